@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Tellmar twice (normal, and with the address
+# and undefined-behaviour sanitizers) and runs every test: all of them in the
+# normal build under a virtual display, the headless ones in the sanitizer build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash tools/setup.sh
+jobs=$(nproc)
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$jobs"
+
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DTELLMAR_SANITIZE=ON -DTELLMAR_BUILD_GUI=OFF -DTELLMAR_BUILD_BENCH=OFF >/dev/null
+cmake --build build-asan -j "$jobs"
+
+export NO_AT_BRIDGE=1  # no accessibility bus chatter under the virtual display
+status=0
+echo "== Tests (normal build, headless and GUI) =="
+xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- \
+  ctest --test-dir build --output-on-failure -j "$jobs" </dev/null || status=1
+
+echo "== Tests (sanitizer build, headless) =="
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan -L headless --output-on-failure -j "$jobs" </dev/null || status=1
+
+exit $status
