@@ -10,10 +10,13 @@ extern char** environ;
 
 namespace tellmar::test {
 
-ChildProcess::~ChildProcess() {
+ChildProcess::~ChildProcess() { Stop(); }
+
+void ChildProcess::Stop() {
   if (pid_ > 0) {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
+    pid_ = -1;
   }
 }
 
@@ -25,7 +28,10 @@ bool ChildProcess::Start(const std::vector<std::string>& argv) {
 }
 
 bool ChildProcess::Running() {
-  return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0;
+  if (pid_ <= 0) return false;
+  if (waitpid(pid_, nullptr, WNOHANG) == 0) return true;
+  pid_ = -1;  // reaped: the number may be reused, never signal it again
+  return false;
 }
 
 std::optional<int> ChildProcess::Wait(std::chrono::milliseconds limit) {

@@ -23,6 +23,8 @@ class ChildProcess {
   /// The exit status once the child has ended within `limit`, else nothing.
   std::optional<int> Wait(std::chrono::milliseconds limit);
   bool Running();
+  /// Kills the child at once (SIGKILL, as a crash would end it) and reaps it.
+  void Stop();
   pid_t Pid() const { return pid_; }
 
  private:
