@@ -31,9 +31,9 @@ std::string Escape(std::string_view component) {
 
 // "/%2F" makes curl start from the server's root whatever the login
 // directory is; the rest of the path follows, one encoded component each.
-std::string AbsoluteUrlPath(const std::vector<std::string>& components, std::size_t count) {
+std::string AbsoluteUrlPath(const std::vector<std::string>& components) {
   std::string out = "/%2F";
-  for (std::size_t i = 0; i < count; ++i) {
+  for (std::size_t i = 0; i < components.size(); ++i) {
     if (i > 0) out.push_back('/');
     out += Escape(components[i]);
   }
@@ -80,13 +80,13 @@ std::string BaseUrl(const std::string& host, std::uint16_t port) {
 }
 
 std::string DirectoryUrl(const std::string& base, const std::vector<std::string>& components) {
-  std::string url = base + AbsoluteUrlPath(components, components.size());
+  std::string url = base + AbsoluteUrlPath(components);
   if (!components.empty()) url.push_back('/');
   return url;
 }
 
 std::string FileUrl(const std::string& base, const std::vector<std::string>& components) {
-  return base + AbsoluteUrlPath(components, components.size());
+  return base + AbsoluteUrlPath(components);
 }
 
 }  // namespace tellmar::net::detail

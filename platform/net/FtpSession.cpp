@@ -126,7 +126,13 @@ std::size_t FtpSession::Impl::OnHeader(char* data, std::size_t size, std::size_t
   std::string line(data, size * count);
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
   // Only the server's replies ("550 ..."); curl also reports file facts here.
-  if (ReplyCode(line) != 0) impl->lastReply = line.substr(0, kMaxReplyChars);
+  // The text ends up in messages: no control characters from the server.
+  if (ReplyCode(line) != 0) {
+    impl->lastReply = line.substr(0, kMaxReplyChars);
+    for (char& c : impl->lastReply) {
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    }
+  }
   return size * count;
 }
 
@@ -303,11 +309,15 @@ FtpStatus FtpSession::Impl::Failure(CURLcode code, Request request, const std::s
                    context + ": the FTP server did not answer in time (" + curlText + ")");
     case CURLE_LOGIN_DENIED:
       return Error(FtpFailure::LoginRefused, login.host + " refused the login: " + serverText);
+    case CURLE_FTP_WEIRD_SERVER_REPLY:
+      // A plain "no" where curl expected another answer ("421 Too many
+      // users" instead of a greeting) is a refusal, not a broken line.
+      if (ReplyCode(lastReply) >= 400) return Error(FtpFailure::Refused, context + ": " + lastReply);
+      [[fallthrough]];
     case CURLE_GOT_NOTHING:
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
     case CURLE_PARTIAL_FILE:
-    case CURLE_FTP_WEIRD_SERVER_REPLY:
       return Error(FtpFailure::ConnectionLost,
                    "The connection to " + login.host + " was lost: " + curlText);
     case CURLE_ABORTED_BY_CALLBACK:
