@@ -18,11 +18,6 @@ Result<KeyNode> ParseHive(std::string_view text);
 /// not written: a hive holds keys only).
 std::string SerializeHive(const KeyNode& root);
 
-/// True when `text` can be stored in a hive file and read back unchanged:
-/// valid UTF-8 without control characters other than tab, line feed and
-/// carriage return.
-bool IsStorableText(std::string_view text);
-
 /// The name of a value type as the file writes it ("REG_SZ"), empty for
 /// types the registry does not keep.
 std::string_view TypeName(DWORD type);

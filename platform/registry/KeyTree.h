@@ -1,6 +1,7 @@
 // The in-memory tree of one hive: keys and values with case-insensitive, case-preserving names.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,19 @@ namespace tellmar::registry {
 /// every other byte as itself. Negative, zero or positive.
 int CompareNames(std::string_view a, std::string_view b);
 inline bool NamesEqual(std::string_view a, std::string_view b) { return CompareNames(a, b) == 0; }
+
+/// True when `text` can be stored in a hive file and read back unchanged:
+/// valid UTF-8 without control characters other than tab, line feed and
+/// carriage return.
+bool IsStorableText(std::string_view text);
+
+/// The longest key name, in bytes.
+inline constexpr size_t kMaxKeyNameLength = 255;
+
+/// The key names of a path given to the Reg* calls, split at ''; empty
+/// components (a leading, trailing or doubled '') are skipped. Nothing when
+/// a component cannot be a key's name (too long, not storable).
+std::optional<std::vector<std::string>> SplitKeyPath(std::string_view path);
 
 /// One value. `data` is held in its stored form: strings as UTF-8 with the
 /// terminating NUL, REG_DWORD as four little-endian bytes, REG_BINARY as is.

@@ -7,10 +7,10 @@
 #include <mutex>
 #include <optional>
 
-#include "HiveXml.h"
 #include "RegistryState.h"
 
 using tellmar::registry::Guarded;
+using tellmar::registry::KeyCall;
 using tellmar::registry::Hive;
 using tellmar::registry::IsStorableText;
 using tellmar::registry::KeyNode;
@@ -19,69 +19,19 @@ using tellmar::registry::RegValue;
 
 namespace {
 
-constexpr size_t kMaxKeyNameLength = 255;
 constexpr size_t kMaxValueNameLength = 16383;
-// Rights that let a handle change the tree below it (deleting keys needs one of them).
-constexpr REGSAM kWriteRights = KEY_SET_VALUE | KEY_CREATE_SUB_KEY;
+// Deleting keys needs a handle that may change the tree: either write right will do.
+constexpr REGSAM kDeleteRights = KEY_SET_VALUE | KEY_CREATE_SUB_KEY;
 
 using Path = std::vector<std::string>;
 
-// The key names of `subKey`, split at '\'; empty components (a leading or
-// trailing '\') are skipped. Nothing when a name cannot be a key's name.
-std::optional<Path> SplitPath(LPCSTR subKey) {
-  Path parts;
-  if (!subKey) return parts;
-  std::string_view rest(subKey);
-  while (!rest.empty()) {
-    const size_t cut = rest.find('\\');
-    const std::string_view part = rest.substr(0, cut);
-    if (!part.empty()) {
-      if (part.size() > kMaxKeyNameLength || !IsStorableText(part)) return std::nullopt;
-      parts.emplace_back(part);
-    }
-    if (cut == std::string_view::npos) break;
-    rest.remove_prefix(cut + 1);
-  }
-  return parts;
-}
+std::optional<Path> SplitPath(LPCSTR subKey) { return tellmar::registry::SplitKeyPath(subKey ? subKey : ""); }
 
 Path Join(const Path& a, const Path& b) {
   Path out = a;
   out.insert(out.end(), b.begin(), b.end());
   return out;
 }
-
-// One call's view of a key: the registry locked, the handle resolved and its
-// rights checked. `error` is set when the call must stop.
-struct Call {
-  explicit Call(HKEY key, REGSAM needed = 0)
-      : state(RegistryState::Get()), lock(state.Mutex()), handle(state.Lookup(key)) {
-    if (!handle) {
-      error = ERROR_INVALID_HANDLE;
-    } else if (needed && !(handle->access & needed)) {
-      error = ERROR_ACCESS_DENIED;
-    }
-  }
-  Hive& hive() { return state.HiveOf(*handle); }
-  // The key in the current view, or nullptr (error set) when it was deleted.
-  const KeyNode* Node() {
-    const KeyNode* node = hive().View().Find(handle->path);
-    if (!node) error = ERROR_KEY_DELETED;
-    return node;
-  }
-  // Changes the key under the hive's write lock.
-  LONG Change(const std::function<LONG(KeyNode&)>& change) {
-    return hive().Update([&](KeyNode& root) -> LONG {
-      KeyNode* node = root.Find(handle->path);
-      return node ? change(*node) : ERROR_KEY_DELETED;
-    });
-  }
-
-  RegistryState& state;
-  std::lock_guard<std::mutex> lock;
-  const RegistryKeyHandle* handle;
-  LONG error = ERROR_SUCCESS;
-};
 
 LONG CopyData(const RegValue& value, LPDWORD type, LPBYTE data, LPDWORD cbData) {
   if (type) *type = value.type;
@@ -135,13 +85,13 @@ LONG RegOpenKeyEx(HKEY key, LPCSTR subKey, DWORD /*options*/, REGSAM access, PHK
   return Guarded([&]() -> LONG {
     if (!result) return ERROR_INVALID_PARAMETER;
     *result = nullptr;
-    Call call(key);
+    KeyCall call(key);
     if (call.error) return call.error;
     const KeyNode* base = call.Node();
     if (!base) return call.error;
     const auto path = SplitPath(subKey);
     if (!path || !base->Find(*path)) return ERROR_FILE_NOT_FOUND;
-    *result = call.state.Open(call.handle->hive, Join(call.handle->path, *path), access);
+    *result = call.state().Open(call.handle().hive, Join(call.handle().path, *path), access);
     return ERROR_SUCCESS;
   });
 }
@@ -153,13 +103,13 @@ LONG RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR /*className*/
     *result = nullptr;
     const auto path = SplitPath(subKey);
     if (reserved || !path) return ERROR_INVALID_PARAMETER;
-    Call call(key);
+    KeyCall call(key);
     if (call.error) return call.error;
     const KeyNode* base = call.Node();
     if (!base) return call.error;
     bool created = false;
     if (!base->Find(*path)) {
-      if (!(call.handle->access & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
+      if (!(call.handle().access & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
       const LONG rc = call.Change([&](KeyNode& node) -> LONG {
         KeyNode* at = &node;
         for (const std::string& part : *path) {
@@ -172,7 +122,7 @@ LONG RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR /*className*/
       if (rc != ERROR_SUCCESS) return rc;
     }
     if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
-    *result = call.state.Open(call.handle->hive, Join(call.handle->path, *path), access);
+    *result = call.state().Open(call.handle().hive, Join(call.handle().path, *path), access);
     return ERROR_SUCCESS;
   });
 }
@@ -189,7 +139,7 @@ LONG RegCloseKey(HKEY key) {
 LONG RegQueryValueEx(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD cbData) {
   return Guarded([&]() -> LONG {
     if (reserved || (data && !cbData)) return ERROR_INVALID_PARAMETER;
-    Call call(key, KEY_QUERY_VALUE);
+    KeyCall call(key, KEY_QUERY_VALUE);
     if (call.error) return call.error;
     const KeyNode* node = call.Node();
     if (!node) return call.error;
@@ -206,10 +156,10 @@ LONG RegSetValueEx(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, const
     if (reserved || !stored || name.size() > kMaxValueNameLength || !IsStorableText(name)) {
       return ERROR_INVALID_PARAMETER;
     }
-    Call call(key, KEY_SET_VALUE);
+    KeyCall call(key, KEY_SET_VALUE);
     if (call.error) return call.error;
     // A hive's root holds keys only, as its file does.
-    if (call.handle->path.empty()) return ERROR_ACCESS_DENIED;
+    if (call.handle().path.empty()) return ERROR_ACCESS_DENIED;
     return call.Change([&](KeyNode& node) -> LONG {
       node.SetValue(RegValue{name, type, std::move(*stored), false});
       return ERROR_SUCCESS;
@@ -221,7 +171,7 @@ LONG RegEnumKeyEx(HKEY key, DWORD index, LPSTR name, LPDWORD cchName, LPDWORD re
                   LPDWORD cchClass, void* /*lastWriteTime: not kept*/) {
   return Guarded([&]() -> LONG {
     if (!name || !cchName || reserved) return ERROR_INVALID_PARAMETER;
-    Call call(key, KEY_ENUMERATE_SUB_KEYS);
+    KeyCall call(key, KEY_ENUMERATE_SUB_KEYS);
     if (call.error) return call.error;
     const KeyNode* node = call.Node();
     if (!node) return call.error;
@@ -239,7 +189,7 @@ LONG RegEnumValue(HKEY key, DWORD index, LPSTR valueName, LPDWORD cchValueName, 
                   LPBYTE data, LPDWORD cbData) {
   return Guarded([&]() -> LONG {
     if (!valueName || !cchValueName || reserved || (data && !cbData)) return ERROR_INVALID_PARAMETER;
-    Call call(key, KEY_QUERY_VALUE);
+    KeyCall call(key, KEY_QUERY_VALUE);
     if (call.error) return call.error;
     const KeyNode* node = call.Node();
     if (!node) return call.error;
@@ -253,7 +203,7 @@ LONG RegEnumValue(HKEY key, DWORD index, LPSTR valueName, LPDWORD cchValueName, 
 LONG RegQueryInfoKey(HKEY key, LPDWORD subKeys, LPDWORD maxSubKeyLen, LPDWORD values, LPDWORD maxValueNameLen,
                      LPDWORD maxValueLen) {
   return Guarded([&]() -> LONG {
-    Call call(key, KEY_QUERY_VALUE);
+    KeyCall call(key, KEY_QUERY_VALUE);
     if (call.error) return call.error;
     const KeyNode* node = call.Node();
     if (!node) return call.error;
@@ -275,7 +225,7 @@ LONG RegQueryInfoKey(HKEY key, LPDWORD subKeys, LPDWORD maxSubKeyLen, LPDWORD va
 LONG RegDeleteValue(HKEY key, LPCSTR valueName) {
   return Guarded([&]() -> LONG {
     const std::string name = valueName ? valueName : "";
-    Call call(key, KEY_SET_VALUE);
+    KeyCall call(key, KEY_SET_VALUE);
     if (call.error) return call.error;
     const KeyNode* node = call.Node();
     if (!node) return call.error;
@@ -291,7 +241,8 @@ namespace {
 LONG DeleteSubkey(HKEY key, LPCSTR subKey, bool leavesOnly) {
   const auto path = SplitPath(subKey);
   if (!path) return ERROR_FILE_NOT_FOUND;
-  Call call(key, kWriteRights);
+  KeyCall call(key);
+  if (!call.error && !(call.handle().access & kDeleteRights)) call.error = ERROR_ACCESS_DENIED;
   if (call.error) return call.error;
   const KeyNode* node = call.Node();
   if (!node) return call.error;

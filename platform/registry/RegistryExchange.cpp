@@ -7,7 +7,6 @@ namespace tellmar {
 namespace {
 
 using registry::KeyNode;
-using registry::RegistryState;
 
 Status CallFailed(const char* what, LONG code) {
   switch (code) {
@@ -22,38 +21,22 @@ Status CallFailed(const char* what, LONG code) {
   }
 }
 
-std::vector<std::string> SplitPath(std::string_view subKey) {
-  std::vector<std::string> parts;
-  while (!subKey.empty()) {
-    const size_t cut = subKey.find('\\');
-    if (cut != 0) parts.emplace_back(subKey.substr(0, cut));
-    if (cut == std::string_view::npos) break;
-    subKey.remove_prefix(cut + 1);
-  }
-  return parts;
-}
-
 }  // namespace
 
 Result<std::string> ExportRegistryKey(HKEY key, std::string_view subKey) {
   try {
-    auto& state = RegistryState::Get();
-    std::lock_guard lock(state.Mutex());
-    const RegistryKeyHandle* handle = state.Lookup(key);
-    if (!handle) return CallFailed("Export", ERROR_INVALID_HANDLE);
-    constexpr REGSAM kNeeded = KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS;
-    if ((handle->access & kNeeded) != kNeeded) {
-      return CallFailed("Export", ERROR_ACCESS_DENIED);
-    }
-    const KeyNode* base = state.HiveOf(*handle).View().Find(handle->path);
-    if (!base) return CallFailed("Export", ERROR_KEY_DELETED);
+    registry::KeyCall call(key, KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS);
+    const KeyNode* base = call.error ? nullptr : call.Node();
+    if (!base) return CallFailed("Export", call.error);
     // The path from `key` down, with each key's own spelling.
+    const auto parts = registry::SplitKeyPath(subKey);
     std::vector<const KeyNode*> chain;
-    const KeyNode* at = base;
-    for (const std::string& part : SplitPath(subKey)) {
-      at = at->FindSubkey(part);
-      if (!at) return Status::Error(ErrorKind::NotFound, "Export: no key \"" + std::string(subKey) + "\"");
-      chain.push_back(at);
+    for (size_t i = 0; parts && i < parts->size(); ++i) {
+      chain.push_back((chain.empty() ? base : chain.back())->FindSubkey((*parts)[i]));
+      if (!chain.back()) break;
+    }
+    if (!parts || (!chain.empty() && !chain.back())) {
+      return Status::Error(ErrorKind::NotFound, "Export: no key \"" + std::string(subKey) + "\"");
     }
     KeyNode tree = chain.empty() ? *base : *chain.back();
     for (size_t i = chain.size(); i-- > 0;) {
@@ -71,18 +54,9 @@ Status ImportRegistryKey(HKEY key, std::string_view text) {
   try {
     auto tree = registry::ParseHive(text);
     if (!tree.ok()) return tree.status();
-    auto& state = RegistryState::Get();
-    std::lock_guard lock(state.Mutex());
-    const RegistryKeyHandle* handle = state.Lookup(key);
-    if (!handle) return CallFailed("Import", ERROR_INVALID_HANDLE);
-    constexpr REGSAM kNeeded = KEY_SET_VALUE | KEY_CREATE_SUB_KEY;
-    if ((handle->access & kNeeded) != kNeeded) {
-      return CallFailed("Import", ERROR_ACCESS_DENIED);
-    }
-    const LONG rc = state.HiveOf(*handle).Update([&](KeyNode& root) -> LONG {
-      KeyNode* node = root.Find(handle->path);
-      if (!node) return ERROR_KEY_DELETED;
-      registry::ApplyOverlay(*node, *tree);
+    registry::KeyCall call(key, KEY_SET_VALUE | KEY_CREATE_SUB_KEY);
+    const LONG rc = call.error ? call.error : call.Change([&](KeyNode& node) -> LONG {
+      registry::ApplyOverlay(node, *tree);
       return ERROR_SUCCESS;
     });
     return rc == ERROR_SUCCESS ? Status::Ok() : CallFailed("Import", rc);

@@ -53,6 +53,28 @@ void RegistryState::Reset() {
   problems_.clear();
 }
 
+KeyCall::KeyCall(HKEY key, REGSAM needed)
+    : state_(RegistryState::Get()), lock_(state_.Mutex()), handle_(state_.Lookup(key)) {
+  if (!handle_) {
+    error = ERROR_INVALID_HANDLE;
+  } else if ((handle_->access & needed) != needed) {
+    error = ERROR_ACCESS_DENIED;
+  }
+}
+
+const KeyNode* KeyCall::Node() {
+  const KeyNode* node = hive().View().Find(handle_->path);
+  if (!node) error = ERROR_KEY_DELETED;
+  return node;
+}
+
+LONG KeyCall::Change(const std::function<LONG(KeyNode&)>& change) {
+  return hive().Update([&](KeyNode& root) -> LONG {
+    KeyNode* node = root.Find(handle_->path);
+    return node ? change(*node) : ERROR_KEY_DELETED;
+  });
+}
+
 }  // namespace tellmar::registry
 
 namespace tellmar {

@@ -1,8 +1,10 @@
 // The registry's process-wide state: the three hives, the open key handles and the load problems, under one mutex.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -47,6 +49,31 @@ class RegistryState {
   std::vector<RegistryLoadProblem> problems_;
   std::vector<std::unique_ptr<Hive>> hives_;
   std::unordered_map<const RegistryKeyHandle*, std::unique_ptr<RegistryKeyHandle>> open_;
+};
+
+/// One call's view of a key: the registry locked for the call's length, the
+/// handle resolved and its rights checked. `error` is set when the call must
+/// stop (ERROR_INVALID_HANDLE, ERROR_ACCESS_DENIED, ERROR_KEY_DELETED).
+class KeyCall {
+ public:
+  /// Needs every right of `needed` on the handle.
+  explicit KeyCall(HKEY key, REGSAM needed = 0);
+
+  RegistryState& state() { return state_; }
+  const RegistryKeyHandle& handle() const { return *handle_; }
+  Hive& hive() { return state_.HiveOf(*handle_); }
+
+  /// The key in the hive's current view, or nullptr (error set) when it was deleted.
+  const KeyNode* Node();
+  /// Changes the key under the hive's write lock (see Hive::Update).
+  LONG Change(const std::function<LONG(KeyNode&)>& change);
+
+  LONG error = ERROR_SUCCESS;
+
+ private:
+  RegistryState& state_;
+  std::lock_guard<std::mutex> lock_;
+  const RegistryKeyHandle* handle_;
 };
 
 /// Runs `call` and turns an escaping exception into a registry error code:

@@ -56,20 +56,10 @@ TEST_F(RegTool, ImportsAndExportsHiveFiles) {
   // A subtree keeps the path to it, so it imports back to the same place.
   const std::string part = root_ + "/part.xml";
   ASSERT_EQ(Run({"export", "HKEY_LOCAL_MACHINE", part, "software\\zorvek\\platforms"}), 0);
-  EXPECT_EQ(ReadText(part),
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<hive>\n"
-            "  <key name=\"SOFTWARE\">\n"
-            "    <key name=\"Zorvek\">\n"
-            "      <key name=\"Platforms\">\n"
-            "        <key name=\"wap:1.1\">\n"
-            "          <value name=\"DisplayName\" type=\"REG_SZ\">WAP 1.1</value>\n"
-            "          <value name=\"PlatformUI\" type=\"REG_DWORD\">50703</value>\n"
-            "        </key>\n"
-            "      </key>\n"
-            "    </key>\n"
-            "  </key>\n"
-            "</hive>\n");
+  std::string expected = kCatalogue;
+  const std::string simulators = "      <key name=\"Simulators\"/>\n";
+  expected.erase(expected.find(simulators), simulators.size());
+  EXPECT_EQ(ReadText(part), expected) << "the catalogue without the Simulators key";
   ASSERT_EQ(Run({"import", "HKCU", part}), 0);
   RegistryReset();
   ScopedKey copied;

@@ -64,6 +64,8 @@ LONG RegQueryInfoKey(HKEY key, LPDWORD subKeys, LPDWORD maxSubKeyLen, LPDWORD va
                      LPDWORD maxValueNameLen, LPDWORD maxValueLen);
 
 LONG RegDeleteValue(HKEY key, LPCSTR valueName);
+// Deleting keys needs KEY_SET_VALUE or KEY_CREATE_SUB_KEY on `key`.
+
 /// Deletes a subkey that has no subkeys of its own (ERROR_ACCESS_DENIED otherwise).
 LONG RegDeleteKey(HKEY key, LPCSTR subKey);
 /// Deletes a subkey and everything below it; with `subKey` NULL, everything below `key`.
