@@ -11,7 +11,6 @@
 
 using tellmar::registry::Guarded;
 using tellmar::registry::KeyCall;
-using tellmar::registry::Hive;
 using tellmar::registry::IsStorableText;
 using tellmar::registry::KeyNode;
 using tellmar::registry::RegistryState;
