@@ -13,24 +13,15 @@ namespace {
 const std::set<std::string> kTypes = {"edit", "boolean", "enum", "editenum", "url", "color"};
 const std::set<std::string> kCore = {"id", "class"};
 
+// The text of the first child element of that name, as the settings reads give it.
 std::string Child(xmlNode* node, const char* name) {
   for (xmlNode* c = node->children; c; c = c->next) {
-    if (c->type == XML_ELEMENT_NODE && xmlStrEqual(c->name, BAD_CAST name)) {
-      xmlChar* text = xmlNodeGetContent(c);
-      std::string value = reinterpret_cast<char*>(text);
-      xmlFree(text);
-      return value;
-    }
+    if (c->type == XML_ELEMENT_NODE && xmlStrEqual(c->name, BAD_CAST name)) return TextOf(c);
   }
   return {};
 }
 
-std::string Prop(xmlNode* node, const char* name) {
-  xmlChar* text = xmlGetProp(node, BAD_CAST name);
-  std::string value = text ? reinterpret_cast<char*>(text) : "";
-  xmlFree(text);
-  return value;
-}
+std::string Prop(xmlNode* node, const char* name) { return Attribute(node, name).value_or(""); }
 
 struct Described {
   std::string type, values, help, defaultValue;

@@ -96,6 +96,21 @@ bool WriteFile(const std::string& path, const std::string& text) {
   return static_cast<bool>(out);
 }
 
+std::optional<std::string> Attribute(xmlNode* element, const char* name) {
+  xmlChar* value = xmlGetProp(element, BAD_CAST name);
+  if (value == nullptr) return std::nullopt;
+  std::string text = reinterpret_cast<char*>(value);
+  xmlFree(value);
+  return text;
+}
+
+std::string TextOf(xmlNode* node) {
+  xmlChar* value = xmlNodeGetContent(node);
+  std::string text = value ? reinterpret_cast<char*>(value) : "";
+  xmlFree(value);
+  return text;
+}
+
 void UseInstalledCatalog() {
   InitLibraries();
   static std::once_flag once;

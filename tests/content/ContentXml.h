@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,11 @@ std::vector<std::string> FixtureFiles(const std::string& folder);
 
 std::string ReadFile(const std::string& path);
 bool WriteFile(const std::string& path, const std::string& text);
+
+/// An attribute's value, or none when the element lacks it.
+std::optional<std::string> Attribute(xmlNode* element, const char* name);
+/// The text content of a node (all its text, as the DOM gives it).
+std::string TextOf(xmlNode* node);
 
 /// Makes libxml2 resolve document types through the installed catalog alone,
 /// as the program does. Call before parsing pages.

@@ -1,6 +1,8 @@
 // Reads a registry hive file into a tree of keys, checking its format on the way.
 #include "Hive.h"
 
+#include "ContentXml.h"
+
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -8,24 +10,10 @@
 #include <cctype>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace tellmar::test {
 namespace {
-
-std::string Prop(xmlNode* node, const char* name, bool* present = nullptr) {
-  xmlChar* value = xmlGetProp(node, BAD_CAST name);
-  if (present) *present = value != nullptr;
-  std::string text = value ? reinterpret_cast<char*>(value) : "";
-  xmlFree(value);
-  return text;
-}
-
-std::string Content(xmlNode* node) {
-  xmlChar* value = xmlNodeGetContent(node);
-  std::string text = value ? reinterpret_cast<char*>(value) : "";
-  xmlFree(value);
-  return text;
-}
 
 bool IsElement(xmlNode* node, const char* name) {
   return node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, BAD_CAST name) == 0;
@@ -62,7 +50,7 @@ void ReadKey(xmlNode* element, HiveKey& key, const std::string& path,
     if (child->type == XML_COMMENT_NODE) continue;
     if (IsElement(child, "key")) {
       HiveKey sub;
-      sub.name = Prop(child, "name");
+      sub.name = Attribute(child, "name").value_or("");
       std::string subPath = path + "\\" + sub.name;
       if (sub.name.empty() || sub.name.find('\\') != std::string::npos) {
         problems.push_back(subPath + ": bad key name");
@@ -71,8 +59,9 @@ void ReadKey(xmlNode* element, HiveKey& key, const std::string& path,
       ReadKey(child, sub, subPath, problems);
       key.keys.push_back(std::move(sub));
     } else if (IsElement(child, "value")) {
-      bool named = false;
-      HiveValue value{Prop(child, "name", &named), Prop(child, "type"), Content(child)};
+      std::optional<std::string> name = Attribute(child, "name");
+      bool named = name.has_value();
+      HiveValue value{name.value_or(""), Attribute(child, "type").value_or(""), TextOf(child)};
       std::string where = path + " value '" + value.name + "'";
       if (!named) problems.push_back(where + ": no name attribute");
       if (key.Value(value.name) != nullptr) problems.push_back(where + ": value repeated");

@@ -198,9 +198,7 @@ TEST_F(PlatformTransforms, TakesEveryStandardParameter) {
   std::set<std::string> declared;
   for (xmlNode* n = xmlDocGetRootElement(sheet.get())->children; n; n = n->next) {
     if (n->type == XML_ELEMENT_NODE && xmlStrEqual(n->name, BAD_CAST "param")) {
-      xmlChar* name = xmlGetProp(n, BAD_CAST "name");
-      declared.insert(reinterpret_cast<char*>(name));
-      xmlFree(name);
+      declared.insert(Attribute(n, "name").value_or(""));
     }
   }
   for (const auto& [name, value] : params) EXPECT_TRUE(declared.count(name)) << name;
