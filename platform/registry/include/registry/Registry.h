@@ -6,6 +6,11 @@
 // ERROR_MORE_DATA, ERROR_NO_MORE_ITEMS, ...). A NULL or empty value name is the
 // key's default value. String data is UTF-8 and its byte size counts the
 // terminating NUL.
+//
+// Every change is written to the hive's file at once, under a lock that other
+// programs using the same hives respect. Keys may be used from several
+// threads. A handle names its key by path: once the key is deleted, calls on
+// it give ERROR_KEY_DELETED. Last-write times and class names are not kept.
 #pragma once
 
 #include "base/WinTypes.h"
@@ -64,6 +69,8 @@ LONG RegQueryInfoKey(HKEY key, LPDWORD subKeys, LPDWORD maxSubKeyLen, LPDWORD va
                      LPDWORD maxValueNameLen, LPDWORD maxValueLen);
 
 LONG RegDeleteValue(HKEY key, LPCSTR valueName);
+// Deleting keys needs KEY_SET_VALUE or KEY_CREATE_SUB_KEY on `key`.
+
 /// Deletes a subkey that has no subkeys of its own (ERROR_ACCESS_DENIED otherwise).
 LONG RegDeleteKey(HKEY key, LPCSTR subKey);
 /// Deletes a subkey and everything below it; with `subKey` NULL, everything below `key`.
