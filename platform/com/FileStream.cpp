@@ -50,66 +50,9 @@ class FileStream final : public StreamBase {
  public:
   FileStream(std::shared_ptr<OpenFile> file, bool writable) : file_(std::move(file)), writable_(writable) {}
 
-  HRESULT Read(void* pv, ULONG cb, ULONG* pcbRead) override {
-    if (pcbRead) *pcbRead = 0;
-    if (!pv && cb) return STG_E_INVALIDPOINTER;
-    ULONG done = 0;
-    while (done < cb) {
-      ssize_t n = ::pread(file_->fd(), static_cast<BYTE*>(pv) + done, cb - done,
-                          static_cast<off_t>(position_ + done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        position_ += done;
-        if (pcbRead) *pcbRead = done;
-        return STG_E_READFAULT;
-      }
-      if (n == 0) break;
-      done += static_cast<ULONG>(n);
-    }
-    position_ += done;
-    if (pcbRead) *pcbRead = done;
-    return done == cb ? S_OK : S_FALSE;
-  }
-
-  HRESULT Write(const void* pv, ULONG cb, ULONG* pcbWritten) override {
-    if (pcbWritten) *pcbWritten = 0;
-    if (!pv && cb) return STG_E_INVALIDPOINTER;
-    if (!writable_) return STG_E_ACCESSDENIED;
-    ULONG done = 0;
-    while (done < cb) {
-      ssize_t n = ::pwrite(file_->fd(), static_cast<const BYTE*>(pv) + done, cb - done,
-                           static_cast<off_t>(position_ + done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        int err = errno;
-        position_ += done;
-        if (pcbWritten) *pcbWritten = done;
-        return n == 0 || err == ENOSPC || err == EDQUOT || err == EFBIG ? STG_E_MEDIUMFULL : STG_E_WRITEFAULT;
-      }
-      done += static_cast<ULONG>(n);
-    }
-    position_ += done;
-    if (pcbWritten) *pcbWritten = done;
-    return S_OK;
-  }
-
-  HRESULT Seek(LARGE_INTEGER dlibMove, DWORD dwOrigin, ULARGE_INTEGER* plibNewPosition) override {
-    ULONGLONG end = 0;
-    if (dwOrigin == STREAM_SEEK_END) {
-      HRESULT hr = Size(&end);
-      if (FAILED(hr)) return hr;
-    }
-    ULONGLONG position = 0;
-    HRESULT hr = NewPosition(position_, end, dlibMove, dwOrigin, &position);
-    if (FAILED(hr)) return hr;
-    position_ = position;
-    if (plibNewPosition) plibNewPosition->QuadPart = position_;
-    return S_OK;
-  }
-
   HRESULT SetSize(ULARGE_INTEGER libNewSize) override {
     if (!writable_) return STG_E_ACCESSDENIED;
-    if (libNewSize.QuadPart > static_cast<ULONGLONG>(INT64_MAX)) return STG_E_MEDIUMFULL;
+    if (libNewSize.QuadPart > kMaxOffset) return STG_E_MEDIUMFULL;
     if (::ftruncate(file_->fd(), static_cast<off_t>(libNewSize.QuadPart)) != 0) return FromErrno(errno);
     return S_OK;
   }
@@ -140,17 +83,48 @@ class FileStream final : public StreamBase {
     return S_OK;
   }
 
- private:
-  HRESULT Size(ULONGLONG* size) {
+ protected:
+  HRESULT ReadAt(ULONGLONG offset, void* pv, ULONG cb, ULONG* got) override {
+    if (offset > kMaxOffset - cb) return STG_E_SEEKERROR;
+    while (*got < cb) {
+      ssize_t n = ::pread(file_->fd(), static_cast<BYTE*>(pv) + *got, cb - *got,
+                          static_cast<off_t>(offset + *got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return STG_E_READFAULT;
+      if (n == 0) break;  // the end of the file
+      *got += static_cast<ULONG>(n);
+    }
+    return S_OK;
+  }
+
+  HRESULT WriteAt(ULONGLONG offset, const void* pv, ULONG cb, ULONG* put) override {
+    if (!writable_) return STG_E_ACCESSDENIED;
+    if (offset > kMaxOffset - cb) return STG_E_MEDIUMFULL;
+    while (*put < cb) {
+      ssize_t n = ::pwrite(file_->fd(), static_cast<const BYTE*>(pv) + *put, cb - *put,
+                           static_cast<off_t>(offset + *put));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        int err = errno;
+        return n == 0 || err == ENOSPC || err == EDQUOT || err == EFBIG ? STG_E_MEDIUMFULL : STG_E_WRITEFAULT;
+      }
+      *put += static_cast<ULONG>(n);
+    }
+    return S_OK;
+  }
+
+  HRESULT Size(ULONGLONG* size) override {
     struct stat st {};
     if (::fstat(file_->fd(), &st) != 0) return FromErrno(errno);
     *size = static_cast<ULONGLONG>(st.st_size);
     return S_OK;
   }
 
+ private:
+  static constexpr ULONGLONG kMaxOffset = static_cast<ULONGLONG>(INT64_MAX);
+
   std::shared_ptr<OpenFile> file_;
   bool writable_;
-  ULONGLONG position_ = 0;
 };
 
 }  // namespace

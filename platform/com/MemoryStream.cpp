@@ -15,44 +15,6 @@ class MemoryStream final : public StreamBase {
  public:
   explicit MemoryStream(std::shared_ptr<Bytes> bytes) : bytes_(std::move(bytes)) {}
 
-  HRESULT Read(void* pv, ULONG cb, ULONG* pcbRead) override {
-    if (pcbRead) *pcbRead = 0;
-    if (!pv && cb) return STG_E_INVALIDPOINTER;
-    ULONGLONG size = bytes_->size();
-    ULONGLONG available = position_ < size ? size - position_ : 0;
-    ULONG n = static_cast<ULONG>(available < cb ? available : cb);
-    if (n) std::memcpy(pv, bytes_->data() + position_, n);
-    position_ += n;
-    if (pcbRead) *pcbRead = n;
-    return n == cb ? S_OK : S_FALSE;
-  }
-
-  HRESULT Write(const void* pv, ULONG cb, ULONG* pcbWritten) override {
-    if (pcbWritten) *pcbWritten = 0;
-    if (!pv && cb) return STG_E_INVALIDPOINTER;
-    if (cb == 0) return S_OK;
-    ULONGLONG end = position_ + cb;
-    if (end > bytes_->max_size()) return STG_E_MEDIUMFULL;
-    try {
-      if (end > bytes_->size()) bytes_->resize(end);  // a gap after a seek past the end is zeros
-    } catch (const std::bad_alloc&) {
-      return STG_E_MEDIUMFULL;
-    }
-    std::memcpy(bytes_->data() + position_, pv, cb);
-    position_ = end;
-    if (pcbWritten) *pcbWritten = cb;
-    return S_OK;
-  }
-
-  HRESULT Seek(LARGE_INTEGER dlibMove, DWORD dwOrigin, ULARGE_INTEGER* plibNewPosition) override {
-    ULONGLONG position = 0;
-    HRESULT hr = NewPosition(position_, bytes_->size(), dlibMove, dwOrigin, &position);
-    if (FAILED(hr)) return hr;
-    position_ = position;
-    if (plibNewPosition) plibNewPosition->QuadPart = position_;
-    return S_OK;
-  }
-
   HRESULT SetSize(ULARGE_INTEGER libNewSize) override {
     if (libNewSize.QuadPart > bytes_->max_size()) return STG_E_MEDIUMFULL;
     try {
@@ -79,9 +41,35 @@ class MemoryStream final : public StreamBase {
     return S_OK;
   }
 
+ protected:
+  HRESULT ReadAt(ULONGLONG offset, void* pv, ULONG cb, ULONG* got) override {
+    ULONGLONG size = bytes_->size();
+    ULONGLONG available = offset < size ? size - offset : 0;
+    *got = static_cast<ULONG>(available < cb ? available : cb);
+    if (*got) std::memcpy(pv, bytes_->data() + offset, *got);
+    return S_OK;
+  }
+
+  HRESULT WriteAt(ULONGLONG offset, const void* pv, ULONG cb, ULONG* put) override {
+    ULONGLONG end = offset + cb;
+    if (end > bytes_->max_size()) return STG_E_MEDIUMFULL;
+    try {
+      if (end > bytes_->size()) bytes_->resize(end);  // a gap after a seek past the end is zeros
+    } catch (const std::bad_alloc&) {
+      return STG_E_MEDIUMFULL;
+    }
+    std::memcpy(bytes_->data() + offset, pv, cb);
+    *put = cb;
+    return S_OK;
+  }
+
+  HRESULT Size(ULONGLONG* size) override {
+    *size = bytes_->size();
+    return S_OK;
+  }
+
  private:
   std::shared_ptr<Bytes> bytes_;
-  ULONGLONG position_ = 0;
 };
 
 }  // namespace

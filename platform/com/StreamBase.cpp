@@ -30,25 +30,49 @@ HRESULT StreamBase::CopyTo(IStream* pstm, ULARGE_INTEGER cb, ULARGE_INTEGER* pcb
   return S_OK;
 }
 
-HRESULT StreamBase::NewPosition(ULONGLONG current, ULONGLONG end, LARGE_INTEGER move, DWORD origin,
-                                ULONGLONG* position) {
+HRESULT StreamBase::Read(void* pv, ULONG cb, ULONG* pcbRead) {
+  if (pcbRead) *pcbRead = 0;
+  if (!pv && cb) return STG_E_INVALIDPOINTER;
+  ULONG got = 0;
+  HRESULT hr = cb ? ReadAt(position_, pv, cb, &got) : S_OK;
+  position_ += got;
+  if (pcbRead) *pcbRead = got;
+  if (FAILED(hr)) return hr;
+  return got == cb ? S_OK : S_FALSE;
+}
+
+HRESULT StreamBase::Write(const void* pv, ULONG cb, ULONG* pcbWritten) {
+  if (pcbWritten) *pcbWritten = 0;
+  if (!pv && cb) return STG_E_INVALIDPOINTER;
+  if (cb == 0) return S_OK;
+  ULONG put = 0;
+  HRESULT hr = WriteAt(position_, pv, cb, &put);
+  position_ += put;
+  if (pcbWritten) *pcbWritten = put;
+  return hr;
+}
+
+HRESULT StreamBase::Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* plibNewPosition) {
   ULONGLONG base = 0;
   switch (origin) {
     case STREAM_SEEK_SET: base = 0; break;
-    case STREAM_SEEK_CUR: base = current; break;
-    case STREAM_SEEK_END: base = end; break;
+    case STREAM_SEEK_CUR: base = position_; break;
+    case STREAM_SEEK_END:
+      if (HRESULT hr = Size(&base); FAILED(hr)) return hr;
+      break;
     default: return STG_E_INVALIDFUNCTION;
   }
   constexpr ULONGLONG kMax = static_cast<ULONGLONG>(std::numeric_limits<LONGLONG>::max());
   if (move.QuadPart < 0) {
     ULONGLONG back = 0 - static_cast<ULONGLONG>(move.QuadPart);
     if (back > base) return STG_E_INVALIDFUNCTION;  // before the start
-    *position = base - back;
+    position_ = base - back;
   } else {
     ULONGLONG forward = static_cast<ULONGLONG>(move.QuadPart);
     if (base > kMax || forward > kMax - base) return STG_E_SEEKERROR;
-    *position = base + forward;
+    position_ = base + forward;
   }
+  if (plibNewPosition) plibNewPosition->QuadPart = position_;
   return S_OK;
 }
 

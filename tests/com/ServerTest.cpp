@@ -62,14 +62,12 @@ void SetClassesValue(const std::string& path, const char* name, const std::strin
   RegCloseKey(key);
 }
 
-// The test server as the loader holds it, for its own exports.
+// An export of the test server, which stays loaded for the run like every server.
 template <class Fn>
 Fn ServerExport(const char* name) {
   void* handle = ::dlopen(TELLMAR_TEST_SERVER, RTLD_NOW | RTLD_LOCAL);
-  EXPECT_NE(handle, nullptr);
-  auto fn = reinterpret_cast<Fn>(::dlsym(handle, name));
-  ::dlclose(handle);  // drops only this extra reference; the loader's stays
-  return fn;
+  EXPECT_NE(handle, nullptr) << ::dlerror();
+  return handle ? reinterpret_cast<Fn>(::dlsym(handle, name)) : nullptr;
 }
 
 // Each test gets a registry of its own.
@@ -244,9 +242,9 @@ TEST_F(Server, ExportsOnlyTheFourEntryPoints) {
   // The server's own copy of the layer stays its own.
   EXPECT_EQ(::dlsym(handle, "_ZN7tellmar3com17ModuleObjectCountEv"), nullptr);
   EXPECT_EQ(::dlsym(handle, "_Z16CoCreateInstanceRK4GUIDP8IUnknownjS1_PPv"), nullptr);
-  ::dlclose(handle);
 
   auto getClassObject = ServerExport<tellmar::com::DllGetClassObjectFn>("DllGetClassObject");
+  ASSERT_NE(getClassObject, nullptr);
   void* object = reinterpret_cast<void*>(1);
   EXPECT_EQ(getClassObject(kUnknownClass, IID_IClassFactory, &object), CLASS_E_CLASSNOTAVAILABLE);
   EXPECT_EQ(object, nullptr);
