@@ -11,9 +11,10 @@
 // together with DISPATCH_METHOD, as scripts call), a put DISPATCH_PROPERTYPUT with the new
 // value as the named argument DISPID_PROPERTYPUT (or as the only argument). Parameters
 // bind in order: an in parameter takes the next argument; an out parameter takes the next
-// argument when the caller passed one by reference (VT_BYREF | VT_VARIANT), and otherwise
-// becomes the call's result when there is no retval parameter; a retval parameter is the
-// result. A VARIANT* in parameter may be left out (the member gets NULL). A member that
+// argument when there is one (and writes there when it was passed by reference,
+// VT_BYREF | VT_VARIANT), else it becomes the call's result when the member has no retval
+// parameter; a retval parameter is the result. A VARIANT* in parameter may be left out
+// (the member gets NULL). A member that
 // fails makes Invoke return DISP_E_EXCEPTION with its result in EXCEPINFO::scode;
 // success codes become S_OK.
 #pragma once
