@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "Parsed.h"
 #include "xml/Document.h"
 
 using tellmar::ErrorKind;
@@ -11,12 +12,6 @@ using tellmar::xml::Node;
 using tellmar::xml::NodeType;
 
 namespace {
-
-Document Parsed(const std::string& text) {
-  auto doc = Document::Parse(text);
-  EXPECT_TRUE(doc.ok()) << doc.status().message();
-  return doc.ok() ? *doc : Document();
-}
 
 Node Select(const Node& context, const std::string& expression) {
   auto node = context.SelectSingleNode(expression);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Parsed.h"
 #include "xml/Document.h"
 #include "xml/Stream.h"
 
@@ -9,12 +10,6 @@ using tellmar::xml::Document;
 using tellmar::xml::MemoryStream;
 
 namespace {
-
-Document Parsed(const std::string& text) {
-  auto doc = Document::Parse(text);
-  EXPECT_TRUE(doc.ok()) << doc.status().message();
-  return doc.ok() ? *doc : Document();
-}
 
 TEST(Serialize, DeclarationIsKeptAsWrittenOrLeftOut) {
   struct Case {

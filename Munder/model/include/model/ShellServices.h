@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/Application.h"
+#include "model/HtmlDialog.h"
 #include "model/MainFrame.h"
 #include "model/Prompter.h"
 #include "model/ShellFileOperation.h"
@@ -14,6 +15,7 @@ struct ShellServices {
   IMainFrame* mainFrame = nullptr;
   IPrompter* prompter = nullptr;
   IShellFileOperations* fileOperations = nullptr;
+  IHtmlDialogRunner* htmlDialogs = nullptr;
 };
 
 /// Installs the services (the shell at start-up, before any other thread

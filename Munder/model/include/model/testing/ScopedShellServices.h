@@ -3,6 +3,7 @@
 
 #include "model/ShellServices.h"
 #include "model/testing/FakeApplication.h"
+#include "model/testing/FakeHtmlDialogRunner.h"
 #include "model/testing/FakeMainFrame.h"
 #include "model/testing/FakePrompter.h"
 #include "model/testing/FakeShellFileOperations.h"
@@ -25,5 +26,6 @@ struct FakeShell {
   FakeMainFrame mainFrame;
   FakePrompter prompter;
   FakeShellFileOperations fileOperations;
-  ScopedShellServices installed{ShellServices{&app, &mainFrame, &prompter, &fileOperations}};
+  FakeHtmlDialogRunner htmlDialogs;
+  ScopedShellServices installed{ShellServices{&app, &mainFrame, &prompter, &fileOperations, &htmlDialogs}};
 };
