@@ -1,0 +1,263 @@
+#include "model/FileHelpers.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "base/SysError.h"
+#include "model/PathHelpers.h"
+
+namespace {
+
+thread_local std::string tLastInternetResponse;
+
+// Closes a descriptor on every path out.
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  /// Closes now and reports the error close gives (a write may fail only here).
+  int Close() {
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result == 0 ? 0 : errno;
+  }
+
+ private:
+  int fd_;
+};
+
+void AppendUtf8(std::string& out, unsigned cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+// UTF-16 after its byte order mark, to UTF-8; false when it is not valid UTF-16.
+bool DecodeUtf16(const std::string& bytes, bool bigEndian, std::string& out) {
+  if (bytes.size() % 2 != 0) return false;
+  auto unitAt = [&](std::size_t i) {
+    const auto a = static_cast<unsigned char>(bytes[i]);
+    const auto b = static_cast<unsigned char>(bytes[i + 1]);
+    return bigEndian ? (a << 8 | b) : (b << 8 | a);
+  };
+  out.clear();
+  out.reserve(bytes.size());
+  for (std::size_t i = 2; i < bytes.size(); i += 2) {
+    unsigned unit = static_cast<unsigned>(unitAt(i));
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+      if (i + 3 >= bytes.size()) return false;
+      const auto low = static_cast<unsigned>(unitAt(i + 2));
+      if (low < 0xDC00 || low > 0xDFFF) return false;
+      unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+      i += 2;
+    } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+      return false;
+    }
+    AppendUtf8(out, unit);
+  }
+  return true;
+}
+
+int WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return 0;
+}
+
+std::string ErrnoText(int error) {
+  std::string text = tellmar::SystemErrorText(error);
+  if (text.rfind("Unknown error", 0) == 0) return {};
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\n' || text.back() == '\r' || text.back() == '\t')) {
+    text.pop_back();
+  }
+  return text;
+}
+
+std::string FolderOf(const std::string& path) {
+  const auto at = path.rfind('/');
+  if (at == std::string::npos) return ".";
+  return at == 0 ? "/" : path.substr(0, at);
+}
+
+}  // namespace
+
+BOOL CreateDirectoryPath(const std::string& path) {
+  namespace fs = std::filesystem;
+  if (path.empty()) {
+    errno = ENOENT;
+    return FALSE;
+  }
+  std::error_code ec;
+  const auto status = fs::status(path, ec);
+  if (fs::exists(status)) {
+    if (fs::is_directory(status)) return TRUE;
+    errno = ENOTDIR;
+    return FALSE;
+  }
+  fs::create_directories(path, ec);
+  std::error_code check;
+  if (fs::is_directory(path, check)) return TRUE;
+  errno = ec ? ec.value() : ENOTDIR;
+  return FALSE;
+}
+
+DWORD ReadFileText(const std::string& path, std::string& text) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) return static_cast<DWORD>(errno);
+  std::string bytes;
+  char block[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), block, sizeof block);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return static_cast<DWORD>(errno);
+    }
+    if (n == 0) break;
+    bytes.append(block, static_cast<std::size_t>(n));
+  }
+  const bool littleBom = bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE';
+  const bool bigBom = bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF';
+  if (littleBom || bigBom) {
+    std::string decoded;
+    if (!DecodeUtf16(bytes, bigBom, decoded)) return EILSEQ;
+    bytes = std::move(decoded);
+  }
+  text = std::move(bytes);
+  return 0;
+}
+
+DWORD WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  std::string target = path;
+  struct stat linkStat {};
+  if (::lstat(path.c_str(), &linkStat) == 0 && S_ISLNK(linkStat.st_mode)) {
+    // Write through a link: the link stays, its file gets the text.
+    char real[PATH_MAX];
+    if (::realpath(path.c_str(), real) == nullptr) return static_cast<DWORD>(errno);
+    target = real;
+  }
+  struct stat old {};
+  const bool exists = ::stat(target.c_str(), &old) == 0;
+  if (exists && S_ISDIR(old.st_mode)) return EISDIR;
+
+  const std::string folder = FolderOf(target);
+  static std::atomic<unsigned> counter{0};
+  std::string temp;
+  int fdValue = -1;
+  for (int attempt = 0; attempt < 100 && fdValue < 0; ++attempt) {
+    temp = folder + "/." + GetPathTail(target) + ".tmp-" + std::to_string(::getpid()) + "-" +
+           std::to_string(counter++);
+    fdValue = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fdValue < 0 && errno != EEXIST) return static_cast<DWORD>(errno);
+  }
+  if (fdValue < 0) return EEXIST;
+  Fd fd(fdValue);
+  int error = WriteAll(fd.get(), bytes);
+  if (error == 0 && ::fsync(fd.get()) != 0) error = errno;
+  if (error == 0 && exists) {
+    // Best effort: the new file keeps the old one's owner and permissions.
+    if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
+      // Not ours to give away: the file stays the writer's.
+    }
+    if (::fchmod(fd.get(), old.st_mode & 07777) != 0) error = errno;
+  }
+  if (const int closeError = fd.Close(); error == 0) error = closeError;
+  if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+  if (error != 0) {
+    ::unlink(temp.c_str());
+    return static_cast<DWORD>(error);
+  }
+  // The rename itself reaches the disk with the folder.
+  Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() >= 0) ::fsync(dir.get());
+  return 0;
+}
+
+DWORD WriteTextToFile(const std::string& path, const std::string& text) {
+  if (!CreateDirectoryPath(GetPathHead(path, '/'))) return static_cast<DWORD>(errno);
+  std::string crlf;
+  crlf.reserve(text.size() + text.size() / 32);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) crlf.push_back('\r');
+    crlf.push_back(text[i]);
+  }
+  return WriteFileAtomically(path, crlf);
+}
+
+DWORD SaveStreamToFile(tellmar::xml::Stream& stream, const std::string& path) {
+  if (!CreateDirectoryPath(GetPathHead(path, '/'))) return static_cast<DWORD>(errno);
+  if (auto rewound = stream.Seek(0); !rewound.ok()) {
+    return static_cast<DWORD>(rewound.sysError() ? rewound.sysError() : EIO);
+  }
+  auto bytes = tellmar::xml::ReadToEnd(stream);
+  if (!bytes.ok()) return static_cast<DWORD>(bytes.status().sysError() ? bytes.status().sysError() : EIO);
+  return WriteFileAtomically(path, *bytes);
+}
+
+std::string GetErrorText(DWORD code) {
+  if (code == ERROR_INTERNET_EXTENDED_ERROR) {
+    std::string text = tLastInternetResponse.substr(0, 1024);
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
+    for (auto at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) {
+      text.replace(at, 2, "  ");
+    }
+    return text;
+  }
+  if (code & 0x80000000u) {
+    switch (static_cast<HRESULT>(code)) {
+      case E_FAIL: return "Unspecified error";
+      case E_POINTER: return "Invalid pointer";
+      case E_INVALIDARG: return "The parameter is incorrect";
+      case E_ACCESSDENIED: return ErrnoText(EACCES);
+      case E_OUTOFMEMORY: return ErrnoText(ENOMEM);
+      default: break;
+    }
+    // Failure codes that carry a system error number.
+    if ((code & 0xFFFF0000u) == 0x80070000u) return ErrnoText(static_cast<int>(code & 0xFFFFu));
+    return {};
+  }
+  return ErrnoText(static_cast<int>(code));
+}
+
+void SetLastInternetResponse(std::string response) { tLastInternetResponse = std::move(response); }
+
+HRESULT HResultFromErrno(int error) {
+  switch (error) {
+    case 0: return S_OK;
+    case EACCES:
+    case EPERM:
+    case EROFS: return E_ACCESSDENIED;
+    case ENOMEM: return E_OUTOFMEMORY;
+    default: return HResultFromWin32(static_cast<DWORD>(error));
+  }
+}

@@ -1,0 +1,27 @@
+// Page text helpers: the two special characters and the DOCTYPE declaration.
+#pragma once
+
+#include <string>
+
+/// A copy with every no-break space (U+00A0) written "&nbsp;" and every soft
+/// hyphen (U+00AD) written "&shy;" in element content and attribute values;
+/// comments, CDATA sections, processing instructions and the DOCTYPE keep
+/// their characters as they are (there an entity would change the text).
+std::string EncodeSpecialChars(const std::string& text);
+
+/// The text's DOCTYPE declaration without its angle brackets (up to an
+/// internal subset's "["), or "" when it has none at the top level.
+/// `position` receives where the declaration begins (just after its "<"), or
+/// where one belongs: after the XML declaration, else 0.
+std::string FindDocTypeDeclaration(const std::string& text, int& position);
+
+/// Exchanges the text's DOCTYPE declaration, unless the user setting
+/// DTDSwitching of section Settings is "off" (any case).
+/// Forward (towards `otherDecl`, nothing when it is empty): a declaration in
+/// the text becomes `ownDecl` and is replaced by `otherDecl`; a text without
+/// one and with `ownDecl` empty gets "<otherDecl>" where a DOCTYPE belongs.
+/// Back (towards `ownDecl`): a declaration in the text becomes `otherDecl`
+/// and is replaced by `ownDecl`, or, with `ownDecl` empty, removed with its
+/// brackets. Only the declaration itself is touched, never a copy of its text
+/// elsewhere (in a comment or a script).
+void SwitchDocType(std::string& text, bool forward, std::string& ownDecl, std::string& otherDecl);

@@ -1,0 +1,31 @@
+// Installs shell services for the length of a test and puts the previous ones back.
+#pragma once
+
+#include "model/ShellServices.h"
+#include "model/testing/FakeApplication.h"
+#include "model/testing/FakeHtmlDialogRunner.h"
+#include "model/testing/FakeMainFrame.h"
+#include "model/testing/FakePrompter.h"
+#include "model/testing/FakeShellFileOperations.h"
+
+class ScopedShellServices {
+ public:
+  explicit ScopedShellServices(const ShellServices& services);
+  ~ScopedShellServices();
+  ScopedShellServices(const ScopedShellServices&) = delete;
+  ScopedShellServices& operator=(const ScopedShellServices&) = delete;
+
+ private:
+  ShellServices previous_;
+};
+
+/// Every fake, installed while the object lives:
+///   FakeShell shell;  shell.prompter.answers.push_back(IDYES);  ...
+struct FakeShell {
+  FakeApplication app;
+  FakeMainFrame mainFrame;
+  FakePrompter prompter;
+  FakeShellFileOperations fileOperations;
+  FakeHtmlDialogRunner htmlDialogs;
+  ScopedShellServices installed{ShellServices{&app, &mainFrame, &prompter, &fileOperations, &htmlDialogs}};
+};

@@ -1,0 +1,18 @@
+#include "model/testing/FakePrompter.h"
+
+int FakePrompter::MessageBox(const std::string& text, const std::string& caption, UINT flags,
+                             UINT helpContext) {
+  messages.push_back({text, caption, flags, helpContext});
+  if (answers.empty()) return SafeAnswer(flags);
+  const int answer = answers.front();
+  answers.pop_front();
+  return answer;
+}
+
+std::optional<std::vector<std::string>> FakePrompter::ChooseFiles(const FileDialogRequest& request) {
+  fileRequests.push_back(request);
+  if (fileChoices.empty()) return std::nullopt;
+  auto choice = fileChoices.front();
+  fileChoices.pop_front();
+  return choice;
+}

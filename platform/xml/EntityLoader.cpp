@@ -1,0 +1,191 @@
+#include "EntityLoader.h"
+
+#include <libxml/SAX2.h>
+#include <libxml/catalog.h>
+#include <libxml/parserInternals.h>
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdlib>
+#include <mutex>
+
+#include "ErrorCollector.h"
+#include "base/AppPaths.h"
+
+namespace tellmar::xml::detail {
+namespace {
+
+thread_local LoadScope* tCurrentScope = nullptr;
+
+bool StartsWithNoCase(const std::string& s, const char* prefix) {
+  for (std::size_t i = 0; prefix[i] != '\0'; ++i) {
+    if (i >= s.size()) return false;
+    char a = s[i], b = prefix[i];
+    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+    if (a != b) return false;
+  }
+  return true;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string PercentDecoded(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 2 < s.size()) {
+      int hi = HexValue(s[i + 1]), lo = HexValue(s[i + 2]);
+      if (hi >= 0 && lo >= 0) {
+        out.push_back(static_cast<char>(hi * 16 + lo));
+        i += 2;
+        continue;
+      }
+    }
+    out.push_back(s[i]);
+  }
+  return out;
+}
+
+std::string RealPath(const std::string& path) {
+  char buf[PATH_MAX];
+  if (::realpath(path.c_str(), buf) == nullptr) return {};
+  return buf;
+}
+
+bool IsInside(const std::string& path, const std::string& root) {
+  if (root == "/") return true;
+  return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
+                          path[root.size()] == '/');
+}
+
+bool IsInsideAny(const std::string& path, const std::vector<std::string>& roots) {
+  for (const auto& root : roots) {
+    if (IsInside(path, root)) return true;
+  }
+  return false;
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Every load of a DTD or an external entity, by every parse in the process,
+// comes through here: nothing is fetched from the network, and outside the
+// catalogs only files inside the allowed folders are read.
+xmlParserInputPtr LoadEntity(const char* url, const char* publicId, xmlParserCtxtPtr ctxt) {
+  LoadScope* scope = tCurrentScope;
+  const bool isSubset = scope != nullptr && scope->TakeExpectExternalSubset();
+  const std::string urlText = url ? url : (publicId ? publicId : "");
+
+  std::string path;
+  bool trusted = false;
+  if (auto mapped = ResolveThroughCatalogs(publicId, url)) {
+    path = *mapped;
+    trusted = true;
+  } else if (url != nullptr) {
+    path = LocalPathOf(url);
+  }
+
+  std::string why;
+  std::string real;
+  if (path.empty()) {
+    const bool relative = url != nullptr && url[0] != '/' && std::string(url).find(':') == std::string::npos;
+    why = relative ? "a relative reference needs the document's location" : "only local files are read";
+  } else {
+    real = RealPath(path);
+    if (real.empty() && path.find('%') != std::string::npos) real = RealPath(PercentDecoded(path));
+    if (real.empty()) {
+      why = "no such file";
+    } else if (!trusted) {
+      // Without a scope (a libxml2 user outside this layer) only the install
+      // folder is open.
+      const auto roots = scope != nullptr ? scope->roots() : CanonicalRoots({});
+      if (!IsInsideAny(real, roots)) why = "outside the project and install folders";
+    }
+    if (why.empty() && !IsRegularFile(real)) why = "not a file";
+  }
+  if (why.empty() && ctxt != nullptr) {
+    if (xmlParserInputPtr input = xmlNewInputFromFile(ctxt, real.c_str())) return input;
+    why = "cannot be read";
+  }
+  if (why.empty()) why = "cannot be read";
+  if (scope != nullptr && !isSubset) scope->FailEntity(urlText, why);
+  return nullptr;
+}
+
+void MarkExternalSubset(void* ctx, const xmlChar* name, const xmlChar* externalId,
+                        const xmlChar* systemId) {
+  if (tCurrentScope != nullptr) tCurrentScope->ExpectExternalSubset(true);
+  xmlSAX2ExternalSubset(ctx, name, externalId, systemId);
+  if (tCurrentScope != nullptr) tCurrentScope->ExpectExternalSubset(false);
+}
+
+}  // namespace
+
+LoadScope::LoadScope(std::vector<std::string> roots, ErrorCollector& errors)
+    : roots_(std::move(roots)), errors_(errors), previous_(tCurrentScope) {
+  tCurrentScope = this;
+}
+
+LoadScope::~LoadScope() { tCurrentScope = previous_; }
+
+LoadScope* LoadScope::Current() { return tCurrentScope; }
+
+void LoadScope::FailEntity(const std::string& url, const std::string& why) {
+  entityFailed_ = true;
+  int line = 0, column = 0;
+  if (mainContext_ != nullptr && mainContext_->input != nullptr) {
+    line = mainContext_->input->line;
+    column = mainContext_->input->col;
+  }
+  errors_.Add(XML_ERR_FATAL, "Cannot read the external entity \"" + url + "\": " + why, line,
+              column);
+}
+
+void EnsureInitialized() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    xmlInitParser();
+    xmlCatalogSetDefaults(XML_CATA_ALLOW_NONE);
+    xmlSetExternalEntityLoader(&LoadEntity);
+  });
+}
+
+void InstallSubsetHook(xmlParserCtxtPtr ctxt) {
+  if (ctxt != nullptr && ctxt->sax != nullptr) ctxt->sax->externalSubset = &MarkExternalSubset;
+}
+
+std::vector<std::string> CanonicalRoots(const std::vector<std::string>& extra) {
+  std::vector<std::string> roots;
+  auto add = [&](const std::string& folder) {
+    if (folder.empty()) return;
+    std::string real = RealPath(folder);
+    if (!real.empty()) roots.push_back(real);
+  };
+  add(InstallFolder());
+  for (const auto& folder : extra) add(folder);
+  return roots;
+}
+
+std::string LocalPathOf(const std::string& url) {
+  if (url.empty()) return {};
+  if (StartsWithNoCase(url, "file://")) {
+    std::string rest = url.substr(7);
+    if (StartsWithNoCase(rest, "localhost/")) rest = rest.substr(9);
+    if (rest.empty() || rest[0] != '/') return {};
+    return PercentDecoded(rest);
+  }
+  const auto colon = url.find(':');
+  const auto slash = url.find('/');
+  if (colon != std::string::npos && (slash == std::string::npos || colon < slash)) return {};
+  if (url[0] != '/') return {};
+  return url;
+}
+
+}  // namespace tellmar::xml::detail

@@ -1,0 +1,166 @@
+#include "Parser.h"
+
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+
+#include <climits>
+#include <memory>
+
+#include "DocState.h"
+#include "EntityLoader.h"
+#include "ErrorCollector.h"
+
+namespace tellmar::xml::detail {
+namespace {
+
+// NONET: never the network. DTDLOAD and NOENT: the DTD is read and entities
+// are replaced, as pages expect. No DTDATTR: attribute defaults from the DTD
+// would otherwise be written into the page. No HUGE: libxml2's limits on
+// entity expansion and depth stay on.
+constexpr int kBaseOptions =
+    XML_PARSE_NONET | XML_PARSE_DTDLOAD | XML_PARSE_NOENT | XML_PARSE_BIG_LINES;
+
+// A processing instruction parsed as "<?NAME ?>" comes back with no data,
+// which libxml2 would write as "<?NAME?>"; the marker instructions must keep
+// their blank, so every instruction gets empty (not missing) data.
+void GiveInstructionsData(xmlDocPtr doc) {
+  xmlNodePtr node = doc->children;
+  while (node != nullptr) {
+    if (node->type == XML_PI_NODE && node->content == nullptr) node->content = xmlStrdup(BAD_CAST "");
+    if (node->type == XML_ELEMENT_NODE && node->children != nullptr) {
+      node = node->children;
+      continue;
+    }
+    while (node != nullptr && node->next == nullptr) {
+      node = node->parent;
+      if (node == DocNode(doc)) node = nullptr;
+    }
+    if (node != nullptr) node = node->next;
+  }
+}
+
+// The base is handed to libxml2 as a file URI: a plain path with a blank or
+// a '#' in it is not a URI, and references would then not resolve against it.
+std::string BaseUri(const std::string& base) {
+  if (base.empty() || base[0] != '/') return base;
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file://";
+  for (unsigned char c : base) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '/' || c == '-' || c == '.' || c == '_' || c == '~';
+    if (plain) {
+      uri.push_back(static_cast<char>(c));
+    } else {
+      uri.push_back('%');
+      uri.push_back(kHex[c >> 4]);
+      uri.push_back(kHex[c & 0xF]);
+    }
+  }
+  return uri;
+}
+
+Status Failure(ErrorKind kind, const std::string& reason, ParseError* error, int line = 0,
+               int column = 0, int filePos = 0) {
+  if (error != nullptr) *error = ParseError{reason, line, column, filePos};
+  return Status::Error(kind, reason);
+}
+
+}  // namespace
+
+Result<Document> ParseData(std::string_view data, bool isText, const ParseOptions& options,
+                           ParseError* error) {
+  EnsureInitialized();
+  if (data.size() > static_cast<std::size_t>(INT_MAX)) {
+    return Failure(ErrorKind::Parse, "The document is too large.", error);
+  }
+  ErrorCollector errors;
+  LoadScope scope(CanonicalRoots(options.allowedRoots), errors);
+  std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> ctxt(xmlNewParserCtxt(),
+                                                                     &xmlFreeParserCtxt);
+  if (!ctxt) return Failure(ErrorKind::Internal, "Out of memory.", error);
+  InstallSubsetHook(ctxt.get());
+  scope.SetMainContext(ctxt.get());
+
+  int flags = kBaseOptions;
+  if (!options.preserveWhiteSpace) flags |= XML_PARSE_NOBLANKS;
+  if (isText) flags |= XML_PARSE_IGNORE_ENC;
+  const std::string baseUri = BaseUri(options.baseUrl);
+  const char* base = baseUri.empty() ? nullptr : baseUri.c_str();
+  xmlDocPtr doc = xmlCtxtReadMemory(ctxt.get(), data.data(), static_cast<int>(data.size()), base,
+                                    isText ? "UTF-8" : nullptr, flags);
+
+  const bool ok = doc != nullptr && ctxt->wellFormed && ctxt->nsWellFormed && !scope.entityFailed();
+  if (!ok) {
+    if (doc != nullptr) xmlFreeDoc(doc);
+    const CapturedError* first = errors.FirstAtLeast(XML_ERR_FATAL);
+    if (first == nullptr) first = errors.FirstAtLeast(XML_ERR_ERROR);
+    if (first == nullptr) {
+      return Failure(ErrorKind::Parse,
+                     data.empty() ? "The document is empty." : "The document is not well-formed.",
+                     error);
+    }
+    return Failure(ErrorKind::Parse, first->message, error, first->line, first->column,
+                   CharacterOffset(data, first->line, first->column));
+  }
+
+  std::shared_ptr<DocState> state;
+  try {
+    state = std::make_shared<DocState>(doc);
+  } catch (...) {
+    xmlFreeDoc(doc);
+    throw;
+  }
+  state->declaration = LeadingDeclaration(data);
+  state->allowedRoots = options.allowedRoots;
+  GiveInstructionsData(doc);
+  return Access::MakeDocument(std::move(state));
+}
+
+std::string LeadingDeclaration(std::string_view data) {
+  std::size_t pos = 0;
+  int width = 1;
+  bool bigEndian = false;
+  auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(data[i]); };
+  if (data.size() >= 3 && byteAt(0) == 0xEF && byteAt(1) == 0xBB && byteAt(2) == 0xBF) {
+    pos = 3;
+  } else if (data.size() >= 2 && byteAt(0) == 0xFF && byteAt(1) == 0xFE) {
+    pos = 2, width = 2;
+  } else if (data.size() >= 2 && byteAt(0) == 0xFE && byteAt(1) == 0xFF) {
+    pos = 2, width = 2, bigEndian = true;
+  } else if (data.size() >= 4 && byteAt(0) == '<' && byteAt(1) == 0 && byteAt(2) == '?' &&
+             byteAt(3) == 0) {
+    width = 2;
+  } else if (data.size() >= 4 && byteAt(0) == 0 && byteAt(1) == '<' && byteAt(2) == 0 &&
+             byteAt(3) == '?') {
+    width = 2, bigEndian = true;
+  }
+  // The declaration is ASCII in every encoding we read.
+  std::string decl;
+  for (std::size_t i = pos; i + width <= data.size() && decl.size() < 1024; i += width) {
+    unsigned unit = byteAt(i);
+    if (width == 2) unit = bigEndian ? (byteAt(i) << 8 | byteAt(i + 1)) : (byteAt(i + 1) << 8 | byteAt(i));
+    if (unit == 0 || unit >= 0x80) return {};
+    decl.push_back(static_cast<char>(unit));
+    if (decl.size() == 6 && (decl.compare(0, 5, "<?xml") != 0 ||
+                             (decl[5] != ' ' && decl[5] != '\t' && decl[5] != '\r' && decl[5] != '\n'))) {
+      return {};
+    }
+    if (decl.size() > 6 && decl.compare(decl.size() - 2, 2, "?>") == 0) return decl;
+  }
+  return {};
+}
+
+int CharacterOffset(std::string_view data, int line, int column) {
+  if (line <= 0) return 0;
+  int currentLine = 1;
+  int chars = 0;
+  std::size_t i = 0;
+  for (; i < data.size() && currentLine < line; ++i) {
+    const auto c = static_cast<unsigned char>(data[i]);
+    if ((c & 0xC0) != 0x80) ++chars;
+    if (c == '\n') ++currentLine;
+  }
+  return chars + (column > 0 ? column - 1 : 0);
+}
+
+}  // namespace tellmar::xml::detail

@@ -1,0 +1,24 @@
+// Writing nodes and documents as XML text and bytes.
+#pragma once
+
+#include <libxml/tree.h>
+
+#include <string>
+
+#include "DocState.h"
+#include "base/Result.h"
+
+namespace tellmar::xml::detail {
+
+/// The node as UTF-8 XML text (the document node with its declaration when
+/// it has one, and a line feed after each top-level node).
+std::string NodeXml(const DocState& state, xmlNodePtr node);
+
+/// The whole document as the bytes of a file: the same text, encoded as its
+/// XML declaration says.
+Result<std::string> DocumentBytes(const DocState& state);
+
+/// The encoding the declaration names, or "" when it names none.
+std::string DeclaredEncoding(const std::string& declaration);
+
+}  // namespace tellmar::xml::detail

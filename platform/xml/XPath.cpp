@@ -1,0 +1,56 @@
+#include <libxml/xpath.h>
+
+#include <memory>
+
+#include "DocState.h"
+#include "EntityLoader.h"
+#include "ErrorCollector.h"
+#include "xml/Node.h"
+
+namespace tellmar::xml {
+
+using detail::Access;
+
+Result<std::vector<Node>> Node::SelectNodes(std::string_view expression) const {
+  if (node_ == nullptr) return Status::Error(ErrorKind::Invalid, "No context node.");
+  detail::EnsureInitialized();
+  try {
+    detail::ErrorCollector errors;
+    std::unique_ptr<xmlXPathContext, decltype(&xmlXPathFreeContext)> ctxt(xmlXPathNewContext(doc_->doc),
+                                                                         &xmlXPathFreeContext);
+    if (!ctxt) return Status::Error(ErrorKind::Internal, "Out of memory.");
+    ctxt->node = node_;
+    const std::string expr(expression);
+    std::unique_ptr<xmlXPathObject, decltype(&xmlXPathFreeObject)> result(
+        xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(expr.c_str()), ctxt.get()),
+        &xmlXPathFreeObject);
+    if (!result) {
+      const detail::CapturedError* first = errors.FirstAtLeast(XML_ERR_ERROR);
+      return Status::Error(ErrorKind::Invalid,
+                           first ? first->message : "Not a valid XPath expression: " + expr);
+    }
+    if (result->type != XPATH_NODESET) {
+      return Status::Error(ErrorKind::Invalid, "The expression does not select nodes: " + expr);
+    }
+    std::vector<Node> nodes;
+    if (xmlNodeSetPtr set = result->nodesetval) {
+      for (int i = 0; i < set->nodeNr; ++i) {
+        xmlNodePtr n = set->nodeTab[i];
+        // Namespace nodes are copies that die with the result.
+        if (n == nullptr || n->type == XML_NAMESPACE_DECL) continue;
+        nodes.push_back(Access::MakeNode(doc_, n));
+      }
+    }
+    return nodes;
+  } catch (...) {
+    return Status::Error(ErrorKind::Internal, "Out of memory.");
+  }
+}
+
+Result<Node> Node::SelectSingleNode(std::string_view expression) const {
+  auto nodes = SelectNodes(expression);
+  if (!nodes.ok()) return nodes.status();
+  return nodes->empty() ? Node() : nodes->front();
+}
+
+}  // namespace tellmar::xml

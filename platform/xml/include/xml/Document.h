@@ -1,0 +1,119 @@
+// XML documents over libxml2: safe parsing, node creation, validation, serialisation.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/Result.h"
+#include "xml/Node.h"
+#include "xml/Stream.h"
+
+namespace tellmar::xml {
+
+/// Where and why a parse or a validation failed.
+struct ParseError {
+  std::string reason;  ///< the parser's text, one line, no trailing full stop added
+  int line = 0;        ///< 1-based; 0 when unknown
+  int linePos = 0;     ///< 1-based character position in the line; 0 when unknown
+  int filePos = 0;     ///< characters from the start of the input; 0 when unknown
+};
+
+/// How a text is parsed. Every parse refuses the network, substitutes
+/// entities, reads the external DTD subset through the catalogs or from the
+/// allowed folders, and never adds attribute defaults from the DTD (they
+/// would be written into the page). External entities that cannot be read or
+/// are not allowed make the parse fail; libxml2's expansion limits stay on.
+struct ParseOptions {
+  /// Keep text nodes that hold only white space between elements.
+  bool preserveWhiteSpace = false;
+  /// The document's location (a path): relative DTD and entity references
+  /// resolve against it. Parses of a file default to the file's own path.
+  std::string baseUrl;
+  /// Folders besides the install folder from which DTDs and external entities
+  /// may be read (the project folder).
+  std::vector<std::string> allowedRoots;
+};
+
+/// A shared handle to one document; copies name the same document. A null
+/// handle names none. A document is used by one thread at a time.
+class Document {
+ public:
+  Document() = default;
+
+  /// A new document with no nodes and no XML declaration.
+  static Document CreateEmpty();
+
+  /// Parses UTF-8 text. The encoding named in its XML declaration is kept as
+  /// text but not applied (the text is already decoded). On failure the
+  /// status is ErrorKind::Parse with the reason, and `error` (when given)
+  /// receives reason and position.
+  static Result<Document> Parse(std::string_view text, const ParseOptions& options = {},
+                                ParseError* error = nullptr);
+  /// Parses the bytes of a file or stream: the encoding comes from a byte
+  /// order mark, else the XML declaration, else UTF-8.
+  static Result<Document> ParseBytes(std::string_view bytes, const ParseOptions& options = {},
+                                     ParseError* error = nullptr);
+  /// Reads and parses a file. A file that cannot be read fails with
+  /// ErrorKind::NotFound or ErrorKind::Io and the system's text as reason.
+  static Result<Document> ParseFile(const std::string& path, ParseOptions options = {},
+                                    ParseError* error = nullptr);
+  /// Parses a stream from its current position to its end.
+  static Result<Document> ParseStream(Stream& stream, const ParseOptions& options = {},
+                                      ParseError* error = nullptr);
+
+  bool IsNull() const { return state_ == nullptr; }
+  explicit operator bool() const { return state_ != nullptr; }
+
+  /// The document node.
+  Node AsNode() const;
+  /// The document element, or a null handle when there is none.
+  Node Root() const;
+  /// True when `node` belongs to this document (in its tree or detached).
+  bool Owns(const Node& node) const;
+
+  /// The XML declaration as the text had it ("<?xml version="1.0"?>"), or ""
+  /// when the document has none.
+  std::string Declaration() const;
+  /// Gives the document this declaration text, or takes it away with "".
+  /// The text must begin with "<?xml" and end with "?>".
+  Status SetDeclaration(std::string_view declaration);
+
+  /// New detached nodes of this document. Names must be XML names; a
+  /// processing instruction with empty data is written "<?NAME ?>".
+  Result<Node> CreateElement(std::string_view name);
+  Result<Node> CreateProcessingInstruction(std::string_view target, std::string_view data);
+  Node CreateTextNode(std::string_view text);
+  Node CreateComment(std::string_view text);
+  Node CreateCDataSection(std::string_view text);
+  /// A detached copy of `node` (of any document) owned by this document; with
+  /// `deep` its descendants are copied too.
+  Result<Node> ImportNode(const Node& node, bool deep);
+
+  /// The document as text (see Node::Xml), UTF-8.
+  std::string Xml() const;
+  /// The bytes a file or stream receives: the same text encoded as the XML
+  /// declaration names (UTF-8 without one); characters the encoding cannot
+  /// hold become character references.
+  Result<std::string> SaveBytes() const;
+  /// Writes SaveBytes() at the stream's current position.
+  Status SaveToStream(Stream& stream) const;
+
+  /// Validates the tree against its DTD (internal subset, and the external
+  /// subset read as a parse would read it). A document without a DTD is
+  /// invalid. An invalid document gives ErrorKind::Invalid with the first
+  /// error; `error` receives its reason and line.
+  Status Validate(ParseError* error = nullptr) const;
+
+  friend bool operator==(const Document& a, const Document& b) { return a.state_ == b.state_; }
+  friend bool operator!=(const Document& a, const Document& b) { return a.state_ != b.state_; }
+
+ private:
+  friend struct detail::Access;
+  explicit Document(std::shared_ptr<detail::DocState> state) : state_(std::move(state)) {}
+
+  std::shared_ptr<detail::DocState> state_;
+};
+
+}  // namespace tellmar::xml
