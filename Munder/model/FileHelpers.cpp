@@ -258,6 +258,6 @@ HRESULT HResultFromErrno(int error) {
     case EPERM:
     case EROFS: return E_ACCESSDENIED;
     case ENOMEM: return E_OUTOFMEMORY;
-    default: return HResultFromWin32(static_cast<DWORD>(error));
+    default: return HRESULT_FROM_WIN32(static_cast<LONG>(error));
   }
 }

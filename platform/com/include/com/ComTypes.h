@@ -5,7 +5,7 @@
 #pragma once
 
 #include "base/WinTypes.h"
-#include "com/HResult.h"
+#include "base/HResult.h"
 
 using OLECHAR = char;
 using LPOLESTR = OLECHAR*;
