@@ -416,6 +416,53 @@ void Document::Unwrap(Element& element) {
   ShiftForRemove(begin, begin + 1);
 }
 
+void Document::SplitElement(Element& element, std::size_t index, ElementPtr second) {
+  Element* parent = element.Parent();
+  assert(parent && second && !second->parent_ && second->children_.empty() && !element.IsNoScope() &&
+         index <= element.children_.size());
+  const bool attached = element.IsInDocument();
+  long at = -1;
+  if (attached) {
+    EnsureIndex();
+    at = index < element.children_.size() ? element.children_[index]->cpBegin_ : element.cpEnd_;
+  }
+  auto first = element.children_.begin() + static_cast<long>(index);
+  second->children_.assign(first, element.children_.end());
+  for (const NodePtr& child : second->children_) child->parent_ = second.get();
+  element.children_.erase(first, element.children_.end());
+  const std::size_t position = element.IndexInParent() + 1;
+  second->parent_ = parent;
+  parent->children_.insert(parent->children_.begin() + static_cast<long>(position), second);
+  if (!attached) return;
+  history_->Record({.kind = EditOp::Kind::SplitElement, .parent = Share(element), .node = second, .index = index});
+  Changed();
+  ShiftForInsert(at, 2);  // "</first><second>"
+}
+
+void Document::JoinElements(Element& element) {
+  Element* parent = element.Parent();
+  assert(parent);
+  const std::size_t position = element.IndexInParent() + 1;
+  assert(position < parent->children_.size() && parent->children_[position]->IsElement());
+  ElementPtr second = std::static_pointer_cast<Element>(parent->children_[position]);
+  const bool attached = element.IsInDocument();
+  long at = -1;
+  if (attached) {
+    EnsureIndex();
+    at = element.cpEnd_;
+  }
+  const std::size_t index = element.children_.size();
+  for (const NodePtr& child : second->children_) child->parent_ = &element;
+  element.children_.insert(element.children_.end(), second->children_.begin(), second->children_.end());
+  second->children_.clear();
+  parent->children_.erase(parent->children_.begin() + static_cast<long>(position));
+  second->parent_ = nullptr;
+  if (!attached) return;
+  history_->Record({.kind = EditOp::Kind::JoinElements, .parent = Share(element), .node = second, .index = index});
+  Changed();
+  ShiftForRemove(at, at + 2);
+}
+
 void Document::SetAttributeValue(Element& element, std::string_view name, std::optional<std::string> value) {
   auto& attrs = element.attributes_;
   auto it = std::find_if(attrs.begin(), attrs.end(),

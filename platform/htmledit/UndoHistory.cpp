@@ -101,6 +101,8 @@ void UndoHistory::Replay(Unit& unit, bool backwards) {
         case K::MergeTexts: kind = K::SplitText; break;
         case K::Wrap: kind = K::Unwrap; break;
         case K::Unwrap: kind = K::Wrap; break;
+        case K::SplitElement: kind = K::JoinElements; break;
+        case K::JoinElements: kind = K::SplitElement; break;
         case K::SetAttribute: break;
       }
     }
@@ -115,6 +117,10 @@ void UndoHistory::Replay(Unit& unit, bool backwards) {
         doc.Wrap(*op.parent, op.index, op.index + op.count, std::static_pointer_cast<Element>(op.node));
         break;
       case K::Unwrap: doc.Unwrap(*op.node->AsElement()); break;
+      case K::SplitElement:
+        doc.SplitElement(*op.parent, op.index, std::static_pointer_cast<Element>(op.node));
+        break;
+      case K::JoinElements: doc.JoinElements(*op.parent); break;
       case K::SetAttribute:
         doc.SetAttributeValue(*op.parent, op.chars, forward ? op.after : op.before);
         break;

@@ -138,6 +138,13 @@ class Document {
   void Wrap(Element& parent, std::size_t from, std::size_t to, ElementPtr wrapper);
   /// Replaces an element by its children.
   void Unwrap(Element& element);
+  /// Splits an element before child `index`: the children from there on move
+  /// into the detached, empty element `second`, which follows it. Pointers at
+  /// the split stay in the first part (left gravity) or go to the second.
+  void SplitElement(Element& element, std::size_t index, ElementPtr second);
+  /// Joins an element with its next sibling (an element): the sibling's
+  /// children move to its end and the sibling goes. Inverse of SplitElement.
+  void JoinElements(Element& element);
   /// Sets (value) or removes (nullopt) an attribute.
   void SetAttributeValue(Element& element, std::string_view name, std::optional<std::string> value);
 
@@ -155,6 +162,7 @@ class Document {
   /// The component's own undo history. Edits made while no undo unit is open
   /// cannot be undone and clear the history (see UndoHistory).
   UndoHistory& History() { return *history_; }
+  const UndoHistory& History() const { return *history_; }
 
  private:
   friend class MarkupPointer;
