@@ -44,8 +44,15 @@ long NextCaretStop(const Document& document, long cp, bool forward) {
   for (long guard = document.Length() + 2; guard > 0; --guard) {
     const Token t = Ahead(document, p, forward);
     switch (t.kind) {
-      case TokenKind::None: return crossed ? p : cp;
-      case TokenKind::Char: return crossed ? p : p + step;
+      case TokenKind::None: return cp;  // nothing but tags to the end
+      case TokenKind::Char: {
+        const Text& text = *t.node->AsText();
+        if (IsLayoutBlank(document, text)) {
+          p = forward ? document.EndCp(text) : document.BeginCp(text);
+          continue;
+        }
+        return crossed ? p : p + step;
+      }
       case TokenKind::NoScope:
         if (!t.node->IsElement() || IsHiddenElement(document, *t.node->AsElement())) {
           p += step;
@@ -71,7 +78,7 @@ long NextCaretStop(const Document& document, long cp, bool forward) {
           p += step;
           continue;
         }
-        if (IsEditingHost(document, e)) return crossed ? p : cp;
+        if (IsEditingHost(document, e)) return cp;
         if (IsBlock(document, e)) crossed = true;
         p += step;
         continue;

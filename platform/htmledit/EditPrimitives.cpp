@@ -137,6 +137,15 @@ Element* NextElementSibling(const Node& node) {
   return nullptr;
 }
 
+bool IsLayoutBlank(const Document& document, const Text& text) {
+  if (!IsBlankText(text)) return false;
+  const Element* parent = text.Parent();
+  const Element* prev = PreviousElementSibling(text);
+  const Element* next = NextElementSibling(text);
+  if ((prev && IsBlock(document, *prev)) || (next && IsBlock(document, *next))) return true;
+  return !prev && !next && parent && (parent->IsRoot() || IsBlock(document, *parent));
+}
+
 bool IsVisiblyEmpty(const Document& document, const Element& element) {
   for (const NodePtr& child : element.Children()) {
     if (child->IsText() && !IsBlankText(*child)) return false;

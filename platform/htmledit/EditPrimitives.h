@@ -76,6 +76,10 @@ long JoinWithNext(Document& document, Element& first);
 Element* PreviousElementSibling(const Node& node);
 Element* NextElementSibling(const Node& node);
 
+/// True for a text node of blanks that only lays out the markup: next to a
+/// block, or alone in a block or at the top. It holds no caret position.
+bool IsLayoutBlank(const Document& document, const Text& text);
+
 /// True when an element holds no visible text and no void element.
 bool IsVisiblyEmpty(const Document& document, const Element& element);
 

@@ -13,13 +13,6 @@ namespace tellmar::htmledit {
 
 namespace {
 
-bool IsBlank(const Text& t) {
-  for (char ch : t.Data()) {
-    if (!utf8::IsCollapsibleSpace(static_cast<unsigned char>(ch))) return false;
-  }
-  return true;
-}
-
 // Visible, editable text nodes overlapping [from, to), in document order;
 // blanks between blocks are layout, not text, and are left out.
 void CollectTexts(const Document& doc, const Element& el, long from, long to, std::vector<Text*>& out) {
@@ -29,12 +22,7 @@ void CollectTexts(const Document& doc, const Element& el, long from, long to, st
     if (e <= from || b >= to) continue;
     if (child->IsText()) {
       Text& t = *child->AsText();
-      const Element* prev = PreviousElementSibling(t);
-      const Element* next = NextElementSibling(t);
-      const bool nextToBlock = (prev && IsBlock(doc, *prev)) || (next && IsBlock(doc, *next));
-      const bool aloneInBlock = (el.IsRoot() || IsBlock(doc, el)) && !prev && !next;
-      const bool betweenBlocks = IsBlank(t) && (nextToBlock || aloneInBlock);
-      if (t.Length() > 0 && !betweenBlocks && doc.IsEditable(t)) out.push_back(&t);
+      if (t.Length() > 0 && !IsLayoutBlank(doc, t) && doc.IsEditable(t)) out.push_back(&t);
     } else if (child->IsElement()) {
       const Element& c = *child->AsElement();
       if (!c.IsNoScope() && !IsHiddenElement(doc, c)) CollectTexts(doc, c, from, to, out);

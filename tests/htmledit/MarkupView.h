@@ -55,9 +55,24 @@ inline std::string Show(const Document& doc) { return Show(doc, {}); }
 
 inline std::string Show(const MarkupPointer& p) { return Show(*p.GetDocument(), {p.Position()}); }
 
-// The body's markup stream position of the n-th '|' in `shown`, where
-// `shown` is Show(doc) with one '|' added: a way to place pointers in tests.
-inline long At(const Document& doc, const std::string& marked) {
+// Tags as Show() writes them: attributes dropped.
+inline std::string WithoutAttributes(const std::string& html) {
+  std::string out;
+  for (std::size_t i = 0; i < html.size(); ++i) {
+    out += html[i];
+    if (html[i] != '<') continue;
+    std::size_t j = i + 1;
+    while (j < html.size() && html[j] != ' ' && html[j] != '>') out += html[j++];
+    while (j < html.size() && html[j] != '>') ++j;
+    i = j - 1;
+  }
+  return out;
+}
+
+// The position of the '|' in `marked`, which is Show(doc) with one '|'
+// added (attributes in `marked` are ignored): a way to place pointers in tests.
+inline long At(const Document& doc, const std::string& markedWithAttributes) {
+  const std::string marked = WithoutAttributes(markedWithAttributes);
   const std::size_t bar = marked.find('|');
   const std::string before = marked.substr(0, bar);
   ElementPtr body = doc.Body();
