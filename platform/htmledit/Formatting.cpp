@@ -64,8 +64,10 @@ void CollectElements(const Document& doc, const Element& el, long from, long to,
     const long e = doc.EndCp(c);
     if (e <= from || b >= to || c.IsNoScope()) continue;
     CollectElements(doc, c, from, to, test, out);
-    const bool contentInside = b + 1 >= from && doc.EndTagCp(c) <= to;
-    if (test(c) && contentInside && doc.IsEditable(c)) out.push_back(&c);
+    // After the splits at both ends, a matching element whose content meets
+    // the range has all its content in it.
+    const bool meets = b + 1 < to && doc.EndTagCp(c) > from;
+    if (test(c) && meets && doc.IsEditable(c)) out.push_back(&c);
   }
 }
 
@@ -81,6 +83,18 @@ int FontSizeOf(const Text& text) {
     if (el->LocalName() == "small") --delta;
   }
   return std::clamp(3 + delta, 1, 7);
+}
+
+// Moves the ends of a span inwards over tags of inline elements, so that the
+// selection after a formatting change holds the text, not the tags around it.
+Span Tighten(const Document& doc, Span span) {
+  const auto isInlineTag = [&](const Token& t) {
+    return (t.kind == TokenKind::BeginTag || t.kind == TokenKind::EndTag) && !IsBlock(doc, *t.node->AsElement()) &&
+           !IsHiddenElement(doc, *t.node->AsElement());
+  };
+  while (span.from < span.to && isInlineTag(doc.TokenAt(span.from))) ++span.from;
+  while (span.to > span.from && isInlineTag(doc.TokenAt(span.to - 1))) --span.to;
+  return span;
 }
 
 }  // namespace
@@ -110,7 +124,7 @@ Span ApplyInline(Document& document, Span span, const std::function<ElementPtr()
     const std::size_t index = t->IndexInParent();
     document.Wrap(parent, index, index + 1, make());
   }
-  return {from.Position(), to.Position()};
+  return Tighten(document, {from.Position(), to.Position()});
 }
 
 Span RemoveInline(Document& document, Span span, const ElementTest& test,
@@ -137,7 +151,7 @@ Span RemoveInline(Document& document, Span span, const ElementTest& test,
     if (count > 0) document.NormalizeAround(parent, index + count);
     document.NormalizeAround(parent, index);
   }
-  return {from.Position(), to.Position()};
+  return Tighten(document, {from.Position(), to.Position()});
 }
 
 std::optional<int> ParseFontSize(std::string_view text) {
