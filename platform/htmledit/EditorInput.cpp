@@ -263,6 +263,30 @@ long HtmlEditor::DropPosition(const MouseInput& input) const {
   return selection_.CaretPosition();
 }
 
+bool HtmlEditor::DragStart(DataTransfer& data, const MouseInput& input) {
+  if (selection_.GetType() != SelectionType::Text && selection_.GetType() != SelectionType::Control) return false;
+  const long from = selection_.Start(), to = selection_.End();
+  data.SetData("Text", utf8::Encode(FlattenRange(doc_, from, to).text));
+  data.SetData("Html", RangeHtml(doc_, from, to));
+  EventObject event = MakeMouseEvent(dispid::kDragStart, input);
+  event.dataTransfer = &data;
+  Fire(dispid::kDragStart, event);
+  if (event.IsCancelled()) return false;
+  dragSource_ = std::make_unique<TextRange>(doc_, from, nullptr);
+  MarkupPointer start(doc_), end(doc_);
+  start.MoveToPosition(doc_, from);
+  end.MoveToPosition(doc_, to);
+  (void)dragSource_->MoveToPointers(start, end);
+  return true;
+}
+
+void HtmlEditor::DragEnd(DataTransfer& data, const MouseInput& input) {
+  EventObject event = MakeMouseEvent(dispid::kDragEnd, input);
+  event.dataTransfer = &data;
+  Fire(dispid::kDragEnd, event);
+  dragSource_.reset();
+}
+
 bool HtmlEditor::DragEnter(DataTransfer& data, const MouseInput& input) {
   EventObject event = MakeMouseEvent(dispid::kDragEnter, input);
   event.dataTransfer = &data;
@@ -296,7 +320,24 @@ bool HtmlEditor::DefaultDrop(DataTransfer& data, const MouseInput& input) {
   const auto html = data.GetData("Html");
   const auto text = data.GetData("Text");
   if (!html && !text) return false;
-  return RunEdit(UndoKind::Edit, [&] { return actions_->InsertAt(cp, html ? *html : *text, html.has_value()); });
+  const bool move = dragSource_ && data.dropEffect == "move";
+  if (move && cp >= dragSource_->Start().Position() && cp <= dragSource_->End().Position()) {
+    return false;  // dropped onto itself
+  }
+  return RunEdit(UndoKind::Edit, [&] {
+    if (!actions_->InsertAt(cp, html ? *html : *text, html.has_value())) return false;
+    if (move) {
+      // The source's pointers followed the insertion; the new content stays selected.
+      const SelectionMark inserted = selection_.Mark();
+      MarkupPointer start(doc_), end(doc_);
+      start.MoveToPosition(doc_, inserted.anchor);
+      end.MoveToPosition(doc_, inserted.active);
+      end.SetGravity(Gravity::Right);
+      DeleteRange(doc_, dragSource_->Start().Position(), dragSource_->End().Position(), DeleteMode::Edit);
+      selection_.SetRange(start.Position(), end.Position());
+    }
+    return true;
+  });
 }
 
 // --- Clipboard --------------------------------------------------------------------------

@@ -29,6 +29,7 @@ Status HtmlEditor::Load(std::string_view text, bool asXml) {
   if (!status.ok()) return status;
   // Designers belong to the document that was loaded when they were added.
   designers_.clear();
+  dragSource_.reset();
   actions_->ClearPending();
   // Every document has html, head and body, whatever the text held.
   ElementPtr html = doc_.DocumentElement();
@@ -60,6 +61,10 @@ TextRange HtmlEditor::CreateBodyRange() {
   ElementPtr body = doc_.Body();
   if (!body) return TextRange(doc_, 0, &selection_);
   return TextRange::OverElement(*body, &selection_);
+}
+
+long HtmlEditor::PositionAtPoint(int clientX, int clientY) const {
+  return layout_ ? layout_->PositionAtPoint(clientX, clientY) : -1;
 }
 
 ClientRect HtmlEditor::ElementClientRect(const Element& element) const {

@@ -58,6 +58,8 @@ class HtmlEditor {
   TextRange CreateBodyRange();
   /// The event being handled (window.event), or null between events.
   EventObject* CurrentEvent() { return events_.empty() ? nullptr : events_.back(); }
+  /// The stream position at a point of the view (-1 without a layout).
+  long PositionAtPoint(int clientX, int clientY) const;
   /// The client box of an element (zero without a layout).
   ClientRect ElementClientRect(const Element& element) const;
   /// element.focus(): puts the caret into the element (unless it is in it
@@ -92,8 +94,15 @@ class HtmlEditor {
   /// The context-menu request; true when nobody cancelled it (the host may
   /// then show its own menu).
   bool ContextMenu(const MouseInput& input);
+  /// The user starts dragging the selection: `data` is filled with its text
+  /// and HTML; false when there is nothing to drag or dragstart was cancelled.
+  bool DragStart(DataTransfer& data, const MouseInput& input);
+  /// The drag that DragStart began is over (dropped or not).
+  void DragEnd(DataTransfer& data, const MouseInput& input);
   /// Drag and drop onto the editor; each returns true when the drop (or the
-  /// drag over) is accepted. A drop that nobody cancelled inserts the data.
+  /// drag over) is accepted. A drop that nobody cancelled inserts the data;
+  /// when it came from this editor's own drag with dropEffect "move", the
+  /// dragged content leaves its old place in the same undo step.
   bool DragEnter(DataTransfer& data, const MouseInput& input);
   bool DragOver(DataTransfer& data, const MouseInput& input);
   void DragLeave(DataTransfer& data, const MouseInput& input);
@@ -161,6 +170,7 @@ class HtmlEditor {
   std::vector<IEditDesigner*> designers_;
   std::vector<IDocumentEventSink*> sinks_;
   std::vector<EventObject*> events_;
+  std::unique_ptr<TextRange> dragSource_;
   std::string readyState_ = "uninitialized";
   std::shared_ptr<int> loadTicket_;
   int actionDepth_ = 0;
