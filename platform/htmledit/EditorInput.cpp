@@ -198,18 +198,27 @@ bool HtmlEditor::DefaultMouseDown(const EventObject& event, const MouseInput& in
   } else {
     selection_.SetCaret(cp);
   }
+  mouseSelecting_ = event.button == buttons::kLeft;
   doc_.History().BreakTyping();
   return true;
 }
 
 void HtmlEditor::MouseUp(const MouseInput& input) {
+  mouseSelecting_ = false;
   EventObject event = MakeMouseEvent(dispid::kMouseUp, input);
   Dispatch(dispid::kMouseUp, event, false, nullptr);
 }
 
 void HtmlEditor::MouseMove(const MouseInput& input) {
   EventObject event = MakeMouseEvent(dispid::kMouseMove, input);
-  Dispatch(dispid::kMouseMove, event, false, nullptr);
+  Dispatch(dispid::kMouseMove, event, false, [&] {
+    // Dragging with the button down selects from where the press was.
+    if (!mouseSelecting_ || !layout_ || selection_.GetType() == SelectionType::None) return false;
+    const long cp = layout_->PositionAtPoint(input.clientX, input.clientY);
+    if (cp < 0) return false;
+    selection_.SetRange(selection_.Anchor().Position(), SnapToCaretPosition(doc_, cp, false));
+    return true;
+  });
 }
 
 void HtmlEditor::MouseOver(const MouseInput& input) {
@@ -247,6 +256,11 @@ bool HtmlEditor::ContextMenu(const MouseInput& input) {
 }
 
 void HtmlEditor::Activated() {
+  if (selection_.CaretPosition() < 0 && doc_.Body()) {
+    const long start = HostEdge(doc_, doc_.BeginCp(*doc_.Body()) + 1, false);
+    const long stop = NextCaretStop(doc_, start, true);
+    selection_.SetCaret(stop != start ? NextCaretStop(doc_, stop, false) : start);
+  }
   EventObject event;
   event.type = dispid::kActivate;
   event.srcElement = doc_.Body();

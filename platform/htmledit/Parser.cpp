@@ -82,7 +82,8 @@ XmlDocHolder ParseHtmlText(std::string_view text) {
 
 }  // namespace
 
-/// Builds the component's tree from a libxml2 tree.
+/// Builds the component's tree from a libxml2 tree. (libxml2 limits the
+/// nesting depth it builds, which keeps the recursive walks here shallow.)
 class TreeBuilder {
  public:
   TreeBuilder(Document& doc, xmlDoc* source, bool dropScripts)
@@ -157,7 +158,13 @@ Status Document::LoadXml(std::string_view text) {
 
 Status Document::LoadHtml(std::string_view text) {
   XmlDocHolder parsed = ParseHtmlText(text);
-  if (!parsed) return Status::Error(ErrorKind::Parse, "The HTML text could not be read.");
+  if (!parsed) {
+    if (text.find_first_not_of(" \t\r\n") != std::string_view::npos) {
+      return Status::Error(ErrorKind::Parse, "The HTML text could not be read.");
+    }
+    Reset();  // an empty text is an empty document
+    return Status::Ok();
+  }
   Reset();
   TreeBuilder(*this, parsed.get(), false).Children(parsed->children, *root_);
   Changed();

@@ -185,3 +185,32 @@ TEST(DragAndDrop, MovesTheSelectionWithinTheEditor) {
   f.editor.DragEnd(data, {});
   EXPECT_EQ(f.Html(), "<p><b>cd</b>ab<b>cd</b>ef</p>");
 }
+
+TEST(Mouse, PressAndDragSelectThroughTheLayout) {
+  htmledit_test::EditorFixture f("<p>abcd</p>");
+  FixedLayout layout;
+  f.editor.SetLayout(&layout);
+  layout.at = At(f.doc(), "<p>a|bcd</p>");
+  MouseInput input;
+  ASSERT_TRUE(f.editor.MouseDown(input));
+  layout.at = At(f.doc(), "<p>abc|d</p>");
+  f.editor.MouseMove(input);
+  EXPECT_EQ(f.Shown(), "<p>a|bc^d</p>");
+  f.editor.MouseUp(input);
+  layout.at = At(f.doc(), "<p>abcd|</p>");
+  f.editor.MouseMove(input);  // no button held any more
+  EXPECT_EQ(f.Shown(), "<p>a|bc^d</p>");
+  EXPECT_EQ(f.editor.PositionAtPoint(0, 0), layout.at);
+}
+
+TEST(Focus, ActivationPutsACaretIntoTheText) {
+  TestHost host;
+  HtmlEditor editor(host);
+  ASSERT_TRUE(editor.LoadXml("").ok());
+  EXPECT_TRUE(editor.GetDocument().Body());
+  ASSERT_TRUE(editor.LoadXml("<html><body contenteditable=\"true\">\n  <p>ab</p></body></html>").ok());
+  editor.Activated();
+  EXPECT_EQ(Show(editor.GetDocument(), {editor.GetSelection().CaretPosition()}), "\n  <p>|ab</p>");
+  editor.KeyPress('x', {});
+  EXPECT_EQ(editor.GetDocument().Body()->InnerHtml(), "\n  <p>xab</p>");
+}

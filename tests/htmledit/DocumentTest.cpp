@@ -158,3 +158,16 @@ TEST(Document, StreamPositionsOfTheBody) {
   LoadBody(doc, "<p>ab<b>c</b></p><br/><!--x-->d");
   EXPECT_EQ(Show(doc), "<p>ab<b>c</b></p><br><!>d");
 }
+
+TEST(Document, EmptyTextAndDeepNestingLoadSafely) {
+  Document doc;
+  ASSERT_TRUE(doc.LoadHtml("").ok());
+  EXPECT_EQ(doc.Root().Children().size(), 0u);
+  std::string deep;
+  for (int i = 0; i < 5000; ++i) deep += "<b>";
+  deep += "x";
+  ASSERT_TRUE(doc.LoadHtml("<p>" + deep + "</p>").ok());  // the parser's depth limit keeps the tree shallow
+  EXPECT_LT(doc.ElementsByTagName("b").size(), 1000u);
+  ASSERT_TRUE(doc.LoadXml("<html><body>" + deep + "</body></html>").ok());
+  EXPECT_LT(doc.ElementsByTagName("b").size(), 1000u);
+}

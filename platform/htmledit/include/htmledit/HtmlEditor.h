@@ -107,7 +107,8 @@ class HtmlEditor {
   bool DragOver(DataTransfer& data, const MouseInput& input);
   void DragLeave(DataTransfer& data, const MouseInput& input);
   bool Drop(DataTransfer& data, const MouseInput& input);
-  /// The editor got the keyboard focus.
+  /// The editor got the keyboard focus: the activate event, and a caret at
+  /// the start of the editable text when there was none.
   void Activated();
 
   // --- Commands ----------------------------------------------------------------------
@@ -176,6 +177,7 @@ class HtmlEditor {
   int actionDepth_ = 0;
   SelectionMark actionStart_;
   bool selectionPending_ = false;
+  bool mouseSelecting_ = false;
   bool respectVisibility_ = true;
   bool autoUrlDetect_ = false;
 };

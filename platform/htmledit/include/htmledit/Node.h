@@ -31,6 +31,7 @@ enum class NodeKind {
 
 /// A node of the tree. Nodes are shared: a caller that keeps an element keeps
 /// it alive after it left the tree, and node identity is object identity.
+/// A node must not be used after its document is destroyed.
 /// Structure changes go through the owning `Document`, so that live markup
 /// pointers and undo stay right.
 class Node : public std::enable_shared_from_this<Node> {
