@@ -161,137 +161,80 @@ bool EditActions::InsertCharacter(char32_t c) {
   return true;
 }
 
-bool EditActions::DeleteBackward() {
+bool EditActions::DeleteBackward() { return DeleteNext(false); }
+bool EditActions::DeleteForward() { return DeleteNext(true); }
+
+// One step of Backspace (backwards) or Delete (forwards) from the caret.
+bool EditActions::DeleteNext(bool forward) {
   if (selection_.GetType() == SelectionType::Text || selection_.GetType() == SelectionType::Control) {
     return DeleteSelection(DeleteMode::Edit);
   }
   const long cp = selection_.CaretPosition();
   if (!CanEditAt(cp)) return false;
+  const long step = forward ? 1 : -1;
   long p = cp;
   for (long guard = doc_.Length() + 2; guard > 0; --guard) {
-    const Token t = p > 0 ? doc_.TokenAt(p - 1) : Token{};
+    const Token t = forward ? doc_.TokenAt(p) : (p > 0 ? doc_.TokenAt(p - 1) : Token{});
+    const long at = forward ? p : p - 1;  // where the token stands
     switch (t.kind) {
       case TokenKind::None: return false;
       case TokenKind::Char:
         doc_.RemoveChars(*t.node->AsText(), t.offset, 1);
-        Tidy(p - 1);
+        Tidy(at);
         return true;
-      case TokenKind::NoScope: {
+      case TokenKind::NoScope:
         if (!t.node->IsElement() || IsHiddenElement(doc_, *t.node->AsElement())) {
-          --p;
+          p += step;
           continue;
         }
         if (!doc_.IsEditable(*t.node->Parent())) return false;
         doc_.RemoveNode(*t.node->Parent(), t.node->IndexInParent());
-        Tidy(p - 1);
+        Tidy(at);
         return true;
-      }
-      case TokenKind::EndTag: {  // going into an element from its end
+      case TokenKind::BeginTag:
+      case TokenKind::EndTag: {
         Element& e = *t.node->AsElement();
-        if (IsHiddenElement(doc_, e)) {
-          p = doc_.BeginCp(e);
+        const bool entering = forward == (t.kind == TokenKind::BeginTag);
+        if (entering && IsHiddenElement(doc_, e)) {
+          p = forward ? doc_.EndCp(e) : doc_.BeginCp(e);
           continue;
         }
-        if (IsAtomic(doc_, e)) {
-          const long at = doc_.BeginCp(e);
+        if (entering && IsAtomic(doc_, e)) {
+          const long begin = doc_.BeginCp(e);
           doc_.RemoveNode(*e.Parent(), e.IndexInParent());
-          Tidy(at);
+          Tidy(begin);
           return true;
         }
-        --p;
-        continue;
-      }
-      case TokenKind::BeginTag: {  // leaving an element through its start
-        Element& e = *t.node->AsElement();
-        if (IsEditingHost(doc_, e)) return false;
-        if (!IsBlock(doc_, e)) {
-          --p;
+        if (!entering && IsEditingHost(doc_, e)) return false;
+        if (entering || !IsBlock(doc_, e)) {
+          p += step;
           continue;
         }
-        Element* prev = PreviousElementSibling(e);
-        if (!prev) return false;
-        const long junction = JoinWithNext(doc_, *prev);
-        if (junction >= 0) {
-          Tidy(junction);
-          return true;
-        }
-        if (IsVisiblyEmpty(doc_, e) && IsBlock(doc_, *prev) && doc_.IsEditable(*prev) && !IsAtomic(doc_, *prev)) {
-          doc_.RemoveNode(*e.Parent(), e.IndexInParent());
-          Tidy(doc_.EndTagCp(*prev));
-          return true;
-        }
-        return false;
+        return JoinAtBlockEdge(e, forward);
       }
     }
   }
   return false;
 }
 
-bool EditActions::DeleteForward() {
-  if (selection_.GetType() == SelectionType::Text || selection_.GetType() == SelectionType::Control) {
-    return DeleteSelection(DeleteMode::Edit);
+// The caret stands at the start (backwards) or end (forwards) of block `e`:
+// join it with its neighbour of the same kind, or drop it when it is empty.
+bool EditActions::JoinAtBlockEdge(Element& e, bool forward) {
+  Element* other = forward ? NextElementSibling(e) : PreviousElementSibling(e);
+  if (!other) return false;
+  const long junction = JoinWithNext(doc_, forward ? e : *other);
+  if (junction >= 0) {
+    Tidy(junction);
+    return true;
   }
-  const long cp = selection_.CaretPosition();
-  if (!CanEditAt(cp)) return false;
-  long p = cp;
-  for (long guard = doc_.Length() + 2; guard > 0; --guard) {
-    const Token t = doc_.TokenAt(p);
-    switch (t.kind) {
-      case TokenKind::None: return false;
-      case TokenKind::Char:
-        doc_.RemoveChars(*t.node->AsText(), t.offset, 1);
-        Tidy(p);
-        return true;
-      case TokenKind::NoScope: {
-        if (!t.node->IsElement() || IsHiddenElement(doc_, *t.node->AsElement())) {
-          ++p;
-          continue;
-        }
-        if (!doc_.IsEditable(*t.node->Parent())) return false;
-        doc_.RemoveNode(*t.node->Parent(), t.node->IndexInParent());
-        Tidy(p);
-        return true;
-      }
-      case TokenKind::BeginTag: {  // going into an element from its start
-        Element& e = *t.node->AsElement();
-        if (IsHiddenElement(doc_, e)) {
-          p = doc_.EndCp(e);
-          continue;
-        }
-        if (IsAtomic(doc_, e)) {
-          doc_.RemoveNode(*e.Parent(), e.IndexInParent());
-          Tidy(p);
-          return true;
-        }
-        ++p;
-        continue;
-      }
-      case TokenKind::EndTag: {  // leaving an element through its end
-        Element& e = *t.node->AsElement();
-        if (IsEditingHost(doc_, e)) return false;
-        if (!IsBlock(doc_, e)) {
-          ++p;
-          continue;
-        }
-        const long junction = JoinWithNext(doc_, e);
-        if (junction >= 0) {
-          Tidy(junction);
-          return true;
-        }
-        Element* next = NextElementSibling(e);
-        if (next && IsVisiblyEmpty(doc_, e) && IsBlock(doc_, *next) && doc_.IsEditable(*next) &&
-            !IsAtomic(doc_, *next)) {
-          MarkupPointer inNext(doc_);
-          inNext.MoveAdjacentToElement(*next, Adjacency::AfterBegin);
-          doc_.RemoveNode(*e.Parent(), e.IndexInParent());
-          Tidy(inNext.Position());
-          return true;
-        }
-        return false;
-      }
-    }
+  if (!IsVisiblyEmpty(doc_, e) || !IsBlock(doc_, *other) || !doc_.IsEditable(*other) || IsAtomic(doc_, *other)) {
+    return false;
   }
-  return false;
+  MarkupPointer target(doc_);
+  target.MoveAdjacentToElement(*other, forward ? Adjacency::AfterBegin : Adjacency::BeforeEnd);
+  doc_.RemoveNode(*e.Parent(), e.IndexInParent());
+  Tidy(target.Position());
+  return true;
 }
 
 bool EditActions::InsertLineBreak() {

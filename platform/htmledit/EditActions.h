@@ -61,6 +61,8 @@ class EditActions {
     char32_t c = 0;
   };
   CharAt CharNear(long cp, bool forward) const;
+  bool DeleteNext(bool forward);
+  bool JoinAtBlockEdge(Element& block, bool forward);
   void Tidy(long cp);
   long CaretInside(long cp) const;
 

@@ -66,19 +66,11 @@ void Selection::Changed(const SelectionMark& before, State stateBefore) {
   if ((Mark() != before || state_ != stateBefore) && listener_) listener_();
 }
 
-void Selection::SetCaret(long cp, CaretDirection direction) {
-  const SelectionMark before = Mark();
-  const State stateBefore = state_;
-  anchor_.MoveToPosition(doc_, cp);
-  active_.MoveToPosition(doc_, cp);
-  caret_.MoveToPosition(doc_, cp);
-  control_.reset();
-  state_ = State::Range;
-  direction_ = direction;
-  Changed(before, stateBefore);
-}
+void Selection::SetCaret(long cp, CaretDirection direction) { Set(cp, cp, direction); }
 
-void Selection::SetRange(long anchor, long active) {
+void Selection::SetRange(long anchor, long active) { Set(anchor, active, direction_); }
+
+void Selection::Set(long anchor, long active, CaretDirection direction) {
   const SelectionMark before = Mark();
   const State stateBefore = state_;
   anchor_.MoveToPosition(doc_, anchor);
@@ -86,6 +78,7 @@ void Selection::SetRange(long anchor, long active) {
   caret_.MoveToPosition(doc_, active);
   control_.reset();
   state_ = State::Range;
+  direction_ = direction;
   Changed(before, stateBefore);
 }
 

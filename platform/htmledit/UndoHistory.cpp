@@ -63,24 +63,18 @@ void UndoHistory::SetLimit(std::size_t steps) {
   if (undo_.size() > limit_) undo_.erase(undo_.begin(), undo_.begin() + static_cast<long>(undo_.size() - limit_));
 }
 
-std::optional<SelectionMark> UndoHistory::Undo() {
-  if (undo_.empty() || depth_ > 0) return std::nullopt;
-  std::unique_ptr<Unit> unit = std::move(undo_.back());
-  undo_.pop_back();
-  Replay(*unit, true);
-  const SelectionMark mark = unit->before;
-  redo_.push_back(std::move(unit));
-  typingOpen_ = false;
-  return mark;
-}
+std::optional<SelectionMark> UndoHistory::Undo() { return Step(undo_, redo_, true); }
+std::optional<SelectionMark> UndoHistory::Redo() { return Step(redo_, undo_, false); }
 
-std::optional<SelectionMark> UndoHistory::Redo() {
-  if (redo_.empty() || depth_ > 0) return std::nullopt;
-  std::unique_ptr<Unit> unit = std::move(redo_.back());
-  redo_.pop_back();
-  Replay(*unit, false);
-  const SelectionMark mark = unit->after;
-  undo_.push_back(std::move(unit));
+// Replays the last unit of `from` and moves it over to `to`.
+std::optional<SelectionMark> UndoHistory::Step(std::vector<std::unique_ptr<Unit>>& from,
+                                               std::vector<std::unique_ptr<Unit>>& to, bool backwards) {
+  if (from.empty() || depth_ > 0) return std::nullopt;
+  std::unique_ptr<Unit> unit = std::move(from.back());
+  from.pop_back();
+  Replay(*unit, backwards);
+  const SelectionMark mark = backwards ? unit->before : unit->after;
+  to.push_back(std::move(unit));
   typingOpen_ = false;
   return mark;
 }

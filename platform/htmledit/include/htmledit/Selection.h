@@ -72,6 +72,7 @@ class Selection {
 
  private:
   enum class State { None, Range, Control };
+  void Set(long anchor, long active, CaretDirection direction);
   void Changed(const SelectionMark& before, State stateBefore);
 
   Document& doc_;

@@ -61,6 +61,8 @@ class UndoHistory {
 
  private:
   struct Unit;
+  std::optional<SelectionMark> Step(std::vector<std::unique_ptr<Unit>>& from, std::vector<std::unique_ptr<Unit>>& to,
+                                    bool backwards);
   void Replay(Unit& unit, bool backwards);
 
   Document& document_;
