@@ -171,3 +171,18 @@ TEST(Document, EmptyTextAndDeepNestingLoadSafely) {
   ASSERT_TRUE(doc.LoadXml("<html><body>" + deep + "</body></html>").ok());
   EXPECT_LT(doc.ElementsByTagName("b").size(), 1000u);
 }
+
+TEST(Document, ReadsUtf16TextWithAByteOrderMark) {
+  const std::string ascii = "<html><body><p>\xC3\xA9t\xC3\xA9</p></body></html>";
+  std::string utf16 = "\xFF\xFE";
+  const std::u32string chars = {U'<', U'p', U'>', 0xE9, U't', 0xE9, U'<', U'/', U'p', U'>'};
+  for (char32_t c : chars) {
+    utf16 += static_cast<char>(c & 0xFF);
+    utf16 += static_cast<char>(c >> 8);
+  }
+  Document doc;
+  ASSERT_TRUE(doc.LoadHtml(utf16).ok());
+  EXPECT_EQ(doc.Body()->InnerText(), "\xC3\xA9t\xC3\xA9");
+  ASSERT_TRUE(doc.LoadXml(ascii).ok());
+  EXPECT_EQ(doc.Body()->InnerText(), "\xC3\xA9t\xC3\xA9");
+}

@@ -241,3 +241,21 @@ TEST(MarkupServices, RemoveKeepsTagsOfPartlyCoveredElements) {
   ASSERT_TRUE(services.InsertText("word", from).ok());
   EXPECT_EQ(doc.Body()->InnerHtml(), "<p>aword</p><p>f</p>");
 }
+
+TEST(LivePointers, SplitAndJoinKeepContentPlacesAndGravityDecidesTheSeam) {
+  Document doc;
+  LoadBody(doc, "<p>abcd</p>");
+  MarkupPointer stay(doc), go(doc), inC(doc);
+  stay.MoveToPosition(doc, At(doc, "<p>ab|cd</p>"));
+  go.MoveToPosition(doc, stay.Position());
+  go.SetGravity(Gravity::Right);
+  inC.MoveToPosition(doc, At(doc, "<p>abc|d</p>"));
+  ElementPtr p = doc.ElementsByTagName("p")[0];
+  doc.SplitAt(stay.Position());
+  doc.SplitElement(*p, 1, doc.CreateElement("p"));
+  EXPECT_EQ(Show(doc, {stay.Position(), go.Position(), inC.Position()}), "<p>ab|</p><p>^c#d</p>");
+  doc.JoinElements(*p);
+  EXPECT_EQ(Show(doc, {stay.Position(), go.Position(), inC.Position()}), "<p>ab|^c#d</p>");
+  doc.NormalizeAround(*p, 1);
+  EXPECT_EQ(p->Children().size(), 1u);
+}
