@@ -70,13 +70,13 @@ Command ById(std::uint32_t id) {
 }
 
 // The toggles: which elements mean "on", and which one the command makes.
-struct ToggleSpec {
+struct FormatToggle {
   Command command;
   std::array<std::string_view, 2> names;
   std::string_view make;
 };
 
-constexpr std::array<ToggleSpec, 5> kToggles = {{
+constexpr std::array<FormatToggle, 5> kToggles = {{
     {kBold, {"b", "strong"}, "b"},
     {kItalic, {"i", "em"}, "i"},
     {kUnderline, {"u", "u"}, "u"},
@@ -84,15 +84,15 @@ constexpr std::array<ToggleSpec, 5> kToggles = {{
     {kTeleType, {"tt", "tt"}, "tt"},
 }};
 
-const ToggleSpec* ToggleOf(int command) {
-  for (const ToggleSpec& t : kToggles) {
+const FormatToggle* ToggleOf(int command) {
+  for (const FormatToggle& t : kToggles) {
     if (t.command == command) return &t;
   }
   return nullptr;
 }
 
-ElementTest NamedTest(const ToggleSpec& spec) {
-  return [&spec](const Element& el) { return el.LocalName() == spec.names[0] || el.LocalName() == spec.names[1]; };
+ElementTest NamedTest(const FormatToggle& toggle) {
+  return [&toggle](const Element& el) { return el.LocalName() == toggle.names[0] || el.LocalName() == toggle.names[1]; };
 }
 
 bool IsFontWith(const Element& el, std::string_view attribute) {
@@ -195,9 +195,9 @@ CommandState HtmlEditor::StatusOf(int command) {
 Result<CommandValue> HtmlEditor::ValueOf(int command) {
   const long from = selection_.GetType() == SelectionType::None ? selection_.CaretPosition() : selection_.Start();
   const long to = selection_.GetType() == SelectionType::None ? from : selection_.End();
-  if (const ToggleSpec* spec = ToggleOf(command)) {
+  if (const FormatToggle* toggle = ToggleOf(command)) {
     if (from < 0) return CommandValue(false);
-    const ElementTest test = NamedTest(*spec);
+    const ElementTest test = NamedTest(*toggle);
     return CommandValue(IsFormatted(doc_, from, to, test) || actions_->HasPendingFormat(test));
   }
   switch (command) {
@@ -217,9 +217,9 @@ Result<CommandValue> HtmlEditor::ValueOf(int command) {
 // --- Running -------------------------------------------------------------------------------
 
 bool HtmlEditor::Toggle(int command) {
-  const ToggleSpec& spec = *ToggleOf(command);
-  const ElementTest test = NamedTest(spec);
-  const auto make = [this, &spec] { return doc_.CreateElement(spec.make); };
+  const FormatToggle& toggle = *ToggleOf(command);
+  const ElementTest test = NamedTest(toggle);
+  const auto make = [this, &toggle] { return doc_.CreateElement(toggle.make); };
   if (selection_.GetType() == SelectionType::Caret) {
     const long caret = selection_.CaretPosition();
     if (!IsFormatted(doc_, caret, caret, test)) {

@@ -27,6 +27,7 @@ Status HtmlEditor::LoadHtml(std::string_view text) { return Load(text, false); }
 Status HtmlEditor::Load(std::string_view text, bool asXml) {
   Status status = asXml ? doc_.LoadXml(text) : doc_.LoadHtml(text);
   if (!status.ok()) return status;
+  readyState_ = "loading";  // before any event of the new document goes out
   // Designers belong to the document that was loaded when they were added.
   designers_.clear();
   dragSource_.reset();
@@ -42,7 +43,6 @@ Status HtmlEditor::Load(std::string_view text, bool asXml) {
   doc_.History().Clear();
   selection_.Empty();
 
-  readyState_ = "loading";
   loadTicket_ = std::make_shared<int>(0);
   std::weak_ptr<int> ticket = loadTicket_;
   host_.PostTask([this, ticket] {
