@@ -1,0 +1,540 @@
+// The editing component's document: tree, markup stream, low-level edits and undo recording.
+#include "htmledit/Document.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "EditOp.h"
+#include "StreamIndex.h"
+#include "Utf8.h"
+#include "htmledit/MarkupPointer.h"
+#include "htmledit/UndoHistory.h"
+
+namespace tellmar::htmledit {
+
+namespace {
+
+// Shared-pointer handles from raw tree pointers; every node lives in a shared_ptr.
+ElementPtr Share(Element& el) { return std::static_pointer_cast<Element>(el.shared_from_this()); }
+TextPtr Share(Text& t) { return std::static_pointer_cast<Text>(t.shared_from_this()); }
+
+void Collect(const Element& el, std::vector<ElementPtr>& out, const auto& wanted) {
+  for (const NodePtr& child : el.Children()) {
+    if (!child->IsElement()) continue;
+    auto childEl = std::static_pointer_cast<Element>(child);
+    if (wanted(*childEl)) out.push_back(childEl);
+    Collect(*childEl, out, wanted);
+  }
+}
+
+ElementPtr FindChild(const Element& parent, std::string_view name) {
+  for (const NodePtr& child : parent.Children()) {
+    if (child->IsElement() && child->AsElement()->LocalName() == name) {
+      return std::static_pointer_cast<Element>(child);
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Document::Document()
+    : root_(std::shared_ptr<Element>(new Element(this, std::string()))),
+      index_(std::make_unique<StreamIndex>()),
+      history_(std::make_unique<UndoHistory>(*this)) {}
+
+Document::~Document() {
+  for (MarkupPointer* p : pointers_) {
+    p->doc_ = nullptr;
+    p->cp_ = -1;
+  }
+}
+
+// --- Tree -------------------------------------------------------------------
+
+ElementPtr Document::DocumentElement() const { return FindChild(*root_, "html"); }
+
+ElementPtr Document::Body() const {
+  ElementPtr html = DocumentElement();
+  return html ? FindChild(*html, "body") : nullptr;
+}
+
+ElementPtr Document::Head() const {
+  ElementPtr html = DocumentElement();
+  return html ? FindChild(*html, "head") : nullptr;
+}
+
+ElementPtr Document::CreateElement(std::string_view tagName) {
+  return std::shared_ptr<Element>(new Element(this, utf8::AsciiLower(tagName)));
+}
+
+TextPtr Document::CreateText(std::string_view text) {
+  return std::shared_ptr<Text>(new Text(this, std::string(text)));
+}
+
+NodePtr Document::CreateComment(std::string_view text) {
+  return std::shared_ptr<Comment>(new Comment(this, std::string(text)));
+}
+
+NodePtr Document::CreateProcessingInstruction(std::string_view target, std::string_view data) {
+  return std::shared_ptr<ProcessingInstruction>(
+      new ProcessingInstruction(this, std::string(target), std::string(data)));
+}
+
+std::vector<ElementPtr> Document::All() const {
+  std::vector<ElementPtr> out;
+  Collect(*root_, out, [](const Element&) { return true; });
+  return out;
+}
+
+std::vector<ElementPtr> Document::AllNamed(std::string_view name) const {
+  std::vector<ElementPtr> out;
+  Collect(*root_, out, [&](const Element& el) {
+    return el.GetAttribute("id") == name || el.GetAttribute("name") == name;
+  });
+  return out;
+}
+
+std::vector<ElementPtr> Document::ElementsByTagName(std::string_view tagName) const {
+  std::vector<ElementPtr> out;
+  const std::string lower = utf8::AsciiLower(tagName);
+  Collect(*root_, out, [&](const Element& el) { return lower == "*" || el.LocalName() == lower; });
+  return out;
+}
+
+// --- Editability and rendering ---------------------------------------------------
+
+bool Document::IsEditable(const Node& node) const {
+  const Element* el = node.IsElement() ? node.AsElement() : node.Parent();
+  for (; el && !el->IsRoot(); el = el->Parent()) {
+    const auto value = el->GetAttribute("contenteditable");
+    if (!value) continue;
+    const std::string v = utf8::AsciiLower(*value);
+    if (v == "true" || v.empty()) return true;
+    if (v == "false") return false;
+  }
+  return designMode_;
+}
+
+const IElementStyle& Document::Style() const {
+  return style_ ? *style_ : DefaultElementStyle::Instance();
+}
+
+bool Document::IsHidden(const Node& node) const {
+  const Element* el = node.IsElement() ? node.AsElement() : node.Parent();
+  const IElementStyle& style = Style();
+  for (; el && !el->IsRoot(); el = el->Parent()) {
+    if (style.GetDisplay(*el) == Display::None) return true;
+  }
+  return false;
+}
+
+// --- Markup stream ---------------------------------------------------------------
+
+void Document::EnsureIndex() const {
+  if (!indexDirty_) return;
+  index_->Build(*root_);
+  indexDirty_ = false;
+}
+
+long Document::Length() const {
+  EnsureIndex();
+  return index_->Length();
+}
+
+Token Document::TokenAt(long cp) const {
+  EnsureIndex();
+  return index_->At(cp);
+}
+
+long Document::BeginCp(const Node& node) const {
+  if (node.OwnerDocument() != this || !node.IsInDocument()) return -1;
+  EnsureIndex();
+  return node.cpBegin_;
+}
+
+long Document::EndCp(const Node& node) const {
+  const long begin = BeginCp(node);
+  if (begin < 0) return -1;
+  return begin + TokenCount(node);
+}
+
+long Document::EndTagCp(const Element& element) const {
+  if (BeginCp(element) < 0) return -1;
+  return element.cpEnd_;
+}
+
+TreePlace Document::Locate(long cp) const {
+  const Token token = TokenAt(std::clamp(cp, 0L, Length()));
+  TreePlace place;
+  switch (token.kind) {
+    case TokenKind::Char:
+      place.parent = token.node->Parent();
+      place.index = token.node->IndexInParent();
+      if (token.offset > 0) {
+        place.text = token.node->AsText();
+        place.offset = token.offset;
+      }
+      break;
+    case TokenKind::BeginTag:
+    case TokenKind::NoScope:
+      place.parent = token.node->Parent();
+      place.index = token.node->IndexInParent();
+      break;
+    case TokenKind::EndTag:
+      place.parent = token.node->AsElement();
+      place.index = place.parent->Children().size();
+      break;
+    case TokenKind::None:
+      place.parent = root_.get();
+      place.index = root_->Children().size();
+      break;
+  }
+  return place;
+}
+
+Element* Document::ScopeAt(long cp) const {
+  const Token token = TokenAt(cp);
+  Element* scope = nullptr;
+  switch (token.kind) {
+    case TokenKind::EndTag: scope = token.node->AsElement(); break;
+    case TokenKind::None: scope = nullptr; break;
+    default: scope = token.node->Parent(); break;
+  }
+  return (scope && !scope->IsRoot()) ? scope : nullptr;
+}
+
+long Document::TokenCount(const Node& node) {
+  switch (node.Kind()) {
+    case NodeKind::Text: return static_cast<long>(node.AsText()->Length());
+    case NodeKind::Comment:
+    case NodeKind::ProcessingInstruction: return 1;
+    case NodeKind::Element: {
+      const Element& el = *node.AsElement();
+      if (el.IsNoScope()) return 1;
+      long n = 2;
+      for (const NodePtr& child : el.Children()) n += TokenCount(*child);
+      return n;
+    }
+  }
+  return 0;
+}
+
+// --- Pointers --------------------------------------------------------------------
+
+void Document::Register(MarkupPointer* pointer) { pointers_.push_back(pointer); }
+
+void Document::Unregister(MarkupPointer* pointer) {
+  auto it = std::find(pointers_.begin(), pointers_.end(), pointer);
+  if (it != pointers_.end()) pointers_.erase(it);
+}
+
+void Document::ShiftForInsert(long at, long count) {
+  for (MarkupPointer* p : pointers_) {
+    if (p->cp_ < 0) continue;
+    if (p->cp_ > at || (p->cp_ == at && p->gravity_ == Gravity::Right)) p->cp_ += count;
+  }
+}
+
+void Document::ShiftForRemove(long from, long to) {
+  for (MarkupPointer* p : pointers_) {
+    if (p->cp_ < 0) continue;
+    if (p->cp_ >= to) {
+      p->cp_ -= to - from;
+    } else if (p->cp_ > from) {
+      p->cp_ = from;
+    }
+  }
+}
+
+void Document::Changed() {
+  indexDirty_ = true;
+  ++generation_;
+}
+
+void Document::Reset() {
+  for (MarkupPointer* p : pointers_) p->cp_ = -1;
+  for (const NodePtr& child : root_->children_) child->parent_ = nullptr;
+  root_->children_.clear();
+  history_->Clear();
+  Changed();
+}
+
+// --- Low-level edits ------------------------------------------------------------
+
+void Document::InsertChars(Text& text, std::size_t offset, std::string_view chars) {
+  if (chars.empty()) return;
+  const bool attached = text.IsInDocument();
+  const long at = attached ? BeginCp(text) + static_cast<long>(offset) : -1;
+  std::string data = text.Data();
+  data.insert(utf8::ByteOffset(data, offset), chars);
+  text.SetData(std::move(data));
+  if (!attached) return;
+  history_->Record({.kind = EditOp::Kind::InsertChars, .text = Share(text), .index = offset,
+                    .chars = std::string(chars)});
+  Changed();
+  ShiftForInsert(at, static_cast<long>(utf8::Count(chars)));
+}
+
+std::string Document::RemoveChars(Text& text, std::size_t offset, std::size_t count) {
+  const bool attached = text.IsInDocument();
+  const long at = attached ? BeginCp(text) + static_cast<long>(offset) : -1;
+  std::string data = text.Data();
+  const std::size_t from = utf8::ByteOffset(data, offset);
+  const std::size_t to = utf8::ByteOffset(data, offset + count);
+  std::string removed = data.substr(from, to - from);
+  data.erase(from, to - from);
+  text.SetData(std::move(data));
+  if (!attached || removed.empty()) return removed;
+  const long chars = static_cast<long>(utf8::Count(removed));
+  history_->Record({.kind = EditOp::Kind::RemoveChars, .text = Share(text), .index = offset, .chars = removed});
+  Changed();
+  ShiftForRemove(at, at + chars);
+  return removed;
+}
+
+void Document::InsertNode(Element& parent, std::size_t index, NodePtr node) {
+  assert(node && !node->parent_ && !parent.IsNoScope());
+  index = std::min(index, parent.children_.size());
+  const bool attached = parent.IsInDocument();
+  long at = -1;
+  if (attached) {
+    EnsureIndex();
+    at = index < parent.children_.size() ? parent.children_[index]->cpBegin_ : parent.cpEnd_;
+  }
+  node->parent_ = &parent;
+  parent.children_.insert(parent.children_.begin() + static_cast<long>(index), node);
+  if (!attached) return;
+  history_->Record({.kind = EditOp::Kind::InsertNode, .parent = Share(parent), .node = node, .index = index});
+  Changed();
+  ShiftForInsert(at, TokenCount(*node));
+}
+
+NodePtr Document::RemoveNode(Element& parent, std::size_t index) {
+  assert(index < parent.children_.size());
+  NodePtr node = parent.children_[index];
+  const bool attached = parent.IsInDocument();
+  const long from = attached ? BeginCp(*node) : -1;
+  const long to = attached ? EndCp(*node) : -1;
+  parent.children_.erase(parent.children_.begin() + static_cast<long>(index));
+  node->parent_ = nullptr;
+  if (!attached) return node;
+  history_->Record({.kind = EditOp::Kind::RemoveNode, .parent = Share(parent), .node = node, .index = index});
+  Changed();
+  ShiftForRemove(from, to);
+  return node;
+}
+
+TextPtr Document::SplitText(Text& text, std::size_t offset, TextPtr reuse) {
+  Element* parent = text.Parent();
+  assert(parent && offset > 0 && offset < text.Length());
+  const std::size_t at = utf8::ByteOffset(text.Data(), offset);
+  std::string head = text.Data().substr(0, at);
+  std::string tailData = text.Data().substr(at);
+  TextPtr tail = reuse ? reuse : CreateText("");
+  tail->SetData(std::move(tailData));
+  text.SetData(std::move(head));
+  const std::size_t index = text.IndexInParent() + 1;
+  tail->parent_ = parent;
+  parent->children_.insert(parent->children_.begin() + static_cast<long>(index), tail);
+  if (parent->IsInDocument()) {
+    history_->Record({.kind = EditOp::Kind::SplitText, .text = Share(text), .tail = tail, .index = offset});
+    Changed();
+  }
+  return tail;
+}
+
+void Document::MergeTexts(Element& parent, std::size_t index) {
+  assert(index + 1 < parent.children_.size());
+  Text* first = parent.children_[index]->AsText();
+  TextPtr second = std::static_pointer_cast<Text>(parent.children_[index + 1]);
+  assert(first && second);
+  const std::size_t offset = first->Length();
+  first->SetData(first->Data() + second->Data());
+  parent.children_.erase(parent.children_.begin() + static_cast<long>(index + 1));
+  second->parent_ = nullptr;
+  if (parent.IsInDocument()) {
+    history_->Record({.kind = EditOp::Kind::MergeTexts, .parent = Share(parent), .text = Share(*first),
+                      .tail = second, .index = offset});
+    Changed();
+  }
+}
+
+void Document::Wrap(Element& parent, std::size_t from, std::size_t to, ElementPtr wrapper) {
+  assert(wrapper && !wrapper->parent_ && wrapper->children_.empty() && from <= to &&
+         to <= parent.children_.size());
+  if (wrapper->IsNoScope()) {
+    InsertNode(parent, from, wrapper);
+    return;
+  }
+  const bool attached = parent.IsInDocument();
+  long a = -1, b = -1;
+  if (attached) {
+    EnsureIndex();
+    a = from < parent.children_.size() ? parent.children_[from]->cpBegin_ : parent.cpEnd_;
+    b = to < parent.children_.size() ? parent.children_[to]->cpBegin_ : parent.cpEnd_;
+  }
+  auto first = parent.children_.begin() + static_cast<long>(from);
+  auto last = parent.children_.begin() + static_cast<long>(to);
+  wrapper->children_.assign(first, last);
+  for (const NodePtr& child : wrapper->children_) child->parent_ = wrapper.get();
+  parent.children_.erase(first, last);
+  parent.children_.insert(parent.children_.begin() + static_cast<long>(from), wrapper);
+  wrapper->parent_ = &parent;
+  if (!attached) return;
+  history_->Record({.kind = EditOp::Kind::Wrap, .parent = Share(parent), .node = wrapper, .index = from,
+                    .count = to - from});
+  Changed();
+  ShiftForInsert(b, 1);  // the end tag first, so that `a` still means what it did
+  ShiftForInsert(a, 1);
+}
+
+void Document::Unwrap(Element& element) {
+  Element* parent = element.Parent();
+  assert(parent && !element.IsNoScope());
+  const bool attached = element.IsInDocument();
+  long begin = -1, end = -1;
+  if (attached) {
+    EnsureIndex();
+    begin = element.cpBegin_;
+    end = element.cpEnd_;
+  }
+  ElementPtr keep = Share(element);
+  const std::size_t index = element.IndexInParent();
+  std::vector<NodePtr> children = std::move(element.children_);
+  element.children_.clear();
+  for (const NodePtr& child : children) child->parent_ = parent;
+  parent->children_.erase(parent->children_.begin() + static_cast<long>(index));
+  parent->children_.insert(parent->children_.begin() + static_cast<long>(index), children.begin(),
+                           children.end());
+  element.parent_ = nullptr;
+  if (!attached) return;
+  history_->Record({.kind = EditOp::Kind::Unwrap, .parent = Share(*parent), .node = keep, .index = index,
+                    .count = children.size()});
+  Changed();
+  ShiftForRemove(end, end + 1);
+  ShiftForRemove(begin, begin + 1);
+}
+
+void Document::SplitElement(Element& element, std::size_t index, ElementPtr second) {
+  Element* parent = element.Parent();
+  assert(parent && second && !second->parent_ && second->children_.empty() && !element.IsNoScope() &&
+         index <= element.children_.size());
+  const bool attached = element.IsInDocument();
+  long at = -1;
+  if (attached) {
+    EnsureIndex();
+    at = index < element.children_.size() ? element.children_[index]->cpBegin_ : element.cpEnd_;
+  }
+  auto first = element.children_.begin() + static_cast<long>(index);
+  second->children_.assign(first, element.children_.end());
+  for (const NodePtr& child : second->children_) child->parent_ = second.get();
+  element.children_.erase(first, element.children_.end());
+  const std::size_t position = element.IndexInParent() + 1;
+  second->parent_ = parent;
+  parent->children_.insert(parent->children_.begin() + static_cast<long>(position), second);
+  if (!attached) return;
+  history_->Record({.kind = EditOp::Kind::SplitElement, .parent = Share(element), .node = second, .index = index});
+  Changed();
+  ShiftForInsert(at, 2);  // "</first><second>"
+}
+
+void Document::JoinElements(Element& element) {
+  Element* parent = element.Parent();
+  assert(parent);
+  const std::size_t position = element.IndexInParent() + 1;
+  assert(position < parent->children_.size() && parent->children_[position]->IsElement());
+  ElementPtr second = std::static_pointer_cast<Element>(parent->children_[position]);
+  const bool attached = element.IsInDocument();
+  long at = -1;
+  if (attached) {
+    EnsureIndex();
+    at = element.cpEnd_;
+  }
+  const std::size_t index = element.children_.size();
+  for (const NodePtr& child : second->children_) child->parent_ = &element;
+  element.children_.insert(element.children_.end(), second->children_.begin(), second->children_.end());
+  second->children_.clear();
+  parent->children_.erase(parent->children_.begin() + static_cast<long>(position));
+  second->parent_ = nullptr;
+  if (!attached) return;
+  history_->Record({.kind = EditOp::Kind::JoinElements, .parent = Share(element), .node = second, .index = index});
+  Changed();
+  ShiftForRemove(at, at + 2);
+}
+
+void Document::SetAttributeValue(Element& element, std::string_view name, std::optional<std::string> value) {
+  auto& attrs = element.attributes_;
+  auto it = std::find_if(attrs.begin(), attrs.end(),
+                         [&](const Attribute& a) { return utf8::EqualsNoCase(a.name, name); });
+  std::optional<std::string> before;
+  if (it != attrs.end()) before = it->value;
+  if (before == value) return;
+  if (value) {
+    if (it != attrs.end()) {
+      it->value = *value;
+    } else {
+      attrs.push_back({utf8::AsciiLower(name), *value});
+    }
+  } else {
+    attrs.erase(it);
+  }
+  if (!element.IsInDocument()) return;
+  history_->Record({.kind = EditOp::Kind::SetAttribute, .parent = Share(element), .chars = std::string(name),
+                    .before = before, .after = value});
+  Changed();
+}
+
+// --- Composite helpers ------------------------------------------------------------
+
+Text* Document::InsertTextAt(long cp, std::string_view text) {
+  if (text.empty()) return nullptr;
+  TreePlace place = Locate(cp);
+  if (place.text) {
+    InsertChars(*place.text, place.offset, text);
+    return place.text;
+  }
+  Element& parent = *place.parent;
+  if (place.index > 0 && parent.children_[place.index - 1]->IsText()) {
+    Text* prev = parent.children_[place.index - 1]->AsText();
+    InsertChars(*prev, prev->Length(), text);
+    return prev;
+  }
+  if (place.index < parent.children_.size() && parent.children_[place.index]->IsText()) {
+    Text* next = parent.children_[place.index]->AsText();
+    InsertChars(*next, 0, text);
+    return next;
+  }
+  TextPtr node = CreateText(text);
+  InsertNode(parent, place.index, node);
+  return node.get();
+}
+
+TreePlace Document::SplitAt(long cp) {
+  TreePlace place = Locate(cp);
+  if (!place.text) return place;
+  Text& text = *place.text;
+  SplitText(text, place.offset);
+  return {text.Parent(), text.IndexInParent() + 1, nullptr, 0};
+}
+
+void Document::NormalizeAround(Element& parent, std::size_t index) {
+  auto& kids = parent.children_;
+  const std::size_t lo = index > 0 ? index - 1 : 0;
+  for (std::size_t i = lo; i < kids.size() && i < lo + 3;) {
+    if (kids[i]->IsText() && kids[i]->AsText()->Length() == 0) {
+      RemoveNode(parent, i);
+    } else {
+      ++i;
+    }
+  }
+  for (std::size_t i = lo; i + 1 < kids.size() && i <= lo + 1;) {
+    if (kids[i]->IsText() && kids[i + 1]->IsText()) {
+      MergeTexts(parent, i);
+    } else {
+      ++i;
+    }
+  }
+}
+
+}  // namespace tellmar::htmledit
