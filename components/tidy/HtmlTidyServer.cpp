@@ -1,14 +1,15 @@
 // The HTML Tidy component's in-process server: the cleaning object over TidyCleaner.
-#include <new>
 #include <string>
 
 #include "TidyCleaner.h"
 #include "com/InprocServer.h"
+#include "components/NoThrow.h"
 #include "htmltidy/HtmlTidy.h"
 
 namespace {
 
 using tellmar::com::BstrView;
+using tellmar::components::NoThrow;
 
 // A BSTR as a file name or option text: one with an embedded NUL names nothing real.
 bool PlainText(BSTR text) { return BstrView(text).find('\0') == std::string_view::npos; }
@@ -17,12 +18,12 @@ class CHtmlTidy final : public tellmar::com::ComObject<IHtmlTidy> {
  public:
   HRESULT LoadConfig(BSTR path) override {
     if (BstrView(path).empty() || !PlainText(path)) return E_INVALIDARG;
-    return Guard([&] { return cleaner_.LoadConfig(std::string(BstrView(path))); });
+    return NoThrow([&] { return cleaner_.LoadConfig(std::string(BstrView(path))); });
   }
 
   HRESULT SetErrorFile(BSTR path) override {
     if (!PlainText(path)) return E_INVALIDARG;
-    return Guard([&] {
+    return NoThrow([&] {
       cleaner_.SetErrorFile(std::string(BstrView(path)));
       return S_OK;
     });
@@ -30,13 +31,13 @@ class CHtmlTidy final : public tellmar::com::ComObject<IHtmlTidy> {
 
   HRESULT SetOption(BSTR name, BSTR value) override {
     if (BstrView(name).empty() || !PlainText(name) || !PlainText(value)) return E_INVALIDARG;
-    return Guard([&] { return cleaner_.SetOption(std::string(BstrView(name)), std::string(BstrView(value))); });
+    return NoThrow([&] { return cleaner_.SetOption(std::string(BstrView(name)), std::string(BstrView(value))); });
   }
 
   HRESULT CleanHtml(BSTR html, BSTR* cleaned) override {
     if (!cleaned) return E_POINTER;
     *cleaned = nullptr;
-    return Guard([&] {
+    return NoThrow([&] {
       std::string text;
       HRESULT hr = cleaner_.Clean(BstrView(html), &text);
       if (FAILED(hr)) return hr;
@@ -46,18 +47,6 @@ class CHtmlTidy final : public tellmar::com::ComObject<IHtmlTidy> {
   }
 
  private:
-  // No exception leaves through the interface.
-  template <class Work>
-  static HRESULT Guard(Work work) {
-    try {
-      return work();
-    } catch (const std::bad_alloc&) {
-      return E_OUTOFMEMORY;
-    } catch (...) {
-      return E_FAIL;
-    }
-  }
-
   tellmar::components::TidyCleaner cleaner_;
 };
 

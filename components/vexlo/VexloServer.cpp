@@ -2,7 +2,6 @@
 // a loaded image and a depth between calls.
 #include <memory>
 #include <mutex>
-#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -11,6 +10,7 @@
 #include "ImageFormat.h"
 #include "com/InprocServer.h"
 #include "components/FileIo.h"
+#include "components/NoThrow.h"
 #include "vexlo/Vexlo.h"
 
 namespace {
@@ -80,17 +80,13 @@ class CVexlo final : public tellmar::com::ComObject<IVexlo> {
   }
 
  private:
-  // One call at a time on the object's state; no exception leaves through the interface.
+  // One call at a time on the object's state.
   template <class Work>
   HRESULT Guard(Work work) {
-    try {
+    return tellmar::components::NoThrow([&] {
       std::lock_guard<std::mutex> hold(lock_);
       return work();
-    } catch (const std::bad_alloc&) {
-      return E_OUTOFMEMORY;
-    } catch (...) {
-      return E_FAIL;
-    }
+    });
   }
 
   std::mutex lock_;

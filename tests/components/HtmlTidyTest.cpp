@@ -75,7 +75,8 @@ TEST_F(HtmlTidy, CleansMessyHtmlIntoXml) {
   };
   const Case cases[] = {
       {"<P>Hello<BR>world", "<p>Hello<br />world</p>", "Helloworld"},
-      {"<table border=1 class=x><tr><td>a<td>b</table>", "<table border=\"1\" class=\"x\"><tr><td>a</td><td>b</td></tr></table>", "ab"},
+      {"<table border=1 class=x><tr><td>a<td>b</table>",
+       "<table border=\"1\" class=\"x\"><tr><td>a</td><td>b</td></tr></table>", "ab"},
       {"<p>a&nbsp;b</p>", "a&#160;b", "a\u00A0b"},
       {"<p>x\u00A0y", "x&#160;y", "x\u00A0y"},
       {"<p TITLE=x&y>&copy; &eacute;", "title=\"x&amp;y\"", "\u00A9 \u00E9"},

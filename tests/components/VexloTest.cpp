@@ -214,10 +214,11 @@ TEST_F(Vexlo, ConvertsEveryReadableFormatToWbmp) {
     const char* name;
     const char* coder;  // ImageMagick's, to make the source; NULL: a WBMP made by hand
     LONG depth;         // what the source reports
+    LONG writeDepth;    // set for the write, or 0: WBMP is two colours either way
   };
   const Case cases[] = {
-      {"split.gif", "GIF", 2}, {"split.png", "PNG", 2},   {"split.jpg", "JPEG", 256},
-      {"split.bmp", "BMP", 16777216}, {"split.wbmp", nullptr, 2}, {"split-named-wrongly.gif", nullptr, 2},
+      {"split.gif", "GIF", 2, 2},        {"split.png", "PNG", 2, 0},         {"split.jpg", "JPEG", 256, 2},
+      {"split.bmp", "BMP", 16777216, 0}, {"split.wbmp", nullptr, 2, 0}, {"split-named-wrongly.gif", nullptr, 2, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -232,7 +233,7 @@ TEST_F(Vexlo, ConvertsEveryReadableFormatToWbmp) {
     EXPECT_EQ(DepthOf(source), c.depth);
 
     const std::string destination = File("out.wbmp");
-    ASSERT_EQ(Convert(source, destination, 2), S_OK);
+    ASSERT_EQ(Convert(source, destination, c.writeDepth), S_OK);
     std::optional<Wbmp> wbmp = DecodeWbmp(ReadBytes(destination));
     ASSERT_TRUE(wbmp);
     ASSERT_EQ(wbmp->width, 48u);
