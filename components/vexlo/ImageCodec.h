@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "ImageFormat.h"
-#include "com/HResult.h"
+#include "base/HResult.h"
 
 namespace tellmar::components {
 

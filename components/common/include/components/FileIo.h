@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "com/HResult.h"
+#include "base/HResult.h"
 
 namespace tellmar::components {
 

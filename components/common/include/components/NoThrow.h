@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "com/HResult.h"
+#include "base/HResult.h"
 
 namespace tellmar::components {
 
