@@ -39,6 +39,16 @@ IProjectTree* AppGetProjectTree() {
   return frame ? frame->GetProjectTree() : nullptr;
 }
 
+IProjectExplorer* AppGetProjectExplorer() {
+  IMainFrame* frame = Installed().mainFrame;
+  return frame ? frame->GetProjectExplorer() : nullptr;
+}
+
+IPropertiesExplorer* AppGetPropertiesExplorer() {
+  IMainFrame* frame = Installed().mainFrame;
+  return frame ? frame->GetPropertiesExplorer() : nullptr;
+}
+
 CZorvekEditView* AppGetActiveView() {
   IMainFrame* frame = Installed().mainFrame;
   return frame ? frame->GetActiveView() : nullptr;
@@ -47,4 +57,11 @@ CZorvekEditView* AppGetActiveView() {
 CMunderDoc* AppGetActiveDocument() {
   IMainFrame* frame = Installed().mainFrame;
   return frame ? frame->GetActiveDocument() : nullptr;
+}
+
+BOOL CreateToolObject(const std::string& toolId, IMunderTool** tool) {
+  if (tool == nullptr) return FALSE;
+  *tool = nullptr;
+  IToolObjectFactory* tools = Installed().tools;
+  return tools ? tools->CreateToolObject(toolId, tool) : FALSE;
 }
