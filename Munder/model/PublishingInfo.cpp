@@ -27,6 +27,17 @@ CPublishingInfo& CPublishingInfo::operator=(const CPublishingInfo& other) {
   return *this;
 }
 
+void CPublishingInfo::ForgetPassword() {
+  password_.clear();
+  passwordSaved_ = false;
+}
+
+void CPublishingInfo::ResetSettings() {
+  const std::string password = password_;
+  *this = CPublishingInfo();
+  password_ = password;
+}
+
 BOOL CPublishingInfo::IsSameConnection(const CPublishingInfo* other) const {
   if (other == nullptr) return FALSE;
   if ((publishByFTP != FALSE) != (other->publishByFTP != FALSE) || ftpHost != other->ftpHost ||

@@ -52,6 +52,11 @@ class CPublishingInfo {
   /// otherwise the flag is cleared and any password saved for this user,
   /// host and port is deleted.
   void StorePassword(const std::string& encryptedPassword, BOOL save);
+  /// Forgets the record's own copy of the password and the saved flag; a
+  /// password saved in the profile stays saved.
+  void ForgetPassword();
+  /// Puts the nine settings back to their defaults; the password stays.
+  void ResetSettings();
   /// True when the password is saved in the user profile (set when it was
   /// read from or written to it).
   bool IsPasswordSaved() const { return passwordSaved_; }
