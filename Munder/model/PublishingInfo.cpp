@@ -3,8 +3,23 @@
 
 #include "model/PasswordCrypt.h"
 #include "model/ShellServices.h"
+#include "model/XmlSettingsDocument.h"
 
 namespace {
+
+// The section and value names, in the order they are written.
+constexpr const char* kSection = "PublishInfo";
+constexpr const char* kPathPublishDir = "PathPublishDir";
+constexpr const char* kFTPHost = "FTPHost";
+constexpr const char* kFTPPublishDir = "FTPPublishDir";
+constexpr const char* kFTPUsername = "FTPUsername";
+constexpr const char* kFTPPort = "FTPPort";
+constexpr const char* kPublishByFTP = "PublishByFTP";
+constexpr const char* kUseAnonymous = "UseAnonymous";
+constexpr const char* kOverwriteWithoutPrompting = "OverwriteWithoutPrompting";
+constexpr const char* kUseProjectPublishingInfo = "UseProjectPublishingInfo";
+
+BOOL AsBOOL(bool value) { return value ? TRUE : FALSE; }
 
 IUserProfile* Profile() {
   IApplication* app = GetTellmarApp();
@@ -36,6 +51,48 @@ void CPublishingInfo::ResetSettings() {
   const std::string password = password_;
   *this = CPublishingInfo();
   password_ = password;
+}
+
+BOOL CPublishingInfo::Load(CXmlSettingsDocument& settings, const tellmar::xml::Node& parent) {
+  pathPublishDir = settings.GetChildString(parent, kSection, kPathPublishDir, pathPublishDir);
+  ftpHost = settings.GetChildString(parent, kSection, kFTPHost, ftpHost);
+  ftpPublishDir = settings.GetChildString(parent, kSection, kFTPPublishDir, ftpPublishDir);
+  ftpUsername = settings.GetChildString(parent, kSection, kFTPUsername, ftpUsername);
+  ftpPort = settings.GetChildInt(parent, kSection, kFTPPort, ftpPort);
+  publishByFTP = AsBOOL(settings.GetChildBool(parent, kSection, kPublishByFTP, publishByFTP));
+  useAnonymous = AsBOOL(settings.GetChildBool(parent, kSection, kUseAnonymous, useAnonymous));
+  overwriteWithoutPrompting =
+      AsBOOL(settings.GetChildBool(parent, kSection, kOverwriteWithoutPrompting, overwriteWithoutPrompting));
+  useProjectPublishingInfo =
+      AsBOOL(settings.GetChildBool(parent, kSection, kUseProjectPublishingInfo, useProjectPublishingInfo));
+  return TRUE;
+}
+
+BOOL CPublishingInfo::Save(CXmlSettingsDocument& settings, const tellmar::xml::Node& parent) const {
+  // Every value is written even after a failure; the result says whether all were.
+  bool written = SUCCEEDED(settings.SetChildString(parent, kSection, kPathPublishDir, pathPublishDir));
+  written &= SUCCEEDED(settings.SetChildString(parent, kSection, kFTPHost, ftpHost));
+  written &= SUCCEEDED(settings.SetChildString(parent, kSection, kFTPPublishDir, ftpPublishDir));
+  written &= SUCCEEDED(settings.SetChildString(parent, kSection, kFTPUsername, ftpUsername));
+  written &= SUCCEEDED(settings.SetChildInt(parent, kSection, kFTPPort, ftpPort));
+  written &= SUCCEEDED(settings.SetChildBool(parent, kSection, kPublishByFTP, publishByFTP));
+  written &= SUCCEEDED(settings.SetChildBool(parent, kSection, kUseAnonymous, useAnonymous));
+  written &= SUCCEEDED(settings.SetChildBool(parent, kSection, kOverwriteWithoutPrompting, overwriteWithoutPrompting));
+  written &= SUCCEEDED(settings.SetChildBool(parent, kSection, kUseProjectPublishingInfo, useProjectPublishingInfo));
+  return AsBOOL(written);
+}
+
+BOOL CPublishingInfo::ReadDefaults(ISettingsProvider& provider) {
+  pathPublishDir = provider.GetString(kSection, kPathPublishDir, pathPublishDir);
+  ftpHost = provider.GetString(kSection, kFTPHost, ftpHost);
+  ftpPublishDir = provider.GetString(kSection, kFTPPublishDir, ftpPublishDir);
+  ftpUsername = provider.GetString(kSection, kFTPUsername, ftpUsername);
+  ftpPort = provider.GetInt(kSection, kFTPPort, ftpPort);
+  publishByFTP = AsBOOL(provider.GetBool(kSection, kPublishByFTP, publishByFTP));
+  useAnonymous = AsBOOL(provider.GetBool(kSection, kUseAnonymous, useAnonymous));
+  overwriteWithoutPrompting = AsBOOL(provider.GetBool(kSection, kOverwriteWithoutPrompting, overwriteWithoutPrompting));
+  useProjectPublishingInfo = AsBOOL(provider.GetBool(kSection, kUseProjectPublishingInfo, useProjectPublishingInfo));
+  return TRUE;
 }
 
 BOOL CPublishingInfo::IsSameConnection(const CPublishingInfo* other) const {

@@ -29,7 +29,7 @@ class CPublishingInfo {
   /// Writes the nine values as the "PublishInfo" child of `parent`, in their
   /// fixed order, creating what is missing. TRUE only when every write
   /// succeeded. The password is never written.
-  BOOL Save(CXmlSettingsDocument& settings, const tellmar::xml::Node& parent);
+  BOOL Save(CXmlSettingsDocument& settings, const tellmar::xml::Node& parent) const;
   /// Reads the nine values from the provider's section "PublishInfo", each
   /// with the member's current value as its default. Always TRUE.
   BOOL ReadDefaults(ISettingsProvider& provider);
