@@ -111,7 +111,10 @@ HRESULT CProjectDocument::FailLoad(HRESULT result, std::string reason) {
 }
 
 HRESULT CProjectDocument::Load(const std::string& path) {
-  if (IsOpen()) return E_UNEXPECTED;
+  if (IsOpen()) {
+    loadError_ = "A project is open already.";
+    return E_UNEXPECTED;
+  }
   ForgetProject();
   loadError_.clear();
   struct stat st {};
@@ -231,23 +234,18 @@ BOOL CProjectDocument::SaveModified() {
   }
 }
 
-HRESULT CProjectDocument::FindEntry(int id, Node& entry) {
+HRESULT CProjectDocument::SelectElement(const std::string& query, Node& element) {
   if (!IsOpen()) return OLE_E_BLANK;
-  auto found = GetDomDocument().AsNode().SelectSingleNode(EntryQuery(id));
+  auto found = GetDomDocument().AsNode().SelectSingleNode(query);
   if (!found.ok()) return E_FAIL;
   if (found->IsNull()) return S_FALSE;
-  entry = *found;
+  element = *found;
   return S_OK;
 }
 
-HRESULT CProjectDocument::FindFolder(int id, Node& folder) {
-  if (!IsOpen()) return OLE_E_BLANK;
-  auto found = GetDomDocument().AsNode().SelectSingleNode(FolderQuery(id));
-  if (!found.ok()) return E_FAIL;
-  if (found->IsNull()) return S_FALSE;
-  folder = *found;
-  return S_OK;
-}
+HRESULT CProjectDocument::FindEntry(int id, Node& entry) { return SelectElement(EntryQuery(id), entry); }
+
+HRESULT CProjectDocument::FindFolder(int id, Node& folder) { return SelectElement(FolderQuery(id), folder); }
 
 HRESULT CProjectDocument::GetElementId(const Node& element, int& id) {
   if (element.IsNull()) return E_POINTER;
@@ -277,21 +275,17 @@ HRESULT CProjectDocument::AddFolder(int id) {
   return SaveChange(folder.SetAttribute("id", std::to_string(id)).ok() ? S_OK : E_FAIL);
 }
 
-HRESULT CProjectDocument::RemoveEntry(int id) {
-  Node entry;
-  if (const HRESULT found = FindEntry(id, entry); found != S_OK) return found;
-  if (!Detach(entry)) return E_FAIL;
+HRESULT CProjectDocument::RemoveElement(const std::string& query) {
+  Node element;
+  if (const HRESULT found = SelectElement(query, element); found != S_OK) return found;
+  if (!Detach(element)) return E_FAIL;
   m_bModified = true;
   return SaveChange(S_OK);
 }
 
-HRESULT CProjectDocument::RemoveFolder(int id) {
-  Node folder;
-  if (const HRESULT found = FindFolder(id, folder); found != S_OK) return found;
-  if (!Detach(folder)) return E_FAIL;
-  m_bModified = true;
-  return SaveChange(S_OK);
-}
+HRESULT CProjectDocument::RemoveEntry(int id) { return RemoveElement(EntryQuery(id)); }
+
+HRESULT CProjectDocument::RemoveFolder(int id) { return RemoveElement(FolderQuery(id)); }
 
 HRESULT CProjectDocument::SetEntryName(int id, const std::string& name) {
   if (!IsSingleComponentName(name)) return E_INVALIDARG;

@@ -20,6 +20,13 @@ ShellServices& Installed() {
   return services;
 }
 
+// What the main frame answers, or nullptr without a main frame.
+template <class T>
+T* FromMainFrame(T* (IMainFrame::*get)()) {
+  IMainFrame* frame = Installed().mainFrame;
+  return frame ? (frame->*get)() : nullptr;
+}
+
 }  // namespace
 
 void InstallShellServices(const ShellServices& services) { Installed() = services; }
@@ -34,30 +41,15 @@ IPrompter& GetPrompter() {
   return prompter ? *prompter : silent;
 }
 
-IProjectTree* AppGetProjectTree() {
-  IMainFrame* frame = Installed().mainFrame;
-  return frame ? frame->GetProjectTree() : nullptr;
-}
+IProjectTree* AppGetProjectTree() { return FromMainFrame(&IMainFrame::GetProjectTree); }
 
-IProjectExplorer* AppGetProjectExplorer() {
-  IMainFrame* frame = Installed().mainFrame;
-  return frame ? frame->GetProjectExplorer() : nullptr;
-}
+IProjectExplorer* AppGetProjectExplorer() { return FromMainFrame(&IMainFrame::GetProjectExplorer); }
 
-IPropertiesExplorer* AppGetPropertiesExplorer() {
-  IMainFrame* frame = Installed().mainFrame;
-  return frame ? frame->GetPropertiesExplorer() : nullptr;
-}
+IPropertiesExplorer* AppGetPropertiesExplorer() { return FromMainFrame(&IMainFrame::GetPropertiesExplorer); }
 
-CZorvekEditView* AppGetActiveView() {
-  IMainFrame* frame = Installed().mainFrame;
-  return frame ? frame->GetActiveView() : nullptr;
-}
+CZorvekEditView* AppGetActiveView() { return FromMainFrame(&IMainFrame::GetActiveView); }
 
-CMunderDoc* AppGetActiveDocument() {
-  IMainFrame* frame = Installed().mainFrame;
-  return frame ? frame->GetActiveDocument() : nullptr;
-}
+CMunderDoc* AppGetActiveDocument() { return FromMainFrame(&IMainFrame::GetActiveDocument); }
 
 BOOL CreateToolObject(const std::string& toolId, IMunderTool** tool) {
   if (tool == nullptr) return FALSE;

@@ -160,6 +160,8 @@ class CProjectDocument : public CXmlSettingsDocument, public IProjectSettings {
   HRESULT FailLoad(HRESULT result, std::string reason);
   HRESULT CheckEntries();
   HRESULT SaveChange(HRESULT changed);
+  HRESULT SelectElement(const std::string& query, tellmar::xml::Node& element);
+  HRESULT RemoveElement(const std::string& query);
   HRESULT WritePrettyPrinted();
   void ForgetProject();
   tellmar::xml::Node ProjectSettingsElement();
