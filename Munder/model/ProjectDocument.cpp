@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <map>
 
 #include "ProjectFileHold.h"
 #include "ProjectPrettyPrint.h"
@@ -144,6 +145,7 @@ HRESULT CProjectDocument::Load(const std::string& path) {
 HRESULT CProjectDocument::CheckEntries() {
   auto entries = GetDomDocument().AsNode().SelectNodes("//Entry");
   if (!entries.ok()) return FailLoad(E_FAIL, entries.status().message());
+  std::map<int, int> folderOf;  // entry id -> id of the Folder it lies in
   for (const Node& entry : *entries) {
     const std::string id = GetAttributeString(entry, "id", "?");
     const std::string name = GetValueString(entry, "Name", "");
@@ -155,6 +157,23 @@ HRESULT CProjectDocument::CheckEntries() {
     if (FindChild(entry, "LinkedPath", linked) == S_OK && !IsProjectRelativePath(linked.Text())) {
       return FailLoad(E_ACCESSDENIED, "The project cannot be opened: entry " + id + " is linked to \"" +
                                           linked.Text() + "\", which is not inside the project folder.");
+    }
+    Node parent = entry.Parent();
+    if (!parent.IsNull() && parent.Name() == "Folder") {
+      folderOf[ParseSettingInt(id)] = ParseSettingInt(GetAttributeString(parent, "id", "0"));
+    }
+  }
+  // A folder inside itself would be listed without end.
+  for (const auto& [entryId, folderId] : folderOf) {
+    int folder = folderId;
+    for (std::size_t steps = 0; folder != 0; ++steps) {
+      auto up = folderOf.find(folder);
+      if (up == folderOf.end()) break;
+      if (steps > folderOf.size()) {
+        return FailLoad(E_FAIL, "The project cannot be opened: the folder of entry " + std::to_string(entryId) +
+                                    " lies inside itself.");
+      }
+      folder = up->second;
     }
   }
   return S_OK;

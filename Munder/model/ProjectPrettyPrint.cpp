@@ -27,7 +27,7 @@ struct ContextFree {
 };
 
 // No DTDs, no entities from outside, no network: a project file needs none.
-constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOCDATA;
+constexpr int kParseOptions = XML_PARSE_NONET;
 
 }  // namespace
 

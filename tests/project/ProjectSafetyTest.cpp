@@ -102,6 +102,15 @@ TEST_F(ProjectSafetyTest, FilesThatAreMissingBrokenOrForeignAreRefusedWithTheirR
       {"broken XML", "<?xml version='1.0'?>\n<Project><ProjectSettings>\n</Project>", "Line: 3."},
       {"empty", "", "Line:"},
       {"not a project", "<?xml version='1.0'?><Properties/>", "The file is not a project file."},
+      {"folder inside itself",
+       "<Project><ProjectSettings/><Folder id='0'/>"
+       "<Folder id='1'><Entry id='1'><Type>18</Type><Name>f</Name></Entry></Folder></Project>",
+       "the folder of entry 1 lies inside itself."},
+      {"folders inside each other",
+       "<Project><ProjectSettings/><Folder id='0'/>"
+       "<Folder id='1'><Entry id='2'><Type>18</Type><Name>f</Name></Entry></Folder>"
+       "<Folder id='2'><Entry id='1'><Type>18</Type><Name>g</Name></Entry></Folder></Project>",
+       "lies inside itself."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

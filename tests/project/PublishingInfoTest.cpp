@@ -6,6 +6,7 @@
 #include "ScopedConfigFolder.h"
 #include "TempDir.h"
 #include "model/PasswordCrypt.h"
+#include "model/ProfileSettingsProvider.h"
 #include "model/PublishingInfo.h"
 #include "model/testing/ScopedShellServices.h"
 
@@ -160,6 +161,25 @@ TEST_F(PublishingInfoTest, SameConnectionNeedsModeHostPortAndLogin) {
   CPublishingInfo anonB = Ftp("bob", "host", 21);
   anonA.useAnonymous = anonB.useAnonymous = TRUE;
   EXPECT_TRUE(anonA.IsSameConnection(&anonB));
+}
+
+TEST_F(PublishingInfoTest, DefaultsComeFromTheProfilesPublishInfoSection) {
+  FakeUserProfile& profile = shell_.app.profile;
+  profile.WriteProfileString("PublishInfo", "FTPHost", "ftp.example.org");
+  profile.WriteProfileString("PublishInfo", "FTPPort", "2121");
+  profile.WriteProfileString("PublishInfo", "PublishByFTP", "Yes");
+  profile.WriteProfileString("PublishInfo", "UseProjectPublishingInfo", "no");
+  CPublishingInfo defaults;
+  defaults.pathPublishDir = "/kept";  // not in the profile: stays
+  CProfileSettingsProvider provider(profile);
+  EXPECT_TRUE(defaults.ReadDefaults(provider));
+  EXPECT_EQ(defaults.ftpHost, "ftp.example.org");
+  EXPECT_EQ(defaults.ftpPort, 2121);
+  EXPECT_TRUE(defaults.publishByFTP);
+  EXPECT_FALSE(defaults.useProjectPublishingInfo);
+  EXPECT_EQ(defaults.pathPublishDir, "/kept");
+  EXPECT_FALSE(defaults.useAnonymous);
+  EXPECT_EQ(profile.values.count({"publishinfo", "ftpusername"}), 0u) << "read, never written";
 }
 
 }  // namespace
