@@ -13,31 +13,11 @@
 
 #include "base/SysError.h"
 #include "model/PathHelpers.h"
+#include "UniqueFd.h"
 
 namespace {
 
 thread_local std::string tLastInternetResponse;
-
-// Closes a descriptor on every path out.
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  /// Closes now and reports the error close gives (a write may fail only here).
-  int Close() {
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result == 0 ? 0 : errno;
-  }
-
- private:
-  int fd_;
-};
 
 void AppendUtf8(std::string& out, unsigned cp) {
   if (cp < 0x80) {
@@ -133,7 +113,7 @@ BOOL CreateDirectoryPath(const std::string& path) {
 }
 
 DWORD ReadFileText(const std::string& path, std::string& text) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) return static_cast<DWORD>(errno);
   std::string bytes;
   char block[8192];
@@ -181,7 +161,7 @@ DWORD WriteFileAtomically(const std::string& path, std::string_view bytes) {
     if (fdValue < 0 && errno != EEXIST) return static_cast<DWORD>(errno);
   }
   if (fdValue < 0) return EEXIST;
-  Fd fd(fdValue);
+  UniqueFd fd(fdValue);
   int error = WriteAll(fd.get(), bytes);
   if (error == 0 && ::fsync(fd.get()) != 0) error = errno;
   if (error == 0 && exists) {
@@ -198,7 +178,7 @@ DWORD WriteFileAtomically(const std::string& path, std::string_view bytes) {
     return static_cast<DWORD>(error);
   }
   // The rename itself reaches the disk with the folder.
-  Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() >= 0) ::fsync(dir.get());
   return 0;
 }

@@ -20,6 +20,13 @@ ShellServices& Installed() {
   return services;
 }
 
+// What the main frame answers, or nullptr without a main frame.
+template <class T>
+T* FromMainFrame(T* (IMainFrame::*get)()) {
+  IMainFrame* frame = Installed().mainFrame;
+  return frame ? (frame->*get)() : nullptr;
+}
+
 }  // namespace
 
 void InstallShellServices(const ShellServices& services) { Installed() = services; }
@@ -34,17 +41,19 @@ IPrompter& GetPrompter() {
   return prompter ? *prompter : silent;
 }
 
-IProjectTree* AppGetProjectTree() {
-  IMainFrame* frame = Installed().mainFrame;
-  return frame ? frame->GetProjectTree() : nullptr;
-}
+IProjectTree* AppGetProjectTree() { return FromMainFrame(&IMainFrame::GetProjectTree); }
 
-CZorvekEditView* AppGetActiveView() {
-  IMainFrame* frame = Installed().mainFrame;
-  return frame ? frame->GetActiveView() : nullptr;
-}
+IProjectExplorer* AppGetProjectExplorer() { return FromMainFrame(&IMainFrame::GetProjectExplorer); }
 
-CMunderDoc* AppGetActiveDocument() {
-  IMainFrame* frame = Installed().mainFrame;
-  return frame ? frame->GetActiveDocument() : nullptr;
+IPropertiesExplorer* AppGetPropertiesExplorer() { return FromMainFrame(&IMainFrame::GetPropertiesExplorer); }
+
+CZorvekEditView* AppGetActiveView() { return FromMainFrame(&IMainFrame::GetActiveView); }
+
+CMunderDoc* AppGetActiveDocument() { return FromMainFrame(&IMainFrame::GetActiveDocument); }
+
+BOOL CreateToolObject(const std::string& toolId, IMunderTool** tool) {
+  if (tool == nullptr) return FALSE;
+  *tool = nullptr;
+  IToolObjectFactory* tools = Installed().tools;
+  return tools ? tools->CreateToolObject(toolId, tool) : FALSE;
 }

@@ -5,3 +5,9 @@ ScopedShellServices::ScopedShellServices(const ShellServices& services) : previo
 }
 
 ScopedShellServices::~ScopedShellServices() { InstallShellServices(previous_); }
+
+FakeShell::FakeShell() {
+  mainFrame.projectExplorer = &projectExplorer;
+  mainFrame.projectTree = &projectTree;
+  mainFrame.propertiesExplorer = &propertiesExplorer;
+}

@@ -8,15 +8,21 @@
 
 class CMunderDoc;       // the page document
 class CZorvekEditView;  // the editing-view base of the design and source views
+class IProjectExplorer;
 class IProjectTree;     // the Project Explorer's tree of project items
+class IPropertiesExplorer;
 
 /// The main window's services.
 class IMainFrame {
  public:
   virtual ~IMainFrame() = default;
 
+  /// The Project Explorer; never nullptr once the frame exists.
+  virtual IProjectExplorer* GetProjectExplorer() = 0;
   /// The Project Explorer's tree, or nullptr while the explorer has none.
   virtual IProjectTree* GetProjectTree() = 0;
+  /// The Properties Explorer; never nullptr once the frame exists.
+  virtual IPropertiesExplorer* GetPropertiesExplorer() = 0;
   /// The active view of the active page window, or nullptr.
   virtual CZorvekEditView* GetActiveView() = 0;
   /// The page document of the active page window, or nullptr.

@@ -4,8 +4,12 @@
 #include "model/Application.h"
 #include "model/HtmlDialog.h"
 #include "model/MainFrame.h"
+#include "model/ProjectExplorer.h"
+#include "model/ProjectTree.h"
 #include "model/Prompter.h"
+#include "model/PropertiesExplorer.h"
 #include "model/ShellFileOperation.h"
+#include "model/ToolObjects.h"
 
 /// The shell's services. Any of them may be missing: headless code then
 /// behaves as with no main window, no project and a prompter that answers
@@ -16,6 +20,7 @@ struct ShellServices {
   IPrompter* prompter = nullptr;
   IShellFileOperations* fileOperations = nullptr;
   IHtmlDialogRunner* htmlDialogs = nullptr;
+  IToolObjectFactory* tools = nullptr;
 };
 
 /// Installs the services (the shell at start-up, before any other thread
@@ -31,6 +36,10 @@ IPrompter& GetPrompter();
 /// The Project Explorer's tree of the main window, or nullptr when there is
 /// no main window or no tree.
 IProjectTree* AppGetProjectTree();
+/// The main window's Project Explorer, or nullptr when there is no main window.
+IProjectExplorer* AppGetProjectExplorer();
+/// The main window's Properties Explorer, or nullptr when there is no main window.
+IPropertiesExplorer* AppGetPropertiesExplorer();
 /// The active view of the main window's active page window, or nullptr.
 CZorvekEditView* AppGetActiveView();
 /// The page document of the active page window, or nullptr.

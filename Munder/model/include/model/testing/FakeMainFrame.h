@@ -8,7 +8,9 @@
 
 class FakeMainFrame : public IMainFrame {
  public:
+  IProjectExplorer* GetProjectExplorer() override { return projectExplorer; }
   IProjectTree* GetProjectTree() override { return projectTree; }
+  IPropertiesExplorer* GetPropertiesExplorer() override { return propertiesExplorer; }
   CZorvekEditView* GetActiveView() override { return activeView; }
   CMunderDoc* GetActiveDocument() override { return activeDocument; }
   void UpdateSimulators(CMunderDoc* document) override { simulatorUpdates.push_back(document); }
@@ -17,7 +19,9 @@ class FakeMainFrame : public IMainFrame {
     findReplaceCalls.emplace_back(view, startPage);
   }
 
+  IProjectExplorer* projectExplorer = nullptr;
   IProjectTree* projectTree = nullptr;
+  IPropertiesExplorer* propertiesExplorer = nullptr;
   CZorvekEditView* activeView = nullptr;
   CMunderDoc* activeDocument = nullptr;
   std::vector<CMunderDoc*> simulatorUpdates;

@@ -3,6 +3,7 @@
 
 #include "model/ShellServices.h"
 #include "model/testing/FakeApplication.h"
+#include "model/testing/FakeExplorers.h"
 #include "model/testing/FakeHtmlDialogRunner.h"
 #include "model/testing/FakeMainFrame.h"
 #include "model/testing/FakePrompter.h"
@@ -19,13 +20,22 @@ class ScopedShellServices {
   ShellServices previous_;
 };
 
-/// Every fake, installed while the object lives:
+/// Every fake, installed while the object lives, the explorers wired into the
+/// main frame:
 ///   FakeShell shell;  shell.prompter.answers.push_back(IDYES);  ...
+/// A test that wants no project tree sets `shell.mainFrame.projectTree` to nullptr.
 struct FakeShell {
+  FakeShell();
+
   FakeApplication app;
   FakeMainFrame mainFrame;
   FakePrompter prompter;
   FakeShellFileOperations fileOperations;
   FakeHtmlDialogRunner htmlDialogs;
-  ScopedShellServices installed{ShellServices{&app, &mainFrame, &prompter, &fileOperations, &htmlDialogs}};
+  FakeProjectTree projectTree;
+  FakeProjectExplorer projectExplorer;
+  FakePropertiesExplorer propertiesExplorer;
+  FakeToolObjectFactory tools;
+  ScopedShellServices installed{
+      ShellServices{&app, &mainFrame, &prompter, &fileOperations, &htmlDialogs, &tools}};
 };

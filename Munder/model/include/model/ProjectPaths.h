@@ -1,0 +1,13 @@
+// What a project file may name: single names inside the project folder, never a way out of it.
+#pragma once
+
+#include <string>
+
+/// True for a name that stays inside the folder it is joined to: not empty,
+/// not "." or "..", without '/', '\' or a NUL character.
+bool IsSingleComponentName(const std::string& name);
+
+/// True for a path relative to the project folder, in the stored form ('\'
+/// between components) or the native one ('/'): not absolute (no leading
+/// '/' or '\', no drive letter), every component a single-component name.
+bool IsProjectRelativePath(const std::string& path);

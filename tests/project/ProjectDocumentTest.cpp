@@ -1,0 +1,268 @@
+// The project file: created, opened, changed entry by entry, saved at once, pretty-printed on close.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "ProjectTestSupport.h"
+
+namespace {
+
+using project_test::ChildNames;
+using project_test::ValueIn;
+using tellmar::testing::ReadAll;
+using tellmar::testing::TempDir;
+using tellmar::xml::Node;
+
+class ProjectDocumentTest : public ::testing::Test {
+ protected:
+  // The shell's create sequence: Create, the default publishing settings, Close, Load.
+  void CreateProject(const std::string& name = "Sample") {
+    ASSERT_EQ(project.Create(path, name), S_OK);
+    ASSERT_TRUE(project.SetPublishingInfo(CPublishingInfo()));
+    ASSERT_EQ(project.Close(), S_OK);
+    ASSERT_EQ(project.Load(path), S_OK) << project.GetLoadErrorText();
+  }
+
+  project_test::VersionedShell shell;
+  TempDir dir{"project"};
+  std::string path = dir / "Sample.zpj";
+  CProjectDocument project;
+};
+
+TEST_F(ProjectDocumentTest, ANewProjectHasSettingsAndTheRootFolder) {
+  ASSERT_EQ(project.Create(path, "Caf\u00e9 & <Bar>"), S_OK);
+  EXPECT_TRUE(project.IsOpen());
+  EXPECT_EQ(ValueIn(path, "/Project/ProjectSettings/ProjectName"), "Caf\u00e9 & <Bar>") << "on disk at once";
+  EXPECT_EQ(ValueIn(path, "/Project/ProjectSettings/NextEntryID"), "1");
+  ASSERT_TRUE(project.SetPublishingInfo(CPublishingInfo()));
+  ASSERT_EQ(project.Close(), S_OK);
+  EXPECT_FALSE(project.IsOpen());
+
+  const std::string text = ReadAll(path);
+  EXPECT_EQ(text.rfind("<?xml version=", 0), 0u) << text;
+  tellmar::xml::Document doc = project_test::ParseProjectFile(path);
+  Node root = doc.Root();
+  EXPECT_EQ(root.Name(), "Project");
+  EXPECT_EQ(root.GetAttribute("AppVersion"), "1.0.0.1213");
+  EXPECT_EQ(ChildNames(root), "ProjectSettings Folder");
+  EXPECT_EQ(ChildNames(root.FirstChild()), "ProjectName NextEntryID PublishInfo");
+  EXPECT_EQ(ValueIn(path, "/Project/Folder/@id"), "0");
+  EXPECT_EQ(ChildNames(*doc.AsNode().SelectSingleNode("//PublishInfo")),
+            "PathPublishDir FTPHost FTPPublishDir FTPUsername FTPPort PublishByFTP UseAnonymous "
+            "OverwriteWithoutPrompting UseProjectPublishingInfo");
+  EXPECT_EQ(ValueIn(path, "//PublishInfo/UseProjectPublishingInfo"), "true");
+
+  ASSERT_EQ(project.Load(path), S_OK);
+  EXPECT_EQ(project.GetProjectName(), "Caf\u00e9 & <Bar>");
+  EXPECT_EQ(project.GetAppVersion(), "1.0.0.1213");
+  EXPECT_STREQ(std::getenv("ProjectName"), "Caf\u00e9 & <Bar>");
+  EXPECT_EQ(project.GetPathName(), path);
+}
+
+TEST_F(ProjectDocumentTest, EntriesAndFoldersAreWrittenAsTheyChange) {
+  CreateProject();
+  Node entry;
+  int id = -5;
+  ASSERT_EQ(project.AddEntry(0, entry, id, kTypeAllDevicesEntry, "All Devices"), S_OK);
+  EXPECT_EQ(id, 1);
+  EXPECT_EQ(ValueIn(path, "/Project/ProjectSettings/NextEntryID"), "2");
+  ASSERT_EQ(project.AddFolder(id), S_OK);
+  int pageId = 0;
+  ASSERT_EQ(project.AddEntry(1, entry, pageId, kTypePageEntry, "index.all"), S_OK);
+  EXPECT_EQ(pageId, 2);
+  int folderId = 0;
+  ASSERT_EQ(project.AddEntry(1, entry, folderId, kTypeFolderEntry, "images"), S_OK);
+  ASSERT_EQ(project.AddFolder(folderId), S_OK);
+
+  // Every change is in the file already, before any close.
+  EXPECT_EQ(ValueIn(path, "/Project/Folder[@id='0']/Entry[@id='1']/Name"), "All Devices");
+  EXPECT_EQ(ValueIn(path, "/Project/Folder[@id='0']/Entry[@id='1']/Type"), "786");
+  EXPECT_EQ(ValueIn(path, "/Project/Folder[@id='1']/Entry[@id='2']/Name"), "index.all");
+  EXPECT_EQ(ValueIn(path, "/Project/Folder[@id='3']/@id"), "3") << "folders are children of Project";
+
+  ASSERT_EQ(project.SetEntryName(2, "home.all"), S_OK);
+  ASSERT_EQ(project.SetEntryType(2, kTypeLinkedPage), S_OK);
+  ASSERT_EQ(project.SetEntryLinkedPath(2, "All Devices/start.all"), S_OK);
+  Node node;
+  ASSERT_EQ(project.FindEntry(1, node), S_OK);
+  ASSERT_EQ(project.SetDevicePlatform(node, "~alldevices:1.0"), S_OK);
+  CPublishingInfo nodeInfo;
+  nodeInfo.pathPublishDir = "/srv/www";
+  nodeInfo.useProjectPublishingInfo = FALSE;
+  EXPECT_TRUE(project.SetDevicePublishingInfo(nodeInfo, node));
+  EXPECT_EQ(ValueIn(path, "//Entry[@id='2']/Name"), "home.all");
+  EXPECT_EQ(ValueIn(path, "//Entry[@id='2']/Type"), "97");
+  EXPECT_EQ(ValueIn(path, "//Entry[@id='2']/LinkedPath"), "All Devices\\start.all") << "stored form";
+  EXPECT_EQ(ValueIn(path, "//Entry[@id='1']/DeviceInfo/PlatformID"), "~alldevices:1.0");
+  EXPECT_EQ(ValueIn(path, "//Entry[@id='1']/PublishInfo/PathPublishDir"), "/srv/www");
+  EXPECT_EQ(ValueIn(path, "//Entry[@id='1']/PublishInfo/UseProjectPublishingInfo"), "false");
+
+  // A folder entry's Folder stays until it is removed on its own.
+  ASSERT_EQ(project.RemoveEntry(folderId), S_OK);
+  EXPECT_EQ(ValueIn(path, "//Entry[@id='3']"), "<none>");
+  EXPECT_EQ(ValueIn(path, "/Project/Folder[@id='3']/@id"), "3");
+  ASSERT_EQ(project.RemoveFolder(folderId), S_OK);
+  EXPECT_EQ(ValueIn(path, "/Project/Folder[@id='3']/@id"), "<none>");
+
+  // Reloaded, the project reads as it was left.
+  ASSERT_EQ(project.Close(), S_OK);
+  ASSERT_EQ(project.Load(path), S_OK);
+  ASSERT_EQ(project.FindEntry(2, node), S_OK);
+  EXPECT_EQ(project.GetValueString(node, "Name", ""), "home.all");
+  CPublishingInfo reread;
+  ASSERT_EQ(project.FindEntry(1, node), S_OK);
+  reread.Load(project, node);
+  EXPECT_EQ(reread.pathPublishDir, "/srv/www");
+  EXPECT_FALSE(reread.useProjectPublishingInfo);
+  EXPECT_EQ(project.GetNextEntryId(), 4);
+}
+
+TEST_F(ProjectDocumentTest, MissingThingsChangeNothing) {
+  CreateProject();
+  const std::string before = ReadAll(path);
+  Node entry;
+  int id = 77;
+  EXPECT_EQ(project.AddEntry(9, entry, id, kTypePageEntry, "a.all"), S_FALSE);
+  EXPECT_EQ(id, 77);
+  EXPECT_EQ(project.GetNextEntryId(), 1);
+  EXPECT_EQ(project.FindEntry(4, entry), S_FALSE);
+  EXPECT_EQ(project.FindFolder(4, entry), S_FALSE);
+  EXPECT_EQ(project.RemoveEntry(4), S_FALSE);
+  EXPECT_EQ(project.RemoveFolder(4), S_FALSE);
+  EXPECT_EQ(project.SetEntryName(4, "x"), S_FALSE);
+  EXPECT_EQ(project.SetDevicePlatform(Node(), "wap:1.1"), E_FAIL);
+  EXPECT_EQ(ReadAll(path), before);
+  EXPECT_FALSE(project.IsModified());
+
+  CProjectDocument none;
+  EXPECT_EQ(none.Close(), S_OK) << "closing with no project does nothing";
+  EXPECT_EQ(none.FindEntry(1, entry), OLE_E_BLANK);
+  EXPECT_EQ(none.GetProjectName(), "");
+}
+
+TEST_F(ProjectDocumentTest, IdsAreReadFromTheirLeadingDigits) {
+  CreateProject();
+  auto element = [&](const std::string& xml) {
+    auto doc = tellmar::xml::Document::Parse(xml);
+    EXPECT_TRUE(doc.ok());
+    return doc->Root();
+  };
+  int id = 42;
+  EXPECT_EQ(project.GetElementId(element("<Entry/>"), id), S_FALSE);
+  EXPECT_EQ(id, 42);
+  const struct {
+    const char* xml;
+    int id;
+  } cases[] = {{"<Entry id='12abc'/>", 12}, {"<Entry id='abc'/>", 0}, {"<Entry id=' 7'/>", 7}, {"<Entry id='-3'/>", -3}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(project.GetElementId(element(c.xml), id), S_OK) << c.xml;
+    EXPECT_EQ(id, c.id) << c.xml;
+  }
+}
+
+TEST_F(ProjectDocumentTest, NewIdsNeverMeetIdsInUse) {
+  const struct {
+    const char* what;
+    const char* settings;
+    int expected;
+  } cases[] = {
+      {"counter missing", "<ProjectName>P</ProjectName>", 8},
+      {"counter stale", "<ProjectName>P</ProjectName><NextEntryID>3</NextEntryID>", 8},
+      {"counter ahead", "<ProjectName>P</ProjectName><NextEntryID>20</NextEntryID>", 20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.Write("Sample.zpj", std::string("<?xml version='1.0'?><Project><ProjectSettings>") + c.settings +
+                                "</ProjectSettings><Folder id='0'><Entry id='5'><Type>18</Type><Name>f</Name>"
+                                "</Entry></Folder><Folder id='5'><Entry id='7'><Type>1</Type><Name>a</Name>"
+                                "</Entry></Folder></Project>");
+    ASSERT_EQ(project.Load(path), S_OK) << project.GetLoadErrorText();
+    Node entry;
+    int id = 0;
+    ASSERT_EQ(project.AddEntry(0, entry, id, kTypePageEntry, "new.all"), S_OK);
+    EXPECT_EQ(id, c.expected);
+    EXPECT_EQ(project.GetNextEntryId(), c.expected + 1);
+    ASSERT_EQ(project.Close(), S_OK);
+  }
+}
+
+TEST_F(ProjectDocumentTest, ClosingRewritesTheFilePrettyPrintedOnlyAfterASave) {
+  CreateProject();
+  Node entry;
+  int id = 0;
+  ASSERT_EQ(project.AddEntry(0, entry, id, kTypePageEntry, "index.all"), S_OK);
+  const std::string plain = ReadAll(path);
+  EXPECT_EQ(plain.find("\n  <ProjectSettings>"), std::string::npos) << "saves are unformatted";
+  ASSERT_EQ(project.Close(), S_OK);
+  const std::string printed = ReadAll(path);
+  EXPECT_NE(printed.find("\n  <ProjectSettings>\n    <ProjectName>Sample</ProjectName>\n"), std::string::npos)
+      << printed;
+  EXPECT_NE(printed.find("\n    <Entry id=\"1\">\n      <Type>33</Type>\n"), std::string::npos) << printed;
+
+  // Printed, it loads to the same project.
+  ASSERT_EQ(project.Load(path), S_OK);
+  ASSERT_EQ(project.FindEntry(1, entry), S_OK);
+  EXPECT_EQ(project.GetValueString(entry, "Name", ""), "index.all");
+  EXPECT_EQ(project.GetNextEntryId(), 2);
+  ASSERT_EQ(project.Close(), S_OK);
+
+  // A project only read is not written again, even after another was saved.
+  const std::string other = dir / "Other.zpj";
+  CProjectDocument second;
+  ASSERT_EQ(second.Create(other, "Other"), S_OK);
+  ASSERT_EQ(second.Close(), S_OK);
+  const std::string unformatted = plain;
+  dir.Write("Sample.zpj", unformatted);
+  ASSERT_EQ(project.Load(path), S_OK);
+  (void)project.GetPublishingInfo();
+  (void)project.ReadSimulatorLayout();
+  ASSERT_EQ(project.Close(), S_OK);
+  EXPECT_EQ(ReadAll(path), unformatted);
+}
+
+TEST_F(ProjectDocumentTest, ListingAFolderPassesOverEntriesOfUnknownKind) {
+  dir.Write("Sample.zpj",
+            "<?xml version='1.0'?><Project><ProjectSettings><NextEntryID>5</NextEntryID></ProjectSettings>"
+            "<Folder id='0'><Entry id='1'><Type>33</Type><Name>a.all</Name></Entry>"
+            "<Entry id='2'><Type>4096</Type><Name>odd</Name></Entry>"
+            "<Entry id='3'><Type>18</Type><Name>f</Name></Entry></Folder>"
+            "<Folder id='3'><Entry id='4'><Type>1</Type><Name>b.gif</Name></Entry></Folder></Project>");
+  ASSERT_EQ(project.Load(path), S_OK);
+  project_test::RecordingItemFactory factory;
+  project.SetItemFactory(&factory);
+  CProjectItem* item = nullptr;
+  int more = project.FindFirstEntry(0, item, "/p");
+  while (more == 0) {
+    EXPECT_NE(item, nullptr);
+    more = project.FindNextEntry(item, "/p");
+  }
+  EXPECT_EQ(item, nullptr);
+  EXPECT_EQ(factory.made, (std::vector<std::string>{"/p/a.all", "/p/f"}));
+  EXPECT_EQ(project.FindFirstEntry(3, item, "/p/f"), 0);
+  EXPECT_EQ(project.FindFirstEntry(8, item, "/p/x"), 1) << "no such folder";
+  project.EndEntryEnumeration();
+  EXPECT_EQ(project.FindNextEntry(item, "/p"), 1);
+}
+
+TEST_F(ProjectDocumentTest, SaveAllSavesWithoutAskingAndOtherwiseTheUserChooses) {
+  CreateProject();
+  ASSERT_EQ(project.SetNextEntryId(9), S_OK);  // modified, written by the next save
+  ASSERT_TRUE(project.IsModified());
+
+  shell.prompter.answers = {IDCANCEL};
+  EXPECT_FALSE(project.SaveModified());
+  ASSERT_EQ(shell.prompter.messages.size(), 1u);
+  EXPECT_EQ(shell.prompter.messages[0].text, "Save changes to Sample?");
+  EXPECT_EQ(shell.prompter.messages[0].flags & MB_TYPEMASK, MB_YESNOCANCEL);
+  EXPECT_TRUE(project.IsModified());
+
+  shell.projectExplorer.saving = true;
+  EXPECT_TRUE(project.SaveModified());
+  EXPECT_EQ(shell.prompter.messages.size(), 1u) << "not asked during Save All";
+  EXPECT_FALSE(project.IsModified());
+  EXPECT_EQ(ValueIn(path, "//NextEntryID"), "9");
+  EXPECT_TRUE(project.SaveModified()) << "nothing to save";
+}
+
+}  // namespace

@@ -1,0 +1,251 @@
+// Project files from elsewhere and disks that refuse: nothing outside the project is touched, nothing is lost.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "ProjectTestSupport.h"
+
+namespace {
+
+using project_test::ValueIn;
+using tellmar::testing::ReadAll;
+using tellmar::testing::TempDir;
+using tellmar::xml::Node;
+
+// Every file below `folder` with its content.
+std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& item : std::filesystem::recursive_directory_iterator(folder)) {
+    files[item.path().string()] = item.is_regular_file() ? ReadAll(item.path().string()) : "<folder>";
+  }
+  return files;
+}
+
+std::string ProjectWithEntry(const std::string& entryXml) {
+  return "<?xml version='1.0'?><Project AppVersion='1.0.0.1'><ProjectSettings><ProjectName>Hostile</ProjectName>"
+         "<NextEntryID>3</NextEntryID></ProjectSettings><Folder id='0'>"
+         "<Entry id='1'><Type>33</Type><Name>fine.all</Name></Entry>" +
+         entryXml + "</Folder></Project>";
+}
+
+class ProjectSafetyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.Write("outside/victim.txt", "keep me");
+    dir.Write("project/fine.all", "<wml/>");
+  }
+
+  project_test::VersionedShell shell;
+  TempDir dir{"hostile"};
+  std::string path = dir / "project/Hostile.zpj";
+  CProjectDocument project;
+};
+
+TEST_F(ProjectSafetyTest, EntriesThatLeaveTheProjectFolderAreRefusedWhenItLoads) {
+  const struct {
+    const char* entry;
+    const char* message;
+  } cases[] = {
+      {"<Entry id='2'><Type>1</Type><Name>..</Name></Entry>", "entry 2 names \"..\""},
+      {"<Entry id='2'><Type>1</Type><Name>../outside/victim.txt</Name></Entry>", "names \"../outside/victim.txt\""},
+      {"<Entry id='2'><Type>1</Type><Name>..\\outside\\victim.txt</Name></Entry>", "names \"..\\outside"},
+      {"<Entry id='2'><Type>1</Type><Name>/etc/passwd</Name></Entry>", "names \"/etc/passwd\""},
+      {"<Entry id='2'><Type>1</Type><Name>C:\\boot.ini</Name></Entry>", "names \"C:\\boot.ini\""},
+      {"<Entry id='2'><Type>18</Type><Name>a/b</Name></Entry>", "names \"a/b\""},
+      {"<Entry id='2'><Type>18</Type><Name>.</Name></Entry>", "names \".\""},
+      {"<Entry id='2'><Type>18</Type><Name></Name></Entry>", "names \"\""},
+      {"<Entry id='2'><Type>18</Type></Entry>", "names \"\""},
+      {"<Entry id='2'><Type>97</Type><Name>a.wml</Name><LinkedPath>..\\outside\\victim.txt</LinkedPath></Entry>",
+       "entry 2 is linked to \"..\\outside\\victim.txt\", which is not inside the project folder."},
+      {"<Entry id='2'><Type>97</Type><Name>a.wml</Name><LinkedPath>/etc/passwd</LinkedPath></Entry>",
+       "linked to \"/etc/passwd\""},
+      {"<Entry id='2'><Type>97</Type><Name>a.wml</Name><LinkedPath>All Devices\\..\\..\\x</LinkedPath></Entry>",
+       "linked to \"All Devices\\..\\..\\x\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    dir.Write("project/Hostile.zpj", ProjectWithEntry(c.entry));
+    const auto before = Snapshot(dir.path());
+    EXPECT_EQ(project.Load(path), E_ACCESSDENIED);
+    EXPECT_FALSE(project.IsOpen());
+    EXPECT_FALSE(project.IsFileHeld());
+    EXPECT_NE(project.GetLoadErrorText().find(c.message), std::string::npos) << project.GetLoadErrorText();
+    EXPECT_EQ(project.GetLoadErrorText().rfind("The project cannot be opened: ", 0), 0u);
+    EXPECT_EQ(project.Close(), S_OK);
+    EXPECT_EQ(Snapshot(dir.path()), before);
+  }
+
+  // Nested folders and linked paths that stay inside are fine.
+  dir.Write("project/Hostile.zpj",
+            ProjectWithEntry("<Entry id='2'><Type>97</Type><Name>a b.wml</Name>"
+                             "<LinkedPath>All Devices\\sub/a b.all</LinkedPath></Entry>"));
+  EXPECT_EQ(project.Load(path), S_OK) << project.GetLoadErrorText();
+  EXPECT_EQ(project.GetLoadErrorText(), "");
+}
+
+TEST_F(ProjectSafetyTest, FilesThatAreMissingBrokenOrForeignAreRefusedWithTheirReason) {
+  const std::string outsideFile = dir / "outside/victim.txt";
+  const struct {
+    const char* what;
+    const char* content;  // nullptr: no file at all
+    const char* message;
+  } cases[] = {
+      {"missing", nullptr, "The file does not exist."},
+      {"broken XML", "<?xml version='1.0'?>\n<Project><ProjectSettings>\n</Project>", "Line: 3."},
+      {"empty", "", "Line:"},
+      {"not a project", "<?xml version='1.0'?><Properties/>", "The file is not a project file."},
+      {"folder inside itself",
+       "<Project><ProjectSettings/><Folder id='0'/>"
+       "<Folder id='1'><Entry id='1'><Type>18</Type><Name>f</Name></Entry></Folder></Project>",
+       "the folder of entry 1 lies inside itself."},
+      {"folders inside each other",
+       "<Project><ProjectSettings/><Folder id='0'/>"
+       "<Folder id='1'><Entry id='2'><Type>18</Type><Name>f</Name></Entry></Folder>"
+       "<Folder id='2'><Entry id='1'><Type>18</Type><Name>g</Name></Entry></Folder></Project>",
+       "lies inside itself."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(path);
+    if (c.content) dir.Write("project/Hostile.zpj", c.content);
+    const auto before = Snapshot(dir.path());
+    EXPECT_TRUE(FAILED(project.Load(path)));
+    EXPECT_FALSE(project.IsOpen());
+    EXPECT_NE(project.GetLoadErrorText().find(c.message), std::string::npos) << project.GetLoadErrorText();
+    EXPECT_EQ(Snapshot(dir.path()), before);
+  }
+
+  // An entity that would pull a file from outside the project into it.
+  dir.Write("project/Hostile.zpj", "<?xml version='1.0'?><!DOCTYPE Project [<!ENTITY x SYSTEM '" + outsideFile +
+                                       "'>]><Project><ProjectSettings><ProjectName>&x;</ProjectName>"
+                                       "</ProjectSettings><Folder id='0'/></Project>");
+  EXPECT_TRUE(FAILED(project.Load(path)));
+  EXPECT_EQ(project.GetProjectName(), "");
+  EXPECT_EQ(project.GetLoadErrorText().find("keep me"), std::string::npos);
+
+  EXPECT_TRUE(FAILED(project.Load(dir / "project")));
+  EXPECT_NE(project.GetLoadErrorText().find("directory"), std::string::npos) << project.GetLoadErrorText();
+}
+
+TEST_F(ProjectSafetyTest, NamesThatWouldLeaveTheFolderAreNotWritten) {
+  ASSERT_EQ(project.Create(path, "Safe"), S_OK);
+  const std::string before = ReadAll(path);
+  Node entry;
+  int id = 0;
+  for (const char* name : {"..", "../x", "/etc/x", "a\\b", ""}) {
+    EXPECT_EQ(project.AddEntry(0, entry, id, kTypeFile, name), E_INVALIDARG) << name;
+  }
+  EXPECT_EQ(ReadAll(path), before);
+  ASSERT_EQ(project.AddEntry(0, entry, id, kTypeFile, "ok.gif"), S_OK);
+  EXPECT_EQ(project.SetEntryName(id, "../ok.gif"), E_INVALIDARG);
+  EXPECT_EQ(project.SetEntryLinkedPath(id, "../x.gif"), E_INVALIDARG);
+  EXPECT_EQ(project.SetEntryLinkedPath(id, "/x.gif"), E_INVALIDARG);
+  EXPECT_EQ(ValueIn(path, "//Entry/Name"), "ok.gif");
+  EXPECT_EQ(ValueIn(path, "//Entry/LinkedPath"), "<none>");
+}
+
+// Writes beyond `limit` bytes fail with EFBIG (and no signal) while it lives.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t limit) {
+    old_ = std::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = limit;
+    EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &lowered), 0);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, old_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*old_)(int) = nullptr;
+};
+
+TEST_F(ProjectSafetyTest, AFailedSaveKeepsTheProjectOpenAndTheFileAsItWas) {
+  ASSERT_EQ(project.Create(path, "Full disk"), S_OK);
+  const std::string before = ReadAll(path);
+  Node entry;
+  int id = 0;
+  {
+    FileSizeLimit limit(before.size());
+    EXPECT_EQ(project.AddEntry(0, entry, id, kTypePageEntry, "index.all"), S_OK) << "the change itself is made";
+    ASSERT_EQ(shell.prompter.messages.size(), 1u);
+    EXPECT_EQ(shell.prompter.messages[0].text, "Error saving project file - File too large");
+    EXPECT_EQ(shell.prompter.messages[0].flags, MB_OK);
+    EXPECT_TRUE(project.IsModified());
+    EXPECT_EQ(ReadAll(path), before) << "the file on disk is whole and unchanged";
+
+    // Yes to the save question: the save fails again, so closing must not go on.
+    shell.prompter.answers = {IDYES};
+    EXPECT_FALSE(project.SaveModified());
+    EXPECT_TRUE(FAILED(project.Close()));
+    EXPECT_TRUE(project.IsOpen()) << "a close that would lose the change does not happen";
+    EXPECT_TRUE(project.IsFileHeld());
+    EXPECT_EQ(ReadAll(path), before);
+    for (const auto& name : std::filesystem::directory_iterator(dir / "project")) {
+      EXPECT_EQ(name.path().filename().string().find(".tmp"), std::string::npos) << "no temporary file left";
+    }
+  }
+  // With room again, the change reaches the file.
+  ASSERT_EQ(project.Close(), S_OK);
+  EXPECT_EQ(ValueIn(path, "//Entry[@id='1']/Name"), "index.all");
+}
+
+TEST_F(ProjectSafetyTest, NoToTheSaveQuestionGivesTheUnsavedChangeUp) {
+  ASSERT_EQ(project.Create(path, "Full disk"), S_OK);
+  const std::string before = ReadAll(path);
+  {
+    FileSizeLimit limit(before.size());
+    Node entry;
+    int id = 0;
+    ASSERT_EQ(project.AddEntry(0, entry, id, kTypePageEntry, "index.all"), S_OK);
+    shell.prompter.answers = {IDNO};
+    EXPECT_TRUE(project.SaveModified());
+    EXPECT_EQ(project.Close(), S_OK);
+  }
+  EXPECT_FALSE(project.IsOpen());
+  EXPECT_EQ(ReadAll(path), before) << "neither the change nor a pretty-printed copy of it was written";
+}
+
+TEST_F(ProjectSafetyTest, TheFileIsHeldAndMarkedInUseWhileTheProjectIsOpen) {
+  auto heldByUs = [&] {
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+      std::error_code ec;
+      if (std::filesystem::read_symlink(fd.path(), ec) == std::filesystem::path(path)) return true;
+    }
+    return false;
+  };
+  auto lockedByOthers = [&] {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return locked;
+  };
+  ASSERT_EQ(project.Create(path, "Held"), S_OK);
+  EXPECT_TRUE(project.IsFileHeld());
+  EXPECT_TRUE(heldByUs());
+  Node entry;
+  int id = 0;
+  ASSERT_EQ(project.AddEntry(0, entry, id, kTypePageEntry, "index.all"), S_OK);
+  EXPECT_TRUE(heldByUs()) << "the new file is held after a save";
+  EXPECT_TRUE(lockedByOthers());
+  ASSERT_EQ(project.Close(), S_OK);
+  EXPECT_FALSE(project.IsFileHeld());
+  EXPECT_FALSE(heldByUs());
+  EXPECT_FALSE(lockedByOthers());
+  ASSERT_EQ(project.Load(path), S_OK);
+  EXPECT_TRUE(heldByUs());
+}
+
+}  // namespace
