@@ -9,16 +9,13 @@
 #include "CatalogueRegistry.h"
 #include "model/ElementPropertiesDocument.h"
 #include "model/PathHelpers.h"
+#include "model/SettingsProvider.h"
 
 using namespace tellmar::catalogue;
 
 namespace {
 
 constexpr const char* kDefaultImageExtension = ".gif";
-
-bool IsYes(const std::string& text) {
-  return strcasecmp(text.c_str(), "yes") == 0 || strcasecmp(text.c_str(), "true") == 0;
-}
 
 }  // namespace
 
@@ -65,7 +62,7 @@ BOOL CPlatformInfo::Read(HKEY key, const std::string& keyName) {
 
   homepage_ = text("Homepage").value_or("");
   newPageTemplate_ = ToNativeSeparators(text("NewPageTemplate").value_or(""));
-  showInDevNodeList_ = IsYes(text("ShowInDevNodeList").value_or(""));
+  showInDevNodeList_ = IsTrueSettingText(text("ShowInDevNodeList").value_or(""));
   const auto displayName = text("DisplayName");
   displayName_ = displayName.value_or("");
   specificName_ = text("SpecificName").value_or("");

@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "model/XmlDocument.h"
+#include "model/XmlSettingsDocument.h"
 
 /// The description file named by a platform's AttributeFile: under the root
 /// "properties", optional "coreattribs" (its child nodes describe the
 /// attributes every element has) and one "element" per described element
 /// (attribute "name", optional "descname", children "help" and
 /// "attribute"). An attribute description holds "name", "type", "values",
-/// "help" and "default" as element texts.
+/// "help" and "default" as element texts, read with GetValueString.
 ///
 /// Loaded with its platform at start-up and only read afterwards, on the
 /// user-interface thread.
-class CElementPropertiesDocument : public CXmlDocument {
+class CElementPropertiesDocument : public CXmlSettingsDocument {
  public:
   ~CElementPropertiesDocument() override;
 
