@@ -156,6 +156,9 @@ Result<std::string> StyleSheet::Apply(const Document& source,
     if (Prefs() == nullptr || xsltSetCtxtSecurityPrefs(Prefs(), ctxt.get()) != 0) {
       return Status::Error(ErrorKind::Internal, "The style sheet's access rules could not be set.");
     }
+    // Documents read by document() never come from the network either, and
+    // no attribute defaults from their DTDs are added.
+    xsltSetCtxtParseOptions(ctxt.get(), (XSLT_PARSE_OPTIONS | XML_PARSE_NONET) & ~XML_PARSE_DTDATTR);
     for (const auto& p : parameters) {
       if (xsltQuoteOneUserParam(ctxt.get(), BAD_CAST p.name.c_str(), BAD_CAST p.value.c_str()) != 0) {
         return Status::Error(ErrorKind::Invalid, messages.Text(("The parameter " + p.name + " cannot be set.").c_str()));
