@@ -52,7 +52,7 @@ struct World {
     ::setenv("TELLMAR_CONFIG_DIR", config.c_str(), 1);
     tellmar::RegistryReset();
     shell = std::make_unique<FakeShell>();
-    ok = catalogue.LoadPlatforms() && catalogue.LoadTransformers({});
+    ok = catalogue.LoadPlatforms() && catalogue.LoadTransformers();
     publisher = ok ? catalogue.GetPublishers().Find("wap:1.1|nokia:1.0") : nullptr;
   }
   ~World() {

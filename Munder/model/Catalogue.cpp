@@ -30,8 +30,8 @@ BOOL CCatalogue::LoadPlatforms() {
   return TRUE;
 }
 
-BOOL CCatalogue::LoadTransformers(const tellmar::xml::ExtensionHook& extensions) {
-  const CTransformSetup setup{&platforms_, extensions};
+BOOL CCatalogue::LoadTransformers(const CTransformAccess* transformAccess) {
+  const CTransformSetup setup{&platforms_, transformAccess, {}};
   ScopedKey publishers = OpenCatalogueKey("Transformers\\Publishers");
   if (!publishers || !publishers_.Load(publishers.get(), setup)) {
     return Fail("Unable to load Publisher information - exiting...");

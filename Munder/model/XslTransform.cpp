@@ -7,6 +7,7 @@
 #include "model/PathHelpers.h"
 #include "model/PlatformMap.h"
 #include "model/ShellServices.h"
+#include "model/TransformAccessFunctions.h"
 #include "model/TransformerMap.h"
 
 using tellmar::xml::StyleSheet;
@@ -88,7 +89,10 @@ HRESULT CXslTransform::Load(const CTransformerInfo& info, const CTransformSetup&
     parameters_["ProductGeneratorValue"] = GeneratorValue();
     parameters_["ImgReplExt"] = "";
     parameters_["CardScriptAttribsAsImages"] = CardScriptAttribsAsImages();
-    extensions_ = setup.extensions;
+    extensions_ = [access = setup.transformAccess, extra = setup.extensions](_xsltTransformContext* ctxt) {
+      RegisterTransformAccess(ctxt, access);
+      if (extra) extra(ctxt);
+    };
     return S_OK;
   } catch (...) {
     return E_OUTOFMEMORY;

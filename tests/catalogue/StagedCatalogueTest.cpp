@@ -16,7 +16,7 @@ class StagedCatalogue : public CatalogueTest {
 TEST_F(StagedCatalogue, LoadsWithoutAnyMessage) {
   CCatalogue catalogue;
   ASSERT_TRUE(catalogue.LoadPlatforms());
-  ASSERT_TRUE(catalogue.LoadTransformers({}));
+  ASSERT_TRUE(catalogue.LoadTransformers());
   ASSERT_TRUE(catalogue.LoadSimulators());
   ASSERT_TRUE(catalogue.LoadDeviceNodeTemplates(MachineKey("Tellmar\\Device Node Templates")));
   EXPECT_TRUE(Messages().empty());
@@ -35,7 +35,7 @@ TEST_F(StagedCatalogue, LoadsWithoutAnyMessage) {
 TEST_F(StagedCatalogue, APlatformPublisherWritesTheLocalDtd) {
   CCatalogue catalogue;
   ASSERT_TRUE(catalogue.LoadPlatforms());
-  ASSERT_TRUE(catalogue.LoadTransformers({}));
+  ASSERT_TRUE(catalogue.LoadTransformers());
   CTransformerInfo* publisher = catalogue.GetPublishers().Find("wap:1.1|nokia:1.0");
   ASSERT_NE(publisher, nullptr);
   EXPECT_EQ(publisher->GetPlatformId(), "wap:1.1");

@@ -14,7 +14,7 @@ class Transformers : public CatalogueTest {
   void SetUp() override {
     CatalogueTest::SetUp();
     ASSERT_TRUE(catalogue.LoadPlatforms());
-    ASSERT_TRUE(catalogue.LoadTransformers({}));
+    ASSERT_TRUE(catalogue.LoadTransformers());
   }
 
   CCatalogue catalogue;
@@ -89,7 +89,7 @@ TEST_F(CatalogueTest, MissingTransformersEndStartUpWithTheirMessages) {
     ASSERT_EQ(RegDeleteTree(transformers.get(), c.deleted), ERROR_SUCCESS);
     CCatalogue catalogue;
     ASSERT_TRUE(catalogue.LoadPlatforms());
-    EXPECT_FALSE(catalogue.LoadTransformers({}));
+    EXPECT_FALSE(catalogue.LoadTransformers());
     EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
   }
 }
@@ -102,7 +102,7 @@ TEST_F(CatalogueTest, KeysWithNoTransformerThatLoadsEndStartUp) {
   }
   CCatalogue catalogue;
   ASSERT_TRUE(catalogue.LoadPlatforms());
-  EXPECT_FALSE(catalogue.LoadTransformers({}));
+  EXPECT_FALSE(catalogue.LoadTransformers());
   EXPECT_EQ(Messages(), std::vector<std::string>{"Unable to load Publisher information - exiting..."});
 }
 

@@ -10,6 +10,8 @@
 
 #include "CatalogueFixture.h"
 #include "model/Catalogue.h"
+#include "model/ScriptLibrary.h"
+#include "model/TransformAccess.h"
 
 namespace tellmar::test {
 namespace {
@@ -28,7 +30,7 @@ class Transforms : public CatalogueTest {
   std::unique_ptr<CTransformerInfo> Load(const std::string& sheet, const std::string& platformId = "deck:1.0",
                                          tellmar::xml::ExtensionHook extensions = {}) {
     HRESULT hr = E_FAIL;
-    auto info = LoadTransformer(sheet, platformId, {&catalogue.GetPlatforms(), std::move(extensions)}, &hr);
+    auto info = LoadTransformer(sheet, platformId, {&catalogue.GetPlatforms(), nullptr, std::move(extensions)}, &hr);
     EXPECT_EQ(hr, S_OK) << sheet;
     return info;
   }
@@ -253,7 +255,7 @@ TEST_F(Transforms, SheetsThatDoNotLoadLeaveNoTransform) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sheet);
     HRESULT hr = S_OK;
-    auto info = LoadTransformer(c.sheet, "deck:1.0", {&catalogue.GetPlatforms(), {}}, &hr);
+    auto info = LoadTransformer(c.sheet, "deck:1.0", {&catalogue.GetPlatforms(), nullptr, {}}, &hr);
     EXPECT_EQ(hr, c.expected);
     EXPECT_FALSE(info->GetTransform().IsLoaded());
     EXPECT_EQ(info->GetTransform().Transform(page, out), E_FAIL);
@@ -298,6 +300,39 @@ TEST_F(Transforms, TwoThreadsRunOneSheetWithTheirOwnParameters) {
   b.join();
   EXPECT_EQ(publishing.load(), 0);
   EXPECT_EQ(ui.load(), 0);
+}
+
+class StagedTransforms : public CatalogueTest {
+ protected:
+  // The staged install folder, with its script kinds.
+  StagedTransforms() : CatalogueTest("") {}
+};
+
+TEST_F(StagedTransforms, EveryRunOffersTheTransformAccessFunctions) {
+  CTransformAccess access;
+  ASSERT_EQ(access.Init(), S_OK);
+  CCatalogue catalogue;
+  ASSERT_TRUE(catalogue.LoadPlatforms());
+
+  std::string text = "<wml><card><p><%= total %></p></card></wml>";
+  std::string scripts, space;
+  CScriptLibrary library;
+  ASSERT_TRUE(library.Load(installFolder_ + "/scripts.xml"));
+  ASSERT_TRUE(library.EncodeScriptBlocks(text, scripts, space));
+  CXmlDocument page, out;
+  Parse(page, text);
+
+  // Given, and the application's instance (the one whose Init came last).
+  const CTransformAccess* const kinds[] = {&access, nullptr};
+  for (const CTransformAccess* given : kinds) {
+    HRESULT hr = E_FAIL;
+    auto info = LoadTransformer(FixtureInstall() + "/sheets/access.xsl", "wap:1.1",
+                                {&catalogue.GetPlatforms(), given, {}}, &hr);
+    ASSERT_EQ(hr, S_OK);
+    ASSERT_EQ(info->GetTransform().Transform(page, out), S_OK);
+    EXPECT_EQ(TextAt(out, "image"), "Images/g_asp.gif");
+    EXPECT_EQ(TextAt(out, "contents"), "<%= total %>");
+  }
 }
 
 }  // namespace

@@ -24,11 +24,12 @@ class CCatalogue {
   /// or no top-level platform was read.
   BOOL LoadPlatforms();
   /// The publishers and importers, from "<company key>\Transformers\Publishers"
-  /// and "...\Importers", each run getting `extensions`. FALSE, after
+  /// and "...\Importers", each run getting the functions of `transformAccess`
+  /// (null: of the application's instance). FALSE, after
   /// "Unable to load Publisher information - exiting..." or "Unable to load
   /// Importer information - exiting...", when a key cannot be opened or
   /// holds no transformer that loads. Needs the platforms (DTD switching).
-  BOOL LoadTransformers(const tellmar::xml::ExtensionHook& extensions);
+  BOOL LoadTransformers(const CTransformAccess* transformAccess = nullptr);
   /// The simulators, from "<company key>\Simulators". FALSE, after "Unable
   /// to load Simulator information - exiting...", when the key cannot be
   /// opened or no family has a list. Needs the platforms.

@@ -12,6 +12,7 @@
 #include "xml/StyleSheet.h"
 
 class CPlatformMap;
+class CTransformAccess;
 class CTransformerInfo;
 
 /// The failure code for XML that does not parse where a transformer needs it:
@@ -23,8 +24,11 @@ inline constexpr HRESULT XSLT_E_NOTWELLFORMED = tellmar::com::detail::Code(0x800
 struct CTransformSetup {
   /// The platform catalogue, for DTD switching; null: no switching.
   const CPlatformMap* platforms = nullptr;
-  /// Registers the transform access functions on each run (under the
-  /// namespace URI the installed style sheets use); empty: none.
+  /// Whose GetScriptImage and GetScriptContents every run offers, under
+  /// kTransformAccessNamespace (model/TransformAccess.h); null: the
+  /// application's instance as it is at each run.
+  const CTransformAccess* transformAccess = nullptr;
+  /// Further extension functions registered on every run; empty: none.
   tellmar::xml::ExtensionHook extensions;
 };
 
@@ -32,7 +36,8 @@ struct CTransformSetup {
 /// whole session. Each run gets the parameters ProductInstallPath,
 /// ProductGeneratorValue, ImgReplExt, CardScriptAttribsAsImages,
 /// CurrentPagePath and CurrentProjectPath as plain strings (never read as
-/// expressions), and the transform access functions.
+/// expressions), and the transform access functions GetScriptImage and
+/// GetScriptContents.
 ///
 /// The user-interface thread and the publishing thread may run one transform
 /// at the same time: the kept parameters are guarded and each run takes its
