@@ -57,8 +57,8 @@ class CXslTransform {
   /// points xsl:output's doctype-system at the platform's entity DTD (unless
   /// the user turned DTD switching off, or the platform has no entity DTD),
   /// compiles it and sets the fixed parameters. S_OK when it can transform;
-  /// otherwise the file's error (XSLT_E_NOTWELLFORMED when it does not
-  /// parse, E_FAIL when it does not compile).
+  /// XSLT_E_NOTWELLFORMED when the file cannot be read or does not parse,
+  /// E_FAIL when it does not compile.
   HRESULT Load(const CTransformerInfo& info, const CTransformSetup& setup);
 
   /// Transforms `source` into `result` (parsed without validation, its DTD
