@@ -1,0 +1,68 @@
+// Idle work of one page: its views' pending changes committed, then its previews refreshed once the text settles.
+#pragma once
+
+#include <cstdint>
+
+#include "base/WinTypes.h"
+#include "xml/Node.h"
+
+class CMunderDoc;
+class CXmlDocument;
+class IMonotonicClock;
+class IMunderView;
+
+/// What the idle work needs of its page document.
+class IIdleSyncPage {
+ public:
+  virtual ~IIdleSyncPage() = default;
+  virtual IMunderView* GetSourceView() const = 0;
+  virtual IMunderView* GetDesignView() const = 0;
+  /// The page's DOM: its parse flags and its current node.
+  virtual CXmlDocument& GetXmlDocument() = 0;
+  virtual bool IsLoaded() const = 0;
+  /// A linked page: generated, never edited, never shown in the Properties Explorer.
+  virtual bool IsReadOnly() const = 0;
+  /// The document the Properties Explorer and the simulators are given.
+  virtual CMunderDoc* GetDocument() = 0;
+};
+
+/// There is no timer: the application's idle processing polls each page.
+/// Views only raise flags; a page commits them once it has been idle past
+/// its deadline (the source view first), and every commit that parses moves
+/// the deadline 100 ms on. The Properties Explorer and the visible simulators
+/// are refreshed once a deadline passes with no new commit, so steady typing
+/// commits about every 100 ms and refreshes once, after the last key.
+class CIdleSync {
+ public:
+  static constexpr std::uint64_t kDelayMilliseconds = 100;
+
+  CIdleSync(IIdleSyncPage& page, IMonotonicClock& clock) : m_page(page), m_clock(&clock) {}
+
+  /// The idle step of the page; TRUE while a refresh is still pending (the
+  /// application keeps the idle period going while any page says so).
+  BOOL OnIdleSync();
+  /// Marks a refresh pending 100 ms from now and, when the page parsed, sets
+  /// the DOM's current node from the markers.
+  void ScheduleRefresh();
+  /// A view of this page became active after another page's: the page shows
+  /// in the simulators and the Properties Explorer 100 ms later, and the
+  /// formatting bar's font sizes follow a valid page.
+  void OnActivate(BOOL activate);
+  /// Shows `node` (null allowed) in the Properties Explorer; a linked page empties it.
+  void ShowNodeProperties(const tellmar::xml::Node& node);
+  /// Empties the Properties Explorer.
+  static void ClearPropertiesExplorer();
+
+  bool IsRefreshPending() const { return m_bRefreshPending; }
+  std::uint64_t GetDeadline() const { return m_deadline; }
+  void SetClock(IMonotonicClock& clock) { m_clock = &clock; }
+
+ private:
+  bool PastDeadline();
+  bool IsParsed();
+
+  IIdleSyncPage& m_page;
+  IMonotonicClock* m_clock;
+  std::uint64_t m_deadline = 0;
+  bool m_bRefreshPending = true;
+};

@@ -1,0 +1,37 @@
+// A page view for tests: flags the test raises, commits it counts.
+#pragma once
+
+#include <functional>
+
+#include "model/MunderView.h"
+
+class FakeView : public IMunderView {
+ public:
+  void CommitContent() override {
+    contentChanged = false;
+    ++contentCommits;
+    if (onCommit) onCommit(0);
+  }
+  void CommitSelection() override {
+    selectionChanged = false;
+    ++selectionCommits;
+    if (onCommit) onCommit(1);
+  }
+  void ShowMarkupError() override { ++errorsShown; }
+  BOOL SetReadOnly(BOOL value) override {
+    const BOOL previous = readOnly;
+    readOnly = value;
+    return previous;
+  }
+  bool IsContentChanged() const override { return contentChanged; }
+  bool IsSelectionChanged() const override { return selectionChanged; }
+
+  bool contentChanged = false;
+  bool selectionChanged = false;
+  BOOL readOnly = FALSE;
+  int contentCommits = 0;
+  int selectionCommits = 0;
+  int errorsShown = 0;
+  /// Runs at each commit with its kind (0 content, 1 selection).
+  std::function<void(int)> onCommit;
+};
