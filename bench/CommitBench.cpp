@@ -5,14 +5,12 @@
 #include <cstdint>
 #include <string>
 
-#include "BenchDecks.h"
+#include "Decks.h"
 #include "model/MarkupCommit.h"
 #include "model/UndoStore.h"
 #include "model/XmlDocument.h"
 
 namespace {
-
-constexpr const char* kDocType = "<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" \"http://www.wapforum.org/DTD/wml_1.1.xml\">\n";
 
 // The page document's side of a commit, over a real DOM: the raw form is the
 // text itself (the deck has no scripts), views and previews cost nothing.
@@ -44,8 +42,7 @@ void BM_CommitOneCharacter(benchmark::State& state) {
   if (const char* install = std::getenv("TELLMAR_INSTALL_DIR"); install == nullptr || *install == '\0') {
     ::setenv("TELLMAR_INSTALL_DIR", TELLMAR_STAGE_DIR, 1);
   }
-  std::string deck = MakeDeck(static_cast<std::size_t>(state.range(0)));
-  deck.insert(deck.find('\n') + 1, kDocType);
+  const std::string deck = bench::MakeDeck(static_cast<std::size_t>(state.range(0)), true);
   BenchPage page;
   CUndoStore undo;
   CMarkupCommit commit(page, undo);
@@ -65,11 +62,11 @@ void BM_CommitOneCharacter(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(deck.size()));
 }
-BENCHMARK(BM_CommitOneCharacter)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommitOneCharacter)->Arg(bench::kSmall)->Arg(bench::kLarge)->Unit(benchmark::kMillisecond);
 
 // The undo step alone: the raw text compared with the base and recorded.
 void BM_RecordUndoStep(benchmark::State& state) {
-  const std::string deck = MakeDeck(static_cast<std::size_t>(state.range(0)));
+  const std::string deck = bench::MakeDeck(static_cast<std::size_t>(state.range(0)));
   const std::size_t middle = deck.find("Welcome", deck.size() / 2);
   const std::string typed = deck.substr(0, middle) + "x" + deck.substr(middle);
   CUndoStore undo;
@@ -80,7 +77,7 @@ void BM_RecordUndoStep(benchmark::State& state) {
     benchmark::DoNotOptimize(undo.RecordStep(odd ? typed : deck, nullptr));
   }
 }
-BENCHMARK(BM_RecordUndoStep)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecordUndoStep)->Arg(bench::kSmall)->Arg(bench::kLarge)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

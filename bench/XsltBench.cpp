@@ -12,7 +12,6 @@
 #include <memory>
 #include <string>
 
-#include "BenchDecks.h"
 #include "model/Catalogue.h"
 #include "model/testing/ScopedShellServices.h"
 #include "registry/RegistryHives.h"
@@ -20,7 +19,26 @@
 
 namespace {
 
+constexpr std::size_t kSmall = 5 * 1024;
+constexpr std::size_t kLarge = 500 * 1024;
 constexpr const char* kPagePath = "/Site/Nokia/";
+
+// A deck of at least `bytes` bytes with the mix publishing meets: cards with
+// text, formatting, links, images, fields, comments and a caret marker.
+std::string MakeDeck(std::size_t bytes) {
+  std::string deck =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<wml>\n<head><meta http-equiv=\"Cache-Control\" "
+      "content=\"max-age=0\"/></head>\n<template><do type=\"prev\" label=\"Back\"><prev/></do></template>\n";
+  for (int card = 0; deck.size() + 16 < bytes; ++card) {
+    const std::string n = std::to_string(card);
+    deck += "<card id=\"c" + n + "\" title=\"Card " + n + "\">\n<!-- card " + n +
+            " -->\n<p align=\"left\">Welcome to card <b>" + n + "</b> of the <i>deck</i>.<br/>\n<img src=\"img/pic" +
+            n + ".gif\" alt=\"Picture " + n + "\"/> <a href=\"#c" + std::to_string(card + 1) +
+            "\">Next</a>\n<input name=\"v" + n + "\" value=\"$(v" + n + ")\" format=\"*M\"/>" +
+            (card == 0 ? "<?ZORVEKTELLMAR_CARET ?>" : "") + "</p>\n</card>\n";
+  }
+  return deck + "</wml>\n";
+}
 
 // The staged install folder, a private configuration folder, the fake
 // shell and the catalogue loaded as start-up loads it.
