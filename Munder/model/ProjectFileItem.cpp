@@ -8,35 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "model/PathHelpers.h"
-
-namespace {
-
-// Copies `from` to a temporary file beside `to`, then puts it in place: by
-// a hard link when an existing file must not be replaced (which fails when
-// one is there), else by a rename. The destination is never half written.
-// 0 or the system error.
-int CopyWhole(const std::string& from, const std::string& to, bool failIfExists) {
-  namespace fs = std::filesystem;
-  std::string temporary = GetPathHead(to) + "/.tellmar-copy-XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return errno;
-  ::close(fd);
-  std::error_code error;
-  fs::copy_file(from, temporary, fs::copy_options::overwrite_existing, error);
-  int result = error.value();
-  if (result == 0) {
-    if (failIfExists) {
-      result = ::link(temporary.c_str(), to.c_str()) == 0 ? 0 : errno;
-    } else {
-      result = ::rename(temporary.c_str(), to.c_str()) == 0 ? 0 : errno;
-    }
-  }
-  if (failIfExists || result != 0) ::unlink(temporary.c_str());
-  return result;
-}
-
-}  // namespace
+#include "model/FileHelpers.h"
 
 CProjectFileItem::CProjectFileItem(CProjectDocument& project, DWORD extraType)
     : CProjectItem(project, kTypeFile | extraType) {}
@@ -50,7 +22,7 @@ BOOL CProjectFileItem::CopyTo(const std::string& destination, BOOL failIfExists)
     errno = EACCES;
     return FALSE;
   }
-  const int result = CopyWhole(fullPath_, destination, failIfExists != FALSE);
+  const int result = static_cast<int>(CopyFileWhole(fullPath_, destination, failIfExists != FALSE));
   errno = result;
   return result == 0 ? TRUE : FALSE;
 }

@@ -97,6 +97,11 @@ class CProjectItem {
   /// The parent path with a trailing '/'.
   std::string GetParentPathWithSlash() const;
 
+  /// The open project's folder; empty when the project is not open.
+  std::string ProjectFolder() const;
+  /// True when `path` lies inside the project folder (see IsPathInsideFolder).
+  bool IsInsideProject(const std::string& path) const;
+
   int GetEntryId() const { return entryId_; }
   const std::string& GetFullPath() const { return fullPath_; }
   const std::string& GetParentPath() const { return parentPath_; }
@@ -117,10 +122,6 @@ class CProjectItem {
   /// An item of `project` whose Type starts as `type`.
   CProjectItem(CProjectDocument& project, DWORD type);
 
-  /// The open project's folder; empty when the project is not open.
-  std::string ProjectFolder() const;
-  /// True when `path` lies inside the project folder (see IsPathInsideFolder).
-  bool IsInsideProject(const std::string& path) const;
   /// Deletes `path` through the shell's file operation; FALSE for a path
   /// outside the project folder.
   BOOL DeleteFromDisk(const std::string& path, BOOL showProgress) const;

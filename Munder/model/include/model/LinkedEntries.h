@@ -1,0 +1,58 @@
+// Linked entries made again from their sources on use: pages transformed for a platform, images converted, files copied.
+//
+// A linked entry (Type bit 0x40) holds no content of its own: its file is made
+// from the entry its LinkedPath names, for the platform of its device node.
+// The page document (when it opens an entry), publishing (for each linked
+// entry it sends), the simulator host and the Project Explorer call these
+// operations; every use of the image-conversion component goes through them.
+//
+// Every failure is a failure code (FAILED), never S_FALSE and never an empty
+// result: a missing source, a missing all-devices node or a source of the
+// wrong kind gives LINKED_E_SOURCENOTFOUND, so a caller reports it instead
+// of showing an empty page. Nothing is written and an out text is left as it
+// was on failure.
+//
+// Safe on the publishing thread while the user-interface thread runs its own
+// calls: each call builds its own documents, the transforms take their
+// parameters per run, and one lock is held around each whole call sequence
+// on the image-conversion component (it keeps the file, image and depth of
+// the last call). The project tree's lookups must be safe there too (the
+// Project Explorer keeps a model-side index for that).
+#pragma once
+
+#include <string>
+
+#include "base/HResult.h"
+#include "base/WinTypes.h"
+
+class CProjectItem;
+
+/// The source of a linked entry is not in the project (or no all-devices
+/// node is known, or the source is of the wrong kind).
+inline constexpr HRESULT LINKED_E_SOURCENOTFOUND = HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+
+/// Converts the linked converted image `item` (Type 0x2041) again: its source
+/// (the project tree's entry at the linked path made absolute, which must be
+/// a converted image itself, Type bit 0x2000) is read and written to the
+/// item's own file in the format of its extension, at the DefaultImageDepth of
+/// the item's platform (no depth when the platform names none or is not in
+/// the catalogue). S_OK; LINKED_E_SOURCENOTFOUND; E_ACCESSDENIED for a file
+/// outside the project folder; else the component's failure. A failed
+/// conversion leaves the item's file as it was.
+HRESULT ConvertImageItem(CProjectItem& item);
+
+/// The image conversion: `source` read, written to `destination` in the
+/// format its extension names, with `depth` colours when `depth` is not empty
+/// (decimal text). The Project Explorer converts added images with it. S_OK
+/// or the first failing step's result (E_FAIL without a component).
+HRESULT ConvertImageFile(const std::string& source, const std::string& destination, const std::string& depth);
+
+/// The colour depth of an image file in colours (the unit of
+/// DefaultImageDepth); 0 when the component cannot read it.
+LONG QueryImageFileInfo(const std::string& path);
+
+/// Copies the source of the linked file `item` (Type 0x41; the linked path
+/// made absolute) over the item's own file, whole or not at all. S_OK;
+/// LINKED_E_SOURCENOTFOUND when the source is missing; E_ACCESSDENIED when
+/// either lies outside the project folder; else the copy's error.
+HRESULT CopyLinkedFile(CProjectItem& item);
