@@ -9,6 +9,7 @@
 #include "model/VersionInfo.h"
 #include "registry/Registry.h"
 
+class CCatalogue;
 struct IVexlo;
 
 /// The services of the application object that the model and the views
@@ -46,4 +47,7 @@ class IApplication {
   virtual void SetViewSource(bool show) = 0;
   /// The twelve source colour items, in their fixed order.
   virtual const std::vector<CCodeColorItem>& GetCodeColorItems() = 0;
+  /// The platforms, transformers, simulators and device-node templates read
+  /// at start-up; nullptr before start-up loaded them.
+  virtual CCatalogue* GetCatalogue() = 0;
 };
