@@ -82,6 +82,42 @@ TEST_F(LinkedProject, ConversionsFromTwoThreadsDoNotMixTheirCalls) {
   EXPECT_EQ(tallImage->height, 40u);
 }
 
+TEST_F(LinkedProject, ALinkedImageIsConvertedAgainForItsPlatform) {
+  dir.Write("project/All Devices/logo.bmp", MakeBmp(12, 7, 3));
+  auto& source = Add<CProjectFileItem>(allDevices, "logo.bmp", kTypeImageEntry);
+  auto& linked = Add<CProjectFileItem>(phone, "logo.wbmp", kTypeLinkedImage);
+  linked.SetLinkedPath("All Devices\\logo.bmp");
+  ASSERT_EQ(ConvertImageItem(linked), S_OK);
+  auto wbmp = DecodeWbmp(ReadAll(linked.GetFullPath()));
+  ASSERT_TRUE(wbmp);
+  EXPECT_EQ(wbmp->width, 12u);
+  EXPECT_EQ(wbmp->height, 7u);
+  EXPECT_FALSE(wbmp->White(2, 6));
+  EXPECT_TRUE(wbmp->White(3, 0));
+
+  // Used again after the source changed: made again from it.
+  dir.Write("project/All Devices/logo.bmp", MakeBmp(9, 2, 9));
+  ASSERT_EQ(ConvertImageItem(linked), S_OK);
+  wbmp = DecodeWbmp(ReadAll(linked.GetFullPath()));
+  ASSERT_TRUE(wbmp);
+  EXPECT_EQ(wbmp->width, 9u);
+  EXPECT_FALSE(wbmp->White(8, 1));
+
+  // A source that is a plain image, not a converted one, is not used.
+  source.SetType(kTypeFile);
+  EXPECT_EQ(ConvertImageItem(linked), LINKED_E_SOURCENOTFOUND);
+  source.SetType(kTypeImageEntry);
+  shell.projectTree.allDevicesNode = nullptr;
+  EXPECT_EQ(ConvertImageItem(linked), LINKED_E_SOURCENOTFOUND);
+  shell.projectTree.allDevicesNode = &allDevices;
+
+  // A source that does not decode leaves the last conversion as it was.
+  const std::string before = ReadAll(linked.GetFullPath());
+  dir.Write("project/All Devices/logo.bmp", "BM broken");
+  EXPECT_TRUE(FAILED(ConvertImageItem(linked)));
+  EXPECT_EQ(ReadAll(linked.GetFullPath()), before);
+}
+
 TEST_F(LinkedProject, ALinkedFileIsCopiedFromItsSource) {
   dir.Write("project/All Devices/data.txt", "fresh");
   auto& linked = Add<CProjectFileItem>(phone, "data.txt", kTypeLinkedFile);

@@ -14,6 +14,7 @@
 #include "ItemsTestSupport.h"
 #include "com/Activation.h"
 #include "com/Unknown.h"
+#include "model/Catalogue.h"
 #include "registry/RegistryHives.h"
 #include "vexlo/Vexlo.h"
 
@@ -84,7 +85,8 @@ inline std::optional<Wbmp> DecodeWbmp(const std::string& bytes) {
 }
 
 /// A project as ItemsProject, with the real Vexlo registered in a scratch
-/// registry and given to the application as its image converter, and an
+/// registry and given to the application as its image converter, the
+/// shipped catalogue (platforms and transformers) as the application's, and an
 /// all-devices node "All Devices" and a device node "Phone" (wap:1.1) in the
 /// project tree.
 class LinkedProject : public ItemsProject {
@@ -101,6 +103,9 @@ class LinkedProject : public ItemsProject {
                                IID_PPV_ARGS(vexlo_.ReleaseAndGetAddressOf())),
               S_OK);
     shell.app.imageConverter = vexlo_.Get();
+    ASSERT_TRUE(catalogue_.LoadPlatforms());
+    ASSERT_TRUE(catalogue_.LoadTransformers());
+    shell.app.catalogue = &catalogue_;
 
     ASSERT_TRUE(allDevices.Create(Folder() + "/All Devices", nullptr));
     ASSERT_TRUE(allDevices.SetPlatformID("~alldevices:1.0"));
@@ -110,6 +115,7 @@ class LinkedProject : public ItemsProject {
   }
   void TearDown() override {
     shell.app.imageConverter = nullptr;
+    shell.app.catalogue = nullptr;
     vexlo_.Reset();
     ItemsProject::TearDown();
     tellmar::RegistryReset();
@@ -141,6 +147,7 @@ class LinkedProject : public ItemsProject {
   tellmar::testing::TempDir config_{"config"};
   std::string previousConfig_;
   tellmar::com::ComPtr<IVexlo> vexlo_;
+  CCatalogue catalogue_;
   std::vector<std::unique_ptr<CProjectItem>> owned_;
 };
 

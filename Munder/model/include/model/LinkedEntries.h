@@ -26,10 +26,31 @@
 #include "base/WinTypes.h"
 
 class CProjectItem;
+class CXmlDocument;
 
 /// The source of a linked entry is not in the project (or no all-devices
 /// node is known, or the source is of the wrong kind).
 inline constexpr HRESULT LINKED_E_SOURCENOTFOUND = HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+
+/// Transforms the source of the linked page `item` (Type 0x61) for the
+/// item's platform into `result`: the source is the project tree's entry at
+/// the linked path made absolute, which must be a page (bit 0x20); it is read
+/// whole, its DOCTYPE pointed at its own platform's local DTD, its
+/// server-script blocks encoded (what stood before the XML declaration goes
+/// to the two out texts), parsed, and transformed by the publisher of the
+/// item's platform (or of its nearest parent platform) with ImgReplExt the
+/// platform's preferred image extension and the item's folder as page path.
+/// S_OK; LINKED_E_SOURCENOTFOUND; the read's error; XSLT_E_NOTWELLFORMED
+/// when the source does not parse (its reason is not kept); E_FAIL without
+/// a publisher; else the transform's failure.
+HRESULT TransformPageForPlatform(CProjectItem& item, CXmlDocument& result, std::string& preDeclScripts,
+                                 std::string& preDeclSpace);
+
+/// The mark-up of the linked page `item` for its platform: the transform's
+/// output as text with the server-script blocks and what stood before the
+/// XML declaration put back. S_OK with `text` set; else a failure code of
+/// TransformPageForPlatform (or of taking the text) and `text` unchanged.
+HRESULT GenerateLinkedPageMarkup(CProjectItem& item, std::string& text);
 
 /// Converts the linked converted image `item` (Type 0x2041) again: its source
 /// (the project tree's entry at the linked path made absolute, which must be
