@@ -10,6 +10,7 @@
 #include "model/Catalogue.h"
 #include "model/FileHelpers.h"
 #include "model/PageText.h"
+#include "model/ProjectPaths.h"
 #include "model/ProjectItem.h"
 #include "model/ScriptLibrary.h"
 #include "model/ShellServices.h"
@@ -118,6 +119,8 @@ HRESULT ConvertImageItem(CProjectItem& item) {
 }
 
 HRESULT ConvertImageFile(const std::string& source, const std::string& destination, const std::string& depth) {
+  IApplication* app = GetTellmarApp();
+  if (app == nullptr || !IsPathInsideFolder(destination, app->GetProjectPath(true))) return E_ACCESSDENIED;
   std::lock_guard<std::mutex> hold(ConverterLock());
   IVexlo* converter = Converter();
   if (converter == nullptr) return E_FAIL;

@@ -56,6 +56,8 @@ TEST_F(LinkedProject, AFailingConversionLeavesNoHalfWrittenFile) {
   for (const auto& entry : fs::directory_iterator(Folder() + "/Phone")) names.push_back(entry.path().filename());
   EXPECT_EQ(names, std::vector<std::string>{"logo.wbmp"});
 
+  EXPECT_EQ(ConvertImageFile(good, dir / "outside.wbmp", "2"), E_ACCESSDENIED);
+  EXPECT_FALSE(fs::exists(dir / "outside.wbmp"));
   shell.app.imageConverter = nullptr;
   EXPECT_EQ(ConvertImageFile(good, destination, "2"), E_FAIL);
   EXPECT_EQ(QueryImageFileInfo(good), 0);

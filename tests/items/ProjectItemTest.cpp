@@ -11,12 +11,34 @@
 #include "model/ProjectFileItem.h"
 #include "model/ProjectFolderItem.h"
 #include "model/ProjectItemFactory.h"
+#include "model/ProjectPaths.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using items_test::ItemsProject;
 using tellmar::testing::ReadAll;
+
+TEST(ProjectFolderBounds, OnlyPathsBelowTheFolderCount) {
+  tellmar::testing::TempDir dir("bounds");
+  const std::string site = dir / "site";
+  fs::create_directories(site + "/sub");
+  fs::create_directory_symlink(dir.Str(), site + "/up");
+  struct Case {
+    std::string path;
+    bool inside;
+  };
+  const std::vector<Case> cases = {
+      {site + "/a.wml", true},        {site + "/sub/a.wml", true},    {site + "/sub", true},
+      {site + "/new/deeper", true},   {site + "/up", true},           {site, false},
+      {site + "/", false},            {site + "/.", false},           {site + "/..", false},
+      {site + "/sub/../../x", false}, {site + "/up/x", false},        {dir / "siteX/a", false},
+      {"site/a.wml", false},          {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsPathInsideFolder(c.path, site), c.inside) << c.path;
+  EXPECT_TRUE(IsPathInsideFolder(site + "/a", site + "/")) << "a folder given with its separator";
+  EXPECT_FALSE(IsPathInsideFolder(site + "/a", "")) << "no project";
+}
 
 TEST_F(ItemsProject, TheFactoryChoosesTheKindByTheTypeFlags) {
   struct Case {

@@ -65,7 +65,8 @@ HRESULT ConvertImageItem(CProjectItem& item);
 /// The image conversion: `source` read, written to `destination` in the
 /// format its extension names, with `depth` colours when `depth` is not empty
 /// (decimal text). The Project Explorer converts added images with it. S_OK
-/// or the first failing step's result (E_FAIL without a component).
+/// or the first failing step's result (E_FAIL without a component,
+/// E_ACCESSDENIED for a destination outside the open project's folder).
 HRESULT ConvertImageFile(const std::string& source, const std::string& destination, const std::string& depth);
 
 /// The colour depth of an image file in colours (the unit of
