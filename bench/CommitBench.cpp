@@ -27,7 +27,7 @@ class BenchPage : public IMarkupPage {
   void UpdateAllViews(IMunderView*, std::intptr_t, void*) override {}
   void ScheduleRefresh() override {}
   void ClearPropertiesExplorer() override {}
-  IMunderView* GetDesignView() override { return nullptr; }
+  IMunderView* GetDesignView() const override { return nullptr; }
   bool IsDesignViewActive() override { return true; }
   void SendToSourceView(const std::string&) override {}
   void SetModified(BOOL) override {}

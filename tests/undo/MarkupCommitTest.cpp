@@ -30,7 +30,7 @@ class FakePage : public IMarkupPage {
   void UpdateAllViews(IMunderView* sender, std::intptr_t, void*) override { updates.push_back(sender); }
   void ScheduleRefresh() override { ++refreshes; }
   void ClearPropertiesExplorer() override { ++clears; }
-  IMunderView* GetDesignView() override { return &design; }
+  IMunderView* GetDesignView() const override { return &design; }
   bool IsDesignViewActive() override { return designActive; }
   void SendToSourceView(const std::string& raw) override {
     sentToSource.push_back(raw);
@@ -43,7 +43,7 @@ class FakePage : public IMarkupPage {
 
   CXmlDocument xml;
   std::string markup;
-  FakeView design;
+  mutable FakeView design;  // handed out by a const query, as the document does
   FakeView source;
   bool designActive = true;
   bool modified = false;

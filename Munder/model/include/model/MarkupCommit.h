@@ -35,7 +35,7 @@ class IMarkupPage {
   virtual void UpdateAllViews(IMunderView* sender, std::intptr_t hint, void* hintObject) = 0;
   virtual void ScheduleRefresh() = 0;
   virtual void ClearPropertiesExplorer() = 0;
-  virtual IMunderView* GetDesignView() = 0;
+  virtual IMunderView* GetDesignView() const = 0;
   /// The application's active view is this page's design view.
   virtual bool IsDesignViewActive() = 0;
   /// Hands a text to the source view, which shows it and gives it back as an
