@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "FakeView.h"
+#include "model/testing/FakeMunderView.h"
 #include "model/Markers.h"
 #include "model/UndoStore.h"
 #include "model/XmlDocument.h"

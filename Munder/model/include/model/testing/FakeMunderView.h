@@ -1,4 +1,4 @@
-// A page view for tests: flags the test raises, commits it counts.
+// A page view for tests: flags the test raises, commits and requests it counts.
 #pragma once
 
 #include <functional>
