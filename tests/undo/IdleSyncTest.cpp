@@ -23,8 +23,8 @@ class FakeIdlePage : public IIdleSyncPage {
   bool IsReadOnly() const override { return readOnly; }
   CMunderDoc* GetDocument() override { return nullptr; }
 
-  FakeView* source = nullptr;
-  FakeView* design = nullptr;
+  FakeMunderView* source = nullptr;
+  FakeMunderView* design = nullptr;
   CXmlDocument xml;
   bool loaded = true;
   bool readOnly = false;
@@ -62,12 +62,12 @@ class IdleSyncTest : public ::testing::Test {
 
   FakeShell shell;
   FakeClock clock;
-  FakeView source;
-  FakeView design;
+  FakeMunderView source;
+  FakeMunderView design;
   FakeIdlePage page;
   CIdleSync sync{page, clock};
   std::string text = "<!DOCTYPE p [<!ELEMENT p (b)><!ELEMENT b (#PCDATA)>]><p><b>x<?ZORVEKTELLMAR_CARET ?></b></p>";
-  FakeView* lastCommitted = nullptr;
+  FakeMunderView* lastCommitted = nullptr;
   std::vector<std::string> order;
 };
 

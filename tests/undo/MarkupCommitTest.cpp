@@ -43,8 +43,8 @@ class FakePage : public IMarkupPage {
 
   CXmlDocument xml;
   std::string markup;
-  mutable FakeView design;  // handed out by a const query, as the document does
-  FakeView source;
+  mutable FakeMunderView design;  // handed out by a const query, as the document does
+  FakeMunderView source;
   bool designActive = true;
   bool modified = false;
   int refreshes = 0;

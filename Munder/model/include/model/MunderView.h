@@ -1,6 +1,8 @@
 // A page window's view as the page document reaches it: commits, parse errors, editability.
 #pragma once
 
+#include <string>
+
 #include "base/WinTypes.h"
 
 /// What the page document asks of its design view and its source view. The
@@ -19,6 +21,11 @@ class IMunderView {
   virtual void ShowMarkupError() = 0;
   /// Sets whether the user may edit the view; returns the previous setting.
   virtual BOOL SetReadOnly(BOOL readOnly) = 0;
+  /// Shows a text in the page's raw form (scripts raw, the page's own
+  /// DOCTYPE) with a caret marker, and hands it back to the document as an
+  /// edit that records no undo step. Undo and redo send their result here
+  /// when the source view is active.
+  virtual void ShowMarkup(const std::string& rawText) = 0;
   /// The flags raised by typing, formatting, pastes and caret moves, which
   /// the document's idle work turns into commits.
   virtual bool IsContentChanged() const = 0;

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "model/MunderView.h"
 
-class FakeView : public IMunderView {
+class FakeMunderView : public IMunderView {
  public:
   void CommitContent() override {
     contentChanged = false;
@@ -23,6 +25,10 @@ class FakeView : public IMunderView {
     readOnly = value;
     return previous;
   }
+  void ShowMarkup(const std::string& text) override {
+    shownMarkup.push_back(text);
+    if (onShowMarkup) onShowMarkup(text);
+  }
   bool IsContentChanged() const override { return contentChanged; }
   bool IsSelectionChanged() const override { return selectionChanged; }
 
@@ -32,6 +38,9 @@ class FakeView : public IMunderView {
   int contentCommits = 0;
   int selectionCommits = 0;
   int errorsShown = 0;
+  std::vector<std::string> shownMarkup;
+  /// Runs when the document hands the view a text (a source view gives it back).
+  std::function<void(const std::string&)> onShowMarkup;
   /// Runs at each commit with its kind (0 content, 1 selection).
   std::function<void(int)> onCommit;
 };
