@@ -91,7 +91,7 @@ class Dumper {
         case InlineItem::Kind::Break: out_ += "br " + Num(cx + f.x) + "\n"; break;
         case InlineItem::Kind::InlineBlock:
           out_ += "atom\n";
-          Box(*item.block, cx + item.block->x - b.ContentLeft(), cy + item.block->y - b.ContentTop(), depth + 1);
+          Box(*item.block, cx + item.block->x - b.ContentLeft(), cy + item.block->y - b.ContentTop(), depth + 2);
           break;
         default:
           out_ += (item.kind == InlineItem::Kind::Image ? "img " : "control ") + Label(*item.node->AsElement()) + " " +
