@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LayoutSupport.h"
+#include "htmledit/DisplayPointer.h"
 
 namespace layout_test {
 namespace {
@@ -142,6 +143,29 @@ TEST(Position, ScrollingMovesClientCoordinates) {
   f.layout.SetScrollPosition(0, 10000);  // clamped
   EXPECT_EQ(f.layout.ScrollY(), 200);
   EXPECT_FALSE(f.layout.ScrollCaretIntoView());
+}
+
+TEST(Position, DisplayPointersFindTheStartOfALine) {
+  // What the source view does to mark an error line: the line's baseline from
+  // the BR that ends it, then the point at its left end.
+  LayoutFixture f("<body><p>first line<br/>second line<br/>third</p></body>", kCss, 200);
+  const auto brs = f.doc().ElementsByTagName("br");
+  MarkupPointer markup(f.doc());
+  ASSERT_TRUE(markup.MoveAdjacentToElement(*brs[1], Adjacency::BeforeBegin));
+  DisplayPointer end(f.layout, f.doc());
+  ASSERT_TRUE(end.MoveToMarkupPointer(markup));
+  const auto line = end.GetLineInfo();
+  ASSERT_TRUE(line.has_value());
+  EXPECT_EQ(line->baseLine, 18);
+  DisplayPointer start(f.layout, f.doc());
+  ASSERT_TRUE(start.MoveToPoint(0, line->baseLine));
+  MarkupPointer found(f.doc());
+  ASSERT_TRUE(start.PositionMarkupPointer(found));
+  EXPECT_EQ(f.Mark(found.Position()), f.Mark(f.Cp("<br>|second")));
+  const int id = f.layout.AddHighlight(start.Pointer(), end.Pointer(), {ParseCssColor("red"), std::nullopt});
+  EXPECT_GT(id, 0);
+  EXPECT_TRUE(f.layout.RemoveHighlight(id));
+  EXPECT_FALSE(f.layout.RemoveHighlight(id));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The editing window under a virtual display: typing, keys, mouse selection, clipboard, drag events, context menu.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dcmemory.h>
 #include <wx/dnd.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
@@ -255,6 +256,26 @@ TEST_F(HtmlEditCtrlTest, ScrollsTheCaretIntoView) {
   EXPECT_GE(caret->top, 0);
   EXPECT_LE(caret->top + caret->height, ctrl_->View().ViewportHeight());
   EXPECT_EQ(ctrl_->GetScrollPos(wxVERTICAL), ctrl_->View().ScrollY());
+}
+
+TEST_F(HtmlEditCtrlTest, PrintsThePageFittedToThePaper) {
+  wxBitmap paper(600, 400);
+  wxMemoryDC dc(paper);
+  dc.SetBackground(*wxBLUE_BRUSH);
+  dc.Clear();
+  const std::unique_ptr<wxPrintout> printout = ctrl_->MakePrintout();
+  printout->SetDC(&dc);
+  printout->OnPreparePrinting();
+  int minPage = 0, maxPage = 0, from = 0, to = 0;
+  printout->GetPageInfo(&minPage, &maxPage, &from, &to);
+  EXPECT_EQ(minPage, 1);
+  EXPECT_EQ(maxPage, 1);
+  ASSERT_TRUE(printout->OnPrintPage(1));
+  dc.SelectObject(wxNullBitmap);
+  const wxImage image = paper.ConvertToImage();
+  EXPECT_EQ(image.GetRed(300, 390), 255);  // the page's white, not the blue paper
+  EXPECT_EQ(image.GetBlue(300, 390), 255);
+  EXPECT_EQ(image.GetGreen(300, 390), 255);
 }
 
 }  // namespace

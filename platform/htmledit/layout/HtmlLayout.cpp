@@ -142,13 +142,13 @@ int HtmlLayout::ScrollX() const { return impl_->state.scrollX; }
 int HtmlLayout::ScrollY() const { return impl_->state.scrollY; }
 
 int HtmlLayout::ContentWidth() {
-  if (!impl_->Update()) return impl_->state.viewportWidth;
-  return std::max(impl_->state.viewportWidth, static_cast<int>(impl_->Extent()));
+  if (!impl_->Update()) return 0;
+  return static_cast<int>(impl_->Extent());
 }
 
 int HtmlLayout::ContentHeight() {
-  if (!impl_->Update()) return impl_->state.viewportHeight;
-  return std::max(impl_->state.viewportHeight, static_cast<int>(std::ceil(impl_->state.root->height)));
+  if (!impl_->Update()) return 0;
+  return static_cast<int>(std::ceil(impl_->state.root->height));
 }
 
 std::pair<int, int> HtmlLayout::ScrollPositionToShow(const ClientRect& rect) {

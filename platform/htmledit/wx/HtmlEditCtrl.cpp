@@ -12,6 +12,7 @@
 #include "ClipboardData.h"
 #include "EditDropTarget.h"
 #include "KeyMap.h"
+#include "PagePrintout.h"
 
 namespace tellmar::htmledit {
 
@@ -55,31 +56,46 @@ HtmlEditCtrl::HtmlEditCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
   SetDropTarget(new EditDropTarget(*this));
   const wxSize client = GetClientSize();
   view_.SetViewportSize(client.x, client.y);
-  Bind(wxEVT_PAINT, &HtmlEditCtrl::OnPaint, this);
-  Bind(wxEVT_SIZE, &HtmlEditCtrl::OnSize, this);
+  Hooks(true);
+}
+
+// Binds (or, as the window goes, unbinds) the handlers, so that nothing
+// reaches this object while wxWidgets takes the window down.
+void HtmlEditCtrl::Hooks(bool on) {
+  auto hook = [this, on](const auto& type, auto method) {
+    if (on) {
+      Bind(type, method, this);
+    } else {
+      Unbind(type, method, this);
+    }
+  };
+  hook(wxEVT_PAINT, &HtmlEditCtrl::OnPaint);
+  hook(wxEVT_SIZE, &HtmlEditCtrl::OnSize);
   for (auto type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN,
                     wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK,
                     wxEVT_SCROLLWIN_THUMBRELEASE}) {
-    Bind(type, &HtmlEditCtrl::OnScroll, this);
+    hook(type, &HtmlEditCtrl::OnScroll);
   }
-  Bind(wxEVT_MOUSEWHEEL, &HtmlEditCtrl::OnWheel, this);
-  Bind(wxEVT_KEY_DOWN, &HtmlEditCtrl::OnKeyDown, this);
-  Bind(wxEVT_KEY_UP, &HtmlEditCtrl::OnKeyUp, this);
-  Bind(wxEVT_CHAR, &HtmlEditCtrl::OnChar, this);
+  hook(wxEVT_MOUSEWHEEL, &HtmlEditCtrl::OnWheel);
+  hook(wxEVT_KEY_DOWN, &HtmlEditCtrl::OnKeyDown);
+  hook(wxEVT_KEY_UP, &HtmlEditCtrl::OnKeyUp);
+  hook(wxEVT_CHAR, &HtmlEditCtrl::OnChar);
   for (auto type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP,
                     wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP, wxEVT_MOTION, wxEVT_ENTER_WINDOW, wxEVT_LEAVE_WINDOW}) {
-    Bind(type, &HtmlEditCtrl::OnMouse, this);
+    hook(type, &HtmlEditCtrl::OnMouse);
   }
-  Bind(wxEVT_MOUSE_CAPTURE_LOST, &HtmlEditCtrl::OnCaptureLost, this);
-  Bind(wxEVT_CONTEXT_MENU, &HtmlEditCtrl::OnContextMenu, this);
-  Bind(wxEVT_SET_FOCUS, &HtmlEditCtrl::OnFocus, this);
-  Bind(wxEVT_KILL_FOCUS, &HtmlEditCtrl::OnFocus, this);
-  Bind(wxEVT_TIMER, &HtmlEditCtrl::OnBlink, this);
+  hook(wxEVT_MOUSE_CAPTURE_LOST, &HtmlEditCtrl::OnCaptureLost);
+  hook(wxEVT_CONTEXT_MENU, &HtmlEditCtrl::OnContextMenu);
+  hook(wxEVT_SET_FOCUS, &HtmlEditCtrl::OnFocus);
+  hook(wxEVT_KILL_FOCUS, &HtmlEditCtrl::OnFocus);
+  hook(wxEVT_TIMER, &HtmlEditCtrl::OnBlink);
 }
 
 HtmlEditCtrl::~HtmlEditCtrl() {
+  Hooks(false);
   blink_.Stop();
   if (HasCapture()) ReleaseMouse();
+  SetDropTarget(nullptr);
   editor_.RemoveEventSink(this);
   editor_.GetDocument().RemoveObserver(this);
 }
@@ -94,7 +110,13 @@ void HtmlEditCtrl::SetClipboard(const std::string& text, const std::string& html
 
 void HtmlEditCtrl::RequestFocus() { SetFocus(); }
 void HtmlEditCtrl::ScrollCaretIntoView() { ShowCaret(); }
-bool HtmlEditCtrl::Print() { return false; }
+bool HtmlEditCtrl::Print() {
+  wxPrinter printer;
+  const std::unique_ptr<wxPrintout> printout = MakePrintout();
+  return printer.Print(this, printout.get(), true);
+}
+
+std::unique_ptr<wxPrintout> HtmlEditCtrl::MakePrintout() { return std::make_unique<PagePrintout>(view_); }
 
 void HtmlEditCtrl::OnDocumentChanged(const DocumentChange&) { Changed(); }
 

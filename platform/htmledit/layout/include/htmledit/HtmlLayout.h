@@ -76,7 +76,8 @@ class HtmlLayout final : public ILayoutView {
   void SetScrollPosition(int x, int y);
   int ScrollX() const;
   int ScrollY() const;
-  /// The laid-out page's size (at least the viewport's).
+  /// The laid-out page's size (its width at least the viewport's, as the
+  /// page is laid out for it; more when a line does not fit).
   int ContentWidth();
   int ContentHeight();
   /// The scroll position at which `rect` (client coordinates) is in view,

@@ -1,6 +1,7 @@
 // The wxWidgets window that hosts an HTML editing component: painting, input, focus, scrolling, clipboard, drag and drop.
 #pragma once
 
+#include <wx/print.h>
 #include <wx/timer.h>
 #include <wx/window.h>
 
@@ -43,6 +44,9 @@ class HtmlEditCtrl : public wxWindow, private IEditHost, private IDocumentObserv
   /// Scrolls the caret into view now.
   void ShowCaret();
 
+  /// What the print command prints: the page fitted to the paper's width.
+  std::unique_ptr<wxPrintout> MakePrintout();
+
  private:
   friend class EditDropTarget;
 
@@ -58,6 +62,7 @@ class HtmlEditCtrl : public wxWindow, private IEditHost, private IDocumentObserv
   void OnDocumentChanged(const DocumentChange& change) override;
   void OnDocumentEvent(std::int32_t dispid, EventObject& event) override;
 
+  void Hooks(bool on);
   void OnPaint(wxPaintEvent& event);
   void OnSize(wxSizeEvent& event);
   void OnScroll(wxScrollWinEvent& event);
