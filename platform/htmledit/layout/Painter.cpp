@@ -82,9 +82,8 @@ class Painter {
   }
 
   void Box(const BlockBox& b, double x, double y) {
-    if (y > bottom_ || y + b.height < top_) {
-      if (!b.inlines || b.inlines->lines.empty() || y > bottom_) return;  // lines may overflow a fixed height
-    }
+    // Lines only overflow a box whose height is fixed.
+    if (y > bottom_ || (y + b.height < top_ && !b.style->height)) return;
     const ComputedStyle& st = *b.style;
     if (st.background && b.kind != BlockBox::Kind::Root) FillRect(cr_, x, y, b.width, b.height, *st.background);
     Borders(b, x, y, st);
