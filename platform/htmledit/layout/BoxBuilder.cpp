@@ -20,14 +20,8 @@ BlockBox::Kind KindFor(BoxDisplay display) {
 
 // The style of an anonymous block: inherited properties only.
 StylePtr AnonymousStyle(const ComputedStyle& parent) {
-  auto s = std::make_shared<ComputedStyle>();
+  auto s = ComputedStyle::Inheriting(parent);
   s->display = BoxDisplay::Block;
-  s->color = parent.color;
-  s->font = parent.font;
-  s->textAlign = parent.textAlign;
-  s->whiteSpace = parent.whiteSpace;
-  s->underline = parent.underline;
-  s->lineThrough = parent.lineThrough;
   return s;
 }
 

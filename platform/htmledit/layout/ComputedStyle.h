@@ -39,6 +39,19 @@ struct ComputedStyle {
   std::optional<css::Length> height;
   VAlign verticalAlign = VAlign::Baseline;
 
+  /// A style with only what `parent` passes down (colour, font, alignment,
+  /// white space, text decorations) and the initial values otherwise.
+  static std::shared_ptr<ComputedStyle> Inheriting(const ComputedStyle& parent) {
+    auto s = std::make_shared<ComputedStyle>();
+    s->color = parent.color;
+    s->font = parent.font;
+    s->textAlign = parent.textAlign;
+    s->whiteSpace = parent.whiteSpace;
+    s->underline = parent.underline;
+    s->lineThrough = parent.lineThrough;
+    return s;
+  }
+
   bool IsBlockLevel() const {
     return display == BoxDisplay::Block || display == BoxDisplay::ListItem || display == BoxDisplay::Table ||
            display == BoxDisplay::TableRowGroup || display == BoxDisplay::TableRow ||

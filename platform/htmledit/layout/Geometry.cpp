@@ -77,9 +77,8 @@ long Geometry::TextCp(const InlineItem& item, int index) const {
 
 // --- Places ----------------------------------------------------------------------
 
-Place Geometry::FragmentPlace(const BlockBox& box, int lineIndex, const Fragment& fragment, double x) {
+Place Geometry::LinePlace(const BlockBox& box, int lineIndex, double x, double ascent, double descent) {
   const Line& line = box.inlines->lines[static_cast<std::size_t>(lineIndex)];
-  const InlineItem& item = box.inlines->items[static_cast<std::size_t>(fragment.item)];
   const DocPoint o = Origin(box);
   Place p;
   p.box = &box;
@@ -88,16 +87,18 @@ Place Geometry::FragmentPlace(const BlockBox& box, int lineIndex, const Fragment
   p.lineHeight = line.height;
   p.baseline = p.lineTop + line.baseline;
   p.x = o.x + box.ContentLeft() + x;
-  double ascent = line.strutAscent, descent = line.strutDescent;
-  if (!item.IsAtomic()) {
-    const FontMetrics& m = s_.ctx.shaper.Metrics(item.fontId);
-    ascent = m.ascent;
-    descent = m.descent;
-  }
   p.top = p.baseline - ascent;
   p.height = ascent + descent;
   p.descent = descent;
   return p;
+}
+
+Place Geometry::FragmentPlace(const BlockBox& box, int lineIndex, const Fragment& fragment, double x) {
+  const Line& line = box.inlines->lines[static_cast<std::size_t>(lineIndex)];
+  const InlineItem& item = box.inlines->items[static_cast<std::size_t>(fragment.item)];
+  if (item.IsAtomic()) return LinePlace(box, lineIndex, x, line.strutAscent, line.strutDescent);
+  const FontMetrics& m = s_.ctx.shaper.Metrics(item.fontId);
+  return LinePlace(box, lineIndex, x, m.ascent, m.descent);
 }
 
 std::optional<Place> Geometry::LineStartPlace(const BlockBox& box, int lineIndex) {
@@ -105,18 +106,7 @@ std::optional<Place> Geometry::LineStartPlace(const BlockBox& box, int lineIndex
   if (lineIndex < 0 || lineIndex >= static_cast<int>(lines.size())) return std::nullopt;
   const Line& line = lines[static_cast<std::size_t>(lineIndex)];
   if (!line.fragments.empty()) return FragmentPlace(box, lineIndex, line.fragments.front(), line.fragments.front().x);
-  const DocPoint o = Origin(box);
-  Place p;
-  p.box = &box;
-  p.line = lineIndex;
-  p.lineTop = o.y + box.ContentTop() + line.y;
-  p.lineHeight = line.height;
-  p.baseline = p.lineTop + line.baseline;
-  p.x = o.x + box.ContentLeft() + AlignOffset(box, 0);
-  p.top = p.baseline - line.strutAscent;
-  p.height = line.strutAscent + line.strutDescent;
-  p.descent = line.strutDescent;
-  return p;
+  return LinePlace(box, lineIndex, AlignOffset(box, 0), line.strutAscent, line.strutDescent);
 }
 
 std::optional<Place> Geometry::TextPlace(const Node& text, std::size_t offset, bool rightEdge) {
@@ -210,66 +200,46 @@ std::optional<Place> Geometry::PlaceOf(long cp) {
   if (left.kind == TokenKind::Char) {
     if (auto p = TextPlace(*left.node, left.offset, true)) return p;
   }
-  // Over inline tags to the right: the first thing shown there.
+  if (auto place = Scan(cp, true)) return place;
+  if (auto place = Scan(cp, false)) return place;
+  return BlockPlace(cp);
+}
+
+// Walks over inline tags (and hidden elements) from `cp` to the first thing
+// shown on that side; stops where a block begins or ends.
+std::optional<Place> Geometry::Scan(long cp, bool right) {
+  const long step = right ? 1 : -1;
+  const TokenKind entering = right ? TokenKind::BeginTag : TokenKind::EndTag;
   long p = cp;
-  for (int steps = 0; steps < kScanLimit; ++steps) {
-    const Token t = doc_.TokenAt(p);
+  for (int steps = 0; steps < kScanLimit && (right || p > 0); ++steps) {
+    const Token t = doc_.TokenAt(right ? p : p - 1);
     if (t.kind == TokenKind::None) break;
     if (t.kind == TokenKind::Char) {
-      if (auto place = TextPlace(*t.node, t.offset, false)) return place;
-      p = doc_.EndCp(*t.node);  // not shown (blanks between blocks)
+      if (auto place = TextPlace(*t.node, t.offset, !right)) return place;
+      p = right ? doc_.EndCp(*t.node) : doc_.BeginCp(*t.node);  // not shown (blanks between blocks)
       continue;
     }
     if (t.kind == TokenKind::NoScope) {
       if (t.node->IsElement()) {
-        if (auto ref = FindItem(*t.node)) return AtomPlace(*ref, false);
+        if (auto ref = FindItem(*t.node)) return AtomPlace(*ref, !right);
       }
-      ++p;
+      p += step;
       continue;
     }
     const Element& e = *t.node->AsElement();
-    if (t.kind == TokenKind::BeginTag && IsHidden(e)) {
-      p = doc_.EndCp(e);
+    if (t.kind == entering && IsHidden(e)) {
+      p = right ? doc_.EndCp(e) : doc_.BeginCp(e);
       continue;
     }
     if (const BlockBox* box = BoxOf(e)) {
-      if (t.kind == TokenKind::BeginTag && box->IsAtomic()) {
-        if (auto ref = FindItem(e)) return AtomPlace(*ref, false);
+      if (t.kind == entering && box->IsAtomic()) {
+        if (auto ref = FindItem(e)) return AtomPlace(*ref, !right);
       }
       break;  // a block begins or ends here
     }
-    ++p;
+    p += step;
   }
-  // Over inline tags to the left: the last thing shown there.
-  p = cp;
-  for (int steps = 0; steps < kScanLimit && p > 0; ++steps) {
-    const Token t = doc_.TokenAt(p - 1);
-    if (t.kind == TokenKind::Char) {
-      if (auto place = TextPlace(*t.node, t.offset, true)) return place;
-      p = doc_.BeginCp(*t.node);
-      continue;
-    }
-    if (t.kind == TokenKind::NoScope) {
-      if (t.node->IsElement()) {
-        if (auto ref = FindItem(*t.node)) return AtomPlace(*ref, true);
-      }
-      --p;
-      continue;
-    }
-    const Element& e = *t.node->AsElement();
-    if (t.kind == TokenKind::EndTag && IsHidden(e)) {
-      p = doc_.BeginCp(e);
-      continue;
-    }
-    if (const BlockBox* box = BoxOf(e)) {
-      if (t.kind == TokenKind::EndTag && box->IsAtomic()) {
-        if (auto ref = FindItem(e)) return AtomPlace(*ref, true);
-      }
-      break;
-    }
-    --p;
-  }
-  return BlockPlace(cp);
+  return std::nullopt;
 }
 
 // --- Hit testing -----------------------------------------------------------------

@@ -51,8 +51,10 @@ class Geometry {
   std::optional<Place> TextPlace(const Node& text, std::size_t offset, bool rightEdge);
   std::optional<Place> AtomPlace(const ItemRef& ref, bool rightEdge);
   std::optional<Place> LineStartPlace(const BlockBox& box, int line);
+  Place LinePlace(const BlockBox& box, int line, double x, double ascent, double descent);
   Place FragmentPlace(const BlockBox& box, int line, const Fragment& fragment, double x);
   Place BlockPlace(long cp);
+  std::optional<Place> Scan(long cp, bool right);
   long HitBox(const BlockBox& box, double ox, double oy, double x, double y);
   long HitLine(const BlockBox& box, int line, double lx, double y);
   long EmptyBoxCp(const BlockBox& box) const;

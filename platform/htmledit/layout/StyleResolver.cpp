@@ -299,14 +299,7 @@ StylePtr StyleResolver::Compute(const Element& el, const ComputedStyle& parent, 
   std::vector<css::Declaration> scratch;
   Cascade(el, v, scratch);
   auto get = [&](Prop p) { return v[static_cast<int>(p)]; };
-  auto s = std::make_shared<ComputedStyle>();
-  // Inherited properties first.
-  s->color = parent.color;
-  s->font = parent.font;
-  s->textAlign = parent.textAlign;
-  s->whiteSpace = parent.whiteSpace;
-  s->underline = parent.underline;
-  s->lineThrough = parent.lineThrough;
+  auto s = ComputedStyle::Inheriting(parent);
 
   if (auto d = get(Prop::Display)) s->display = ParseDisplay(*d);
   if (auto c = get(Prop::Color)) {
