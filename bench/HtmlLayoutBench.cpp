@@ -170,6 +170,19 @@ void BM_PaintViewport(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintViewport)->Unit(benchmark::kMillisecond);
 
+// Copying the whole page with the layout's style answers installed (the editing core asks them per node).
+void BM_CopyAll(benchmark::State& state) {
+  Editor e;
+  std::unique_ptr<ITextBackend> text = std::make_unique<FixedTextBackend>();
+  std::unique_ptr<HtmlLayout> layout;
+  if (state.range(0)) layout = std::make_unique<HtmlLayout>(e.editor, *text);
+  (void)e.editor.ExecCommand("SelectAll");
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(e.editor.ExecCommand("Copy"));
+  }
+}
+BENCHMARK(BM_CopyAll)->Arg(0)->Arg(1)->ArgNames({"layout"})->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -19,7 +19,7 @@ li{display:list-item}
 table{display:table} tr{display:table-row} thead,tbody,tfoot{display:table-row-group} td,th{display:table-cell}
 body{margin:8px}
 p{margin:1em 0px} pre{margin:1em 0px;white-space:pre;font-family:monospace}
-xmp,listing,plaintext{white-space:pre;font-family:monospace}
+xmp,listing,plaintext{white-space:pre;font-family:monospace} textarea{white-space:pre}
 h1{font-size:2em;margin:0.67em 0px;font-weight:bold} h2{font-size:1.5em;margin:0.83em 0px;font-weight:bold}
 h3{font-size:1.17em;margin:1em 0px;font-weight:bold} h4{margin:1.33em 0px;font-weight:bold}
 h5{font-size:0.83em;margin:1.67em 0px;font-weight:bold} h6{font-size:0.67em;margin:2.33em 0px;font-weight:bold}
