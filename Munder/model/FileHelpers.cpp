@@ -112,10 +112,10 @@ BOOL CreateDirectoryPath(const std::string& path) {
   return FALSE;
 }
 
-DWORD ReadFileText(const std::string& path, std::string& text) {
+DWORD ReadFileBytes(const std::string& path, std::string& bytes) {
   UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) return static_cast<DWORD>(errno);
-  std::string bytes;
+  std::string read;
   char block[8192];
   for (;;) {
     const ssize_t n = ::read(fd.get(), block, sizeof block);
@@ -124,8 +124,15 @@ DWORD ReadFileText(const std::string& path, std::string& text) {
       return static_cast<DWORD>(errno);
     }
     if (n == 0) break;
-    bytes.append(block, static_cast<std::size_t>(n));
+    read.append(block, static_cast<std::size_t>(n));
   }
+  bytes = std::move(read);
+  return 0;
+}
+
+DWORD ReadFileText(const std::string& path, std::string& text) {
+  std::string bytes;
+  if (const DWORD error = ReadFileBytes(path, bytes); error != 0) return error;
   const bool littleBom = bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE';
   const bool bigBom = bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF';
   if (littleBom || bigBom) {
