@@ -67,8 +67,7 @@ BOOL CMunderDoc::OnNewDocument() {
 BOOL CMunderDoc::OpenEntry(IPageEntry* entry, const std::string& path) {
   m_pEntry = entry;
   if (entry != nullptr && (entry->GetType() & kTypePage) != 0) return OpenPage(path);
-  const BOOL launched = LaunchEntry(path);
-  (void)launched;
+  LaunchEntry(path);  // no page window stays open, whether or not it started
   m_pEntry = nullptr;
   return FALSE;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "model/FileHelpers.h"
+#include "Utf8.h"
 
 namespace {
 
@@ -36,24 +37,6 @@ Builtin BuiltinFor(const std::string& encoding) {
   if (NameIs(encoding, {"windows-1252", "cp1252", "x-cp1252"})) return Builtin::kCp1252;
   if (NameIs(encoding, {"ISO-8859-1", "ISO_8859-1", "latin1", "l1", "ISO8859-1"})) return Builtin::kLatin1;
   return Builtin::kNone;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
 }
 
 // The code point of the UTF-8 sequence at `i` (moving `i` past it), or -1

@@ -190,7 +190,8 @@ TEST_F(MunderDocTest, LinkedPagesAreReadOnlyAndNeverSaved) {
 }
 
 TEST_F(MunderDocTest, OtherEntriesAreRegeneratedAndHandedToTheDesktop) {
-  ::setenv("TELLMAR_TEST_SITE", PathOf("").c_str(), 1);
+  tellmar::testing::ScopedEnvironment environment;
+  environment.Set("TELLMAR_TEST_SITE", PathOf(""));
   std::ofstream(PathOf("source.txt")) << "new text";
   FakePageEntry& plain = Page("logo.gif", "GIF89a", kTypeFile);
   FakePageEntry& linkedFile = Page("copy.txt", "old text", kTypeLinkedFile);

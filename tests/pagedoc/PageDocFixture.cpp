@@ -1,36 +1,18 @@
 #include "PageDocFixture.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 #include "registry/RegistryHives.h"
 
 namespace tellmar::test {
-namespace {
-
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
-
-void Restore(const char* name, const std::string& value) {
-  if (value.empty()) {
-    ::unsetenv(name);
-  } else {
-    ::setenv(name, value.c_str(), 1);
-  }
-}
-
-}  // namespace
 
 void PageDocTest::SetUp() {
-  savedInstall_ = Env("TELLMAR_INSTALL_DIR");
-  savedConfig_ = Env("TELLMAR_CONFIG_DIR");
   config_ = std::make_unique<testing::TempDir>("pagedoc-config");
   project_ = std::make_unique<testing::TempDir>("pagedoc-project");
-  ::setenv("TELLMAR_INSTALL_DIR", (std::string(TELLMAR_FIXTURES_DIR) + "/install").c_str(), 1);
-  ::setenv("TELLMAR_CONFIG_DIR", config_->Str().c_str(), 1);
+  environment_ = std::make_unique<testing::ScopedEnvironment>();
+  environment_->Set("TELLMAR_INSTALL_DIR", std::string(TELLMAR_FIXTURES_DIR) + "/install");
+  environment_->Set("TELLMAR_CONFIG_DIR", config_->Str());
   RegistryReset();
   shell_ = std::make_unique<FakeShell>();
   shell_->app.projectPath = project_->Str() + "/Test.zpj";
@@ -43,8 +25,7 @@ void PageDocTest::SetUp() {
 void PageDocTest::TearDown() {
   shell_.reset();
   RegistryReset();
-  Restore("TELLMAR_INSTALL_DIR", savedInstall_);
-  Restore("TELLMAR_CONFIG_DIR", savedConfig_);
+  environment_.reset();
   project_.reset();
   config_.reset();
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ScopedEnvironment.h"
 #include "TempDir.h"
 #include "model/Catalogue.h"
 #include "model/MunderDoc.h"
@@ -69,7 +70,7 @@ class PageDocTest : public ::testing::Test {
   CCatalogue catalogue;
 
  private:
-  std::string savedInstall_, savedConfig_;
+  std::unique_ptr<testing::ScopedEnvironment> environment_;
   std::unique_ptr<testing::TempDir> config_;
   std::unique_ptr<testing::TempDir> project_;
   std::unique_ptr<FakeShell> shell_;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <thread>
 
+#include "ScopedEnvironment.h"
 #include "TempDir.h"
 #include "model/ShellLauncher.h"
 
@@ -40,8 +41,8 @@ TEST(CheckLaunchable, RefusesProgramsAndDesktopEntries) {
 }
 
 TEST(ExpandEnvironmentPath, ExpandsBothFormsAndKeepsUnknownNames) {
-  ::setenv("TELLMAR_TEST_SITE", "/srv/site", 1);
-  ::unsetenv("TELLMAR_TEST_NOT_SET");
+  tellmar::testing::ScopedEnvironment environment;
+  environment.Set("TELLMAR_TEST_SITE", "/srv/site");
   EXPECT_EQ(ExpandEnvironmentPath("%TELLMAR_TEST_SITE%/a.gif"), "/srv/site/a.gif");
   EXPECT_EQ(ExpandEnvironmentPath("${TELLMAR_TEST_SITE}/b%TELLMAR_TEST_NOT_SET%c"),
             "/srv/site/b%TELLMAR_TEST_NOT_SET%c");
@@ -61,11 +62,13 @@ TEST(CXdgOpenLauncher, StartsXdgOpenWithTheFileAsOneArgument) {
             fs::perms::owner_all);
   const fs::path page = dir.path() / "a b;$(touch x).gif";
   WriteFile(page, "GIF89a");
-  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-  ::setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
   CXdgOpenLauncher launcher;
-  const DWORD result = launcher.Launch(page.string());
-  ::setenv("PATH", oldPath.c_str(), 1);
+  DWORD result = 0;
+  {
+    tellmar::testing::ScopedEnvironment environment;
+    environment.Set("PATH", bin.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""));
+    result = launcher.Launch(page.string());
+  }
   ASSERT_EQ(result, 0u);
   for (int i = 0; i < 500 && !fs::exists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::ifstream in(record);
