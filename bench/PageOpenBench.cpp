@@ -36,6 +36,7 @@ class BenchEntry : public IPageEntry {
   void SetOpenDocument(CMunderDoc*) override {}
   HRESULT GenerateLinkedPageMarkup(std::string&) override { return E_NOTIMPL; }
   HRESULT ConvertImage() override { return E_NOTIMPL; }
+  HRESULT CopyLinkedFile() override { return E_NOTIMPL; }
 
  private:
   std::string path_;

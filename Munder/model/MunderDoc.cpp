@@ -9,6 +9,7 @@
 #include "model/Markers.h"
 #include "model/PageEntry.h"
 #include "model/PageText.h"
+#include "model/ProjectItemPageEntry.h"
 #include "model/ProjectEntryTypes.h"
 #include "model/ShellServices.h"
 
@@ -28,14 +29,6 @@ void ShowError(const std::string& text) { GetPrompter().MessageBox(text, "", MB_
 CCatalogue* Catalogue() {
   IApplication* app = GetTellmarApp();
   return app != nullptr ? app->GetCatalogue() : nullptr;
-}
-
-// Copies a linked file's source over the entry's file (atomically, so that a
-// failed copy leaves the old one).
-DWORD CopyLinkedFile(const std::string& source, const std::string& target) {
-  std::string bytes;
-  if (const DWORD error = ReadFileBytes(source, bytes); error != 0) return error;
-  return WriteFileAtomically(target, bytes);
 }
 
 }  // namespace
@@ -62,6 +55,15 @@ void CMunderDoc::SetPathName(const std::string& path, bool /*addToRecent*/) { m_
 BOOL CMunderDoc::OnNewDocument() {
   ClearPropertiesExplorer();
   return TRUE;
+}
+
+BOOL CMunderDoc::OnOpenDocument(const std::string& path) {
+  IProjectTree* tree = AppGetProjectTree();
+  CProjectItem* item = tree != nullptr ? tree->GetOpeningItem() : nullptr;
+  m_ownedEntry = item != nullptr ? std::make_unique<CProjectItemPageEntry>(*item) : nullptr;
+  const BOOL opened = OpenEntry(m_ownedEntry.get(), path);
+  if (!opened) m_ownedEntry.reset();
+  return opened;
 }
 
 BOOL CMunderDoc::OpenEntry(IPageEntry* entry, const std::string& path) {
@@ -109,7 +111,7 @@ BOOL CMunderDoc::LaunchEntry(const std::string& path) {
     if ((m_pEntry->GetType() & kTypeConvertedImage) != 0) {
       m_pEntry->ConvertImage();
     } else if ((m_pEntry->GetType() & kTypeFile) != 0) {
-      CopyLinkedFile(m_pEntry->GetAbsoluteLinkedPath(), m_pEntry->GetFullPath());
+      m_pEntry->CopyLinkedFile();
     }
   }
   IShellLauncher* launcher = GetShellLauncher();
@@ -176,6 +178,7 @@ void CMunderDoc::OnCloseDocument() {
     m_xml.Reset();
     m_pEntry->SetOpenDocument(nullptr);
     m_pEntry = nullptr;
+    m_ownedEntry.reset();
   }
   m_bLoaded = false;
   ClearUndoHistory();

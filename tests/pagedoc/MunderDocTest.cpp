@@ -8,6 +8,9 @@
 
 #include "PageDocFixture.h"
 #include "model/PageText.h"
+#include "model/ProjectDocument.h"
+#include "model/ProjectItem.h"
+#include "model/ProjectItemFactory.h"
 
 namespace tellmar::test {
 namespace {
@@ -192,16 +195,15 @@ TEST_F(MunderDocTest, LinkedPagesAreReadOnlyAndNeverSaved) {
 TEST_F(MunderDocTest, OtherEntriesAreRegeneratedAndHandedToTheDesktop) {
   tellmar::testing::ScopedEnvironment environment;
   environment.Set("TELLMAR_TEST_SITE", PathOf(""));
-  std::ofstream(PathOf("source.txt")) << "new text";
   FakePageEntry& plain = Page("logo.gif", "GIF89a", kTypeFile);
   FakePageEntry& linkedFile = Page("copy.txt", "old text", kTypeLinkedFile);
-  linkedFile.linkedPath = PathOf("source.txt");
   FakePageEntry& linkedImage = Page("logo.wbmp", "", kTypeLinkedImage);
 
   CMunderDoc doc;
   EXPECT_FALSE(doc.OpenEntry(&plain, "%TELLMAR_TEST_SITE%logo.gif"));
   EXPECT_FALSE(doc.OpenEntry(&linkedFile, linkedFile.fullPath));
-  EXPECT_EQ(ReadBack("copy.txt"), "new text");
+  EXPECT_EQ(linkedFile.copies, 1);
+  EXPECT_EQ(plain.copies + linkedImage.copies, 0);
   EXPECT_FALSE(doc.OpenEntry(&linkedImage, linkedImage.fullPath));
   EXPECT_EQ(linkedImage.conversions, 1);
   EXPECT_FALSE(doc.OpenEntry(nullptr, PathOf("other.txt")));
@@ -375,6 +377,53 @@ TEST_F(MunderDocTest, MissingTransformersFailAndChangeNothing) {
   EXPECT_FALSE(doc.TransformFromDesign(broken));
   EXPECT_EQ(broken, "<html><body>");
   EXPECT_EQ(doc.GetPlatformImporter(), nullptr);
+}
+
+}  // namespace
+}  // namespace tellmar::test
+
+namespace tellmar::test {
+namespace {
+
+// The entry the project tree is opening, as the project items give it.
+TEST_F(MunderDocTest, OpensTheItemTheProjectTreeIsOpening) {
+  CProjectDocument project;
+  ASSERT_EQ(project.Create(PathOf("Test.zpj"), "Test"), S_OK);
+  auto listed = [&](DWORD type, const std::string& name) {
+    tellmar::xml::Node element;
+    int id = 0;
+    EXPECT_EQ(project.AddEntry(0, element, id, type, name), S_OK);
+    CProjectItemFactory factory;
+    return std::unique_ptr<CProjectItem>(factory.CreateItem(project, element, ProjectFolder()));
+  };
+  std::ofstream(PathOf("page.wml")) << kDecl + kDeck;
+  std::ofstream(PathOf("source.txt")) << "new text";
+  std::ofstream(PathOf("copy.txt")) << "old text";
+  auto page = listed(kTypePageEntry, "page.wml");
+  auto copy = listed(kTypeLinkedFile, "copy.txt");
+  copy->SetLinkedPath("source.txt");
+
+  CMunderDoc doc;
+  shell().projectTree.openingItem = page.get();
+  ASSERT_TRUE(doc.OnOpenDocument(page->GetFullPath()));
+  EXPECT_EQ(doc.GetItem(), page.get());
+  EXPECT_EQ(page->GetOpenDocument(), &doc);
+  EXPECT_TRUE(page->GetOpenFlag());
+  doc.SetTitle("page.wml");
+  EXPECT_EQ(doc.GetTitle(), "page.wml");
+  doc.OnCloseDocument();
+  EXPECT_EQ(page->GetOpenDocument(), nullptr);
+  EXPECT_FALSE(page->GetOpenFlag());
+
+  CMunderDoc other;
+  shell().projectTree.openingItem = copy.get();
+  EXPECT_FALSE(other.OnOpenDocument(copy->GetFullPath()));
+  EXPECT_EQ(ReadBack("copy.txt"), "new text");
+  EXPECT_EQ(shell().launcher.launched, std::vector<std::string>{copy->GetFullPath()});
+  EXPECT_EQ(other.GetItem(), nullptr);
+  page.reset();
+  copy.reset();
+  EXPECT_EQ(project.Close(), S_OK);
 }
 
 }  // namespace

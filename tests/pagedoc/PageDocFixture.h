@@ -37,6 +37,10 @@ class FakePageEntry : public IPageEntry {
     ++conversions;
     return S_OK;
   }
+  HRESULT CopyLinkedFile() override {
+    ++copies;
+    return S_OK;
+  }
 
   DWORD type = kTypePageEntry;
   std::string platformId = "wap:1.1";
@@ -48,6 +52,7 @@ class FakePageEntry : public IPageEntry {
   HRESULT generated = S_OK;
   CMunderDoc* openDocument = nullptr;
   int conversions = 0;
+  int copies = 0;
 };
 
 /// The fixture install folder (catalogue seed, DTD, style sheets,
@@ -60,7 +65,8 @@ class PageDocTest : public ::testing::Test {
 
   /// Writes `bytes` as the project file `name` and gives an entry for it.
   FakePageEntry& Page(const std::string& name, const std::string& bytes, DWORD type = kTypePageEntry);
-  std::string PathOf(const std::string& name) const { return project_->Str() + "/" + name; }
+  std::string ProjectFolder() const { return project_->Str(); }
+  std::string PathOf(const std::string& name) const { return ProjectFolder() + "/" + name; }
   std::string ReadBack(const std::string& name) const;
   /// Messages the prompter was asked to show, in order.
   std::vector<std::string> Messages() const;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <string>
 
 #include "base/HResult.h"
@@ -62,6 +63,8 @@ class CMunderDoc {
   const std::string& GetPathName() const { return m_strPathName; }
   /// Empties the Properties Explorer.
   virtual BOOL OnNewDocument();
+  /// Opens the entry the project tree is opening (IProjectTree::GetOpeningItem).
+  virtual BOOL OnOpenDocument(const std::string& path);
   /// Opens `entry` (not owned; it must outlive the document or be unlinked
   /// by closing): a page is loaded and TRUE returned, also when it does not
   /// parse or validate; a page that cannot be read shows "Error opening %s -
@@ -188,6 +191,8 @@ class CMunderDoc {
   static CXslTransform* FindTransform(bool publisher, const std::string& platformId);
   std::string TransformBasePath() const;
 
+  // The entry made for the project tree's item by OnOpenDocument.
+  std::unique_ptr<IPageEntry> m_ownedEntry;
   PageTextFormat m_format;
   std::string m_strTitle;
   std::string m_strPathName;

@@ -42,4 +42,7 @@ class IPageEntry {
   virtual HRESULT GenerateLinkedPageMarkup(std::string& text) = 0;
   /// Converts a linked image's source into the entry's file: S_OK or a failure code.
   virtual HRESULT ConvertImage() = 0;
+  /// Copies a linked file's source over the entry's file, whole or not at
+  /// all: S_OK or a failure code.
+  virtual HRESULT CopyLinkedFile() = 0;
 };
