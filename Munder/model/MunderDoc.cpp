@@ -9,8 +9,8 @@
 #include "model/Markers.h"
 #include "model/PageEntry.h"
 #include "model/PageText.h"
-#include "model/ProjectItemPageEntry.h"
 #include "model/ProjectEntryTypes.h"
+#include "model/ProjectItemPageEntry.h"
 #include "model/ShellServices.h"
 
 namespace {
