@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr auto kRefreshDelay = std::chrono::milliseconds(100);
-
 std::string Format(const char* pattern, const std::string& a, const std::string& b) {
   const int length = std::snprintf(nullptr, 0, pattern, a.c_str(), b.c_str());
   std::string out(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
@@ -35,7 +33,7 @@ CCatalogue* Catalogue() {
 
 CMunderDoc::CMunderDoc() {
   if (IApplication* app = GetTellmarApp()) {
-    m_nUndoLimit = app->GetUserProfile().GetProfileInt("Settings", "UndoLevels", 200);
+    m_undo.SetLimit(app->GetUserProfile().GetProfileInt("Settings", "UndoLevels", 200));
   }
 }
 
@@ -208,7 +206,7 @@ void CMunderDoc::SetModified(BOOL modified) {
     if (modified && !marked) m_strTitle += " *";
     if (!modified && marked) m_strTitle.resize(m_strTitle.size() - 2);
     m_bModified = modified != FALSE;
-    if (!modified) m_nCleanCount = 0;
+    if (!modified) m_undo.MarkSaved();
     if (m_pFrame != nullptr && m_strTitle != oldTitle) m_pFrame->TitleChanged(m_strTitle);
   }
   if (m_pFrame != nullptr && m_bModified != wasModified) m_pFrame->ModifiedChanged(m_bModified);
@@ -231,19 +229,7 @@ void CMunderDoc::SwitchDocType(std::string& text, BOOL toEditing) {
 
 CProjectItem* CMunderDoc::GetItem() const { return m_pEntry != nullptr ? m_pEntry->GetItem() : nullptr; }
 
-void CMunderDoc::ScheduleRefresh() {
-  m_bRefreshPending = true;
-  m_deadline = std::chrono::steady_clock::now() + kRefreshDelay;
-  if (m_xml.IsCreated() && m_xml.IsRootLoaded() && m_xml.IsParsed()) {
-    m_xml.SetCurrentNode(FindMarkedNode(m_xml.GetDomDocument().AsNode()));
-  }
-}
-
-void CMunderDoc::ClearPropertiesExplorer() {
-  if (IPropertiesExplorer* explorer = AppGetPropertiesExplorer()) explorer->Clear();
-}
-
-void CMunderDoc::ClearUndoHistory() { m_strUndoBase.clear(); }
+void CMunderDoc::ClearUndoHistory() { m_undo.Clear(); }
 
 // -- Transforms -----------------------------------------------------------------
 

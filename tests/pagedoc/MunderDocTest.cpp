@@ -249,6 +249,8 @@ TEST_F(MunderDocTest, FailedSaveIsReportedAndKeepsTheOldFile) {
 }
 
 struct RecordingFrame : IDocumentFrame {
+  void UpdateAllViews(IMunderView*, std::intptr_t, void*) override {}
+  IMunderView* GetActiveView() override { return nullptr; }
   void TitleChanged(const std::string& title) override { titles.push_back(title); }
   void ModifiedChanged(bool modified) override { flags.push_back(modified); }
   std::vector<std::string> titles;

@@ -1,14 +1,18 @@
 // The page document: the one holder of an open page's mark-up, its DOM and its file.
 #pragma once
 
-#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "base/HResult.h"
 #include "base/WinTypes.h"
+#include "model/IdleSync.h"
+#include "model/MarkupCommit.h"
+#include "model/MonotonicClock.h"
 #include "model/PageEncoding.h"
 #include "model/ScriptLibrary.h"
+#include "model/UndoStore.h"
 #include "model/XmlDocument.h"
 
 class CPlatformInfo;
@@ -28,6 +32,11 @@ class IDocumentFrame {
   virtual ~IDocumentFrame() = default;
   virtual void TitleChanged(const std::string& title) = 0;
   virtual void ModifiedChanged(bool modified) = 0;
+  /// The framework's update of the page's views: every view but `sender`
+  /// (all when null) shows the page text again. The hints pass through.
+  virtual void UpdateAllViews(IMunderView* sender, std::intptr_t hint, void* hintObject) = 0;
+  /// The application's active view, or null when it is none of this page's views.
+  virtual IMunderView* GetActiveView() = 0;
 };
 
 /// The document of one page window. A page entry of the project is loaded
@@ -43,7 +52,12 @@ class IDocumentFrame {
 /// calls here and implements IDocumentFrame. Views are reached through
 /// IMunderView, the shell through the model's shell services. Used by the
 /// user-interface thread only.
-class CMunderDoc {
+///
+/// Every change of the text comes in through SetMarkup (model/MarkupCommit.h),
+/// which keeps the undo store (model/UndoStore.h); the idle work of
+/// model/IdleSync.h turns the views' pending changes into commits and
+/// refreshes the previews once the text has settled.
+class CMunderDoc : private IMarkupPage, private IIdleSyncPage {
  public:
   /// Loads the script kinds of the install folder's "scripts.xml" and reads
   /// the undo depth (Settings\UndoLevels, 200 by default).
@@ -97,7 +111,7 @@ class CMunderDoc {
   /// Sets the modified flag and the title's " *" mark; clearing it also
   /// marks the text as the saved state of the undo history. A linked page is
   /// never modified.
-  void SetModified(BOOL modified);
+  void SetModified(BOOL modified) override;
   BOOL IsModified() const { return m_bModified ? TRUE : FALSE; }
   /// The page text in its editing form.
   BOOL GetMarkup(std::string& out) const;
@@ -128,13 +142,40 @@ class CMunderDoc {
   /// The views register themselves in their initial update (not owned).
   void SetDesignView(IMunderView* view) { m_pDesignView = view; }
   void SetSourceView(IMunderView* view) { m_pSourceView = view; }
-  IMunderView* GetDesignView() const { return m_pDesignView; }
-  IMunderView* GetSourceView() const { return m_pSourceView; }
+  IMunderView* GetDesignView() const override { return m_pDesignView; }
+  IMunderView* GetSourceView() const override { return m_pSourceView; }
   void SetFrame(IDocumentFrame* frame) { m_pFrame = frame; }
+
+  // -- Edits, undo and redo ---------------------------------------------------
+
+  /// Takes `text` (editing form, with markers) as the page text. `kind` is
+  /// kMarkupEdit for a change of content, kMarkupSelection for a caret or
+  /// selection move; `sender` is the view that made it, or null; `noUndo`
+  /// keeps an edit out of the undo store. TRUE when the text parsed (valid
+  /// or not); otherwise the text is kept, the sender shows the error, the
+  /// design view turns read-only and the Properties Explorer empties.
+  BOOL SetMarkup(const std::string& text, IMunderView* sender, int kind, BOOL noUndo, std::intptr_t hint = 0,
+                 void* hintObject = nullptr);
+  /// Undoes (TRUE) or redoes (FALSE) the newest step, through the design view
+  /// when it is the active view, else through the source view.
+  void UndoRedo(BOOL undo);
+  /// The DOM's XML text becomes the page text, as an undoable edit.
+  void CommitDomChanges();
+
+  // -- Idle work and the Properties Explorer ---------------------------------
+
+  /// The idle step of the page; TRUE while a refresh is still pending.
+  BOOL OnIdleSync();
   /// Marks a refresh of the Properties Explorer and the simulators pending,
   /// 100 ms from now, and takes the DOM's current node from the markers.
-  void ScheduleRefresh();
-  void ClearPropertiesExplorer();
+  void ScheduleRefresh() override;
+  /// A view of this page became the active view after another page's.
+  void OnActivate(BOOL activate, IMunderView* view);
+  /// Shows `node` in the Properties Explorer (emptied for a linked page).
+  void ShowNodeProperties(const tellmar::xml::Node& node);
+  void ClearPropertiesExplorer() override;
+  /// The clock of the idle deadlines (the steady clock unless a test sets one).
+  void SetClock(IMonotonicClock& clock) { m_idle.SetClock(clock); }
 
   // -- State -----------------------------------------------------------------
 
@@ -142,21 +183,22 @@ class CMunderDoc {
   /// The entry's project item, or nullptr.
   CProjectItem* GetItem() const;
   const CPlatformInfo* GetPlatform() const { return m_pPlatform; }
-  CXmlDocument& GetXmlDocument() { return m_xml; }
+  CXmlDocument& GetXmlDocument() override { return m_xml; }
   const CScriptLibrary& GetScripts() const { return m_scripts; }
   DWORD GetPlatformUI() const { return m_dwPlatformUI; }
-  bool IsLoaded() const { return m_bLoaded; }
+  bool IsLoaded() const override { return m_bLoaded; }
   bool IsCommonForm() const { return m_bCommonForm; }
-  bool IsReadOnly() const { return m_bReadOnly; }
+  bool IsReadOnly() const override { return m_bReadOnly; }
   /// How the page file stores its text (kept from the load for the save).
   const PageTextFormat& GetTextFormat() const { return m_format; }
   const std::string& GetPageDocType() const { return m_strPageDocType; }
   const std::string& GetEditingDocType() const { return m_strEditingDocType; }
-  int GetUndoLimit() const { return m_nUndoLimit; }
-  bool IsRefreshPending() const { return m_bRefreshPending; }
+  int GetUndoLimit() const { return m_undo.GetLimit(); }
+  const CUndoStore& GetUndoStore() const { return m_undo; }
+  bool IsRefreshPending() const { return m_idle.IsRefreshPending(); }
 
  protected:
-  /// Deletes the undo and redo records (the undo store keeps none yet).
+  /// Deletes the undo and redo records.
   virtual void ClearUndoHistory();
 
   std::string m_strMarkup;
@@ -165,9 +207,6 @@ class CMunderDoc {
   CXmlDocument m_xml;
   IPageEntry* m_pEntry = nullptr;
   const CPlatformInfo* m_pPlatform = nullptr;
-  std::string m_strUndoBase;
-  int m_nCleanCount = 0;
-  int m_nUndoLimit = 200;
   CXslTransform* m_pDesignImporter = nullptr;
   CXslTransform* m_pPlatformPublisher = nullptr;
   CScriptLibrary m_scripts;
@@ -180,8 +219,6 @@ class CMunderDoc {
   IMunderView* m_pDesignView = nullptr;
   IMunderView* m_pSourceView = nullptr;
   bool m_bReadOnly = false;
-  std::chrono::steady_clock::time_point m_deadline{};
-  bool m_bRefreshPending = true;
 
  private:
   BOOL OpenPage(const std::string& path);
@@ -191,6 +228,17 @@ class CMunderDoc {
   static CXslTransform* FindTransform(bool publisher, const std::string& platformId);
   std::string TransformBasePath() const;
 
+  // What commits and undo need of the document (MunderDocEditing.cpp).
+  std::string RawForm(const std::string& text, IMunderView* sender) override;
+  std::string EditingForm(const std::string& raw) override;
+  HRESULT StoreAndParse(const std::string& text) override;
+  bool IsWellFormed() override;
+  bool GetDomXml(std::string& out) override;
+  void UpdateAllViews(IMunderView* sender, std::intptr_t hint, void* hintObject) override;
+  bool IsDesignViewActive() override;
+  void SendToSourceView(const std::string& raw) override;
+  CMunderDoc* GetDocument() override { return this; }
+
   // The entry made for the project tree's item by OnOpenDocument.
   std::unique_ptr<IPageEntry> m_ownedEntry;
   PageTextFormat m_format;
@@ -198,4 +246,9 @@ class CMunderDoc {
   std::string m_strPathName;
   bool m_bModified = false;
   IDocumentFrame* m_pFrame = nullptr;
+  // The undo store (with the undo base and the clean count), the commit that
+  // feeds it, and the idle deadline with its pending refresh.
+  CUndoStore m_undo;
+  CMarkupCommit m_commit{*this, m_undo};
+  CIdleSync m_idle{*this, SteadyClock()};
 };
