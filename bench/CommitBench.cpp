@@ -1,68 +1,72 @@
-// A one-character edit committed to a page: the undo step, the re-parse with validation, the views told.
+// A one-character edit committed to an open page: the undo step, the re-parse with validation, the refresh scheduled.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <string>
 
 #include "Decks.h"
+#include "PageWorld.h"
+#include "model/Markers.h"
 #include "model/MarkupCommit.h"
+#include "model/MunderDoc.h"
 #include "model/UndoStore.h"
-#include "model/XmlDocument.h"
 
 namespace {
 
-// The page document's side of a commit, over a real DOM: the raw form is the
-// text itself (the deck has no scripts), views and previews cost nothing.
-class BenchPage : public IMarkupPage {
- public:
-  std::string RawForm(const std::string& text, IMunderView*) override { return text; }
-  std::string EditingForm(const std::string& raw) override { return raw; }
-  HRESULT StoreAndParse(const std::string& text) override {
-    markup = text;
-    return xml.LoadXml(markup, TRUE);
+// The page of `size` opened, its caret placed after the first card's text;
+// `typed` is that text with one letter typed at the caret.
+struct OpenPage {
+  explicit OpenPage(std::size_t size) : entry(bench::ThePageWorld().DeckPath(size)) {
+    if (!bench::ThePageWorld().ok || !doc.OpenEntry(&entry, entry.GetFullPath())) return;
+    doc.GetMarkup(text);
+    const std::size_t caret = text.find(kCaretMarker.instruction);
+    if (caret == std::string::npos) return;
+    typed = text.substr(0, caret) + "x" + text.substr(caret);
+    ok = doc.SetMarkup(text, nullptr, kMarkupSelection, FALSE) && doc.GetXmlDocument().IsValid();
   }
-  bool IsWellFormed() override { return xml.IsCreated() && xml.IsRootLoaded() && xml.IsParsed(); }
-  bool GetDomXml(std::string& out) override { return SUCCEEDED(xml.GetXml(out)); }
-  void UpdateAllViews(IMunderView*, std::intptr_t, void*) override {}
-  void ScheduleRefresh() override {}
-  void ClearPropertiesExplorer() override {}
-  IMunderView* GetDesignView() const override { return nullptr; }
-  bool IsDesignViewActive() override { return true; }
-  void SendToSourceView(const std::string&) override {}
-  void SetModified(BOOL) override {}
 
-  CXmlDocument xml;
-  std::string markup;
+  bench::BenchEntry entry;
+  CMunderDoc doc;
+  std::string text;
+  std::string typed;
+  bool ok = false;
 };
 
-// Types a letter after the caret marker and takes it back again, each as a
-// committed edit: every iteration is one keystroke's commit.
+// A letter typed and taken back again, each committed as the idle work
+// commits a view: every iteration is one keystroke's commit.
 void BM_CommitOneCharacter(benchmark::State& state) {
-  if (const char* install = std::getenv("TELLMAR_INSTALL_DIR"); install == nullptr || *install == '\0') {
-    ::setenv("TELLMAR_INSTALL_DIR", TELLMAR_STAGE_DIR, 1);
-  }
-  const std::string deck = bench::MakeDeck(static_cast<std::size_t>(state.range(0)), true);
-  BenchPage page;
-  CUndoStore undo;
-  CMarkupCommit commit(page, undo);
-  if (!commit.SetMarkup(deck, nullptr, kMarkupSelection, FALSE) || !page.xml.IsValid()) {
-    state.SkipWithError("The deck does not parse and validate.");
+  OpenPage page(static_cast<std::size_t>(state.range(0)));
+  if (!page.ok) {
+    state.SkipWithError("The page did not open valid.");
     return;
   }
-  const std::size_t caret = deck.find("<?ZORVEKTELLMAR_CARET");
-  const std::string typed = deck.substr(0, caret) + "x" + deck.substr(caret);
   bool odd = false;
   for (auto _ : state) {
     odd = !odd;
-    if (!commit.SetMarkup(odd ? typed : deck, nullptr, kMarkupEdit, FALSE)) {
+    if (!page.doc.SetMarkup(odd ? page.typed : page.text, nullptr, kMarkupEdit, FALSE)) {
       state.SkipWithError("A commit did not parse.");
       break;
     }
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(deck.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.text.size()));
 }
 BENCHMARK(BM_CommitOneCharacter)->Arg(bench::kSmall)->Arg(bench::kLarge)->Unit(benchmark::kMillisecond);
+
+// Undo and redo of that one-letter step, through the design view's path.
+void BM_UndoRedoOneCharacter(benchmark::State& state) {
+  OpenPage page(static_cast<std::size_t>(state.range(0)));
+  if (!page.ok || !page.doc.SetMarkup(page.typed, nullptr, kMarkupEdit, FALSE)) {
+    state.SkipWithError("The page did not open valid.");
+    return;
+  }
+  bool undo = false;
+  for (auto _ : state) {
+    undo = !undo;
+    page.doc.UndoRedo(undo ? TRUE : FALSE);
+  }
+  if (!page.doc.GetXmlDocument().IsValid()) state.SkipWithError("Undo left the page invalid.");
+}
+BENCHMARK(BM_UndoRedoOneCharacter)->Arg(bench::kSmall)->Arg(bench::kLarge)->Unit(benchmark::kMillisecond);
 
 // The undo step alone: the raw text compared with the base and recorded.
 void BM_RecordUndoStep(benchmark::State& state) {
