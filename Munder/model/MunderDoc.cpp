@@ -144,7 +144,13 @@ HRESULT CMunderDoc::LoadPage() {
   m_strMarkup = text;
   m_xml.SetBaseUrl(m_pEntry->GetFullPath());
   const HRESULT hr = m_xml.LoadXml(m_strMarkup, m_bCommonForm ? FALSE : TRUE);
-  if (SUCCEEDED(hr)) SetModified(FALSE);
+  if (SUCCEEDED(hr)) {
+    SetModified(FALSE);
+    // The text as opened is the first undo base: an edit that comes before
+    // any caret move (a tool, the Properties Explorer) then undoes to it
+    // rather than to an empty page.
+    m_undo.ResetBaseline(RawForm(m_strMarkup, nullptr));
+  }
   return hr;
 }
 

@@ -167,6 +167,16 @@ TEST_F(MunderDocEditingTest, CommitDomChangesIsAnUndoableEdit) {
   EXPECT_EQ(doc.GetUndoStore().GetUndoCount() + doc.GetUndoStore().GetRedoCount(), 0u);
 }
 
+TEST_F(MunderDocEditingTest, AnEditBeforeAnyCaretMoveUndoesToTheOpenedText) {
+  Open("<wml><card id=\"c1\"><p>Hello</p></card></wml>\n");
+  const std::string opened = Markup(doc);
+  ASSERT_TRUE(doc.GetXmlDocument().GetRootElement().FirstChild().SetAttribute("title", "T").ok());
+  doc.CommitDomChanges();
+  doc.UndoRedo(TRUE);
+  EXPECT_EQ(Markup(doc), opened);
+  EXPECT_TRUE(Clean());
+}
+
 TEST_F(MunderDocEditingTest, SteadyTypingCommitsEvery100MsAndRefreshesOnceAfterTheLastKey) {
   Open("<wml><card id=\"c1\"><p>Hello</p></card></wml>\n");
   std::string typed;
@@ -191,9 +201,7 @@ TEST_F(MunderDocEditingTest, SteadyTypingCommitsEvery100MsAndRefreshesOnceAfterT
   }
   EXPECT_EQ(shell().mainFrame.simulatorUpdates.size(), refreshes + 1);
   EXPECT_FALSE(doc.IsRefreshPending());
-  // One word: its first letter (the first edit after opening never merges,
-  // so that undo lands on the file's text) and the rest.
-  EXPECT_EQ(doc.GetUndoStore().GetUndoCount(), 2u);
+  EXPECT_EQ(doc.GetUndoStore().GetUndoCount(), 1u);  // one word typed: one step
 }
 
 TEST_F(MunderDocEditingTest, ActivatingAPageShowsItAfterTheDelay) {
