@@ -1,12 +1,12 @@
 // The page's IMunderDoc object over a fake page document: its operations, calls by name, its dialogs and a closed page.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "ScopedEnv.h"
 #include "TempDir.h"
 #include "com/Bstr.h"
 #include "com/Dispatch.h"
@@ -54,29 +54,12 @@ class FakeDocHost : public IMunderDocHost {
   CTransformerMap* publishers = nullptr;
 };
 
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
-
-void Restore(const char* name, const std::string& value) {
-  if (value.empty()) {
-    ::unsetenv(name);
-  } else {
-    ::setenv(name, value.c_str(), 1);
-  }
-}
-
 // The fixture's install folder with its publishers, fake shell services, and
 // a page document with its object, detached at the end of the test.
 class ToolDocTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedInstall_ = Env("TELLMAR_INSTALL_DIR");
-    savedConfig_ = Env("TELLMAR_CONFIG_DIR");
-    shell_.app.installPath = std::string(TELLMAR_FIXTURES_DIR) + "/install";
-    ::setenv("TELLMAR_INSTALL_DIR", shell_.app.installPath.c_str(), 1);
-    ::setenv("TELLMAR_CONFIG_DIR", config_.Str().c_str(), 1);
+    shell_.app.installPath = kInstall;
     RegistryReset();
     ScopedKey key;
     ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\Zorvek\\Transformers\\Publishers", 0, KEY_READ, key.out()),
@@ -92,8 +75,6 @@ class ToolDocTest : public ::testing::Test {
   void TearDown() override {
     face_.reset();
     RegistryReset();
-    Restore("TELLMAR_INSTALL_DIR", savedInstall_);
-    Restore("TELLMAR_CONFIG_DIR", savedConfig_);
   }
 
   IMunderDoc* doc() { return face_.get(); }
@@ -111,14 +92,14 @@ class ToolDocTest : public ::testing::Test {
     return script;
   }
 
+  const std::string kInstall = std::string(TELLMAR_FIXTURES_DIR) + "/install";
+  tellmar::testing::ScopedEnv install_{"TELLMAR_INSTALL_DIR", kInstall};
   tellmar::testing::TempDir config_{"tooldoc"};
+  tellmar::testing::ScopedEnv configEnv_{"TELLMAR_CONFIG_DIR", config_.Str()};
   FakeShell shell_;
   CTransformerMap publishers_;
   FakeDocHost host_;
   XMunderDocPtr face_;
-
- private:
-  std::string savedInstall_, savedConfig_;
 };
 
 std::optional<std::string> Markup(IMunderDoc* doc, const char* platform, HRESULT* result = nullptr) {
