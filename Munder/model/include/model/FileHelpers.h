@@ -20,6 +20,9 @@ inline constexpr DWORD ERROR_INTERNET_EXTENDED_ERROR = 12003;
 /// a folder is in the way).
 BOOL CreateDirectoryPath(const std::string& path);
 
+/// Reads the whole file into `bytes`, unchanged; `bytes` is untouched on failure.
+DWORD ReadFileBytes(const std::string& path, std::string& bytes);
+
 /// Reads the whole file into `text`, every byte kept (a NUL byte included).
 /// A file that starts with a UTF-16 byte order mark is decoded to UTF-8
 /// (EILSEQ when it is not valid UTF-16). `text` is untouched on failure.
@@ -38,6 +41,12 @@ DWORD WriteTextToFile(const std::string& path, const std::string& text);
 /// Copies the stream from its start to `path` (folders created, written
 /// atomically). The stream stays the caller's.
 DWORD SaveStreamToFile(tellmar::xml::Stream& stream, const std::string& path);
+
+/// Copies the file `from` to `to`, byte for byte, through a temporary file
+/// beside `to`: the destination is the old file or the whole copy, never a
+/// part. With `failIfExists` an existing destination is kept (EEXIST). The
+/// folder must exist.
+DWORD CopyFileWhole(const std::string& from, const std::string& to, bool failIfExists);
 
 /// The text for an error code: an errno value, a failure code (HRESULT) of
 /// our layers, or ERROR_INTERNET_EXTENDED_ERROR; trailing white space cut;
