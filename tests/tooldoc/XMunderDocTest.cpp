@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ScopedEnv.h"
+#include "ScopedEnvironment.h"
 #include "TempDir.h"
 #include "com/Bstr.h"
 #include "com/Dispatch.h"
@@ -59,6 +59,8 @@ class FakeDocHost : public IMunderDocHost {
 class ToolDocTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    environment_.Set("TELLMAR_INSTALL_DIR", kInstall);
+    environment_.Set("TELLMAR_CONFIG_DIR", config_.Str());
     shell_.app.installPath = kInstall;
     RegistryReset();
     ScopedKey key;
@@ -92,10 +94,9 @@ class ToolDocTest : public ::testing::Test {
     return script;
   }
 
-  const std::string kInstall = std::string(TELLMAR_FIXTURES_DIR) + "/install";
-  tellmar::testing::ScopedEnv install_{"TELLMAR_INSTALL_DIR", kInstall};
+  static inline const std::string kInstall = std::string(TELLMAR_FIXTURES_DIR) + "/install";
   tellmar::testing::TempDir config_{"tooldoc"};
-  tellmar::testing::ScopedEnv configEnv_{"TELLMAR_CONFIG_DIR", config_.Str()};
+  tellmar::testing::ScopedEnvironment environment_;
   FakeShell shell_;
   CTransformerMap publishers_;
   FakeDocHost host_;
