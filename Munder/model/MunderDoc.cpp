@@ -10,6 +10,8 @@
 #include "model/PageEntry.h"
 #include "model/PageText.h"
 #include "model/ProjectEntryTypes.h"
+#include "model/ProjectFolderItem.h"
+#include "model/ProjectItem.h"
 #include "model/ProjectItemPageEntry.h"
 #include "model/ShellServices.h"
 
@@ -31,13 +33,13 @@ CCatalogue* Catalogue() {
 
 }  // namespace
 
-CMunderDoc::CMunderDoc() {
+CMunderDoc::CMunderDoc() : m_xMunderDoc(XMunderDoc::Create(*this)) {
   if (IApplication* app = GetTellmarApp()) {
     m_undo.SetLimit(app->GetUserProfile().GetProfileInt("Settings", "UndoLevels", 200));
   }
 }
 
-CMunderDoc::~CMunderDoc() = default;
+CMunderDoc::~CMunderDoc() { m_xMunderDoc.reset(); }
 
 void CMunderDoc::SetTitle(const std::string& title) {
   m_strTitle = title;
@@ -187,6 +189,7 @@ void CMunderDoc::OnCloseDocument() {
   m_bLoaded = false;
   ClearUndoHistory();
   ClearPropertiesExplorer();
+  m_xMunderDoc.reset();
 }
 
 BOOL CMunderDoc::SaveModified() {
@@ -234,6 +237,16 @@ void CMunderDoc::SwitchDocType(std::string& text, BOOL toEditing) {
 }
 
 CProjectItem* CMunderDoc::GetItem() const { return m_pEntry != nullptr ? m_pEntry->GetItem() : nullptr; }
+
+std::string CMunderDoc::GetToolFileName() { return m_pEntry != nullptr ? m_pEntry->GetFullPath() : std::string(); }
+
+std::string CMunderDoc::GetToolDeviceNodeName() {
+  CProjectItem* item = GetItem();
+  const CProjectItem* node = item != nullptr ? item->GetOwner() : nullptr;
+  return node != nullptr ? node->GetName() : std::string();
+}
+
+std::string CMunderDoc::GetToolPlatformId() { return m_pEntry != nullptr ? m_pEntry->GetPlatformID() : std::string(); }
 
 void CMunderDoc::ClearUndoHistory() { m_undo.Clear(); }
 

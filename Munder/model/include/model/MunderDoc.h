@@ -13,6 +13,7 @@
 #include "model/PageEncoding.h"
 #include "model/ScriptLibrary.h"
 #include "model/UndoStore.h"
+#include "model/XMunderDoc.h"
 #include "model/XmlDocument.h"
 
 class CPlatformInfo;
@@ -50,19 +51,21 @@ class IDocumentFrame {
 ///
 /// Free of any toolkit: a thin framework adapter forwards the framework's
 /// calls here and implements IDocumentFrame. Views are reached through
-/// IMunderView, the shell through the model's shell services. Used by the
+/// IMunderView, the shell through the model's shell services. Tools see the
+/// page through its IMunderDoc object (model/XMunderDoc.h). Used by the
 /// user-interface thread only.
 ///
 /// Every change of the text comes in through SetMarkup (model/MarkupCommit.h),
 /// which keeps the undo store (model/UndoStore.h); the idle work of
 /// model/IdleSync.h turns the views' pending changes into commits and
 /// refreshes the previews once the text has settled.
-class CMunderDoc : private IMarkupPage, private IIdleSyncPage {
+class CMunderDoc : private IMunderDocHost, private IMarkupPage, private IIdleSyncPage {
  public:
-  /// Loads the script kinds of the install folder's "scripts.xml" and reads
-  /// the undo depth (Settings\UndoLevels, 200 by default).
+  /// Loads the script kinds of the install folder's "scripts.xml", reads
+  /// the undo depth (Settings\UndoLevels, 200 by default) and makes the
+  /// page's IMunderDoc object.
   CMunderDoc();
-  virtual ~CMunderDoc();
+  ~CMunderDoc() override;
   CMunderDoc(const CMunderDoc&) = delete;
   CMunderDoc& operator=(const CMunderDoc&) = delete;
 
@@ -88,8 +91,9 @@ class CMunderDoc : private IMarkupPage, private IIdleSyncPage {
   BOOL OpenEntry(IPageEntry* entry, const std::string& path);
   /// Save's result (the path is ignored: pages are saved where they are).
   virtual BOOL OnSaveDocument(const std::string& path);
-  /// Resets the DOM, unlinks the entry, forgets the undo history and empties
-  /// the Properties Explorer.
+  /// Resets the DOM, unlinks the entry, forgets the undo history, empties
+  /// the Properties Explorer and detaches the page's IMunderDoc object (a
+  /// tool that kept it gets failures from then on).
   virtual void OnCloseDocument();
   /// TRUE when the page may close: not modified, saved, or the user chose
   /// not to save. While the Project Explorer's Save All runs, a modified page
@@ -196,6 +200,9 @@ class CMunderDoc : private IMarkupPage, private IIdleSyncPage {
   int GetUndoLimit() const { return m_undo.GetLimit(); }
   const CUndoStore& GetUndoStore() const { return m_undo; }
   bool IsRefreshPending() const { return m_idle.IsRefreshPending(); }
+  /// The page as tools see it, handed to them without a reference added;
+  /// nullptr once the page has closed (or when it could not be made).
+  IMunderDoc* GetMunderDoc() const { return m_xMunderDoc.get(); }
 
  protected:
   /// Deletes the undo and redo records.
@@ -239,6 +246,16 @@ class CMunderDoc : private IMarkupPage, private IIdleSyncPage {
   void SendToSourceView(const std::string& raw) override;
   CMunderDoc* GetDocument() override { return this; }
 
+  // What the page's IMunderDoc object reads.
+  const std::string& GetToolMarkup() override { return m_strMarkup; }
+  CXmlDocument& GetToolDom() override { return m_xml; }
+  std::string GetToolTitle() override { return m_strTitle; }
+  std::string GetToolFileName() override;
+  std::string GetToolDeviceNodeName() override;
+  std::string GetToolPlatformId() override;
+  std::string GetToolPageFolder() override { return TransformBasePath(); }
+  CXslTransform* FindToolPublisher(const std::string& platformId) override { return FindTransform(true, platformId); }
+
   // The entry made for the project tree's item by OnOpenDocument.
   std::unique_ptr<IPageEntry> m_ownedEntry;
   PageTextFormat m_format;
@@ -251,4 +268,6 @@ class CMunderDoc : private IMarkupPage, private IIdleSyncPage {
   CUndoStore m_undo;
   CMarkupCommit m_commit{*this, m_undo};
   CIdleSync m_idle{*this, SteadyClock()};
+  // Last, so that it is detached before anything it reads goes away.
+  XMunderDocPtr m_xMunderDoc;
 };
