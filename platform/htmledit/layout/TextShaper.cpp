@@ -17,7 +17,7 @@ constexpr std::size_t kMaxCachedChars = 8u << 20;
 
 int TextShaper::FontId(const FontSpec& font) {
   for (std::size_t i = 0; i < fonts_.size(); ++i) {
-    if (fonts_[i].spec == font) return static_cast<int>(i);
+    if (fonts_[i].face == font) return static_cast<int>(i);
   }
   fonts_.push_back(FontEntry{font, false, {}, -1});
   return static_cast<int>(fonts_.size() - 1);
@@ -26,7 +26,7 @@ int TextShaper::FontId(const FontSpec& font) {
 const FontMetrics& TextShaper::Metrics(int id) {
   FontEntry& f = fonts_[static_cast<std::size_t>(id)];
   if (!f.haveMetrics) {
-    const FontMetrics m = backend_.Metrics(f.spec);
+    const FontMetrics m = backend_.Metrics(f.face);
     f.metrics = {std::ceil(m.ascent - 0.01), std::ceil(m.descent - 0.01)};
     f.haveMetrics = true;
   }
@@ -54,7 +54,7 @@ const std::vector<float>& TextShaper::Advances(int id, std::u32string_view text)
       FontEntry& f = fonts_[static_cast<std::size_t>(id)];
       if (f.blank < 0) {
         std::vector<float> one;
-        backend_.Advances(f.spec, " ", one);
+        backend_.Advances(f.face, " ", one);
         f.blank = one.empty() ? 0 : one[0];
       }
       advances[i] = 4 * f.blank;

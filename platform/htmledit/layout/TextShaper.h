@@ -18,7 +18,7 @@ class TextShaper {
   explicit TextShaper(ITextBackend& backend) : backend_(backend) {}
 
   int FontId(const FontSpec& font);
-  const FontSpec& Font(int id) const { return fonts_[static_cast<std::size_t>(id)].spec; }
+  const FontSpec& Font(int id) const { return fonts_[static_cast<std::size_t>(id)].face; }
   /// Ascent and descent, rounded up to whole pixels.
   const FontMetrics& Metrics(int id);
   /// The advance of each character of `text` (one entry per character).
@@ -31,7 +31,7 @@ class TextShaper {
 
  private:
   struct FontEntry {
-    FontSpec spec;
+    FontSpec face;
     bool haveMetrics = false;
     FontMetrics metrics;
     float blank = -1;
