@@ -1,6 +1,7 @@
 // The FTP side of a publishing pass.
 #include "PublishFtp.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -23,6 +24,7 @@ void CPublishFtp::Reset() {
   session_.reset();
   connectionTried_ = false;
   listings_.clear();
+  knownDirectories_.clear();
   home_ = "/";
 }
 
@@ -57,6 +59,7 @@ bool CPublishFtp::Connect(CPublishingInfo& settings, std::string& errorText) {
   connectionTried_ = true;
   session_->Disconnect();
   listings_.clear();
+  knownDirectories_.clear();
 
   const auto port = static_cast<std::uint16_t>(settings.ftpPort > 0 && settings.ftpPort < 65536 ? settings.ftpPort : 21);
   FtpLogin login;
@@ -121,9 +124,26 @@ FtpStatus CPublishFtp::CreateDirectory(const std::string& directory) {
   if (!session_ || directory.empty()) {
     return FtpStatus::Error(FtpFailure::InvalidArgument, "Invalid parameters passed to CreateFTPDir() function.");
   }
-  return session_->CreateDirectoryPath(directory);
+  if (knownDirectories_.count(directory) != 0) return FtpStatus::Ok();
+  FtpStatus status = session_->CreateDirectoryPath(directory);
+  if (status.ok()) {
+    // The parents exist as well: the walk made or found each of them.
+    for (std::string path = directory; path.size() > 1; path = path.substr(0, path.rfind('/'))) {
+      knownDirectories_.insert(path);
+      if (path.rfind('/') == 0) break;
+    }
+  }
+  return status;
 }
 
 FtpStatus CPublishFtp::Upload(const std::string& localPath, const std::string& remotePath) {
-  return session_->UploadFile(localPath, remotePath);
+  FtpStatus status = session_->UploadFile(localPath, remotePath);
+  const std::string directory = remotePath.substr(0, std::max<std::size_t>(remotePath.rfind('/'), 1));
+  if (status.failure() == FtpFailure::NotFound && knownDirectories_.erase(directory) != 0) {
+    knownDirectories_.clear();
+    FtpStatus made = CreateDirectory(directory);
+    if (!made.ok()) return made;
+    status = session_->UploadFile(localPath, remotePath);
+  }
+  return status;
 }

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "model/PublishingInfo.h"
@@ -33,8 +34,11 @@ class CPublishFtp {
   std::string RemotePath(const std::string& destination) const;
   /// The listing of `directory`, read once per pass.
   tellmar::net::FtpStatus Listing(const std::string& directory, const tellmar::net::FtpListing*& listing);
-  /// Creates `directory` and every missing parent.
+  /// Creates `directory` and every missing parent. A directory made or
+  /// found earlier in the pass is not asked for again.
   tellmar::net::FtpStatus CreateDirectory(const std::string& directory);
+  /// Sends a file; when its folder went away since it was made in this
+  /// pass, the folder is made again and the file sent once more.
   tellmar::net::FtpStatus Upload(const std::string& localPath, const std::string& remotePath);
 
  private:
@@ -51,4 +55,5 @@ class CPublishFtp {
   std::string lastError_;
   std::string home_ = "/";
   std::map<std::string, tellmar::net::FtpListing> listings_;
+  std::set<std::string> knownDirectories_;  // made or found in this pass, on this connection
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/WinTypes.h"
+#include "model/Prompter.h"  // IDOK, IDCANCEL
 
 class CPublishingEngine;
 class CPublishingInfo;
