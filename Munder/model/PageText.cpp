@@ -34,13 +34,6 @@ std::size_t VerbatimEnd(const std::string& text, std::size_t i) {
   return i;
 }
 
-bool DtdSwitchingOff() {
-  IApplication* app = GetTellmarApp();
-  if (app == nullptr) return false;
-  const std::string value = app->GetUserProfile().GetProfileString("Settings", "DTDSwitching", "");
-  return strcasecmp(value.c_str(), "off") == 0;
-}
-
 // Where the declaration `found` (as FindDocTypeDeclaration gave it, from
 // `position`) begins in the text.
 std::size_t DeclarationStart(const std::string& text, int position, const std::string& found) {
@@ -48,6 +41,13 @@ std::size_t DeclarationStart(const std::string& text, int position, const std::s
 }
 
 }  // namespace
+
+bool DtdSwitchingOff() {
+  IApplication* app = GetTellmarApp();
+  if (app == nullptr) return false;
+  const std::string value = app->GetUserProfile().GetProfileString("Settings", "DTDSwitching", "");
+  return strcasecmp(value.c_str(), "off") == 0;
+}
 
 std::string EncodeSpecialChars(const std::string& text) {
   std::string out;

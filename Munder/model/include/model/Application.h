@@ -9,6 +9,8 @@
 #include "model/VersionInfo.h"
 #include "registry/Registry.h"
 
+class CCatalogue;
+
 /// The services of the application object that the model and the views
 /// call. The shell implements them; tests use FakeApplication.
 class IApplication {
@@ -39,4 +41,7 @@ class IApplication {
   virtual void SetViewSource(bool show) = 0;
   /// The twelve source colour items, in their fixed order.
   virtual const std::vector<CCodeColorItem>& GetCodeColorItems() = 0;
+  /// The platforms, transformers, simulators and device-node templates read
+  /// at start-up; nullptr before start-up loaded them.
+  virtual CCatalogue* GetCatalogue() = 0;
 };

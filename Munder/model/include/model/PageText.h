@@ -15,6 +15,10 @@ std::string EncodeSpecialChars(const std::string& text);
 /// where one belongs: after the XML declaration, else 0.
 std::string FindDocTypeDeclaration(const std::string& text, int& position);
 
+/// True while the user setting DTDSwitching of section Settings is "off"
+/// (any case): pages and style sheets then keep the DOCTYPE they name.
+bool DtdSwitchingOff();
+
 /// Exchanges the text's DOCTYPE declaration, unless the user setting
 /// DTDSwitching of section Settings is "off" (any case).
 /// Forward (towards `otherDecl`, nothing when it is empty): a declaration in

@@ -39,6 +39,7 @@ class FakeApplication : public IApplication {
   bool GetViewSource() override { return viewSource; }
   void SetViewSource(bool show) override;
   const std::vector<CCodeColorItem>& GetCodeColorItems() override { return colorItems; }
+  CCatalogue* GetCatalogue() override { return catalogue; }
 
   std::string installPath;
   std::string projectName;
@@ -48,6 +49,8 @@ class FakeApplication : public IApplication {
   FakeUserProfile profile;
   bool viewSource = false;
   std::vector<CCodeColorItem> colorItems;
+  /// None unless a test sets one.
+  CCatalogue* catalogue = nullptr;
   int loadSettingsCalls = 0;
   std::vector<std::string> machineSectionsAsked;
 };

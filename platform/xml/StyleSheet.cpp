@@ -1,0 +1,192 @@
+#include "xml/StyleSheet.h"
+
+#include <libxml/xmlIO.h>
+#include <libxslt/security.h>
+#include <libxslt/transform.h>
+#include <libxslt/variables.h>
+#include <libxslt/xslt.h>
+#include <libxslt/xsltInternals.h>
+#include <libxslt/xsltutils.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+
+#include "DocState.h"
+#include "EntityLoader.h"
+#include "ErrorCollector.h"
+
+namespace tellmar::xml {
+
+using detail::Access;
+
+namespace {
+
+// libxslt reports through one process-wide function; each thread collects
+// what its own compile or run says, so that nothing reaches stderr and one
+// thread's messages never land in another's result.
+thread_local std::string* tMessages = nullptr;
+
+// A runaway style sheet can report without end; this much says enough.
+constexpr std::size_t kMaxMessageBytes = 4096;
+
+void CollectMessage(void*, const char* format, ...) {
+  if (tMessages == nullptr || tMessages->size() >= kMaxMessageBytes) return;
+  char buffer[1024];
+  va_list args;
+  va_start(args, format);
+  const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  if (n > 0) tMessages->append(buffer, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer - 1));
+}
+
+class MessageScope {
+ public:
+  MessageScope() : previous_(tMessages) { tMessages = &text_; }
+  ~MessageScope() { tMessages = previous_; }
+  MessageScope(const MessageScope&) = delete;
+  MessageScope& operator=(const MessageScope&) = delete;
+
+  /// What was said, on one line per report, without the trailing line end.
+  std::string Text(const char* fallback) const {
+    std::string s = text_;
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
+    return s.empty() ? fallback : s;
+  }
+
+ private:
+  std::string text_;
+  std::string* previous_;
+};
+
+// Style sheets read (as the entity loader allows) but never write a file,
+// make a folder or touch the network.
+xsltSecurityPrefsPtr Prefs() {
+  static xsltSecurityPrefsPtr prefs = [] {
+    xsltSecurityPrefsPtr p = xsltNewSecurityPrefs();
+    if (p != nullptr) {
+      xsltSetSecurityPrefs(p, XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
+      xsltSetSecurityPrefs(p, XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
+      xsltSetSecurityPrefs(p, XSLT_SECPREF_READ_NETWORK, xsltSecurityForbid);
+      xsltSetSecurityPrefs(p, XSLT_SECPREF_WRITE_NETWORK, xsltSecurityForbid);
+    }
+    return p;
+  }();
+  return prefs;
+}
+
+void EnsureXsltInitialized() {
+  detail::EnsureInitialized();
+  static std::once_flag once;
+  std::call_once(once, [] {
+    xsltInit();
+    xsltSetGenericErrorFunc(nullptr, &CollectMessage);
+    // Imports and includes are read while compiling, before any run's
+    // context exists: the same rules apply to them.
+    xsltSetDefaultSecurityPrefs(Prefs());
+  });
+}
+
+struct DocFree {
+  void operator()(xmlDocPtr doc) const { xmlFreeDoc(doc); }
+};
+using DocPtr = std::unique_ptr<xmlDoc, DocFree>;
+
+struct ContextFree {
+  void operator()(xsltTransformContextPtr ctxt) const { xsltFreeTransformContext(ctxt); }
+};
+
+}  // namespace
+
+struct StyleSheet::Compiled {
+  explicit Compiled(xsltStylesheetPtr s) : style(s) {}
+  ~Compiled() { xsltFreeStylesheet(style); }
+  Compiled(const Compiled&) = delete;
+  Compiled& operator=(const Compiled&) = delete;
+
+  xsltStylesheetPtr style;
+};
+
+Result<StyleSheet> StyleSheet::Compile(const Document& sheet) {
+  if (sheet.IsNull()) return Status::Error(ErrorKind::Invalid, "No style sheet document.");
+  EnsureXsltInitialized();
+  try {
+    detail::ErrorCollector libxmlErrors;
+    MessageScope messages;
+    DocPtr copy(xmlCopyDoc(Access::State(sheet)->doc, 1));
+    if (!copy) return Status::Error(ErrorKind::Internal, "Out of memory.");
+    xsltStylesheetPtr style = xsltParseStylesheetDoc(copy.get());
+    // On failure the document is still ours; on success the sheet owns it.
+    if (style == nullptr) {
+      return Status::Error(ErrorKind::Invalid, messages.Text("The style sheet does not compile."));
+    }
+    copy.release();
+    StyleSheet result;
+    try {
+      result.compiled_ = std::make_shared<const Compiled>(style);
+    } catch (...) {
+      xsltFreeStylesheet(style);
+      throw;
+    }
+    return result;
+  } catch (...) {
+    return Status::Error(ErrorKind::Internal, "Out of memory.");
+  }
+}
+
+Result<std::string> StyleSheet::Apply(const Document& source,
+                                      const std::vector<StyleSheetParameter>& parameters,
+                                      const ExtensionHook& extensions) const {
+  if (compiled_ == nullptr) return Status::Error(ErrorKind::Internal, "The style sheet is not compiled.");
+  if (source.IsNull()) return Status::Error(ErrorKind::Invalid, "No source document.");
+  EnsureXsltInitialized();
+  try {
+    detail::ErrorCollector libxmlErrors;
+    MessageScope messages;
+    xsltStylesheetPtr style = compiled_->style;
+
+    // A run may change its input (white space stripping, document order
+    // marks); it works on a copy so the caller's DOM and its node handles
+    // stay exactly as they were.
+    DocPtr input(xmlCopyDoc(Access::State(source)->doc, 1));
+    if (!input) return Status::Error(ErrorKind::Internal, "Out of memory.");
+    std::unique_ptr<xsltTransformContext, ContextFree> ctxt(xsltNewTransformContext(style, input.get()));
+    if (!ctxt) return Status::Error(ErrorKind::Internal, "Out of memory.");
+    if (Prefs() == nullptr || xsltSetCtxtSecurityPrefs(Prefs(), ctxt.get()) != 0) {
+      return Status::Error(ErrorKind::Internal, "The style sheet's access rules could not be set.");
+    }
+    // Documents read by document() never come from the network either, and
+    // no attribute defaults from their DTDs are added.
+    xsltSetCtxtParseOptions(ctxt.get(), (XSLT_PARSE_OPTIONS | XML_PARSE_NONET) & ~XML_PARSE_DTDATTR);
+    for (const auto& p : parameters) {
+      if (xsltQuoteOneUserParam(ctxt.get(), BAD_CAST p.name.c_str(), BAD_CAST p.value.c_str()) != 0) {
+        return Status::Error(ErrorKind::Invalid, messages.Text(("The parameter " + p.name + " cannot be set.").c_str()));
+      }
+    }
+    if (extensions) extensions(ctxt.get());
+
+    DocPtr output(xsltApplyStylesheetUser(style, input.get(), nullptr, nullptr, nullptr, ctxt.get()));
+    if (!output || ctxt->state != XSLT_STATE_OK) {
+      return Status::Error(ErrorKind::Invalid, messages.Text("The transform did not finish."));
+    }
+    // Written without an encoder: the text stays UTF-8 while its XML
+    // declaration names the encoding xsl:output asked for, which is the form
+    // Document::Parse reads and Document::SaveBytes applies.
+    std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> buffer(xmlBufferCreate(), &xmlBufferFree);
+    if (!buffer) return Status::Error(ErrorKind::Internal, "Out of memory.");
+    xmlOutputBufferPtr out = xmlOutputBufferCreateBuffer(buffer.get(), nullptr);
+    if (out == nullptr) return Status::Error(ErrorKind::Internal, "Out of memory.");
+    const int written = xsltSaveResultTo(out, output.get(), style);
+    if (xmlOutputBufferClose(out) < 0 || written < 0) {
+      return Status::Error(ErrorKind::Internal, "The transform's result could not be written.");
+    }
+    std::string text(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
+                     static_cast<std::size_t>(xmlBufferLength(buffer.get())));
+    return text;
+  } catch (...) {
+    return Status::Error(ErrorKind::Internal, "Out of memory.");
+  }
+}
+
+}  // namespace tellmar::xml

@@ -1,0 +1,110 @@
+// Publishers and importers read from the machine registry: grouping, passing over, lookups with parent fallback.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "CatalogueFixture.h"
+#include "model/Catalogue.h"
+
+namespace tellmar::test {
+namespace {
+
+class Transformers : public CatalogueTest {
+ protected:
+  void SetUp() override {
+    CatalogueTest::SetUp();
+    ASSERT_TRUE(catalogue.LoadPlatforms());
+    ASSERT_TRUE(catalogue.LoadTransformers());
+  }
+
+  CCatalogue catalogue;
+};
+
+TEST_F(Transformers, LoadsTransformersAtAnyDepthAndPassesOverTheRest) {
+  std::vector<std::string> ids;
+  for (const auto& [id, info] : catalogue.GetPublishers()) {
+    ids.push_back(id);
+    EXPECT_TRUE(info->GetTransform().IsLoaded()) << id;
+  }
+  // The group "Design" and the key without a DisplayName both give their
+  // subkeys; the sheets that do not parse, compile or exist give nothing.
+  EXPECT_EQ(ids, (std::vector<std::string>{"deck:1.0", "deck:1.0|alpha:2.0", "~designwindow:1.0"}));
+  EXPECT_EQ(catalogue.GetImporters().Count(), 1);
+  EXPECT_TRUE(Messages().empty());
+
+  const CTransformerInfo* design = catalogue.GetPublishers().Find("~designwindow:1.0");
+  ASSERT_NE(design, nullptr);
+  EXPECT_EQ(design->GetDisplayName(), "Design Publisher");
+  EXPECT_EQ(design->GetDefaultExtension(), ".html");
+  EXPECT_EQ(design->GetXslTemplate(), FixtureInstall() + "/sheets/echo.xsl");
+  EXPECT_EQ(design->GetTransform().GetPlatformId(), "~designwindow:1.0");
+  EXPECT_EQ(design->GetTransform().GetDefaultExtension(), ".html");
+}
+
+TEST_F(Transformers, FindFallsBackToParentIds) {
+  struct Case {
+    const char* id;
+    const char* found;  // platform id of the transformer
+  };
+  const std::vector<Case> cases = {
+      {"deck:1.0|nokia:1.0", "deck:1.0"},
+      {"deck:1.0|alpha:2.0|pro:1.0", "deck:1.0|alpha:2.0"},
+      {"deck:1.0|alpha:2.0", "deck:1.0|alpha:2.0"},
+      {"~designwindow:1.0", "~designwindow:1.0"},
+      {"~designwindow:1.0|x", "~designwindow:1.0"},
+      {"~designwindow", "<none>"},
+      {"solo:1.0", "<none>"},
+      {"", "<none>"},
+  };
+  for (const auto& c : cases) {
+    const CTransformerInfo* info = catalogue.GetPublishers().Find(c.id);
+    EXPECT_EQ(info ? info->GetPlatformId() : "<none>", c.found) << c.id;
+  }
+}
+
+TEST_F(Transformers, ProjectPathReachesEveryTransform) {
+  catalogue.GetPublishers().SetProjectPath("/Site/");
+  CXmlDocument page, out;
+  Parse(page, "<deck/>");
+  for (const auto& [id, info] : catalogue.GetPublishers()) {
+    ASSERT_EQ(info->GetTransform().Transform(page, out, "/Site/Node/"), S_OK) << id;
+    EXPECT_EQ(Param(out, "CurrentProjectPath"), "/Site/Node") << id;
+  }
+}
+
+TEST_F(CatalogueTest, MissingTransformersEndStartUpWithTheirMessages) {
+  struct Case {
+    const char* deleted;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"Publishers", "Unable to load Publisher information - exiting..."},
+      {"Importers", "Unable to load Importer information - exiting..."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.deleted);
+    TearDown();
+    SetUp();
+    ScopedKey transformers(MachineKey("Transformers"));
+    ASSERT_EQ(RegDeleteTree(transformers.get(), c.deleted), ERROR_SUCCESS);
+    CCatalogue catalogue;
+    ASSERT_TRUE(catalogue.LoadPlatforms());
+    EXPECT_FALSE(catalogue.LoadTransformers());
+    EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+  }
+}
+
+TEST_F(CatalogueTest, KeysWithNoTransformerThatLoadsEndStartUp) {
+  // Publishers are there, but none of them loads.
+  ScopedKey publishers(MachineKey("Transformers\\Publishers"));
+  for (const char* name : {"deck:1.0", "Design", "solo:1.0"}) {
+    ASSERT_EQ(RegDeleteTree(publishers.get(), name), ERROR_SUCCESS) << name;
+  }
+  CCatalogue catalogue;
+  ASSERT_TRUE(catalogue.LoadPlatforms());
+  EXPECT_FALSE(catalogue.LoadTransformers());
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Unable to load Publisher information - exiting..."});
+}
+
+}  // namespace
+}  // namespace tellmar::test
