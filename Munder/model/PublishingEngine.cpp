@@ -1,7 +1,6 @@
 // The publishing run: the wizard, the destinations, the two passes and their worker threads.
 #include "model/PublishingEngine.h"
 
-#include <filesystem>
 #include <system_error>
 #include <thread>
 
@@ -288,21 +287,13 @@ int CPublishingEngine::PublishEntry(IPublishItem& item) {
   const DWORD type = item.GetType();
   CPublishStatus& status = item.GetPublishStatus();
   if (HasBits(type, kTypePage | kTypeLinked)) return PublishLinkedPage(item);
-  if (HasBits(type, kTypeConvertedImage | kTypeLinked)) {
-    const HRESULT converted = regeneration_.ConvertImageItem(item);
-    if (converted != S_OK) {
-      status.result = static_cast<int>(converted);
-      status.message = GetErrorText(static_cast<DWORD>(converted));
-      return status.result;
-    }
-  } else if (HasBits(type, kTypeFile | kTypeLinked)) {
+  if (HasBits(type, kTypeFile | kTypeLinked)) {  // linked files and linked converted images
     // A failed refresh would publish stale content as a success.
-    std::error_code error;
-    std::filesystem::copy_file(item.GetAbsoluteLinkedPath(), item.GetFullPath(),
-                               std::filesystem::copy_options::overwrite_existing, error);
-    if (error) {
-      status.result = error.value();
-      status.message = GetErrorText(static_cast<DWORD>(error.value()));
+    const HRESULT made = (type & kTypeConvertedImage) != 0 ? regeneration_.ConvertImageItem(item)
+                                                           : regeneration_.CopyLinkedFile(item);
+    if (made != S_OK) {
+      status.result = static_cast<int>(made);
+      status.message = GetErrorText(static_cast<DWORD>(made));
       return status.result;
     }
   }

@@ -111,8 +111,8 @@ TEST_F(FolderTest, FailedEntriesAreCountedAndTheRestStillPublish) {
   EXPECT_EQ(dialogs.preSummaries, 0);
 
   FixtureItem& copy = fixture.Item("copy.txt");
-  EXPECT_EQ(copy.status.result, ENOENT);
-  EXPECT_EQ(copy.status.message, "No such file or directory");
+  EXPECT_EQ(copy.status.result, static_cast<int>(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)));
+  EXPECT_NE(copy.status.message, "");
   EXPECT_FALSE(fs::exists(base + "/copy.txt")) << "the stale copy is not published";
   EXPECT_EQ(fixture.Item("linked.wml").status.message, "Error in Transform");
   EXPECT_EQ(fixture.Item("linked.wml").status.result, 1);

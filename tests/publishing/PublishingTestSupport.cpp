@@ -160,6 +160,13 @@ HRESULT FakeRegeneration::ConvertImageItem(IPublishItem& item) {
   return error ? E_FAIL : S_OK;
 }
 
+HRESULT FakeRegeneration::CopyLinkedFile(IPublishItem& item) {
+  std::error_code error;
+  std::filesystem::copy_file(item.GetAbsoluteLinkedPath(), item.GetFullPath(),
+                             std::filesystem::copy_options::overwrite_existing, error);
+  return error ? HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) : S_OK;
+}
+
 bool FakeRegeneration::FindPlatformDocType(const std::string& platformId, std::string& docType) {
   if (platformId != "wap:1.1|test") return false;
   docType = kWapDocType;

@@ -85,6 +85,7 @@ class FakeRegeneration : public IPublishRegeneration {
  public:
   int GenerateLinkedPageMarkup(IPublishItem& item, std::string& text) override;
   HRESULT ConvertImageItem(IPublishItem& item) override;
+  HRESULT CopyLinkedFile(IPublishItem& item) override;
   bool FindPlatformDocType(const std::string& platformId, std::string& docType) override;
   std::string GetPublisherExtension(const std::string& platformId) override;
 

@@ -20,6 +20,9 @@ class IPublishRegeneration {
   /// Converts a linked image again into the entry's own file; S_OK or the
   /// failing step's result.
   virtual HRESULT ConvertImageItem(IPublishItem& item) = 0;
+  /// Copies the source of a linked file over the entry's own file, whole or
+  /// not at all; S_OK or the failure (a missing source included).
+  virtual HRESULT CopyLinkedFile(IPublishItem& item) = 0;
   /// The DOCTYPE value of the platform (without angle brackets); false when
   /// the catalogue has no such platform.
   virtual bool FindPlatformDocType(const std::string& platformId, std::string& docType) = 0;
