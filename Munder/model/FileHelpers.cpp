@@ -241,3 +241,23 @@ HRESULT HResultFromErrno(int error) {
     default: return HRESULT_FROM_WIN32(static_cast<LONG>(error));
   }
 }
+
+DWORD CopyFileWhole(const std::string& from, const std::string& to, bool failIfExists) {
+  std::string temporary = GetPathHead(to) + "/.tellmar-copy-XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return static_cast<DWORD>(errno);
+  ::close(fd);
+  std::error_code error;
+  std::filesystem::copy_file(from, temporary, std::filesystem::copy_options::overwrite_existing, error);
+  int result = error.value();
+  if (result == 0) {
+    // A hard link fails when something is there already; a rename replaces it.
+    if (failIfExists) {
+      result = ::link(temporary.c_str(), to.c_str()) == 0 ? 0 : errno;
+    } else {
+      result = ::rename(temporary.c_str(), to.c_str()) == 0 ? 0 : errno;
+    }
+  }
+  if (failIfExists || result != 0) ::unlink(temporary.c_str());
+  return static_cast<DWORD>(result);
+}

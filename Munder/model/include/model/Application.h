@@ -10,6 +10,7 @@
 #include "registry/Registry.h"
 
 class CCatalogue;
+struct IVexlo;
 
 /// The services of the application object that the model and the views
 /// call. The shell implements them; tests use FakeApplication.
@@ -25,6 +26,11 @@ class IApplication {
   /// empty when no project is open.
   virtual std::string GetProjectPath(bool folder) = 0;
   virtual const CVersionInfo& GetVersionInfo() = 0;
+  /// The image-conversion component (Vexlo) created at start-up and held
+  /// until exit; nullptr when there is none. Reached only through the
+  /// linked-entry operations (model/LinkedEntries.h), which keep one lock
+  /// around each call sequence.
+  virtual IVexlo* GetImageConverter() = 0;
   /// Opens or creates, for reading and writing, the section's key under the
   /// program's own machine key; nullptr when that key cannot be opened. The
   /// caller closes it.

@@ -39,6 +39,12 @@ DWORD WriteTextToFile(const std::string& path, const std::string& text);
 /// atomically). The stream stays the caller's.
 DWORD SaveStreamToFile(tellmar::xml::Stream& stream, const std::string& path);
 
+/// Copies the file `from` to `to`, byte for byte, through a temporary file
+/// beside `to`: the destination is the old file or the whole copy, never a
+/// part. With `failIfExists` an existing destination is kept (EEXIST). The
+/// folder must exist.
+DWORD CopyFileWhole(const std::string& from, const std::string& to, bool failIfExists);
+
 /// The text for an error code: an errno value, a failure code (HRESULT) of
 /// our layers, or ERROR_INTERNET_EXTENDED_ERROR; trailing white space cut;
 /// empty when the code has no text.

@@ -11,3 +11,9 @@ bool IsSingleComponentName(const std::string& name);
 /// between components) or the native one ('/'): not absolute (no leading
 /// '/' or '\', no drive letter), every component a single-component name.
 bool IsProjectRelativePath(const std::string& path);
+
+/// True when `path` (absolute, native) names something strictly inside
+/// `folder`: its components, symbolic links of the folders above it resolved,
+/// lead into `folder` and it is not `folder` itself. False for a relative
+/// path, a path that climbs out with "..", and an empty folder.
+bool IsPathInsideFolder(const std::string& path, const std::string& folder);

@@ -33,6 +33,7 @@ class FakeApplication : public IApplication {
   std::string GetProjectName() override { return projectName; }
   std::string GetProjectPath(bool folder) override;
   const CVersionInfo& GetVersionInfo() override { return versionInfo; }
+  IVexlo* GetImageConverter() override { return imageConverter; }
   HKEY GetMachineSectionKey(const std::string& section) override;
   IUserProfile& GetUserProfile() override { return profile; }
   void LoadSettings() override { ++loadSettingsCalls; }
@@ -46,6 +47,8 @@ class FakeApplication : public IApplication {
   /// The project file's path; the folder is worked out from it.
   std::string projectPath;
   CVersionInfo versionInfo;
+  /// None unless a test gives one (the test keeps it alive).
+  IVexlo* imageConverter = nullptr;
   FakeUserProfile profile;
   bool viewSource = false;
   std::vector<CCodeColorItem> colorItems;
