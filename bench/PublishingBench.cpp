@@ -30,18 +30,28 @@ class BenchItem : public IPublishItem {
  public:
   DWORD GetType() const override { return type; }
   std::string GetName() const override { return fs::path(path).filename().string(); }
-  std::string GetFullPath() const override { return path; }
+  const std::string& GetFullPath() const override { return path; }
   std::string GetAbsoluteLinkedPath() const override { return {}; }
   std::string GetPlatformID() const override { return "bench"; }
   IPublishItem* GetOwner() override { return owner; }
   CPublishingInfo* GetPublishingInfo() override { return type & kTypeDeviceNode ? &info : nullptr; }
-  CPublishStatus& GetPublishStatus() override { return status; }
+  const std::string& GetPublishDestination() const override { return destination; }
+  void SetPublishDestination(const std::string& value) override { destination = value; }
+  int GetPublishAction() const override { return action; }
+  void SetPublishAction(int value) override { action = value; }
+  const std::string& GetPublishMessage() const override { return message; }
+  void SetPublishMessage(const std::string& value) override { message = value; }
+  int GetPublishResult() const override { return result; }
+  void SetPublishResult(int value) override { result = value; }
 
   DWORD type = 0;
   std::string path;
   BenchItem* owner = nullptr;
   CPublishingInfo info;
-  CPublishStatus status;
+  std::string destination;
+  int action = 0;
+  std::string message;
+  int result = 0;
 };
 
 // Nothing of a run's wizard is reached: the passes are called directly.
@@ -117,14 +127,14 @@ struct Site {
     engine.SetAnonymousEmail("bench@localhost");
     auto& entries = engine.GetEntries();
     for (auto& item : items) {
-      item->status.action = kPublishActionPublish;
+      item->action = kPublishActionPublish;
       entries.push_back(item.get());
     }
     engine.ResolveDestinations(CPublishingInfo());
     engine.DialogReady(nullptr);
     engine.PublishItems(entries);
     for (auto& item : items) {
-      if (item->status.result != 0) return false;
+      if (item->result != 0) return false;
     }
     return true;
   }

@@ -33,50 +33,49 @@ std::string LastModifiedText(std::optional<std::time_t> when) {
 // What verification decides for an entry whose destination exists.
 int ApplyExisting(IPublishItem& item, bool isDirectory, bool isOther, std::optional<std::time_t> modified,
                   int neitherResult) {
-  CPublishStatus& status = item.GetPublishStatus();
   const DWORD type = item.GetType();
   if ((type & kTypeFile) != 0) {
     if (isDirectory) {
-      status.message = "The specified page path is a directory.";
+      item.SetPublishMessage("The specified page path is a directory.");
       return 1;
     }
-    status.message = LastModifiedText(modified);
-    status.action = kPublishActionReplace;
+    item.SetPublishMessage(LastModifiedText(modified));
+    item.SetPublishAction(kPublishActionReplace);
     return 0;
   }
   if ((type & kTypeContainer) != 0) {
     if (!isDirectory || isOther) {
-      status.message = "The specified path is not a directory.";
+      item.SetPublishMessage("The specified path is not a directory.");
       return 1;
     }
-    status.message = LastModifiedText(modified);
-    status.action = kPublishActionLeave;
+    item.SetPublishMessage(LastModifiedText(modified));
+    item.SetPublishAction(kPublishActionLeave);
     return 0;
   }
   return neitherResult;
 }
 
-int Finish(CPublishStatus& status, int result) {
-  status.result = result;
-  if (result != 0) status.action = kPublishActionNone;
+int Finish(IPublishItem& item, int result) {
+  item.SetPublishResult(result);
+  if (result != 0) item.SetPublishAction(kPublishActionNone);
   return result;
 }
 
-int FailLocal(CPublishStatus& status, int error) {
-  status.message = GetErrorText(static_cast<DWORD>(error));
-  return status.result = error;
+int FailLocal(IPublishItem& item, int error) {
+  item.SetPublishMessage(GetErrorText(static_cast<DWORD>(error)));
+  return RecordPublishResult(item, error);
 }
 
 // An FTP failure as the entry's result: the server's or the library's text
 // as the internet client's extended error.
-int FailFtp(CPublishStatus& status, const FtpStatus& failure) {
+int FailFtp(IPublishItem& item, const FtpStatus& failure) {
   if (failure.failure() == FtpFailure::Cancelled) {
-    status.message = "Publishing canceled.";
-    return status.result = kPublishResultFailed;
+    item.SetPublishMessage("Publishing canceled.");
+    return RecordPublishResult(item, kPublishResultFailed);
   }
   SetLastInternetResponse(failure.message());
-  status.message = GetErrorText(ERROR_INTERNET_EXTENDED_ERROR);
-  return status.result = static_cast<int>(ERROR_INTERNET_EXTENDED_ERROR);
+  item.SetPublishMessage(GetErrorText(ERROR_INTERNET_EXTENDED_ERROR));
+  return RecordPublishResult(item, static_cast<int>(ERROR_INTERNET_EXTENDED_ERROR));
 }
 
 // LF becomes CR LF; a line feed already after a carriage return is kept.
@@ -94,89 +93,83 @@ std::string WithCrLf(const std::string& text) {
 
 int CPublishingEngine::VerifyInFolder(IPublishItem& item, const CPublishingInfo&) {
   Post(WM_PUBLISH_VERIFYING, 0, item.GetName());
-  CPublishStatus& status = item.GetPublishStatus();
   struct stat info {};
-  if (::stat(status.destination.c_str(), &info) == 0) {
+  if (::stat(item.GetPublishDestination().c_str(), &info) == 0) {
     const bool isDirectory = S_ISDIR(info.st_mode);
-    return Finish(status, ApplyExisting(item, isDirectory, false, info.st_mtime, 1));
+    return Finish(item, ApplyExisting(item, isDirectory, false, info.st_mtime, 1));
   }
   const int error = errno;
   if (error == ENOENT || error == ENOTDIR) {
-    status.action = kPublishActionCreate;
-    return Finish(status, 0);
+    item.SetPublishAction(kPublishActionCreate);
+    return Finish(item, 0);
   }
-  return Finish(status, FailLocal(status, error));
+  return Finish(item, FailLocal(item, error));
 }
 
 int CPublishingEngine::VerifyOnFtp(IPublishItem& item, CPublishingInfo& settings) {
-  CPublishStatus& status = item.GetPublishStatus();
   std::string error;
   if (!ftp_->Connect(settings, error)) {
-    status.message = error;
-    return Finish(status, kPublishResultFailed);
+    item.SetPublishMessage(error);
+    return Finish(item, kPublishResultFailed);
   }
   Post(WM_PUBLISH_VERIFYING, 0, item.GetName());
-  const std::string remote = ftp_->RemotePath(status.destination);
+  const std::string remote = ftp_->RemotePath(item.GetPublishDestination());
   const FtpListing* listing = nullptr;
   FtpStatus listed = ftp_->Listing(GetPathHead(remote), listing);
-  if (!listed.ok()) return Finish(status, FailFtp(status, listed));
+  if (!listed.ok()) return Finish(item, FailFtp(item, listed));
   const auto* entry = listing->exists ? listing->Find(GetPathTail(remote)) : nullptr;
   if (!entry) {
-    status.action = kPublishActionCreate;
-    return Finish(status, 0);
+    item.SetPublishAction(kPublishActionCreate);
+    return Finish(item, 0);
   }
   std::optional<std::time_t> modified;
   if (entry->modified) modified = std::chrono::system_clock::to_time_t(*entry->modified);
-  return Finish(status, ApplyExisting(item, entry->kind == FtpEntryKind::Directory,
+  return Finish(item, ApplyExisting(item, entry->kind == FtpEntryKind::Directory,
                                       entry->kind == FtpEntryKind::Other, modified, kPublishResultFailed));
 }
 
 int CPublishingEngine::CopyToFolder(IPublishItem& item, const CPublishingInfo&, const std::string& source) {
-  CPublishStatus& status = item.GetPublishStatus();
-  const std::string& destination = status.destination;
+  const std::string& destination = item.GetPublishDestination();
   if ((item.GetType() & kTypeFile) != 0) {
-    if (!CreateDirectoryPath(GetPathHead(destination))) return FailLocal(status, errno);
+    if (!CreateDirectoryPath(GetPathHead(destination))) return FailLocal(item, errno);
     std::error_code error;
     std::filesystem::copy_file(source, destination, std::filesystem::copy_options::overwrite_existing, error);
-    if (error) return FailLocal(status, error.value());
+    if (error) return FailLocal(item, error.value());
   } else if (!CreateDirectoryPath(destination)) {
-    return FailLocal(status, errno);
+    return FailLocal(item, errno);
   }
-  status.message.clear();
-  return status.result = 0;
+  item.SetPublishMessage({});
+  return RecordPublishResult(item, 0);
 }
 
 int CPublishingEngine::WriteTextToFolder(IPublishItem& item, const CPublishingInfo&, const std::string& text) {
-  CPublishStatus& status = item.GetPublishStatus();
-  const DWORD error = WriteTextToFile(status.destination, text);
-  if (error != 0) return FailLocal(status, static_cast<int>(error));
-  status.message.clear();
-  return status.result = 0;
+  const DWORD error = WriteTextToFile(item.GetPublishDestination(), text);
+  if (error != 0) return FailLocal(item, static_cast<int>(error));
+  item.SetPublishMessage({});
+  return RecordPublishResult(item, 0);
 }
 
 int CPublishingEngine::UploadFile(IPublishItem& item, CPublishingInfo& settings, const std::string& source) {
-  CPublishStatus& status = item.GetPublishStatus();
   std::string error;
   if (!ftp_->Connect(settings, error)) {
-    status.message = error;
-    return status.result = kPublishResultFailed;
+    item.SetPublishMessage(error);
+    return RecordPublishResult(item, kPublishResultFailed);
   }
-  const std::string remote = ftp_->RemotePath(status.destination);
+  const std::string remote = ftp_->RemotePath(item.GetPublishDestination());
   if ((item.GetType() & kTypeFile) != 0) {
     FtpStatus made = ftp_->CreateDirectory(GetPathHead(remote));
-    if (!made.ok()) return FailFtp(status, made);
+    if (!made.ok()) return FailFtp(item, made);
     FtpStatus sent = ftp_->Upload(source, remote);
-    if (!sent.ok()) return FailFtp(status, sent);
+    if (!sent.ok()) return FailFtp(item, sent);
   } else {
     FtpStatus made = ftp_->CreateDirectory(remote);
-    if (!made.ok()) return FailFtp(status, made);
+    if (!made.ok()) return FailFtp(item, made);
   }
-  status.message.clear();
-  return status.result = 0;
+  item.SetPublishMessage({});
+  return RecordPublishResult(item, 0);
 }
 
 int CPublishingEngine::UploadText(IPublishItem& item, CPublishingInfo& settings, const std::string& text) {
-  CPublishStatus& status = item.GetPublishStatus();
   std::error_code ec;
   std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
   if (ec) folder = "/tmp";
@@ -184,7 +177,7 @@ int CPublishingEngine::UploadText(IPublishItem& item, CPublishingInfo& settings,
   // Made and written through one descriptor: no one can slip another file
   // in under the name between creating and writing it.
   const int fd = ::mkstemp(name.data());
-  if (fd < 0) return FailLocal(status, errno);
+  if (fd < 0) return FailLocal(item, errno);
   const std::string bytes = WithCrLf(text);
   std::size_t written = 0;
   int writeError = 0;
@@ -198,7 +191,7 @@ int CPublishingEngine::UploadText(IPublishItem& item, CPublishingInfo& settings,
     written += static_cast<std::size_t>(n);
   }
   if (::close(fd) != 0 && writeError == 0) writeError = errno;
-  int result = writeError != 0 ? FailLocal(status, writeError) : UploadFile(item, settings, name);
+  int result = writeError != 0 ? FailLocal(item, writeError) : UploadFile(item, settings, name);
   ::unlink(name.c_str());
   return result;
 }

@@ -21,6 +21,13 @@ namespace {
 constexpr const char* kCanceled = "Publishing canceled.";
 constexpr const char* kNoDestination = "No publishing destination is set for this device node.";
 
+// An entry outside any device node has nowhere to go.
+int NoDestination(IPublishItem& item) {
+  item.SetPublishMessage(kNoDestination);
+  item.SetPublishAction(kPublishActionNone);
+  return RecordPublishResult(item, kPublishResultFailed);
+}
+
 bool HasBits(DWORD type, DWORD bits) { return (type & bits) == bits; }
 
 // Case-insensitive equality of two ASCII texts.
@@ -134,14 +141,13 @@ void CPublishingEngine::ResolveDestinations(const CPublishingInfo& projectInfo) 
         }
       }
     }
-    CPublishStatus& status = item->GetPublishStatus();
-    status.result = 0;
-    status.message.clear();
+    item->SetPublishResult(0);
+    item->SetPublishMessage({});
     if (!node || !haveBase) {
-      status.destination.clear();
-      status.action = kPublishActionNone;
-      status.result = kPublishResultFailed;
-      status.message = kNoDestination;
+      item->SetPublishDestination({});
+      item->SetPublishAction(kPublishActionNone);
+      item->SetPublishResult(kPublishResultFailed);
+      item->SetPublishMessage(kNoDestination);
       continue;
     }
     std::string destination = JoinPath(base, ToNativeSeparators(PathBelowNode(*item, *node)));
@@ -156,7 +162,7 @@ void CPublishingEngine::ResolveDestinations(const CPublishingInfo& projectInfo) 
         }
       }
     }
-    status.destination = destination;
+    item->SetPublishDestination(destination);
   }
 }
 
@@ -226,17 +232,16 @@ int CPublishingEngine::RunVerification() { return RunPass(PublishPass::Verificat
 int CPublishingEngine::RunPublishing() {
   int total = 0;
   for (IPublishItem* item : entries_) {
-    if (item->GetPublishStatus().action != kPublishActionNone) ++total;
+    if (item->GetPublishAction() != kPublishActionNone) ++total;
   }
   const int result = RunPass(PublishPass::Publishing, &CPublishingEngine::PublishItems, total);
   if (result == 0) {
     // Without a worker nothing was sent: no entry may show the "OK" of its
     // destination resolution.
     for (IPublishItem* item : entries_) {
-      CPublishStatus& status = item->GetPublishStatus();
-      if (status.action == kPublishActionNone) continue;
-      status.result = kPublishResultFailed;
-      status.message = "Publishing could not be started.";
+        if (item->GetPublishAction() == kPublishActionNone) continue;
+      item->SetPublishResult(kPublishResultFailed);
+      item->SetPublishMessage("Publishing could not be started.");
     }
   }
   return result;
@@ -246,12 +251,11 @@ void CPublishingEngine::VerifyItems(std::vector<IPublishItem*>& entries) {
   ftp_->StartPass();
   WaitForDialog();
   for (IPublishItem* item : entries) {
-    CPublishStatus& status = item->GetPublishStatus();
-    if (status.action == kPublishActionNone) continue;  // already failed while resolving
+    if (item->GetPublishAction() == kPublishActionNone) continue;  // already failed while resolving
     if (IsCancelled()) {
-      status.action = kPublishActionNone;
-      status.message = kCanceled;
-      status.result = kPublishResultFailed;
+      item->SetPublishAction(kPublishActionNone);
+      item->SetPublishMessage(kCanceled);
+      item->SetPublishResult(kPublishResultFailed);
       continue;
     }
     VerifyItem(*item);
@@ -266,11 +270,10 @@ void CPublishingEngine::PublishItems(std::vector<IPublishItem*>& entries) {
   int succeeded = 0;
   int failed = 0;
   for (IPublishItem* item : entries) {
-    CPublishStatus& status = item->GetPublishStatus();
-    if (status.action == kPublishActionNone) continue;
+    if (item->GetPublishAction() == kPublishActionNone) continue;
     if (IsCancelled()) {
-      status.message = kCanceled;
-      status.result = kPublishResultFailed;
+      item->SetPublishMessage(kCanceled);
+      item->SetPublishResult(kPublishResultFailed);
       continue;
     }
     if (PublishEntry(*item) == 0) {
@@ -285,23 +288,21 @@ void CPublishingEngine::PublishItems(std::vector<IPublishItem*>& entries) {
 
 int CPublishingEngine::PublishEntry(IPublishItem& item) {
   const DWORD type = item.GetType();
-  CPublishStatus& status = item.GetPublishStatus();
   if (HasBits(type, kTypePage | kTypeLinked)) return PublishLinkedPage(item);
   if (HasBits(type, kTypeFile | kTypeLinked)) {  // linked files and linked converted images
     // A failed refresh would publish stale content as a success.
     const HRESULT made = (type & kTypeConvertedImage) != 0 ? regeneration_.ConvertImageItem(item)
                                                            : regeneration_.CopyLinkedFile(item);
     if (made != S_OK) {
-      status.result = static_cast<int>(made);
-      status.message = GetErrorText(static_cast<DWORD>(made));
-      return status.result;
+      item.SetPublishResult(static_cast<int>(made));
+      item.SetPublishMessage(GetErrorText(static_cast<DWORD>(made)));
+      return item.GetPublishResult();
     }
   }
   return PublishFile(item, item.GetFullPath());
 }
 
 int CPublishingEngine::PublishLinkedPage(IPublishItem& item) {
-  CPublishStatus& status = item.GetPublishStatus();
   std::string text;
   int result = regeneration_.GenerateLinkedPageMarkup(item, text);
   if (result == 0) {
@@ -315,10 +316,10 @@ int CPublishingEngine::PublishLinkedPage(IPublishItem& item) {
     }
     result = PublishText(item, text);
   } else {
-    status.message = "Error in Transform";
+    item.SetPublishMessage("Error in Transform");
   }
-  if (result == 0) status.message.clear();
-  status.result = result;
+  if (result == 0) item.SetPublishMessage({});
+  item.SetPublishResult(result);
   return result;
 }
 
@@ -331,29 +332,18 @@ CPublishingInfo* CPublishingEngine::SettingsFor(IPublishItem& item) {
 
 int CPublishingEngine::VerifyItem(IPublishItem& item) {
   CPublishingInfo* settings = SettingsFor(item);
-  if (!settings) {
-    CPublishStatus& status = item.GetPublishStatus();
-    status.message = kNoDestination;
-    status.action = kPublishActionNone;
-    return status.result = kPublishResultFailed;
-  }
+  if (!settings) return NoDestination(item);
   return settings->publishByFTP ? VerifyOnFtp(item, *settings) : VerifyInFolder(item, *settings);
 }
 
 int CPublishingEngine::PublishFile(IPublishItem& item, const std::string& source) {
   CPublishingInfo* settings = SettingsFor(item);
-  if (!settings) {
-    item.GetPublishStatus().message = kNoDestination;
-    return item.GetPublishStatus().result = kPublishResultFailed;
-  }
+  if (!settings) return NoDestination(item);
   return settings->publishByFTP ? UploadFile(item, *settings, source) : CopyToFolder(item, *settings, source);
 }
 
 int CPublishingEngine::PublishText(IPublishItem& item, const std::string& text) {
   CPublishingInfo* settings = SettingsFor(item);
-  if (!settings) {
-    item.GetPublishStatus().message = kNoDestination;
-    return item.GetPublishStatus().result = kPublishResultFailed;
-  }
+  if (!settings) return NoDestination(item);
   return settings->publishByFTP ? UploadText(item, *settings, text) : WriteTextToFolder(item, *settings, text);
 }

@@ -18,7 +18,7 @@ struct DestinationsTest : ::testing::Test {
 
   std::string Resolve(FixtureProject& fixture) {
     engine.GetEntries() = fixture.PhoneEntries();
-    for (IPublishItem* item : engine.GetEntries()) item->GetPublishStatus().action = kPublishActionPublish;
+    for (IPublishItem* item : engine.GetEntries()) item->SetPublishAction(kPublishActionPublish);
     engine.ResolveDestinations(fixture.project.GetPublishingInfo());
     return fixture.Phone().status.destination;
   }
@@ -77,9 +77,9 @@ TEST_F(DestinationsTest, ANodeWithoutADestinationFailsItsEntriesInsteadOfUsingTh
   dialogs.choice = fixture.PhoneEntries();
   engine.Publish(nullptr, fixture.project, FALSE, FALSE);
   for (IPublishItem* item : fixture.PhoneEntries()) {
-    EXPECT_EQ(item->GetPublishStatus().result, kPublishResultFailed);
-    EXPECT_EQ(item->GetPublishStatus().action, kPublishActionNone);
-    EXPECT_EQ(item->GetPublishStatus().message, "No publishing destination is set for this device node.");
+    EXPECT_EQ(item->GetPublishResult(), kPublishResultFailed);
+    EXPECT_EQ(item->GetPublishAction(), kPublishActionNone);
+    EXPECT_EQ(item->GetPublishMessage(), "No publishing destination is set for this device node.");
   }
   EXPECT_TRUE(std::filesystem::is_empty(out.path()));
 }

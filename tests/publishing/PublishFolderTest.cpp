@@ -61,9 +61,9 @@ TEST_F(FolderTest, ARunVerifiesThenCopiesEveryEntryByteForByte) {
   // The linked file was refreshed from its source before it was sent.
   EXPECT_EQ(tellmar::testing::ReadAll(fixture.Item("copy.txt").fullPath), "linked data\nsecond line\n");
   for (IPublishItem* item : fixture.PhoneEntries()) {
-    EXPECT_EQ(item->GetPublishStatus().result, 0) << item->GetName();
-    EXPECT_EQ(item->GetPublishStatus().message, "") << item->GetName();
-    EXPECT_EQ(item->GetPublishStatus().action, kPublishActionCreate) << item->GetName();
+    EXPECT_EQ(item->GetPublishResult(), 0) << item->GetName();
+    EXPECT_EQ(item->GetPublishMessage(), "") << item->GetName();
+    EXPECT_EQ(item->GetPublishAction(), kPublishActionCreate) << item->GetName();
   }
 
   // Again: files are replaced, folders left.
@@ -80,7 +80,7 @@ TEST_F(FolderTest, VerificationRecordsWhatStandsInTheWay) {
   fs::create_directories(base);
   std::ofstream(base + "/images") << "file";            // a file where a folder goes
   engine.GetEntries() = fixture.PhoneEntries();
-  for (IPublishItem* item : engine.GetEntries()) item->GetPublishStatus().action = kPublishActionPublish;
+  for (IPublishItem* item : engine.GetEntries()) item->SetPublishAction(kPublishActionPublish);
   engine.ResolveDestinations(fixture.project.GetPublishingInfo());
   ASSERT_EQ(engine.RunVerification(), IDOK);
 
@@ -143,9 +143,9 @@ TEST_F(FolderTest, CancelledPassesMarkEveryUnreachedEntry) {
   engine.Publish(nullptr, fixture.project, FALSE, FALSE);
   EXPECT_EQ(dialogs.preSummaries, 0);
   for (IPublishItem* item : fixture.PhoneEntries()) {
-    EXPECT_EQ(item->GetPublishStatus().message, "Publishing canceled.");
-    EXPECT_EQ(item->GetPublishStatus().result, kPublishResultFailed);
-    EXPECT_EQ(item->GetPublishStatus().action, kPublishActionNone);
+    EXPECT_EQ(item->GetPublishMessage(), "Publishing canceled.");
+    EXPECT_EQ(item->GetPublishResult(), kPublishResultFailed);
+    EXPECT_EQ(item->GetPublishAction(), kPublishActionNone);
   }
 
   // "Skip verification": the entries not reached stay unchecked for the summary.
@@ -182,7 +182,7 @@ TEST_F(FolderTest, CancellingThePublishingPassNeverShowsUnsentEntriesAsPublished
   EXPECT_EQ(dialogs.postSummaries, 1);
   int ok = 0;
   for (IPublishItem* item : fixture.PhoneEntries()) {
-    const CPublishStatus& status = item->GetPublishStatus();
+    const CPublishStatus& status = static_cast<FixtureItem*>(item)->status;
     if (status.result == 0) {
       ++ok;
       EXPECT_TRUE(fs::exists(status.destination)) << item->GetName();

@@ -99,8 +99,8 @@ TEST_F(FtpTest, AUserLoginAsksForThePasswordOnceAndUploadsEveryFileIntoNewFolder
   EXPECT_EQ(dialogs.passwordPrompts, 1);
   EXPECT_NE(dialogs.passwordThread, std::this_thread::get_id()) << "asked from the worker";
   for (IPublishItem* item : fixture.PhoneEntries()) {
-    EXPECT_EQ(item->GetPublishStatus().result, 0) << item->GetName() << ": " << item->GetPublishStatus().message;
-    EXPECT_EQ(item->GetPublishStatus().action, kPublishActionCreate) << item->GetName();
+    EXPECT_EQ(item->GetPublishResult(), 0) << item->GetName() << ": " << item->GetPublishMessage();
+    EXPECT_EQ(item->GetPublishAction(), kPublishActionCreate) << item->GetName();
   }
   ExpectServerHoldsEveryFile(server, fixture, "site/wap");
   EXPECT_EQ(server.Logins(), 2) << "one login per pass, kept for every entry";
@@ -134,7 +134,7 @@ TEST_F(FtpTest, AnAnonymousLoginPublishesBelowTheHomeDirectory) {
 
   EXPECT_EQ(dialogs.passwordPrompts, 0);
   for (IPublishItem* item : fixture.PhoneEntries()) {
-    EXPECT_EQ(item->GetPublishStatus().result, 0) << item->GetName() << ": " << item->GetPublishStatus().message;
+    EXPECT_EQ(item->GetPublishResult(), 0) << item->GetName() << ": " << item->GetPublishMessage();
   }
   ExpectServerHoldsEveryFile(server, fixture, "Phone");
 }
@@ -155,8 +155,8 @@ TEST_F(FtpTest, ARefusedLoginFailsEveryEntryWithOneAttempt) {
   EXPECT_NE(first, "");
   EXPECT_EQ(first.find("not-the-password"), std::string::npos);
   for (IPublishItem* item : fixture.PhoneEntries()) {
-    EXPECT_NE(item->GetPublishStatus().result, 0) << item->GetName();
-    EXPECT_EQ(item->GetPublishStatus().message, first) << item->GetName();
+    EXPECT_NE(item->GetPublishResult(), 0) << item->GetName();
+    EXPECT_EQ(item->GetPublishMessage(), first) << item->GetName();
   }
   EXPECT_FALSE(fs::exists(server.Root() / "site"));
   EXPECT_FALSE(TempFilesLeft());
@@ -177,7 +177,7 @@ TEST_F(FtpTest, AServerThatStopsMidRunLeavesNoLaterEntryShownAsPublished) {
 
   const auto entries = fixture.PhoneEntries();
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const CPublishStatus& status = entries[i]->GetPublishStatus();
+    const CPublishStatus& status = static_cast<FixtureItem*>(entries[i])->status;
     if (i < 3) {
       EXPECT_EQ(status.result, 0) << entries[i]->GetName() << ": " << status.message;
     } else {
@@ -215,7 +215,7 @@ TEST_F(FtpTest, CancellingAnUploadStopsTheWorkerAndMarksWhatItDidNotSend) {
   EXPECT_LT(took, std::chrono::seconds(60)) << "the worker ended on its own";
   const auto entries = fixture.PhoneEntries();
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const CPublishStatus& status = entries[i]->GetPublishStatus();
+    const CPublishStatus& status = static_cast<FixtureItem*>(entries[i])->status;
     if (i < 3) {
       EXPECT_EQ(status.result, 0) << entries[i]->GetName();
     } else {
@@ -237,7 +237,7 @@ TEST_F(FtpTest, CancellingThePasswordPromptCancelsThePass) {
   EXPECT_EQ(dialogs.passwordPrompts, 1);
   EXPECT_EQ(server.Logins() + server.FailedLogins(), 0);
   for (IPublishItem* item : fixture.PhoneEntries()) {
-    EXPECT_EQ(item->GetPublishStatus().result, kPublishResultFailed) << item->GetName();
-    EXPECT_EQ(item->GetPublishStatus().message, "Publishing canceled.") << item->GetName();
+    EXPECT_EQ(item->GetPublishResult(), kPublishResultFailed) << item->GetName();
+    EXPECT_EQ(item->GetPublishMessage(), "Publishing canceled.") << item->GetName();
   }
 }

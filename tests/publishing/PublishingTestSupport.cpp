@@ -215,8 +215,8 @@ int ScriptedDialogs::ShowPublishDialog(IProjectTree*, std::vector<IPublishItem*>
   backFlags.push_back(back);
   entries.clear();
   for (IPublishItem* item : choice) {
-    if (back && item->GetPublishStatus().action == kPublishActionNone) continue;
-    item->GetPublishStatus().action = kPublishActionPublish;
+    if (back && item->GetPublishAction() == kPublishActionNone) continue;
+    item->SetPublishAction(kPublishActionPublish);
     entries.push_back(item);
   }
   if (publishAnswers.empty()) return IDOK;

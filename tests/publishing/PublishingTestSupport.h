@@ -18,17 +18,32 @@
 
 namespace publishing_test {
 
+/// What publishing records on a fixture entry.
+struct CPublishStatus {
+  std::string destination;
+  int action = kPublishActionNone;
+  std::string message;
+  int result = 0;
+};
+
 /// One entry of the fixture project, as the project tree would list it.
 class FixtureItem : public IPublishItem {
  public:
   DWORD GetType() const override { return type; }
   std::string GetName() const override { return name; }
-  std::string GetFullPath() const override { return fullPath; }
+  const std::string& GetFullPath() const override { return fullPath; }
   std::string GetAbsoluteLinkedPath() const override { return linkedPath; }
   std::string GetPlatformID() const override { return owner ? owner->platformId : "Unknown"; }
   IPublishItem* GetOwner() override { return owner; }
   CPublishingInfo* GetPublishingInfo() override { return (type & 0x100) ? &info : nullptr; }
-  CPublishStatus& GetPublishStatus() override { return status; }
+  const std::string& GetPublishDestination() const override { return status.destination; }
+  void SetPublishDestination(const std::string& value) override { status.destination = value; }
+  int GetPublishAction() const override { return status.action; }
+  void SetPublishAction(int value) override { status.action = value; }
+  const std::string& GetPublishMessage() const override { return status.message; }
+  void SetPublishMessage(const std::string& value) override { status.message = value; }
+  int GetPublishResult() const override { return status.result; }
+  void SetPublishResult(int value) override { status.result = value; }
 
   DWORD type = 0;
   std::string name;

@@ -17,14 +17,6 @@ inline constexpr int kPublishActionLeave = 4;    ///< the folder exists and is l
 /// Publishing results besides 0 (success) and system or FTP error codes.
 inline constexpr int kPublishResultFailed = -1;  ///< cancelled, no FTP connection, no destination
 
-/// What publishing writes on an entry and the summaries read after a pass.
-struct CPublishStatus {
-  std::string destination;  ///< the full target path: a local path or an FTP path
-  int action = kPublishActionNone;
-  std::string message;      ///< free text for the summaries
-  int result = 0;           ///< 0, kPublishResultFailed or an error code
-};
-
 /// An entry of the project as publishing uses it. The project items
 /// implement it. Publishing reads the entry on its worker thread while the
 /// user-interface thread waits in the progress dialog; the status is written
@@ -36,7 +28,7 @@ class IPublishItem {
   /// The entry's name, with its extension.
   virtual std::string GetName() const = 0;
   /// The native full path of the entry's file or folder.
-  virtual std::string GetFullPath() const = 0;
+  virtual const std::string& GetFullPath() const = 0;
   /// For a linked entry: the path of the entry it is made from, absolute.
   virtual std::string GetAbsoluteLinkedPath() const = 0;
   /// The platform id of the entry's device node ("Unknown" outside any).
@@ -45,12 +37,28 @@ class IPublishItem {
   virtual IPublishItem* GetOwner() = 0;
   /// A device node's own publishing settings; nullptr for other entries.
   virtual CPublishingInfo* GetPublishingInfo() = 0;
-  /// The publishing members of the entry.
-  virtual CPublishStatus& GetPublishStatus() = 0;
+  /// The publishing members, written by publishing and read by the
+  /// summaries after a pass: the full target path (a local path or an FTP
+  /// path), the action, free text, and the result (0, kPublishResultFailed or
+  /// an error code).
+  virtual const std::string& GetPublishDestination() const = 0;
+  virtual void SetPublishDestination(const std::string& destination) = 0;
+  virtual int GetPublishAction() const = 0;
+  virtual void SetPublishAction(int action) = 0;
+  virtual const std::string& GetPublishMessage() const = 0;
+  virtual void SetPublishMessage(const std::string& message) = 0;
+  virtual int GetPublishResult() const = 0;
+  virtual void SetPublishResult(int result) = 0;
 
  protected:
   ~IPublishItem() = default;
 };
+
+/// Sets the entry's publishing result and returns it.
+inline int RecordPublishResult(IPublishItem& item, int result) {
+  item.SetPublishResult(result);
+  return result;
+}
 
 /// "OK" for result 0, "Error" for anything else.
 std::string GetPublishStatusText(int result);
