@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 
 #include "PublishFtp.h"
 #include "model/FileHelpers.h"

@@ -1,6 +1,7 @@
 // The publishing run: the wizard, the destinations, the two passes and their worker threads.
 #include "model/PublishingEngine.h"
 
+#include <cctype>
 #include <system_error>
 #include <thread>
 
