@@ -17,8 +17,8 @@ inline constexpr int kPublishActionLeave = 4;    ///< the folder exists and is l
 /// Publishing results besides 0 (success) and system or FTP error codes.
 inline constexpr int kPublishResultFailed = -1;  ///< cancelled, no FTP connection, no destination
 
-/// An entry of the project as publishing uses it. The project items
-/// implement it. Publishing reads the entry on its worker thread while the
+/// An entry of the project as publishing uses it; project items take part
+/// through CProjectPublishItem (model/ProjectPublishItems.h). Publishing reads the entry on its worker thread while the
 /// user-interface thread waits in the progress dialog; the status is written
 /// there and read by the summaries only after the pass.
 class IPublishItem {
