@@ -48,6 +48,9 @@ bool CPublishFtp::Connect(CPublishingInfo& settings, std::string& errorText) {
     session_ = std::make_unique<FtpSession>(engine_.GetFtpTimeouts());
     session_->SetCancelCheck([this] { return engine_.IsCancelled() != FALSE; });
   }
+  // A password saved for this user, host and port is part of what makes two
+  // records the same connection: take it into the record before comparing.
+  if (!settings.useAnonymous) (void)settings.GetPassword();
   if (!freshConnection_ && haveCurrent_ && settings.IsSameConnection(&current_)) {
     if (session_->IsConnected()) return true;
     if (connectionTried_) {

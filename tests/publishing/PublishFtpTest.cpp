@@ -241,3 +241,45 @@ TEST_F(FtpTest, CancellingThePasswordPromptCancelsThePass) {
     EXPECT_EQ(item->GetPublishMessage(), "Publishing canceled.") << item->GetName();
   }
 }
+
+TEST_F(FtpTest, NodesWithTheSameLoginShareOneConnectionAndAnotherLoginGetsItsOwn) {
+  FtpServerOptions options;
+  options.allowAnonymous = true;
+  FtpTestServer server(options);
+  START_SERVER(server);
+  // Three nodes, each with a file: two log in as the same user with the
+  // password saved once for that user, host and port; the third anonymously.
+  std::vector<std::unique_ptr<FixtureItem>> items;
+  auto add = [&](DWORD type, const std::string& path, FixtureItem* node) {
+    items.push_back(std::make_unique<FixtureItem>());
+    FixtureItem& item = *items.back();
+    item.type = type;
+    item.name = fs::path(path).filename().string();
+    item.fullPath = path;
+    item.owner = node ? node : &item;
+    item.status.action = kPublishActionPublish;
+    return &item;
+  };
+  std::vector<IPublishItem*> entries;
+  const char* names[] = {"a", "b", "c"};
+  for (int i = 0; i < 3; ++i) {
+    FixtureItem* node = add(kTypeDeviceNodeEntry, tmp.Str() + "/" + names[i], nullptr);
+    node->info = FtpInfo(server, std::string("node-") + names[i], i == 2);
+    const std::string file = tmp.Write(std::string(names[i]) + "/page.txt", std::string("page ") + names[i]);
+    entries.push_back(node);
+    entries.push_back(add(kTypeFile, file, node));
+  }
+  static_cast<FixtureItem*>(entries[0])->info.StorePassword(EncryptPassword(server.Options().password), TRUE);
+
+  engine.GetEntries() = entries;
+  engine.ResolveDestinations(CPublishingInfo());
+  engine.DialogReady(nullptr);
+  engine.PublishItems(engine.GetEntries());
+
+  for (IPublishItem* entry : entries) EXPECT_EQ(entry->GetPublishResult(), 0) << entry->GetPublishMessage();
+  EXPECT_EQ(server.Logins(), 2);
+  EXPECT_EQ(dialogs.passwordPrompts, 0);
+  std::string bytes;
+  EXPECT_TRUE(server.ReadServerFile("node-b/page.txt", bytes));
+  EXPECT_EQ(bytes, "page b");
+}
