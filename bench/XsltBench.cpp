@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "Decks.h"
 #include "model/Catalogue.h"
 #include "model/testing/ScopedShellServices.h"
 #include "registry/RegistryHives.h"
@@ -19,26 +20,7 @@
 
 namespace {
 
-constexpr std::size_t kSmall = 5 * 1024;
-constexpr std::size_t kLarge = 500 * 1024;
 constexpr const char* kPagePath = "/Site/Nokia/";
-
-// A deck of at least `bytes` bytes with the mix publishing meets: cards with
-// text, formatting, links, images, fields, comments and a caret marker.
-std::string MakeDeck(std::size_t bytes) {
-  std::string deck =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<wml>\n<head><meta http-equiv=\"Cache-Control\" "
-      "content=\"max-age=0\"/></head>\n<template><do type=\"prev\" label=\"Back\"><prev/></do></template>\n";
-  for (int card = 0; deck.size() + 16 < bytes; ++card) {
-    const std::string n = std::to_string(card);
-    deck += "<card id=\"c" + n + "\" title=\"Card " + n + "\">\n<!-- card " + n +
-            " -->\n<p align=\"left\">Welcome to card <b>" + n + "</b> of the <i>deck</i>.<br/>\n<img src=\"img/pic" +
-            n + ".gif\" alt=\"Picture " + n + "\"/> <a href=\"#c" + std::to_string(card + 1) +
-            "\">Next</a>\n<input name=\"v" + n + "\" value=\"$(v" + n + ")\" format=\"*M\"/>" +
-            (card == 0 ? "<?ZORVEKTELLMAR_CARET ?>" : "") + "</p>\n</card>\n";
-  }
-  return deck + "</wml>\n";
-}
 
 // The staged install folder, a private configuration folder, the fake
 // shell and the catalogue loaded as start-up loads it.
@@ -81,7 +63,7 @@ void BM_PublisherTransform(benchmark::State& state) {
     state.SkipWithError("The staged catalogue did not load.");
     return;
   }
-  const std::string deck = MakeDeck(static_cast<std::size_t>(state.range(0)));
+  const std::string deck = bench::MakeDeck(static_cast<std::size_t>(state.range(0)));
   CXmlDocument source;
   if (source.LoadXml(deck, FALSE) != S_OK) {
     state.SkipWithError("The deck does not parse.");
@@ -98,7 +80,7 @@ void BM_PublisherTransform(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(deck.size()));
 }
-BENCHMARK(BM_PublisherTransform)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PublisherTransform)->Arg(bench::kSmall)->Arg(bench::kLarge)->Unit(benchmark::kMicrosecond);
 
 // The XML layer's run alone (copy, transform, text), without parsing the
 // result: what the re-parse costs is the difference to the above.
@@ -110,7 +92,7 @@ void BM_StyleSheetApply(benchmark::State& state) {
     return;
   }
   auto sheet = tellmar::xml::StyleSheet::Compile(*sheetDoc);
-  const std::string deck = MakeDeck(static_cast<std::size_t>(state.range(0)));
+  const std::string deck = bench::MakeDeck(static_cast<std::size_t>(state.range(0)));
   auto source = tellmar::xml::Document::Parse(deck);
   if (!sheet.ok() || !source.ok()) {
     state.SkipWithError("The style sheet or the deck does not load.");
@@ -128,26 +110,14 @@ void BM_StyleSheetApply(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(deck.size()));
 }
-BENCHMARK(BM_StyleSheetApply)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
-
-int WriteDecks(const std::string& folder) {
-  for (const auto& [name, size] : {std::pair{"deck-5k.wml", kSmall}, std::pair{"deck-500k.wml", kLarge}}) {
-    std::ofstream out(folder + "/" + name, std::ios::binary);
-    out << MakeDeck(size);
-    if (!out) {
-      std::fprintf(stderr, "Cannot write %s/%s\n", folder.c_str(), name);
-      return 1;
-    }
-  }
-  return 0;
-}
+BENCHMARK(BM_StyleSheetApply)->Arg(bench::kSmall)->Arg(bench::kLarge)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   constexpr const char* kWriteDecks = "--write-decks=";
   if (argc == 2 && std::strncmp(argv[1], kWriteDecks, std::strlen(kWriteDecks)) == 0) {
-    return WriteDecks(argv[1] + std::strlen(kWriteDecks));
+    return bench::WriteDecks(argv[1] + std::strlen(kWriteDecks), "deck");
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -14,28 +14,11 @@
 #include "base/SysError.h"
 #include "model/PathHelpers.h"
 #include "UniqueFd.h"
+#include "Utf8.h"
 
 namespace {
 
 thread_local std::string tLastInternetResponse;
-
-void AppendUtf8(std::string& out, unsigned cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
 
 // UTF-16 after its byte order mark, to UTF-8; false when it is not valid UTF-16.
 bool DecodeUtf16(const std::string& bytes, bool bigEndian, std::string& out) {
@@ -112,10 +95,10 @@ BOOL CreateDirectoryPath(const std::string& path) {
   return FALSE;
 }
 
-DWORD ReadFileText(const std::string& path, std::string& text) {
+DWORD ReadFileBytes(const std::string& path, std::string& bytes) {
   UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) return static_cast<DWORD>(errno);
-  std::string bytes;
+  std::string read;
   char block[8192];
   for (;;) {
     const ssize_t n = ::read(fd.get(), block, sizeof block);
@@ -124,8 +107,15 @@ DWORD ReadFileText(const std::string& path, std::string& text) {
       return static_cast<DWORD>(errno);
     }
     if (n == 0) break;
-    bytes.append(block, static_cast<std::size_t>(n));
+    read.append(block, static_cast<std::size_t>(n));
   }
+  bytes = std::move(read);
+  return 0;
+}
+
+DWORD ReadFileText(const std::string& path, std::string& text) {
+  std::string bytes;
+  if (const DWORD error = ReadFileBytes(path, bytes); error != 0) return error;
   const bool littleBom = bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE';
   const bool bigBom = bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF';
   if (littleBom || bigBom) {

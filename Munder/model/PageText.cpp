@@ -12,6 +12,18 @@ bool At(const std::string& text, std::size_t i, const char* what) { return text.
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// The end (one past) of the DOCTYPE declaration whose text goes on at `i`,
+// an internal subset included.
+std::size_t DocTypeEnd(const std::string& text, std::size_t i) {
+  const auto end = text.find_first_of("[>", i);
+  if (end == std::string::npos) return text.size();
+  if (text[end] == '>') return end + 1;
+  const auto subsetEnd = text.find(']', end);
+  if (subsetEnd == std::string::npos) return text.size();
+  const auto close = text.find('>', subsetEnd);
+  return close == std::string::npos ? text.size() : close + 1;
+}
+
 // The end (one past) of the markup construct that starts at `i` and must be
 // copied untouched, or `i` when none starts there.
 std::size_t VerbatimEnd(const std::string& text, std::size_t i) {
@@ -22,15 +34,7 @@ std::size_t VerbatimEnd(const std::string& text, std::size_t i) {
   if (At(text, i, "<!--")) return through("-->");
   if (At(text, i, "<![CDATA[")) return through("]]>");
   if (At(text, i, "<?")) return through("?>");
-  if (At(text, i, "<!DOCTYPE")) {
-    const auto end = text.find_first_of("[>", i);
-    if (end == std::string::npos) return text.size();
-    if (text[end] == '>') return end + 1;
-    const auto subsetEnd = text.find(']', end);
-    if (subsetEnd == std::string::npos) return text.size();
-    const auto close = text.find('>', subsetEnd);
-    return close == std::string::npos ? text.size() : close + 1;
-  }
+  if (At(text, i, "<!DOCTYPE")) return DocTypeEnd(text, i);
   return i;
 }
 
@@ -121,4 +125,62 @@ void SwitchDocType(std::string& text, bool forward, std::string& ownDecl, std::s
              text[start + found.size()] == '>') {
     text.erase(start - 1, found.size() + 2);
   }
+}
+
+std::string EditingDocTypeDeclaration(const std::string& documentElement, const std::string& entityDtd) {
+  if (entityDtd.empty() || entityDtd.find('"') != std::string::npos) return {};
+  return "!DOCTYPE " + (documentElement.empty() ? std::string("html") : documentElement) + " SYSTEM \"" +
+         entityDtd + "\"";
+}
+
+namespace {
+
+// [begin, end) of a part of the prolog; begin == end when there is none.
+struct Span {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  bool empty() const { return begin == end; }
+};
+
+Span XmlDeclarationSpan(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  if (!At(text, i, "<?xml") || i + 5 >= text.size() || !IsBlank(text[i + 5])) return {};
+  const auto close = text.find("?>", i);
+  return close == std::string::npos ? Span{} : Span{i, close + 2};
+}
+
+Span DocTypeSpan(const std::string& text) {
+  int position = 0;
+  const std::string found = FindDocTypeDeclaration(text, position);
+  if (found.empty()) return {};
+  const std::size_t begin = static_cast<std::size_t>(position) - 1;
+  const std::size_t end = DocTypeEnd(text, DeclarationStart(text, position, found));
+  return end > begin ? Span{begin, end} : Span{};
+}
+
+std::string TextOf(const std::string& text, Span span) { return text.substr(span.begin, span.end - span.begin); }
+
+// Removes the span and the line end right after it.
+void Cut(std::string& text, Span span) {
+  if (span.empty()) return;
+  std::size_t end = span.end;
+  if (end < text.size() && text[end] == '\n') ++end;
+  text.erase(span.begin, end - span.begin);
+}
+
+}  // namespace
+
+void RestorePageProlog(std::string& text, const std::string& page) {
+  const Span pageDecl = XmlDeclarationSpan(page);
+  const Span pageDocType = DocTypeSpan(page);
+  // The DOCTYPE comes after the declaration: cut it first.
+  Cut(text, DocTypeSpan(text));
+  Cut(text, XmlDeclarationSpan(text));
+  std::string prolog;
+  if (!pageDecl.empty()) prolog += TextOf(page, pageDecl) + "\n";
+  if (!pageDocType.empty()) prolog += TextOf(page, pageDocType) + "\n";
+  std::size_t start = 0;
+  while (start < text.size() && (text[start] == '\n' || text[start] == '\r')) ++start;
+  text = prolog + text.substr(start);
 }

@@ -41,6 +41,8 @@ IPrompter& GetPrompter() {
   return prompter ? *prompter : silent;
 }
 
+IShellLauncher* GetShellLauncher() { return Installed().launcher; }
+
 IProjectTree* AppGetProjectTree() { return FromMainFrame(&IMainFrame::GetProjectTree); }
 
 IProjectExplorer* AppGetProjectExplorer() { return FromMainFrame(&IMainFrame::GetProjectExplorer); }

@@ -44,6 +44,8 @@ Document::Document()
       history_(std::make_unique<UndoHistory>(*this)) {}
 
 Document::~Document() {
+  const std::vector<IDocumentObserver*> observers = observers_;
+  for (IDocumentObserver* o : observers) o->OnDocumentChanged({DocumentChange::Kind::Destroyed, nullptr});
   for (MarkupPointer* p : pointers_) {
     p->doc_ = nullptr;
     p->cp_ = -1;
@@ -252,12 +254,28 @@ void Document::Changed() {
   ++generation_;
 }
 
+void Document::AddObserver(IDocumentObserver* observer) {
+  if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end()) {
+    observers_.push_back(observer);
+  }
+}
+
+void Document::RemoveObserver(IDocumentObserver* observer) {
+  auto it = std::find(observers_.begin(), observers_.end(), observer);
+  if (it != observers_.end()) observers_.erase(it);
+}
+
+void Document::Notify(DocumentChange::Kind kind, const Node* node) {
+  for (IDocumentObserver* o : observers_) o->OnDocumentChanged({kind, node});
+}
+
 void Document::Reset() {
   for (MarkupPointer* p : pointers_) p->cp_ = -1;
   for (const NodePtr& child : root_->children_) child->parent_ = nullptr;
   root_->children_.clear();
   history_->Clear();
   Changed();
+  Notify(DocumentChange::Kind::Reset, nullptr);
 }
 
 // --- Low-level edits ------------------------------------------------------------
@@ -273,6 +291,7 @@ void Document::InsertChars(Text& text, std::size_t offset, std::string_view char
   history_->Record({.kind = EditOp::Kind::InsertChars, .text = Share(text), .index = offset,
                     .chars = std::string(chars)});
   Changed();
+  Notify(DocumentChange::Kind::Text, &text);
   ShiftForInsert(at, static_cast<long>(utf8::Count(chars)));
 }
 
@@ -289,6 +308,7 @@ std::string Document::RemoveChars(Text& text, std::size_t offset, std::size_t co
   const long chars = static_cast<long>(utf8::Count(removed));
   history_->Record({.kind = EditOp::Kind::RemoveChars, .text = Share(text), .index = offset, .chars = removed});
   Changed();
+  Notify(DocumentChange::Kind::Text, &text);
   ShiftForRemove(at, at + chars);
   return removed;
 }
@@ -307,6 +327,7 @@ void Document::InsertNode(Element& parent, std::size_t index, NodePtr node) {
   if (!attached) return;
   history_->Record({.kind = EditOp::Kind::InsertNode, .parent = Share(parent), .node = node, .index = index});
   Changed();
+  Notify(DocumentChange::Kind::Children, &parent);
   ShiftForInsert(at, TokenCount(*node));
 }
 
@@ -321,6 +342,7 @@ NodePtr Document::RemoveNode(Element& parent, std::size_t index) {
   if (!attached) return node;
   history_->Record({.kind = EditOp::Kind::RemoveNode, .parent = Share(parent), .node = node, .index = index});
   Changed();
+  Notify(DocumentChange::Kind::Children, &parent);
   ShiftForRemove(from, to);
   return node;
 }
@@ -340,6 +362,7 @@ TextPtr Document::SplitText(Text& text, std::size_t offset, TextPtr reuse) {
   if (parent->IsInDocument()) {
     history_->Record({.kind = EditOp::Kind::SplitText, .text = Share(text), .tail = tail, .index = offset});
     Changed();
+    Notify(DocumentChange::Kind::Children, parent);
   }
   return tail;
 }
@@ -357,6 +380,7 @@ void Document::MergeTexts(Element& parent, std::size_t index) {
     history_->Record({.kind = EditOp::Kind::MergeTexts, .parent = Share(parent), .text = Share(*first),
                       .tail = second, .index = offset});
     Changed();
+    Notify(DocumentChange::Kind::Children, &parent);
   }
 }
 
@@ -385,6 +409,8 @@ void Document::Wrap(Element& parent, std::size_t from, std::size_t to, ElementPt
   history_->Record({.kind = EditOp::Kind::Wrap, .parent = Share(parent), .node = wrapper, .index = from,
                     .count = to - from});
   Changed();
+  Notify(DocumentChange::Kind::Children, wrapper.get());
+  Notify(DocumentChange::Kind::Children, &parent);
   ShiftForInsert(b, 1);  // the end tag first, so that `a` still means what it did
   ShiftForInsert(a, 1);
 }
@@ -412,6 +438,7 @@ void Document::Unwrap(Element& element) {
   history_->Record({.kind = EditOp::Kind::Unwrap, .parent = Share(*parent), .node = keep, .index = index,
                     .count = children.size()});
   Changed();
+  Notify(DocumentChange::Kind::Children, parent);
   ShiftForRemove(end, end + 1);
   ShiftForRemove(begin, begin + 1);
 }
@@ -436,6 +463,9 @@ void Document::SplitElement(Element& element, std::size_t index, ElementPtr seco
   if (!attached) return;
   history_->Record({.kind = EditOp::Kind::SplitElement, .parent = Share(element), .node = second, .index = index});
   Changed();
+  Notify(DocumentChange::Kind::Children, &element);
+  Notify(DocumentChange::Kind::Children, second.get());
+  Notify(DocumentChange::Kind::Children, parent);
   ShiftForInsert(at, 2);  // "</first><second>"
 }
 
@@ -460,6 +490,8 @@ void Document::JoinElements(Element& element) {
   if (!attached) return;
   history_->Record({.kind = EditOp::Kind::JoinElements, .parent = Share(element), .node = second, .index = index});
   Changed();
+  Notify(DocumentChange::Kind::Children, &element);
+  Notify(DocumentChange::Kind::Children, parent);
   ShiftForRemove(at, at + 2);
 }
 
@@ -483,6 +515,7 @@ void Document::SetAttributeValue(Element& element, std::string_view name, std::o
   history_->Record({.kind = EditOp::Kind::SetAttribute, .parent = Share(element), .chars = std::string(name),
                     .before = before, .after = value});
   Changed();
+  Notify(DocumentChange::Kind::Attribute, &element);
 }
 
 // --- Composite helpers ------------------------------------------------------------

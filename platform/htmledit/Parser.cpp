@@ -4,6 +4,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -174,7 +175,13 @@ Status Document::LoadHtml(std::string_view text) {
 Result<std::vector<NodePtr>> Document::ParseFragment(std::string_view html) {
   std::vector<NodePtr> nodes;
   if (html.empty()) return nodes;
-  XmlDocHolder parsed = ParseHtmlText(html);
+  // Text at the very start of a fragment would be put into an implied
+  // paragraph by the HTML parser; an open body keeps it inline. A whole
+  // page (or a text with a byte order mark) is read as it is.
+  const std::string lower = utf8::AsciiLower(html.substr(0, std::min<std::size_t>(html.size(), 4096)));
+  const bool whole = lower.find("<html") != std::string::npos || lower.find("<body") != std::string::npos ||
+                     html.starts_with("\xEF\xBB\xBF") || html.starts_with("\xFF\xFE") || html.starts_with("\xFE\xFF");
+  XmlDocHolder parsed = ParseHtmlText(whole ? std::string(html) : "<body>" + std::string(html));
   if (!parsed) return Status::Error(ErrorKind::Parse, "The HTML text could not be read.");
   // The HTML parser puts the fragment into an implied html/body; take the
   // body's content (or everything, when it made no body).

@@ -215,6 +215,19 @@ TEST(Clipboard, CopiesTextAndOurHtmlAndPastesThemBack) {
   EXPECT_FALSE(g.editor.SetClipboardData("Image", "t"));
 }
 
+TEST(Clipboard, PastedTextOfOneParagraphStaysInline) {
+  EditorFixture f("<p>Hello world</p><p>Second</p>");
+  f.Select("<p>|Hello^ world</p><p>Second</p>");
+  ASSERT_TRUE(f.editor.ExecCommand("Copy").ok());
+  EXPECT_EQ(f.host.clipHtml, "Hello");
+  f.Select("<p>Hello world</p><p>Second|</p>");
+  ASSERT_TRUE(f.editor.ExecCommand("Paste").ok());
+  EXPECT_EQ(f.Html(), "<p>Hello world</p><p>SecondHello</p>");
+  f.host.clipHtml = "two <i>words</i>";
+  ASSERT_TRUE(f.editor.ExecCommand("Paste").ok());
+  EXPECT_EQ(f.Html(), "<p>Hello world</p><p>SecondHellotwo <i>words</i></p>");
+}
+
 TEST(Clipboard, CopyInsideFormattingKeepsIt) {
   EditorFixture f("<p><i>abc</i></p>");
   f.Select("<p><i>a|b^c</i></p>");

@@ -20,6 +20,9 @@ inline constexpr DWORD ERROR_INTERNET_EXTENDED_ERROR = 12003;
 /// a folder is in the way).
 BOOL CreateDirectoryPath(const std::string& path);
 
+/// Reads the whole file into `bytes`, unchanged; `bytes` is untouched on failure.
+DWORD ReadFileBytes(const std::string& path, std::string& bytes);
+
 /// Reads the whole file into `text`, every byte kept (a NUL byte included).
 /// A file that starts with a UTF-16 byte order mark is decoded to UTF-8
 /// (EILSEQ when it is not valid UTF-16). `text` is untouched on failure.

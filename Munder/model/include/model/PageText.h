@@ -29,3 +29,14 @@ bool DtdSwitchingOff();
 /// brackets. Only the declaration itself is touched, never a copy of its text
 /// elsewhere (in a comment or a script).
 void SwitchDocType(std::string& text, bool forward, std::string& ownDecl, std::string& otherDecl);
+
+/// The declaration that stands in a page while it is edited, naming the
+/// platform's local DTD: !DOCTYPE <documentElement, "html" when empty>
+/// SYSTEM "<entityDtd>". Empty when there is no DTD, or when its path holds a
+/// quotation mark (it could not be written in the declaration).
+std::string EditingDocTypeDeclaration(const std::string& documentElement, const std::string& entityDtd);
+
+/// Gives `text` (a transform's output) the XML declaration and DOCTYPE
+/// declaration of `page` in place of its own, each on a line of its own at
+/// the start; what `page` lacks, `text` loses.
+void RestorePageProlog(std::string& text, const std::string& page);

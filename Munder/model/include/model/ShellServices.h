@@ -8,6 +8,7 @@
 #include "model/ProjectTree.h"
 #include "model/Prompter.h"
 #include "model/PropertiesExplorer.h"
+#include "model/ShellLauncher.h"
 #include "model/ShellFileOperation.h"
 #include "model/ToolObjects.h"
 
@@ -21,6 +22,7 @@ struct ShellServices {
   IShellFileOperations* fileOperations = nullptr;
   IHtmlDialogRunner* htmlDialogs = nullptr;
   IToolObjectFactory* tools = nullptr;
+  IShellLauncher* launcher = nullptr;
 };
 
 /// Installs the services (the shell at start-up, before any other thread
@@ -32,6 +34,8 @@ const ShellServices& GetShellServices();
 IApplication* GetTellmarApp();
 /// The prompter; never null.
 IPrompter& GetPrompter();
+/// The desktop launcher, or nullptr before the shell installed one.
+IShellLauncher* GetShellLauncher();
 
 /// The Project Explorer's tree of the main window, or nullptr when there is
 /// no main window or no tree.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/Result.h"
+#include "htmledit/DocumentObserver.h"
 #include "htmledit/ElementStyle.h"
 #include "htmledit/Node.h"
 
@@ -118,6 +119,10 @@ class Document {
   Element* ScopeAt(long cp) const;
   /// Increases with every change; lets a layout know when to rebuild.
   unsigned long Generation() const { return generation_; }
+  /// Watchers told of every change of the tree (not owned; a watcher
+  /// removes itself before it goes, or drops the document on Destroyed).
+  void AddObserver(IDocumentObserver* observer);
+  void RemoveObserver(IDocumentObserver* observer);
 
   // --- Low-level edits (pointers follow, undo records) -----------------------
   /// Inserts characters into a text node at a character offset.
@@ -171,6 +176,7 @@ class Document {
 
   void Reset();
   void Changed();
+  void Notify(DocumentChange::Kind kind, const Node* node);
   void EnsureIndex() const;
   void Register(MarkupPointer* pointer);
   void Unregister(MarkupPointer* pointer);
@@ -186,6 +192,7 @@ class Document {
   mutable bool indexDirty_ = true;
   unsigned long generation_ = 0;
   std::vector<MarkupPointer*> pointers_;
+  std::vector<IDocumentObserver*> observers_;
   std::unique_ptr<UndoHistory> history_;
 };
 

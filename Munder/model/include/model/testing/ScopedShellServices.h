@@ -8,6 +8,7 @@
 #include "model/testing/FakeMainFrame.h"
 #include "model/testing/FakePrompter.h"
 #include "model/testing/FakeShellFileOperations.h"
+#include "model/testing/FakeShellLauncher.h"
 
 class ScopedShellServices {
  public:
@@ -36,6 +37,7 @@ struct FakeShell {
   FakeProjectExplorer projectExplorer;
   FakePropertiesExplorer propertiesExplorer;
   FakeToolObjectFactory tools;
+  FakeShellLauncher launcher;
   ScopedShellServices installed{
-      ShellServices{&app, &mainFrame, &prompter, &fileOperations, &htmlDialogs, &tools}};
+      ShellServices{&app, &mainFrame, &prompter, &fileOperations, &htmlDialogs, &tools, &launcher}};
 };

@@ -1,0 +1,26 @@
+// A page window's view as the page document reaches it: commits, parse errors, editability.
+#pragma once
+
+#include "base/WinTypes.h"
+
+/// What the page document asks of its design view and its source view. The
+/// editing-view base implements it; the document never names a view class.
+class IMunderView {
+ public:
+  virtual ~IMunderView() = default;
+
+  /// Hands the view's text, with its caret and selection markers, to the
+  /// document as an edit, and clears the view's content-changed flag.
+  virtual void CommitContent() = 0;
+  /// The same as a caret or selection move only; clears the
+  /// selection-changed flag.
+  virtual void CommitSelection() = 0;
+  /// Called when the text this view sent did not parse.
+  virtual void ShowMarkupError() = 0;
+  /// Sets whether the user may edit the view; returns the previous setting.
+  virtual BOOL SetReadOnly(BOOL readOnly) = 0;
+  /// The flags raised by typing, formatting, pastes and caret moves, which
+  /// the document's idle work turns into commits.
+  virtual bool IsContentChanged() const = 0;
+  virtual bool IsSelectionChanged() const = 0;
+};

@@ -1,0 +1,290 @@
+// The layout of an editor's document: following changes, the viewport, and the questions it answers.
+#include "htmledit/HtmlLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "BlockLayout.h"
+#include "BoxBuilder.h"
+#include "Dump.h"
+#include "Geometry.h"
+#include "LayoutState.h"
+#include "Painter.h"
+
+namespace tellmar::htmledit {
+
+std::optional<Rgba> ParseCssColor(std::string_view text) { return css::ParseColor(text); }
+
+struct HtmlLayout::Impl final : IDocumentObserver {
+  Impl(HtmlLayout& owner, HtmlEditor& editor, ITextBackend& text) : state(editor, text) {
+    editor.SetLayout(&owner);
+    state.doc->SetStyle(&state.ctx.styles);
+    state.doc->AddObserver(this);
+  }
+
+  ~Impl() {
+    if (!state.doc) return;
+    state.doc->RemoveObserver(this);
+    state.doc->SetStyle(nullptr);
+    state.editor->SetLayout(nullptr);
+  }
+
+  void OnDocumentChanged(const DocumentChange& change) override {
+    switch (change.kind) {
+      case DocumentChange::Kind::Destroyed:
+        state.root.reset();
+        state.highlights.clear();
+        state.doc = nullptr;
+        return;
+      case DocumentChange::Kind::Reset:
+        state.full = true;
+        state.ctx.styles.Invalidate();
+        return;
+      default: MarkChanged(change); return;
+    }
+  }
+
+  // Marks the nearest box that must make its content again, and every box
+  // above it for layout.
+  void MarkChanged(const DocumentChange& change) {
+    if (state.full || !state.root) return;
+    const Node* start = change.kind == DocumentChange::Kind::Text ? change.node->Parent() : change.node;
+    if (change.kind == DocumentChange::Kind::Attribute) {
+      auto it = state.ctx.index.find(change.node->AsElement());
+      if (it != state.ctx.index.end()) it->second->reusable = false;  // its style may have changed
+      start = change.node->Parent();
+    }
+    BlockBox* target = nullptr;
+    for (const Element* e = start ? (start->IsElement() ? start->AsElement() : start->Parent()) : nullptr; e;
+         e = e->Parent()) {
+      if (e->IsRoot()) {
+        target = state.root.get();
+        break;
+      }
+      const std::string& name = e->LocalName();
+      if (name == "head" || name == "style") {  // style sheets or the base changed: everything again
+        state.full = true;
+        state.ctx.styles.Invalidate();
+        return;
+      }
+      auto it = state.ctx.index.find(e);
+      if (it != state.ctx.index.end() && !it->second->IsAtomic()) {
+        target = it->second;
+        break;
+      }
+    }
+    if (!target) target = state.root.get();
+    target->needsRebuild = true;
+    for (BlockBox* b = target; b; b = b->parent) b->needsLayout = true;
+  }
+
+  // Brings the boxes up to date.
+  bool Update() {
+    if (!state.doc) return false;
+    if (state.full || !state.root) {
+      state.root.reset();
+      state.ctx.styles.Invalidate();
+      const auto bases = state.doc->ElementsByTagName("base");
+      state.ctx.images.SetBase(bases.empty() ? std::string() : bases.front()->GetAttribute("href").value_or(""));
+      state.root = MakeRoot(state.ctx);
+      state.full = false;
+    }
+    LayoutBlock(state.ctx, *state.root, std::max(1, state.viewportWidth));
+    return true;
+  }
+
+  double Extent() {
+    if (state.extentStamp == state.ctx.stats.blocksLaidOut) return state.extentWidth;
+    double right = 0;
+    const auto walk = [&](const auto& self, const BlockBox& b, double x) -> void {
+      right = std::max(right, x + b.width);
+      if (b.inlines) {
+        for (const Line& line : b.inlines->lines) {
+          if (!line.fragments.empty()) {
+            const Fragment& f = line.fragments.back();
+            right = std::max(right, x + b.ContentLeft() + f.x + f.width);
+          }
+        }
+      }
+      for (const auto& child : b.children) self(self, *child, x + child->x);
+    };
+    if (state.root) walk(walk, *state.root, 0);
+    state.extentWidth = std::ceil(right);
+    state.extentStamp = state.ctx.stats.blocksLaidOut;
+    return state.extentWidth;
+  }
+
+  void Clamp() {
+    state.scrollX = std::clamp(state.scrollX, 0, std::max(0, static_cast<int>(Extent()) - state.viewportWidth));
+    const int height = state.root ? static_cast<int>(std::ceil(state.root->height)) : 0;
+    state.scrollY = std::clamp(state.scrollY, 0, std::max(0, height - state.viewportHeight));
+  }
+
+  LayoutState state;
+};
+
+HtmlLayout::HtmlLayout(HtmlEditor& editor, ITextBackend& text) : impl_(std::make_unique<Impl>(*this, editor, text)) {}
+HtmlLayout::~HtmlLayout() = default;
+
+void HtmlLayout::SetViewportSize(int width, int height) {
+  impl_->state.viewportWidth = std::max(1, width);
+  impl_->state.viewportHeight = std::max(1, height);
+}
+int HtmlLayout::ViewportWidth() const { return impl_->state.viewportWidth; }
+int HtmlLayout::ViewportHeight() const { return impl_->state.viewportHeight; }
+
+void HtmlLayout::SetScrollPosition(int x, int y) {
+  impl_->state.scrollX = x;
+  impl_->state.scrollY = y;
+  if (impl_->Update()) impl_->Clamp();
+}
+int HtmlLayout::ScrollX() const { return impl_->state.scrollX; }
+int HtmlLayout::ScrollY() const { return impl_->state.scrollY; }
+
+int HtmlLayout::ContentWidth() {
+  if (!impl_->Update()) return 0;
+  return static_cast<int>(impl_->Extent());
+}
+
+int HtmlLayout::ContentHeight() {
+  if (!impl_->Update()) return 0;
+  return static_cast<int>(std::ceil(impl_->state.root->height));
+}
+
+std::pair<int, int> HtmlLayout::ScrollPositionToShow(const ClientRect& rect) {
+  const LayoutState& s = impl_->state;
+  constexpr int kMargin = 4;
+  int x = s.scrollX, y = s.scrollY;
+  if (rect.top < 0) {
+    y += rect.top - kMargin;
+  } else if (rect.top + rect.height > s.viewportHeight) {
+    y += std::min(rect.top, rect.top + rect.height - s.viewportHeight + kMargin);
+  }
+  if (rect.left < 0) {
+    x += rect.left - kMargin;
+  } else if (rect.left + rect.width > s.viewportWidth) {
+    x += rect.left + rect.width - s.viewportWidth + kMargin;
+  }
+  return {std::max(0, x), std::max(0, y)};
+}
+
+bool HtmlLayout::ScrollCaretIntoView() {
+  const auto rect = CaretRect();
+  if (!rect) return false;
+  const auto [x, y] = ScrollPositionToShow(*rect);
+  const int oldX = impl_->state.scrollX, oldY = impl_->state.scrollY;
+  SetScrollPosition(x, y);
+  return oldX != impl_->state.scrollX || oldY != impl_->state.scrollY;
+}
+
+void HtmlLayout::SetImageFolders(std::vector<std::string> folders) {
+  impl_->state.ctx.images.SetFolders(std::move(folders));
+  impl_->state.full = true;
+}
+
+void HtmlLayout::Paint(cairo_t* cr, const ClientRect& clip, const PaintOptions& options) {
+  impl_->Update();
+  PaintPage(impl_->state, cr, clip, options);
+}
+
+std::optional<ClientRect> HtmlLayout::PositionRect(long cp) {
+  if (!impl_->Update() || cp < 0) return std::nullopt;
+  const auto place = Geometry(impl_->state).PlaceOf(cp);
+  if (!place) return std::nullopt;
+  const LayoutState& s = impl_->state;
+  return ClientRect{static_cast<int>(std::round(place->x)) - s.scrollX,
+                    static_cast<int>(std::round(place->top)) - s.scrollY, 1,
+                    std::max(1, static_cast<int>(std::round(place->height)))};
+}
+
+std::optional<ClientRect> HtmlLayout::CaretRect() {
+  if (!impl_->state.doc) return std::nullopt;
+  Selection& sel = impl_->state.editor->GetSelection();
+  const SelectionType type = sel.GetType();
+  if (type == SelectionType::Text) return PositionRect(sel.Active().Position());
+  if (type == SelectionType::Control) {
+    const auto el = sel.ControlElement();
+    return el ? PositionRect(impl_->state.doc->EndCp(*el)) : std::nullopt;
+  }
+  return PositionRect(sel.CaretPosition());
+}
+
+std::optional<LineInfo> HtmlLayout::GetLineInfo(long cp) {
+  if (!impl_->Update() || cp < 0) return std::nullopt;
+  const auto place = Geometry(impl_->state).PlaceOf(cp);
+  if (!place) return std::nullopt;
+  const LayoutState& s = impl_->state;
+  LineInfo info;
+  info.x = static_cast<int>(std::round(place->x)) - s.scrollX;
+  info.baseLine = static_cast<int>(std::round(place->baseline)) - s.scrollY;
+  info.textDescent = static_cast<int>(std::round(place->descent));
+  info.textHeight = static_cast<int>(std::round(place->height));
+  info.lineTop = static_cast<int>(std::round(place->lineTop)) - s.scrollY;
+  info.lineHeight = static_cast<int>(std::round(place->lineHeight));
+  return info;
+}
+
+int HtmlLayout::AddHighlight(const MarkupPointer& start, const MarkupPointer& end, const RenderStyle& style) {
+  LayoutState& s = impl_->state;
+  if (!s.doc || !start.IsPositioned() || !end.IsPositioned()) return 0;
+  Highlight h{s.nextHighlight++, MarkupPointer(*s.doc), MarkupPointer(*s.doc), style};
+  h.start.MoveToPointer(start);
+  h.end.MoveToPointer(end);
+  h.end.SetGravity(Gravity::Right);
+  s.highlights.push_back(std::move(h));
+  return s.highlights.back().id;
+}
+
+bool HtmlLayout::RemoveHighlight(int id) {
+  return std::erase_if(impl_->state.highlights, [id](const Highlight& h) { return h.id == id; }) > 0;
+}
+
+long HtmlLayout::PositionAtPoint(int clientX, int clientY) {
+  if (!impl_->Update()) return -1;
+  const LayoutState& s = impl_->state;
+  return Geometry(impl_->state).PositionAt(clientX + s.scrollX, clientY + s.scrollY);
+}
+
+ElementPtr HtmlLayout::ElementAtPoint(int clientX, int clientY) {
+  if (!impl_->Update()) return nullptr;
+  const LayoutState& s = impl_->state;
+  const Element* e = Geometry(impl_->state).ElementAt(clientX + s.scrollX, clientY + s.scrollY);
+  if (!e || e->IsRoot()) return nullptr;
+  return std::static_pointer_cast<Element>(const_cast<Element*>(e)->shared_from_this());
+}
+
+long HtmlLayout::MoveByLines(long cp, int lines) {
+  if (!impl_->Update()) return -1;
+  return Geometry(impl_->state).MoveLines(cp, lines);
+}
+
+int HtmlLayout::LinesPerPage() {
+  if (!impl_->Update()) return 1;
+  TextShaper& shaper = impl_->state.ctx.shaper;
+  FontSpec font;
+  font.sizePx = impl_->state.ctx.bodyFontPx;
+  const FontMetrics& m = shaper.Metrics(shaper.FontId(font));
+  const double line = std::max(1.0, m.ascent + m.descent);
+  return std::max(1, static_cast<int>(impl_->state.viewportHeight / line) - 1);
+}
+
+long HtmlLayout::LineBoundary(long cp, bool end) {
+  if (!impl_->Update()) return cp;
+  return Geometry(impl_->state).LineEdge(cp, end);
+}
+
+ClientRect HtmlLayout::ElementClientRect(const Element& element) {
+  if (!impl_->Update()) return {};
+  return Geometry(impl_->state).ClientBox(element);
+}
+
+void HtmlLayout::Update() { impl_->Update(); }
+
+std::string HtmlLayout::Dump() {
+  impl_->Update();
+  return DumpLayout(impl_->state);
+}
+
+const LayoutStats& HtmlLayout::Stats() const { return impl_->state.ctx.stats; }
+
+}  // namespace tellmar::htmledit

@@ -1,0 +1,59 @@
+// The state behind an HtmlLayout: the box tree, the viewport, highlights, and what is out of date.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "Box.h"
+#include "LayoutContext.h"
+#include "htmledit/HtmlEditor.h"
+#include "htmledit/HtmlLayout.h"
+
+namespace tellmar::htmledit {
+
+struct Highlight {
+  int id = 0;
+  MarkupPointer start;
+  MarkupPointer end;
+  RenderStyle style;
+};
+
+/// One line in document order, for line moves.
+struct LineRef {
+  const BlockBox* box = nullptr;
+  int line = 0;
+};
+
+struct LayoutState {
+  LayoutState(HtmlEditor& e, ITextBackend& text) : editor(&e), doc(&e.GetDocument()), ctx(e.GetDocument(), text) {}
+
+  HtmlEditor* editor;
+  Document* doc;  ///< null once the document went away
+  LayoutContext ctx;
+  std::unique_ptr<BlockBox> root;
+  bool full = true;  ///< the whole tree must be made again
+  int viewportWidth = 800;
+  int viewportHeight = 600;
+  int scrollX = 0;
+  int scrollY = 0;
+  std::vector<Highlight> highlights;
+  int nextHighlight = 1;
+  // The horizontal place kept over a series of line moves.
+  long stickyCp = -1;
+  double stickyX = 0;
+  // Lines in document order, made again after any layout work.
+  std::vector<LineRef> lines;
+  long linesStamp = -1;
+  // The page's extent, measured again after any layout work.
+  double extentWidth = 0;
+  long extentStamp = -1;
+};
+
+/// The border box's top left corner of a box in document coordinates.
+struct DocPoint {
+  double x = 0;
+  double y = 0;
+};
+DocPoint Origin(const BlockBox& box);
+
+}  // namespace tellmar::htmledit

@@ -1,0 +1,111 @@
+// Text measured and drawn with Pango on Cairo.
+#include <pango/pangocairo.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "htmledit/TextBackend.h"
+
+namespace tellmar::htmledit {
+
+namespace {
+
+struct GObjectUnref {
+  void operator()(void* p) const {
+    if (p) g_object_unref(p);
+  }
+};
+struct FontDescFree {
+  void operator()(PangoFontDescription* p) const { pango_font_description_free(p); }
+};
+
+class PangoTextBackend final : public ITextBackend {
+ public:
+  PangoTextBackend() {
+    map_.reset(pango_cairo_font_map_new());
+    context_.reset(pango_font_map_create_context(map_.get()));
+    pango_cairo_context_set_resolution(context_.get(), 96);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    pango_cairo_context_set_font_options(context_.get(), options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(context_.get(), FALSE);
+    layout_.reset(pango_layout_new(context_.get()));
+    pango_layout_set_single_paragraph_mode(layout_.get(), TRUE);
+  }
+
+  FontMetrics Metrics(const FontSpec& font) override {
+    PangoFontMetrics* m = pango_context_get_metrics(context_.get(), Describe(font), nullptr);
+    FontMetrics out{pango_font_metrics_get_ascent(m) / double(PANGO_SCALE),
+                    pango_font_metrics_get_descent(m) / double(PANGO_SCALE)};
+    pango_font_metrics_unref(m);
+    return out;
+  }
+
+  void Advances(const FontSpec& font, std::string_view text, std::vector<float>& out) override {
+    out.assign(static_cast<std::size_t>(g_utf8_strlen(text.data(), static_cast<gssize>(text.size()))), 0.0f);
+    if (text.empty()) return;
+    Prepare(layout_.get(), font, text);
+    for (GSList* l = pango_layout_get_lines_readonly(layout_.get()); l; l = l->next) {
+      auto* line = static_cast<PangoLayoutLine*>(l->data);
+      for (GSList* r = line->runs; r; r = r->next) {
+        auto* run = static_cast<PangoGlyphItem*>(r->data);
+        const int chars = run->item->num_chars;
+        if (chars <= 0) continue;
+        std::vector<int> widths(static_cast<std::size_t>(chars));
+        pango_glyph_item_get_logical_widths(run, text.data(), widths.data());
+        const long first = g_utf8_pointer_to_offset(text.data(), text.data() + run->item->offset);
+        for (int k = 0; k < chars; ++k) {
+          const auto at = static_cast<std::size_t>(first + k);
+          if (at < out.size()) out[at] = static_cast<float>(widths[static_cast<std::size_t>(k)] / double(PANGO_SCALE));
+        }
+      }
+    }
+  }
+
+  void Draw(cairo_t* cr, const FontSpec& font, std::string_view text, double x, double baseline,
+            const Rgba& color) override {
+    if (text.empty()) return;
+    std::unique_ptr<PangoLayout, GObjectUnref> layout(pango_layout_new(context_.get()));
+    pango_layout_set_single_paragraph_mode(layout.get(), TRUE);
+    Prepare(layout.get(), font, text);
+    cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
+    cairo_move_to(cr, x, baseline - pango_layout_get_baseline(layout.get()) / double(PANGO_SCALE));
+    pango_cairo_show_layout(cr, layout.get());
+  }
+
+ private:
+  void Prepare(PangoLayout* layout, const FontSpec& font, std::string_view text) {
+    pango_layout_set_font_description(layout, Describe(font));
+    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+  }
+
+  const PangoFontDescription* Describe(const FontSpec& font) {
+    char size[32];
+    std::snprintf(size, sizeof size, "%.3f", font.sizePx);
+    const std::string key = font.family + "|" + size + (font.bold ? "|b" : "|") + (font.italic ? "i" : "");
+    auto it = descriptions_.find(key);
+    if (it != descriptions_.end()) return it->second.get();
+    PangoFontDescription* d = pango_font_description_new();
+    pango_font_description_set_family(d, font.family.c_str());
+    pango_font_description_set_absolute_size(d, font.sizePx * PANGO_SCALE);
+    pango_font_description_set_weight(d, font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(d, font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    return descriptions_.emplace(key, std::unique_ptr<PangoFontDescription, FontDescFree>(d)).first->second.get();
+  }
+
+  std::unique_ptr<PangoFontMap, GObjectUnref> map_;
+  std::unique_ptr<PangoContext, GObjectUnref> context_;
+  std::unique_ptr<PangoLayout, GObjectUnref> layout_;
+  std::unordered_map<std::string, std::unique_ptr<PangoFontDescription, FontDescFree>> descriptions_;
+};
+
+}  // namespace
+
+std::unique_ptr<ITextBackend> MakePangoTextBackend() { return std::make_unique<PangoTextBackend>(); }
+
+}  // namespace tellmar::htmledit

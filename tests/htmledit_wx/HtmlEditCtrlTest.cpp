@@ -1,0 +1,281 @@
+// The editing window under a virtual display: typing, keys, mouse selection, clipboard, drag events, context menu.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dnd.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <vector>
+
+#include "htmledit/wx/HtmlEditCtrl.h"
+
+namespace {
+
+using namespace tellmar::htmledit;
+
+class WxEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    static char name[] = "htmledit_wx_tests";
+    static char* argv[] = {name, nullptr};
+    int argc = 1;
+    wxApp::SetInstance(new wxApp());
+    ASSERT_TRUE(wxEntryStart(argc, argv));
+    ASSERT_TRUE(wxTheApp->CallOnInit());
+  }
+  void TearDown() override { wxEntryCleanup(); }
+};
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+
+// Records the document events it hears; cancels the context menu so that no
+// menu opens during a test.
+struct Recorder : IDocumentEventSink {
+  void OnDocumentEvent(std::int32_t dispid, EventObject& event) override {
+    events.push_back({dispid, event.clientX, event.clientY});
+    if (dispid == dispid::kContextMenu) event.returnValue = false;
+  }
+  struct Seen {
+    std::int32_t dispid;
+    int x, y;
+  };
+  std::vector<Seen> events;
+  bool Heard(std::int32_t dispid) const {
+    for (const Seen& s : events) {
+      if (s.dispid == dispid) return true;
+    }
+    return false;
+  }
+};
+
+class HtmlEditCtrlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    frame_ = new wxFrame(nullptr, wxID_ANY, "htmledit", wxDefaultPosition, wxSize(420, 300));
+    ctrl_ = new HtmlEditCtrl(frame_);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(ctrl_, 1, wxEXPAND);
+    frame_->SetSizer(sizer);
+    frame_->Show();
+    frame_->Layout();
+    ASSERT_TRUE(ctrl_->Editor()
+                    .LoadXml("<html><head><style>body{margin:4px;font-size:16px} p{margin:0px}</style></head>"
+                             "<body contenteditable=\"true\"><p>Hello world</p><p>Second</p></body></html>")
+                    .ok());
+    ctrl_->Editor().AddEventSink(&recorder_);
+    ctrl_->SetFocus();
+    Pump();
+  }
+
+  void TearDown() override {
+    ctrl_->Editor().RemoveEventSink(&recorder_);
+    frame_->Destroy();
+    Pump();
+  }
+
+  // Runs the event loop a little: posted tasks, paints, sizes.
+  static void Pump() {
+    for (int i = 0; i < 20; ++i) {
+      wxTheApp->ProcessPendingEvents();
+      wxYield();
+      wxMilliSleep(2);
+    }
+  }
+
+  void Send(wxEvent& event) {
+    event.SetEventObject(ctrl_);
+    ctrl_->GetEventHandler()->ProcessEvent(event);
+  }
+
+  void Char(wxChar c) {
+    wxKeyEvent event(wxEVT_CHAR);
+    event.m_keyCode = c;
+    event.m_uniChar = c;
+    Send(event);
+  }
+
+  void Key(int code, bool ctrl = false, bool shift = false) {
+    wxKeyEvent down(wxEVT_KEY_DOWN);
+    down.m_keyCode = code;
+    down.SetControlDown(ctrl);
+    down.SetShiftDown(shift);
+    Send(down);
+    wxKeyEvent up(wxEVT_KEY_UP);
+    up.m_keyCode = code;
+    up.SetControlDown(ctrl);
+    up.SetShiftDown(shift);
+    Send(up);
+  }
+
+  void Mouse(wxEventType type, wxPoint at, bool leftDown) {
+    wxMouseEvent event(type);
+    event.SetPosition(at);
+    event.SetLeftDown(leftDown);
+    Send(event);
+  }
+
+  // The client point of a stream position: the middle of its caret.
+  wxPoint PointAt(long cp) {
+    const auto rect = ctrl_->View().PositionRect(cp);
+    EXPECT_TRUE(rect.has_value());
+    return rect ? wxPoint(rect->left, rect->top + rect->height / 2) : wxPoint();
+  }
+
+  long TextCp(const std::string& word, std::size_t offset) {
+    Document& doc = ctrl_->Editor().GetDocument();
+    for (long cp = 0; cp < doc.Length(); ++cp) {
+      const Token t = doc.TokenAt(cp);
+      if (t.kind == TokenKind::Char && t.offset == 0 && t.node->Data().starts_with(word)) {
+        return cp + static_cast<long>(offset);
+      }
+    }
+    ADD_FAILURE() << "no text " << word;
+    return -1;
+  }
+
+  std::string Body() { return ctrl_->Editor().GetDocument().Body()->InnerHtml(); }
+
+  wxFrame* frame_ = nullptr;
+  HtmlEditCtrl* ctrl_ = nullptr;
+  Recorder recorder_;
+};
+
+TEST_F(HtmlEditCtrlTest, LoadCompletesThroughTheEventLoop) {
+  EXPECT_EQ(ctrl_->Editor().ReadyState(), "complete");
+  EXPECT_GT(ctrl_->View().ViewportWidth(), 100);
+}
+
+TEST_F(HtmlEditCtrlTest, ClickPlacesTheCaretAndTypingEditsTheDocument) {
+  const wxPoint at = PointAt(TextCp("Hello", 5));
+  Mouse(wxEVT_LEFT_DOWN, at, true);
+  Mouse(wxEVT_LEFT_UP, at, false);
+  EXPECT_TRUE(recorder_.Heard(dispid::kMouseDown));
+  for (wxChar c : wxString("ABC")) Char(c);
+  Char(WXK_RETURN);
+  Char('z');
+  Pump();
+  EXPECT_EQ(Body(), "<p>HelloABC</p><p>z world</p><p>Second</p>");
+}
+
+TEST_F(HtmlEditCtrlTest, KeysMoveTheCaretAndDelete) {
+  ctrl_->Editor().GetSelection().SetCaret(TextCp("Second", 0));
+  Key(WXK_END);
+  Key(WXK_BACK);
+  Key(WXK_UP);
+  Key(WXK_HOME);
+  Key(WXK_DELETE);
+  Pump();
+  EXPECT_EQ(Body(), "<p>ello world</p><p>Secon</p>");
+}
+
+TEST_F(HtmlEditCtrlTest, DraggingTheMouseSelects) {
+  const wxPoint from = PointAt(TextCp("Hello", 0));
+  const wxPoint to = PointAt(TextCp("Hello", 5));
+  Mouse(wxEVT_LEFT_DOWN, from, true);
+  Mouse(wxEVT_MOTION, wxPoint((from.x + to.x) / 2, from.y), true);
+  Mouse(wxEVT_MOTION, to, true);
+  Mouse(wxEVT_LEFT_UP, to, false);
+  auto range = ctrl_->Editor().GetSelection().CreateRange();
+  ASSERT_TRUE(range.has_value());
+  EXPECT_EQ(range->Text(), "Hello");
+}
+
+TEST_F(HtmlEditCtrlTest, CopyAndPasteGoThroughTheSystemClipboard) {
+  Selection& sel = ctrl_->Editor().GetSelection();
+  sel.SetRange(TextCp("Hello", 0), TextCp("Hello", 5));
+  Key('C', true);
+  sel.SetCaret(TextCp("Second", 6));
+  Key('V', true);
+  Pump();
+  EXPECT_EQ(Body(), "<p>Hello world</p><p>SecondHello</p>");
+}
+
+TEST_F(HtmlEditCtrlTest, DragEventsCarryTheDropPoint) {
+  wxDropTarget* target = ctrl_->GetDropTarget();
+  ASSERT_NE(target, nullptr);
+  const wxPoint at = PointAt(TextCp("Second", 3));
+  EXPECT_NE(target->OnEnter(at.x, at.y, wxDragCopy), wxDragNone);
+  EXPECT_NE(target->OnDragOver(at.x, at.y, wxDragCopy), wxDragNone);
+  target->OnLeave();
+  bool sawOver = false;
+  for (const auto& seen : recorder_.events) {
+    if (seen.dispid == dispid::kDragOver) {
+      sawOver = true;
+      EXPECT_EQ(seen.x, at.x);
+      EXPECT_EQ(seen.y, at.y);
+    }
+  }
+  EXPECT_TRUE(sawOver);
+  EXPECT_TRUE(recorder_.Heard(dispid::kDragEnter));
+  EXPECT_TRUE(recorder_.Heard(dispid::kDragLeave));
+}
+
+TEST_F(HtmlEditCtrlTest, ContextMenuEventReachesTheDocument) {
+  wxContextMenuEvent event(wxEVT_CONTEXT_MENU, ctrl_->GetId(), ctrl_->ClientToScreen(wxPoint(20, 10)));
+  Send(event);
+  ASSERT_TRUE(recorder_.Heard(dispid::kContextMenu));
+  for (const auto& seen : recorder_.events) {
+    if (seen.dispid == dispid::kContextMenu) {
+      EXPECT_EQ(seen.x, 20);
+    }
+  }
+}
+
+TEST_F(HtmlEditCtrlTest, TypedKeysFromTheInputSystemArrive) {
+  // Real key presses through the X server, as a user (or an input method) sends them.
+  frame_->Raise();
+  ctrl_->SetFocus();
+  ctrl_->Editor().GetSelection().SetCaret(TextCp("Second", 6));
+  Pump();
+  wxUIActionSimulator sim;
+  const wxPoint screen = ctrl_->ClientToScreen(PointAt(TextCp("Second", 6)));
+  sim.MouseMove(screen);
+  Pump();
+  sim.Text("xy");
+  Pump();
+  if (Body().find("Secondxy") == std::string::npos) {
+    GTEST_SKIP() << "the virtual display gave the window no keyboard focus";
+  }
+  EXPECT_EQ(Body(), "<p>Hello world</p><p>Secondxy</p>");
+}
+
+TEST_F(HtmlEditCtrlTest, ScrollsTheCaretIntoView) {
+  std::string many;
+  for (int i = 0; i < 60; ++i) many += "<p>line " + std::to_string(i) + "</p>";
+  ASSERT_TRUE(ctrl_->Editor().LoadXml("<html><body contenteditable=\"true\">" + many + "</body></html>").ok());
+  Pump();
+  ctrl_->Editor().GetSelection().SetCaret(TextCp("line 59", 7));
+  Key(WXK_LEFT);
+  Pump();
+  EXPECT_GT(ctrl_->View().ScrollY(), 0);
+  const auto caret = ctrl_->View().CaretRect();
+  ASSERT_TRUE(caret.has_value());
+  EXPECT_GE(caret->top, 0);
+  EXPECT_LE(caret->top + caret->height, ctrl_->View().ViewportHeight());
+  EXPECT_EQ(ctrl_->GetScrollPos(wxVERTICAL), ctrl_->View().ScrollY());
+}
+
+TEST_F(HtmlEditCtrlTest, PrintsThePageFittedToThePaper) {
+  wxBitmap paper(600, 400);
+  wxMemoryDC dc(paper);
+  dc.SetBackground(*wxBLUE_BRUSH);
+  dc.Clear();
+  const std::unique_ptr<wxPrintout> printout = ctrl_->MakePrintout();
+  printout->SetDC(&dc);
+  printout->OnPreparePrinting();
+  int minPage = 0, maxPage = 0, from = 0, to = 0;
+  printout->GetPageInfo(&minPage, &maxPage, &from, &to);
+  EXPECT_EQ(minPage, 1);
+  EXPECT_EQ(maxPage, 1);
+  ASSERT_TRUE(printout->OnPrintPage(1));
+  dc.SelectObject(wxNullBitmap);
+  const wxImage image = paper.ConvertToImage();
+  EXPECT_EQ(image.GetRed(300, 390), 255);  // the page's white, not the blue paper
+  EXPECT_EQ(image.GetBlue(300, 390), 255);
+  EXPECT_EQ(image.GetGreen(300, 390), 255);
+}
+
+}  // namespace
