@@ -109,9 +109,9 @@ TEST_F(DestinationsTest, MissingProjectSettingsAreAskedForOrTheRunStops) {
 }
 
 TEST(PublishTextsTest, StatusAndActionNames) {
-  EXPECT_EQ(GetPublishStatusText(0), "OK");
-  EXPECT_EQ(GetPublishStatusText(-1), "Error");
-  EXPECT_EQ(GetPublishStatusText(12003), "Error");
+  EXPECT_EQ(CPublishingEngine::GetStatusText(0), "OK");
+  EXPECT_EQ(CPublishingEngine::GetStatusText(-1), "Error");
+  EXPECT_EQ(CPublishingEngine::GetStatusText(12003), "Error");
   const char* names[] = {"", "publish", "create", "replace", "leave", ""};
-  for (int action = 0; action < 6; ++action) EXPECT_EQ(GetPublishActionName(action), names[action]);
+  for (int action = 0; action < 6; ++action) EXPECT_EQ(CPublishingEngine::GetActionName(action), names[action]);
 }

@@ -59,8 +59,3 @@ inline int RecordPublishResult(IPublishItem& item, int result) {
   item.SetPublishResult(result);
   return result;
 }
-
-/// "OK" for result 0, "Error" for anything else.
-std::string GetPublishStatusText(int result);
-/// "publish", "create", "replace", "leave" for actions 1 to 4; empty otherwise.
-std::string GetPublishActionName(int action);

@@ -53,6 +53,11 @@ class CPublishingEngine {
   /// Publish dialog), then the publishing pass and the Post-Publish Summary.
   void Publish(IProjectTree* tree, IProjectSettings& project, BOOL selection, BOOL shift);
 
+  /// "OK" for result 0, "Error" for anything else (the summaries' Status).
+  static std::string GetStatusText(int result);
+  /// "publish", "create", "replace", "leave" for actions 1 to 4; empty otherwise.
+  static std::string GetActionName(int action);
+
   /// When the current Publish command began.
   std::chrono::system_clock::time_point GetStartTime() const { return startTime_; }
   /// Called by each progress dialog at the end of its initialisation: the
