@@ -10,6 +10,8 @@
 #include "model/PageEntry.h"
 #include "model/PageText.h"
 #include "model/ProjectEntryTypes.h"
+#include "model/ProjectFolderItem.h"
+#include "model/ProjectItem.h"
 #include "model/ProjectItemPageEntry.h"
 #include "model/ShellServices.h"
 
@@ -33,13 +35,13 @@ CCatalogue* Catalogue() {
 
 }  // namespace
 
-CMunderDoc::CMunderDoc() {
+CMunderDoc::CMunderDoc() : m_xMunderDoc(XMunderDoc::Create(*this)) {
   if (IApplication* app = GetTellmarApp()) {
     m_nUndoLimit = app->GetUserProfile().GetProfileInt("Settings", "UndoLevels", 200);
   }
 }
 
-CMunderDoc::~CMunderDoc() = default;
+CMunderDoc::~CMunderDoc() { m_xMunderDoc.reset(); }
 
 void CMunderDoc::SetTitle(const std::string& title) {
   m_strTitle = title;
@@ -183,6 +185,7 @@ void CMunderDoc::OnCloseDocument() {
   m_bLoaded = false;
   ClearUndoHistory();
   ClearPropertiesExplorer();
+  m_xMunderDoc.reset();
 }
 
 BOOL CMunderDoc::SaveModified() {
@@ -230,6 +233,16 @@ void CMunderDoc::SwitchDocType(std::string& text, BOOL toEditing) {
 }
 
 CProjectItem* CMunderDoc::GetItem() const { return m_pEntry != nullptr ? m_pEntry->GetItem() : nullptr; }
+
+std::string CMunderDoc::GetToolFileName() { return m_pEntry != nullptr ? m_pEntry->GetFullPath() : std::string(); }
+
+std::string CMunderDoc::GetToolDeviceNodeName() {
+  CProjectItem* item = GetItem();
+  const CProjectItem* node = item != nullptr ? item->GetOwner() : nullptr;
+  return node != nullptr ? node->GetName() : std::string();
+}
+
+std::string CMunderDoc::GetToolPlatformId() { return m_pEntry != nullptr ? m_pEntry->GetPlatformID() : std::string(); }
 
 void CMunderDoc::ScheduleRefresh() {
   m_bRefreshPending = true;

@@ -9,6 +9,7 @@
 #include "base/WinTypes.h"
 #include "model/PageEncoding.h"
 #include "model/ScriptLibrary.h"
+#include "model/XMunderDoc.h"
 #include "model/XmlDocument.h"
 
 class CPlatformInfo;
@@ -41,14 +42,16 @@ class IDocumentFrame {
 ///
 /// Free of any toolkit: a thin framework adapter forwards the framework's
 /// calls here and implements IDocumentFrame. Views are reached through
-/// IMunderView, the shell through the model's shell services. Used by the
+/// IMunderView, the shell through the model's shell services. Tools see the
+/// page through its IMunderDoc object (model/XMunderDoc.h). Used by the
 /// user-interface thread only.
-class CMunderDoc {
+class CMunderDoc : private IMunderDocHost {
  public:
-  /// Loads the script kinds of the install folder's "scripts.xml" and reads
-  /// the undo depth (Settings\UndoLevels, 200 by default).
+  /// Loads the script kinds of the install folder's "scripts.xml", reads
+  /// the undo depth (Settings\UndoLevels, 200 by default) and makes the
+  /// page's IMunderDoc object.
   CMunderDoc();
-  virtual ~CMunderDoc();
+  ~CMunderDoc() override;
   CMunderDoc(const CMunderDoc&) = delete;
   CMunderDoc& operator=(const CMunderDoc&) = delete;
 
@@ -74,8 +77,9 @@ class CMunderDoc {
   BOOL OpenEntry(IPageEntry* entry, const std::string& path);
   /// Save's result (the path is ignored: pages are saved where they are).
   virtual BOOL OnSaveDocument(const std::string& path);
-  /// Resets the DOM, unlinks the entry, forgets the undo history and empties
-  /// the Properties Explorer.
+  /// Resets the DOM, unlinks the entry, forgets the undo history, empties
+  /// the Properties Explorer and detaches the page's IMunderDoc object (a
+  /// tool that kept it gets failures from then on).
   virtual void OnCloseDocument();
   /// TRUE when the page may close: not modified, saved, or the user chose
   /// not to save. While the Project Explorer's Save All runs, a modified page
@@ -154,6 +158,9 @@ class CMunderDoc {
   const std::string& GetEditingDocType() const { return m_strEditingDocType; }
   int GetUndoLimit() const { return m_nUndoLimit; }
   bool IsRefreshPending() const { return m_bRefreshPending; }
+  /// The page as tools see it, handed to them without a reference added;
+  /// nullptr once the page has closed (or when it could not be made).
+  IMunderDoc* GetMunderDoc() const { return m_xMunderDoc.get(); }
 
  protected:
   /// Deletes the undo and redo records (the undo store keeps none yet).
@@ -191,6 +198,16 @@ class CMunderDoc {
   static CXslTransform* FindTransform(bool publisher, const std::string& platformId);
   std::string TransformBasePath() const;
 
+  // What the page's IMunderDoc object reads.
+  const std::string& GetToolMarkup() override { return m_strMarkup; }
+  CXmlDocument& GetToolDom() override { return m_xml; }
+  std::string GetToolTitle() override { return m_strTitle; }
+  std::string GetToolFileName() override;
+  std::string GetToolDeviceNodeName() override;
+  std::string GetToolPlatformId() override;
+  std::string GetToolPageFolder() override { return TransformBasePath(); }
+  CXslTransform* FindToolPublisher(const std::string& platformId) override { return FindTransform(true, platformId); }
+
   // The entry made for the project tree's item by OnOpenDocument.
   std::unique_ptr<IPageEntry> m_ownedEntry;
   PageTextFormat m_format;
@@ -198,4 +215,6 @@ class CMunderDoc {
   std::string m_strPathName;
   bool m_bModified = false;
   IDocumentFrame* m_pFrame = nullptr;
+  // Last, so that it is detached before anything it reads goes away.
+  XMunderDocPtr m_xMunderDoc;
 };
