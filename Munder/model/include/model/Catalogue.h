@@ -5,7 +5,7 @@
 
 #include "model/PlatformMap.h"
 #include "model/SimulatorMap.h"
-#include "model/SpecificDeviceList.h"
+#include "model/DeviceNodeTemplates.h"
 #include "model/TransformerMap.h"
 
 /// Everything the machine registry describes below the company key

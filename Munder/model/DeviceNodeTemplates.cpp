@@ -1,4 +1,4 @@
-#include "model/SpecificDeviceList.h"
+#include "model/DeviceNodeTemplates.h"
 
 #include <strings.h>
 
