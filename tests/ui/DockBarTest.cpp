@@ -206,9 +206,53 @@ TEST_F(DockBars, FloatInTheirOwnFrameWithCaptionAndDockAgainByDoubleClick) {
   EXPECT_EQ(bar->GetSize(), wxSize(180, 150));
 
   wxMilliSleep(600);
+  bar->SetLabel("Phone B");
+  EXPECT_EQ(frame->GetTitle(), "Phone B") << "the title follows into the floating caption";
+
   Click(wxPoint(f.x + 30, f.y + 8), true);
   ASSERT_TRUE(PumpUntil([&] { return bar->IsFloating() == FALSE; }));
   EXPECT_EQ(bar->GetDockSide(), DockSide::Right);
+  EXPECT_EQ(dock_->PaneOf(bar).caption, "Phone B");
+}
+
+TEST_F(DockBars, TheEdgeBetweenTwoBarsMovesBothAndStopsAtTheirMinimum) {
+  wxAuiPaneInfo& project = dock_->PaneOf(Bar(kProjectBar));
+  dock_->PaneOf(Bar(kToolsBar)).Row(project.dock_row).Position(1);
+  dock_->Update();
+  Pump();
+  const wxRect upper = Bar(kProjectBar)->GetScreenRect(), lower = Bar(kToolsBar)->GetScreenRect();
+  // The sash lies between the upper bar and the lower bar's caption.
+  const wxPoint sash(upper.x + upper.width / 2, (upper.GetBottom() + lower.y - 16) / 2);
+  const int both = upper.height + lower.height;
+
+  wxUIActionSimulator mouse;
+  mouse.MouseMove(sash);
+  Pump(5);
+  mouse.MouseDown();
+  Pump(5);
+  for (int y = sash.y; y <= sash.y + 100; y += 10) {
+    mouse.MouseMove(wxPoint(sash.x, y));
+    Pump(3);
+  }
+  mouse.MouseUp();
+  Pump();
+  EXPECT_NEAR(Bar(kProjectBar)->GetSize().y, upper.height + 100, 2);
+  EXPECT_EQ(Bar(kProjectBar)->GetSize().y + Bar(kToolsBar)->GetSize().y, both) << "opposite amounts";
+
+  // Far down: the lower bar keeps its minimum.
+  const wxRect upper2 = Bar(kProjectBar)->GetScreenRect(), lower2 = Bar(kToolsBar)->GetScreenRect();
+  const wxPoint sash2(sash.x, (upper2.GetBottom() + lower2.y - 16) / 2);
+  mouse.MouseMove(sash2);
+  Pump(5);
+  mouse.MouseDown();
+  Pump(5);
+  for (int y = sash2.y; y <= frame_->GetScreenRect().GetBottom() + 50; y += 40) {
+    mouse.MouseMove(wxPoint(sash.x, y));
+    Pump(3);
+  }
+  mouse.MouseUp();
+  Pump();
+  EXPECT_GE(Bar(kToolsBar)->GetSize().y, Bar(kToolsBar)->Sizes().Minimum(BarOrientation::Vertical).cy);
 }
 
 TEST_F(DockBars, AFloatingCloseAsksTheMainWindowToHideTheBar) {

@@ -224,7 +224,11 @@ void CColorPopup::DrawCell(wxDC& dc, int cell) {
   // The swatch: the box's colour, or the default colour beside "Automatic".
   wxRect swatch = wxRect(rect).Deflate(m + 1);
   if (cell == kCustomCell) swatch = wxRect();
-  if (cell == kDefaultCell) swatch.width = std::min(swatch.width, layout_->BoxSize() - 2 * (m + 1));
+  if (cell == kDefaultCell) {
+    // A box's swatch at the entry's left, beside the text.
+    const int side = layout_->BoxSize() - 2 * (m + 1);
+    swatch = wxRect(rect.x + 2 * m, rect.y + (rect.height - side) / 2, side, side);
+  }
   if (!swatch.IsEmpty()) {
     const COLORREF color = cell == kDefaultCell ? state_.DefaultColor() : tellmar::ui::PaletteColor(cell);
     dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_3DSHADOW)));

@@ -21,9 +21,15 @@ CSortedListCtrl::CSortedListCtrl(wxWindow* parent, wxWindowID id, BOOL sortable,
 
 CSortedListCtrl::~CSortedListCtrl() {
   // The owned objects go now, while this class can still reach them; the
-  // list's own teardown then finds no data left.
-  if (ownsItemData_) FreeAllItemData();
+  // list's own teardown then neither finds data nor calls back here.
+  if (ownsItemData_) {
+    FreeAllItemData();
+    const long count = GetItemCount();
+    for (long item = 0; item < count; ++item) SetItemPtrData(item, 0);
+  }
   ownsItemData_ = FALSE;
+  Unbind(wxEVT_LIST_DELETE_ITEM, &CSortedListCtrl::OnDeleteItem, this);
+  Unbind(wxEVT_LIST_DELETE_ALL_ITEMS, &CSortedListCtrl::OnDeleteAllItems, this);
 }
 
 bool CSortedListCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
@@ -69,7 +75,6 @@ void CSortedListCtrl::OnDeleteItem(wxListEvent& event) {
   if (ownsItemData_) {
     const long item = event.GetIndex();
     delete reinterpret_cast<CListItemData*>(GetItemData(item));
-    SetItemPtrData(item, 0);
   }
   event.Skip();
 }
@@ -80,11 +85,9 @@ void CSortedListCtrl::OnDeleteAllItems(wxListEvent& event) {
 }
 
 void CSortedListCtrl::FreeAllItemData() {
+  // The items are on their way out: their data is only read, not cleared.
   const long count = GetItemCount();
-  for (long item = 0; item < count; ++item) {
-    delete reinterpret_cast<CListItemData*>(GetItemData(item));
-    SetItemPtrData(item, 0);
-  }
+  for (long item = 0; item < count; ++item) delete reinterpret_cast<CListItemData*>(GetItemData(item));
 }
 
 void CSortedListCtrl::ShowGridLines(BOOL show) { SetSingleStyle(wxLC_VRULES, show != FALSE); }
