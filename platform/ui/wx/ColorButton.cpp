@@ -53,9 +53,10 @@ CColorButton::CColorButton(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
 
 CColorButton::~CColorButton() {
   if (popup_) {
-    // The popup outlives no button: it ends without telling anyone.
+    // The popup outlives no button: it goes without telling anyone.
     CColorPopup* popup = popup_;
     popup_ = nullptr;
+    popup->DetachButton();
     popup->Destroy();
   }
 }

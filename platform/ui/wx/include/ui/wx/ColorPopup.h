@@ -33,6 +33,8 @@ class CColorPopup : public wxPopupWindow {
   void MoveTo(int cell);
   /// Ends with acceptance or cancellation.
   void End(bool accept);
+  /// The button is going: nothing more is reported to it.
+  void DetachButton() { button_ = nullptr; }
 
  private:
   tellmar::ui::ColorSink ToButton();
