@@ -2,6 +2,7 @@
 #include "canvas/Font.h"
 
 #include <algorithm>
+#include <mutex>
 #include <unordered_map>
 
 #include "FontFace.h"
@@ -54,7 +55,8 @@ void Slant(Glyph& g) {
 }  // namespace
 
 struct Font::Cache {
-  std::unordered_map<char32_t, Glyph> glyphs;
+  std::mutex mutex;
+  std::unordered_map<char32_t, Glyph> glyphs;  // node-based: references stay valid
 };
 
 Font::Font(std::shared_ptr<FontFace> face, FontDesc desc, bool emboldened, bool slanted)
@@ -74,6 +76,7 @@ Font::Font(std::shared_ptr<FontFace> face, FontDesc desc, bool emboldened, bool 
 Font::~Font() = default;
 
 const Glyph& Font::GetGlyph(char32_t ch) const {
+  std::lock_guard lock(cache_->mutex);
   auto it = cache_->glyphs.find(ch);
   if (it != cache_->glyphs.end()) return it->second;
   Glyph g;

@@ -67,9 +67,11 @@ HRESULT CPicture::Render(Canvas* dc, LONG x, LONG y, LONG cx, LONG cy) {
 }  // namespace
 
 LONG HimetricFromPixels(int pixels) {
+  // Rounded away from zero, so that a conversion back that rounds and one
+  // that cuts off the fraction both give the same pixels.
   const long long v = static_cast<long long>(pixels) * kHimetricPerInch;
-  return static_cast<LONG>(v >= 0 ? (v + kLogPixelsPerInch / 2) / kLogPixelsPerInch
-                                  : -((-v + kLogPixelsPerInch / 2) / kLogPixelsPerInch));
+  return static_cast<LONG>(v >= 0 ? (v + kLogPixelsPerInch - 1) / kLogPixelsPerInch
+                                  : -((-v + kLogPixelsPerInch - 1) / kLogPixelsPerInch));
 }
 
 int PixelsFromHimetric(LONG himetric) {

@@ -125,7 +125,10 @@ TEST(Picture, TransparentPixelsAreLeftAndClipIsKept) {
 }
 
 TEST(Picture, HimetricRoundTripsEveryPixelCount) {
-  for (int px = 0; px <= 4096; ++px) ASSERT_EQ(PixelsFromHimetric(HimetricFromPixels(px)), px) << px;
+  for (int px = 0; px <= 4096; ++px) {
+    ASSERT_EQ(PixelsFromHimetric(HimetricFromPixels(px)), px) << px;
+    ASSERT_EQ(HimetricFromPixels(px) * kLogPixelsPerInch / 2540, px) << px;  // truncated on the way back
+  }
   EXPECT_EQ(HimetricFromPixels(96), 2540);
   IPicture* none = nullptr;
   EXPECT_EQ(CreatePicture(DecodedPicture{}, &none), E_FAIL);

@@ -55,7 +55,6 @@ class FontFace;
 /// its style. Glyphs are rendered monochrome (no anti-aliasing) and without
 /// kerning, so widths and pixels are exact and repeatable. Bold or italic
 /// faces that the map gives no file for are made from the regular one.
-/// A font belongs to one thread at a time.
 class Font {
  public:
   Font(std::shared_ptr<FontFace> face, FontDesc desc, bool emboldened, bool slanted);

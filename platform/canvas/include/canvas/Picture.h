@@ -43,8 +43,9 @@ namespace tellmar::canvas {
 
 /// Pixels per logical inch of every canvas.
 inline constexpr int kLogPixelsPerInch = 96;
-/// Pixels to HIMETRIC and back, rounded to the nearest unit; going there and
-/// back gives the same pixel count.
+/// Pixels to HIMETRIC and back (rounded to the nearest pixel). Going there
+/// and back gives the same pixel count, also when the way back cuts off the
+/// fraction (himetric x 96 / 2540).
 LONG HimetricFromPixels(int pixels);
 int PixelsFromHimetric(LONG himetric);
 
