@@ -100,6 +100,14 @@ void Canvas::FillRect(const Rect& rect, Color color) {
   for (int y = r.top; y < r.bottom; ++y) std::fill(Row(y) + r.left, Row(y) + r.right, value);
 }
 
+void Canvas::FrameRect(const Rect& rect, Color color) {
+  if (rect.IsEmpty()) return;
+  FillRect({rect.left, rect.top, rect.right, rect.top + 1}, color);
+  FillRect({rect.left, rect.bottom - 1, rect.right, rect.bottom}, color);
+  FillRect({rect.left, rect.top, rect.left + 1, rect.bottom}, color);
+  FillRect({rect.right - 1, rect.top, rect.right, rect.bottom}, color);
+}
+
 void Canvas::PatBlt(int x, int y, int cx, int cy, RasterOp rop) {
   if (cx < 0 || cy < 0) return;
   const Rect r = Rect::FromSize(x, y, cx, cy).Intersect(clip_);

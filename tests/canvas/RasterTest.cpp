@@ -108,6 +108,9 @@ TEST(Canvas, ClippingKeepsEveryOperationInside) {
   c.FillRect({0, 0, 4, 4}, kBlack);
   EXPECT_EQ(Art(c), "....\n.##.\n.##.\n....\n");
   c.RemoveClip();
+  Canvas framed = FromArt({"....", "....", "...."});
+  framed.FrameRect({0, 0, 4, 3}, kBlack);
+  EXPECT_EQ(Art(framed), "####\n#..#\n####\n");
   c.SelectClipRect({-5, -5, 2, 1});  // clipped to the canvas
   EXPECT_EQ(c.ClipBox(), (Rect{0, 0, 2, 1}));
   c.BitBlt(0, 0, 4, 4, FromArt({"rrrr", "rrrr", "rrrr", "rrrr"}), 0, 0, SRCCOPY);

@@ -90,6 +90,8 @@ class Canvas {
 
   /// Fills the rectangle with one colour.
   void FillRect(const Rect& rect, Color color);
+  /// Draws a one-pixel border just inside the rectangle.
+  void FrameRect(const Rect& rect, Color color);
   /// Combines the brush with the destination rectangle (PATCOPY, PATINVERT,
   /// DSTINVERT, BLACKNESS, WHITENESS, ...).
   void PatBlt(int x, int y, int cx, int cy, RasterOp rop);
