@@ -141,8 +141,10 @@ bool Canvas::BitBlt(int x, int y, int cx, int cy, const Canvas& src, int sx, int
   const std::uint32_t p = Brush32();
   for (int row = r.top; row < r.bottom; ++row) {
     std::uint32_t* d = Row(row);
-    const std::uint32_t* s = src.Row(row - y + sy) + (sx - x);
-    for (int col = r.left; col < r.right; ++col) Store(d + col, ApplyRop3(rop, p, SourceValue(src, s[col]), d[col]));
+    const std::uint32_t* s = src.Row(row - y + sy);
+    for (int col = r.left; col < r.right; ++col) {
+      Store(d + col, ApplyRop3(rop, p, SourceValue(src, s[col - x + sx]), d[col]));
+    }
   }
   return true;
 }
