@@ -101,8 +101,11 @@ std::string ErrorText(duk_context* ctx) {
 
 duk_ret_t DefineItems(duk_context* ctx, void* udata) {
   for (const ScriptItem& item : *static_cast<std::span<const ScriptItem>*>(udata)) {
-    if (!item.info) continue;
-    script::PushDispatchObject(ctx, item.object, *item.info);
+    if (item.object && item.info) {
+      script::PushDispatchObject(ctx, item.object, *item.info);
+    } else {
+      duk_push_null(ctx);  // named, but there is nothing behind the name
+    }
     duk_put_global_lstring(ctx, item.name.data(), item.name.size());
   }
   return 0;

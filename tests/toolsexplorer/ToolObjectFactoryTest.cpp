@@ -11,12 +11,12 @@
 #include "FakeMunderDoc.h"
 #include "TempDir.h"
 #include "com/Bstr.h"
+#include "explorers/ToolIcon.h"
 #include "explorers/ToolRegistry.h"
 #include "explorers/ToolRegistrySeed.h"
 #include "interfaces/MunderLib.h"
 #include "registry/RegistryExchange.h"
 #include "registry/RegistryHives.h"
-#include "registry/ScopedKey.h"
 
 namespace {
 
@@ -138,23 +138,8 @@ TEST_F(StarterTools, EveryToolIsListedWithItsIconAndServesWapPages) {
     for (const CToolInfo& info : ReadGroupTools(group)) {
       labels.push_back(info.m_strDisplayName);
       EXPECT_FALSE(info.m_strInfoTip.empty()) << info.m_strDisplayName;
-      if (info.IsGeneric()) {
-        EXPECT_TRUE(IsIcon(info.m_strIconFile)) << info.m_strIconFile;
-      } else {
-        // A tool of its own class shows the class's toolbox picture: "<module>, 102", found
-        // in the module's resource folder.
-        std::string toolbox;
-        ScopedKey key;
-        ASSERT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, ("CLSID\\" + info.m_strObject + "\\ToolboxBitmap32").c_str(), 0,
-                               KEY_READ, key.out()),
-                  ERROR_SUCCESS);
-        char text[512];
-        DWORD size = sizeof text;
-        ASSERT_EQ(RegQueryValueEx(key.get(), nullptr, nullptr, nullptr, reinterpret_cast<LPBYTE>(text), &size),
-                  ERROR_SUCCESS);
-        std::filesystem::path module(std::string(text, size - 1).substr(0, std::string(text).rfind(',')));
-        EXPECT_TRUE(IsIcon((module.parent_path() / (module.stem().string() + ".res") / "102.png").string()));
-      }
+      // Generic tools name their picture; the 8 Ball shows its class's toolbox picture.
+      EXPECT_TRUE(IsIcon(ToolIconFile(info))) << info.m_strDisplayName;
       ComPtr<IMunderTool> tool;
       ASSERT_TRUE(factory_.CreateToolObject(info.m_strKeyName, tool.ReleaseAndGetAddressOf())) << info.m_strDisplayName;
       const bool pageSupported = tool->IsPlatformSupported(Bstr("wap:1.1|openwave:3.1").Get()) == S_OK;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "TempDir.h"
+#include "explorers/ToolIcon.h"
 #include "explorers/ToolTransferText.h"
 #include "registry/RegistryExchange.h"
 #include "registry/RegistryHives.h"
@@ -109,6 +110,39 @@ TEST_F(ToolRegistry, GroupListsOnlyToolsThatHaveAKeyAndAGuidName) {
   EXPECT_EQ(tools[1].m_strDisplayName, "Second");
   EXPECT_TRUE(ReadGroupTools("Empty").empty());
   EXPECT_TRUE(ReadGroupTools("Missing").empty());
+}
+
+TEST_F(ToolRegistry, IconsComeFromModulePicturesOrFilesNeverFromCode) {
+  tellmar::testing::TempDir files("toolicons");
+  const std::string module = files.Write("lib/tools.so", "not even a library: it is never loaded");
+  const std::string three = files.Write("lib/tools.res/3.png", "picture");
+  const std::string toolbox = files.Write("lib/tools.res/102.bmp", "picture");
+  const std::string plain = files.Write("plain.png", "picture");
+  ASSERT_TRUE(tellmar::ImportRegistryKey(HKEY_CLASSES_ROOT,
+                                         "<hive><key name=\"CLSID\"><key name=\"{66DFE463-701E-43A0-962A-65CE8B5BFF29}\">"
+                                         "<key name=\"ToolboxBitmap32\"><value name=\"\" type=\"REG_SZ\">" +
+                                             module + ", 102</value></key></key></key></hive>")
+                  .ok());
+  auto tool = [](std::string icon, std::string object) {
+    CToolInfo info;
+    info.m_strIconFile = std::move(icon);
+    info.m_strObject = std::move(object);
+    return info;
+  };
+  const std::string ball = "{66DFE463-701E-43A0-962A-65CE8B5BFF29}";
+  const std::pair<CToolInfo, std::string> cases[] = {
+      {tool(module + ",3", ""), three},            // picture 3 of the module
+      {tool(module + ",  3", ""), three},          // blanks before the number
+      {tool(module + ",4", ""), ""},               // the module lacks it: the default
+      {tool(plain, ""), plain},                    // a picture file
+      {tool(plain, ball), toolbox},                // the class's toolbox picture comes first
+      {tool("", ball), toolbox},
+      {tool("", ""), ""},                          // nothing: the default
+      {tool(files / "missing.png", ""), ""},
+  };
+  for (const auto& [info, expected] : cases) {
+    EXPECT_EQ(ToolIconFile(info), expected) << info.m_strIconFile << " / " << info.m_strObject;
+  }
 }
 
 TEST(ToolTransferText, IsFiftyBytesOfPrefixKeyAndZero) {
