@@ -16,6 +16,9 @@ using tellmar::mundertools::ScriptItem;
 using tellmar::mundertools::ScriptLimits;
 using tellmar::mundertools::ScriptTextFromBytes;
 
+// Room enough for a script that ends however loaded the machine is; a short time for the
+// ones that are meant to be stopped.
+const ScriptLimits kRoomy{std::chrono::seconds(20), std::size_t{8} << 20};
 const ScriptLimits kShort{std::chrono::milliseconds(200), std::size_t{8} << 20};
 
 struct ScriptRun {
@@ -24,7 +27,7 @@ struct ScriptRun {
   std::string error;
 };
 
-ScriptRun RunActivate(std::string_view source, std::span<const ScriptItem> items = {}, const ScriptLimits& limits = kShort) {
+ScriptRun RunActivate(std::string_view source, std::span<const ScriptItem> items = {}, const ScriptLimits& limits = kRoomy) {
   ScriptRun run;
   run.hr = RunScriptFunction(source, items, "ActivateTool", run.value.Ptr(), &run.error, limits);
   return run;
@@ -80,7 +83,7 @@ TEST(ScriptHost, RunawayScriptsAreStopped) {
       "while (true) {}",  // already while loading
   };
   for (const char* source : runaways) {
-    ScriptRun run = RunActivate(source);
+    ScriptRun run = RunActivate(source, {}, kShort);
     EXPECT_EQ(run.hr, E_FAIL) << source;
     EXPECT_NE(run.error.find("timeout"), std::string::npos) << source << ": " << run.error;
   }

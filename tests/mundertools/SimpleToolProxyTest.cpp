@@ -31,7 +31,7 @@ class SimpleToolProxy : public ::testing::Test {
   ComPtr<CSimpleToolProxy> Tool(const GUID& guid, const std::string& file = kTools) {
     auto tool = tellmar::com::Make<CSimpleToolProxy>();
     EXPECT_EQ(tool->SetToolInfo(guid, Bstr(file).Get()), S_OK);
-    tool->SetScriptLimits({std::chrono::milliseconds(300), std::size_t{16} << 20});
+    tool->SetScriptLimits({std::chrono::seconds(20), std::size_t{16} << 20});
     return tool;
   }
 
@@ -200,6 +200,7 @@ TEST_F(SimpleToolProxyScript, ScriptsThatGiveNoTextEndTheInsertion) {
   };
   for (const char* script : scripts) {
     auto tool = ScriptTool(script);
+    tool->SetScriptLimits({std::chrono::milliseconds(300), std::size_t{16} << 20});  // for the runaway
     EXPECT_EQ(Activate(tool.Get()), std::make_pair(S_FALSE, VARIANT_TRUE)) << script;
     EXPECT_EQ(Markup(tool.Get(), "~alldevices:1.0", doc_.Get()).markup, "common") << script;
   }
