@@ -17,6 +17,7 @@
 #include "interfaces/MunderLib.h"
 #include "registry/RegistryExchange.h"
 #include "registry/RegistryHives.h"
+#include "xml/Document.h"
 
 namespace {
 
@@ -145,6 +146,9 @@ TEST_F(StarterTools, EveryToolIsListedWithItsIconAndServesWapPages) {
       const bool pageSupported = tool->IsPlatformSupported(Bstr("wap:1.1|openwave:3.1").Get()) == S_OK;
       EXPECT_TRUE(pageSupported || tool->IsPlatformSupported(Bstr("~alldevices:1.0").Get()) == S_OK)
           << info.m_strDisplayName;
+      // What a tool inserts is mark-up that parses.
+      const std::string markup = MarkupOf(tool.Get(), "~alldevices:1.0");
+      EXPECT_TRUE(tellmar::xml::Document::Parse("<wml>" + markup + "</wml>").ok()) << markup;
     }
   }
   EXPECT_EQ(labels, (std::vector<std::string>{"Link", "Go Key", "Back Key", "Menu Key", "Timer", "Input", "Select List",
