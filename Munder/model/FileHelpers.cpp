@@ -1,20 +1,16 @@
+// Creating folders, reading and writing whole files, and the text of an error code.
 #include "model/FileHelpers.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "base/SysError.h"
+#include "base/Utf8.h"
 #include "model/PathHelpers.h"
-#include "UniqueFd.h"
-#include "Utf8.h"
 
 namespace {
 
@@ -41,21 +37,9 @@ bool DecodeUtf16(const std::string& bytes, bool bigEndian, std::string& out) {
     } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
       return false;
     }
-    AppendUtf8(out, unit);
+    tellmar::utf8::Append(out, unit);
   }
   return true;
-}
-
-int WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return 0;
 }
 
 std::string ErrnoText(int error) {
@@ -67,49 +51,19 @@ std::string ErrnoText(int error) {
   return text;
 }
 
-std::string FolderOf(const std::string& path) {
-  const auto at = path.rfind('/');
-  if (at == std::string::npos) return ".";
-  return at == 0 ? "/" : path.substr(0, at);
-}
-
 }  // namespace
 
 BOOL CreateDirectoryPath(const std::string& path) {
-  namespace fs = std::filesystem;
-  if (path.empty()) {
-    errno = ENOENT;
-    return FALSE;
-  }
-  std::error_code ec;
-  const auto status = fs::status(path, ec);
-  if (fs::exists(status)) {
-    if (fs::is_directory(status)) return TRUE;
-    errno = ENOTDIR;
-    return FALSE;
-  }
-  fs::create_directories(path, ec);
-  std::error_code check;
-  if (fs::is_directory(path, check)) return TRUE;
-  errno = ec ? ec.value() : ENOTDIR;
+  const tellmar::Status made = tellmar::MakeFolders(path, 0777);
+  if (made.ok()) return TRUE;
+  errno = made.sysError() != 0 ? made.sysError() : ENOTDIR;
   return FALSE;
 }
 
 DWORD ReadFileBytes(const std::string& path, std::string& bytes) {
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return static_cast<DWORD>(errno);
-  std::string read;
-  char block[8192];
-  for (;;) {
-    const ssize_t n = ::read(fd.get(), block, sizeof block);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return static_cast<DWORD>(errno);
-    }
-    if (n == 0) break;
-    read.append(block, static_cast<std::size_t>(n));
-  }
-  bytes = std::move(read);
+  auto read = tellmar::ReadWholeFile(path);
+  if (!read.ok()) return static_cast<DWORD>(read.status().sysError() != 0 ? read.status().sysError() : EIO);
+  bytes = std::move(*read);
   return 0;
 }
 
@@ -128,49 +82,9 @@ DWORD ReadFileText(const std::string& path, std::string& text) {
 }
 
 DWORD WriteFileAtomically(const std::string& path, std::string_view bytes) {
-  std::string target = path;
-  struct stat linkStat {};
-  if (::lstat(path.c_str(), &linkStat) == 0 && S_ISLNK(linkStat.st_mode)) {
-    // Write through a link: the link stays, its file gets the text.
-    char real[PATH_MAX];
-    if (::realpath(path.c_str(), real) == nullptr) return static_cast<DWORD>(errno);
-    target = real;
-  }
-  struct stat old {};
-  const bool exists = ::stat(target.c_str(), &old) == 0;
-  if (exists && S_ISDIR(old.st_mode)) return EISDIR;
-
-  const std::string folder = FolderOf(target);
-  static std::atomic<unsigned> counter{0};
-  std::string temp;
-  int fdValue = -1;
-  for (int attempt = 0; attempt < 100 && fdValue < 0; ++attempt) {
-    temp = folder + "/." + GetPathTail(target) + ".tmp-" + std::to_string(::getpid()) + "-" +
-           std::to_string(counter++);
-    fdValue = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fdValue < 0 && errno != EEXIST) return static_cast<DWORD>(errno);
-  }
-  if (fdValue < 0) return EEXIST;
-  UniqueFd fd(fdValue);
-  int error = WriteAll(fd.get(), bytes);
-  if (error == 0 && ::fsync(fd.get()) != 0) error = errno;
-  if (error == 0 && exists) {
-    // Best effort: the new file keeps the old one's owner and permissions.
-    if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
-      // Not ours to give away: the file stays the writer's.
-    }
-    if (::fchmod(fd.get(), old.st_mode & 07777) != 0) error = errno;
-  }
-  if (const int closeError = fd.Close(); error == 0) error = closeError;
-  if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(temp.c_str());
-    return static_cast<DWORD>(error);
-  }
-  // The rename itself reaches the disk with the folder.
-  UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() >= 0) ::fsync(dir.get());
-  return 0;
+  const tellmar::Status written = tellmar::ReplaceFile(path, bytes);
+  if (written.ok()) return 0;
+  return static_cast<DWORD>(written.sysError() != 0 ? written.sysError() : EIO);
 }
 
 DWORD WriteTextToFile(const std::string& path, const std::string& text) {
@@ -213,24 +127,13 @@ std::string GetErrorText(DWORD code) {
       default: break;
     }
     // Failure codes that carry a system error number.
-    if ((code & 0xFFFF0000u) == 0x80070000u) return ErrnoText(static_cast<int>(code & 0xFFFFu));
-    return {};
+    const int error = tellmar::ErrnoFromHResult(static_cast<HRESULT>(code));
+    return error != 0 ? ErrnoText(error) : std::string();
   }
   return ErrnoText(static_cast<int>(code));
 }
 
 void SetLastInternetResponse(std::string response) { tLastInternetResponse = std::move(response); }
-
-HRESULT HResultFromErrno(int error) {
-  switch (error) {
-    case 0: return S_OK;
-    case EACCES:
-    case EPERM:
-    case EROFS: return E_ACCESSDENIED;
-    case ENOMEM: return E_OUTOFMEMORY;
-    default: return HRESULT_FROM_WIN32(static_cast<LONG>(error));
-  }
-}
 
 DWORD CopyFileWhole(const std::string& from, const std::string& to, bool failIfExists) {
   std::string temporary = GetPathHead(to) + "/.tellmar-copy-XXXXXX";

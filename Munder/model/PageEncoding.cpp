@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/Utf8.h"
 #include "model/FileHelpers.h"
-#include "Utf8.h"
 
 namespace {
 
@@ -39,45 +39,6 @@ Builtin BuiltinFor(const std::string& encoding) {
   return Builtin::kNone;
 }
 
-// The code point of the UTF-8 sequence at `i` (moving `i` past it), or -1
-// for a sequence that is not valid UTF-8 (overlong forms and surrogates
-// included).
-int32_t NextCodePoint(std::string_view text, std::size_t& i) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  if (lead < 0x80) {
-    ++i;
-    return lead;
-  }
-  int length = 0;
-  char32_t cp = 0;
-  char32_t minimum = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2, cp = lead & 0x1F, minimum = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, cp = lead & 0x0F, minimum = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, cp = lead & 0x07, minimum = 0x10000;
-  } else {
-    return -1;
-  }
-  if (i + static_cast<std::size_t>(length) > text.size()) return -1;
-  for (int k = 1; k < length; ++k) {
-    const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-    if ((next & 0xC0) != 0x80) return -1;
-    cp = (cp << 6) | (next & 0x3F);
-  }
-  if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
-  i += static_cast<std::size_t>(length);
-  return static_cast<int32_t>(cp);
-}
-
-bool IsValidUtf8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    if (NextCodePoint(text, i) < 0) return false;
-  }
-  return true;
-}
-
 bool DecodeSingleByte(std::string_view bytes, Builtin table, std::string& out) {
   out.clear();
   out.reserve(bytes.size() + bytes.size() / 8);
@@ -85,7 +46,7 @@ bool DecodeSingleByte(std::string_view bytes, Builtin table, std::string& out) {
     const auto b = static_cast<unsigned char>(c);
     if (b == 0) return false;
     const bool mapped = table == Builtin::kCp1252 && b >= 0x80 && b < 0xA0;
-    AppendUtf8(out, mapped ? kCp1252High[b - 0x80] : b);
+    tellmar::utf8::Append(out, mapped ? kCp1252High[b - 0x80] : b);
   }
   return true;
 }
@@ -94,7 +55,7 @@ std::string CharacterReference(char32_t cp) { return "&#" + std::to_string(stati
 
 void EncodeSingleByte(std::string_view text, Builtin table, std::string& out) {
   for (std::size_t i = 0; i < text.size();) {
-    const auto cp = static_cast<char32_t>(NextCodePoint(text, i));
+    const auto cp = static_cast<char32_t>(tellmar::utf8::Next(text, i));
     if (cp < 0x80 || (table == Builtin::kLatin1 && cp < 0x100) || (cp >= 0xA0 && cp < 0x100)) {
       out.push_back(static_cast<char>(cp));
       continue;
@@ -273,7 +234,7 @@ DWORD DecodePageText(std::string_view bytes, std::string& text, PageTextFormat& 
     found.byteOrderMark = detected.markLength > 0;
     const std::string_view body = bytes.substr(detected.markLength);
     if (BuiltinFor(found.encoding) == Builtin::kUtf8) {
-      if (!IsValidUtf8(body) || body.find('\0') != std::string_view::npos) return EILSEQ;
+      if (!tellmar::utf8::IsValid(body) || body.find('\0') != std::string_view::npos) return EILSEQ;
       decoded.assign(body);
     } else if (!Convert(body, "UTF-8", found.encoding, decoded)) {
       return EILSEQ;
@@ -294,7 +255,7 @@ DWORD DecodePageText(std::string_view bytes, std::string& text, PageTextFormat& 
     }
     if (!done) {
       if (bytes.find('\0') != std::string_view::npos) return EILSEQ;
-      if (IsValidUtf8(bytes)) {
+      if (tellmar::utf8::IsValid(bytes)) {
         decoded.assign(bytes);
         found.encoding = "UTF-8";
       } else {
@@ -310,7 +271,7 @@ DWORD DecodePageText(std::string_view bytes, std::string& text, PageTextFormat& 
 }
 
 DWORD EncodePageText(const std::string& text, const PageTextFormat& format, std::string& bytes) {
-  if (!IsValidUtf8(text)) return EILSEQ;
+  if (!tellmar::utf8::IsValid(text)) return EILSEQ;
   const std::string lines = FromLf(text, format.lineEnd);
   std::string out;
   if (format.byteOrderMark) {
@@ -329,7 +290,7 @@ DWORD EncodePageText(const std::string& text, const PageTextFormat& format, std:
     auto reference = [&](char*& in, std::size_t& inLeft, std::string& done) {
       std::string_view rest(in, inLeft);
       std::size_t i = 0;
-      const int32_t cp = NextCodePoint(rest, i);
+      const int32_t cp = tellmar::utf8::Next(rest, i);
       if (cp < 0) return false;
       std::string written;
       if (!Convert(CharacterReference(static_cast<char32_t>(cp)), format.encoding, "UTF-8", written)) return false;

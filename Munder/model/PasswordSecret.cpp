@@ -9,34 +9,20 @@
 #include <map>
 #include <mutex>
 
+#include "base/File.h"
 #include "base/SysError.h"
-#include "UniqueFd.h"
 
 namespace {
 
 using tellmar::ErrorKind;
 using tellmar::Result;
 using tellmar::Status;
+using tellmar::UniqueFd;
 
 constexpr std::size_t kSecretBytes = 2 * kPassphraseLength;
 
 Status IoError(const std::string& what, const std::string& path, int error) {
   return Status::Error(ErrorKind::Io, what + " " + path + ": " + tellmar::SystemErrorText(error), error);
-}
-
-// Only the folders this call makes are set to 0700; one that exists keeps its mode.
-Status MakePrivateFolders(const std::string& folder) {
-  for (std::size_t pos = 1; pos <= folder.size(); ++pos) {
-    if (pos != folder.size() && folder[pos] != '/') continue;
-    const std::string part = folder.substr(0, pos);
-    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-      return IoError("Cannot create the folder", part, errno);
-    }
-  }
-  struct stat st {};
-  if (::stat(folder.c_str(), &st) != 0) return IoError("Cannot create the folder", folder, errno);
-  if (!S_ISDIR(st.st_mode)) return IoError("Cannot create the folder", folder, ENOTDIR);
-  return Status::Ok();
 }
 
 int HexValue(char c) {
@@ -56,19 +42,6 @@ std::string ToHex(const unsigned char* bytes, std::size_t count) {
   return out;
 }
 
-Status WriteAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return Status::Error(ErrorKind::Io, tellmar::SystemErrorText(errno), errno);
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return Status::Ok();
-}
-
 // Writes a fresh secret beside `path` and links it into place: link() never
 // replaces a file, so when another process got there first its secret wins.
 Status CreateSecret(const std::string& folder, const std::string& path) {
@@ -84,7 +57,7 @@ Status CreateSecret(const std::string& folder, const std::string& path) {
   std::string temp = folder + "/." + kPasswordSecretFile + ".XXXXXX";
   UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));  // mode 0600
   if (!fd.valid()) return IoError("Cannot create", temp, errno);
-  Status written = WriteAll(fd.get(), ToHex(random, kSecretBytes) + "\n");
+  Status written = tellmar::WriteAll(fd.get(), ToHex(random, kSecretBytes) + "\n");
   if (written.ok() && ::fsync(fd.get()) != 0) written = IoError("Cannot write", temp, errno);
   if (const int error = fd.Close(); written.ok() && error != 0) written = IoError("Cannot write", temp, error);
   if (written.ok() && ::link(temp.c_str(), path.c_str()) != 0 && errno != EEXIST) {
@@ -153,7 +126,8 @@ Result<std::string> GetPasswordPassphrase(const std::string& folder) {
   const std::string path = folder + "/" + kPasswordSecretFile;
   Result<std::string> secret = ReadSecret(path);
   if (!secret.ok() && secret.status().kind() == ErrorKind::NotFound) {
-    if (Status made = MakePrivateFolders(folder); !made.ok()) return made;
+    // Only the folders made here are private (0700); one that exists keeps its mode.
+    if (Status made = tellmar::MakeFolders(folder, 0700); !made.ok()) return made;
     if (Status created = CreateSecret(folder, path); !created.ok()) return created;
     secret = ReadSecret(path);
   }

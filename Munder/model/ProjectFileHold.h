@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "UniqueFd.h"
+#include "base/File.h"
 
 /// Keeps the project file open for reading, with a shared lock on it, so
 /// that the file in use is known to every program that asks (an exclusive
@@ -21,5 +21,5 @@ class CProjectFileHold {
   int Descriptor() const { return fd_.get(); }
 
  private:
-  UniqueFd fd_;
+  tellmar::UniqueFd fd_;
 };

@@ -7,7 +7,7 @@
 
 #include "model/PasswordCrypt.h"
 #include "model/PublishDialogs.h"
-#include "model/PublishingEngine.h"
+#include "model/PublishMessages.h"
 
 using tellmar::net::FtpFailure;
 using tellmar::net::FtpListing;
@@ -15,10 +15,14 @@ using tellmar::net::FtpLogin;
 using tellmar::net::FtpSession;
 using tellmar::net::FtpStatus;
 
-CPublishFtp::CPublishFtp(CPublishingEngine& engine, IPublishDialogs& dialogs)
-    : engine_(engine), dialogs_(dialogs) {}
+CPublishFtp::CPublishFtp(IPublishDialogs& dialogs) : dialogs_(dialogs) {}
 
 CPublishFtp::~CPublishFtp() = default;
+
+void CPublishFtp::StartPass(CPublishFtpContext context) {
+  context_ = std::move(context);
+  freshConnection_ = true;
+}
 
 void CPublishFtp::Reset() {
   session_.reset();
@@ -35,7 +39,7 @@ std::string CPublishFtp::GetFtpPassword(CPublishingInfo& settings, bool& cancell
   CFtpPasswordAnswer answer = dialogs_.AskFtpPassword(settings);
   if (!answer.ok) {
     // Cancelling the prompt cancels the whole pass.
-    engine_.SetCancelled(TRUE);
+    if (context_.cancel) context_.cancel();
     cancelled = true;
     return {};
   }
@@ -45,8 +49,8 @@ std::string CPublishFtp::GetFtpPassword(CPublishingInfo& settings, bool& cancell
 
 bool CPublishFtp::Connect(CPublishingInfo& settings, std::string& errorText) {
   if (!session_) {
-    session_ = std::make_unique<FtpSession>(engine_.GetFtpTimeouts());
-    session_->SetCancelCheck([this] { return engine_.IsCancelled() != FALSE; });
+    session_ = std::make_unique<FtpSession>(context_.timeouts);
+    session_->SetCancelCheck([this] { return context_.isCancelled && context_.isCancelled(); });
   }
   // A password saved for this user, host and port is part of what makes two
   // records the same connection: take it into the record before comparing.
@@ -67,7 +71,7 @@ bool CPublishFtp::Connect(CPublishingInfo& settings, std::string& errorText) {
   const auto port = static_cast<std::uint16_t>(settings.ftpPort > 0 && settings.ftpPort < 65536 ? settings.ftpPort : 21);
   FtpLogin login;
   if (settings.useAnonymous) {
-    login = FtpLogin::Anonymous(settings.ftpHost, port, engine_.GetAnonymousEmail());
+    login = FtpLogin::Anonymous(settings.ftpHost, port, context_.anonymousEmail);
   } else {
     bool cancelled = false;
     std::string encrypted = GetFtpPassword(settings, cancelled);
@@ -85,7 +89,7 @@ bool CPublishFtp::Connect(CPublishingInfo& settings, std::string& errorText) {
   current_ = settings;
   haveCurrent_ = true;
 
-  engine_.Post(WM_PUBLISH_CONNECTING, 0, settings.ftpHost);
+  if (context_.connecting) context_.connecting(settings.ftpHost);
   FtpStatus status = session_->Connect(login);
   if (!status.ok()) {
     lastError_ = status.message().empty() ? "Unable to connect to FTP Server" : status.message();

@@ -1,6 +1,7 @@
 // The FTP side of a publishing pass: one session, the current connection, cached listings.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -9,8 +10,21 @@
 #include "model/PublishingInfo.h"
 #include "net/FtpSession.h"
 
-class CPublishingEngine;
 class IPublishDialogs;
+
+/// What the FTP side of a pass needs from the pass that runs it.
+struct CPublishFtpContext {
+  /// The limits of every FTP call.
+  tellmar::net::FtpTimeouts timeouts;
+  /// The password of anonymous logins (an e-mail address).
+  std::string anonymousEmail;
+  /// True once the pass is cancelled; asked before and inside every FTP call.
+  std::function<bool()> isCancelled;
+  /// Cancels the whole pass (the user cancelled a password prompt).
+  std::function<void()> cancel;
+  /// Progress: a connection to the host is being made.
+  std::function<void(const std::string& host)> connecting;
+};
 
 /// Lives for the engine; holds a session only from the first FTP need of a
 /// pass to the end of the pass (Reset). A connection is kept while entries
@@ -18,11 +32,12 @@ class IPublishDialogs;
 /// with the same settings in the same pass. Used by one worker at a time.
 class CPublishFtp {
  public:
-  CPublishFtp(CPublishingEngine& engine, IPublishDialogs& dialogs);
+  explicit CPublishFtp(IPublishDialogs& dialogs);
   ~CPublishFtp();
 
-  /// At the start of a pass: the first FTP need of the pass reconnects.
-  void StartPass() { freshConnection_ = true; }
+  /// At the start of a pass, with the pass's context: the first FTP need of
+  /// the pass reconnects.
+  void StartPass(CPublishFtpContext context);
   /// At the end of a pass: connection, session and listings go.
   void Reset();
 
@@ -45,8 +60,8 @@ class CPublishFtp {
   /// The encrypted password of the record, asking for it when there is none.
   std::string GetFtpPassword(CPublishingInfo& settings, bool& cancelled);
 
-  CPublishingEngine& engine_;
   IPublishDialogs& dialogs_;
+  CPublishFtpContext context_;
   std::unique_ptr<tellmar::net::FtpSession> session_;
   bool connectionTried_ = false;
   bool freshConnection_ = true;

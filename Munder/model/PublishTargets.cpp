@@ -180,19 +180,9 @@ int CPublishingEngine::UploadText(IPublishItem& item, CPublishingInfo& settings,
   // in under the name between creating and writing it.
   const int fd = ::mkstemp(name.data());
   if (fd < 0) return FailLocal(item, errno);
-  const std::string bytes = WithCrLf(text);
-  std::size_t written = 0;
-  int writeError = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      writeError = errno;
-      break;
-    }
-    written += static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0 && writeError == 0) writeError = errno;
+  tellmar::UniqueFd file(fd);
+  int writeError = tellmar::WriteAll(file.get(), WithCrLf(text)).sysError();
+  if (const int closed = file.Close(); writeError == 0) writeError = closed;
   int result = writeError != 0 ? FailLocal(item, writeError) : UploadFile(item, settings, name);
   ::unlink(name.c_str());
   return result;

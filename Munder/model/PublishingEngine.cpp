@@ -60,7 +60,7 @@ BOOL IsPublishingInfoComplete(const CPublishingInfo& info) {
 }
 
 CPublishingEngine::CPublishingEngine(IPublishDialogs& dialogs, IPublishRegeneration& regeneration)
-    : dialogs_(dialogs), regeneration_(regeneration), ftp_(std::make_unique<CPublishFtp>(*this, dialogs)) {}
+    : dialogs_(dialogs), regeneration_(regeneration), ftp_(std::make_unique<CPublishFtp>(dialogs)) {}
 
 CPublishingEngine::~CPublishingEngine() { entries_.clear(); }
 
@@ -248,8 +248,18 @@ int CPublishingEngine::RunPublishing() {
   return result;
 }
 
+CPublishFtpContext CPublishingEngine::FtpContext() {
+  CPublishFtpContext context;
+  context.timeouts = ftpTimeouts_;
+  context.anonymousEmail = anonymousEmail_;
+  context.isCancelled = [this] { return IsCancelled() != FALSE; };
+  context.cancel = [this] { SetCancelled(TRUE); };
+  context.connecting = [this](const std::string& host) { Post(WM_PUBLISH_CONNECTING, 0, host); };
+  return context;
+}
+
 void CPublishingEngine::VerifyItems(std::vector<IPublishItem*>& entries) {
-  ftp_->StartPass();
+  ftp_->StartPass(FtpContext());
   WaitForDialog();
   for (IPublishItem* item : entries) {
     if (item->GetPublishAction() == kPublishActionNone) continue;  // already failed while resolving
@@ -266,7 +276,7 @@ void CPublishingEngine::VerifyItems(std::vector<IPublishItem*>& entries) {
 }
 
 void CPublishingEngine::PublishItems(std::vector<IPublishItem*>& entries) {
-  ftp_->StartPass();
+  ftp_->StartPass(FtpContext());
   WaitForDialog();
   int succeeded = 0;
   int failed = 0;

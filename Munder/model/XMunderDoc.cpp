@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "base/AppPaths.h"
+#include "base/NoThrow.h"
 #include "com/Bstr.h"
 #include "com/DispatchTable.h"
 #include "com/VariantJson.h"
@@ -16,20 +17,9 @@
 using tellmar::com::Bstr;
 using tellmar::com::BstrView;
 using tellmar::com::Variant;
+using tellmar::NoThrow;
 
 namespace {
-
-// Runs an operation's body; nothing thrown may leave a COM call.
-template <class Body>
-HRESULT Guarded(Body body) {
-  try {
-    return body();
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  } catch (...) {
-    return E_FAIL;
-  }
-}
 
 // A new BSTR the caller frees; E_OUTOFMEMORY when it cannot be had.
 HRESULT Hand(const std::string& text, BSTR* out) {
@@ -95,7 +85,7 @@ HRESULT XMunderDoc::AnswerText(BSTR* pVal, Read read) {
   *pVal = nullptr;
   IMunderDocHost* host = m_pHost.load();
   if (host == nullptr) return E_FAIL;
-  return Guarded([&] { return Hand(read(*host), pVal); });
+  return NoThrow([&] { return Hand(read(*host), pVal); });
 }
 
 HRESULT XMunderDoc::GetMarkup(BSTR strPlatformID, BSTR* pstrMarkup) {
@@ -105,7 +95,7 @@ HRESULT XMunderDoc::GetMarkup(BSTR strPlatformID, BSTR* pstrMarkup) {
   if (host == nullptr) return E_FAIL;
   // A missing publisher or a failed transform leaves the output NULL: tools
   // take that, not the result, as "no mark-up for this platform".
-  Guarded([&] {
+  (void)NoThrow([&] {
     CXslTransform* publisher = host->FindToolPublisher(std::string(BstrView(strPlatformID)));
     // A page that does not parse has no mark-up to give: an empty DOM would
     // publish as an empty deck.
@@ -141,7 +131,7 @@ HRESULT XMunderDoc::get_SelectedText(BSTR* pVal) {
   const std::size_t first = start + kStartMarker.instruction.size();
   // An end marker ahead of the start is no selection either.
   if (end < first) return S_FALSE;
-  return Guarded([&] { return Hand(markup.substr(first, end - first), pVal); });
+  return NoThrow([&] { return Hand(markup.substr(first, end - first), pVal); });
 }
 
 HRESULT XMunderDoc::get_FileName(BSTR* pVal) {
@@ -169,7 +159,7 @@ HRESULT XMunderDoc::ShowHtmlDialog(BSTR strUrl, VARIANT* vtArgIn, VARIANT* vtRet
   if (dialogs == nullptr) return E_FAIL;
   // The page may close while its dialog runs; this object must outlast the call.
   tellmar::com::ComPtr<IMunderDoc> self(this);
-  return Guarded([&] {
+  return NoThrow([&] {
     const VARIANT* argument = vtArgIn;
     while (argument != nullptr && argument->vt == (VT_BYREF | VT_VARIANT)) argument = argument->pvarVal;
     std::optional<std::string> argumentJson;

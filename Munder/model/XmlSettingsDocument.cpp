@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "base/Utf8.h"
+
 using tellmar::ErrorKind;
 using tellmar::xml::Node;
 using tellmar::xml::NodeType;
@@ -20,45 +22,6 @@ HRESULT HResultOf(const tellmar::Status& status) {
     default:
       return E_FAIL;
   }
-}
-
-// True when `text` is valid UTF-8 made of characters XML 1.0 allows: a value
-// outside that would be written into a file that then no longer loads.
-bool IsXmlText(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    uint32_t cp = 0;
-    size_t length = 0;
-    if (lead < 0x80) {
-      cp = lead;
-      length = 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      cp = lead & 0x1Fu;
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      cp = lead & 0x0Fu;
-      length = 3;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      cp = lead & 0x07u;
-      length = 4;
-    } else {
-      return false;
-    }
-    if (i + length > text.size()) return false;
-    for (size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0u) != 0x80u) return false;
-      cp = (cp << 6) | (next & 0x3Fu);
-    }
-    const bool shortest = length == 1 || (length == 2 && cp >= 0x80) || (length == 3 && cp >= 0x800) ||
-                          (length == 4 && cp >= 0x10000);
-    const bool allowed = cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) ||
-                         (cp >= 0xE000 && cp <= 0xFFFD) || (cp >= 0x10000 && cp <= 0x10FFFF);
-    if (!shortest || !allowed) return false;
-    i += length;
-  }
-  return true;
 }
 
 }  // namespace
@@ -114,7 +77,7 @@ int CXmlSettingsDocument::GetChildInt(const Node& parent, const std::string& sec
 HRESULT CXmlSettingsDocument::SetChildString(const Node& parent, const std::string& section,
                                              const std::string& key, const std::string& value) {
   if (!m_bRootLoaded) return OLE_E_BLANK;
-  if (!IsXmlText(value)) return E_INVALIDARG;
+  if (!tellmar::utf8::IsXmlText(value)) return E_INVALIDARG;
   Node sectionNode;
   HRESULT hr = FindChild(parent, section, sectionNode);
   if (FAILED(hr)) return hr;
@@ -162,7 +125,7 @@ bool CXmlSettingsDocument::GetValueBool(const Node& parent, const std::string& k
 
 HRESULT CXmlSettingsDocument::SetValueString(const Node& parent, const std::string& key, const std::string& value) {
   if (!m_bRootLoaded) return OLE_E_BLANK;
-  if (!IsXmlText(value)) return E_INVALIDARG;
+  if (!tellmar::utf8::IsXmlText(value)) return E_INVALIDARG;
   try {
     Node valueNode;
     HRESULT hr = FindChild(parent, key, valueNode);

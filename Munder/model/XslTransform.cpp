@@ -89,10 +89,8 @@ HRESULT CXslTransform::Load(const CTransformerInfo& info, const CTransformSetup&
     parameters_["ProductGeneratorValue"] = GeneratorValue();
     parameters_["ImgReplExt"] = "";
     parameters_["CardScriptAttribsAsImages"] = CardScriptAttribsAsImages();
-    extensions_ = [access = setup.transformAccess, extra = setup.extensions](_xsltTransformContext* ctxt) {
-      RegisterTransformAccess(ctxt, access);
-      if (extra) extra(ctxt);
-    };
+    extensions_ = TransformAccessFunctions(setup.transformAccess);
+    extensions_.insert(extensions_.end(), setup.extensions.begin(), setup.extensions.end());
     return S_OK;
   } catch (...) {
     return E_OUTOFMEMORY;
@@ -160,7 +158,7 @@ HRESULT CXslTransform::Run(CXmlDocument& source, CXmlDocument& result, const std
   try {
     StyleSheet sheet;
     std::vector<StyleSheetParameter> parameters;
-    tellmar::xml::ExtensionHook extensions;
+    tellmar::xml::ExtensionFunctions extensions;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       if (!loaded_) return E_FAIL;

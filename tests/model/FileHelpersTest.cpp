@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <filesystem>
 #include <string>
 
+#include "FileSizeLimit.h"
 #include "TempDir.h"
 #include "model/FileHelpers.h"
 #include "xml/Stream.h"
@@ -92,16 +91,12 @@ TEST(WriteFileAtomically, KeepsPermissionsAndWritesThroughLinks) {
 TEST(WriteFileAtomically, AWriteThatFailsHalfwayLeavesTheOldFile) {
   TempDir dir("atomic-fail");
   const std::string page = dir.Write("page.wml", "the old page");
-  // A file-size limit makes the write stop part-way, as a full disk would.
-  struct rlimit old {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const DWORD error = WriteTextToFile(page, std::string(100000, 'x'));
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
+  DWORD error = 0;
+  {
+    // A file-size limit makes the write stop part-way, as a full disk would.
+    tellmar::testing::FileSizeLimit limit(4096);
+    error = WriteTextToFile(page, std::string(100000, 'x'));
+  }
 
   EXPECT_EQ(error, static_cast<DWORD>(EFBIG));
   EXPECT_EQ(ReadAll(page), "the old page");

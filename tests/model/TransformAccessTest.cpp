@@ -1,8 +1,4 @@
 #include <gtest/gtest.h>
-#include <libxml/parser.h>
-#include <libxslt/transform.h>
-#include <libxslt/xsltInternals.h>
-#include <libxslt/xsltutils.h>
 
 #include <string>
 #include <thread>
@@ -14,6 +10,8 @@
 #include "model/ScriptLibrary.h"
 #include "model/TransformAccess.h"
 #include "model/TransformAccessFunctions.h"
+#include "xml/Document.h"
+#include "xml/StyleSheet.h"
 
 using tellmar::com::Bstr;
 using tellmar::com::ComPtr;
@@ -51,46 +49,30 @@ class TransformAccess : public ::testing::Test {
     std::string scripts, space;
     CScriptLibrary library;
     library.EncodeScriptBlocks(page_, scripts, space);
-    xmlDocPtr sheetDoc = xmlReadMemory(kSheet, sizeof kSheet - 1, "sheet.xsl", nullptr, XML_PARSE_NONET);
-    ASSERT_NE(sheetDoc, nullptr);
-    style_ = xsltParseStylesheetDoc(sheetDoc);
-    ASSERT_NE(style_, nullptr);
-    doc_ = xmlReadMemory(page_.data(), static_cast<int>(page_.size()), "page.xml", nullptr, XML_PARSE_NONET);
-    ASSERT_NE(doc_, nullptr) << page_;
-  }
-  void TearDown() override {
-    xmlFreeDoc(doc_);
-    xsltFreeStylesheet(style_);
+    auto sheetDoc = tellmar::xml::Document::Parse(kSheet);
+    ASSERT_TRUE(sheetDoc.ok());
+    auto style = tellmar::xml::StyleSheet::Compile(*sheetDoc);
+    ASSERT_TRUE(style.ok());
+    style_ = *style;
+    auto doc = tellmar::xml::Document::Parse(page_);
+    ASSERT_TRUE(doc.ok()) << page_;
+    doc_ = *doc;
   }
 
-  // Runs the sheet over the page with the functions registered for `access`.
-  std::string Transform(const CTransformAccess* access, bool registerFunctions = true) {
-    xsltTransformContextPtr ctxt = xsltNewTransformContext(style_, doc_);
-    if (registerFunctions) {
-      EXPECT_EQ(RegisterTransformAccess(ctxt, access), S_OK);
-    }
-    xmlDocPtr result = xsltApplyStylesheetUser(style_, doc_, nullptr, nullptr, nullptr, ctxt);
-    std::string text = "<failed>";
-    if (result != nullptr) {
-      xmlChar* bytes = nullptr;
-      int length = 0;
-      if (xsltSaveResultToString(&bytes, &length, result, style_) == 0) {
-        text.assign(bytes ? reinterpret_cast<const char*>(bytes) : "", static_cast<size_t>(length));
-      }
-      xmlFree(bytes);
-      xmlFreeDoc(result);
-    }
-    xsltFreeTransformContext(ctxt);
-    return text;
+  // Runs the sheet over the page with the functions offered for `access`.
+  std::string Transform(const CTransformAccess* access, bool offerFunctions = true) {
+    auto result = style_.Apply(doc_, {}, offerFunctions ? TransformAccessFunctions(access)
+                                                        : tellmar::xml::ExtensionFunctions());
+    return result.ok() ? *result : "<failed>";
   }
 
   CTransformAccess access_;
   std::string page_ = kPage;
-  xsltStylesheetPtr style_ = nullptr;
-  xmlDocPtr doc_ = nullptr;
+  tellmar::xml::StyleSheet style_;
+  tellmar::xml::Document doc_;
 };
 
-TEST_F(TransformAccess, StyleSheetsCallBothFunctionsThroughLibxslt) {
+TEST_F(TransformAccess, StyleSheetsCallBothFunctions) {
   EXPECT_EQ(Transform(&access_),
             "Images/g_php.gif|<?php echo $u; ?>\n"
             "Images/g_asp.gif|<%= total %>\n"
@@ -105,18 +87,17 @@ TEST_F(TransformAccess, StyleSheetsCallBothFunctionsThroughLibxslt) {
 }
 
 TEST_F(TransformAccess, WithoutAnObjectOrLibraryTheDefaultsAnswer) {
-  // A sheet that calls the functions without them registered fails, as any
+  // A sheet that calls the functions without them offered fails, as any
   // unknown function does.
   EXPECT_EQ(Transform(&access_, false), "<failed>");
-  EXPECT_EQ(RegisterTransformAccess(nullptr), E_POINTER);
 
   CTransformAccess uninitialised;
   const std::string defaults = Transform(&uninitialised);
   EXPECT_EQ(defaults.find("g_php"), std::string::npos) << defaults;
   EXPECT_EQ(defaults.find("<?php"), std::string::npos) << defaults;
-  // Once a sheet has run with the functions, libxml2 keeps them with its
-  // compiled expressions: a transform without the object then gets the defaults.
-  EXPECT_EQ(Transform(nullptr, false), defaults);
+  // libxml2 keeps a function it found with its compiled expression: a run
+  // without the functions still fails after runs that had them.
+  EXPECT_EQ(Transform(nullptr, false), "<failed>");
 }
 
 TEST_F(TransformAccess, TransformsMayRunOnSeveralThreadsAtOnce) {
@@ -127,18 +108,10 @@ TEST_F(TransformAccess, TransformsMayRunOnSeveralThreadsAtOnce) {
     threads.emplace_back([&] {
       for (int i = 0; i < 25; ++i) {
         // Each thread its own source document, as the publishing thread has.
-        xmlDocPtr doc = xmlReadMemory(page_.data(), static_cast<int>(page_.size()), "p.xml", nullptr, 0);
-        xsltTransformContextPtr ctxt = xsltNewTransformContext(style_, doc);
-        RegisterTransformAccess(ctxt, &access_);
-        xmlDocPtr out = xsltApplyStylesheetUser(style_, doc, nullptr, nullptr, nullptr, ctxt);
-        xmlChar* bytes = nullptr;
-        int length = 0;
-        xsltSaveResultToString(&bytes, &length, out, style_);
-        result = std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
-        xmlFree(bytes);
-        xmlFreeDoc(out);
-        xsltFreeTransformContext(ctxt);
-        xmlFreeDoc(doc);
+        auto doc = tellmar::xml::Document::Parse(page_);
+        auto out = doc.ok() ? style_.Apply(*doc, {}, TransformAccessFunctions(&access_))
+                            : tellmar::Result<std::string>(doc.status());
+        result = out.ok() ? *out : "<failed>";
         if (result != expected) return;
       }
     });

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/File.h"
 #include "base/HResult.h"
 #include "base/WinTypes.h"
 #include "xml/Stream.h"
@@ -29,9 +30,10 @@ DWORD ReadFileBytes(const std::string& path, std::string& bytes);
 DWORD ReadFileText(const std::string& path, std::string& text);
 
 /// Writes `bytes` to `path` so that the file is either the old one or the
-/// whole new one: a temporary file beside it, flushed to disk, then renamed
-/// over it (keeping the old file's permissions; a link is followed). The
-/// folder must exist.
+/// whole new one (tellmar::ReplaceFile: a temporary file beside it, flushed
+/// to disk, then renamed over it, keeping the old file's permissions; a link
+/// is followed). The folder must exist. A file whose permissions grant
+/// writing to nobody is read-only and kept: EACCES.
 DWORD WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 /// Creates the missing folders of `path`, then writes `text` atomically with
@@ -57,7 +59,5 @@ std::string GetErrorText(DWORD code);
 /// ERROR_INTERNET_EXTENDED_ERROR. The internet layer calls it.
 void SetLastInternetResponse(std::string response);
 
-/// The failure code for an errno value: E_ACCESSDENIED for a refused access
-/// (EACCES, EPERM, EROFS), E_OUTOFMEMORY for ENOMEM, otherwise the number in
-/// the system facility; S_OK for 0.
-HRESULT HResultFromErrno(int error);
+/// The failure code for an errno value (the base layer's one mapping; S_OK for 0).
+using tellmar::HResultFromErrno;

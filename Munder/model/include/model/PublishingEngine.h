@@ -20,6 +20,7 @@
 class IProjectSettings;
 class IProjectTree;
 class CPublishFtp;
+struct CPublishFtpContext;
 
 /// True when the record says where to publish: its own
 /// UseProjectPublishingInfo is FALSE and, with PublishByFTP, FTPHost is set,
@@ -115,6 +116,8 @@ class CPublishingEngine {
 
  private:
   int RunPass(PublishPass pass, void (CPublishingEngine::*body)(std::vector<IPublishItem*>&), int total);
+  // What the FTP side of a pass needs: this run's limits, e-mail, cancel flag and progress.
+  CPublishFtpContext FtpContext();
   void WaitForDialog();
   int PublishEntry(IPublishItem& item);
   int PublishLinkedPage(IPublishItem& item);

@@ -29,7 +29,7 @@ struct CTransformSetup {
   /// application's instance as it is at each run.
   const CTransformAccess* transformAccess = nullptr;
   /// Further extension functions registered on every run; empty: none.
-  tellmar::xml::ExtensionHook extensions;
+  tellmar::xml::ExtensionFunctions extensions;
 };
 
 /// One registered transformer's style sheet, compiled once and run for the
@@ -108,6 +108,6 @@ class CXslTransform {
   CXmlDocument styleSheet_;
   tellmar::xml::Node output_;
   tellmar::xml::StyleSheet compiled_;
-  tellmar::xml::ExtensionHook extensions_;
+  tellmar::xml::ExtensionFunctions extensions_;
   std::map<std::string, std::string> parameters_;
 };
