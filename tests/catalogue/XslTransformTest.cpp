@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "CatalogueFixture.h"
-#include "model/Catalogue.h"
-#include "model/ScriptLibrary.h"
-#include "model/TransformAccess.h"
+#include "model/catalogue/Catalogue.h"
+#include "model/catalogue/TransformAccess.h"
+#include "model/text/ScriptLibrary.h"
 
 namespace tellmar::test {
 namespace {
