@@ -112,6 +112,19 @@ TEST(WriteFileAtomically, AReadOnlyFolderLeavesTheOldFile) {
   EXPECT_EQ(ReadAll(page), "the old page");
 }
 
+// The read-only attribute is the mode bits: no write bit for anyone keeps the
+// file, for the superuser too, with the code the "Read-only" messages follow.
+TEST(WriteFileAtomically, KeepsAReadOnlyFile) {
+  TempDir dir("atomic-readonly");
+  const std::string page = dir.Write("page.wml", "the old page");
+  ::chmod(page.c_str(), 0444);
+  const DWORD error = WriteFileAtomically(page, "new");
+  EXPECT_EQ(error, static_cast<DWORD>(EACCES));
+  EXPECT_EQ(HResultFromErrno(static_cast<int>(error)), E_ACCESSDENIED);
+  EXPECT_EQ(ReadAll(page), "the old page");
+  EXPECT_EQ(FilesIn(dir.path()), 1);
+}
+
 TEST(WriteFileAtomically, RefusesAFolderAndAMissingFolder) {
   TempDir dir("atomic-dir");
   std::filesystem::create_directory(dir / "d");

@@ -128,8 +128,10 @@ HRESULT CProjectDocument::Load(const std::string& path) {
   }
   if (S_ISDIR(st.st_mode)) return FailLoad(HResultFromErrno(EISDIR), tellmar::SystemErrorText(EISDIR));
 
-  // A document left by an earlier failure must go before a new parse.
+  // A document left by an earlier failure must go before a new parse; what a
+  // save killed half-way left beside the file goes too.
   (void)Reset();
+  tellmar::RemoveStaleTemporaries(path);
   const HRESULT loaded = CXmlSettingsDocument::LoadFile(path, FALSE);
   if (loaded != S_OK) {
     std::string reason = GetParseErrorText();

@@ -308,6 +308,8 @@ DWORD EncodePageText(const std::string& text, const PageTextFormat& format, std:
 }
 
 DWORD ReadPageFile(const std::string& path, std::string& text, PageTextFormat& format) {
+  // What a save killed half-way left beside the page goes with its next load.
+  tellmar::RemoveStaleTemporaries(path);
   std::string bytes;
   if (const DWORD error = ReadFileBytes(path, bytes); error != 0) return error;
   return DecodePageText(bytes, text, format);

@@ -41,7 +41,8 @@ DWORD DecodePageText(std::string_view bytes, std::string& text, PageTextFormat& 
 DWORD EncodePageText(const std::string& text, const PageTextFormat& format, std::string& bytes);
 
 /// Reads and decodes a page file (ReadFile, then DecodePageText): 0 or the
-/// error number of the read or of the decoding.
+/// error number of the read or of the decoding. Temporary files that a save
+/// killed half-way left beside the page are removed first.
 DWORD ReadPageFile(const std::string& path, std::string& text, PageTextFormat& format);
 
 /// Encodes the text and writes it atomically over `path` (the old file stays
