@@ -1,4 +1,4 @@
-// UTF-8 text for every layer: reading and writing code points, validity, and what XML can hold.
+// UTF-8 text for every layer: reading and writing code points, validity, what XML can hold, windows-1252.
 #include "base/Utf8.h"
 
 namespace tellmar::utf8 {
@@ -60,6 +60,28 @@ bool IsValid(std::string_view text) {
     if (Next(text, i) < 0) return false;
   }
   return true;
+}
+
+namespace {
+
+// windows-1252 from 0x80 to 0x9F.
+constexpr char32_t kWindows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+}  // namespace
+
+char32_t FromWindows1252(unsigned char byte) {
+  return byte >= 0x80 && byte < 0xA0 ? kWindows1252High[byte - 0x80] : byte;
+}
+
+int ToWindows1252(char32_t cp) {
+  if (cp < 0x80 || (cp >= 0xA0 && cp < 0x100)) return static_cast<int>(cp);
+  for (int k = 0; k < 32; ++k) {
+    if (kWindows1252High[k] == cp) return 0x80 + k;
+  }
+  return -1;
 }
 
 bool IsXmlText(std::string_view text) {

@@ -53,3 +53,14 @@ TEST(Utf8, XmlTextIsValidUtf8OfXmlCharacters) {
     EXPECT_FALSE(utf8::IsXmlText("a" + bad)) << testing::PrintToString(bad);
   }
 }
+
+TEST(Utf8, EveryWindows1252ByteSurvivesARoundTrip) {
+  for (int byte = 0; byte < 256; ++byte) {
+    EXPECT_EQ(utf8::ToWindows1252(utf8::FromWindows1252(static_cast<unsigned char>(byte))), byte) << byte;
+  }
+  EXPECT_EQ(utf8::FromWindows1252(0x80), U'\u20AC');
+  EXPECT_EQ(utf8::FromWindows1252(0x81), 0x81u) << "undefined: the C1 control";
+  EXPECT_EQ(utf8::ToWindows1252(U'\u2122'), 0x99);
+  EXPECT_EQ(utf8::ToWindows1252(0x80), -1) << "a C1 control the code page puts a sign on";
+  EXPECT_EQ(utf8::ToWindows1252(U'\u0100'), -1);
+}

@@ -16,14 +16,6 @@ namespace {
 
 using LineEnd = PageTextFormat::LineEnd;
 
-// windows-1252 from 0x80 to 0x9F. The five bytes the code page leaves
-// undefined stand for the C1 controls of the same number, so that every byte
-// of a page made on Windows survives a round trip.
-constexpr std::array<char32_t, 32> kCp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 enum class Builtin { kNone, kUtf8, kCp1252, kLatin1 };
 
 bool NameIs(const std::string& name, std::initializer_list<const char*> names) {
@@ -40,14 +32,15 @@ Builtin BuiltinFor(const std::string& encoding) {
   return Builtin::kNone;
 }
 
+// windows-1252 (whose five undefined bytes stand for the C1 controls, so
+// every byte of a page made on Windows survives a round trip) or ISO-8859-1.
 bool DecodeSingleByte(std::string_view bytes, Builtin table, std::string& out) {
   out.clear();
   out.reserve(bytes.size() + bytes.size() / 8);
   for (const char c : bytes) {
     const auto b = static_cast<unsigned char>(c);
     if (b == 0) return false;
-    const bool mapped = table == Builtin::kCp1252 && b >= 0x80 && b < 0xA0;
-    tellmar::utf8::Append(out, mapped ? kCp1252High[b - 0x80] : b);
+    tellmar::utf8::Append(out, table == Builtin::kCp1252 ? tellmar::utf8::FromWindows1252(b) : b);
   }
   return true;
 }
@@ -57,19 +50,12 @@ std::string CharacterReference(char32_t cp) { return "&#" + std::to_string(stati
 void EncodeSingleByte(std::string_view text, Builtin table, std::string& out) {
   for (std::size_t i = 0; i < text.size();) {
     const auto cp = static_cast<char32_t>(tellmar::utf8::Next(text, i));
-    if (cp < 0x80 || (table == Builtin::kLatin1 && cp < 0x100) || (cp >= 0xA0 && cp < 0x100)) {
-      out.push_back(static_cast<char>(cp));
-      continue;
+    const int byte = table == Builtin::kCp1252 ? tellmar::utf8::ToWindows1252(cp) : cp < 0x100 ? static_cast<int>(cp) : -1;
+    if (byte >= 0) {
+      out.push_back(static_cast<char>(byte));
+    } else {
+      out += CharacterReference(cp);
     }
-    bool written = false;
-    for (std::size_t k = 0; k < kCp1252High.size() && table == Builtin::kCp1252; ++k) {
-      if (kCp1252High[k] == cp) {
-        out.push_back(static_cast<char>(0x80 + k));
-        written = true;
-        break;
-      }
-    }
-    if (!written) out += CharacterReference(cp);
   }
 }
 

@@ -1,4 +1,4 @@
-// UTF-8 text for every layer: reading and writing code points, validity, and what XML can hold.
+// UTF-8 text for every layer: reading and writing code points, validity, what XML can hold, windows-1252.
 #pragma once
 
 #include <cstddef>
@@ -28,5 +28,13 @@ void Append(std::string& out, char32_t cp);
 
 /// True when the text is valid UTF-8 and every character is one XML can hold.
 [[nodiscard]] bool IsXmlText(std::string_view text);
+
+/// The code point of a windows-1252 byte. The five bytes the code page
+/// leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for the C1 controls
+/// of the same number, so every byte of a text made on Windows survives a
+/// round trip.
+[[nodiscard]] char32_t FromWindows1252(unsigned char byte);
+/// The windows-1252 byte of a code point; -1 for one the code page lacks.
+[[nodiscard]] int ToWindows1252(char32_t cp);
 
 }  // namespace tellmar::utf8
