@@ -283,8 +283,12 @@
     <xsl:variable name="cards" select="card"/>
     <!-- Deck-level content that belongs in no other place, and such content
          in the template: it goes into the card before it, or the first one. -->
-    <xsl:variable name="stray" select="node()[not(self::head or self::template or self::card or self::comment()
-                                                  or self::processing-instruction() or self::text()[not(normalize-space())])]"/>
+    <xsl:variable name="content" select="node()[not(self::head or self::template or self::card or self::comment()
+                                                    or self::processing-instruction() or self::text()[not(normalize-space())])]"/>
+    <!-- A caret or selection marker beside such content goes with it. -->
+    <xsl:variable name="stray" select="$content | processing-instruction()[starts-with(name(), 'ZORVEKTELLMAR_')]
+        [count(preceding-sibling::node()[not(self::text()[not(normalize-space())])][1] | $content) = count($content)
+         or count(following-sibling::node()[not(self::text()[not(normalize-space())])][1] | $content) = count($content)]"/>
     <xsl:variable name="templateStray" select="template/node()[not(self::do or self::onevent or self::comment()
                                                   or self::processing-instruction() or self::text()[not(normalize-space())])]"/>
     <xsl:variable name="nested" select="$cards | $cards//card[parent::card]"/>

@@ -468,7 +468,7 @@ span.w-do,span.w-onevent,span.w-timer,span.w-comment,span.w-script,span.w-pi,spa
   </xsl:template>
 
   <xsl:template match="comment()" mode="unit">
-    <span class="w-hide w-comment" atomicselection="slave"><xsl:copy/></span>
+    <span class="w-hide" atomicselection="slave"><xsl:copy/></span>
   </xsl:template>
 
   <xsl:template match="processing-instruction()" mode="unit">
@@ -633,7 +633,7 @@ span.w-do,span.w-onevent,span.w-timer,span.w-comment,span.w-script,span.w-pi,spa
     <xsl:element name="{$tag}">
       <xsl:attribute name="class">
         <xsl:choose>
-          <xsl:when test="$hidden">w-hide w-pi</xsl:when>
+          <xsl:when test="$hidden">w-hide</xsl:when>
           <xsl:otherwise>w-pi</xsl:otherwise>
         </xsl:choose>
       </xsl:attribute>

@@ -152,10 +152,10 @@ std::string MarkersToSpans(std::string text) {
 
 class DesignSession::Host : public htmledit_test::TestHost {};
 
-DesignSession::DesignSession(OpenPage& page, int width)
+DesignSession::DesignSession(OpenPage& page, int width, std::unique_ptr<htmledit::ITextBackend> text)
     : page_(page),
       host_(std::make_unique<Host>()),
-      text_(std::make_unique<htmledit::FixedTextBackend>()),
+      text_(text ? std::move(text) : std::make_unique<htmledit::FixedTextBackend>()),
       editor_(*host_),
       layout_(editor_, *text_) {
   layout_.SetViewportSize(width, 400);
@@ -240,30 +240,56 @@ long DesignSession::PositionOf(const std::string& before, const std::string& aft
     ADD_FAILURE() << "no text \"" << whole << "\" in the design view";
     return -1;
   }
-  // Characters are positions of their own: step over those before the mark.
+  // Over the characters before the mark, and the tags between them.
   MarkupPointer p = range.Start();
-  for (char c : before) {
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) p.Right(true, 1);
+  long characters = 0;
+  for (char c : before) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  while (characters > 0) {
+    const htmledit::PointerContext step = p.Right(true, characters);
+    if (step.type == htmledit::ContextType::None) break;
+    if (step.type == htmledit::ContextType::Text) characters -= step.chars;
   }
   return p.Position();
 }
 
-void DesignSession::Select(const std::string& marked) {
+long DesignSession::At(const std::string& marked) {
   const std::size_t bar = marked.find('|');
+  return PositionOf(marked.substr(0, bar), marked.substr(bar + 1));
+}
+
+void DesignSession::Select(const std::string& marked) {
   const std::size_t hat = marked.find('^');
   if (hat == std::string::npos) {
-    editor_.GetSelection().SetCaret(PositionOf(marked.substr(0, bar), marked.substr(bar + 1)));
+    editor_.GetSelection().SetCaret(At(marked));
     return;
   }
+  const std::size_t bar = marked.find('|');
   const std::string plain = marked.substr(0, bar) + marked.substr(bar + 1, hat - bar - 1) + marked.substr(hat + 1);
-  const long from = PositionOf(marked.substr(0, bar), plain.substr(bar));
-  const long to = PositionOf(plain.substr(0, hat - 1), plain.substr(hat - 1));
-  editor_.GetSelection().SetRange(from, to);
+  editor_.GetSelection().SetRange(At(marked.substr(0, hat) + marked.substr(hat + 1)),
+                                  At(plain.substr(0, hat - 1) + "|" + plain.substr(hat - 1)));
 }
 
 void DesignSession::Type(const std::string& ascii) {
   for (char c : ascii) editor_.KeyPress(static_cast<unsigned char>(c), {});
   host_->RunPending();
+}
+
+bool DesignSession::Drag(const htmledit::ElementPtr& what, long to, bool move) {
+  if (!what || !editor_.GetSelection().SelectElement(what)) return false;
+  layout_.Update();
+  const auto target = layout_.PositionRect(to);
+  if (!target) return false;
+  htmledit::DataTransfer data;
+  htmledit::MouseInput input;
+  if (!editor_.DragStart(data, input)) return false;
+  input.clientX = target->left;
+  input.clientY = target->top + target->height / 2;
+  input.modifiers.ctrl = !move;
+  data.dropEffect = move ? "move" : "copy";
+  const bool dropped = editor_.DragEnter(data, input) && editor_.DragOver(data, input) && editor_.Drop(data, input);
+  editor_.DragEnd(data, input);
+  host_->RunPending();
+  return dropped;
 }
 
 void DesignSession::Key(int keyCode, htmledit::Modifiers modifiers) {

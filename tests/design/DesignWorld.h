@@ -98,7 +98,8 @@ class DesignWorld {
 /// mark-up with the page document's TransformFromDesign.
 class DesignSession {
  public:
-  explicit DesignSession(OpenPage& page, int width = 480);
+  /// Lays the page out `width` pixels wide, with fixed metrics unless a text backend is given.
+  explicit DesignSession(OpenPage& page, int width = 480, std::unique_ptr<htmledit::ITextBackend> text = nullptr);
   ~DesignSession();
   DesignSession(const DesignSession&) = delete;
   DesignSession& operator=(const DesignSession&) = delete;
@@ -119,9 +120,14 @@ class DesignSession {
   /// selection from '|' to '^'. The text is looked for in the component's
   /// visible text.
   void Select(const std::string& marked);
+  /// The position of the '|' in `marked`.
+  long At(const std::string& marked);
   /// Types ASCII text, a key press a character (13 is Enter).
   void Type(const std::string& ascii);
   void Key(int keyCode, htmledit::Modifiers modifiers = {});
+  /// Drags `what` (selected whole) with the mouse and drops it at position
+  /// `to`: moved, or copied as with Ctrl held. False when the component refused.
+  bool Drag(const htmledit::ElementPtr& what, long to, bool move);
 
   htmledit::HtmlEditor& editor() { return editor_; }
   htmledit::Document& doc() { return editor_.GetDocument(); }
