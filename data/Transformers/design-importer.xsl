@@ -220,20 +220,20 @@
   <xsl:template match="@*" mode="attribute"/>
 
   <xsl:template match="@*[starts-with(name(), 'data-wml-')]" mode="attribute">
-    <xsl:variable name="carried" select="substring-after(name(), 'data-wml-')"/>
-    <xsl:variable name="name">
-      <xsl:choose>
-        <xsl:when test="contains($carried, '--')">
-          <xsl:value-of select="concat(substring-before($carried, '--'), ':', substring-after($carried, '--'))"/>
-        </xsl:when>
-        <xsl:otherwise><xsl:value-of select="$carried"/></xsl:otherwise>
-      </xsl:choose>
-    </xsl:variable>
+    <xsl:variable name="carried" select="substring(name(), 10)"/>
     <xsl:if test="$carried != 'id' or generate-id(key('wml-id', .)[1]) = generate-id(..)">
-      <xsl:attribute name="{$name}">
-        <xsl:call-template name="Unescape">
-          <xsl:with-param name="text" select="string(.)"/>
-        </xsl:call-template>
+      <xsl:attribute name="{concat(substring-before(concat($carried, '--'), '--'), substring(':', 1, contains($carried, '--')),
+                                   substring-after($carried, '--'))}">
+        <xsl:choose>
+          <xsl:when test="not(contains(., '%'))">
+            <xsl:value-of select="."/>
+          </xsl:when>
+          <xsl:otherwise>
+            <xsl:call-template name="Unescape">
+              <xsl:with-param name="text" select="string(.)"/>
+            </xsl:call-template>
+          </xsl:otherwise>
+        </xsl:choose>
       </xsl:attribute>
     </xsl:if>
   </xsl:template>
@@ -279,6 +279,14 @@
     </xsl:copy>
   </xsl:template>
 
+  <!-- Blank text between elements whose content is elements alone is layout:
+       the writing step makes its own. -->
+  <xsl:template match="text()[not(normalize-space())]" mode="repair">
+    <xsl:if test="not(contains($elementOnly, concat('|', name(..), '|')))">
+      <xsl:copy/>
+    </xsl:if>
+  </xsl:template>
+
   <xsl:template match="wml" mode="deck">
     <xsl:variable name="cards" select="card"/>
     <!-- Deck-level content that belongs in no other place, and such content
@@ -291,10 +299,11 @@
          or count(following-sibling::node()[not(self::text()[not(normalize-space())])][1] | $content) = count($content)]"/>
     <xsl:variable name="templateStray" select="template/node()[not(self::do or self::onevent or self::comment()
                                                   or self::processing-instruction() or self::text()[not(normalize-space())])]"/>
-    <xsl:variable name="nested" select="$cards | $cards//card[parent::card]"/>
+    <xsl:variable name="nested" select="$cards | $cards/card"/>
+    <xsl:variable name="firstCard" select="generate-id($cards[1])"/>
     <xsl:copy>
       <xsl:copy-of select="@*"/>
-      <xsl:for-each select="node()[count(. | $stray) != count($stray)]">
+      <xsl:for-each select="node()[not($stray) or count(. | $stray) != count($stray)]">
         <xsl:choose>
           <xsl:when test="self::template">
             <xsl:copy>
@@ -303,7 +312,7 @@
             </xsl:copy>
           </xsl:when>
           <xsl:when test="self::card">
-            <xsl:variable name="first" select="count(. | $cards[1]) = 1"/>
+            <xsl:variable name="first" select="generate-id() = $firstCard"/>
             <xsl:variable name="id" select="generate-id()"/>
             <xsl:if test="$first">
               <!-- A head or template dropped into a card goes before the first card. -->
@@ -336,6 +345,23 @@
        document order around its own; cards inside it follow it. -->
   <xsl:template name="Card">
     <xsl:param name="extra" select="/.."/>
+    <xsl:choose>
+      <!-- Nothing out of place: as it stands. -->
+      <xsl:when test="not($extra) and not(card or head or template or text()[normalize-space()])
+                      and not(*[contains($inline, concat('|', name(), '|'))])
+                      and not((onevent | timer)[preceding-sibling::*[not(self::onevent or self::timer)]])">
+        <xsl:apply-templates select="." mode="repair"/>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:call-template name="RepairCard">
+          <xsl:with-param name="extra" select="$extra"/>
+        </xsl:call-template>
+      </xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <xsl:template name="RepairCard">
+    <xsl:param name="extra"/>
     <xsl:variable name="own" select="node()[not(self::card or self::head or self::template)]"/>
     <xsl:variable name="gathered">
       <xsl:copy-of select="$own | $extra"/>
@@ -435,24 +461,21 @@
       <xsl:copy-of select="@*"/>
       <xsl:choose>
         <xsl:when test="contains($elementOnly, concat('|', name(), '|'))">
-          <xsl:variable name="children" select="node()[not(self::text()[not(normalize-space())])]"/>
-          <xsl:variable name="inner">
-            <xsl:if test="$indent != ''"><xsl:value-of select="concat($indent, '  ')"/></xsl:if>
-          </xsl:variable>
-          <xsl:for-each select="$children">
+          <xsl:variable name="inner" select="substring(concat($indent, '  '), 1, (string-length($indent) + 2) * ($indent != ''))"/>
+          <xsl:for-each select="node()">
+            <!-- No line break after a caret or selection start, nor before a selection end. -->
             <xsl:if test="$inner != '' and not(self::processing-instruction('ZORVEKTELLMAR_END'))
-                          and not(preceding-sibling::node()[not(self::text()[not(normalize-space())])][1]
-                                  [self::processing-instruction('ZORVEKTELLMAR_CARET')
-                                   or self::processing-instruction('ZORVEKTELLMAR_START')])">
+                          and not(preceding-sibling::node()[1][self::processing-instruction('ZORVEKTELLMAR_CARET')
+                                                               or self::processing-instruction('ZORVEKTELLMAR_START')])">
               <xsl:value-of select="$inner"/>
             </xsl:if>
             <xsl:apply-templates select="." mode="write">
-              <xsl:with-param name="indent" select="string($inner)"/>
+              <xsl:with-param name="indent" select="$inner"/>
             </xsl:apply-templates>
           </xsl:for-each>
-          <xsl:if test="$inner != '' and $children
-                        and not($children[last()][self::processing-instruction('ZORVEKTELLMAR_CARET')
-                                                  or self::processing-instruction('ZORVEKTELLMAR_START')])">
+          <xsl:if test="$inner != '' and node()
+                        and not(node()[last()][self::processing-instruction('ZORVEKTELLMAR_CARET')
+                                               or self::processing-instruction('ZORVEKTELLMAR_START')])">
             <xsl:value-of select="$indent"/>
           </xsl:if>
         </xsl:when>

@@ -116,7 +116,7 @@ span.w-do,span.w-onevent,span.w-timer,span.w-comment,span.w-script,span.w-pi,spa
   <xsl:template match="/*" priority="10">
     <xsl:call-template name="CheckElement"/>
     <body id="i-iml-editablearea" contenteditable="true" data-wml="{name()}">
-      <xsl:if test="not(.//card)">
+      <xsl:if test="not(card)">
         <xsl:attribute name="data-w-nocard">1</xsl:attribute>
       </xsl:if>
       <xsl:apply-templates select="@*" mode="carry"/>
@@ -353,8 +353,7 @@ span.w-do,span.w-onevent,span.w-timer,span.w-comment,span.w-script,span.w-pi,spa
   <xsl:template match="*">
     <xsl:call-template name="CheckElement"/>
     <xsl:call-template name="MarkersBefore"/>
-    <xsl:variable name="tag"><xsl:call-template name="FlowTag"/></xsl:variable>
-    <xsl:element name="{$tag}">
+    <xsl:element name="{substring('divspan', 4 - 3 * (parent::card or parent::template or count(../.. | /) = 1), 4 - (parent::card or parent::template or count(../.. | /) = 1))}">
       <xsl:attribute name="class">w-unknown</xsl:attribute>
       <xsl:attribute name="data-wml"><xsl:value-of select="name()"/></xsl:attribute>
       <xsl:attribute name="atomicselection">master</xsl:attribute>
@@ -383,8 +382,7 @@ span.w-do,span.w-onevent,span.w-timer,span.w-comment,span.w-script,span.w-pi,spa
   </xsl:template>
 
   <xsl:template match="comment()">
-    <xsl:variable name="tag"><xsl:call-template name="FlowTag"/></xsl:variable>
-    <xsl:element name="{$tag}">
+    <xsl:element name="{substring('divspan', 4 - 3 * (parent::card or parent::template or count(../.. | /) = 1), 4 - (parent::card or parent::template or count(../.. | /) = 1))}">
       <xsl:attribute name="class">
         <xsl:choose>
           <xsl:when test="starts-with(., 'ZORVEKSCRIPT ')">w-script</xsl:when>
@@ -399,7 +397,7 @@ span.w-do,span.w-onevent,span.w-timer,span.w-comment,span.w-script,span.w-pi,spa
 
   <xsl:template match="processing-instruction()">
     <xsl:call-template name="PiCarrier">
-      <xsl:with-param name="tag"><xsl:call-template name="FlowTag"/></xsl:with-param>
+      <xsl:with-param name="tag" select="substring('divspan', 4 - 3 * (parent::card or parent::template or count(../.. | /) = 1), 4 - (parent::card or parent::template or count(../.. | /) = 1))"/>
     </xsl:call-template>
   </xsl:template>
 
@@ -487,29 +485,25 @@ span.w-do,span.w-onevent,span.w-timer,span.w-comment,span.w-script,span.w-pi,spa
   <!-- ===================================================================== -->
 
   <xsl:template match="@*" mode="carry">
-    <xsl:variable name="local" select="local-name()"/>
     <xsl:if test="(namespace-uri() != '' and namespace-uri() != 'http://www.w3.org/XML/1998/namespace')
-                  or translate($local, 'abcdefghijklmnopqrstuvwxyz0123456789-', '') != ''
-                  or not(contains($lower, substring($local, 1, 1)))
-                  or contains($local, '--')">
+                  or translate(local-name(), 'abcdefghijklmnopqrstuvwxyz0123456789-', '') != ''
+                  or not(contains($lower, substring(local-name(), 1, 1)))
+                  or contains(local-name(), '--')">
       <xsl:message terminate="yes">
         <xsl:value-of select="concat('The attribute ', name(), ' of ', name(..), ' cannot be shown in the design view.')"/>
       </xsl:message>
     </xsl:if>
-    <xsl:variable name="carried">
+    <xsl:attribute name="{concat('data-wml-', substring('xml--', 1, 5 * (namespace-uri() != '')), local-name())}">
       <xsl:choose>
-        <xsl:when test="namespace-uri() != ''">
-          <xsl:value-of select="concat('data-wml-xml--', $local)"/>
+        <xsl:when test="translate(., '%&#9;&#10;&#13;', '') = .">
+          <xsl:value-of select="."/>
         </xsl:when>
         <xsl:otherwise>
-          <xsl:value-of select="concat('data-wml-', $local)"/>
+          <xsl:call-template name="Escape">
+            <xsl:with-param name="text" select="string(.)"/>
+          </xsl:call-template>
         </xsl:otherwise>
       </xsl:choose>
-    </xsl:variable>
-    <xsl:attribute name="{$carried}">
-      <xsl:call-template name="Escape">
-        <xsl:with-param name="text" select="string(.)"/>
-      </xsl:call-template>
     </xsl:attribute>
   </xsl:template>
 
@@ -549,18 +543,11 @@ span.w-do,span.w-onevent,span.w-timer,span.w-comment,span.w-script,span.w-pi,spa
   <!-- Building blocks                                                       -->
   <!-- ===================================================================== -->
 
-  <!-- div at deck, template and card level, span in a paragraph's flow (Tidy
-       ends a paragraph before any div). -->
-  <xsl:template name="FlowTag">
-    <xsl:choose>
-      <xsl:when test="parent::card or parent::template or count(../.. | /) = 1">div</xsl:when>
-      <xsl:otherwise>span</xsl:otherwise>
-    </xsl:choose>
-  </xsl:template>
-
+  <!-- The tag of a box: div at deck, template and card level, span in a
+       paragraph's flow (Tidy ends a paragraph before any div). -->
   <xsl:template name="Unit">
     <xsl:param name="class"/>
-    <xsl:param name="tag"><xsl:call-template name="FlowTag"/></xsl:param>
+    <xsl:param name="tag" select="substring('divspan', 4 - 3 * (parent::card or parent::template or count(../.. | /) = 1), 4 - (parent::card or parent::template or count(../.. | /) = 1))"/>
     <xsl:param name="label"/>
     <xsl:call-template name="MarkersBefore"/>
     <xsl:element name="{$tag}">

@@ -10,7 +10,6 @@
 #include "com/Activation.h"
 #include "com/Bstr.h"
 #include "htmledit/Serializer.h"
-#include "model/ProjectEntryTypes.h"
 #include "registry/Registry.h"
 #include "registry/RegistryHives.h"
 
@@ -58,8 +57,6 @@ class WorldEnvironment : public ::testing::Environment {
 const auto* const kWorldEnvironment = ::testing::AddGlobalTestEnvironment(new WorldEnvironment);
 
 }  // namespace
-
-DWORD DeckEntry::GetType() { return kTypePageEntry; }
 
 std::string OpenPage::Markup() const {
   std::string text;
@@ -118,7 +115,8 @@ DesignWorld::~DesignWorld() {
 std::unique_ptr<OpenPage> DesignWorld::Open(const std::string& bytes, Node node, const std::string& name) {
   const std::string path = project->Write(name, bytes);
   auto page = std::make_unique<OpenPage>();
-  page->entry = std::make_unique<DeckEntry>(path, node);
+  page->entry = std::make_unique<StubPageEntry>(path, node == Node::Wap ? "wap:1.1" : "~alldevices:1.0",
+                                                node == Node::AllDevices);
   page->doc = std::make_unique<CMunderDoc>();
   if (!page->doc->OpenEntry(page->entry.get(), path)) {
     ADD_FAILURE() << name << " does not open";

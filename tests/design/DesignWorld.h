@@ -15,9 +15,9 @@
 #include "htmltidy/HtmlTidy.h"
 #include "model/Catalogue.h"
 #include "model/MunderDoc.h"
-#include "model/PageEntry.h"
 #include "model/TransformAccess.h"
 #include "model/testing/ScopedShellServices.h"
+#include "model/testing/StubPageEntry.h"
 
 namespace tellmar::test {
 
@@ -25,31 +25,9 @@ namespace tellmar::test {
 /// or in a WAP 1.1 device node (its importer and publisher run, validated).
 enum class Node { AllDevices, Wap };
 
-/// A page entry of a project, as the page document asks about it.
-class DeckEntry : public IPageEntry {
- public:
-  DeckEntry(std::string path, Node node) : path_(std::move(path)), node_(node) {}
-  CProjectItem* GetItem() override { return nullptr; }
-  DWORD GetType() override;
-  std::string GetPlatformID() override { return node_ == Node::Wap ? "wap:1.1" : "~alldevices:1.0"; }
-  BOOL IsInUnpublishedDeviceNode() override { return node_ == Node::AllDevices ? TRUE : FALSE; }
-  std::string GetFullPath() override { return path_; }
-  std::string GetProjectRelativePath() override { return path_.substr(path_.rfind('/') + 1); }
-  std::string GetParentPathWithSlash() override { return path_.substr(0, path_.rfind('/') + 1); }
-  std::string GetAbsoluteLinkedPath() override { return {}; }
-  void SetOpenDocument(CMunderDoc*) override {}
-  HRESULT GenerateLinkedPageMarkup(std::string&) override { return E_NOTIMPL; }
-  HRESULT ConvertImage() override { return E_NOTIMPL; }
-  HRESULT CopyLinkedFile() override { return E_NOTIMPL; }
-
- private:
-  std::string path_;
-  Node node_;
-};
-
 /// One open page: its entry and its document.
 struct OpenPage {
-  std::unique_ptr<DeckEntry> entry;
+  std::unique_ptr<StubPageEntry> entry;
   std::unique_ptr<CMunderDoc> doc;
   /// The page text in its editing form.
   std::string Markup() const;
