@@ -242,7 +242,7 @@
     <xsl:copy/>
   </xsl:template>
 
-  <!-- "%25", "%09", "%0A", "%0D" back to "%", TAB, LF, CR; any other "%" stays. -->
+  <!-- "%25", "%09", "%0A", "%0D", "%3C" back to "%", TAB, LF, CR, "<"; any other "%" stays. -->
   <xsl:template name="Unescape">
     <xsl:param name="text"/>
     <xsl:choose>
@@ -258,11 +258,13 @@
           <xsl:when test="$code = '09'"><xsl:text>&#9;</xsl:text></xsl:when>
           <xsl:when test="$code = '0A'"><xsl:text>&#10;</xsl:text></xsl:when>
           <xsl:when test="$code = '0D'"><xsl:text>&#13;</xsl:text></xsl:when>
+          <xsl:when test="$code = '3C'">&lt;</xsl:when>
           <xsl:otherwise>%</xsl:otherwise>
         </xsl:choose>
         <xsl:call-template name="Unescape">
           <xsl:with-param name="text"
-              select="substring($rest, 1 + 2 * ($code = '25' or $code = '09' or $code = '0A' or $code = '0D'))"/>
+              select="substring($rest, 1 + 2 * ($code = '25' or $code = '09' or $code = '0A' or $code = '0D'
+                                                or $code = '3C'))"/>
         </xsl:call-template>
       </xsl:otherwise>
     </xsl:choose>

@@ -9,10 +9,12 @@
   - data-wml="NAME" names the element (p, pre, br, em, strong, b, i, u, big
     and small are written as themselves: the editing component makes them too);
   - data-wml-NAME="VALUE" carries each attribute, in document order, with ":"
-    in the name written as two hyphens, and "%", TAB, LF and CR in the value written
-    "%25", "%09", "%0A" and "%0D" (HTML Tidy turns character references of
-    white space into white space, which XML then reads as blanks). p/@align
-    alone stays a real attribute: the design view justifies paragraphs by it;
+    in the name written as two hyphens, and "%", TAB, LF, CR and "<" in the
+    value written "%25", "%09", "%0A", "%0D" and "%3C" (HTML Tidy turns
+    character references of white space into white space, which XML then
+    reads as blanks, and writes "<%...%>" in some values as it stands, which
+    XML does not read). p/@align alone stays a real attribute: the design
+    view justifies paragraphs by it;
   - data-w-* are our own marks: an empty paragraph made for typing
     (data-w-placeholder), a processing instruction (data-w-pi, data-w-pidata),
     a comment or instruction outside the root element (data-w-where).
@@ -495,7 +497,7 @@ span.w-do,span.w-onevent,span.w-timer,span.w-comment,span.w-script,span.w-pi,spa
     </xsl:if>
     <xsl:attribute name="{concat('data-wml-', substring('xml--', 1, 5 * (namespace-uri() != '')), local-name())}">
       <xsl:choose>
-        <xsl:when test="translate(., '%&#9;&#10;&#13;', '') = .">
+        <xsl:when test="translate(., '%&#9;&#10;&#13;&lt;', '') = .">
           <xsl:value-of select="."/>
         </xsl:when>
         <xsl:otherwise>
@@ -515,22 +517,23 @@ span.w-do,span.w-onevent,span.w-timer,span.w-comment,span.w-script,span.w-pi,spa
     </xsl:if>
   </xsl:template>
 
-  <!-- "%", TAB, LF and CR as "%25", "%09", "%0A", "%0D". -->
+  <!-- "%", TAB, LF, CR and "<" as "%25", "%09", "%0A", "%0D", "%3C". -->
   <xsl:template name="Escape">
     <xsl:param name="text"/>
     <xsl:choose>
-      <xsl:when test="translate($text, '%&#9;&#10;&#13;', '') = $text">
+      <xsl:when test="translate($text, '%&#9;&#10;&#13;&lt;', '') = $text">
         <xsl:value-of select="$text"/>
       </xsl:when>
       <xsl:otherwise>
-        <xsl:variable name="plain" select="string-length(substring-before(translate($text, '%&#9;&#10;&#13;', '%%%%'), '%'))"/>
+        <xsl:variable name="plain" select="string-length(substring-before(translate($text, '%&#9;&#10;&#13;&lt;', '%%%%%'), '%'))"/>
         <xsl:variable name="c" select="substring($text, $plain + 1, 1)"/>
         <xsl:value-of select="substring($text, 1, $plain)"/>
         <xsl:choose>
           <xsl:when test="$c = '%'">%25</xsl:when>
           <xsl:when test="$c = '&#9;'">%09</xsl:when>
           <xsl:when test="$c = '&#10;'">%0A</xsl:when>
-          <xsl:otherwise>%0D</xsl:otherwise>
+          <xsl:when test="$c = '&#13;'">%0D</xsl:when>
+          <xsl:otherwise>%3C</xsl:otherwise>
         </xsl:choose>
         <xsl:call-template name="Escape">
           <xsl:with-param name="text" select="substring($text, $plain + 2)"/>
@@ -580,9 +583,14 @@ span.w-do,span.w-onevent,span.w-timer,span.w-comment,span.w-script,span.w-pi,spa
       <xsl:if test="$slave">
         <xsl:attribute name="atomicselection">slave</xsl:attribute>
       </xsl:if>
-      <xsl:attribute name="src"><xsl:value-of select="@src"/></xsl:attribute>
-      <xsl:attribute name="alt"><xsl:value-of select="@alt"/></xsl:attribute>
-      <xsl:copy-of select="@width | @height | @align | @vspace | @hspace"/>
+      <!-- For the eye only (the importer reads the carried ones): HTML Tidy
+           writes a script-like "<%...%>" in these as it stands, which XML
+           does not read. -->
+      <xsl:attribute name="src"><xsl:value-of select="translate(@src, '&lt;', '&#x2039;')"/></xsl:attribute>
+      <xsl:attribute name="alt"><xsl:value-of select="translate(@alt, '&lt;', '&#x2039;')"/></xsl:attribute>
+      <xsl:for-each select="@width | @height | @align | @vspace | @hspace">
+        <xsl:attribute name="{name()}"><xsl:value-of select="translate(., '&lt;', '&#x2039;')"/></xsl:attribute>
+      </xsl:for-each>
       <xsl:apply-templates select="@*" mode="carry"/>
     </img>
   </xsl:template>
@@ -590,15 +598,20 @@ span.w-do,span.w-onevent,span.w-timer,span.w-comment,span.w-script,span.w-pi,spa
   <xsl:template name="CommentInside">
     <xsl:choose>
       <xsl:when test="starts-with(., 'ZORVEKSCRIPT ')">
-        <xsl:variable name="body" select="substring-after(., 'content=')"/>
         <img class="w-lbl" atomicselection="slave">
           <xsl:attribute name="src">
             <xsl:call-template name="ImageUrl">
-              <xsl:with-param name="path" select="substring-before(substring-after(., 'image=&quot;'), '&quot;')"/>
+              <xsl:with-param name="path">
+                <xsl:call-template name="ScriptImage">
+                  <xsl:with-param name="value" select="string(.)"/>
+                </xsl:call-template>
+              </xsl:with-param>
             </xsl:call-template>
           </xsl:attribute>
           <xsl:attribute name="alt">
-            <xsl:value-of select="substring($body, 1, string-length($body) - string-length(' ZORVEKSCRIPT'))"/>
+            <xsl:call-template name="ScriptAlt">
+              <xsl:with-param name="value" select="string(.)"/>
+            </xsl:call-template>
           </xsl:attribute>
         </img>
       </xsl:when>
@@ -669,7 +682,7 @@ span.w-do,span.w-onevent,span.w-timer,span.w-comment,span.w-script,span.w-pi,spa
               </xsl:call-template>
             </xsl:attribute>
             <xsl:attribute name="alt">
-              <xsl:call-template name="ScriptText">
+              <xsl:call-template name="ScriptAlt">
                 <xsl:with-param name="value" select="$token"/>
               </xsl:call-template>
             </xsl:attribute>
@@ -700,6 +713,19 @@ span.w-do,span.w-onevent,span.w-timer,span.w-comment,span.w-script,span.w-pi,spa
       <xsl:when test="$hasAccess"><xsl:value-of select="ta:GetScriptContents(string($value))"/></xsl:when>
       <xsl:otherwise><xsl:value-of select="$value"/></xsl:otherwise>
     </xsl:choose>
+  </xsl:template>
+
+  <!-- The script's text for a picture's alt: HTML Tidy writes a script's
+       delimiters in an attribute as they stand, which no XML reads, so its
+       angle brackets are shown as look-alikes. -->
+  <xsl:template name="ScriptAlt">
+    <xsl:param name="value"/>
+    <xsl:variable name="text">
+      <xsl:call-template name="ScriptText">
+        <xsl:with-param name="value" select="$value"/>
+      </xsl:call-template>
+    </xsl:variable>
+    <xsl:value-of select="translate($text, '&lt;&gt;', '&#x2039;&#x203A;')"/>
   </xsl:template>
 
   <!-- The attribute in context as the user reads it: server scripts raw. -->
