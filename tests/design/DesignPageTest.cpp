@@ -242,6 +242,21 @@ TEST(DesignPage, TidyKeepsWhatTheImporterReads) {
   for (const auto& c : cases) EXPECT_EQ(clean(c.html), c.cleaned) << c.html;
 }
 
+// The view's read-only look, the body's bgcolor, shows through the design
+// CSS: grey for "threedface", white for "window".
+TEST(DesignPage, ReadOnlyLookShows) {
+  auto page = DesignWorld::Get().Open(Fixture("sample.wml"));
+  ASSERT_TRUE(page);
+  DesignSession view(*page, 64);
+  ASSERT_TRUE(view.Load());
+  for (const auto& [colour, pixel] : {std::pair{"threedface", 0xf0f0f0u}, {"window", 0xffffffu}}) {
+    view.doc().Body()->SetAttribute("bgcolor", colour);
+    const layout_test::Surface picture = layout_test::Paint(view.layout(), 64, 64);
+    const auto* data = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(picture.get()));
+    EXPECT_EQ(data[2 * cairo_image_surface_get_stride(picture.get()) / 4 + 2] & 0xffffffu, pixel) << colour;
+  }
+}
+
 // The sample project's home page as the design view shows it, under the
 // tests' fonts.
 TEST(DesignPage, SamplePageLooksAsDrawn) {

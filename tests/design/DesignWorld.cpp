@@ -2,7 +2,6 @@
 #include "DesignWorld.h"
 
 #include <chrono>
-#include <fstream>
 
 #include "../htmledit/EditorSupport.h"
 #include "ChildProcess.h"
