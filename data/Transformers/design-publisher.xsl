@@ -34,16 +34,16 @@
 
   Caret and selection markers are copied where they stand, except where no
   caret can be: inside an atomic unit the caret and the selection start go
-  before it and the selection end after it; outside the root element they go
-  to the start or the end of the body; directly in a card without paragraph
-  they go into its empty paragraph.
+  before it and the selection end after it; before or after the root element
+  they go to the start or the end of the body; directly in a card without
+  paragraph they go into its empty paragraph.
 
   White space: blank text in mixed content is kept as it is; only blank text
   in elements whose content is elements alone is left out.
 
-  An attribute name HTML cannot carry (capitals, two hyphens in a row) or a name in a foreign
-  namespace stops the transform with a message: the page then opens in the
-  source view alone.
+  An attribute name HTML cannot carry (capitals, two hyphens in a row) or a
+  name in a foreign namespace stops the transform with a message: the page
+  then opens in the source view alone.
 
   The transform access functions (ta:) give server scripts their pictures and
   their raw text; without them (a plain XSLT processor) the defaults serve.
