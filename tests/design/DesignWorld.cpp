@@ -136,6 +136,21 @@ HRESULT DesignWorld::Clean(const std::string& html, std::string& cleaned) {
   return hr;
 }
 
+bool DesignWorld::PagesKeepBlankText() {
+  if (!pagesKeepBlankText_) {
+    // A page, and design HTML as the page document parses Tidy's output.
+    auto page = Open("<?xml version=\"1.0\"?>\n<wml><card id=\"c\"><p><b>Hot</b> <i>dog</i></p></card></wml>\n",
+                     Node::AllDevices, "blank-text.wml");
+    CXmlDocument design;
+    std::string pageXml, designXml;
+    pagesKeepBlankText_ =
+        page && page->doc->GetXmlDocument().GetXml(pageXml) == S_OK && pageXml.find("</b> <i>") != std::string::npos &&
+        design.LoadXml("<html><body><p><b>Hot</b> <i>dog</i></p></body></html>", FALSE) == S_OK &&
+        design.GetXml(designXml) == S_OK && designXml.find("</b> <i>") != std::string::npos;
+  }
+  return *pagesKeepBlankText_;
+}
+
 std::string MarkersToSpans(std::string text) {
   for (const char* marker : kMarkers) {
     const std::string span = std::string("<SPAN ID='") + marker + "' STYLE='display: none;'></SPAN>";

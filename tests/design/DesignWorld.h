@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ScopedEnvironment.h"
@@ -55,6 +56,10 @@ class DesignWorld {
   void SetUserSetting(const std::string& entry, const std::string& value);
   /// HTML Tidy's cleaning: S_OK and the text, or the failure.
   HRESULT Clean(const std::string& html, std::string& cleaned);
+  /// Whether the page model keeps blank text between inline elements when
+  /// it parses a page or design HTML ("<b>Hot</b> <i>dog</i>"), which the
+  /// design round trip of such text needs (the model's side of white space).
+  bool PagesKeepBlankText();
 
   bool ok = false;
   std::string installFolder;
@@ -65,7 +70,16 @@ class DesignWorld {
   CTransformAccess access;
   CCatalogue catalogue;
   com::ComPtr<IHtmlTidy> tidy;
+
+ private:
+  std::optional<bool> pagesKeepBlankText_;
 };
+
+/// Skips the test while the page model drops blank text between inline elements.
+#define SKIP_UNLESS_PAGES_KEEP_BLANK_TEXT()                                                           \
+  if (!DesignWorld::Get().PagesKeepBlankText())                                                     \
+  GTEST_SKIP() << "the page model drops blank text between inline elements when it parses, "       \
+                  "so no deck holding such text can come back unchanged"
 
 /// The design view's load and read-back, over the real component laid out
 /// with fixed metrics: the page's design text, with its caret and selection

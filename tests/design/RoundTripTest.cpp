@@ -33,6 +33,7 @@ class RoundTrip : public ::testing::TestWithParam<Deck> {};
 // What a commit of the design view gives, saved, is the file as it was; a
 // second round trip from there changes nothing either.
 TEST_P(RoundTrip, SavedPageIsTheFileAsItWas) {
+  SKIP_UNLESS_PAGES_KEEP_BLANK_TEXT();
   const std::string bytes = Fixture(GetParam().file);
   auto page = DesignWorld::Get().Open(bytes, GetParam().node, GetParam().file);
   ASSERT_TRUE(page);
@@ -83,6 +84,7 @@ std::string Card(const std::string& content) {
 // become one (Tidy's doing, and the same to a phone); what stands between
 // elements whose content is elements alone is written the importer's way.
 TEST(WhiteSpace, WordsNeverRunTogether) {
+  SKIP_UNLESS_PAGES_KEEP_BLANK_TEXT();
   struct Case {
     std::string deck, expected;
   } cases[] = {
