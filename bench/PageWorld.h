@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "model/Catalogue.h"
+#include "model/catalogue/Catalogue.h"
 #include "model/testing/StubPageEntry.h"
 #include "model/testing/ScopedShellServices.h"
 

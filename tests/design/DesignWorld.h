@@ -14,9 +14,9 @@
 #include "htmledit/HtmlLayout.h"
 #include "htmledit/TextBackend.h"
 #include "htmltidy/HtmlTidy.h"
-#include "model/Catalogue.h"
-#include "model/MunderDoc.h"
-#include "model/TransformAccess.h"
+#include "model/catalogue/Catalogue.h"
+#include "model/page/MunderDoc.h"
+#include "model/catalogue/TransformAccess.h"
 #include "model/testing/ScopedShellServices.h"
 #include "model/testing/StubPageEntry.h"
 
