@@ -166,6 +166,7 @@ HRESULT COpenwaveWMLParser::LayoutTextRun() {
     else ++i;
   }
   const int lineWidth = settings_.lineWidth;
+  CCardElement* linkLine = nullptr;  // where the link of this run begins
   while (!tokens.empty()) {
     if (logicalX_ == 0) {
       while (!tokens.empty() && isBlank(0)) EraseToken(0);
@@ -186,17 +187,28 @@ HRESULT COpenwaveWMLParser::LayoutTextRun() {
     if (hasPrefix) {
       const int needed = PrefixNeeded();
       if (needed < 0) return E_FAIL;  // no prefix to draw in this highlight mode: the tokens wait
-      if (logicalX_ > 0 && logicalX_ + needed >= lineWidth && FAILED(BreakLine())) return E_FAIL;
+      if (logicalX_ > 0 && logicalX_ + needed >= lineWidth) {
+        if (FAILED(BreakLine())) return E_FAIL;
+        if (isBlank(0)) {
+          EraseToken(0);
+          continue;
+        }
+      }
     }
-    // A group that does not fit behind what the line holds starts the next line.
-    if (logicalX_ > 0 && Current()->logicalPrefixWidth + logicalX_ + groupWidth > lineWidth) {
+    // A group that does not fit behind what the line holds starts the next
+    // line; a link's group counts the prefix it is about to draw.
+    const int prefixWidth = hasPrefix ? PrefixLogicalWidth(run_.accessKey) : Current()->logicalPrefixWidth;
+    if (logicalX_ > 0 && prefixWidth + logicalX_ + groupWidth > lineWidth) {
       if (FAILED(BreakLine())) return E_FAIL;
       if (isBlank(0)) {
         EraseToken(0);
         continue;
       }
     }
-    if (hasPrefix) (void)DrawPrefix(run_.accessKey);
+    if (hasPrefix) {
+      TakeLink(linkLine);
+      (void)DrawPrefix(run_.accessKey);
+    }
     for (std::size_t i = 0; i < count; ++i) {
       const CTextToken token = tokens.front();
       const bool pushed = SUCCEEDED(PushStyle(token.style));
@@ -223,6 +235,36 @@ HRESULT COpenwaveWMLParser::LayoutTextRun() {
     }
   }
   return S_OK;
+}
+
+// Every line a link is laid out on acts as the link. A run holds at most
+// one link (a link, option or select lays out what was queued before it).
+void COpenwaveWMLParser::TakeLink(CCardElement*& linkLine) {
+  CCardElement& line = *Current();
+  if (line.task || &line == linkLine) {
+    if (!linkLine) linkLine = &line;
+    return;
+  }
+  if (!linkLine) {
+    // The link began behind other text and found no room there: its task,
+    // title and kind move to the line it shows on.
+    linkLine = &line;
+    const int count = canvas_->ElementCount();
+    CCardElement* before = count >= 2 ? canvas_->Element(count - 2) : nullptr;
+    if (before && before->task && !before->selectable &&
+        (before->kind == CCardElement::kLink || before->kind == CCardElement::kOption)) {
+      line.task = std::move(before->task);
+      line.title = std::move(before->title);
+      line.kind = before->kind;
+      before->title.clear();
+      before->kind = CCardElement::kText;
+    }
+    return;
+  }
+  // A further line of a link that wraps.
+  if (linkLine->task) line.task = std::make_unique<CTask>(*linkLine->task);
+  line.title = linkLine->title;
+  line.kind = linkLine->kind;
 }
 
 void COpenwaveWMLParser::DrawChunk(std::string_view chunk) {
@@ -309,6 +351,14 @@ HRESULT COpenwaveWMLParser::ContinueLine() {
   return S_OK;
 }
 
+int COpenwaveWMLParser::PrefixLogicalWidth(int accessKey) const {
+  const int mode = settings_.highlightMode;
+  int cells = 0;
+  if (accessKey >= 0 && settings_.supportAccessKeys) cells += mode == CParserSettings::kHighlightBar ? 2 : 1;
+  if (mode == CParserSettings::kHighlightMarker) ++cells;
+  return cells * settings_.prefixCellWidth;
+}
+
 // The prefix strip of a line holds the normal prefix in its first two digit
 // cells and the focused one in the next two; composing takes the rightmost
 // `indent` pixels of each half, so what is drawn is placed against the
@@ -316,33 +366,13 @@ HRESULT COpenwaveWMLParser::ContinueLine() {
 HRESULT COpenwaveWMLParser::DrawPrefix(int accessKey) {
   CCardElement* line = Current();
   if (!line) return S_OK;
-  // A link that began behind other text and found no room there starts on
-  // this line: its task, title and kind come along, or it could not be followed.
-  if (const int count = canvas_->ElementCount(); count >= 2 && !line->task) {
-    CCardElement& before = *canvas_->Element(count - 2);
-    if (before.task && !before.selectable &&
-        (before.kind == CCardElement::kLink || before.kind == CCardElement::kOption)) {
-      line->task = std::move(before.task);
-      line->title = std::move(before.title);
-      line->kind = before.kind;
-      before.title.clear();
-      before.kind = CCardElement::kText;
-    }
-  }
   Canvas& layout = *Layout();
-  line->indent = 0;
-  line->logicalPrefixWidth = 0;
   const bool digit = accessKey >= 0 && settings_.supportAccessKeys;
   const int mode = settings_.highlightMode;
-  if (digit) {
-    const int cells = mode == CParserSettings::kHighlightBar ? 2 : 1;
-    line->indent += cells * digitWidth_;
-    line->logicalPrefixWidth += cells * settings_.prefixCellWidth;
-  }
-  if (mode == CParserSettings::kHighlightMarker) {
-    line->indent += markerWidth_;
-    line->logicalPrefixWidth += settings_.prefixCellWidth;
-  }
+  line->indent = 0;
+  if (digit) line->indent += (mode == CParserSettings::kHighlightBar ? 2 : 1) * digitWidth_;
+  if (mode == CParserSettings::kHighlightMarker) line->indent += markerWidth_;
+  line->logicalPrefixWidth = PrefixLogicalWidth(accessKey);
   const int half = 2 * digitWidth_;
   if (digit) {
     const std::string text = accessKey == 0 ? std::string(" ") : std::to_string(accessKey);

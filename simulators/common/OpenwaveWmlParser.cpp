@@ -138,6 +138,11 @@ void COpenwaveWMLParser::PopAlignment() {
   if (!alignments_.empty()) alignments_.pop_back();
 }
 
+bool COpenwaveWMLParser::HoldsLink(const CCardElement& line) {
+  // A link's further lines hold its prefix too, whatever their kind.
+  return line.kind == CCardElement::kLink || line.kind == CCardElement::kOption || line.selectable;
+}
+
 void COpenwaveWMLParser::ResolveMarker() {
   const int count = canvas_ ? canvas_->ElementCount() : 0;
   markerElement_ = std::max(count - 1, 0);
@@ -391,7 +396,7 @@ HRESULT COpenwaveWMLParser::StartLink(bool anchor, const AttributeList& list) {
   (void)LayoutTextRun();
   states_.push_back(kStateLink);
   CCardElement* line = Current();
-  if (line->kind == CCardElement::kLink || line->kind == CCardElement::kOption) {
+  if (HoldsLink(*line)) {
     if (FAILED(EndLine())) return E_FAIL;
     line = Current();
   }
@@ -468,7 +473,7 @@ HRESULT COpenwaveWMLParser::StartOption(const AttributeList& list) {
   (void)LayoutTextRun();
   states_.push_back(kStateOption);
   CCardElement* line = Current();
-  if (!secondBrowser_ && (line->kind == CCardElement::kLink || line->kind == CCardElement::kOption)) {
+  if (!secondBrowser_ && HoldsLink(*line)) {
     if (FAILED(EndLine())) return E_FAIL;
     line = Current();
   }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "EngineTestSupport.h"
+#include "GoldenImage.h"
 #include "canvas/FontLibrary.h"
 #include "simcommon/ModelDump.h"
 
@@ -255,6 +256,33 @@ TEST(WmlLayout, AFocusLookThePhoneDoesNotHaveLeavesLinksUnlaidButTheDeckShown) {
   EXPECT_EQ(f.Lines(), "before ");
   ASSERT_EQ(f.Load(Deck("<card><p>next deck</p></card>")), S_OK);
   EXPECT_EQ(f.Lines(), "next deck");  // nothing left over from the last one
+}
+
+}  // namespace
+
+namespace {
+
+// The three bitmaps of a laid-out card side by side (layout, composed,
+// focused), against reviewed PNG files in fixtures/goldens;
+// TELLMAR_UPDATE_GOLDENS=1 writes them anew.
+TEST(WmlLayoutGolden, CardBitmapsInEachFocusLook) {
+  const std::string deck = Deck(
+      "<card><p align='center'>Menu</p><p><a href='a.wml' accesskey='1'>News</a><a href='b.wml'>Weather "
+      "today</a><b>Bold</b> and <u>under</u></p><p mode='nowrap'>A nowrap line too long</p>"
+      "<p><select><option value='x'>One</option><option value='y'>Two</option></select></p></card>");
+  for (int mode : {1, 2, 4}) {
+    EngineFixture f(Skin(90, mode));
+    ASSERT_EQ(f.Load(deck), S_OK);
+    const CCardCanvas& card = Shown(f);
+    constexpr int kRows = 180;
+    Canvas sheet(3 * 92 + 8, kRows);
+    sheet.FillRect(sheet.Bounds(), tellmar::canvas::Rgb(128, 128, 128));
+    sheet.BitBlt(0, 0, 92, kRows, card.LayoutBitmap(), 0, 0, tellmar::canvas::SRCCOPY);
+    sheet.BitBlt(96, 0, 92, kRows, card.ComposedBitmap(), 0, 0, tellmar::canvas::SRCCOPY);
+    sheet.BitBlt(192, 0, 92, kRows, card.HighlightBitmap(), 0, 0, tellmar::canvas::SRCCOPY);
+    EXPECT_TRUE(tellmar::testing::MatchesGolden(
+        sheet, simtest::FixturePath("goldens/card-focus-look-" + std::to_string(mode) + ".png")));
+  }
 }
 
 }  // namespace

@@ -169,6 +169,8 @@ class COpenwaveWMLParser final : public tellmar::com::ComObject<IOpenwaveWMLPars
   int TopAlignment() const;
   void PopAlignment();
   void ResolveMarker();
+  /// True when a link or option starting here needs a line of its own.
+  static bool HoldsLink(const CCardElement& line);
 
   // Element handlers.
   HRESULT StartCanvas(bool isTemplate, const AttributeList& attributes);
@@ -193,8 +195,11 @@ class COpenwaveWMLParser final : public tellmar::com::ComObject<IOpenwaveWMLPars
   HRESULT BreakLine();
   HRESULT NewElement();
   void DrawChunk(std::string_view chunk);
+  void TakeLink(CCardElement*& linkLine);
   void EraseToken(std::size_t index);
   int PrefixNeeded() const;
+  /// The logical width of the prefix DrawPrefix would draw for `accessKey`.
+  int PrefixLogicalWidth(int accessKey) const;
   int TestHeight() const;
 
   tellmar::canvas::FontLibrary* fontLibrary_;
