@@ -41,17 +41,31 @@ HRESULT COpenwaveWMLParser::ReadSettings(const tellmar::xml::Node& parserSection
   return S_OK;
 }
 
+// The font of a style (0 normal, 1 bold, 2 italic, 3 bold italic, 4
+// underline), or null when the phone has no such style or it could not be
+// made. Fonts other than the normal one are made when first used: most
+// decks need few of them, and each face is a file to read.
+const Font* COpenwaveWMLParser::StyleFont(int style) {
+  if (style < 0 || style >= kFontStyles) return nullptr;
+  const auto index = static_cast<std::size_t>(style);
+  if (fontTried_[index]) return fonts_[index].get();
+  fontTried_[index] = true;
+  const bool bold = (style & kStyleBold) != 0;
+  const bool italic = (style & kStyleItalic) != 0;
+  const bool underline = style == kStyleUnderline;
+  const bool supported = (!bold || settings_.supportBold) && (!italic || settings_.supportItalics) &&
+                         (!underline || settings_.supportUnderline);
+  if (supported) {
+    using tellmar::canvas::FW_BOLD;
+    using tellmar::canvas::FW_NORMAL;
+    fonts_[index] = fontLibrary_->CreateFont(
+        FontDesc{settings_.fontFace, -settings_.fontHeight, bold ? FW_BOLD : FW_NORMAL, italic, underline});
+  }
+  return fonts_[index].get();
+}
+
 HRESULT COpenwaveWMLParser::MakeFonts() {
-  const auto make = [this](int weight, bool italic, bool underline) {
-    return fontLibrary_->CreateFont(FontDesc{settings_.fontFace, -settings_.fontHeight, weight, italic, underline});
-  };
-  using tellmar::canvas::FW_BOLD;
-  using tellmar::canvas::FW_NORMAL;
-  fonts_[0] = make(FW_NORMAL, false, false);
-  if (settings_.supportBold) fonts_[kStyleBold] = make(FW_BOLD, false, false);
-  if (settings_.supportItalics) fonts_[kStyleItalic] = make(FW_NORMAL, true, false);
-  if (settings_.supportBold && settings_.supportItalics) fonts_[kStyleBold | kStyleItalic] = make(FW_BOLD, true, false);
-  if (settings_.supportUnderline) fonts_[kStyleUnderline] = make(FW_NORMAL, false, true);
+  (void)StyleFont(0);
 
   const Font* normal = fonts_[0] ? fonts_[0].get() : fontLibrary_->StockFont();
   if (normal) {
@@ -93,10 +107,6 @@ HRESULT COpenwaveWMLParser::PrepareCard() {
   lineStart_ = true;
   run_.tokens.clear();
   run_.markerToken = std::min(run_.markerToken, 0);
-  const int mode = settings_.highlightMode;
-  if (mode == CParserSettings::kHighlightBar || mode == CParserSettings::kHighlightInverted) {
-    highlightPreviousBrush_ = card.HighlightBitmap().SelectBrush(highlightBrush_);
-  }
   Canvas& layout = card.LayoutBitmap();
   layoutPreviousFont_ = layout.SelectFont(fonts_[0].get());
   styles_.push_back(0);
@@ -267,13 +277,19 @@ void COpenwaveWMLParser::TakeLink(CCardElement*& linkLine) {
   line.kind = linkLine->kind;
 }
 
+void COpenwaveWMLParser::ReachRow(int bottom) const {
+  if (canvas_) canvas_->GrowLayoutBitmap(bottom);
+}
+
 void COpenwaveWMLParser::DrawChunk(std::string_view chunk) {
   CCardElement& line = *Current();
-  Canvas& layout = *Layout();
+  const Canvas& layout = *Layout();
   if (!line.select) line.layoutContentTop = y_;
   const std::string text = tellmar::sim::WidenText(chunk);
-  layout.TextOut(drawX_, y_, text);
   const auto real = layout.GetTextExtent(text);
+  ReachRow(y_ + real.cy);
+  Canvas& drawn = *Layout();
+  drawn.TextOut(drawX_, y_, text);
   int logical = 0, logicalHeight = 0;
   settings_.Measure(chunk, logical, logicalHeight);
   drawX_ += real.cx;
@@ -342,6 +358,7 @@ HRESULT COpenwaveWMLParser::ContinueLine() {
     line->select = 1;
     line->highlightTop = y_;  // the layout row of the continuation rows
     if (settings_.highlightMode == CParserSettings::kHighlightMarker && line->indent == 0) {
+      ReachRow(line->layoutTop + markerHeight_);
       Layout()->BitBlt(4 * digitWidth_ - markerWidth_, line->layoutTop, markerWidth_, markerHeight_, markerBitmaps_[1],
                        0, 0, tellmar::canvas::SRCCOPY);
       line->indent += markerWidth_;
@@ -369,6 +386,7 @@ HRESULT COpenwaveWMLParser::DrawPrefix(int accessKey) {
   Canvas& layout = *Layout();
   const bool digit = accessKey >= 0 && settings_.supportAccessKeys;
   const int mode = settings_.highlightMode;
+  ReachRow(line->layoutTop + std::max(digitHeight_, markerHeight_));
   line->indent = 0;
   if (digit) line->indent += (mode == CParserSettings::kHighlightBar ? 2 : 1) * digitWidth_;
   if (mode == CParserSettings::kHighlightMarker) line->indent += markerWidth_;
@@ -422,6 +440,7 @@ HRESULT COpenwaveWMLParser::DrawImage(IStream* stream) {
     if (FAILED(EndLine())) return E_FAIL;
   }
   CCardElement& line = *Current();
+  ReachRow(y_ + scaledHeight);
   Layout()->StretchBlt(drawX_, y_, scaledWidth, scaledHeight, *bitmap, 0, 0, bitmap->Width(), bitmap->Height(),
                        tellmar::canvas::SRCAND);
   logicalX_ += width;
@@ -438,11 +457,10 @@ HRESULT COpenwaveWMLParser::DrawImage(IStream* stream) {
 HRESULT COpenwaveWMLParser::PushStyle(int bits) {
   Canvas* layout = Layout();
   const int combined = (styles_.empty() ? 0 : styles_.back()) | bits;
-  if (!layout || combined < 0 || combined >= kFontStyles || !fonts_[static_cast<std::size_t>(combined)]) {
-    return E_FAIL;
-  }
+  const Font* font = layout ? StyleFont(combined) : nullptr;
+  if (!font) return E_FAIL;
   styles_.push_back(combined);
-  fontStack_.push_back(layout->SelectFont(fonts_[static_cast<std::size_t>(combined)].get()));
+  fontStack_.push_back(layout->SelectFont(font));
   return S_OK;
 }
 
@@ -464,9 +482,20 @@ HRESULT COpenwaveWMLParser::ComposeCard(CCardCanvas& card) {
   const int mode = settings_.highlightMode;
   const auto rop =
       mode == CParserSettings::kHighlightBar || mode == CParserSettings::kHighlightInverted ? PSNA : SRCAND;
+  // The shown bitmaps get the rows the card needs: its lines one below the
+  // other, and every row of each selectable line.
+  int composedRows = 0;
+  int highlightRows = 0;
+  for (int i = 0; i < card.ElementCount(); ++i) {
+    const CCardElement& line = *card.Element(i);
+    composedRows += line.height;
+    if (line.selectable) highlightRows += std::max(line.rowCount, 1) * line.height;
+  }
+  card.SizeShownBitmaps(composedRows, highlightRows, screen_->Display().background);
   const Canvas& layout = card.LayoutBitmap();
   Canvas& composed = card.ComposedBitmap();
   Canvas& highlight = card.HighlightBitmap();
+  if (rop == PSNA) highlight.SelectBrush(highlightBrush_);
   const int half = 2 * digitWidth_;
   int composedY = 0;
   int highlightY = 0;

@@ -311,7 +311,9 @@ HRESULT COpenwaveWMLParser::StartCanvas(bool isTemplate, const AttributeList& li
   states_.push_back(isTemplate ? kStateTemplate : kStateCard);
   if (canvas_) return E_FAIL;  // a card or template inside another
   const CScreen& screen = *screen_;
-  canvas_.reset(new (std::nothrow) CCardCanvas(screen.Display().browserArea.width, 0));
+  // The bitmaps grow with the layout: most cards need a small part of the
+  // rows a card may have.
+  canvas_.reset(new (std::nothrow) CCardCanvas(screen.Display().browserArea.width, 0, kInitialRows));
   if (!canvas_) return E_FAIL;
   canvasIsTemplate_ = isTemplate;
   if (!isTemplate) {
@@ -586,10 +588,6 @@ HRESULT COpenwaveWMLParser::EndCard() {
   ++cardCounter_;
   while (card.ElementCount() > 0 && card.LastElement()->contentWidth == 0) card.RemoveLastElement();
   (void)ComposeCard(card);
-  const int mode = settings_.highlightMode;
-  if (mode == CParserSettings::kHighlightBar || mode == CParserSettings::kHighlightInverted) {
-    card.HighlightBitmap().SelectBrush(highlightPreviousBrush_);
-  }
   softKey_ = nullptr;
   deck_->AddCard(std::move(canvas_));
   return S_OK;

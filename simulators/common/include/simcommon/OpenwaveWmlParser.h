@@ -87,6 +87,8 @@ class COpenwaveWMLParser final : public tellmar::com::ComObject<IOpenwaveWMLPars
   static constexpr int kStyleBig = 32;
   static constexpr int kStyleSmall = 64;
   static constexpr int kFontStyles = 5;
+  /// Rows a card's bitmaps start with; they grow as the layout needs.
+  static constexpr int kInitialRows = 64;
 
   /// Fonts come from `fonts`, or from the install folder's fonts when null.
   explicit COpenwaveWMLParser(tellmar::canvas::FontLibrary* fonts = nullptr);
@@ -162,6 +164,7 @@ class COpenwaveWMLParser final : public tellmar::com::ComObject<IOpenwaveWMLPars
   static Tag MatchTag(std::string_view name, bool atEnd);
   void ResetDocumentState();
   HRESULT MakeFonts();
+  const tellmar::canvas::Font* StyleFont(int style);
   CCardElement* Current() const;
   tellmar::canvas::Canvas* Layout() const;
   int TopState() const { return states_.empty() ? -1 : states_.back(); }
@@ -195,6 +198,8 @@ class COpenwaveWMLParser final : public tellmar::com::ComObject<IOpenwaveWMLPars
   HRESULT BreakLine();
   HRESULT NewElement();
   void DrawChunk(std::string_view chunk);
+  /// Makes the layout bitmap reach row `bottom`.
+  void ReachRow(int bottom) const;
   void TakeLink(CCardElement*& linkLine);
   void EraseToken(std::size_t index);
   int PrefixNeeded() const;
@@ -207,6 +212,7 @@ class COpenwaveWMLParser final : public tellmar::com::ComObject<IOpenwaveWMLPars
   bool secondBrowser_ = false;
   CParserSettings settings_;
   std::array<std::unique_ptr<tellmar::canvas::Font>, kFontStyles> fonts_;
+  std::array<bool, kFontStyles> fontTried_{};
   int digitWidth_ = 0;
   int digitHeight_ = 0;
   int markerWidth_ = 0;
@@ -225,7 +231,6 @@ class COpenwaveWMLParser final : public tellmar::com::ComObject<IOpenwaveWMLPars
   bool canvasIsTemplate_ = false;
   CSoftKey* softKey_ = nullptr;
   const tellmar::canvas::Font* layoutPreviousFont_ = nullptr;
-  tellmar::canvas::Color highlightPreviousBrush_ = tellmar::canvas::kWhite;
 
   std::vector<int> states_;
   std::vector<int> alignments_;
