@@ -1,12 +1,12 @@
 // The first simulator's text layout: settings and fonts, words into lines, link prefixes, pictures, composing a card.
 #include <algorithm>
-#include <climits>
 
 #include "canvas/FontLibrary.h"
 #include "canvas/Picture.h"
 #include "simcommon/OpenwaveWmlParser.h"
 #include "simcommon/PictureLoader.h"
 #include "simcommon/Screen.h"
+#include "simcommon/SkinReader.h"
 #include "simcommon/WmlText.h"
 
 using tellmar::canvas::Canvas;
@@ -29,13 +29,11 @@ HRESULT COpenwaveWMLParser::ReadSettings(const tellmar::xml::Node& parserSection
   // A description is expected to give the line width and the prefix cell;
   // without them a line is as wide as the browser area and a cell as a digit.
   CParserSettings s;
-  s.lineWidth = INT_MIN;
-  s.prefixCellWidth = INT_MIN;
   if (const HRESULT hr = ReadParserSettings(parserSection, "//parser/", s); FAILED(hr)) return hr;
   settings_ = s;
-  if (settings_.lineWidth == INT_MIN) settings_.lineWidth = screen_->Display().browserArea.width;
+  if (!SkinHasNode(parserSection, "//parser/xdevicebrowser")) settings_.lineWidth = screen_->Display().browserArea.width;
   const HRESULT fonts = MakeFonts();
-  if (settings_.prefixCellWidth == INT_MIN) settings_.prefixCellWidth = digitWidth_;
+  if (!SkinHasNode(parserSection, "//parser/cxprefix")) settings_.prefixCellWidth = digitWidth_;
   if (FAILED(fonts)) return fonts;
   settingsRead_ = true;
   return S_OK;

@@ -1,6 +1,7 @@
 // Reading the parser section of a skin description, and measuring text in the phone's units.
 #include "simcommon/ParserSettings.h"
 
+#include <algorithm>
 #include <string>
 
 #include "simcommon/SkinReader.h"
@@ -39,13 +40,22 @@ bool Find(const Node& node, const std::string& path, Node& found) {
   return true;
 }
 
+// Measures beyond any phone's are cut back, so that sums of them stay in range.
+constexpr int kMaxMeasure = 1 << 16;
+
+int ClampMeasure(int value) { return std::clamp(value, -kMaxMeasure, kMaxMeasure); }
+
 }  // namespace
 
 HRESULT ReadParserSettings(const Node& node, std::string_view prefix, CParserSettings& s) {
   if (node.IsNull()) return E_UNEXPECTED;
   const std::string at(prefix);
   HRESULT hr = S_OK;
-  const auto readInt = [&](const char* name, int& out) { return ReadSkinInt(node, at + name, out); };
+  const auto readInt = [&](const char* name, int& out) {
+    const HRESULT r = ReadSkinInt(node, at + name, out);
+    out = ClampMeasure(out);
+    return r;
+  };
   const auto readFlag = [&](const char* name, bool& out) {
     int value = out ? 1 : 0;
     const HRESULT r = readInt(name, value);
@@ -78,22 +88,22 @@ HRESULT ReadParserSettings(const Node& node, std::string_view prefix, CParserSet
   if (!Find(node, at + "font", font)) return E_FAIL;
   if (!font.IsNull()) {
     if (font.HasAttribute("name")) s.fontFace = font.GetAttribute("name");
-    if (font.HasAttribute("height")) s.fontHeight = ParseSkinInteger(font.GetAttribute("height"));
+    if (font.HasAttribute("height")) s.fontHeight = ClampMeasure(ParseSkinInteger(font.GetAttribute("height")));
   }
 
   Node set;
   if (!Find(node, at + "characterset", set)) return E_FAIL;
   if (!set.IsNull()) {
     s.hasCharacterSet = true;
-    if (set.HasAttribute("height")) s.characterHeight = ParseSkinInteger(set.GetAttribute("height"));
-    if (set.HasAttribute("width")) s.characterWidth = ParseSkinInteger(set.GetAttribute("width"));
+    if (set.HasAttribute("height")) s.characterHeight = ClampMeasure(ParseSkinInteger(set.GetAttribute("height")));
+    if (set.HasAttribute("width")) s.characterWidth = ClampMeasure(ParseSkinInteger(set.GetAttribute("width")));
     if (set.HasAttribute("variablewidth")) s.variableWidth = ParseSkinInteger(set.GetAttribute("variablewidth")) != 0;
     auto characters = node.SelectNodes(at + "characterset/character");
     if (!characters) return E_FAIL;
     for (const Node& c : *characters) {
       const int code = ParseSkinInteger(c.GetAttribute("value"));
       if (code < 0 || code > 255) continue;
-      const int width = ParseSkinInteger(c.GetAttribute("width"));
+      const int width = ClampMeasure(ParseSkinInteger(c.GetAttribute("width")));
       s.widths[static_cast<std::size_t>(code)] = width == 0 ? CParserSettings::kUndefinedWidth : width;
     }
   }

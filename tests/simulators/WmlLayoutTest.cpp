@@ -258,6 +258,16 @@ TEST(WmlLayout, AFocusLookThePhoneDoesNotHaveLeavesLinksUnlaidButTheDeckShown) {
   EXPECT_EQ(f.Lines(), "next deck");  // nothing left over from the last one
 }
 
+TEST(WmlLayout, MeasuresBeyondAnyPhoneStayInRange) {
+  // Sums of widths this large would leave the int range; they are cut back
+  // (a character fills a line) and the deck is laid out as ever.
+  EngineFixture f(simtest::TinySkin({{"<xdevicebrowser>90</xdevicebrowser>", "<xdevicebrowser>99999999999</xdevicebrowser>"},
+                                     {"<cxprefix>6</cxprefix>", "<cxprefix>-2147483648</cxprefix>"},
+                                     {"<characterset width=\"6\"", "<characterset width=\"2147483647\""}}));
+  ASSERT_EQ(f.Load(Deck("<card><p>ab <a href='x.wml' accesskey='1'>cd</a> ef</p></card>")), S_OK);
+  EXPECT_EQ(f.Lines(), "a|b|[cd]|e|f");
+}
+
 }  // namespace
 
 namespace {
