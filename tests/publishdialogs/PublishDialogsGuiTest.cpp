@@ -269,3 +269,44 @@ TEST_F(PublishDialogsGuiTest, AnFtpRunAsksThePasswordOnceAndACancelDuringAnUploa
   EXPECT_NE(log.find("Publishing canceled."), std::string::npos);
   EXPECT_EQ(log.find(options.password), std::string::npos) << "the password is never written";
 }
+
+TEST_F(PublishDialogsGuiTest, BackReturnsToThePublishDialogWithWhatIsStillChosenAndShiftSkipsIt) {
+  CPublishingInfo info;
+  info.useProjectPublishingInfo = FALSE;
+  info.pathPublishDir = out_.Str();
+  PublishTo(info);
+
+  // Only the Nokia node is chosen; the summary's check boxes are not
+  // applied by Back.
+  script.Then("Publish", [](wxDialog& dialog) {
+    CCheckTreeCtrl& tree = dynamic_cast<CPublishDlg&>(dialog).Tree();
+    for (int root : tree.Model().Roots()) {
+      if (tree.Model().Label(root) != "Nokia") tree.ToggleNode(root);
+    }
+    Click(dialog, wxID_OK);
+  });
+  script.Then("Pre-Publish Summary", [](wxDialog& dialog) {
+    auto& list = dynamic_cast<CPrePublishSummaryDlg&>(dialog).List();
+    list.CheckItem(0, false);
+    Click(dialog, wxID_BACKWARD);
+  });
+  std::vector<std::string> checkedAfterBack;
+  script.Then("Publish", [&](wxDialog& dialog) {
+    const auto& model = dynamic_cast<CPublishDlg&>(dialog).Tree().Model();
+    for (int node : model.FullyChecked()) checkedAfterBack.push_back(model.Label(node));
+    Click(dialog, wxID_CANCEL);
+  });
+  engine_.Publish(nullptr, project_, FALSE, FALSE);
+
+  EXPECT_EQ(script.shown, (std::vector<std::string>{"Publish", "Working...", "Pre-Publish Summary", "Publish"}));
+  EXPECT_EQ(checkedAfterBack, (std::vector<std::string>{"Nokia", "index.wml", "news.wml", "contact.wml", "images",
+                                                        "logo.wbmp", "arrow.wbmp"}));
+  EXPECT_FALSE(fs::exists(out_.Str() + "/Nokia")) << "nothing is sent after Back and Cancel";
+
+  // With Shift the Publish dialog is not shown and hands over the whole tree.
+  script.shown.clear();
+  std::vector<IPublishItem*> entries;
+  EXPECT_EQ(dialogs_.ShowPublishDialog(nullptr, entries, FALSE, TRUE, FALSE), IDOK);
+  EXPECT_TRUE(script.shown.empty());
+  EXPECT_GT(entries.size(), 10u);
+}
