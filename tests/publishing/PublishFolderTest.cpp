@@ -39,7 +39,8 @@ TEST_F(FolderTest, ARunVerifiesThenCopiesEveryEntryByteForByte) {
   EXPECT_EQ(dialogs.preSummaries, 1);
   EXPECT_EQ(dialogs.postSummaries, 1);
   EXPECT_EQ(dialogs.totals[1], 8);
-  // Verification names each entry, publishing counts them; both end with DONE.
+  // Verification names each entry, publishing names and then counts them;
+  // both end with DONE.
   std::vector<CPublishMessage> verifying = dialogs.passMessages[0];
   ASSERT_EQ(verifying.size(), 9u);
   EXPECT_EQ(verifying[0].message, WM_PUBLISH_VERIFYING);
@@ -47,12 +48,14 @@ TEST_F(FolderTest, ARunVerifiesThenCopiesEveryEntryByteForByte) {
   EXPECT_EQ(verifying[7].text, "copy.txt");
   EXPECT_EQ(verifying[8].message, WM_PUBLISH_DONE);
   std::vector<CPublishMessage> publishing = dialogs.passMessages[1];
-  ASSERT_EQ(publishing.size(), 9u);
+  ASSERT_EQ(publishing.size(), 17u);
   for (int i = 0; i < 8; ++i) {
-    EXPECT_EQ(publishing[i].message, WM_PUBLISH_SUCCEEDED);
-    EXPECT_EQ(publishing[i].count, i + 1);
+    EXPECT_EQ(publishing[2 * i].message, WM_PUBLISH_SENDING);
+    EXPECT_EQ(publishing[2 * i].text, verifying[i].text);
+    EXPECT_EQ(publishing[2 * i + 1].message, WM_PUBLISH_SUCCEEDED);
+    EXPECT_EQ(publishing[2 * i + 1].count, i + 1);
   }
-  EXPECT_EQ(publishing[8].message, WM_PUBLISH_DONE);
+  EXPECT_EQ(publishing[16].message, WM_PUBLISH_DONE);
 
   for (const auto& [path, bytes] : fixture.ExpectedFiles()) {
     EXPECT_EQ(tellmar::testing::ReadAll(base + "/" + path), bytes) << path;

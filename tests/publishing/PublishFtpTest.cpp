@@ -1,6 +1,7 @@
 // Publishing to a real FTP server on loopback: logins, every file's bytes, refusals, a server that dies, cancelling.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -204,7 +205,9 @@ TEST_F(FtpTest, CancellingAnUploadStopsTheWorkerAndMarksWhatItDidNotSend) {
   std::ofstream(fixture.Item("logo.gif").fullPath, std::ios::binary) << std::string(256 * 1024, 'g');
   dialogs.choice = fixture.PhoneEntries();
   dialogs.cancelWhen = [](const std::vector<CPublishMessage>& messages) {
-    return !messages.empty() && messages.back().message == WM_PUBLISH_SUCCEEDED && messages.back().count == 3;
+    return std::any_of(messages.begin(), messages.end(), [](const CPublishMessage& m) {
+      return m.message == WM_PUBLISH_SUCCEEDED && m.count == 3;
+    });
   };
 
   const auto started = std::chrono::steady_clock::now();

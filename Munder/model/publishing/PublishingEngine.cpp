@@ -287,6 +287,7 @@ void CPublishingEngine::PublishItems(std::vector<IPublishItem*>& entries) {
       item->SetPublishResult(kPublishResultFailed);
       continue;
     }
+    Post(WM_PUBLISH_SENDING, succeeded + failed, item->GetName());
     if (PublishEntry(*item) == 0) {
       Post(WM_PUBLISH_SUCCEEDED, ++succeeded);
     } else {
