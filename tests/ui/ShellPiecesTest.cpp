@@ -48,9 +48,12 @@ TEST(WxPrompterStyles, FileFiltersEndAtTheirClosingBars) {
 TEST(IdleDriver, DocumentsRunFromTheThirdIdleCallOfEachPeriodWhileTheyAskForMore) {
   std::vector<LONG> countsSeen;
   int pendingCalls = 3;  // the documents want three more idle calls
-  CIdleDriver driver([&] {
-    countsSeen.push_back(driver.GetCounter().Peek() - 1);
-    return --pendingCalls > 0 ? TRUE : FALSE;
+  // The program's handler: the documents' idle work under the idle rule.
+  CIdleDriver driver([&](LONG count) {
+    return RunIdle(count, FALSE, [&] {
+      countsSeen.push_back(count);
+      return --pendingCalls > 0 ? TRUE : FALSE;
+    });
   });
   wxFrame frame(nullptr, wxID_ANY, "idle");
   frame.Show();

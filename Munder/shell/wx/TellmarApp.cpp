@@ -11,6 +11,7 @@
 #include "MainFrame.h"
 #include "RecentDocuments.h"
 #include "base/AppPaths.h"
+#include "explorers/ToolRegistrySeed.h"
 #include "model/ShellLauncher.h"
 #include "model/ShellServices.h"
 #include "shell/InstanceChannel.h"
@@ -30,9 +31,11 @@ class TellmarWxApp : public wxApp, public IAppHost {
     SetVendorName("Zorvek");
     if (HandedOver()) return true;
 
+    // A new user starts with the starter tools; a failure only leaves the Tools Explorer empty.
+    (void)SeedToolRegistry(InstallFolder());
     app_ = std::make_unique<CTellmarApp>(*this);
     InstallShellServices({.application = app_.get(), .prompter = &prompter_, .launcher = &launcher_});
-    idle_ = std::make_unique<ui::CIdleDriver>([this] { return app_->OnIdle(ui::kDocumentIdleCount); });
+    idle_ = std::make_unique<ui::CIdleDriver>([this](LONG count) { return app_->OnIdle(count); });
     if (!app_->InitInstance(commandLine_)) return false;
     return true;
   }

@@ -10,7 +10,7 @@ bool IsIdleProcessingEvent(wxEventType type) {
          type == wxEVT_NC_PAINT;
 }
 
-CIdleDriver::CIdleDriver(DocumentsIdle documents) : documents_(std::move(documents)), app_(wxTheApp) {
+CIdleDriver::CIdleDriver(IdleHandler onIdle) : onIdle_(std::move(onIdle)), app_(wxTheApp) {
   wxEvtHandler::AddFilter(this);
   if (app_) app_->Bind(wxEVT_IDLE, &CIdleDriver::OnIdle, this);
 }
@@ -27,7 +27,8 @@ int CIdleDriver::FilterEvent(wxEvent& event) {
 
 void CIdleDriver::OnIdle(wxIdleEvent& event) {
   event.Skip();  // other idle handlers of the application still run
-  if (RunIdle(counter_.Next(), FALSE, documents_)) event.RequestMore();
+  const LONG count = counter_.Next();
+  if (onIdle_ && onIdle_(count)) event.RequestMore();
 }
 
 }  // namespace tellmar::ui

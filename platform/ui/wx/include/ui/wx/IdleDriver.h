@@ -10,21 +10,23 @@
 
 namespace tellmar::ui {
 
-/// Drives the documents from the application's idle events. It watches every
-/// event the program dispatches: any that is not part of idle processing
-/// (idle, update-UI and paint events are) ends the idle period. Each idle
-/// event of the application takes the next count; from the count of
-/// kDocumentIdleCount on `documents` runs, and more idle events are asked
-/// for while the count is below it or `documents` says work remains.
+/// Gives the application's idle events their idle count, as the application's
+/// OnIdle (lCount) expects it. It watches every event the program
+/// dispatches: any that is not part of idle processing (idle, update-UI and
+/// paint events are) ends the idle period, and the next idle event counts 0
+/// again. Each idle event of the application takes the next count and calls
+/// the handler with it; while the handler answers TRUE more idle events are
+/// asked for (RunIdle is the rule the program's handler applies).
 ///
 /// One driver at a time, made after the application object and destroyed
 /// before it; user-interface thread only.
 class CIdleDriver : public wxEventFilter {
  public:
-  /// Runs every open document's idle work; TRUE while any has work left.
-  using DocumentsIdle = std::function<BOOL()>;
+  /// The application's idle work for one idle call of the given count; TRUE
+  /// while it wants more idle calls.
+  using IdleHandler = std::function<BOOL(LONG count)>;
 
-  explicit CIdleDriver(DocumentsIdle documents);
+  explicit CIdleDriver(IdleHandler onIdle);
   ~CIdleDriver() override;
   CIdleDriver(const CIdleDriver&) = delete;
   CIdleDriver& operator=(const CIdleDriver&) = delete;
@@ -35,7 +37,7 @@ class CIdleDriver : public wxEventFilter {
  private:
   void OnIdle(wxIdleEvent& event);
 
-  DocumentsIdle documents_;
+  IdleHandler onIdle_;
   CIdleCounter counter_;
   wxEvtHandler* app_ = nullptr;
 };
