@@ -101,13 +101,14 @@ function(tellmar_test name)
   tellmar_warnings(${name})
   add_dependencies(${name} stage_data)
   if(ARG_GUI)
-    set(label gui)
+    # Windows on one display take the focus from each other: one GUI test at a time.
+    set(properties LABELS gui RESOURCE_LOCK display)
   else()
-    set(label headless)
+    set(properties LABELS headless)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${label} ENVIRONMENT "${TELLMAR_TEST_ENV}")
+    PROPERTIES ${properties} ENVIRONMENT "${TELLMAR_TEST_ENV}")
 endfunction()
 
 # wxWidgets as one imported target with SYSTEM includes.

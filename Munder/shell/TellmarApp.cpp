@@ -7,7 +7,8 @@
 #include "model/MunderView.h"
 #include "model/PathHelpers.h"
 #include "registry/ScopedKey.h"
-#include "shell/DocumentTypes.h"
+#include "shell/CommandUpdate.h"
+#include "model/DocumentTypes.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ std::string CTellmarApp::GetProjectPath(bool folder) {
 
 std::string CTellmarApp::GetProjectName() { return project_.GetProjectName(); }
 
-BOOL CTellmarApp::IsDocumentExtension(const std::string& path) const {
+BOOL CTellmarApp::IsDocumentExtension(const std::string& path) {
   return ::IsDocumentExtension(docTypes_, path) ? TRUE : FALSE;
 }
 
@@ -143,6 +144,34 @@ std::string CTellmarApp::GetRecentProject(int index) const {
 
 std::string CTellmarApp::GetRecentFile(int index) const {
   return recentFiles_ ? (*recentFiles_)[index] : std::string();
+}
+
+BOOL CTellmarApp::OnOpenRecentProject(UINT id) {
+  IAppMainFrame* frame = host_.GetMainFrame();
+  return frame ? frame->OpenRecentProject(id, TRUE) : FALSE;
+}
+
+BOOL CTellmarApp::OnOpenRecentFile(UINT id) {
+  if (id < kFirstRecentFile) return FALSE;
+  // The menu has ids for sixteen entries; the list has eight.
+  const std::string path = GetRecentFile(static_cast<int>(id - kFirstRecentFile));
+  return path.empty() ? FALSE : host_.OpenDocumentFile(path);
+}
+
+void CTellmarApp::OnUpdateRecentProjectMenu(ICommandUpdate& update) {
+  if (recentProjects_) {
+    recentProjects_->UpdateMenu(update);
+  } else {
+    update.Enable(false);
+  }
+}
+
+void CTellmarApp::OnUpdateRecentFileMenu(ICommandUpdate& update) {
+  if (recentFiles_) {
+    recentFiles_->UpdateMenu(update);
+  } else {
+    update.Enable(false);
+  }
 }
 
 std::string CTellmarApp::InstallRelativePath(const std::string& stored) const {

@@ -10,7 +10,7 @@
 #include "model/MunderDoc.h"
 #include "model/ProfileSettingsProvider.h"
 #include "model/ShellServices.h"
-#include "shell/DocumentTypes.h"
+#include "model/DocumentTypes.h"
 #include "shell/OpenCommand.h"
 #include "shell/ProgramVersion.h"
 #include "ui/IdleCounter.h"

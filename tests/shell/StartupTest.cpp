@@ -71,6 +71,10 @@ class FakeHost : public IAppHost {
   IAppMainFrame* GetMainFrame() override { return created && createResult ? &frame : nullptr; }
   void EnableShellOpen() override { shellOpen = true; }
   void AddToRecentDocuments(const std::string& path) override { recentDocuments.push_back(path); }
+  BOOL OpenDocumentFile(const std::string& path) override {
+    documentsOpened.push_back(path);
+    return TRUE;
+  }
 
   FakeFrame frame;
   BOOL createResult = TRUE;
@@ -78,6 +82,7 @@ class FakeHost : public IAppHost {
   bool shellOpen = false;
   std::vector<BOOL> news;
   std::vector<std::string> recentDocuments;
+  std::vector<std::string> documentsOpened;
 };
 
 // The application object with a step that fails on request and every step recorded.
@@ -137,6 +142,9 @@ TEST_F(StartupTest, AnEmptyConfigurationStartsFromTheStagedInstallAndRegistersIt
   EXPECT_EQ(std::string(cleaned.Get()).find("<!DOCTYPE"), std::string::npos);
 
   EXPECT_EQ(app_.GetVersionInfo().GetValue(CVersionInfo::ProductName), "Tellmar");
+  EXPECT_EQ(app_.GetVersionInfo().GetCompanyRegistryPath(), "SOFTWARE\\Zorvek");
+  EXPECT_EQ(app_.GetVersionInfo().GetProductRegistryPath(), "SOFTWARE\\Zorvek\\Tellmar");
+  EXPECT_EQ(app_.GetVersionInfo().GetModuleRegistryPath(), "SOFTWARE\\Zorvek\\Tellmar\\Tellmar");
   EXPECT_EQ(app_.GetDocTypes(), ".wml;.all;.asp;.jsp;.php;.cfm");
   EXPECT_FALSE(app_.GetViewSource());
   EXPECT_TRUE(host_.shellOpen);
@@ -355,6 +363,21 @@ TEST_F(StartupTest, ExitWritesTheRecentListsAndClosesTheProject) {
   EXPECT_EQ(app_.GetCatalogue(), nullptr);
   EXPECT_EQ(app_.GetHtmlTidy(), nullptr);
   EXPECT_EQ(app_.GetImageConverter(), nullptr);
+}
+
+TEST_F(StartupTest, RecentCommandsOpenTheirEntryAndIdsPastTheListOpenNothing) {
+  CAppProfile profile("Zorvek", "Tellmar");
+  ASSERT_TRUE(profile.WriteProfileString("Recent File List", "File1", "/p/a.wml"));
+  ASSERT_TRUE(profile.WriteProfileString("Recent File List", "File2", "/p/b.wml"));
+  ASSERT_TRUE(app_.InitInstance({}));
+  EXPECT_TRUE(app_.OnOpenRecentFile(CTellmarApp::kFirstRecentFile + 1));
+  for (UINT past : {2u, 7u, 8u, 15u}) EXPECT_FALSE(app_.OnOpenRecentFile(CTellmarApp::kFirstRecentFile + past));
+  EXPECT_EQ(host_.documentsOpened, std::vector<std::string>{"/p/b.wml"});
+
+  host_.frame.recentOpened.clear();
+  EXPECT_TRUE(app_.OnOpenRecentProject(CTellmarApp::kFirstRecentProject + 3));
+  EXPECT_EQ(host_.frame.recentOpened, std::vector<UINT>{CTellmarApp::kFirstRecentProject + 3});
+  EXPECT_TRUE(host_.frame.recentReported);
 }
 
 TEST_F(StartupTest, TheMachineProfileReadsTheSeedAndKeepsTheUsersChanges) {

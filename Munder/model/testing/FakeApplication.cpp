@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/AppPaths.h"
+#include "model/DocumentTypes.h"
 #include "model/PathHelpers.h"
 
 namespace {
@@ -69,4 +70,8 @@ HKEY FakeApplication::GetMachineSectionKey(const std::string& section) {
 void FakeApplication::SetViewSource(bool show) {
   if (show != viewSource) profile.WriteProfileString("Settings", "ViewSource", show ? "on" : "off");
   viewSource = show;
+}
+
+BOOL FakeApplication::IsDocumentExtension(const std::string& path) {
+  return ::IsDocumentExtension(docTypes, path) ? TRUE : FALSE;
 }

@@ -112,6 +112,9 @@ class TellmarWxApp : public wxApp, public IAppHost {
 
   void AddToRecentDocuments(const std::string& path) override { AddToDesktopRecentDocuments(path); }
 
+  // Page windows come with the main frame.
+  BOOL OpenDocumentFile(const std::string&) override { return FALSE; }
+
  private:
   // A later start hands its project (or nothing: come to the front) to the
   // first and ends; the first keeps the channel for the whole run.

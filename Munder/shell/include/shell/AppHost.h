@@ -41,4 +41,7 @@ class IAppHost {
   virtual void EnableShellOpen() = 0;
   /// Adds `path` to the desktop's list of recently used documents.
   virtual void AddToRecentDocuments(const std::string& path) = 0;
+  /// Opens `path` as a page through the page document template; FALSE when
+  /// no page window opened (the document reported why).
+  virtual BOOL OpenDocumentFile(const std::string& path) = 0;
 };

@@ -23,6 +23,8 @@
 #include "ui/ProfileStore.h"
 #include "vexlo/Vexlo.h"
 
+class ICommandUpdate;
+
 /// The steps of start-up, in the order InitInstance runs them.
 enum class StartupStep {
   Ole,                  ///< the object layer
@@ -115,10 +117,10 @@ class CTellmarApp : public IApplication {
   void SetProjectPath(const std::string& path) { projectPath_ = path; }
   std::string GetProjectName() override;
   /// True when the extension of `path` is one of the DocTypes list.
-  BOOL IsDocumentExtension(const std::string& path) const;
+  BOOL IsDocumentExtension(const std::string& path) override;
   BOOL IsAnyDocumentModified() const;
   /// Every open page's design view lets go of the tool a drag left with it.
-  void ReleasePendingTools();
+  void ReleasePendingTools() override;
   IVexlo* GetImageConverter() override;
   /// The HTML Tidy component, or nullptr before start-up created it.
   IHtmlTidy* GetHtmlTidy() const { return tidy_.Get(); }
@@ -174,6 +176,20 @@ class CTellmarApp : public IApplication {
   std::string GetRecentFile(int index) const;
   CRecentPathList* GetRecentProjectList() { return recentProjects_.get(); }
   CRecentPathList* GetRecentFileList() { return recentFiles_.get(); }
+
+  // -- Commands of the recent lists ------------------------------------------------
+
+  /// Recent project commands (32851 and on): the main window opens the
+  /// entry and reports a failure; FALSE (not handled) without a main window.
+  BOOL OnOpenRecentProject(UINT id);
+  /// Recent file commands (57616 and on): the entry is opened as a page;
+  /// nothing for an empty place or an id past the list.
+  BOOL OnOpenRecentFile(UINT id);
+  /// The update of the first item of either list (32851 or 57616) while its
+  /// menu opens: the list rebuilds its items, or without a list the item is
+  /// disabled.
+  void OnUpdateRecentProjectMenu(ICommandUpdate& update);
+  void OnUpdateRecentFileMenu(ICommandUpdate& update);
 
  protected:
   /// Runs one step of start-up; FALSE ends it.

@@ -1,5 +1,5 @@
 // Which files the program opens as pages: the extensions of the DocTypes setting.
-#include "shell/DocumentTypes.h"
+#include "model/DocumentTypes.h"
 
 #include <strings.h>
 
