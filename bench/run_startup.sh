@@ -21,7 +21,7 @@ done
 [ -f "$sample" ] || { echo "No $sample: build the stage_data target first." >&2; exit 1; }
 
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$build" "$runs"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$build" "$runs"
 fi
 
 work=$(mktemp -d)

@@ -36,8 +36,10 @@ class TellmarWxApp : public wxApp, public IAppHost {
     app_ = std::make_unique<CTellmarApp>(*this);
     InstallShellServices({.application = app_.get(), .prompter = &prompter_, .launcher = &launcher_});
     idle_ = std::make_unique<ui::CIdleDriver>([this](LONG count) { return app_->OnIdle(count); });
-    if (!app_->InitInstance(commandLine_)) return false;
-    return true;
+    if (app_->InitInstance(commandLine_)) return true;
+    // A start-up that failed still lets go of what it took, as an exit does.
+    (void)OnExit();
+    return false;
   }
 
   int OnRun() override { return handedOver_ ? 0 : wxApp::OnRun(); }
@@ -50,6 +52,7 @@ class TellmarWxApp : public wxApp, public IAppHost {
     InstallShellServices({});
     frame_ = nullptr;
     app_.reset();
+    (void)wxApp::OnExit();
     return code;
   }
 

@@ -78,7 +78,6 @@ class CTellmarApp : public IApplication {
   static constexpr UINT kFirstRecentProject = 32851;
   static constexpr UINT kFirstRecentFile = 57616;
   static constexpr int kRecentListSize = 8;
-  static constexpr const char* kDesignWindowPlatformId = "~designwindow:1.0";
 
   explicit CTellmarApp(IAppHost& host);
   ~CTellmarApp() override;
