@@ -142,7 +142,14 @@ TEST_F(DockBars, StartDockedWhereTheirStyleSaysWithTheirRememberedSizes) {
   EXPECT_EQ(Bar(kProjectBar)->GetSize().x, 200);
   EXPECT_EQ(Bar(kTabBar)->GetSize().y, 32) << "raised to the minimum";
   EXPECT_TRUE(Bar(kProjectBar)->HasGripper());
+  EXPECT_EQ(Bar(kTabBar)->GetPosition().x, 7) << "after its gripper line";
   SaveScreenshot("dock-bars-docked");
+
+  // A bar needs a frame with docking.
+  auto* plain = new wxFrame(nullptr, wxID_ANY, "plain");
+  TestBar orphan(TRUE, FALSE, TRUE);
+  EXPECT_FALSE(orphan.Create("Orphan", plain, 4000, WS_VISIBLE));
+  plain->Destroy();
 }
 
 TEST_F(DockBars, TheCaptionTurnsActiveWhileTheFocusIsInTheBar) {
@@ -253,6 +260,26 @@ TEST_F(DockBars, TheEdgeBetweenTwoBarsMovesBothAndStopsAtTheirMinimum) {
   mouse.MouseUp();
   Pump();
   EXPECT_GE(Bar(kToolsBar)->GetSize().y, Bar(kToolsBar)->Sizes().Minimum(BarOrientation::Vertical).cy);
+
+  // A right click ends the drag where it stands.
+  const wxRect upper3 = Bar(kProjectBar)->GetScreenRect(), lower3 = Bar(kToolsBar)->GetScreenRect();
+  const wxPoint sash3(sash.x, (upper3.GetBottom() + lower3.y - 16) / 2);
+  mouse.MouseMove(sash3);
+  Pump(5);
+  mouse.MouseDown();
+  Pump(5);
+  mouse.MouseMove(wxPoint(sash.x, sash3.y - 60));
+  Pump(5);
+  mouse.MouseDown(wxMOUSE_BTN_RIGHT);
+  mouse.MouseUp(wxMOUSE_BTN_RIGHT);
+  Pump(5);
+  const int stopped = Bar(kProjectBar)->GetSize().y;
+  mouse.MouseMove(wxPoint(sash.x, sash3.y - 160));
+  Pump(5);
+  mouse.MouseUp();
+  Pump();
+  EXPECT_NEAR(stopped, upper3.height - 60, 2);
+  EXPECT_EQ(Bar(kProjectBar)->GetSize().y, stopped);
 }
 
 TEST_F(DockBars, AFloatingCloseAsksTheMainWindowToHideTheBar) {

@@ -13,6 +13,8 @@ namespace {
 // Room for the title and an 11-pixel button with a pixel around it.
 constexpr int kCaptionHeight = 16;
 constexpr int kButtonCell = 13;
+// A bar without a caption starts seven pixels in, after its gripper line.
+constexpr int kGripperWidth = 7;
 
 CBaseControlBar* BarOf(wxWindow* window, const wxAuiPaneInfo& pane) {
   if (auto* bar = dynamic_cast<CBaseControlBar*>(pane.window)) return bar;
@@ -25,6 +27,7 @@ CDockArt::CDockArt() {
   SetMetric(wxAUI_DOCKART_CAPTION_SIZE, kCaptionHeight);
   SetMetric(wxAUI_DOCKART_PANE_BUTTON_SIZE, kButtonCell);
   SetMetric(wxAUI_DOCKART_GRADIENT_TYPE, wxAUI_GRADIENT_NONE);
+  SetMetric(wxAUI_DOCKART_GRIPPER_SIZE, kGripperWidth);
 }
 
 void CDockArt::DrawCaption(wxDC& dc, wxWindow* window, const wxString& text, const wxRect& rect,
@@ -71,11 +74,11 @@ void CDockArt::DrawGripper(wxDC& dc, wxWindow*, const wxRect& rect, wxAuiPaneInf
   dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
   dc.DrawRectangle(rect);
   // A raised line three pixels wide, four pixels in from the bar's edges.
-  wxRect line = rect;
+  wxRect line;
   if (pane.HasGripperTop()) {
-    line = wxRect(rect.x + 4, rect.y + (rect.height - 3) / 2, rect.width - 8, 3);
+    line = wxRect(rect.x + 4, rect.y + 2, rect.width - 8, 3);
   } else {
-    line = wxRect(rect.x + (rect.width - 3) / 2, rect.y + 4, 3, rect.height - 8);
+    line = wxRect(rect.x + 2, rect.y + 4, 3, rect.height - 8);
   }
   tellmar::ui::DrawRaisedFrame(dc, line);
 }

@@ -70,6 +70,7 @@ CDockManager::CDockManager(wxWindow* frame) : wxAuiManager(frame, kFlags) {
   Bind(wxEVT_AUI_PANE_BUTTON, &CDockManager::OnPaneButton, this);
   Bind(wxEVT_LEFT_DCLICK, &CDockManager::OnDoubleClick, this);
   Bind(wxEVT_LEFT_UP, &CDockManager::OnLeftUp, this);
+  Bind(wxEVT_RIGHT_DOWN, &CDockManager::OnRightDown, this);
   Bind(wxEVT_SIZE, &CDockManager::OnFrameSize, this);
 }
 
@@ -102,6 +103,7 @@ bool CDockManager::AddBar(CBaseControlBar* bar, DWORD style) {
       .MaximizeButton(false)
       .Gripper(bar->HasCaption() == FALSE)
       .GripperTop(tellmar::ui::OrientationOf(side) == BarOrientation::Vertical)
+      .PaneBorder(bar->HasCaption() != FALSE)
       .DestroyOnClose(false)
       .Direction(DirectionOf(side))
       .Layer(0)
@@ -301,6 +303,18 @@ void CDockManager::OnLeftUp(wxMouseEvent& event) {
   event.Skip();
 }
 
+void CDockManager::OnRightDown(wxMouseEvent& event) {
+  if (m_action != actionResize) {
+    event.Skip();
+    return;
+  }
+  // A right click ends an edge drag where it stands, as letting go would.
+  wxMouseEvent up(wxEVT_LEFT_UP);
+  up.SetPosition(event.GetPosition());
+  up.SetEventObject(event.GetEventObject());
+  wxAuiManager::OnLeftUp(up);
+}
+
 void CDockManager::ToggleAfterClick() {
   GetManagedWindow()->CallAfter([this] {
     CBaseControlBar* bar = pendingToggle_;
@@ -491,6 +505,7 @@ BOOL CDockManager::LoadBarLayout(tellmar::ui::IProfileStore& store, LPCSTR profi
         .PinButton(bar->HasTwoStateButton() != FALSE)
         .MaximizeButton(false)
         .Gripper(bar->HasCaption() == FALSE)
+        .PaneBorder(bar->HasCaption() != FALSE)
         .DestroyOnClose(false);
     bar->EnableDocking(bar->GetDockingSides());
     GiveRememberedSize(bar, pane);

@@ -20,6 +20,10 @@ class IProfileStore;
 /// buttons and double-clicks, gives each bar its remembered size for the
 /// way it is placed, shares a dock row's length among its bars when the
 /// frame changes size, and saves and restores the whole layout.
+///
+/// The close button of a floating bar posts the bar's id as a menu command
+/// to the frame; the frame maps the ids of its bars to OnBarCheck (or to its
+/// own handling, as for the simulator bars).
 class CDockManager : public wxAuiManager {
  public:
   explicit CDockManager(wxWindow* frame);
@@ -78,6 +82,7 @@ class CDockManager : public wxAuiManager {
   void OnPaneButton(wxAuiManagerEvent& event);
   void OnDoubleClick(wxMouseEvent& event);
   void OnLeftUp(wxMouseEvent& event);
+  void OnRightDown(wxMouseEvent& event);
   void ToggleAfterClick();
   void OnFrameSize(wxSizeEvent& event);
   /// The bar's remembered size for the way the pane is placed, its minimum
