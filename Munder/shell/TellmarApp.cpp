@@ -3,12 +3,12 @@
 
 #include <strings.h>
 
-#include "model/MunderDoc.h"
-#include "model/MunderView.h"
-#include "model/PathHelpers.h"
+#include "model/page/MunderDoc.h"
+#include "model/page/MunderView.h"
+#include "model/support/PathHelpers.h"
 #include "registry/ScopedKey.h"
 #include "shell/CommandUpdate.h"
-#include "model/DocumentTypes.h"
+#include "model/support/DocumentTypes.h"
 
 namespace {
 

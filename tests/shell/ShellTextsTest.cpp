@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "TempDir.h"
-#include "model/DocumentTypes.h"
+#include "model/support/DocumentTypes.h"
 #include "shell/OpenCommand.h"
 #include "shell/WindowPlacement.h"
 

@@ -1,10 +1,11 @@
+// A test stand-in for the application object and its user profile.
 #include "model/testing/FakeApplication.h"
 
 #include <algorithm>
 
 #include "base/AppPaths.h"
-#include "model/DocumentTypes.h"
-#include "model/PathHelpers.h"
+#include "model/support/DocumentTypes.h"
+#include "model/support/PathHelpers.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <wx/display.h>
 #include <wx/iconbndl.h>
 
-#include "model/ShellServices.h"
+#include "model/services/ShellServices.h"
 #include "shell/TellmarApp.h"
 
 namespace tellmar {

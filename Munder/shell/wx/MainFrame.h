@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "model/MainFrame.h"
+#include "model/services/MainFrame.h"
 #include "shell/AppHost.h"
 
 class CTellmarApp;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/WinTypes.h"
-#include "model/CodeColors.h"
+#include "model/services/CodeColors.h"
 
 class CAppProfile;
 

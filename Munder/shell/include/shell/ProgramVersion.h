@@ -2,7 +2,7 @@
 #pragma once
 
 #include "base/WinTypes.h"
-#include "model/VersionInfo.h"
+#include "model/services/VersionInfo.h"
 
 /// Fills `info` with the twelve version values the program was built with.
 /// Always TRUE: the values are part of the program.
