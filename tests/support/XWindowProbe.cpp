@@ -44,7 +44,14 @@ Window FindByTitle(Display* dpy, Window root, const std::string& title) {
 
 }  // namespace
 
-XWindowProbe::XWindowProbe() : display_(XOpenDisplay(nullptr)) {}
+XWindowProbe::XWindowProbe() {
+  // A virtual display resets when its last client leaves and refuses
+  // connections meanwhile: try again for a few seconds.
+  for (int attempt = 0; attempt < 50 && !display_; ++attempt) {
+    display_ = XOpenDisplay(nullptr);
+    if (!display_) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
 
 XWindowProbe::~XWindowProbe() {
   if (display_) XCloseDisplay(D(display_));
