@@ -66,10 +66,9 @@ class NoDialogs : public IPublishDialogs {
 
 class NoRegeneration : public IPublishRegeneration {
  public:
-  int GenerateLinkedPageMarkup(IPublishItem&, std::string&) override { return 1; }
+  int GeneratePublishedPageMarkup(IPublishItem&, std::string&) override { return 1; }
   HRESULT ConvertImageItem(IPublishItem&) override { return E_FAIL; }
   HRESULT CopyLinkedFile(IPublishItem&) override { return E_FAIL; }
-  bool FindPlatformDocType(const std::string&, std::string&) override { return false; }
   std::string GetPublisherExtension(const std::string&) override { return {}; }
 };
 

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -19,6 +20,13 @@
 namespace {
 
 thread_local std::string tLastInternetResponse;
+
+// Why the last failure of one code on this thread happened (SetErrorDetail).
+struct ErrorDetail {
+  HRESULT code = S_OK;
+  std::string text;
+};
+thread_local ErrorDetail tErrorDetail;
 
 // UTF-16 after its byte order mark, to UTF-8; false when it is not valid UTF-16.
 bool DecodeUtf16(const std::string& bytes, bool bigEndian, std::string& out) {
@@ -204,6 +212,7 @@ std::string GetErrorText(DWORD code) {
     return text;
   }
   if (code & 0x80000000u) {
+    if (tErrorDetail.code == static_cast<HRESULT>(code) && !tErrorDetail.text.empty()) return tErrorDetail.text;
     switch (static_cast<HRESULT>(code)) {
       case E_FAIL: return "Unspecified error";
       case E_POINTER: return "Invalid pointer";
@@ -214,12 +223,16 @@ std::string GetErrorText(DWORD code) {
     }
     // Failure codes that carry a system error number.
     if ((code & 0xFFFF0000u) == 0x80070000u) return ErrnoText(static_cast<int>(code & 0xFFFFu));
-    return {};
+    char number[32];
+    std::snprintf(number, sizeof number, "Error 0x%08X", static_cast<unsigned>(code));
+    return number;
   }
   return ErrnoText(static_cast<int>(code));
 }
 
 void SetLastInternetResponse(std::string response) { tLastInternetResponse = std::move(response); }
+
+void SetErrorDetail(HRESULT code, std::string text) { tErrorDetail = ErrorDetail{code, std::move(text)}; }
 
 HRESULT HResultFromErrno(int error) {
   switch (error) {

@@ -9,7 +9,6 @@
 #include "model/Application.h"
 #include "model/EnvironmentText.h"
 #include "model/FileHelpers.h"
-#include "model/PageText.h"
 #include "model/PathHelpers.h"
 #include "model/ProjectEntryTypes.h"
 #include "model/ProjectExplorer.h"
@@ -305,16 +304,8 @@ int CPublishingEngine::PublishEntry(IPublishItem& item) {
 
 int CPublishingEngine::PublishLinkedPage(IPublishItem& item) {
   std::string text;
-  int result = regeneration_.GenerateLinkedPageMarkup(item, text);
+  int result = regeneration_.GeneratePublishedPageMarkup(item, text);
   if (result == 0) {
-    text = EncodeSpecialChars(text);
-    std::string docType;
-    if (regeneration_.FindPlatformDocType(item.GetPlatformID(), docType)) {
-      // The generated text carries the local DTD the transform wrote; the
-      // published one names the platform's own.
-      std::string local;
-      SwitchDocType(text, false, docType, local);
-    }
     result = PublishText(item, text);
   } else {
     item.SetPublishMessage("Error in Transform");

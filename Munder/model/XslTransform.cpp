@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CatalogueRegistry.h"
+#include "model/FileHelpers.h"
 #include "model/PageText.h"
 #include "model/PathHelpers.h"
 #include "model/PlatformMap.h"
@@ -172,7 +173,10 @@ HRESULT CXslTransform::Run(CXmlDocument& source, CXmlDocument& result, const std
     auto output = sheet.Apply(source.GetDomDocument(), parameters, extensions);
     if (!output.ok()) return E_FAIL;
     const HRESULT hr = result.LoadXml(*output, FALSE);
-    if (hr == S_FALSE) return XSLT_E_NOTWELLFORMED;
+    if (hr == S_FALSE) {
+      SetErrorDetail(XSLT_E_NOTWELLFORMED, "The transformed page is not well-formed: " + result.GetParseErrorText());
+      return XSLT_E_NOTWELLFORMED;
+    }
     return hr;
   } catch (...) {
     return E_OUTOFMEMORY;

@@ -143,7 +143,11 @@ TEST(GetErrorText, SystemNumbersFailureCodesAndServerResponses) {
   EXPECT_EQ(GetErrorText(static_cast<DWORD>(E_ACCESSDENIED)), "Permission denied");
   EXPECT_EQ(GetErrorText(static_cast<DWORD>(E_FAIL)), "Unspecified error");
   EXPECT_EQ(GetErrorText(99999), "");
-  EXPECT_EQ(GetErrorText(0x80041234u), "");
+  // Every failure code has a text: its own, a detail its failure left, or its number.
+  EXPECT_EQ(GetErrorText(0x80041234u), "Error 0x80041234");
+  SetErrorDetail(static_cast<HRESULT>(0x80041234u), "page.wml: line 3: tag mismatch");
+  EXPECT_EQ(GetErrorText(0x80041234u), "page.wml: line 3: tag mismatch");
+  EXPECT_EQ(GetErrorText(static_cast<DWORD>(E_FAIL)), "Unspecified error") << "a detail is its own code's";
 
   SetLastInternetResponse("550 No such directory.\r\n550 Try again\r\n");
   EXPECT_EQ(GetErrorText(ERROR_INTERNET_EXTENDED_ERROR), "550 No such directory.  550 Try again");

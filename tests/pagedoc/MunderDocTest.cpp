@@ -11,6 +11,7 @@
 #include "model/ProjectDocument.h"
 #include "model/ProjectItem.h"
 #include "model/ProjectItemFactory.h"
+#include "model/XslTransform.h"
 
 namespace tellmar::test {
 namespace {
@@ -190,6 +191,19 @@ TEST_F(MunderDocTest, LinkedPagesAreReadOnlyAndNeverSaved) {
   CMunderDoc orphan;
   EXPECT_FALSE(orphan.OpenEntry(&entry, entry.fullPath));
   EXPECT_EQ(Messages(), std::vector<std::string>{"Error opening " + entry.fullPath + " - No such file or directory"});
+
+  // Every failure says why: a source that does not parse, a failed run, a
+  // code of no known meaning.
+  for (const HRESULT failure : {XSLT_E_NOTWELLFORMED, E_FAIL, static_cast<HRESULT>(0x8004FFFF)}) {
+    shell().prompter.messages.clear();
+    entry.generated = failure;
+    CMunderDoc failed;
+    EXPECT_FALSE(failed.OpenEntry(&entry, entry.fullPath));
+    ASSERT_EQ(Messages().size(), 1u);
+    const std::string prefix = "Error opening " + entry.fullPath + " - ";
+    EXPECT_EQ(Messages()[0].rfind(prefix, 0), 0u) << Messages()[0];
+    EXPECT_GT(Messages()[0].size(), prefix.size()) << "no reason given for " << failure;
+  }
 }
 
 TEST_F(MunderDocTest, OtherEntriesAreRegeneratedAndHandedToTheDesktop) {

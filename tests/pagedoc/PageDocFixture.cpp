@@ -11,7 +11,7 @@ void PageDocTest::SetUp() {
   config_ = std::make_unique<testing::TempDir>("pagedoc-config");
   project_ = std::make_unique<testing::TempDir>("pagedoc-project");
   environment_ = std::make_unique<testing::ScopedEnvironment>();
-  environment_->Set("TELLMAR_INSTALL_DIR", std::string(TELLMAR_FIXTURES_DIR) + "/install");
+  environment_->Set("TELLMAR_INSTALL_DIR", installFolder_);
   environment_->Set("TELLMAR_CONFIG_DIR", config_->Str());
   RegistryReset();
   shell_ = std::make_unique<FakeShell>();
