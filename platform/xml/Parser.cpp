@@ -2,9 +2,13 @@
 
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
+#include <libxml/valid.h>
 
 #include <climits>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "DocState.h"
 #include "EntityLoader.h"
@@ -65,6 +69,39 @@ Status Failure(ErrorKind kind, const std::string& reason, ParseError* error, int
   return Status::Error(kind, reason);
 }
 
+// Drops the blank text between the children of elements whose content is
+// elements alone (ParseOptions::elementOnly).
+void DropElementContentBlanks(xmlDocPtr doc, const std::vector<std::string>& elementOnly) {
+  auto isElementOnly = [&](xmlNodePtr element) {
+    const int mixed = xmlIsMixedElement(doc, element->name);
+    if (mixed >= 0) return mixed == 0;
+    const std::string_view name(reinterpret_cast<const char*>(element->name));
+    for (const std::string& listed : elementOnly) {
+      if (listed == name) return true;
+    }
+    return false;
+  };
+  std::vector<xmlNodePtr> pending;
+  for (xmlNodePtr child = doc->children; child != nullptr; child = child->next) {
+    if (child->type == XML_ELEMENT_NODE) pending.push_back(child);
+  }
+  while (!pending.empty()) {
+    xmlNodePtr element = pending.back();
+    pending.pop_back();
+    const bool drop = isElementOnly(element) && xmlNodeGetSpacePreserve(element) != 1;
+    for (xmlNodePtr child = element->children; child != nullptr;) {
+      xmlNodePtr next = child->next;
+      if (child->type == XML_ELEMENT_NODE) {
+        pending.push_back(child);
+      } else if (drop && child->type == XML_TEXT_NODE && xmlIsBlankNode(child)) {
+        xmlUnlinkNode(child);
+        xmlFreeNode(child);
+      }
+      child = next;
+    }
+  }
+}
+
 }  // namespace
 
 Result<Document> ParseData(std::string_view data, bool isText, const ParseOptions& options,
@@ -82,7 +119,8 @@ Result<Document> ParseData(std::string_view data, bool isText, const ParseOption
   scope.SetMainContext(ctxt.get());
 
   int flags = kBaseOptions;
-  if (!options.preserveWhiteSpace) flags |= XML_PARSE_NOBLANKS;
+  const bool dropByContent = !options.preserveWhiteSpace && !options.elementOnly.empty();
+  if (!options.preserveWhiteSpace && !dropByContent) flags |= XML_PARSE_NOBLANKS;
   if (isText) flags |= XML_PARSE_IGNORE_ENC;
   const std::string baseUri = BaseUri(options.baseUrl);
   const char* base = baseUri.empty() ? nullptr : baseUri.c_str();
@@ -110,6 +148,7 @@ Result<Document> ParseData(std::string_view data, bool isText, const ParseOption
     xmlFreeDoc(doc);
     throw;
   }
+  if (dropByContent) DropElementContentBlanks(doc, options.elementOnly);
   state->declaration = LeadingDeclaration(data);
   state->allowedRoots = options.allowedRoots;
   GiveInstructionsData(doc);

@@ -71,7 +71,7 @@ TEST_F(LinkedPage, ASourceInItsOwnEncodingWithScriptsIsGeneratedAndPublished) {
             "<?php if ($user->age <= 12) header('Location: kids.php'); echo '<?xml version=\"1.0\"?' . '>'; ?>\r\n"
             "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
             "<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" \"http://www.wapforum.org/DTD/wml_1.1.xml\">\r\n"
-            "<wml><card id=\"a\"><p>Caf\xE9\xA0<?php echo \"\xA0->\"; ?></p></card></wml>\r\n");
+            "<wml><card id=\"a\"><p>Caf\xE9\xA0<?php echo \"\xA0->\"; ?></p><p><b>Hot</b> <i>dog</i></p></card></wml>\r\n");
   std::string text;
   ASSERT_EQ(GenerateLinkedPageMarkup(*linked, text), S_OK) << GetErrorText(static_cast<DWORD>(XSLT_E_NOTWELLFORMED));
   EXPECT_EQ(text.rfind("<?php if ($user->age <= 12) header('Location: kids.php'); echo '<?xml version=\"1.0\"?' . '>'; ?>", 0),
@@ -85,6 +85,7 @@ TEST_F(LinkedPage, ASourceInItsOwnEncodingWithScriptsIsGeneratedAndPublished) {
   std::string published;
   ASSERT_EQ(GeneratePublishedPageMarkup(*linked, published), S_OK);
   EXPECT_NE(published.find("Caf\u00e9&nbsp;<?php echo \"\u00a0->\"; ?>"), std::string::npos) << published;
+  EXPECT_NE(published.find("<b>Hot</b> <i>dog</i>"), std::string::npos) << published;
   const std::string platformDocType =
       "<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" \"http://www.wapforum.org/DTD/wml_1.1.xml\">";
   ASSERT_NE(published.find(platformDocType), std::string::npos) << published;

@@ -378,6 +378,40 @@ TEST_F(MunderDocTest, CommonFormPagesAreNotValidatedAndUseTheDesignSheetsAlone) 
   EXPECT_EQ(text, kDecl + EditingDocType() + "\n<wml><p>No card</p></wml>\n");
 }
 
+// "<b>Hot</b> <i>dog</i>" must not come back from the design view as
+// "Hotdog": the blank survives loading, both transforms, the commit and the
+// save, for a validated page, a page in the common form and a page whose
+// platform has no DTD; the blank text between a deck's elements may go.
+TEST_F(MunderDocTest, BlankTextBetweenInlineElementsSurvivesTheDesignRoundTrip) {
+  const std::string deck = "<wml>\n<card id=\"c1\">\n<p><b>Hot</b> <i>dog</i></p>\n</card>\n</wml>\n";
+  struct Case {
+    const char* platform;
+    bool commonForm;
+  } cases[] = {{"wap:1.1", false}, {"~alldevices:1.0", true}, {"plain:1.0", false}};
+  for (const auto& c : cases) {
+    CMunderDoc doc;
+    FakePageEntry& entry = Page("page.wml", kDecl + deck);
+    entry.platformId = c.platform;
+    entry.commonForm = c.commonForm;
+    ASSERT_TRUE(doc.OpenEntry(&entry, entry.fullPath)) << c.platform;
+    auto p = doc.GetXmlDocument().GetDomDocument().AsNode().SelectSingleNode("//p");
+    ASSERT_TRUE(p.ok() && !p->IsNull()) << c.platform;
+    EXPECT_EQ(p->ChildNodes().size(), 3u) << c.platform;
+    EXPECT_EQ(doc.GetXmlDocument().GetRootElement().FirstChild().Type(), tellmar::xml::NodeType::Element)
+        << c.platform;
+    if (std::string(c.platform) == "plain:1.0") continue;  // no transformers for it
+
+    std::string text = Markup(doc);
+    ASSERT_TRUE(doc.TransformTextToDesign(text)) << c.platform;
+    EXPECT_NE(text.find("<b>Hot</b> <i>dog</i>"), std::string::npos) << c.platform << "\n" << text;
+    ASSERT_TRUE(doc.TransformFromDesign(text)) << c.platform;
+    EXPECT_NE(text.find("<b>Hot</b> <i>dog</i>"), std::string::npos) << c.platform << "\n" << text;
+    ASSERT_TRUE(doc.SetMarkup(text, nullptr, kMarkupEdit, FALSE)) << c.platform;
+    ASSERT_TRUE(doc.Save()) << c.platform;
+    EXPECT_NE(ReadBack("page.wml").find("<p><b>Hot</b> <i>dog</i></p>"), std::string::npos) << c.platform;
+  }
+}
+
 TEST_F(MunderDocTest, MissingTransformersFailAndChangeNothing) {
   CMunderDoc doc;
   FakePageEntry& entry = Page("page.wml", kDecl + kDeck);
