@@ -135,6 +135,12 @@ DWORD ReadFileText(const std::string& path, std::string& text) {
   return 0;
 }
 
+DWORD RefuseReadOnlyTarget(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return 0;
+  return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ? EACCES : 0;
+}
+
 DWORD WriteFileAtomically(const std::string& path, std::string_view bytes) {
   std::string target = path;
   struct stat linkStat {};
@@ -147,6 +153,7 @@ DWORD WriteFileAtomically(const std::string& path, std::string_view bytes) {
   struct stat old {};
   const bool exists = ::stat(target.c_str(), &old) == 0;
   if (exists && S_ISDIR(old.st_mode)) return EISDIR;
+  if (const DWORD refused = RefuseReadOnlyTarget(target); refused != 0) return refused;
 
   const std::string folder = FolderOf(target);
   static std::atomic<unsigned> counter{0};
@@ -246,6 +253,9 @@ HRESULT HResultFromErrno(int error) {
 }
 
 DWORD CopyFileWhole(const std::string& from, const std::string& to, bool failIfExists) {
+  if (!failIfExists) {
+    if (const DWORD refused = RefuseReadOnlyTarget(to); refused != 0) return refused;
+  }
   std::string temporary = GetPathHead(to) + "/.tellmar-copy-XXXXXX";
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) return static_cast<DWORD>(errno);

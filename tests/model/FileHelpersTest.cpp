@@ -117,6 +117,32 @@ TEST(WriteFileAtomically, AReadOnlyFolderLeavesTheOldFile) {
   EXPECT_EQ(ReadAll(page), "the old page");
 }
 
+// A file whose mode lets nobody write it is protected, as the read-only
+// attribute protects it: every replacing write refuses it, root's included
+// (a rename over it needs only the folder's permission).
+TEST(WriteFileAtomically, AFileNobodyMayWriteIsRefusedEvenForRoot) {
+  TempDir dir("atomic-protected");
+  const std::string source = dir.Write("source.txt", "new");
+  for (const mode_t mode : {0444, 0400, 0555, 0000}) {
+    const std::string page = dir.Write("page.wml", "the old page");
+    ASSERT_EQ(::chmod(page.c_str(), mode), 0);
+    EXPECT_EQ(RefuseReadOnlyTarget(page), static_cast<DWORD>(EACCES)) << std::oct << mode;
+    EXPECT_EQ(WriteFileAtomically(page, "new"), static_cast<DWORD>(EACCES)) << std::oct << mode;
+    EXPECT_EQ(WriteTextToFile(page, "new"), static_cast<DWORD>(EACCES)) << std::oct << mode;
+    EXPECT_EQ(CopyFileWhole(source, page, false), static_cast<DWORD>(EACCES)) << std::oct << mode;
+    EXPECT_EQ(ReadAll(page), "the old page") << std::oct << mode;
+    EXPECT_EQ(FilesIn(dir.path()), 2) << "no temporary file left";
+    ::chmod(page.c_str(), 0644);
+  }
+  // Write permission for anyone at all is enough; a missing file is no refusal.
+  for (const mode_t mode : {0200, 0420, 0442}) {
+    const std::string page = dir.Write("page.wml", "old");
+    ASSERT_EQ(::chmod(page.c_str(), mode), 0);
+    EXPECT_EQ(WriteFileAtomically(page, "new"), 0u) << std::oct << mode;
+  }
+  EXPECT_EQ(RefuseReadOnlyTarget(dir / "none.wml"), 0u);
+}
+
 TEST(WriteFileAtomically, RefusesAFolderAndAMissingFolder) {
   TempDir dir("atomic-dir");
   std::filesystem::create_directory(dir / "d");

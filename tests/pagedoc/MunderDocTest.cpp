@@ -262,6 +262,20 @@ TEST_F(MunderDocTest, FailedSaveIsReportedAndKeepsTheOldFile) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(PathOf(""), ec), {}), 1);
 }
 
+TEST_F(MunderDocTest, AProtectedPageIsNeverReplaced) {
+  const std::string bytes = kDecl + kDeck;
+  CMunderDoc doc;
+  Open(doc, bytes, "deck.wml");
+  ASSERT_EQ(::chmod(PathOf("deck.wml").c_str(), 0444), 0);
+  doc.SetModified(TRUE);
+  EXPECT_FALSE(doc.Save());
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Error saving deck.wml: Permission denied\n\n"
+                                                 "This could be caused by your file being set to 'Read-only'."});
+  EXPECT_EQ(ReadBack("deck.wml"), bytes);
+  EXPECT_TRUE(doc.IsModified());
+  ::chmod(PathOf("deck.wml").c_str(), 0644);
+}
+
 struct RecordingFrame : IDocumentFrame {
   void UpdateAllViews(IMunderView*, std::intptr_t, void*) override {}
   IMunderView* GetActiveView() override { return nullptr; }

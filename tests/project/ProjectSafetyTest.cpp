@@ -202,6 +202,24 @@ TEST_F(ProjectSafetyTest, AFailedSaveKeepsTheProjectOpenAndTheFileAsItWas) {
   EXPECT_EQ(ValueIn(path, "//Entry[@id='1']/Name"), "index.all");
 }
 
+TEST_F(ProjectSafetyTest, AProtectedProjectFileIsNeverReplaced) {
+  ASSERT_EQ(project.Create(path, "Protected"), S_OK);
+  const std::string before = ReadAll(path);
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  Node entry;
+  int id = 0;
+  EXPECT_EQ(project.AddEntry(0, entry, id, kTypePageEntry, "index.all"), S_OK);
+  ASSERT_EQ(shell.prompter.messages.size(), 1u);
+  EXPECT_EQ(shell.prompter.messages[0].text,
+            "Error saving project file - Permission denied\n\n"
+            "This could be caused by your project file being set to 'Read-only'.");
+  EXPECT_EQ(ReadAll(path), before);
+  EXPECT_TRUE(project.IsModified());
+  ::chmod(path.c_str(), 0644);
+  ASSERT_EQ(project.Close(), S_OK);
+  EXPECT_EQ(ValueIn(path, "//Entry[@id='1']/Name"), "index.all");
+}
+
 TEST_F(ProjectSafetyTest, NoToTheSaveQuestionGivesTheUnsavedChangeUp) {
   ASSERT_EQ(project.Create(path, "Full disk"), S_OK);
   const std::string before = ReadAll(path);

@@ -28,10 +28,17 @@ DWORD ReadFileBytes(const std::string& path, std::string& bytes);
 /// (EILSEQ when it is not valid UTF-16). `text` is untouched on failure.
 DWORD ReadFileText(const std::string& path, std::string& text);
 
+/// EACCES when `path` is a file whose mode grants write permission to nobody
+/// (the user protected it, as the read-only attribute does), else 0. A
+/// replace by rename needs only the folder's permission, and root needs none:
+/// every write that replaces a file asks this first, so a protected file is
+/// refused for everyone.
+DWORD RefuseReadOnlyTarget(const std::string& path);
+
 /// Writes `bytes` to `path` so that the file is either the old one or the
 /// whole new one: a temporary file beside it, flushed to disk, then renamed
 /// over it (keeping the old file's permissions; a link is followed). The
-/// folder must exist.
+/// folder must exist. A protected file is refused (RefuseReadOnlyTarget).
 DWORD WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 /// Creates the missing folders of `path`, then writes `text` atomically with
@@ -44,8 +51,8 @@ DWORD SaveStreamToFile(tellmar::xml::Stream& stream, const std::string& path);
 
 /// Copies the file `from` to `to`, byte for byte, through a temporary file
 /// beside `to`: the destination is the old file or the whole copy, never a
-/// part. With `failIfExists` an existing destination is kept (EEXIST). The
-/// folder must exist.
+/// part. With `failIfExists` an existing destination is kept (EEXIST); a
+/// protected one is refused (RefuseReadOnlyTarget). The folder must exist.
 DWORD CopyFileWhole(const std::string& from, const std::string& to, bool failIfExists);
 
 /// The text for an error code: an errno value, a failure code (HRESULT) of
