@@ -170,8 +170,9 @@ LONG QueryImageFileInfo(const std::string& path) {
 }
 
 HRESULT CopyLinkedFile(CProjectItem& item) {
+  // The source may lie anywhere (it is only read); the copy never goes outside.
   const std::string source = item.GetAbsoluteLinkedPath();
-  if (!item.IsInsideProject(source) || !item.IsInsideProject(item.GetFullPath())) return E_ACCESSDENIED;
+  if (!item.IsInsideProject(item.GetFullPath())) return E_ACCESSDENIED;
   std::error_code error;
   if (!std::filesystem::is_regular_file(source, error)) return LINKED_E_SOURCENOTFOUND;
   return HResultFromErrno(static_cast<int>(CopyFileWhole(source, item.GetFullPath(), false)));

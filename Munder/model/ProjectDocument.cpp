@@ -146,18 +146,10 @@ HRESULT CProjectDocument::CheckEntries() {
   auto entries = GetDomDocument().AsNode().SelectNodes("//Entry");
   if (!entries.ok()) return FailLoad(E_FAIL, entries.status().message());
   std::map<int, int> folderOf;  // entry id -> id of the Folder it lies in
+  // An entry may name a file outside the project folder: its item is then
+  // an outside item, which nothing changes on disk (model/ProjectItem.h).
   for (const Node& entry : *entries) {
     const std::string id = GetAttributeString(entry, "id", "?");
-    const std::string name = GetValueString(entry, "Name", "");
-    if (!IsSingleComponentName(name)) {
-      return FailLoad(E_ACCESSDENIED, "The project cannot be opened: entry " + id + " names \"" + name +
-                                          "\", which is not a file or folder inside the project folder.");
-    }
-    Node linked;
-    if (FindChild(entry, "LinkedPath", linked) == S_OK && !IsProjectRelativePath(linked.Text())) {
-      return FailLoad(E_ACCESSDENIED, "The project cannot be opened: entry " + id + " is linked to \"" +
-                                          linked.Text() + "\", which is not inside the project folder.");
-    }
     Node parent = entry.Parent();
     if (!parent.IsNull() && parent.Name() == "Folder") {
       folderOf[ParseSettingInt(id)] = ParseSettingInt(GetAttributeString(parent, "id", "0"));
@@ -320,11 +312,14 @@ HRESULT CProjectDocument::SetEntryType(int id, DWORD type) {
 }
 
 HRESULT CProjectDocument::SetEntryLinkedPath(int id, const std::string& linkedPath) {
-  if (!IsProjectRelativePath(linkedPath)) return E_INVALIDARG;
+  // A source may lie anywhere: it is only ever read.
+  if (linkedPath.empty() || linkedPath.find('\0') != std::string::npos) return E_INVALIDARG;
   Node entry;
   if (const HRESULT found = FindEntry(id, entry); found != S_OK) return found;
-  std::string stored = linkedPath;  // the file keeps its own form, '\' between names
-  return SaveChange(SetValueString(entry, "LinkedPath", ToBackslashes(stored)));
+  // The file keeps its own form, '\' between the names of a relative path.
+  std::string stored = linkedPath;
+  if (!IsAbsolutePath(stored)) ToBackslashes(stored);
+  return SaveChange(SetValueString(entry, "LinkedPath", stored));
 }
 
 HRESULT CProjectDocument::SetDevicePlatform(const Node& element, const std::string& platformId) {

@@ -82,5 +82,6 @@ LONG QueryImageFileInfo(const std::string& path);
 /// Copies the source of the linked file `item` (Type 0x41; the linked path
 /// made absolute) over the item's own file, whole or not at all. S_OK;
 /// LINKED_E_SOURCENOTFOUND when the source is missing; E_ACCESSDENIED when
-/// either lies outside the project folder; else the copy's error.
+/// the item's file lies outside the project folder (the source may lie
+/// anywhere); else the copy's error.
 HRESULT CopyLinkedFile(CProjectItem& item);
