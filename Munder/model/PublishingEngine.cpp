@@ -75,6 +75,7 @@ void CPublishingEngine::Publish(IProjectTree* tree, IProjectSettings& project, B
     ResolveDestinations(project.GetPublishingInfo());
     if (!shift) {
       const int verified = RunVerification();
+      KeepProjectPassword(project);
       if (verified != IDOK && verified != kSkipVerification) return;
       const int summary = dialogs_.ShowPrePublishSummary(entries_);
       if (summary == kPublishBack) {
@@ -84,9 +85,17 @@ void CPublishingEngine::Publish(IProjectTree* tree, IProjectSettings& project, B
       if (summary != IDOK) return;
     }
     RunPublishing();
+    KeepProjectPassword(project);
     dialogs_.ShowPostPublishSummary(*this);
     return;
   }
+}
+
+void CPublishingEngine::KeepProjectPassword(IProjectSettings& project) {
+  // The passes work on a copy of the project's record: a password typed
+  // for it goes back into the record, where it lives until the record is
+  // reloaded for another login or the program ends.
+  project.GetPublishingInfo().KeepPasswordOf(projectInfo_);
 }
 
 BOOL CPublishingEngine::CheckProjectDefaults(IProjectSettings& project) {

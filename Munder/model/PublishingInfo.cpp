@@ -1,6 +1,5 @@
 #include "model/PublishingInfo.h"
 
-
 #include "model/PasswordCrypt.h"
 #include "model/ShellServices.h"
 #include "model/XmlSettingsDocument.h"
@@ -40,6 +39,12 @@ CPublishingInfo& CPublishingInfo::operator=(const CPublishingInfo& other) {
   pathPublishDir = other.pathPublishDir;
   password_ = other.password_;
   return *this;
+}
+
+void CPublishingInfo::KeepPasswordOf(const CPublishingInfo& other) {
+  if (!password_.empty() || other.password_.empty() || GetPasswordValueName() != other.GetPasswordValueName()) return;
+  password_ = other.password_;
+  passwordSaved_ = other.passwordSaved_;
 }
 
 void CPublishingInfo::ForgetPassword() {
