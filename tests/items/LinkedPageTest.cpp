@@ -93,6 +93,29 @@ TEST_F(LinkedPage, ASourceInItsOwnEncodingWithScriptsIsGeneratedAndPublished) {
   EXPECT_EQ(published.find(InstallDtd()), std::string::npos) << published;
 }
 
+// A source without a DOCTYPE that uses "&nbsp;" parses only against the
+// local DTD that switching puts in; with switching off it keeps no DOCTYPE,
+// and the entity then says why the page cannot be made.
+TEST_F(LinkedPage, ASourceWithoutDocTypeGetsItsEntitiesFromTheLocalDtd) {
+  dir.Write("project/All Devices/index.all",
+            "<?xml version=\"1.0\"?>\n<wml><card id=\"a\"><p>Hot&nbsp;dog</p></card></wml>\n");
+  std::string text;
+  ASSERT_EQ(GenerateLinkedPageMarkup(*linked, text), S_OK) << GetErrorText(static_cast<DWORD>(XSLT_E_NOTWELLFORMED));
+  EXPECT_NE(text.find("Hot\u00a0dog"), std::string::npos) << text;
+  std::string published;
+  ASSERT_EQ(GeneratePublishedPageMarkup(*linked, published), S_OK);
+  EXPECT_NE(published.find("Hot&nbsp;dog"), std::string::npos) << published;
+
+  for (const char* off : {"off", "OFF"}) {
+    shell.app.profile.WriteProfileString("Settings", "DTDSwitching", off);
+    text = "untouched";
+    EXPECT_EQ(GenerateLinkedPageMarkup(*linked, text), XSLT_E_NOTWELLFORMED) << off;
+    EXPECT_EQ(text, "untouched");
+    EXPECT_NE(GetErrorText(static_cast<DWORD>(XSLT_E_NOTWELLFORMED)).find("nbsp"), std::string::npos)
+        << GetErrorText(static_cast<DWORD>(XSLT_E_NOTWELLFORMED));
+  }
+}
+
 TEST_F(LinkedPage, AMissingSourceIsAnErrorNotAnEmptyPage) {
   struct Case {
     const char* why;
