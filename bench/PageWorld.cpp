@@ -44,7 +44,7 @@ PageWorld::PageWorld() {
   SetText(key, "DisplayName", "Design Publisher");
   SetText(key, "PlatformID", kDesignWindowPlatform);
   RegCloseKey(key);
-  ok = catalogue.LoadPlatforms() && catalogue.LoadTransformers() && WriteDecks(folder, "page", true) == 0;
+  ok = catalogue.LoadPlatforms() && catalogue.LoadTransformers();
   shell->app.catalogue = &catalogue;
 }
 
@@ -55,7 +55,10 @@ PageWorld::~PageWorld() {
 }
 
 std::string PageWorld::DeckPath(std::size_t size) const {
-  return folder + (size == kSmall ? "/page-5k.wml" : "/page-500k.wml");
+  const std::string path = folder + "/page-" + DeckSizeName(size) + ".wml";
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) WriteDeck(path, size, true);
+  return path;
 }
 
 PageWorld& ThePageWorld() {

@@ -33,15 +33,16 @@ class BenchEntry : public IPageEntry {
 
 /// The staged install folder with the benchmark's design publisher added to
 /// the machine hive's overlay, a private configuration and project folder
-/// holding the decks (page-5k.wml, page-500k.wml, with the WML 1.1
-/// DOCTYPE), the fake shell and the catalogue loaded as start-up loads it.
+/// for the decks (page-5k.wml ... page-5m.wml, with the WML 1.1 DOCTYPE,
+/// written when first asked for), the fake shell and the catalogue loaded
+/// as start-up loads it.
 struct PageWorld {
   PageWorld();
   ~PageWorld();
   PageWorld(const PageWorld&) = delete;
   PageWorld& operator=(const PageWorld&) = delete;
 
-  /// The deck of `size` (kSmall or kLarge).
+  /// The deck of `size` (one of kDeckSizes), written on first use.
   std::string DeckPath(std::size_t size) const;
 
   std::string folder;

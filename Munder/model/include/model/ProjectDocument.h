@@ -11,6 +11,7 @@
 #include "model/XmlSettingsDocument.h"
 
 class CProjectDocument;
+class CProjectEntryIndex;
 class CProjectItem;
 class CProjectFileHold;
 
@@ -162,13 +163,15 @@ class CProjectDocument : public CXmlSettingsDocument, public IProjectSettings {
   HRESULT FailLoad(HRESULT result, std::string reason);
   HRESULT CheckEntries();
   HRESULT SaveChange(HRESULT changed);
-  HRESULT SelectElement(const std::string& query, tellmar::xml::Node& element);
-  HRESULT RemoveElement(const std::string& query);
+  HRESULT RemoveElement(const tellmar::xml::Node& element);
+  HRESULT FindIndexed(bool folder, int id, tellmar::xml::Node& element);
   HRESULT WritePrettyPrinted();
   void ForgetProject();
   tellmar::xml::Node ProjectSettingsElement();
 
   std::unique_ptr<CProjectFileHold> hold_;
+  // Entries and folders by id (looked up without walking the file).
+  std::unique_ptr<CProjectEntryIndex> index_;
   IProjectItemFactory* itemFactory_ = nullptr;
   bool saved_ = false;
   bool discardApproved_ = false;
