@@ -22,6 +22,7 @@ using LPCSTR = const char*;
 using LPSTR = char*;
 using LPBYTE = BYTE*;
 using LPDWORD = DWORD*;
+using LONG_PTR = std::intptr_t;
 
 #ifndef TRUE
 #define TRUE 1
