@@ -17,11 +17,11 @@
 #include <string>
 
 #include "PageWorld.h"
-#include "model/MunderDoc.h"
-#include "model/PageEncoding.h"
-#include "model/PageText.h"
-#include "model/ScriptLibrary.h"
-#include "model/XmlDocument.h"
+#include "model/page/MunderDoc.h"
+#include "model/text/PageEncoding.h"
+#include "model/text/PageText.h"
+#include "model/text/ScriptLibrary.h"
+#include "model/support/XmlDocument.h"
 
 namespace {
 

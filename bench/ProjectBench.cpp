@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "model/ProjectDocument.h"
+#include "model/project/ProjectDocument.h"
 #include "model/testing/ScopedShellServices.h"
 
 namespace {

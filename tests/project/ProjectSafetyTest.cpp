@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "ProjectTestSupport.h"
-#include "model/LinkedEntries.h"
-#include "model/ProjectItem.h"
-#include "model/ProjectItemFactory.h"
+#include "model/project/LinkedEntries.h"
+#include "model/project/ProjectItem.h"
+#include "model/project/ProjectItemFactory.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "PublishingTestSupport.h"
-#include "model/PathHelpers.h"
+#include "model/support/PathHelpers.h"
 
 using namespace publishing_test;
 

@@ -1,9 +1,0 @@
-// The catalogue's answers to publishing.
-#include "model/CatalogueRegeneration.h"
-
-#include "model/Catalogue.h"
-
-std::string CCatalogueRegeneration::GetPublisherExtension(const std::string& platformId) {
-  const CTransformerInfo* publisher = catalogue_.GetPublishers().Find(platformId);
-  return publisher ? publisher->GetDefaultExtension() : std::string();
-}
