@@ -50,7 +50,7 @@ python3 "$here/compare.py" --label 5k --label 50k --label 500k --label 5m --samp
   --json "$work/open.json" \
   --ours "'$driver' open '$work/page-{}.wml'" \
   --peer "xmllint --nonet --valid --noout '$work/page-{}.wml'" \
-  --peer "xsltproc --nonet '$stage/Transformers/wml11.xsl' '$work/page-{}.wml' | xsltproc --nonet '$here/design.xsl' -"
+  --peer "xsltproc --nonet '$stage/Transformers/wml11.xsl' '$work/page-{}.wml' | xsltproc --nonet '$stage/Transformers/design-publisher.xsl' -"
 
 "$commit" --benchmark_filter='BM_CommitOneCharacter' --benchmark_out="$work/commit.json" \
   --benchmark_out_format=json --benchmark_min_time=0.5 >/dev/null 2>&1

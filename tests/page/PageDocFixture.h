@@ -62,8 +62,9 @@ class FakePageEntry : public IPageEntry {
 class PageDocTest : public ::testing::Test {
  protected:
   /// `installFolder`: the install folder the pages are opened with; by
-  /// default the fixture's own.
-  explicit PageDocTest(std::string installFolder = std::string(TELLMAR_FIXTURES_DIR) + "/install")
+  /// default the fixture's own, found from the source folder so that tests
+  /// of other areas can open pages too.
+  explicit PageDocTest(std::string installFolder = std::string(TELLMAR_SOURCE_DIR) + "/tests/page/fixtures/install")
       : installFolder_(std::move(installFolder)) {}
   void SetUp() override;
   void TearDown() override;

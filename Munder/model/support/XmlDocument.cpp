@@ -316,7 +316,8 @@ void CXmlDocument::GetErrorPosition(int* filePos, int* line, int* linePos) const
 ParseOptions CXmlDocument::ParseOptionsFor(const std::string& baseUrl) const {
   ParseOptions options;
   options.baseUrl = baseUrl;
-  if (!dropIgnorableBlanks_) {
+  options.preserveWhiteSpace = keepAllBlankText_;
+  if (!dropIgnorableBlanks_ && !keepAllBlankText_) {
     // Elements of WML and of the design view's HTML whose content is
     // elements alone, for texts without a DTD that says so.
     options.elementOnly = {"wml",   "card",  "template", "head",  "select", "optgroup", "table",

@@ -127,6 +127,9 @@ class CXmlDocument {
   bool IsParsed() const { return m_bParsed; }
   bool IsValid() const { return m_bValid; }
   const std::string& GetRootName() const { return m_strRootName; }
+  /// Texts loaded from now on keep all their blank text, between elements
+  /// too: a transform's output is laid out by its style sheet.
+  void KeepAllBlankText() { keepAllBlankText_ = true; }
 
  protected:
   /// Blank text between elements is dropped where the parser judges it
@@ -158,4 +161,5 @@ class CXmlDocument {
   std::vector<std::string> allowedRoots_;
   std::string baseUrl_;
   bool dropIgnorableBlanks_ = false;
+  bool keepAllBlankText_ = false;
 };
