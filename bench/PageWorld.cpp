@@ -21,7 +21,7 @@ PageWorld::PageWorld() {
   tellmar::RegistryReset();
   shell = std::make_unique<FakeShell>();
   shell->app.projectPath = folder + "/Bench.zpj";
-  ok = catalogue.LoadPlatforms() && catalogue.LoadTransformers() && WriteDecks(folder, "page", true) == 0;
+  ok = catalogue.LoadPlatforms() && catalogue.LoadTransformers();
   shell->app.catalogue = &catalogue;
 }
 
@@ -32,7 +32,10 @@ PageWorld::~PageWorld() {
 }
 
 std::string PageWorld::DeckPath(std::size_t size) const {
-  return folder + (size == kSmall ? "/page-5k.wml" : "/page-500k.wml");
+  const std::string path = folder + "/page-" + DeckSizeName(size) + ".wml";
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) WriteDeck(path, size, true);
+  return path;
 }
 
 PageWorld& ThePageWorld() {

@@ -16,16 +16,17 @@ class BenchEntry : public StubPageEntry {
   explicit BenchEntry(std::string path) : StubPageEntry(std::move(path), "wap:1.1") {}
 };
 
-/// The staged install folder with its catalogue, a private configuration and project folder
-/// holding the decks (page-5k.wml, page-500k.wml, with the WML 1.1
-/// DOCTYPE), the fake shell and the catalogue loaded as start-up loads it.
+/// The staged install folder with its catalogue, a private configuration and
+/// project folder for the decks (page-5k.wml ... page-5m.wml, with the WML
+/// 1.1 DOCTYPE, written when first asked for), the fake shell and the
+/// catalogue loaded as start-up loads it.
 struct PageWorld {
   PageWorld();
   ~PageWorld();
   PageWorld(const PageWorld&) = delete;
   PageWorld& operator=(const PageWorld&) = delete;
 
-  /// The deck of `size` (kSmall or kLarge).
+  /// The deck of `size` (one of kDeckSizes), written on first use.
   std::string DeckPath(std::size_t size) const;
 
   std::string folder;

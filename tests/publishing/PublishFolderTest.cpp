@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "PublishingTestSupport.h"
 
@@ -137,6 +139,22 @@ TEST_F(FolderTest, AnUnwritableTargetGivesTheSystemsText) {
   EXPECT_EQ(fixture.Item("logo.gif").status.result, EACCES);
   EXPECT_EQ(fixture.Item("logo.gif").status.message, "Permission denied");
   EXPECT_EQ(fixture.Item("linked.wml").status.result, EACCES);
+}
+
+TEST_F(FolderTest, AProtectedTargetFileIsNeverReplaced) {
+  fs::create_directories(base);
+  for (const char* name : {"logo.gif", "linked.wml"}) {
+    std::ofstream(base + "/" + name) << "protected";
+    ASSERT_EQ(::chmod((base + "/" + name).c_str(), 0444), 0);
+  }
+  engine.Publish(nullptr, fixture.project, FALSE, TRUE);
+  for (const char* name : {"logo.gif", "linked.wml"}) {
+    EXPECT_EQ(fixture.Item(name).status.result, EACCES) << name;
+    EXPECT_EQ(fixture.Item(name).status.message, "Permission denied") << name;
+    std::ifstream in(base + "/" + name);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "protected") << name;
+  }
+  EXPECT_EQ(fixture.Item("copy.txt").status.result, 0) << "the other entries are published";
 }
 
 TEST_F(FolderTest, CancelledPassesMarkEveryUnreachedEntry) {

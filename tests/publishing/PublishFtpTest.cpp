@@ -121,6 +121,34 @@ TEST_F(FtpTest, AUserLoginAsksForThePasswordOnceAndUploadsEveryFileIntoNewFolder
   EXPECT_EQ(fixture.Item("linked.wml").status.result, 0);
 }
 
+// A password typed, without saving it, for the project-wide settings is
+// asked for once: it stays in the project's record while the project is open.
+TEST_F(FtpTest, AProjectWidePasswordTypedOnceIsKeptForTheProject) {
+  FtpTestServer server;
+  START_SERVER(server);
+  CPublishingInfo useProject;
+  FixtureProject fixture(useProject, FtpInfo(server, "site", false));
+  ASSERT_TRUE(fixture.project.IsOpen());
+  dialogs.choice = fixture.PhoneEntries();
+  dialogs.passwords.push_back({true, server.Options().password, false});
+
+  engine.Publish(nullptr, fixture.project, FALSE, FALSE);
+  EXPECT_EQ(fixture.Item("logo.gif").status.result, 0) << fixture.Item("logo.gif").status.message;
+  engine.Publish(nullptr, fixture.project, FALSE, TRUE);
+  EXPECT_EQ(dialogs.passwordPrompts, 1);
+  EXPECT_EQ(fixture.Item("logo.gif").status.result, 0) << fixture.Item("logo.gif").status.message;
+  EXPECT_FALSE(fixture.project.GetPublishingInfo().IsPasswordSaved());
+  EXPECT_EQ(shell.app.profile.GetProfileString(kEncryptedPasswordsSection,
+                                               fixture.project.GetPublishingInfo().GetPasswordValueName(), "none"),
+            "none")
+      << "not saved in the profile";
+
+  // Another project forgets it.
+  ASSERT_EQ(fixture.project.Close(), S_OK);
+  ASSERT_EQ(fixture.project.Load(fixture.folder / "Site.zpj"), S_OK);
+  EXPECT_EQ(fixture.project.GetPublishingInfo().GetPassword(), "");
+}
+
 TEST_F(FtpTest, AnAnonymousLoginPublishesBelowTheHomeDirectory) {
   FtpServerOptions options;
   options.allowAnonymous = true;

@@ -8,6 +8,7 @@
 #include "model/catalogue/TransformAccessFunctions.h"
 #include "model/catalogue/TransformerMap.h"
 #include "model/services/ShellServices.h"
+#include "model/support/FileHelpers.h"
 #include "model/support/PathHelpers.h"
 #include "model/text/PageText.h"
 
@@ -173,7 +174,10 @@ HRESULT CXslTransform::Run(CXmlDocument& source, CXmlDocument& result, const std
     // The style sheet lays its output out: its blank text stays as written.
     result.KeepAllBlankText();
     const HRESULT hr = result.LoadXml(*output, FALSE);
-    if (hr == S_FALSE) return XSLT_E_NOTWELLFORMED;
+    if (hr == S_FALSE) {
+      SetErrorDetail(XSLT_E_NOTWELLFORMED, "The transformed page is not well-formed: " + result.GetParseErrorText());
+      return XSLT_E_NOTWELLFORMED;
+    }
     return hr;
   } catch (...) {
     return E_OUTOFMEMORY;
