@@ -14,7 +14,7 @@ namespace htmledit_test {
 using namespace tellmar::htmledit;
 
 // Runs posted tasks when asked, like one turn of the event loop.
-class TestHost : public IEditHost {
+class TestHost final : public IEditHost {
  public:
   void PostTask(std::function<void()> task) override { tasks.push_back(std::move(task)); }
   std::optional<std::string> GetClipboardText() override { return clipText; }

@@ -27,7 +27,7 @@ struct CPublishStatus {
 };
 
 /// One entry of the fixture project, as the project tree would list it.
-class FixtureItem : public IPublishItem {
+class FixtureItem final : public IPublishItem {
  public:
   DWORD GetType() const override { return type; }
   std::string GetName() const override { return name; }

@@ -157,6 +157,10 @@ class CProjectDocument : public CXmlSettingsDocument, public IProjectSettings {
   const std::string& GetLoadErrorText() const { return loadError_; }
 
  private:
+  // A project is loaded and created only with its own checks.
+  using CXmlSettingsDocument::Create;
+  using CXmlSettingsDocument::Load;
+
   HRESULT FailLoad(HRESULT result, std::string reason);
   HRESULT CheckEntries();
   HRESULT SaveChange(HRESULT changed);

@@ -65,9 +65,8 @@ class ComInterfaces : public Interfaces... {
   void* Find(REFIID riid) {
     if (riid == IID_IUnknown) return Identity();
     void* found = nullptr;
-    ((found == nullptr && detail::Answers<Interfaces>(riid)
-          ? (found = static_cast<Interfaces*>(this), true)
-          : false),
+    ((found == nullptr && detail::Answers<Interfaces>(riid) ? (void)(found = static_cast<Interfaces*>(this))
+                                                             : (void)0),
      ...);
     return found;
   }
