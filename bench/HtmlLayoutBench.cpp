@@ -1,102 +1,32 @@
-// Laying out a 500 KB design page from scratch, and again after one typed character.
+// Laying out design pages of 5 KB to 5 MB from scratch, and again after a keystroke as the window does.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
-#include <deque>
-#include <functional>
 #include <memory>
 #include <string>
 
-#include "htmledit/HtmlEditor.h"
+#include "DesignPages.h"
+#include "SizeGrowth.h"
 #include "htmledit/HtmlLayout.h"
 #include "htmledit/TextBackend.h"
 
 namespace {
 
-using namespace tellmar::htmledit;
-
-class BenchHost : public IEditHost {
- public:
-  void PostTask(std::function<void()> task) override { tasks.push_back(std::move(task)); }
-  std::optional<std::string> GetClipboardText() override { return std::nullopt; }
-  std::optional<std::string> GetClipboardHtml() override { return std::nullopt; }
-  void SetClipboard(const std::string&, const std::string&) override {}
-  void Run() {
-    while (!tasks.empty()) {
-      auto task = std::move(tasks.front());
-      tasks.pop_front();
-      task();
-    }
-  }
-  std::deque<std::function<void()>> tasks;
-};
-
-constexpr const char* kDesignCss =
-    "body{margin:6px;font-family:sans-serif;font-size:10pt;color:#000000;background-color:#ffffff}"
-    "p{margin:0px 0px 4px 0px} pre{margin:0px 0px 4px 0px;font-family:monospace;white-space:pre}"
-    ".w-nowrap{white-space:nowrap} .w-hide{display:none}"
-    ".w-lbl{color:#505050;font-size:8pt;font-weight:normal;font-style:normal;text-decoration:none}"
-    "#i-wml-template{display:block;margin:0px 0px 8px 0px;padding:3px;border:1px dashed #6070b0;"
-    "background-color:#f4f5ff}"
-    ".i-wml-card{display:block;margin:0px 0px 8px 0px;padding:3px;border:1px solid #3a5a9a}"
-    ".w-cardhead{display:block;margin:0px 0px 3px 0px;padding:1px 4px;background-color:#3a5a9a;color:#ffffff;"
-    "font-weight:bold} .w-body{display:block}"
-    "span.w-do,span.w-comment{display:inline-block;padding:0px 3px;border:1px solid #a0a0a0}"
-    ".w-do{background-color:#fff3d0} .w-a,.w-anchor{color:#0000cc;text-decoration:underline}"
-    ".w-table{display:table;border:1px dotted #a0a0a0} .w-tr{display:table-row}"
-    ".w-td{display:table-cell;padding:1px 3px;border:1px dotted #c0c0c0}";
-
-// A design page of about `bytes` bytes: cards of paragraphs with formatting,
-// links, tasks, hidden markers and now and then a table.
-std::string DesignPage(std::size_t bytes) {
-  std::string page = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<html><head><title>deck</title><style>" +
-                     std::string(kDesignCss) +
-                     "</style></head>\n<body id=\"i-iml-editablearea\" contenteditable=\"true\">\n"
-                     "<div id=\"i-wml-template\"><div class=\"w-lbl\" contenteditable=\"false\">Template</div></div>\n";
-  for (int card = 0; page.size() < bytes; ++card) {
-    const std::string n = std::to_string(card);
-    page += "<div class=\"i-wml-card\" id=\"i-wml-card\" data-wml=\"card\" data-wml-id=\"c" + n +
-            "\"><div class=\"w-lbl w-cardhead\" contenteditable=\"false\">Card c" + n +
-            "</div><div class=\"w-body\">\n";
-    for (int p = 0; p < 8; ++p) {
-      page += "<p data-wml-mode=\"wrap\">Welcome to card " + n + ", paragraph " + std::to_string(p) +
-              ". Some <b>bold words</b> and <i>italic ones</i> before a <span class=\"w-a\" data-wml=\"a\" "
-              "contenteditable=\"false\">link to the next card<span class=\"w-hide\">go</span></span> and a task "
-              "<span class=\"w-do\" contenteditable=\"false\">do: prev</span> with more text that wraps over "
-              "the width of the view.<br/>A second line after a break.</p>\n";
-    }
-    if (card % 4 == 0) {
-      page += "<div class=\"w-table\"><div class=\"w-tr\"><div class=\"w-td\">cell a" + n +
-              "</div><div class=\"w-td\">cell b</div></div><div class=\"w-tr\"><div class=\"w-td\">cell c</div>"
-              "<div class=\"w-td\">cell d</div></div></div>\n";
-    }
-    page += "</div></div>\n";
-  }
-  return page + "</body></html>\n";
-}
-
-const std::string& Page() {
-  static const std::string page = DesignPage(500 * 1024);
-  return page;
-}
-
-struct Editor {
-  Editor() : editor(host) {
-    (void)editor.LoadXml(Page());
-    host.Run();
-  }
-  BenchHost host;
-  HtmlEditor editor;
-};
+using namespace bench;
 
 std::unique_ptr<ITextBackend> Backend(const benchmark::State& state) {
-  if (state.range(0) == 0) return std::make_unique<FixedTextBackend>();
+  if (state.range(1) == 0) return std::make_unique<FixedTextBackend>();
   return MakePangoTextBackend();
+}
+
+// Each size with fixed text metrics and with Pango.
+void OverSizesAndBackends(benchmark::internal::Benchmark* b) {
+  b->ArgsProduct({PageSizes(), {0, 1}})->ArgNames({"size", "pango"});
 }
 
 // A new layout of the whole page: styles, boxes, measuring every run, lines.
 void BM_LayoutFromScratch(benchmark::State& state) {
-  Editor e;
+  Editor e(state.range(0));
   auto text = Backend(state);
   for (auto _ : state) {
     HtmlLayout layout(e.editor, *text);
@@ -104,30 +34,34 @@ void BM_LayoutFromScratch(benchmark::State& state) {
     layout.Update();
     benchmark::DoNotOptimize(layout.ContentHeight());
   }
-  state.counters["bytes"] = static_cast<double>(Page().size());
+  state.counters["bytes"] = static_cast<double>(Page(state.range(0)).size());
 }
-BENCHMARK(BM_LayoutFromScratch)->Arg(0)->Arg(1)->ArgNames({"pango"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutFromScratch)->Apply(OverSizesAndBackends)->Unit(benchmark::kMillisecond);
 
-// One typed character in the middle of the page, then the layout brought up
-// to date and the caret placed (what the window does before it repaints).
+// What the window does after a key: the layout brought up to date, the
+// caret scrolled into view, the scroll bars set to the page's size.
+void AfterKey(HtmlLayout& layout) {
+  layout.ScrollCaretIntoView();
+  benchmark::DoNotOptimize(layout.ContentHeight());
+  benchmark::DoNotOptimize(layout.ContentWidth());
+}
+
+// One typed character in the middle of the page, then the window's work
+// (the character is taken back untimed).
 void BM_RelayoutAfterTyping(benchmark::State& state) {
-  Editor e;
+  Editor e(state.range(0));
   auto text = Backend(state);
   HtmlLayout layout(e.editor, *text);
   layout.SetViewportSize(800, 600);
-  layout.Update();
-  Document& doc = e.editor.GetDocument();
-  const auto paragraphs = doc.ElementsByTagName("p");
-  const auto& middle = paragraphs[paragraphs.size() / 2];
-  e.editor.GetSelection().SetCaret(doc.BeginCp(*middle) + 10);
+  e.editor.GetSelection().SetCaret(e.MiddleCaret());
+  AfterKey(layout);
   const LayoutStats before = layout.Stats();
   for (auto _ : state) {
     e.editor.KeyPress(U'x', {});
-    layout.Update();
-    benchmark::DoNotOptimize(layout.CaretRect());
+    AfterKey(layout);
     state.PauseTiming();
     e.editor.KeyDown(keys::kBack, {});  // keeps the page the same size
-    layout.Update();
+    AfterKey(layout);
     state.ResumeTiming();
   }
   const LayoutStats after = layout.Stats();
@@ -135,27 +69,35 @@ void BM_RelayoutAfterTyping(benchmark::State& state) {
   state.counters["boxes made/edit"] = static_cast<double>(after.blocksBuilt - before.blocksBuilt) /
                                       (2.0 * static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_RelayoutAfterTyping)->Arg(0)->Arg(1)->ArgNames({"pango"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RelayoutAfterTyping)->Apply(OverSizesAndBackends)->Unit(benchmark::kMicrosecond);
 
-// The same typed character without a layout: the editing core's share.
-void BM_TypingWithoutLayout(benchmark::State& state) {
-  Editor e;
-  Document& doc = e.editor.GetDocument();
-  const auto paragraphs = doc.ElementsByTagName("p");
-  e.editor.GetSelection().SetCaret(doc.BeginCp(*paragraphs[paragraphs.size() / 2]) + 10);
+// A typed character, then Down to the next line (the line moves after
+// an edit), with the window's work after each key.
+void BM_LineDownAfterTyping(benchmark::State& state) {
+  Editor e(state.range(0));
+  FixedTextBackend text;
+  HtmlLayout layout(e.editor, text);
+  layout.SetViewportSize(800, 600);
+  const long caret = e.MiddleCaret();
+  AfterKey(layout);
   for (auto _ : state) {
+    e.editor.GetSelection().SetCaret(caret);
     e.editor.KeyPress(U'x', {});
-    benchmark::DoNotOptimize(doc.Length());
+    AfterKey(layout);
+    e.editor.KeyDown(keys::kDown, {});
+    AfterKey(layout);
     state.PauseTiming();
+    e.editor.GetSelection().SetCaret(caret + 1);
     e.editor.KeyDown(keys::kBack, {});
+    AfterKey(layout);
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_TypingWithoutLayout)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LineDownAfterTyping)->Apply(OverPageSizes)->Unit(benchmark::kMicrosecond);
 
-// Painting one screenful (800 x 600) of the page in the middle.
+// Painting one screenful (800 x 600) of the 500 KB page in the middle.
 void BM_PaintViewport(benchmark::State& state) {
-  Editor e;
+  Editor e(500 * 1024);
   auto text = MakePangoTextBackend();
   HtmlLayout layout(e.editor, *text);
   layout.SetViewportSize(800, 600);
@@ -170,9 +112,10 @@ void BM_PaintViewport(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintViewport)->Unit(benchmark::kMillisecond);
 
-// Copying the whole page with the layout's style answers installed (the editing core asks them per node).
+// Copying the whole 500 KB page with the layout's style answers installed
+// (the editing core asks them per node).
 void BM_CopyAll(benchmark::State& state) {
-  Editor e;
+  Editor e(500 * 1024);
   std::unique_ptr<ITextBackend> text = std::make_unique<FixedTextBackend>();
   std::unique_ptr<HtmlLayout> layout;
   if (state.range(0)) layout = std::make_unique<HtmlLayout>(e.editor, *text);
@@ -185,4 +128,4 @@ BENCHMARK(BM_CopyAll)->Arg(0)->Arg(1)->ArgNames({"layout"})->Unit(benchmark::kMi
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::RunWithGrowth(argc, argv); }

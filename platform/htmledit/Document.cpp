@@ -40,8 +40,9 @@ ElementPtr FindChild(const Element& parent, std::string_view name) {
 
 Document::Document()
     : root_(std::shared_ptr<Element>(new Element(this, std::string()))),
-      index_(std::make_unique<StreamIndex>()),
-      history_(std::make_unique<UndoHistory>(*this)) {}
+      history_(std::make_unique<UndoHistory>(*this)) {
+  root_->tokens_ = 0;  // the container has no tags
+}
 
 Document::~Document() {
   const std::vector<IDocumentObserver*> observers = observers_;
@@ -133,37 +134,27 @@ bool Document::IsHidden(const Node& node) const {
 
 // --- Markup stream ---------------------------------------------------------------
 
-void Document::EnsureIndex() const {
-  if (!indexDirty_) return;
-  index_->Build(*root_);
-  indexDirty_ = false;
-}
+long Document::Length() const { return root_->tokens_; }
 
-long Document::Length() const {
-  EnsureIndex();
-  return index_->Length();
-}
-
-Token Document::TokenAt(long cp) const {
-  EnsureIndex();
-  return index_->At(cp);
-}
+Token Document::TokenAt(long cp) const { return StreamIndex::At(*root_, cp); }
 
 long Document::BeginCp(const Node& node) const {
-  if (node.OwnerDocument() != this || !node.IsInDocument()) return -1;
-  EnsureIndex();
-  return node.cpBegin_;
+  if (node.OwnerDocument() != this) return -1;
+  const Node* top = nullptr;
+  const long cp = StreamIndex::Begin(node, &top);
+  return top == root_.get() ? cp : -1;
 }
 
 long Document::EndCp(const Node& node) const {
   const long begin = BeginCp(node);
   if (begin < 0) return -1;
-  return begin + TokenCount(node);
+  return begin + StreamIndex::Tokens(node);
 }
 
 long Document::EndTagCp(const Element& element) const {
-  if (BeginCp(element) < 0) return -1;
-  return element.cpEnd_;
+  const long begin = BeginCp(element);
+  if (begin < 0) return -1;
+  return StreamIndex::ContentEnd(element, begin);
 }
 
 TreePlace Document::Locate(long cp) const {
@@ -206,22 +197,6 @@ Element* Document::ScopeAt(long cp) const {
   return (scope && !scope->IsRoot()) ? scope : nullptr;
 }
 
-long Document::TokenCount(const Node& node) {
-  switch (node.Kind()) {
-    case NodeKind::Text: return static_cast<long>(node.AsText()->Length());
-    case NodeKind::Comment:
-    case NodeKind::ProcessingInstruction: return 1;
-    case NodeKind::Element: {
-      const Element& el = *node.AsElement();
-      if (el.IsNoScope()) return 1;
-      long n = 2;
-      for (const NodePtr& child : el.Children()) n += TokenCount(*child);
-      return n;
-    }
-  }
-  return 0;
-}
-
 // --- Pointers --------------------------------------------------------------------
 
 void Document::Register(MarkupPointer* pointer) { pointers_.push_back(pointer); }
@@ -249,10 +224,7 @@ void Document::ShiftForRemove(long from, long to) {
   }
 }
 
-void Document::Changed() {
-  indexDirty_ = true;
-  ++generation_;
-}
+void Document::Changed() { ++generation_; }
 
 void Document::AddObserver(IDocumentObserver* observer) {
   if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end()) {
@@ -273,6 +245,7 @@ void Document::Reset() {
   for (MarkupPointer* p : pointers_) p->cp_ = -1;
   for (const NodePtr& child : root_->children_) child->parent_ = nullptr;
   root_->children_.clear();
+  StreamIndex::Recount(*root_);
   history_->Clear();
   Changed();
   Notify(DocumentChange::Kind::Reset, nullptr);
@@ -282,30 +255,27 @@ void Document::Reset() {
 
 void Document::InsertChars(Text& text, std::size_t offset, std::string_view chars) {
   if (chars.empty()) return;
-  const bool attached = text.IsInDocument();
-  const long at = attached ? BeginCp(text) + static_cast<long>(offset) : -1;
-  std::string data = text.Data();
-  data.insert(utf8::ByteOffset(data, offset), chars);
-  text.SetData(std::move(data));
+  const long begin = BeginCp(text);
+  const bool attached = begin >= 0;
+  const long at = begin + static_cast<long>(offset);
+  const long before = StreamIndex::Tokens(text);
+  StreamIndex::InsertChars(text, offset, chars);
   if (!attached) return;
   history_->Record({.kind = EditOp::Kind::InsertChars, .text = Share(text), .index = offset,
                     .chars = std::string(chars)});
   Changed();
   Notify(DocumentChange::Kind::Text, &text);
-  ShiftForInsert(at, static_cast<long>(utf8::Count(chars)));
+  ShiftForInsert(at, StreamIndex::Tokens(text) - before);
 }
 
 std::string Document::RemoveChars(Text& text, std::size_t offset, std::size_t count) {
-  const bool attached = text.IsInDocument();
-  const long at = attached ? BeginCp(text) + static_cast<long>(offset) : -1;
-  std::string data = text.Data();
-  const std::size_t from = utf8::ByteOffset(data, offset);
-  const std::size_t to = utf8::ByteOffset(data, offset + count);
-  std::string removed = data.substr(from, to - from);
-  data.erase(from, to - from);
-  text.SetData(std::move(data));
+  const long begin = BeginCp(text);
+  const bool attached = begin >= 0;
+  const long at = begin + static_cast<long>(offset);
+  const long before = StreamIndex::Tokens(text);
+  std::string removed = StreamIndex::RemoveChars(text, offset, count);
   if (!attached || removed.empty()) return removed;
-  const long chars = static_cast<long>(utf8::Count(removed));
+  const long chars = before - StreamIndex::Tokens(text);
   history_->Record({.kind = EditOp::Kind::RemoveChars, .text = Share(text), .index = offset, .chars = removed});
   Changed();
   Notify(DocumentChange::Kind::Text, &text);
@@ -318,27 +288,21 @@ void Document::InsertNode(Element& parent, std::size_t index, NodePtr node) {
   index = std::min(index, parent.children_.size());
   const bool attached = parent.IsInDocument();
   long at = -1;
-  if (attached) {
-    EnsureIndex();
-    at = index < parent.children_.size() ? parent.children_[index]->cpBegin_ : parent.cpEnd_;
-  }
-  node->parent_ = &parent;
-  parent.children_.insert(parent.children_.begin() + static_cast<long>(index), node);
+  if (attached) at = index < parent.children_.size() ? BeginCp(*parent.children_[index]) : EndTagCp(parent);
+  StreamIndex::Insert(parent, index, node);
   if (!attached) return;
   history_->Record({.kind = EditOp::Kind::InsertNode, .parent = Share(parent), .node = node, .index = index});
   Changed();
   Notify(DocumentChange::Kind::Children, &parent);
-  ShiftForInsert(at, TokenCount(*node));
+  ShiftForInsert(at, StreamIndex::Tokens(*node));
 }
 
 NodePtr Document::RemoveNode(Element& parent, std::size_t index) {
   assert(index < parent.children_.size());
-  NodePtr node = parent.children_[index];
-  const bool attached = parent.IsInDocument();
-  const long from = attached ? BeginCp(*node) : -1;
-  const long to = attached ? EndCp(*node) : -1;
-  parent.children_.erase(parent.children_.begin() + static_cast<long>(index));
-  node->parent_ = nullptr;
+  const long from = BeginCp(*parent.children_[index]);
+  const bool attached = from >= 0;
+  const long to = attached ? from + StreamIndex::Tokens(*parent.children_[index]) : -1;
+  NodePtr node = StreamIndex::Remove(parent, index);
   if (!attached) return node;
   history_->Record({.kind = EditOp::Kind::RemoveNode, .parent = Share(parent), .node = node, .index = index});
   Changed();
@@ -350,15 +314,9 @@ NodePtr Document::RemoveNode(Element& parent, std::size_t index) {
 TextPtr Document::SplitText(Text& text, std::size_t offset, TextPtr reuse) {
   Element* parent = text.Parent();
   assert(parent && offset > 0 && offset < text.Length());
-  const std::size_t at = utf8::ByteOffset(text.Data(), offset);
-  std::string head = text.Data().substr(0, at);
-  std::string tailData = text.Data().substr(at);
   TextPtr tail = reuse ? reuse : CreateText("");
-  tail->SetData(std::move(tailData));
-  text.SetData(std::move(head));
-  const std::size_t index = text.IndexInParent() + 1;
-  tail->parent_ = parent;
-  parent->children_.insert(parent->children_.begin() + static_cast<long>(index), tail);
+  StreamIndex::SetData(*tail, StreamIndex::Truncate(text, offset));
+  StreamIndex::Insert(*parent, text.IndexInParent() + 1, tail);
   if (parent->IsInDocument()) {
     history_->Record({.kind = EditOp::Kind::SplitText, .text = Share(text), .tail = tail, .index = offset});
     Changed();
@@ -373,9 +331,8 @@ void Document::MergeTexts(Element& parent, std::size_t index) {
   TextPtr second = std::static_pointer_cast<Text>(parent.children_[index + 1]);
   assert(first && second);
   const std::size_t offset = first->Length();
-  first->SetData(first->Data() + second->Data());
-  parent.children_.erase(parent.children_.begin() + static_cast<long>(index + 1));
-  second->parent_ = nullptr;
+  StreamIndex::Remove(parent, index + 1);
+  StreamIndex::Append(*first, second->Data());
   if (parent.IsInDocument()) {
     history_->Record({.kind = EditOp::Kind::MergeTexts, .parent = Share(parent), .text = Share(*first),
                       .tail = second, .index = offset});
@@ -394,17 +351,16 @@ void Document::Wrap(Element& parent, std::size_t from, std::size_t to, ElementPt
   const bool attached = parent.IsInDocument();
   long a = -1, b = -1;
   if (attached) {
-    EnsureIndex();
-    a = from < parent.children_.size() ? parent.children_[from]->cpBegin_ : parent.cpEnd_;
-    b = to < parent.children_.size() ? parent.children_[to]->cpBegin_ : parent.cpEnd_;
+    a = from < parent.children_.size() ? BeginCp(*parent.children_[from]) : EndTagCp(parent);
+    b = to < parent.children_.size() ? BeginCp(*parent.children_[to]) : EndTagCp(parent);
   }
   auto first = parent.children_.begin() + static_cast<long>(from);
   auto last = parent.children_.begin() + static_cast<long>(to);
   wrapper->children_.assign(first, last);
-  for (const NodePtr& child : wrapper->children_) child->parent_ = wrapper.get();
   parent.children_.erase(first, last);
+  StreamIndex::Recount(*wrapper);
   parent.children_.insert(parent.children_.begin() + static_cast<long>(from), wrapper);
-  wrapper->parent_ = &parent;
+  StreamIndex::Recount(parent);
   if (!attached) return;
   history_->Record({.kind = EditOp::Kind::Wrap, .parent = Share(parent), .node = wrapper, .index = from,
                     .count = to - from});
@@ -418,22 +374,19 @@ void Document::Wrap(Element& parent, std::size_t from, std::size_t to, ElementPt
 void Document::Unwrap(Element& element) {
   Element* parent = element.Parent();
   assert(parent && !element.IsNoScope());
-  const bool attached = element.IsInDocument();
-  long begin = -1, end = -1;
-  if (attached) {
-    EnsureIndex();
-    begin = element.cpBegin_;
-    end = element.cpEnd_;
-  }
+  const long begin = BeginCp(element);
+  const bool attached = begin >= 0;
+  const long end = attached ? EndTagCp(element) : -1;
   ElementPtr keep = Share(element);
   const std::size_t index = element.IndexInParent();
   std::vector<NodePtr> children = std::move(element.children_);
   element.children_.clear();
-  for (const NodePtr& child : children) child->parent_ = parent;
   parent->children_.erase(parent->children_.begin() + static_cast<long>(index));
+  element.parent_ = nullptr;
+  StreamIndex::Recount(element);
   parent->children_.insert(parent->children_.begin() + static_cast<long>(index), children.begin(),
                            children.end());
-  element.parent_ = nullptr;
+  StreamIndex::Recount(*parent);
   if (!attached) return;
   history_->Record({.kind = EditOp::Kind::Unwrap, .parent = Share(*parent), .node = keep, .index = index,
                     .count = children.size()});
@@ -449,17 +402,13 @@ void Document::SplitElement(Element& element, std::size_t index, ElementPtr seco
          index <= element.children_.size());
   const bool attached = element.IsInDocument();
   long at = -1;
-  if (attached) {
-    EnsureIndex();
-    at = index < element.children_.size() ? element.children_[index]->cpBegin_ : element.cpEnd_;
-  }
+  if (attached) at = index < element.children_.size() ? BeginCp(*element.children_[index]) : EndTagCp(element);
   auto first = element.children_.begin() + static_cast<long>(index);
   second->children_.assign(first, element.children_.end());
-  for (const NodePtr& child : second->children_) child->parent_ = second.get();
   element.children_.erase(first, element.children_.end());
-  const std::size_t position = element.IndexInParent() + 1;
-  second->parent_ = parent;
-  parent->children_.insert(parent->children_.begin() + static_cast<long>(position), second);
+  StreamIndex::Recount(*second);
+  StreamIndex::Recount(element);
+  StreamIndex::Insert(*parent, element.IndexInParent() + 1, second);
   if (!attached) return;
   history_->Record({.kind = EditOp::Kind::SplitElement, .parent = Share(element), .node = second, .index = index});
   Changed();
@@ -476,17 +425,13 @@ void Document::JoinElements(Element& element) {
   assert(position < parent->children_.size() && parent->children_[position]->IsElement());
   ElementPtr second = std::static_pointer_cast<Element>(parent->children_[position]);
   const bool attached = element.IsInDocument();
-  long at = -1;
-  if (attached) {
-    EnsureIndex();
-    at = element.cpEnd_;
-  }
+  const long at = attached ? EndTagCp(element) : -1;
   const std::size_t index = element.children_.size();
-  for (const NodePtr& child : second->children_) child->parent_ = &element;
+  StreamIndex::Remove(*parent, position);
   element.children_.insert(element.children_.end(), second->children_.begin(), second->children_.end());
   second->children_.clear();
-  parent->children_.erase(parent->children_.begin() + static_cast<long>(position));
-  second->parent_ = nullptr;
+  StreamIndex::Recount(*second);
+  StreamIndex::Recount(element);
   if (!attached) return;
   history_->Record({.kind = EditOp::Kind::JoinElements, .parent = Share(element), .node = second, .index = index});
   Changed();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "StreamIndex.h"
 #include "Utf8.h"
 #include "htmledit/MarkupPointer.h"
 #include "htmledit/Serializer.h"
@@ -53,10 +54,10 @@ bool IsJoinableBlock(const Element& el) {
   return std::find(kNames.begin(), kNames.end(), el.LocalName()) != kNames.end();
 }
 
-// A copy of the part of `node` that lies in [from, to), or null.
-NodePtr CloneRange(Document& doc, const Node& node, long from, long to) {
-  const long b = doc.BeginCp(node);
-  const long e = doc.EndCp(node);
+// A copy of the part of `node`, which begins at `b`, that lies in
+// [from, to), or null.
+NodePtr CloneRange(Document& doc, const Node& node, long b, long from, long to) {
+  const long e = b + StreamIndex::Tokens(node);
   if (e <= from || b >= to) {
     if (!(b == e && b >= from && b < to)) return nullptr;
   }
@@ -76,8 +77,10 @@ NodePtr CloneRange(Document& doc, const Node& node, long from, long to) {
       const Element& el = *node.AsElement();
       ElementPtr copy = doc.CreateElement(el.LocalName());
       for (const Attribute& a : el.Attributes()) copy->SetAttribute(a.name, a.value);
+      long cp = b + 1;
       for (const NodePtr& child : el.Children()) {
-        if (NodePtr c = CloneRange(doc, *child, from, to)) doc.InsertNode(*copy, copy->Children().size(), c);
+        if (NodePtr c = CloneRange(doc, *child, cp, from, to)) doc.InsertNode(*copy, copy->Children().size(), c);
+        cp += StreamIndex::Tokens(*child);
       }
       return copy;
     }
@@ -323,8 +326,10 @@ std::string RangeHtml(const Document& document, long from, long to) {
   while (common && !common->IsRoot() && document.EndTagCp(*common) < to) common = common->Parent();
   const Element& container = common ? *common : document.Root();
   std::string html;
+  long cp = container.Children().empty() ? 0 : document.BeginCp(*container.Children().front());
   for (const NodePtr& child : container.Children()) {
-    if (NodePtr copy = CloneRange(doc, *child, from, to)) html += OuterHtml(*copy);
+    if (NodePtr copy = CloneRange(doc, *child, cp, from, to)) html += OuterHtml(*copy);
+    cp += StreamIndex::Tokens(*child);
   }
   // Keep the formatting the content stands in.
   for (const Element* el = common; el && !el->IsRoot() && !IsBlock(document, *el); el = el->Parent()) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "StreamIndex.h"
 #include "Utf8.h"
 #include "htmledit/Document.h"
 #include "htmledit/Serializer.h"
@@ -29,12 +30,7 @@ NodePtr Node::NextSibling() const {
   return i + 1 < parent_->Children().size() ? parent_->Children()[i + 1] : nullptr;
 }
 
-std::size_t Node::IndexInParent() const {
-  if (!parent_) return 0;
-  const auto& kids = parent_->Children();
-  auto it = std::find_if(kids.begin(), kids.end(), [this](const NodePtr& n) { return n.get() == this; });
-  return static_cast<std::size_t>(it - kids.begin());
-}
+std::size_t Node::IndexInParent() const { return StreamIndex::IndexOf(*this); }
 
 bool Node::IsInDocument() const {
   const Node* n = this;
@@ -56,18 +52,19 @@ const Text* Node::AsText() const { return IsText() ? static_cast<const Text*>(th
 
 // --- Character data nodes -----------------------------------------------------------
 
-Text::Text(Document* owner, std::string data) : Node(NodeKind::Text, owner) { SetData(std::move(data)); }
-
-void Text::SetData(std::string data) {
-  data_ = std::move(data);
-  length_ = utf8::Count(data_);
+Text::Text(Document* owner, std::string data) : Node(NodeKind::Text, owner) {
+  StreamIndex::SetData(*this, std::move(data));
 }
 
-Comment::Comment(Document* owner, std::string data) : Node(NodeKind::Comment, owner) { data_ = std::move(data); }
+Comment::Comment(Document* owner, std::string data) : Node(NodeKind::Comment, owner) {
+  data_ = std::move(data);
+  tokens_ = 1;
+}
 
 ProcessingInstruction::ProcessingInstruction(Document* owner, std::string target, std::string data)
     : Node(NodeKind::ProcessingInstruction, owner), target_(std::move(target)) {
   data_ = std::move(data);
+  tokens_ = 1;
 }
 
 // --- Element ---------------------------------------------------------------------------
@@ -80,7 +77,9 @@ bool IsVoidElementName(std::string_view lowerName) {
 }
 
 Element::Element(Document* owner, std::string lowerName)
-    : Node(NodeKind::Element, owner), name_(std::move(lowerName)), noScope_(IsVoidElementName(name_)) {}
+    : Node(NodeKind::Element, owner), name_(std::move(lowerName)), noScope_(IsVoidElementName(name_)) {
+  tokens_ = noScope_ ? 1 : 2;  // the root container sets its own count
+}
 
 std::string Element::TagName() const { return utf8::AsciiUpper(name_); }
 

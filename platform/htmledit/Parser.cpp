@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "StreamIndex.h"
 #include "Utf8.h"
 #include "htmledit/Document.h"
 #include "htmledit/UndoHistory.h"
@@ -30,28 +31,32 @@ std::string QualifiedName(const xmlChar* name, const xmlNs* ns) {
   return out + Str(name);
 }
 
-// Content of an entity reference that the XML parser left unexpanded. Only
-// internal entities without further references are expanded, so that nested
-// definitions cannot blow up; anything else stays as written.
-std::string EntityText(xmlDoc* doc, const xmlNode* ref) {
+// The replacement text of an entity reference that the XML parser left
+// unexpanded, or null when it stays as written. Only internal entities
+// without further references are expanded, so that nested definitions
+// cannot multiply.
+const char* Replacement(xmlDoc* doc, const xmlNode* ref) {
   xmlEntity* entity = xmlGetDocEntity(doc, ref->name);
   if (entity && entity->etype == XML_INTERNAL_GENERAL_ENTITY && entity->content &&
       !std::strchr(reinterpret_cast<const char*>(entity->content), '&')) {
-    return Str(entity->content);
+    return reinterpret_cast<const char*>(entity->content);
   }
-  return "&" + Str(ref->name) + ";";
+  return nullptr;
 }
 
-std::string AttributeValue(const xmlAttr* attr) {
-  std::string value;
-  for (const xmlNode* n = attr->children; n; n = n->next) {
-    if (n->type == XML_TEXT_NODE) {
-      value += Str(n->content);
-    } else if (n->type == XML_ENTITY_REF_NODE) {
-      value += EntityText(attr->doc, n);
-    }
-  }
-  return value;
+// How much text entity references may add to a document: what libxml2
+// allows when it expands them itself (five times the input, and at least
+// a million bytes).
+constexpr std::size_t kExpansionFloor = 1000000;
+constexpr std::size_t kExpansionFactor = 5;
+
+std::size_t ExpansionLimit(std::size_t inputSize) {
+  return std::max(kExpansionFloor, kExpansionFactor * inputSize);
+}
+
+Status TooMuchExpansion(std::size_t limit) {
+  return Status::Error(ErrorKind::Invalid, "The entity references of the document expand to more than " +
+                                               std::to_string(limit) + " bytes of text.");
 }
 
 // Encoding hint for the HTML parser: UTF-16 when a byte-order mark says so,
@@ -85,65 +90,116 @@ XmlDocHolder ParseHtmlText(std::string_view text) {
 
 /// Builds the component's tree from a libxml2 tree. (libxml2 limits the
 /// nesting depth it builds, which keeps the recursive walks here shallow.)
+/// Adjacent text, CDATA and expanded entities become one text node, made
+/// once from the whole run.
 class TreeBuilder {
  public:
-  TreeBuilder(Document& doc, xmlDoc* source, bool dropScripts)
-      : doc_(doc), source_(source), dropScripts_(dropScripts) {}
+  TreeBuilder(Document& doc, xmlDoc* source, bool dropScripts, std::size_t expansionLimit)
+      : doc_(doc), source_(source), dropScripts_(dropScripts), limit_(expansionLimit) {}
 
-  void Children(const xmlNode* first, Element& parent) {
-    for (const xmlNode* n = first; n; n = n->next) Add(n, parent);
+  /// Replaces the document's content by a parsed text of `inputSize` bytes.
+  /// The document stays as it was when the text cannot be built.
+  static Status Load(Document& doc, xmlDoc* parsed, std::size_t inputSize) {
+    const std::size_t limit = ExpansionLimit(inputSize);
+    ElementPtr holder = doc.CreateElement("div");
+    if (!TreeBuilder(doc, parsed, false, limit).Children(parsed->children, *holder)) return TooMuchExpansion(limit);
+    doc.Reset();
+    doc.root_->children_.swap(holder->children_);
+    StreamIndex::Recount(*doc.root_);
+    doc.Changed();
+    return Status::Ok();
+  }
+
+  /// Builds a libxml2 sibling list into `parent`, an element out of the
+  /// tree; false when entity references expand past the limit.
+  bool Children(const xmlNode* first, Element& parent) {
+    std::string run;
+    for (const xmlNode* n = first; n; n = n->next) {
+      switch (n->type) {
+        case XML_TEXT_NODE:
+        case XML_CDATA_SECTION_NODE:
+          if (n->content) run += reinterpret_cast<const char*>(n->content);
+          break;
+        case XML_ENTITY_REF_NODE:
+          if (!Expand(n, run)) return false;
+          break;
+        default:
+          if (!Add(n, parent, run)) return false;
+          break;
+      }
+    }
+    Flush(parent, run);
+    return true;
   }
 
  private:
-  static void Append(Element& parent, NodePtr node) {
-    node->parent_ = &parent;
-    parent.children_.push_back(std::move(node));
+  void Flush(Element& parent, std::string& run) {
+    if (run.empty()) return;
+    StreamIndex::Insert(parent, parent.children_.size(), doc_.CreateText(run));
+    run.clear();
   }
 
-  void AppendText(Element& parent, const std::string& text) {
-    if (text.empty()) return;
-    if (!parent.children_.empty() && parent.children_.back()->IsText()) {
-      Text* last = parent.children_.back()->AsText();
-      last->SetData(last->Data() + text);
-      return;
+  // Appends a node that is not text, after the text run before it.
+  void Append(Element& parent, std::string& run, NodePtr node) {
+    Flush(parent, run);
+    StreamIndex::Insert(parent, parent.children_.size(), std::move(node));
+  }
+
+  bool Expand(const xmlNode* ref, std::string& out) {
+    const char* replacement = Replacement(source_, ref);
+    if (!replacement) {
+      out += "&" + Str(ref->name) + ";";
+      return true;
     }
-    Append(parent, doc_.CreateText(text));
+    const std::size_t length = std::strlen(replacement);
+    expanded_ += length;
+    if (expanded_ > limit_) return false;
+    out.append(replacement, length);
+    return true;
   }
 
-  void Add(const xmlNode* n, Element& parent) {
+  bool AttributeValue(const xmlAttr* attr, std::string& value) {
+    for (const xmlNode* n = attr->children; n; n = n->next) {
+      if (n->type == XML_TEXT_NODE) {
+        value += Str(n->content);
+      } else if (n->type == XML_ENTITY_REF_NODE && !Expand(n, value)) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  bool Add(const xmlNode* n, Element& parent, std::string& run) {
     switch (n->type) {
       case XML_ELEMENT_NODE: {
         ElementPtr el = doc_.CreateElement(utf8::AsciiLower(QualifiedName(n->name, n->ns)));
-        if (dropScripts_ && (el->LocalName() == "script" || el->LocalName() == "style")) return;
+        if (dropScripts_ && (el->LocalName() == "script" || el->LocalName() == "style")) return true;
         for (const xmlAttr* a = n->properties; a; a = a->next) {
           const std::string name = utf8::AsciiLower(QualifiedName(a->name, a->ns));
-          if (!el->HasAttribute(name)) el->attributes_.push_back({name, AttributeValue(a)});
+          std::string value;
+          if (!AttributeValue(a, value)) return false;
+          if (!el->HasAttribute(name)) el->attributes_.push_back({name, std::move(value)});
         }
-        if (!el->IsNoScope()) Children(n->children, *el);
-        Append(parent, el);
-        return;
+        if (!el->IsNoScope() && !Children(n->children, *el)) return false;
+        Append(parent, run, el);
+        return true;
       }
-      case XML_TEXT_NODE:
-      case XML_CDATA_SECTION_NODE:
-        AppendText(parent, Str(n->content));
-        return;
-      case XML_ENTITY_REF_NODE:
-        AppendText(parent, EntityText(source_, n));
-        return;
       case XML_COMMENT_NODE:
-        Append(parent, doc_.CreateComment(Str(n->content)));
-        return;
+        Append(parent, run, doc_.CreateComment(Str(n->content)));
+        return true;
       case XML_PI_NODE:
-        Append(parent, doc_.CreateProcessingInstruction(Str(n->name), Str(n->content)));
-        return;
+        Append(parent, run, doc_.CreateProcessingInstruction(Str(n->name), Str(n->content)));
+        return true;
       default:
-        return;  // DTD, declarations and the like carry nothing we show
+        return true;  // DTD, declarations and the like carry nothing we show
     }
   }
 
   Document& doc_;
   xmlDoc* source_;
   bool dropScripts_;
+  std::size_t limit_;
+  std::size_t expanded_ = 0;
 };
 
 Status Document::LoadXml(std::string_view text) {
@@ -151,10 +207,7 @@ Status Document::LoadXml(std::string_view text) {
   XmlDocHolder parsed(xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
                                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
   if (!parsed) return LoadHtml(text);  // not well-formed: read it as HTML
-  Reset();
-  TreeBuilder(*this, parsed.get(), false).Children(parsed->children, *root_);
-  Changed();
-  return Status::Ok();
+  return TreeBuilder::Load(*this, parsed.get(), text.size());
 }
 
 Status Document::LoadHtml(std::string_view text) {
@@ -166,10 +219,7 @@ Status Document::LoadHtml(std::string_view text) {
     Reset();  // an empty text is an empty document
     return Status::Ok();
   }
-  Reset();
-  TreeBuilder(*this, parsed.get(), false).Children(parsed->children, *root_);
-  Changed();
-  return Status::Ok();
+  return TreeBuilder::Load(*this, parsed.get(), text.size());
 }
 
 Result<std::vector<NodePtr>> Document::ParseFragment(std::string_view html) {
@@ -191,12 +241,9 @@ Result<std::vector<NodePtr>> Document::ParseFragment(std::string_view html) {
     if (n->type == XML_ELEMENT_NODE && utf8::EqualsNoCase(Str(n->name), "body")) body = n;
   }
   ElementPtr holder = CreateElement("div");
-  TreeBuilder builder(*this, parsed.get(), true);
-  if (body) {
-    builder.Children(body->children, *holder);
-  } else if (source) {
-    builder.Children(source->children, *holder);
-  }
+  const std::size_t limit = ExpansionLimit(html.size());
+  const xmlNode* first = body ? body->children : source ? source->children : nullptr;
+  if (!TreeBuilder(*this, parsed.get(), true, limit).Children(first, *holder)) return TooMuchExpansion(limit);
   for (const NodePtr& child : holder->Children()) {
     child->parent_ = nullptr;
     nodes.push_back(child);

@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "StreamIndex.h"
 #include "Utf8.h"
 
 namespace tellmar::htmledit {
@@ -11,33 +12,35 @@ namespace {
 
 class Flattener {
  public:
-  Flattener(const Document* document, long from, long to) : doc_(document), from_(from), to_(to) {}
+  Flattener(long from, long to) : from_(from), to_(to) {}
 
-  void Children(const Element& el) {
-    for (const NodePtr& child : el.Children()) Walk(*child);
+  // The children of `el`, whose content begins at `cp` (-1 out of a document).
+  void Children(const Element& el, long cp) {
+    for (const NodePtr& child : el.Children()) {
+      Walk(*child, cp);
+      if (cp >= 0) cp += StreamIndex::Tokens(*child);
+    }
   }
 
   FlatText Take() { return std::move(out_); }
 
  private:
   bool InWindow(long cp) const { return cp < 0 || (cp >= from_ && cp < to_); }
-  long Begin(const Node& node) const { return doc_ ? doc_->BeginCp(node) : -1; }
 
-  void Walk(const Node& node) {
+  void Walk(const Node& node, long begin) {
     switch (node.Kind()) {
-      case NodeKind::Text: WalkText(*node.AsText()); return;
+      case NodeKind::Text: WalkText(*node.AsText(), begin); return;
       case NodeKind::Comment:
       case NodeKind::ProcessingInstruction: return;
-      case NodeKind::Element: WalkElement(*node.AsElement()); return;
+      case NodeKind::Element: WalkElement(*node.AsElement(), begin); return;
     }
   }
 
-  void WalkElement(const Element& el) {
+  void WalkElement(const Element& el, long begin) {
     const Document& doc = *el.OwnerDocument();
     const IElementStyle& style = doc.Style();
     const Display display = style.GetDisplay(el);
     if (display == Display::None) return;
-    const long begin = Begin(el);
     if (el.IsNoScope()) {
       if (!InWindow(begin)) return;
       if (el.LocalName() == "br") {
@@ -49,19 +52,18 @@ class Flattener {
       }
       return;
     }
-    const long endTag = begin < 0 ? -1 : doc.EndTagCp(el);
+    const long endTag = begin < 0 ? -1 : begin + StreamIndex::Tokens(el) - 1;
     if (begin >= 0 && (endTag < from_ || begin + 1 > to_)) return;  // wholly outside the window
     const bool block = IsBlockDisplay(display);
     if (block && InWindow(begin)) Break(begin);
-    Children(el);
+    Children(el, begin < 0 ? -1 : begin + 1);
     if (block && InWindow(endTag)) Break(endTag);
   }
 
-  void WalkText(const Text& text) {
+  void WalkText(const Text& text, long begin) {
     const Element* parent = text.Parent();
     const bool keep = parent && !parent->IsRoot() &&
                       parent->OwnerDocument()->Style().PreservesWhiteSpace(*parent);
-    const long begin = Begin(text);
     long cp = begin;
     const std::string& data = text.Data();
     for (std::size_t i = 0; i < data.size(); cp = cp < 0 ? -1 : cp + 1) {
@@ -119,7 +121,6 @@ class Flattener {
     out_.ends.push_back(end);
   }
 
-  const Document* doc_;
   long from_, to_;
   FlatText out_;
   bool pendingSpace_ = false;
@@ -132,8 +133,8 @@ class Flattener {
 }  // namespace
 
 FlatText FlattenRange(const Document& document, long from, long to) {
-  Flattener f(&document, from, to);
-  f.Children(document.Root());
+  Flattener f(from, to);
+  f.Children(document.Root(), 0);
   return f.Take();
 }
 
@@ -144,8 +145,8 @@ FlatText FlattenElement(const Element& element) {
     from = doc->BeginCp(element) + 1;
     to = doc->EndTagCp(element);
   }
-  Flattener f(doc, from, to);
-  f.Children(element);
+  Flattener f(from, to);
+  f.Children(element, doc ? doc->BeginCp(element) + 1 : -1);
   return f.Take();
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "CurlSupport.h"
 #include "FtpListParser.h"
 #include "FtpPath.h"
 #include "base/SysError.h"
@@ -20,16 +21,6 @@ namespace {
 // than let a server fill the memory.
 constexpr std::size_t kMaxListingBytes = 16u * 1024 * 1024;
 constexpr std::size_t kMaxReplyChars = 512;
-
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-struct CurlCleanup {
-  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-};
-using CurlHandle = std::unique_ptr<CURL, CurlCleanup>;
 
 struct SlistFree {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }

@@ -5,6 +5,8 @@
 #include "htmledit/Serializer.h"
 
 using namespace tellmar::htmledit;
+using tellmar::ErrorKind;
+using tellmar::Status;
 using htmledit_test::LoadBody;
 using htmledit_test::Show;
 
@@ -50,6 +52,59 @@ TEST(Document, EntitiesExpandOnlyWhenSimpleAndNeverFromOutside) {
                           "<html><body><p>&me; &ext; &nest;</p></body></html>")
                   .ok());
   EXPECT_EQ(doc.Body()->InnerText(), "Joe &ext; &nest;");
+}
+
+TEST(Document, TextRunsWithEntitiesBecomeOneTextNode) {
+  std::string refs;
+  for (int i = 0; i < 5000; ++i) refs += "&e;";
+  Document doc;
+  ASSERT_TRUE(doc.LoadXml("<!DOCTYPE html [<!ENTITY e \"xy\">]><html><body><p title=\"&e;-&e;\">a&e;"
+                          "<![CDATA[<c>]]>b<!-- n -->" + refs + "</p></body></html>")
+                  .ok());
+  const Element& p = *doc.Body()->FirstChild()->AsElement();
+  ASSERT_EQ(p.Children().size(), 3u);
+  EXPECT_EQ(p.Children()[0]->Data(), "axy<c>b");
+  EXPECT_EQ(p.Children()[2]->Data().size(), 10000u);
+  EXPECT_EQ(p.Children()[2]->AsText()->Length(), 10000u);
+  EXPECT_EQ(p.GetAttribute("title"), "xy-xy");
+  EXPECT_EQ(doc.Length(), doc.EndCp(*doc.DocumentElement()));
+}
+
+TEST(Document, EntitiesThatExpandTooMuchAreRefusedAndTheOldContentStays) {
+  const std::string big(10 * 1024, 'x');
+  const auto page = [&](int textRefs, int attributeRefs) {
+    std::string text, attribute;
+    for (int i = 0; i < textRefs; ++i) text += "&big;";
+    for (int i = 0; i < attributeRefs; ++i) attribute += "&big;";
+    return "<!DOCTYPE html [<!ENTITY big \"" + big + "\">]><html><body><p title=\"" + attribute + "\">" + text +
+           "</p></body></html>";
+  };
+  struct Case {
+    const char* what;
+    int textRefs;
+    int attributeRefs;
+    bool loads;
+  } cases[] = {
+      {"under a million bytes", 90, 0, true},
+      {"a 10 KB entity a thousand times in text", 1000, 0, false},
+      {"in an attribute", 0, 1000, false},
+      {"text and attribute together", 60, 60, false},
+  };
+  for (const Case& c : cases) {
+    Document doc;
+    LoadBody(doc, "<p>before</p>");
+    const Status status = doc.LoadXml(page(c.textRefs, c.attributeRefs));
+    EXPECT_EQ(status.ok(), c.loads) << c.what;
+    if (c.loads) {
+      EXPECT_EQ(doc.Body()->FirstChild()->AsElement()->FirstChild()->Data().size(),
+                big.size() * static_cast<std::size_t>(c.textRefs))
+          << c.what;
+      continue;
+    }
+    EXPECT_EQ(status.kind(), ErrorKind::Invalid) << c.what;
+    EXPECT_NE(status.message().find("entity references"), std::string::npos) << status.message();
+    EXPECT_EQ(doc.Body()->InnerHtml(), "<p>before</p>") << c.what;
+  }
 }
 
 TEST(Serializer, WritesHtmlSyntax) {

@@ -12,12 +12,13 @@ constexpr const char* kPage =
     "<html><head><style>body{margin:6px;font-size:10px} p{margin:0px 0px 4px 0px} .w-hide{display:none}"
     " .card{display:block;margin:0px 0px 8px 0px;padding:3px;border:1px solid #3a5a9a}"
     " span.w-do{display:inline-block;padding:0px 3px;border:1px solid #a0a0a0}"
-    " .w-table{display:table} .w-tr{display:table-row} .w-td{display:table-cell;padding:1px}</style></head>"
+    " .w-table{display:table} .w-tr{display:table-row} .w-td{display:table-cell;padding:1px}"
+    " .nowrap{white-space:nowrap}</style></head>"
     "<body contenteditable='true'>"
     "<div class='card'><p>First paragraph with some words in it</p><p>Second <span class='w-do'>do it</span>"
     " here<span id='mark' class='w-hide'>x</span></p></div>"
     "<div class='card'><div class='w-table'><div class='w-tr'><div class='w-td'>cell one</div>"
-    "<div class='w-td'>cell two</div></div></div><p>Last</p></div></body></html>";
+    "<div class='w-td'>cell two</div></div></div><p>Last</p><p class='nowrap'>one line</p></div></body></html>";
 
 class Incremental : public ::testing::Test {
  protected:
@@ -35,12 +36,16 @@ class Incremental : public ::testing::Test {
     layout_->Update();
   }
 
-  // Runs an edit; the layout made after it step by step must match a new one.
+  // Runs an edit; the layout made after it step by step must match a new
+  // one, and so must the page's size.
   void Check(const std::string& what, const std::function<void()>& edit) {
     edit();
     const std::string incremental = layout_->Dump();
+    const int width = layout_->ContentWidth(), height = layout_->ContentHeight();
     Fresh();
     EXPECT_EQ(incremental, layout_->Dump()) << what;
+    EXPECT_EQ(width, layout_->ContentWidth()) << what;
+    EXPECT_EQ(height, layout_->ContentHeight()) << what;
   }
 
   long Cp(const std::string& marked) {
@@ -99,6 +104,14 @@ TEST_F(Incremental, EditsMatchAFreshLayout) {
   });
   Check("inside an inline block", [&] { Type("do |it", "really "); });
   Check("in a table cell", [&] { Type("cell |one", "number "); });
+  Check("a line wider than the page", [&] {
+    Type("one |line", "that does not wrap at all");
+    EXPECT_GT(layout_->ContentWidth(), 120);
+  });
+  Check("narrow again", [&] {
+    for (int i = 0; i < 25; ++i) editor_.KeyDown(keys::kBack, {});
+    EXPECT_EQ(layout_->ContentWidth(), 120);
+  });
   Check("shown", [&] { editor_.GetDocument().AllNamed("mark").front()->SetAttribute("class", "shown"); });
   Check("hidden", [&] { editor_.GetDocument().AllNamed("mark").front()->SetAttribute("class", "w-hide"); });
   Check("undo", [&] {

@@ -103,6 +103,34 @@ TEST(Position, HomeEndAndLineMovesThroughTheEditor) {
   EXPECT_EQ(f.layout.LinesPerPage(), 9);  // 100px of 10px lines, less one
 }
 
+TEST(Position, LineMovesGoThroughNestedAndEmptyBlocksInDocumentOrder) {
+  LayoutFixture f(
+      "<body contenteditable='true'><div><p>one</p><div><p>two</p><p>three</p></div></div><div></div>"
+      "<div>loose<p>four</p></div><p>five <span style='display:inline-block'>in<br/>side</span></p>"
+      "<p>six</p></body>",
+      kCss, 100);
+  const char* lines[] = {"<p>|one", "<p>|two", "<p>|three", "<div>|loose", "<p>|four", "<p>|five", "<p>|six"};
+  Selection& sel = f.editor.GetSelection();
+  sel.SetCaret(f.Cp(lines[0]));
+  for (std::size_t i = 1; i < std::size(lines); ++i) {
+    f.editor.KeyDown(keys::kDown, {});
+    EXPECT_EQ(f.Mark(sel.CaretPosition()), f.Mark(f.Cp(lines[i])));
+  }
+  f.editor.KeyDown(keys::kDown, {});  // the last line: its end
+  EXPECT_EQ(f.Mark(sel.CaretPosition()), f.Mark(f.Cp("six|</p>")));
+  sel.SetCaret(f.Cp(lines[std::size(lines) - 1]));
+  for (std::size_t i = std::size(lines) - 1; i-- > 0;) {
+    f.editor.KeyDown(keys::kUp, {});
+    EXPECT_EQ(f.Mark(sel.CaretPosition()), f.Mark(f.Cp(lines[i])));
+  }
+  sel.SetCaret(f.Cp("o|ne"));
+  f.editor.KeyDown(keys::kUp, {});  // the first line: its start
+  EXPECT_EQ(f.Mark(sel.CaretPosition()), f.Mark(f.Cp(lines[0])));
+  sel.SetCaret(f.Cp("t|wo"));
+  f.editor.KeyDown(keys::kPageDown, {});  // nine lines down: past the end, so the last line
+  EXPECT_EQ(f.Mark(sel.CaretPosition()), f.Mark(f.Cp("s|ix")));
+}
+
 TEST(Position, LineInfoElementsAndBoxes) {
   LayoutFixture f(
       "<body><div style='padding:3px;border:2px solid #000000'><p>ab <b>cd</b></p></div>"

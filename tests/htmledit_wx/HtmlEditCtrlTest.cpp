@@ -8,8 +8,11 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <chrono>
+#include <filesystem>
 #include <vector>
 
+#include "XWindowProbe.h"
 #include "htmledit/wx/HtmlEditCtrl.h"
 
 namespace {
@@ -138,6 +141,16 @@ class HtmlEditCtrlTest : public ::testing::Test {
 
   std::string Body() { return ctrl_->Editor().GetDocument().Body()->InnerHtml(); }
 
+  // What the frame shows, as a PNG file in the build folder's screenshots.
+  void SaveScreenshot(const std::string& name) {
+    tellmar::test::XWindowProbe probe;
+    const unsigned long window = probe.Connected() ? probe.WaitForWindow("htmledit", std::chrono::seconds(2)) : 0;
+    if (window == 0) return;  // no display to photograph: the checks above still ran
+    const auto shot = std::filesystem::path(TELLMAR_BINARY_DIR) / "screenshots" / name;
+    std::filesystem::create_directories(shot.parent_path());
+    EXPECT_TRUE(probe.SavePng(window, shot.string()));
+  }
+
   wxFrame* frame_ = nullptr;
   HtmlEditCtrl* ctrl_ = nullptr;
   Recorder recorder_;
@@ -256,6 +269,31 @@ TEST_F(HtmlEditCtrlTest, ScrollsTheCaretIntoView) {
   EXPECT_GE(caret->top, 0);
   EXPECT_LE(caret->top + caret->height, ctrl_->View().ViewportHeight());
   EXPECT_EQ(ctrl_->GetScrollPos(wxVERTICAL), ctrl_->View().ScrollY());
+}
+
+TEST_F(HtmlEditCtrlTest, TypingPastTheRightEdgeWidensThePageAndDeletingNarrowsIt) {
+  ASSERT_TRUE(ctrl_->Editor()
+                  .LoadXml("<html><head><style>body{margin:4px;font-size:16px} p{margin:0px}</style></head>"
+                           "<body contenteditable=\"true\"><p>Top</p><p style=\"white-space:nowrap\">wide</p>"
+                           "<p>Below</p></body></html>")
+                  .ok());
+  Pump();
+  const int page = ctrl_->View().ContentWidth();
+  ctrl_->Editor().GetSelection().SetCaret(TextCp("wide", 4));
+  for (int i = 0; i < 60; ++i) Char(i % 6 == 5 ? ' ' : 'w');
+  Pump();
+  EXPECT_GT(ctrl_->View().ContentWidth(), page);
+  EXPECT_GT(ctrl_->View().ScrollX(), 0);
+  EXPECT_EQ(ctrl_->GetScrollRange(wxHORIZONTAL), ctrl_->View().ContentWidth());
+  const auto caret = ctrl_->View().CaretRect();
+  ASSERT_TRUE(caret.has_value());
+  EXPECT_LE(caret->left, ctrl_->View().ViewportWidth());
+  SaveScreenshot("htmledit-wide-line.png");
+  for (int i = 0; i < 60; ++i) Key(WXK_BACK);
+  Pump();
+  EXPECT_EQ(ctrl_->View().ContentWidth(), page);
+  EXPECT_EQ(ctrl_->View().ScrollX(), 0);
+  SaveScreenshot("htmledit-narrow-again.png");
 }
 
 TEST_F(HtmlEditCtrlTest, PrintsThePageFittedToThePaper) {

@@ -34,6 +34,22 @@ double LayoutRow(LayoutContext& ctx, BlockBox& row, double width) {
   return height;
 }
 
+// How far right the box reaches with its lines and its children (each
+// child measured when it was laid out), so that the page's width needs no
+// walk over every box.
+double Extent(const BlockBox& box) {
+  double right = box.width;
+  if (box.inlines) {
+    for (const Line& line : box.inlines->lines) {
+      if (line.fragments.empty()) continue;
+      const Fragment& f = line.fragments.back();
+      right = std::max(right, box.ContentLeft() + f.x + f.width);
+    }
+  }
+  for (const auto& child : box.children) right = std::max(right, child->x + child->extent);
+  return right;
+}
+
 double StackChildren(LayoutContext& ctx, BlockBox& box, double width) {
   int columns = 1;
   double y = 0;
@@ -103,6 +119,7 @@ void LayoutBlock(LayoutContext& ctx, BlockBox& box, double available) {
   }
   box.height = height + box.border[kTop] + box.border[kBottom] + box.padding[kTop] + box.padding[kBottom];
   box.naturalHeight = box.height;
+  box.extent = Extent(box);
   box.laidOutWidth = available;
   box.needsLayout = false;
 }

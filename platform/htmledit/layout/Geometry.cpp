@@ -402,17 +402,58 @@ long Geometry::LineEdge(long cp, bool end) {
   return end ? LineEndCp(*place->box, place->line) : LineStartCp(*place->box, place->line);
 }
 
-void Geometry::EnsureLines() {
-  if (s_.linesStamp == s_.ctx.stats.blocksLaidOut) return;
-  s_.lines.clear();
-  const auto walk = [this](const auto& self, const BlockBox& box) -> void {
-    if (box.inlines) {
-      for (std::size_t i = 0; i < box.inlines->lines.size(); ++i) s_.lines.push_back({&box, static_cast<int>(i)});
+namespace {
+
+// Boxes in document order: a box, then its children's subtrees. Inline
+// blocks are not in it; their lines belong to the line that holds them.
+const BlockBox* NextInOrder(const BlockBox* box) {
+  if (!box->children.empty()) return box->children.front().get();
+  for (; box->parent; box = box->parent) {
+    const auto& siblings = box->parent->children;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [box](const auto& b) { return b.get() == box; });
+    if (it == siblings.end()) return nullptr;
+    if (++it != siblings.end()) return it->get();
+  }
+  return nullptr;
+}
+
+const BlockBox* PreviousInOrder(const BlockBox* box) {
+  if (!box->parent) return nullptr;
+  const auto& siblings = box->parent->children;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [box](const auto& b) { return b.get() == box; });
+  if (it == siblings.end()) return nullptr;
+  if (it == siblings.begin()) return box->parent;
+  const BlockBox* last = (it - 1)->get();
+  while (!last->children.empty()) last = last->children.back().get();
+  return last;
+}
+
+int LineCount(const BlockBox& box) { return box.inlines ? static_cast<int>(box.inlines->lines.size()) : 0; }
+
+}  // namespace
+
+LineRef Geometry::StepLines(LineRef from, int count) {
+  for (; count > 0; --count) {
+    if (from.line + 1 < LineCount(*from.box)) {
+      ++from.line;
+      continue;
     }
-    for (const auto& child : box.children) self(self, *child);
-  };
-  if (s_.root) walk(walk, *s_.root);
-  s_.linesStamp = s_.ctx.stats.blocksLaidOut;
+    const BlockBox* next = NextInOrder(from.box);
+    while (next && LineCount(*next) == 0) next = NextInOrder(next);
+    if (!next) break;
+    from = {next, 0};
+  }
+  for (; count < 0; ++count) {
+    if (from.line > 0) {
+      --from.line;
+      continue;
+    }
+    const BlockBox* previous = PreviousInOrder(from.box);
+    while (previous && LineCount(*previous) == 0) previous = PreviousInOrder(previous);
+    if (!previous) break;
+    from = {previous, LineCount(*previous) - 1};
+  }
+  return from;
 }
 
 std::optional<LineRef> Geometry::OuterLine(const Place& place) {
@@ -445,17 +486,10 @@ long Geometry::MoveLines(long cp, int count) {
   if (!here) {
     result = PositionAt(x, count > 0 ? place->top + place->height + 1 : place->top - 1);
   } else {
-    EnsureLines();
-    const auto it = std::find_if(s_.lines.begin(), s_.lines.end(), [&](const LineRef& r) {
-      return r.box == here->box && r.line == here->line;
-    });
-    if (it == s_.lines.end()) return -1;
-    const long index = it - s_.lines.begin();
-    const long target = std::clamp(index + count, 0L, static_cast<long>(s_.lines.size()) - 1);
-    if (target == index) {
+    const LineRef t = StepLines(*here, count);
+    if (t.box == here->box && t.line == here->line) {
       result = count > 0 ? LineEndCp(*here->box, here->line) : LineStartCp(*here->box, here->line);
     } else {
-      const LineRef& t = s_.lines[static_cast<std::size_t>(target)];
       const Line& line = t.box->inlines->lines[static_cast<std::size_t>(t.line)];
       const DocPoint o = Origin(*t.box);
       result = HitLine(*t.box, t.line, x - o.x - t.box->ContentLeft(),

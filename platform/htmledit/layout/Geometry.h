@@ -20,6 +20,12 @@ struct Place {
   double lineHeight = 0;
 };
 
+/// One line of some box, for line moves.
+struct LineRef {
+  const BlockBox* box = nullptr;
+  int line = 0;
+};
+
 /// An item of some box's inline content.
 struct ItemRef {
   const BlockBox* box = nullptr;
@@ -61,10 +67,12 @@ class Geometry {
   long LineStartCp(const BlockBox& box, int line) const;
   long LineEndCp(const BlockBox& box, int line) const;
   const Element* ElementIn(const BlockBox& box, double ox, double oy, double x, double y);
-  void EnsureLines();
   /// The outermost line that shows a place (a place inside an inline block
   /// is on the line that holds the block).
   std::optional<LineRef> OuterLine(const Place& place);
+  /// The line `count` lines after (before, when negative) `from` in
+  /// document order, stopping at the first and the last line.
+  static LineRef StepLines(LineRef from, int count);
 
   LayoutState& s_;
   const Document& doc_;

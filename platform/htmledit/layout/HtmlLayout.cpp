@@ -93,26 +93,7 @@ struct HtmlLayout::Impl final : IDocumentObserver {
     return true;
   }
 
-  double Extent() {
-    if (state.extentStamp == state.ctx.stats.blocksLaidOut) return state.extentWidth;
-    double right = 0;
-    const auto walk = [&](const auto& self, const BlockBox& b, double x) -> void {
-      right = std::max(right, x + b.width);
-      if (b.inlines) {
-        for (const Line& line : b.inlines->lines) {
-          if (!line.fragments.empty()) {
-            const Fragment& f = line.fragments.back();
-            right = std::max(right, x + b.ContentLeft() + f.x + f.width);
-          }
-        }
-      }
-      for (const auto& child : b.children) self(self, *child, x + child->x);
-    };
-    if (state.root) walk(walk, *state.root, 0);
-    state.extentWidth = std::ceil(right);
-    state.extentStamp = state.ctx.stats.blocksLaidOut;
-    return state.extentWidth;
-  }
+  double Extent() const { return state.root ? std::ceil(std::max(0.0, state.root->extent)) : 0; }
 
   void Clamp() {
     state.scrollX = std::clamp(state.scrollX, 0, std::max(0, static_cast<int>(Extent()) - state.viewportWidth));

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "ImageLoader.h"
-#include "Wbmp.h"
+#include "canvas/Wbmp.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -23,14 +23,29 @@ bool IsStbFormat(std::string_view b) {
   return starts("\x89PNG\r\n\x1a\n") || starts("GIF87a") || starts("GIF89a") || starts("\xFF\xD8\xFF");
 }
 
+// A WBMP with the limits of page pictures; a file cut short is refused.
+std::shared_ptr<DecodedImage> DecodeWbmpImage(std::string_view bytes) {
+  canvas::MemoryByteSource source(bytes);
+  canvas::WbmpImage wbmp;
+  const canvas::WbmpLimits limits{ImageLoader::kMaxSide, ImageLoader::kMaxPixels, false};
+  if (canvas::DecodeWbmp(source, limits, wbmp) != canvas::WbmpError::None) return nullptr;
+  auto image = std::make_shared<DecodedImage>();
+  image->width = wbmp.width;
+  image->height = wbmp.height;
+  image->pixels.resize(static_cast<std::size_t>(wbmp.width) * wbmp.height);
+  for (int y = 0; y < wbmp.height; ++y) {
+    for (int x = 0; x < wbmp.width; ++x) {
+      image->pixels[static_cast<std::size_t>(y) * wbmp.width + x] = wbmp.IsWhite(x, y) ? 0xFFFFFFFFu : 0xFF000000u;
+    }
+  }
+  return image;
+}
+
 }  // namespace
 
 std::shared_ptr<DecodedImage> DecodeImage(std::string_view bytes) {
   if (bytes.size() > ImageLoader::kMaxFileBytes || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return nullptr;
-  if (!IsStbFormat(bytes)) {
-    auto wbmp = DecodeWbmp(bytes, ImageLoader::kMaxSide, ImageLoader::kMaxPixels);
-    return wbmp ? std::make_shared<DecodedImage>(std::move(*wbmp)) : nullptr;
-  }
+  if (!IsStbFormat(bytes)) return DecodeWbmpImage(bytes);
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int length = static_cast<int>(bytes.size());
   int w = 0, h = 0, channels = 0;

@@ -18,12 +18,6 @@ struct Highlight {
   RenderStyle style;
 };
 
-/// One line in document order, for line moves.
-struct LineRef {
-  const BlockBox* box = nullptr;
-  int line = 0;
-};
-
 struct LayoutState {
   LayoutState(HtmlEditor& e, ITextBackend& text) : editor(&e), doc(&e.GetDocument()), ctx(e.GetDocument(), text) {}
 
@@ -41,12 +35,6 @@ struct LayoutState {
   // The horizontal place kept over a series of line moves.
   long stickyCp = -1;
   double stickyX = 0;
-  // Lines in document order, made again after any layout work.
-  std::vector<LineRef> lines;
-  long linesStamp = -1;
-  // The page's extent, measured again after any layout work.
-  double extentWidth = 0;
-  long extentStamp = -1;
 };
 
 /// The border box's top left corner of a box in document coordinates.

@@ -16,7 +16,6 @@
 namespace tellmar::htmledit {
 
 class MarkupPointer;
-class StreamIndex;
 class UndoHistory;
 
 /// What stands at one position of the markup stream. The stream is the
@@ -177,19 +176,15 @@ class Document {
   void Reset();
   void Changed();
   void Notify(DocumentChange::Kind kind, const Node* node);
-  void EnsureIndex() const;
   void Register(MarkupPointer* pointer);
   void Unregister(MarkupPointer* pointer);
   // Pointer arithmetic for inserted and removed tokens.
   void ShiftForInsert(long at, long count);
   void ShiftForRemove(long from, long to);
-  static long TokenCount(const Node& node);
 
   std::shared_ptr<Element> root_;
   bool designMode_ = false;
   const IElementStyle* style_ = nullptr;
-  mutable std::unique_ptr<StreamIndex> index_;
-  mutable bool indexDirty_ = true;
   unsigned long generation_ = 0;
   std::vector<MarkupPointer*> pointers_;
   std::vector<IDocumentObserver*> observers_;

@@ -74,6 +74,8 @@ class Node : public std::enable_shared_from_this<Node> {
  protected:
   Node(NodeKind kind, Document* owner) : kind_(kind), owner_(owner) {}
   std::string data_;
+  // The tokens the node spans in the markup stream (its tags and content).
+  long tokens_ = 0;
 
  private:
   friend class Document;
@@ -84,23 +86,24 @@ class Node : public std::enable_shared_from_this<Node> {
   NodeKind kind_;
   Document* owner_;
   Element* parent_ = nullptr;
-  // Position of the node's first token in the markup stream; valid while the
-  // owning document's stream index is fresh.
-  mutable long cpBegin_ = 0;
+  // The node's index among its parent's children when last seen; checked
+  // against the parent before it is trusted.
+  mutable std::size_t index_ = 0;
 };
 
 /// A text node: UTF-8 character data.
 class Text final : public Node {
  public:
   /// Number of characters (code points).
-  std::size_t Length() const { return length_; }
+  std::size_t Length() const { return static_cast<std::size_t>(tokens_); }
 
  private:
   friend class Document;
-  friend class TreeBuilder;
+  friend class StreamIndex;
   Text(Document* owner, std::string data);
-  void SetData(std::string data);
-  std::size_t length_ = 0;
+  // False when the characters hold bytes that are no UTF-8; such a text's
+  // length is counted again after each edit, as neighbouring bytes may join.
+  bool wellFormed_ = true;
 };
 
 /// A comment; `Data` is its text, written back verbatim.
@@ -199,7 +202,11 @@ class Element final : public Node {
   bool noScope_ = false;
   std::vector<Attribute> attributes_;
   std::vector<NodePtr> children_;
-  mutable long cpEnd_ = 0;  // position of the end token (the begin token for void elements)
+  // Where each child's first token lies, counted from the element's first
+  // token; children from `stepFrom_` on still owe `step_` (see StreamIndex).
+  std::vector<long> starts_;
+  std::size_t stepFrom_ = 0;
+  long step_ = 0;
 };
 
 /// True for the HTML void elements (br, img, hr, input, ...).

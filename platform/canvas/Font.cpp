@@ -1,0 +1,132 @@
+// Fonts: metrics, text extents and glyphs with made-up bold and italic where the face has none.
+#include "canvas/Font.h"
+
+#include <algorithm>
+#include <mutex>
+#include <unordered_map>
+
+#include "FontFace.h"
+
+namespace tellmar::canvas {
+
+namespace {
+
+// Made-up bold, as a desktop does it for a face without a bold file: the
+// glyph drawn twice, one pixel apart, one pixel wider.
+void Embolden(Glyph& g) {
+  if (g.width > 0) {
+    Glyph bold = g;
+    bold.width = g.width + 1;
+    bold.ink.assign(static_cast<std::size_t>(bold.width) * bold.rows, 0);
+    for (int y = 0; y < g.rows; ++y) {
+      for (int x = 0; x < g.width; ++x) {
+        if (!g.Ink(x, y)) continue;
+        bold.ink[static_cast<std::size_t>(y) * bold.width + x] = 1;
+        bold.ink[static_cast<std::size_t>(y) * bold.width + x + 1] = 1;
+      }
+    }
+    g = std::move(bold);
+  }
+  g.advance += 1;
+}
+
+// Rows above the baseline move right by a quarter of their height.
+int SlantShift(int heightAboveBaseline) {
+  return heightAboveBaseline >= 0 ? heightAboveBaseline / 4 : -((-heightAboveBaseline + 3) / 4);
+}
+
+void Slant(Glyph& g) {
+  if (g.width == 0 || g.rows == 0) return;
+  const int topShift = SlantShift(g.top);
+  const int bottomShift = SlantShift(g.top - (g.rows - 1));
+  Glyph slanted = g;
+  slanted.width = g.width + topShift - bottomShift;
+  slanted.left = g.left + bottomShift;
+  slanted.ink.assign(static_cast<std::size_t>(slanted.width) * slanted.rows, 0);
+  for (int y = 0; y < g.rows; ++y) {
+    const int shift = SlantShift(g.top - y) - bottomShift;
+    for (int x = 0; x < g.width; ++x) {
+      if (g.Ink(x, y)) slanted.ink[static_cast<std::size_t>(y) * slanted.width + x + shift] = 1;
+    }
+  }
+  g = std::move(slanted);
+}
+
+}  // namespace
+
+struct Font::Cache {
+  std::mutex mutex;
+  std::unordered_map<char32_t, Glyph> glyphs;  // node-based: references stay valid
+};
+
+Font::Font(std::shared_ptr<FontFace> face, FontDesc desc, bool emboldened, bool slanted)
+    : face_(std::move(face)),
+      desc_(std::move(desc)),
+      emboldened_(emboldened),
+      slanted_(slanted),
+      cache_(std::make_unique<Cache>()) {
+  metrics_ = face_->BaseMetrics();
+  if (emboldened_) metrics_.maxCharWidth += 1;
+  face_->Underline(underlineOffset_, underlineThickness_);
+  // Keep the underline inside the cell.
+  underlineOffset_ = std::min(underlineOffset_, std::max(0, metrics_.descent - underlineThickness_));
+  metrics_.aveCharWidth = GetGlyph(U'x').advance;
+}
+
+Font::~Font() = default;
+
+const Glyph& Font::GetGlyph(char32_t ch) const {
+  std::lock_guard lock(cache_->mutex);
+  auto it = cache_->glyphs.find(ch);
+  if (it != cache_->glyphs.end()) return it->second;
+  Glyph g;
+  face_->Render(ch, g);
+  if (emboldened_) Embolden(g);
+  if (slanted_) Slant(g);
+  return cache_->glyphs.emplace(ch, std::move(g)).first->second;
+}
+
+Size Font::Extent(std::string_view text) const {
+  int width = 0;
+  for (char32_t ch : DecodeText(text)) width += GetGlyph(ch).advance;
+  return {width, metrics_.height};
+}
+
+std::u32string DecodeText(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    int extra = 0;
+    char32_t cp = b;
+    if (b >= 0xC2 && b <= 0xDF) extra = 1, cp = b & 0x1F;
+    else if (b >= 0xE0 && b <= 0xEF) extra = 2, cp = b & 0x0F;
+    else if (b >= 0xF0 && b <= 0xF4) extra = 3, cp = b & 0x07;
+    bool valid = extra > 0;
+    for (int k = 1; valid && k <= extra; ++k) {
+      if (i + k >= text.size()) {
+        valid = false;
+        break;
+      }
+      const auto c = static_cast<unsigned char>(text[i + k]);
+      if ((c & 0xC0) != 0x80) valid = false;
+      else cp = (cp << 6) | (c & 0x3F);
+    }
+    // Overlong forms, surrogates and values past U+10FFFF are no UTF-8.
+    if (valid && ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+                  (cp >= 0xD800 && cp <= 0xDFFF))) {
+      valid = false;
+    }
+    if (valid) {
+      out.push_back(cp);
+      i += static_cast<std::size_t>(extra) + 1;
+    } else {
+      out.push_back(b);
+      ++i;
+    }
+  }
+  return out;
+}
+
+}  // namespace tellmar::canvas

@@ -1,0 +1,126 @@
+// PNG encoding and decoding of canvases with libpng.
+#include "canvas/Png.h"
+
+#include <png.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace tellmar::canvas {
+
+namespace {
+
+constexpr int kMaxPngSide = 16384;
+
+struct ReadCursor {
+  std::string_view bytes;
+  std::size_t at = 0;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
+  auto* cursor = static_cast<ReadCursor*>(png_get_io_ptr(png));
+  if (cursor->bytes.size() - cursor->at < length) png_error(png, "the data ends early");
+  std::memcpy(out, cursor->bytes.data() + cursor->at, length);
+  cursor->at += length;
+}
+
+void WriteToString(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+void FlushNothing(png_structp) {}
+
+}  // namespace
+
+Result<std::string> EncodePng(const Canvas& canvas) {
+  if (canvas.IsEmpty()) return Status::Error(ErrorKind::Invalid, "An empty canvas has no picture.");
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return Status::Error(ErrorKind::Internal, "libpng cannot be started.");
+  }
+  std::string out;
+  std::vector<png_byte> row(static_cast<std::size_t>(canvas.Width()) * 3);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return Status::Error(ErrorKind::Internal, "The picture cannot be encoded as PNG.");
+  }
+  png_set_write_fn(png, &out, WriteToString, FlushNothing);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(canvas.Width()), static_cast<png_uint_32>(canvas.Height()), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < canvas.Height(); ++y) {
+    const std::uint32_t* pixels = canvas.Row(y);
+    for (int x = 0; x < canvas.Width(); ++x) {
+      row[static_cast<std::size_t>(x) * 3] = static_cast<png_byte>(RedOf(pixels[x]));
+      row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<png_byte>(GreenOf(pixels[x]));
+      row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<png_byte>(BlueOf(pixels[x]));
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+Status WritePng(const Canvas& canvas, const std::string& path) {
+  Result<std::string> bytes = EncodePng(canvas);
+  if (!bytes) return bytes.status();
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
+  out.close();
+  if (!out) return Status::Error(ErrorKind::Io, "Error saving " + path + ".");
+  return Status::Ok();
+}
+
+Result<Canvas> DecodePng(std::string_view bytes) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return Status::Error(ErrorKind::Internal, "libpng cannot be started.");
+  }
+  ReadCursor cursor{bytes, 0};
+  Canvas canvas;
+  std::vector<png_byte> row;
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return Status::Error(ErrorKind::Parse, "The data is no readable PNG picture.");
+  }
+  png_set_read_fn(png, &cursor, ReadFromMemory);
+  png_set_user_limits(png, kMaxPngSide, kMaxPngSide);
+  png_read_info(png, info);
+  png_set_expand(png);
+  png_set_strip_16(png);
+  png_set_gray_to_rgb(png);
+  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  png_read_update_info(png, info);
+  const int width = static_cast<int>(png_get_image_width(png, info));
+  const int height = static_cast<int>(png_get_image_height(png, info));
+  canvas = Canvas(width, height);
+  row.resize(png_get_rowbytes(png, info));
+  for (int y = 0; y < height; ++y) {
+    png_read_row(png, row.data(), nullptr);
+    std::uint32_t* out = canvas.Row(y);
+    for (int x = 0; x < width; ++x) {
+      const png_byte* p = row.data() + static_cast<std::size_t>(x) * 4;
+      const int a = p[3];
+      auto over = [a](int c) { return (c * a + 255 * (255 - a) + 127) / 255; };
+      out[x] = Rgb(over(p[0]), over(p[1]), over(p[2]));
+    }
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  return canvas;
+}
+
+Result<Canvas> ReadPng(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Status::Error(ErrorKind::NotFound, "Error opening " + path + ".");
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return DecodePng(bytes);
+}
+
+}  // namespace tellmar::canvas

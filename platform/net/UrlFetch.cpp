@@ -1,0 +1,146 @@
+// Fetching URLs: the scheme policy, bounded reads of local files and HTTP GET with libcurl.
+#include "net/UrlFetch.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "CurlSupport.h"
+#include "net/Url.h"
+
+namespace tellmar::net {
+
+namespace {
+
+struct Body {
+  std::string bytes;
+  std::size_t limit = 0;
+  bool overflow = false;
+};
+
+size_t AppendBody(char* data, size_t size, size_t count, void* user) {
+  auto* body = static_cast<Body*>(user);
+  const std::size_t n = size * count;
+  if (body->bytes.size() + n > body->limit) {
+    body->overflow = true;
+    return 0;  // stops the transfer
+  }
+  body->bytes.append(data, n);
+  return n;
+}
+
+FetchResult TransferError(CURLcode code, const std::string& url) {
+  const std::string text = curl_easy_strerror(code);
+  switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+      return FetchResult::Error(FetchFailure::TimedOut, url + " did not answer in time.");
+    case CURLE_FILESIZE_EXCEEDED:
+      return FetchResult::Error(FetchFailure::TooLarge, url + " is larger than allowed.");
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+      return FetchResult::Error(FetchFailure::CouldNotConnect, url + " cannot be reached - " + text);
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      return FetchResult::Error(FetchFailure::Unsupported, url + " - " + text);
+    case CURLE_URL_MALFORMAT:
+      return FetchResult::Error(FetchFailure::BadUrl, url + " - " + text);
+    default:
+      return FetchResult::Error(FetchFailure::Failed, url + " - " + text);
+  }
+}
+
+}  // namespace
+
+FetchResult HttpGet(std::string_view urlText, const FetchLimits& limits) {
+  const std::string url(SplitFragment(urlText).first);
+  const std::string scheme = UrlScheme(url);
+  if (scheme != "http" && scheme != "https") {
+    return FetchResult::Error(FetchFailure::Unsupported, url + " is no http or https URL.");
+  }
+  InitCurlOnce();
+  CurlHandle handle(curl_easy_init());
+  if (!handle) return FetchResult::Error(FetchFailure::Failed, "libcurl cannot be started.");
+  CURL* h = handle.get();
+  Body body;
+  body.limit = limits.maxBytes;
+  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(h, CURLOPT_MAXREDIRS, static_cast<long>(limits.maxRedirects));
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect.count()));
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.total.count()));
+  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, AppendBody);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
+  curl_easy_setopt(h, CURLOPT_USERAGENT, "Tellmar");
+  const CURLcode code = curl_easy_perform(h);
+  long status = 0;
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+  if (body.overflow) return FetchResult::Error(FetchFailure::TooLarge, url + " is larger than allowed.", status);
+  if (code != CURLE_OK) return TransferError(code, url);
+  if (status >= 400) {
+    const std::string what = url + " - the server answered " + std::to_string(status) + ".";
+    if (status == 404 || status == 410) return FetchResult::Error(FetchFailure::NotFound, what, status);
+    if (status == 401 || status == 403) return FetchResult::Error(FetchFailure::AccessDenied, what, status);
+    return FetchResult::Error(FetchFailure::HttpStatus, what, status);
+  }
+  const char* type = nullptr;
+  curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &type);
+  const char* final = nullptr;
+  curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &final);
+  return FetchResult::Ok(std::move(body.bytes), type ? type : "", final ? final : url, status);
+}
+
+FetchResult ReadLocalFile(const std::string& path, std::size_t maxBytes) {
+  // Non-blocking, so that opening a pipe never waits for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    const int err = errno;
+    const std::string what = "Error opening " + path + " - " + std::strerror(err);
+    return FetchResult::Error(err == ENOENT || err == ENOTDIR ? FetchFailure::NotFound : FetchFailure::AccessDenied,
+                              what);
+  }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    return FetchResult::Error(FetchFailure::AccessDenied, path + " is no plain file.");
+  }
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+    return FetchResult::Error(FetchFailure::TooLarge, path + " is larger than allowed.");
+  }
+  std::string bytes;
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return FetchResult::Error(FetchFailure::Failed, "Error reading " + path + " - " + std::strerror(errno));
+    if (n == 0) break;
+    if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
+      return FetchResult::Error(FetchFailure::TooLarge, path + " is larger than allowed.");  // it grew meanwhile
+    }
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  return FetchResult::Ok(std::move(bytes), "", path);
+}
+
+FetchResult FetchUrl(std::string_view url, const FetchLimits& limits) {
+  if (url.empty()) return FetchResult::Error(FetchFailure::BadUrl, "No URL was given.");
+  const std::string scheme = UrlScheme(url);
+  if (scheme == "http" || scheme == "https") return HttpGet(url, limits);
+  if (scheme == "file" || scheme.empty()) {
+    const std::optional<std::string> path = LocalPathFromUrl(url);
+    if (!path) return FetchResult::Error(FetchFailure::BadUrl, std::string(url) + " names no local file.");
+    return ReadLocalFile(*path, limits.maxBytes);
+  }
+  return FetchResult::Error(FetchFailure::Unsupported, "The scheme \"" + scheme + "\" is not fetched.");
+}
+
+}  // namespace tellmar::net

@@ -1,0 +1,142 @@
+// The URL loader: host first, then a resolved and bounded fetch, with the hand-over cache.
+#include "simcommon/UrlLoader.h"
+
+#include <cctype>
+#include <optional>
+#include <utility>
+
+#include "com/Bstr.h"
+#include "net/Url.h"
+
+using tellmar::com::Bstr;
+using tellmar::com::BstrView;
+using tellmar::com::ComPtr;
+
+namespace {
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
+
+// A URL without its fragment, and the fragment ("#card", or "") to put back.
+// A URL that is nothing but a fragment keeps it: it names the current deck's card.
+std::pair<std::string, std::string> WithoutFragment(const std::string& url) {
+  auto [rest, fragment] = tellmar::net::SplitFragment(url);
+  if (rest.empty()) return {url, std::string()};
+  return {std::string(rest), std::string(fragment)};
+}
+
+bool IsWebUrl(std::string_view url) {
+  const std::string scheme = tellmar::net::UrlScheme(url);
+  return scheme == "http" || scheme == "https";
+}
+
+HRESULT ResultOf(const tellmar::net::FetchResult& r) {
+  switch (r.failure()) {
+    case tellmar::net::FetchFailure::None: return S_OK;
+    case tellmar::net::FetchFailure::NotFound: return STG_E_FILENOTFOUND;
+    case tellmar::net::FetchFailure::AccessDenied: return E_ACCESSDENIED;
+    case tellmar::net::FetchFailure::BadUrl: return E_INVALIDARG;
+    default: return E_FAIL;
+  }
+}
+
+}  // namespace
+
+std::string MimeTypeFromExtension(std::string_view url) {
+  const std::size_t dot = url.rfind('.');
+  if (dot == std::string_view::npos) return "text/ml";
+  const std::string_view ext = url.substr(dot);
+  if (EqualsNoCase(ext, ".jpg") || EqualsNoCase(ext, ".jpeg")) return "image/jpeg";
+  if (EqualsNoCase(ext, ".png")) return "image/PNG";
+  if (EqualsNoCase(ext, ".gif")) return "image/GIF";
+  if (EqualsNoCase(ext, ".bmp") || EqualsNoCase(ext, ".wbmp")) return "image/bitmap";
+  return "text/ml";
+}
+
+CUrlLoader::CUrlLoader() = default;
+CUrlLoader::~CUrlLoader() = default;
+
+void CUrlLoader::SetHost(ISimulatorHost* host) { host_ = ComPtr<ISimulatorHost>(host); }
+
+HRESULT CUrlLoader::FetchRelative(const std::string& url, const std::string& base, std::string& responseUrl,
+                                  std::string& mimeType, IStream** stream) {
+  if (url.empty()) return E_FAIL;
+  const auto [target, fragment] = WithoutFragment(url);
+  const std::string current(tellmar::net::SplitFragment(base).first);
+  std::string hostUrl;
+  if (SUCCEEDED(RequestFromHost(target, current, hostUrl))) {
+    const HRESULT hr = GetFromCache(hostUrl, mimeType, stream);
+    if (SUCCEEDED(hr)) responseUrl = hostUrl + fragment;
+    return hr;
+  }
+  const std::optional<std::string> combined = tellmar::net::CombineUrl(current, target);
+  if (!combined) return E_FAIL;
+  // A deck from the web reaches the web only, never the disk.
+  if (IsWebUrl(current) && !IsWebUrl(*combined)) return E_FAIL;
+  if (FAILED(FetchDirect(*combined))) return E_FAIL;
+  const HRESULT hr = GetFromCache(*combined, mimeType, stream);
+  if (SUCCEEDED(hr)) responseUrl = *combined + fragment;
+  return hr;
+}
+
+HRESULT CUrlLoader::Fetch(const std::string& url, std::string& mimeType, IStream** stream) {
+  const std::string target = WithoutFragment(url).first;
+  std::string hostUrl;
+  if (SUCCEEDED(RequestFromHost(target, std::string(), hostUrl))) return GetFromCache(target, mimeType, stream);
+  if (FAILED(FetchDirect(target))) return E_FAIL;
+  return GetFromCache(target, mimeType, stream);
+}
+
+HRESULT CUrlLoader::RequestFromHost(const std::string& url, const std::string& base, std::string& responseUrl) {
+  if (!host_) return E_POINTER;
+  Bstr newUrl(url);
+  Bstr currentUrl(base);
+  Bstr response;
+  Bstr mime;
+  ComPtr<IStream> answer;
+  const HRESULT hr = host_->ReqURL(newUrl.Get(), currentUrl.Get(), response.Out(), mime.Out(), answer.GetAddressOf());
+  if (FAILED(hr)) return hr;
+  responseUrl = std::string(BstrView(response.Get()));
+  (void)AddToCache(responseUrl, std::string(BstrView(mime.Get())), answer.Get());
+  return hr;
+}
+
+HRESULT CUrlLoader::FetchDirect(const std::string& url) {
+  if (url.empty()) return E_FAIL;
+  tellmar::net::FetchResult fetched = fetcher_ ? fetcher_(url) : tellmar::net::FetchUrl(url, limits_);
+  if (!fetched) return ResultOf(fetched);
+  ComPtr<IStream> stream;
+  const HRESULT hr =
+      tellmar::com::CreateMemoryStream(fetched.body().data(), fetched.body().size(), stream.GetAddressOf());
+  if (FAILED(hr)) return hr;
+  return AddToCache(url, MimeTypeFromExtension(url), stream.Get());
+}
+
+HRESULT CUrlLoader::AddToCache(const std::string& url, const std::string& mimeType, IStream* stream) {
+  if (url.empty()) return E_FAIL;
+  if (!stream) return E_POINTER;
+  cache_[url] = CCacheEntry{url, mimeType, ComPtr<IStream>(stream)};
+  return S_OK;
+}
+
+HRESULT CUrlLoader::GetFromCache(const std::string& url, std::string& mimeType, IStream** stream) {
+  if (!stream) return E_POINTER;
+  *stream = nullptr;
+  auto it = cache_.find(url);
+  if (it == cache_.end() || !it->second.stream) return E_FAIL;
+  mimeType = it->second.mimeType;
+  *stream = it->second.stream.Detach();
+  cache_.erase(it);
+  return S_OK;
+}
+
+HRESULT CUrlLoader::RemoveFromCache(const std::string& url) {
+  if (url.empty()) return E_FAIL;
+  cache_.erase(url);
+  return S_OK;
+}

@@ -1,0 +1,91 @@
+// The simulators' URL loader: the host asked first, else the loader's own bounded fetch, through a hand-over cache.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "com/Stream.h"
+#include "interfaces/MunderLib.h"
+#include "net/UrlFetch.h"
+
+/// One response between being stored and being taken.
+struct CCacheEntry {
+  std::string url;
+  std::string mimeType;
+  tellmar::com::ComPtr<IStream> stream;
+};
+
+/// Gets the bytes behind a URL for a simulator: the next deck of a go or
+/// prev, a deck named to FetchURL, and the pictures of img elements. It asks
+/// the host first (ISimulatorHost::ReqURL, which answers from the open
+/// project with pages' unsaved text); only when the host has no answer does
+/// it resolve the URL against the current one and fetch it itself: local
+/// files and http or https only, within time and size limits. Every response
+/// passes through a cache keyed by the response URL, from which the caller
+/// takes it out again at once. Strings are UTF-8.
+///
+/// A fragment ("other.wml#card") is not part of what the host is asked for
+/// or what is fetched; it is put back on the response URL, so that the
+/// engine can still choose the card by it. A deck that came over http or
+/// https cannot make the loader read local files.
+class CUrlLoader {
+ public:
+  using DirectFetcher = std::function<tellmar::net::FetchResult(const std::string& url)>;
+
+  CUrlLoader();
+  CUrlLoader(const CUrlLoader&) = delete;
+  CUrlLoader& operator=(const CUrlLoader&) = delete;
+  ~CUrlLoader();
+
+  /// Sets or replaces the host (the loader keeps a reference of its own); null: none.
+  void SetHost(ISimulatorHost* host);
+  ISimulatorHost* GetHost() const { return host_.Get(); }
+
+  /// The fetch of a go and of a picture: host first, else resolve `url`
+  /// against `base` and download. E_FAIL for an empty URL (the host is not asked).
+  HRESULT FetchRelative(const std::string& url, const std::string& base, std::string& responseUrl,
+                        std::string& mimeType, IStream** stream);
+  /// The fetch of an absolute URL (prev, FetchURL): host first with an empty
+  /// current URL, else download. The answer is taken from the cache under the
+  /// URL asked for, so a host answer under another spelling fails with E_FAIL
+  /// and stays in the cache.
+  HRESULT Fetch(const std::string& url, std::string& mimeType, IStream** stream);
+  /// One ReqURL call; a successful answer is stored under its response URL.
+  /// E_POINTER without a host; else the host's result.
+  HRESULT RequestFromHost(const std::string& url, const std::string& base, std::string& responseUrl);
+  /// One download of `url`, stored under `url` with the MIME type its
+  /// extension gives. E_FAIL for an empty URL; a failed download's code.
+  HRESULT FetchDirect(const std::string& url);
+
+  /// E_FAIL for an empty URL, E_POINTER for a null stream; else stores the
+  /// entry (with a stream reference of its own), replacing one of the same URL.
+  HRESULT AddToCache(const std::string& url, const std::string& mimeType, IStream* stream);
+  /// Hands out and removes the entry of `url` (exact, case-sensitive): the
+  /// stream with a reference of the caller's own, its position unchanged.
+  /// E_FAIL when there is none.
+  HRESULT GetFromCache(const std::string& url, std::string& mimeType, IStream** stream);
+  /// E_FAIL for an empty URL; else removes the entry if there is one. S_OK.
+  HRESULT RemoveFromCache(const std::string& url);
+
+  /// The limits of the loader's own fetches (by default: 5 s to connect, 15 s
+  /// in all, 1 MiB).
+  void SetFetchLimits(const tellmar::net::FetchLimits& limits) { limits_ = limits; }
+  /// Replaces the download itself (tests); empty: the real one.
+  void SetDirectFetcher(DirectFetcher fetcher) { fetcher_ = std::move(fetcher); }
+  /// Entries waiting in the cache.
+  std::size_t CacheSize() const { return cache_.size(); }
+
+ private:
+  std::map<std::string, CCacheEntry> cache_;
+  tellmar::com::ComPtr<ISimulatorHost> host_;
+  tellmar::net::FetchLimits limits_;
+  DirectFetcher fetcher_;
+};
+
+/// The MIME type a downloaded file gets from its name: the text from the
+/// last '.' to the end, compared without regard to case (".png" gives
+/// "image/PNG", ".wbmp" "image/bitmap", anything else "text/ml").
+std::string MimeTypeFromExtension(std::string_view url);

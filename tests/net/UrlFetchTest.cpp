@@ -1,0 +1,126 @@
+// Fetching URLs: local files, and http over loopback with its time and size limits.
+#include "net/UrlFetch.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+
+#include "LoopbackHttpServer.h"
+#include "TempDir.h"
+
+namespace tellmar::net {
+namespace {
+
+using tellmar::testing::HttpAnswer;
+using tellmar::testing::LoopbackHttpServer;
+
+// Short limits so that the stalled server costs a fraction of a second.
+FetchLimits Quick(std::size_t maxBytes = 1024) {
+  FetchLimits limits;
+  limits.connect = std::chrono::milliseconds(2000);
+  limits.total = std::chrono::milliseconds(400);
+  limits.maxBytes = maxBytes;
+  return limits;
+}
+
+TEST(FetchUrl, LocalFiles) {
+  tellmar::testing::TempDir dir("fetch");
+  dir.Write("deck.wml", "<wml/>");
+  dir.Write("big.wbmp", std::string(2000, 'x'));
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  const FetchResult ok = FetchUrl(dir / "deck.wml#card");
+  ASSERT_TRUE(ok) << ok.message();
+  EXPECT_EQ(ok.body(), "<wml/>");
+  EXPECT_TRUE(FetchUrl("file://" + (dir / "deck.wml")));
+
+  struct Case {
+    std::string url;
+    FetchFailure failure;
+  } cases[] = {
+      {dir / "missing.wml", FetchFailure::NotFound},
+      {dir.Str(), FetchFailure::AccessDenied},     // a folder
+      {dir / "pipe", FetchFailure::AccessDenied},  // a pipe is never waited on
+      {dir / "big.wbmp", FetchFailure::TooLarge},
+      {"deck.wml", FetchFailure::BadUrl},  // relative: no base to read it against
+      {"", FetchFailure::BadUrl},
+      {"ftp://127.0.0.1/deck.wml", FetchFailure::Unsupported},
+      {"javascript:alert(1)", FetchFailure::Unsupported},
+  };
+  for (const Case& c : cases) {
+    const FetchResult r = FetchUrl(c.url, Quick());
+    EXPECT_EQ(r.failure(), c.failure) << c.url << ": " << r.message();
+  }
+}
+
+TEST(HttpGet, AnswersOverLoopback) {
+  LoopbackHttpServer server([](const std::string& path) {
+    if (path == "/deck.wml") return HttpAnswer{200, "Content-Type: text/vnd.wap.wml\r\n", "<wml/>"};
+    if (path == "/moved") return HttpAnswer{302, "Location: /deck.wml\r\n", ""};
+    if (path == "/to-file") return HttpAnswer{302, "Location: file:///etc/hostname\r\n", ""};
+    if (path == "/secret") return HttpAnswer{403, "", "no"};
+    if (path == "/broken") return HttpAnswer{500, "", "oops"};
+    return HttpAnswer{404, "", "none"};
+  });
+  const FetchResult ok = FetchUrl(server.Url("/deck.wml#first"), Quick());
+  ASSERT_TRUE(ok) << ok.message();
+  EXPECT_EQ(ok.body(), "<wml/>");
+  EXPECT_EQ(ok.contentType(), "text/vnd.wap.wml");
+  EXPECT_EQ(ok.status(), 200);
+
+  const FetchResult moved = HttpGet(server.Url("/moved"), Quick());
+  ASSERT_TRUE(moved) << moved.message();
+  EXPECT_EQ(moved.finalUrl(), server.Url("/deck.wml"));
+
+  struct Case {
+    const char* path;
+    FetchFailure failure;
+    long status;
+  } cases[] = {
+      {"/missing", FetchFailure::NotFound, 404},
+      {"/secret", FetchFailure::AccessDenied, 403},
+      {"/broken", FetchFailure::HttpStatus, 500},
+      {"/to-file", FetchFailure::Unsupported, 302},  // a redirect never reaches the disk
+  };
+  for (const Case& c : cases) {
+    const FetchResult r = HttpGet(server.Url(c.path), Quick());
+    EXPECT_EQ(r.failure(), c.failure) << c.path << ": " << r.message();
+    if (c.failure != FetchFailure::Unsupported) {
+      EXPECT_EQ(r.status(), c.status) << c.path;
+    }
+  }
+}
+
+TEST(HttpGet, SizeLimitWithAndWithoutLength) {
+  LoopbackHttpServer server([](const std::string& path) {
+    HttpAnswer a{200, "", std::string(5000, 'x')};
+    a.contentLength = path == "/told";
+    return a;
+  });
+  EXPECT_EQ(HttpGet(server.Url("/told"), Quick(1000)).failure(), FetchFailure::TooLarge);
+  EXPECT_EQ(HttpGet(server.Url("/untold"), Quick(1000)).failure(), FetchFailure::TooLarge);
+  EXPECT_TRUE(HttpGet(server.Url("/told"), Quick(5000)));
+}
+
+TEST(HttpGet, StalledServerTimesOut) {
+  LoopbackHttpServer server([](const std::string&) {
+    HttpAnswer a;
+    a.stall = true;
+    return a;
+  });
+  const auto start = std::chrono::steady_clock::now();
+  const FetchResult r = HttpGet(server.Url("/slow.wml"), Quick());
+  EXPECT_EQ(r.failure(), FetchFailure::TimedOut) << r.message();
+  // Bounded by the limit, not by the server (generous against a loaded machine).
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+TEST(HttpGet, UnreachableHost) {
+  // A port nobody listens on: the server is made and stopped again.
+  std::string url;
+  { LoopbackHttpServer gone([](const std::string&) { return HttpAnswer{}; }); url = gone.Url("/x"); }
+  EXPECT_EQ(HttpGet(url, Quick()).failure(), FetchFailure::CouldNotConnect);
+}
+
+}  // namespace
+}  // namespace tellmar::net
