@@ -63,8 +63,10 @@ class CProjectDocument : public CXmlSettingsDocument, public IProjectSettings {
   /// the environment variable "ProjectName" to the project's name. Any result
   /// but S_OK leaves no project open, and GetLoadErrorText says why: the file
   /// is missing or unreadable, it does not parse (the parser's text and
-  /// line), or an entry names something outside the project folder. A
-  /// project must be closed first (E_UNEXPECTED otherwise).
+  /// line), an entry names something outside the project folder or a name
+  /// no file can have, two entries or two folders share an id, or a folder
+  /// lies inside itself. A project must be closed first (E_UNEXPECTED
+  /// otherwise).
   virtual HRESULT Load(const std::string& path);
   /// Closes the project; S_OK when none is open. When the project holds a
   /// change not yet on disk it is saved first, and when that fails the
@@ -90,7 +92,10 @@ class CProjectDocument : public CXmlSettingsDocument, public IProjectSettings {
   /// Appends an Entry with the next id, `type` and `name` to the folder
   /// `folderId` and saves. `newId` receives the id even when a later step
   /// fails. S_FALSE (nothing added) when no folder has that id;
-  /// E_INVALIDARG (nothing added) for a name that is not a single name.
+  /// E_INVALIDARG (nothing added) for a name that is not a single name or
+  /// that no file can have (FileNameLimitProblem);
+  /// HRESULT_FROM_WIN32(ERROR_NO_MORE_ITEMS) (nothing added) when every id
+  /// up to the largest int is taken.
   virtual HRESULT AddEntry(int folderId, tellmar::xml::Node& entry, int& newId, DWORD type,
                            const std::string& name);
   /// Appends Folder `id` as the last child of Project and saves.
@@ -108,7 +113,8 @@ class CProjectDocument : public CXmlSettingsDocument, public IProjectSettings {
   virtual HRESULT GetElementId(const tellmar::xml::Node& element, int& id);
   /// Set the entry's Name, Type (decimal) or LinkedPath (created when
   /// missing) and save. The find's result when there is no such entry;
-  /// E_INVALIDARG for a name or linked path that would leave the project folder.
+  /// E_INVALIDARG for a name or linked path that would leave the project
+  /// folder, or a name no file can have.
   virtual HRESULT SetEntryName(int id, const std::string& name);
   virtual HRESULT SetEntryType(int id, DWORD type);
   virtual HRESULT SetEntryLinkedPath(int id, const std::string& linkedPath);
@@ -131,8 +137,10 @@ class CProjectDocument : public CXmlSettingsDocument, public IProjectSettings {
 
   /// The next entry id, and NextEntryID moved past it (written by the next
   /// save). A missing or stale NextEntryID never hands out an id in use: the
-  /// id is at least one more than the largest id of the file.
+  /// id is at least one more than the largest id of the file. kNoEntryId
+  /// when that would pass the largest int.
   int AllocateEntryId();
+  static constexpr int kNoEntryId = 0;
   /// ProjectSettings/NextEntryID (-1 when missing) / its new value (marks the
   /// project modified; written by the next save).
   int GetNextEntryId();
