@@ -237,6 +237,25 @@ Detected DetectFromBytes(std::string_view bytes) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// True when the encoding reads and writes the characters of markup (printable
+// ASCII, tab and line ends) as the single bytes ASCII has for them: only then
+// could its name have been read from the declaration, and only then does
+// text written in it read back the same. UTF-7, EBCDIC and UTF-16 or UTF-32
+// named in an 8-bit file are not. The backslash and the tilde are left out:
+// Shift_JIS reads those two bytes as the yen sign and the overline.
+bool IsAsciiCompatible(const std::string& encoding) {
+  static const std::string markup = [] {
+    std::string chars = "\t\n\r";
+    for (char c = 0x20; c < 0x7F; ++c) {
+      if (c != '\\' && c != '~') chars.push_back(c);
+    }
+    return chars;
+  }();
+  std::string decoded, encoded;
+  return Convert(markup, "UTF-8", encoding, decoded) && decoded == markup &&
+         Convert(markup, encoding, "UTF-8", encoded) && encoded == markup;
+}
+
 }  // namespace
 
 std::string DeclaredEncoding(std::string_view text) {
@@ -287,7 +306,7 @@ DWORD DecodePageText(std::string_view bytes, std::string& text, PageTextFormat& 
       if (!DecodeSingleByte(bytes, builtin, decoded)) return EILSEQ;
       found.encoding = builtin == Builtin::kCp1252 ? "windows-1252" : "ISO-8859-1";
       done = true;
-    } else if (!declared.empty() && builtin == Builtin::kNone && !NameIs(declared, {"UTF-16", "UTF-32"}) &&
+    } else if (!declared.empty() && builtin == Builtin::kNone && IsAsciiCompatible(declared) &&
                bytes.find('\0') == std::string_view::npos && Convert(bytes, "UTF-8", declared, decoded)) {
       found.encoding = declared;
       done = true;

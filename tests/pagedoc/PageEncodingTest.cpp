@@ -48,6 +48,37 @@ TEST(PageEncoding, DecodesAndWritesBackByteForByte) {
   }
 }
 
+TEST(PageEncoding, ADeclaredEncodingThatDoesNotWriteMarkupAsAsciiIsNotApplied) {
+  // Such a declaration could not have been read; applied, UTF-7 text saved
+  // unchanged read back as other text.
+  const struct {
+    const char* label;
+    std::string bytes;
+    std::string text;
+    const char* encoding;
+  } cases[] = {
+      {"UTF-7", "<?xml version=\"1.0\" encoding=\"UTF-7\"?><p>+AKM-</p>",
+       "<?xml version=\"1.0\" encoding=\"UTF-7\"?><p>+AKM-</p>", "UTF-8"},
+      {"EBCDIC", "<?xml version='1.0' encoding='IBM037'?><p>\xE9</p>",
+       "<?xml version='1.0' encoding='IBM037'?><p>\u00e9</p>", "windows-1252"},
+      {"UTF-16LE in an 8-bit file", "<?xml version='1.0' encoding='UTF-16LE'?><p/>",
+       "<?xml version='1.0' encoding='UTF-16LE'?><p/>", "UTF-8"},
+      // Multi-byte encodings that keep ASCII are applied as before.
+      {"Shift_JIS", "<?xml version='1.0' encoding='Shift_JIS'?><p>\x82\xA0</p>",
+       "<?xml version='1.0' encoding='Shift_JIS'?><p>\u3042</p>", "Shift_JIS"},
+  };
+  for (const auto& c : cases) {
+    std::string text;
+    PageTextFormat format;
+    ASSERT_EQ(DecodePageText(c.bytes, text, format), 0u) << c.label;
+    EXPECT_EQ(text, c.text) << c.label;
+    EXPECT_EQ(format.encoding, c.encoding) << c.label;
+    std::string bytes;
+    ASSERT_EQ(EncodePageText(text, format, bytes), 0u) << c.label;
+    EXPECT_EQ(bytes, c.bytes) << c.label;
+  }
+}
+
 TEST(PageEncoding, DeclaredUtf8ThatIsNotFallsBackToWindows1252) {
   const std::string bytes = "<?xml version=\"1.0\" encoding=\"utf-8\"?><p>caf\xE9</p>";
   std::string text;

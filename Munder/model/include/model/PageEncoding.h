@@ -2,8 +2,9 @@
 //
 // Inside the program a page is UTF-8 text with LF line ends. At load the
 // bytes are decoded (a byte order mark first, then the encoding its XML
-// declaration names, then UTF-8 when the bytes are valid UTF-8, else
-// windows-1252, the encoding of pages made on Windows) and the line-end
+// declaration names when that writes markup as ASCII does, then UTF-8 when
+// the bytes are valid UTF-8, else windows-1252, the encoding of pages made
+// on Windows) and the line-end
 // style is recorded; at save the text goes back to the same encoding, byte
 // order mark and line ends. A page read and written unchanged is the same
 // file byte for byte.
