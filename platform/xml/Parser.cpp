@@ -6,6 +6,7 @@
 #include <climits>
 #include <memory>
 
+#include "BlankText.h"
 #include "DocState.h"
 #include "EntityLoader.h"
 #include "ErrorCollector.h"
@@ -36,51 +37,6 @@ void GiveInstructionsData(xmlDocPtr doc) {
       if (node == DocNode(doc)) node = nullptr;
     }
     if (node != nullptr) node = node->next;
-  }
-}
-
-bool IsBlankText(const xmlNode* node) {
-  if (node->type != XML_TEXT_NODE) return false;
-  for (const xmlChar* c = node->content; c != nullptr && *c != 0; ++c) {
-    if (*c != ' ' && *c != '\t' && *c != '\n' && *c != '\r') return false;
-  }
-  return true;
-}
-
-// Drops the text nodes of white space only that the document does not keep,
-// by the rule libxml2 applies while it parses, but on the whole parsed tree:
-// libxml2 decides for each piece of text it reads, and text split by a
-// character or entity reference would then be judged otherwise when its own
-// written form is read again. Blanks stay under xml:space="preserve" and in
-// elements the DTD gives mixed content; they go in elements the DTD gives
-// element content; elsewhere they stay when they are an element's only
-// content or when text comes first in the element, and go otherwise.
-void DropBlankText(xmlDocPtr doc, xmlNodePtr element, bool preserve) {
-  if (const int space = xmlNodeGetSpacePreserve(element); space >= 0) preserve = space == 1;
-  const int mixed = preserve ? 1 : xmlIsMixedElement(doc, element->name);
-  xmlNodePtr keptFirst = nullptr;
-  xmlNodePtr keptLast = nullptr;
-  for (xmlNodePtr child = element->children; child != nullptr;) {
-    xmlNodePtr next = child->next;
-    bool drop = false;
-    if (mixed != 1 && IsBlankText(child)) {
-      if (mixed == 0) {
-        drop = true;
-      } else if (keptFirst == nullptr) {
-        drop = next != nullptr;
-      } else {
-        drop = keptFirst->type != XML_TEXT_NODE && keptLast->type != XML_TEXT_NODE;
-      }
-    }
-    if (drop) {
-      xmlUnlinkNode(child);
-      xmlFreeNode(child);
-    } else {
-      if (keptFirst == nullptr) keptFirst = child;
-      keptLast = child;
-      if (child->type == XML_ELEMENT_NODE) DropBlankText(doc, child, preserve);
-    }
-    child = next;
   }
 }
 
@@ -124,6 +80,7 @@ Result<Document> ParseData(std::string_view data, bool isText, const ParseOption
                                                                      &xmlFreeParserCtxt);
   if (!ctxt) return Failure(ErrorKind::Internal, "Out of memory.", error);
   InstallSubsetHook(ctxt.get());
+  if (!options.preserveWhiteSpace) InstallBlankTextDropping(ctxt.get());
   scope.SetMainContext(ctxt.get());
 
   int flags = kBaseOptions;
@@ -157,9 +114,6 @@ Result<Document> ParseData(std::string_view data, bool isText, const ParseOption
   state->declaration = LeadingDeclaration(data);
   state->allowedRoots = options.allowedRoots;
   GiveInstructionsData(doc);
-  if (!options.preserveWhiteSpace) {
-    if (xmlNodePtr root = xmlDocGetRootElement(doc)) DropBlankText(doc, root, false);
-  }
   return Access::MakeDocument(std::move(state));
 }
 
