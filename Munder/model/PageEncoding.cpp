@@ -280,7 +280,16 @@ std::string DeclaredEncoding(std::string_view text) {
   if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\'')) return {};
   const auto end = declaration.find(declaration[i], i + 1);
   if (end == std::string_view::npos) return {};
-  return std::string(declaration.substr(i + 1, end - i - 1));
+  // Only a name as XML allows it: a letter, then letters, digits, '.', '_'
+  // and '-'. Anything else names no encoding (and a line break in it would
+  // not survive the page's own line ends).
+  const std::string_view name = declaration.substr(i + 1, end - i - 1);
+  auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  if (name.empty() || !isLetter(name[0])) return {};
+  for (const char c : name) {
+    if (!isLetter(c) && !(c >= '0' && c <= '9') && c != '.' && c != '_' && c != '-') return {};
+  }
+  return std::string(name);
 }
 
 DWORD DecodePageText(std::string_view bytes, std::string& text, PageTextFormat& format) {

@@ -121,6 +121,12 @@ TEST(PageEncoding, DeclaredEncodingIsReadFromTheFirstDeclaration) {
   EXPECT_EQ(DeclaredEncoding("<?xml version=\"1.0\"?><a encoding='x'/>"), "");
   EXPECT_EQ(DeclaredEncoding("<?xml-stylesheet encoding='x'?><a/>"), "");
   EXPECT_EQ(DeclaredEncoding("<a/>"), "");
+  // Only a name as XML writes one: a line break in it would not survive the
+  // page's own line ends, and the page would read back in another encoding.
+  for (const char* bad : {"\rShift_JIS", "Shift JIS", "", "1252", "UTF-8\n"}) {
+    EXPECT_EQ(DeclaredEncoding(std::string("<?xml version='1.0' encoding='") + bad + "'?><a/>"), "") << bad;
+  }
+  EXPECT_EQ(DeclaredEncoding("<?xml version='1.0' encoding='x-mac_roman.1-9'?>"), "x-mac_roman.1-9");
 }
 
 }  // namespace

@@ -51,5 +51,7 @@ DWORD WritePageFile(const std::string& path, const std::string& text, const Page
 
 /// The encoding named by the first XML declaration ("<?xml" and a blank)
 /// within the first 64 KiB of `text` (server scripts may stand before it);
-/// empty when there is none or it names none.
+/// empty when there is none or it names none (what it names must be an
+/// encoding name as XML writes one: a letter, then letters, digits, '.',
+/// '_' and '-').
 std::string DeclaredEncoding(std::string_view text);
