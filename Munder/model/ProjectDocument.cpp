@@ -11,8 +11,6 @@
 #include <set>
 
 #include "ProjectFileHold.h"
-#include "ProjectPrettyPrint.h"
-#include "base/AppPaths.h"
 #include "base/SysError.h"
 #include "model/FileHelpers.h"
 #include "model/NameChecks.h"
@@ -38,11 +36,6 @@ std::string FolderQuery(int id) { return "/Project/Folder[@id=\"" + std::to_stri
 bool Detach(const Node& node) {
   Node parent = node.Parent();
   return !parent.IsNull() && parent.RemoveChild(node).ok();
-}
-
-std::string InstallPath() {
-  IApplication* app = GetTellmarApp();
-  return app ? app->GetInstallPath() : tellmar::InstallFolder();
 }
 
 std::string AppVersion() {
@@ -255,12 +248,12 @@ HRESULT CProjectDocument::Close() {
 }
 
 HRESULT CProjectDocument::WritePrettyPrinted() {
-  std::string xml;
-  if (FAILED(GetXml(xml))) return E_FAIL;
-  auto printed = PrettyPrintXml(JoinPath(InstallPath(), "Transformers/PrettyPrint.xsl"), xml);
-  // Without the style sheet the file stays as last saved, which is complete.
-  if (!printed.ok()) return S_FALSE;
-  if (WriteFileAtomically(GetPathName(), *printed) != 0) return Save();
+  // Laid out from the tree as Transformers/PrettyPrint.xsl lays a project
+  // out: a large project would otherwise be written out, parsed again and
+  // transformed, holding three trees at once.
+  const std::string printed = GetDomDocument().IndentedXml();
+  if (printed.empty()) return S_FALSE;  // the file stays as last saved, which is complete
+  if (WriteFileAtomically(GetPathName(), printed) != 0) return Save();
   return S_OK;
 }
 

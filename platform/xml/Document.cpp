@@ -65,15 +65,31 @@ Result<Document> Document::ParseFile(const std::string& path, ParseOptions optio
       if (error != nullptr) *error = ParseError{reason, 0, 0, 0};
       return Status::Error(err == ENOENT ? ErrorKind::NotFound : ErrorKind::Io, reason, err);
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
+    // Read into one buffer of the file's size: a large file would otherwise
+    // be held twice, and grown by doubling, while it is parsed.
+    std::string bytes;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
+    in.clear();
+    in.seekg(0, std::ios::beg);
+    in.clear();
+    if (size > 0) {
+      bytes.resize(static_cast<std::size_t>(size));
+      in.read(bytes.data(), static_cast<std::streamsize>(size));
+      bytes.resize(static_cast<std::size_t>(in.gcount()));
+    }
+    if (!in.bad() && in.peek() != std::char_traits<char>::eof()) {
+      std::ostringstream rest;  // not seekable, or grown meanwhile
+      rest << in.rdbuf();
+      bytes += rest.str();
+    }
     if (in.bad()) {
       const std::string reason = SystemErrorText(EIO);
       if (error != nullptr) *error = ParseError{reason, 0, 0, 0};
       return Status::Error(ErrorKind::Io, reason, EIO);
     }
     if (options.baseUrl.empty()) options.baseUrl = path;
-    return detail::ParseData(bytes.str(), false, options, error);
+    return detail::ParseData(bytes, false, options, error);
   });
 }
 
@@ -165,6 +181,8 @@ Result<Node> Document::ImportNode(const Node& node, bool deep) {
 }
 
 std::string Document::Xml() const { return state_ ? detail::NodeXml(*state_, DocNode(state_->doc)) : ""; }
+
+std::string Document::IndentedXml() const { return state_ ? detail::IndentedDocumentXml(*state_) : ""; }
 
 Result<std::string> Document::SaveBytes() const {
   if (!state_) return Status::Error(ErrorKind::Invalid, "No document.");

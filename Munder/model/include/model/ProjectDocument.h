@@ -72,10 +72,11 @@ class CProjectDocument : public CXmlSettingsDocument, public IProjectSettings {
   /// change not yet on disk it is saved first, and when that fails the
   /// project stays open and the failure is returned (unless the user chose
   /// No in SaveModified). A project saved while open is then rewritten
-  /// pretty-printed (Transformers/PrettyPrint.xsl of the install folder;
-  /// when that write fails the plain text is saved again, and the file keeps
-  /// its last saved content in any case). Then the file is let go and every
-  /// cache emptied.
+  /// pretty-printed, from its tree, as Transformers/PrettyPrint.xsl of the
+  /// install folder lays a project out (xml::Document::IndentedXml); when
+  /// that write fails the plain text is saved again, and the file keeps its
+  /// last saved content in any case. Then the file is let go and every cache
+  /// emptied.
   virtual HRESULT Close();
   /// A new project file at `path` named `projectName`: AppVersion, the
   /// project settings with the name, the root folder (id 0) and NextEntryID 1
