@@ -292,7 +292,9 @@ std::string DeclaredEncoding(std::string_view text) {
   return std::string(name);
 }
 
-DWORD DecodePageText(std::string_view bytes, std::string& text, PageTextFormat& format) {
+namespace {
+
+DWORD Decode(std::string_view bytes, std::string& text, PageTextFormat& format) {
   PageTextFormat found;
   std::string decoded;
   const Detected detected = DetectFromBytes(bytes);
@@ -337,8 +339,32 @@ DWORD DecodePageText(std::string_view bytes, std::string& text, PageTextFormat& 
   return 0;
 }
 
+// The text still reads as the bytes it was decoded from: line ends of more
+// than one kind, or a stateful encoding's redundant shifts, would not come
+// back from encoding it.
+bool ReadsAsDecodedFrom(const std::string& text, const PageTextFormat& format) {
+  if (!format.decodedFrom) return false;
+  std::string decoded;
+  PageTextFormat decodedFormat;
+  return Decode(*format.decodedFrom, decoded, decodedFormat) == 0 && decodedFormat == format && decoded == text;
+}
+
+}  // namespace
+
+DWORD DecodePageText(std::string_view bytes, std::string& text, PageTextFormat& format) {
+  PageTextFormat found;
+  if (const DWORD error = Decode(bytes, text, found); error != 0) return error;
+  found.decodedFrom = std::make_shared<const std::string>(bytes);
+  format = std::move(found);
+  return 0;
+}
+
 DWORD EncodePageText(const std::string& text, const PageTextFormat& format, std::string& bytes) {
   if (!IsValidUtf8(text)) return EILSEQ;
+  if (ReadsAsDecodedFrom(text, format)) {
+    bytes = *format.decodedFrom;
+    return 0;
+  }
   const std::string lines = FromLf(text, format.lineEnd);
   std::string out;
   if (format.byteOrderMark) {

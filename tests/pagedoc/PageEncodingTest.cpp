@@ -48,6 +48,31 @@ TEST(PageEncoding, DecodesAndWritesBackByteForByte) {
   }
 }
 
+TEST(PageEncoding, APageSavedWithNoEditIsTheSameFileWhateverItsEncoderWouldWrite) {
+  // Line ends of more than one kind, and a stateful encoding's redundant
+  // shift, do not come back from encoding the text; the bytes do.
+  const std::string cases[] = {
+      "<wml>\r\n<p>one</p>\n<p>two</p>\r</wml>\r\n",
+      "<?xml version=\"1.0\" encoding=\"ISO-2022-JP\"?>\n<p>\x1b(B\x1b$B$\"\x1b(B</p>\n",
+  };
+  for (const std::string& bytes : cases) {
+    std::string text;
+    PageTextFormat format;
+    ASSERT_EQ(DecodePageText(bytes, text, format), 0u) << bytes;
+    std::string saved;
+    ASSERT_EQ(EncodePageText(text, format, saved), 0u);
+    EXPECT_EQ(saved, bytes);
+    // An edited page is written in the format's own way.
+    const std::string edited = text + "<!-- -->";
+    ASSERT_EQ(EncodePageText(edited, format, saved), 0u);
+    std::string back;
+    PageTextFormat backFormat;
+    ASSERT_EQ(DecodePageText(saved, back, backFormat), 0u);
+    EXPECT_EQ(back, edited);
+    EXPECT_EQ(backFormat, format);
+  }
+}
+
 TEST(PageEncoding, ADeclaredEncodingThatDoesNotWriteMarkupAsAsciiIsNotApplied) {
   // Such a declaration could not have been read; applied, UTF-7 text saved
   // unchanged read back as other text.
