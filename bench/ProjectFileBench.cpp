@@ -12,7 +12,7 @@
 #include <fstream>
 #include <string>
 
-#include "model/ProjectDocument.h"
+#include "model/project/ProjectDocument.h"
 #include "model/testing/ScopedShellServices.h"
 
 namespace {

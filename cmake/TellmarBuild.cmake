@@ -85,11 +85,12 @@ set(TELLMAR_TEST_ENV
   "TELLMAR_CONFIG_DIR=${CMAKE_BINARY_DIR}/test-config"
   "TELLMAR_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
 
-# tellmar_test(name SOURCES ... LIBS ... [GUI])
+# tellmar_test(name SOURCES ... LIBS ... [GUI] [SERIAL])
 # One GoogleTest binary; GUI tests carry the label "gui" and need a display,
-# all others carry "headless".
+# all others carry "headless". SERIAL tests run alone: they move the real
+# pointer or photograph the screen, which other windows would disturb.
 function(tellmar_test name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;SERIAL" "" "SOURCES;LIBS" ${ARGN})
   if(ARG_GUI AND NOT TELLMAR_BUILD_GUI)
     return()
   endif()
@@ -107,9 +108,13 @@ function(tellmar_test name)
   else()
     set(label headless)
   endif()
+  set(serial)
+  if(ARG_SERIAL)
+    set(serial RUN_SERIAL TRUE)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${label} ENVIRONMENT "${TELLMAR_TEST_ENV}")
+    PROPERTIES LABELS ${label} ENVIRONMENT "${TELLMAR_TEST_ENV}" ${serial})
 endfunction()
 
 # wxWidgets as one imported target with SYSTEM includes.

@@ -10,7 +10,8 @@ bool SameName(const char* a, const char* b) { return a && b && ::strcasecmp(a, b
 
 // Whether a member of this kind answers a call made with `flags`.
 bool Answers(MemberKind kind, WORD flags) {
-  if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) return kind == MemberKind::PropertyPut;
+  if (flags & DISPATCH_PROPERTYPUTREF) return kind == MemberKind::PropertyPutRef;
+  if (flags & DISPATCH_PROPERTYPUT) return kind == MemberKind::PropertyPut;
   if (kind == MemberKind::Method) return (flags & DISPATCH_METHOD) != 0;
   if (kind == MemberKind::PropertyGet) return (flags & DISPATCH_PROPERTYGET) != 0;
   return false;
@@ -22,6 +23,7 @@ bool Missing(const VARIANT& v) { return v.vt == VT_ERROR && v.scode == DISP_E_PA
 }  // namespace
 
 DISPID MemberDispId(const InterfaceInfo& info, std::size_t index) {
+  if (index < info.members.size() && info.members[index].dispId != kAutoDispId) return info.members[index].dispId;
   constexpr DISPID kBase = 0x60010000;
   DISPID distinct = 0;
   for (std::size_t i = 0; i < index && i < info.members.size(); ++i) {
@@ -67,7 +69,7 @@ void StoreOut(const BoundArg& arg, VARIANT& value) {
 }  // namespace dispatch_detail
 
 void DispatchTable::Add(std::size_t index, std::optional<std::size_t> slot, std::size_t params, Caller caller) {
-  if (index >= info_->members.size() || slot != kFirstOwnSlot + index ||
+  if (index >= info_->members.size() || slot != info_->FirstSlot() + index ||
       params != info_->members[index].params.size()) {
     valid_ = false;
   }
@@ -118,7 +120,7 @@ HRESULT DispatchTable::Invoke(void* object, DISPID id, WORD flags, DISPPARAMS* p
   if (chosen == members.size()) return DISP_E_MEMBERNOTFOUND;
   const MemberInfo& member = members[chosen];
 
-  bool put = member.kind == MemberKind::PropertyPut;
+  bool put = member.kind == MemberKind::PropertyPut || member.kind == MemberKind::PropertyPutRef;
   if (params->cNamedArgs > (put ? 1u : 0u)) return DISP_E_NONAMEDARGS;
   if (params->cNamedArgs == 1 && params->rgdispidNamedArgs[0] != DISPID_PROPERTYPUT) return DISP_E_NONAMEDARGS;
 

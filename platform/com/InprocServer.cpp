@@ -97,6 +97,22 @@ HRESULT ServerRegister(ServerClassTable classes, const void* moduleAddress) {
   return S_OK;
 }
 
+HRESULT ServerRegister(ServerClassTable classes, const LibraryInfo& library, const void* moduleAddress) {
+  HRESULT hr = ServerRegister(classes, moduleAddress);
+  if (FAILED(hr)) return hr;
+  if (FAILED(RegisterTypeLibrary(library, ModulePath(moduleAddress)))) {
+    (void)ServerUnregister(classes);
+    return SELFREG_E_TYPELIB;
+  }
+  return S_OK;
+}
+
+HRESULT ServerUnregister(ServerClassTable classes, const LibraryInfo& library) {
+  HRESULT classesResult = ServerUnregister(classes);
+  HRESULT libraryResult = UnregisterTypeLibrary(library);
+  return FAILED(classesResult) ? classesResult : FAILED(libraryResult) ? SELFREG_E_TYPELIB : S_OK;
+}
+
 HRESULT ServerUnregister(ServerClassTable classes) {
   HRESULT result = S_OK;
   for (const ServerClass& cls : classes) {

@@ -80,30 +80,44 @@ ULONG InnerUnknown::Release() {
   return left;
 }
 
-HRESULT DispatchFace::GetTypeInfoCount(UINT* pctinfo) {
+HRESULT DispatchFace::GetTypeInfoCount(UINT* pctinfo) { return TableGetTypeInfoCount(pctinfo); }
+
+HRESULT DispatchFace::GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo) { return TableGetTypeInfo(ppTInfo); }
+
+HRESULT DispatchFace::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID, DISPID* rgDispId) {
+  return TableGetIDsOfNames(*owner_->table_, riid, rgszNames, cNames, rgDispId);
+}
+
+HRESULT DispatchFace::Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlags, DISPPARAMS* pDispParams,
+                             VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) {
+  return TableInvoke(*owner_->table_, owner_->object_, dispIdMember, riid, wFlags, pDispParams, pVarResult,
+                     pExcepInfo, puArgErr);
+}
+
+}  // namespace
+
+HRESULT TableGetTypeInfoCount(UINT* pctinfo) {
   if (!pctinfo) return E_POINTER;
   *pctinfo = 0;
   return S_OK;
 }
 
-HRESULT DispatchFace::GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo) {
+HRESULT TableGetTypeInfo(ITypeInfo** ppTInfo) {
   if (ppTInfo) *ppTInfo = nullptr;
   return E_NOTIMPL;
 }
 
-HRESULT DispatchFace::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID, DISPID* rgDispId) {
+HRESULT TableGetIDsOfNames(const DispatchTable& table, REFIID riid, LPOLESTR* rgszNames, UINT cNames,
+                           DISPID* rgDispId) {
   if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
-  return owner_->table_->GetIDsOfNames(rgszNames, cNames, rgDispId);
+  return table.GetIDsOfNames(rgszNames, cNames, rgDispId);
 }
 
-HRESULT DispatchFace::Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlags, DISPPARAMS* pDispParams,
-                             VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) {
+HRESULT TableInvoke(const DispatchTable& table, void* object, DISPID dispIdMember, REFIID riid, WORD wFlags,
+                    DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) {
   if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
-  return owner_->table_->Invoke(owner_->object_, dispIdMember, wFlags, pDispParams, pVarResult, pExcepInfo,
-                                puArgErr);
+  return table.Invoke(object, dispIdMember, wFlags, pDispParams, pVarResult, pExcepInfo, puArgErr);
 }
-
-}  // namespace
 
 HRESULT CreateStdDispatch(IUnknown* outer, void* object, const DispatchTable* table, IUnknown** stdDispatch) {
   if (!stdDispatch) return E_POINTER;

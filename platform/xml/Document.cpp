@@ -4,13 +4,12 @@
 #include <libxml/tree.h>
 
 #include <cerrno>
-#include <fstream>
-#include <sstream>
 
 #include "DocState.h"
 #include "EntityLoader.h"
 #include "Parser.h"
 #include "Serializer.h"
+#include "base/File.h"
 #include "base/SysError.h"
 
 namespace tellmar::xml {
@@ -58,38 +57,15 @@ Result<Document> Document::ParseBytes(std::string_view bytes, const ParseOptions
 
 Result<Document> Document::ParseFile(const std::string& path, ParseOptions options, ParseError* error) {
   return Guarded([&]() -> Result<Document> {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-      const int err = errno != 0 ? errno : ENOENT;
+    auto bytes = ReadWholeFile(path);
+    if (!bytes.ok()) {
+      const int err = bytes.status().sysError() != 0 ? bytes.status().sysError() : EIO;
       const std::string reason = SystemErrorText(err);
       if (error != nullptr) *error = ParseError{reason, 0, 0, 0};
       return Status::Error(err == ENOENT ? ErrorKind::NotFound : ErrorKind::Io, reason, err);
     }
-    // Read into one buffer of the file's size: a large file would otherwise
-    // be held twice, and grown by doubling, while it is parsed.
-    std::string bytes;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
-    in.clear();
-    in.seekg(0, std::ios::beg);
-    in.clear();
-    if (size > 0) {
-      bytes.resize(static_cast<std::size_t>(size));
-      in.read(bytes.data(), static_cast<std::streamsize>(size));
-      bytes.resize(static_cast<std::size_t>(in.gcount()));
-    }
-    if (!in.bad() && in.peek() != std::char_traits<char>::eof()) {
-      std::ostringstream rest;  // not seekable, or grown meanwhile
-      rest << in.rdbuf();
-      bytes += rest.str();
-    }
-    if (in.bad()) {
-      const std::string reason = SystemErrorText(EIO);
-      if (error != nullptr) *error = ParseError{reason, 0, 0, 0};
-      return Status::Error(ErrorKind::Io, reason, EIO);
-    }
     if (options.baseUrl.empty()) options.baseUrl = path;
-    return detail::ParseData(bytes, false, options, error);
+    return detail::ParseData(*bytes, false, options, error);
   });
 }
 

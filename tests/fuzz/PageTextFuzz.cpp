@@ -4,7 +4,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "model/PageEncoding.h"
+#include "model/text/PageEncoding.h"
 
 using tellmar::fuzz::AsText;
 using tellmar::fuzz::Check;

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "model/ProjectDocument.h"
-#include "model/ProjectEntryTypes.h"
+#include "model/project/ProjectDocument.h"
+#include "model/project/ProjectEntryTypes.h"
 #include "model/testing/ScopedShellServices.h"
 
 using tellmar::fuzz::AsText;

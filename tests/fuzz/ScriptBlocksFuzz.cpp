@@ -5,8 +5,8 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "model/ScriptBase64.h"
-#include "model/ScriptLibrary.h"
+#include "model/text/ScriptBase64.h"
+#include "model/text/ScriptLibrary.h"
 
 using tellmar::fuzz::AsText;
 using tellmar::fuzz::Check;

@@ -21,7 +21,7 @@
 #include <thread>
 
 #include "KillSaveTexts.h"
-#include "model/ProjectDocument.h"
+#include "model/project/ProjectDocument.h"
 #include "model/testing/ScopedShellServices.h"
 #include "registry/Registry.h"
 #include "registry/ScopedKey.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/PageEncoding.h"
+#include "model/text/PageEncoding.h"
 
 namespace killsave {
 

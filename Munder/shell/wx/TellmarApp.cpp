@@ -3,6 +3,8 @@
 #include <wx/cmdline.h>
 
 #include "MainFrame.h"
+#include "base/AppPaths.h"
+#include "explorers/ToolRegistrySeed.h"
 #include "shell/BuildVersion.h"
 
 namespace tellmar {
@@ -13,6 +15,8 @@ class TellmarApp : public wxApp {
     if (!wxApp::OnInit()) return false;
     SetAppName(version::kValues[version::ProductName]);
     SetVendorName(version::kValues[version::CompanyName]);
+    // A new user starts with the starter tools; a failure only leaves the Tools Explorer empty.
+    (void)SeedToolRegistry(InstallFolder());
     auto* frame = new MainFrame(version::kValues[version::ProductName]);
     frame->Show();
     SetTopWindow(frame);

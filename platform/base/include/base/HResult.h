@@ -60,6 +60,7 @@ inline constexpr HRESULT DISP_E_EXCEPTION = tellmar::com::detail::Code(0x8002000
 inline constexpr HRESULT DISP_E_OVERFLOW = tellmar::com::detail::Code(0x8002000A);
 inline constexpr HRESULT DISP_E_BADPARAMCOUNT = tellmar::com::detail::Code(0x8002000E);
 inline constexpr HRESULT DISP_E_PARAMNOTOPTIONAL = tellmar::com::detail::Code(0x8002000F);
+inline constexpr HRESULT TYPE_E_REGISTRYACCESS = tellmar::com::detail::Code(0x8002801C);
 inline constexpr HRESULT TYPE_E_ELEMENTNOTFOUND = tellmar::com::detail::Code(0x8002802B);
 
 // Streams.

@@ -8,8 +8,9 @@
 //   CreateStdDispatch(outer, static_cast<IMunderDoc*>(doc), &table, &inner);
 //
 // Names match without regard to case. A property get answers DISPATCH_PROPERTYGET (also
-// together with DISPATCH_METHOD, as scripts call), a put DISPATCH_PROPERTYPUT with the new
-// value as the named argument DISPID_PROPERTYPUT (or as the only argument). Parameters
+// together with DISPATCH_METHOD, as scripts call), a put DISPATCH_PROPERTYPUT (a put by
+// reference DISPATCH_PROPERTYPUTREF) with the new value as the named argument
+// DISPID_PROPERTYPUT (or as the only argument). Parameters
 // bind in order: an in parameter takes the next argument; an out parameter takes the next
 // argument when there is one (and writes there when it was passed by reference,
 // VT_BYREF | VT_VARIANT), else it becomes the call's result when the member has no retval
@@ -293,6 +294,16 @@ class DispatchTable {
   std::vector<Caller> callers_;
   bool valid_ = true;
 };
+
+// The IDispatch members of an object whose names and calls come from a table (a dual
+// interface's own, or a dispatch face's): no type information, and names and calls only
+// for the default interface id (IID_NULL).
+HRESULT TableGetTypeInfoCount(UINT* pctinfo);
+HRESULT TableGetTypeInfo(ITypeInfo** ppTInfo);
+HRESULT TableGetIDsOfNames(const DispatchTable& table, REFIID riid, LPOLESTR* rgszNames, UINT cNames,
+                           DISPID* rgDispId);
+HRESULT TableInvoke(const DispatchTable& table, void* object, DISPID dispIdMember, REFIID riid, WORD wFlags,
+                    DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr);
 
 /// A dispatch object over `table` that calls into `object` (the interface the table was
 /// built for). With `outer`, the dispatch face hands QueryInterface, AddRef and Release to

@@ -24,6 +24,7 @@
 
 #include "com/ClassFactory.h"
 #include "com/ComObject.h"
+#include "com/TypeInfo.h"
 
 namespace tellmar::com {
 
@@ -67,6 +68,26 @@ HRESULT ServerRegister(ServerClassTable classes, const void* moduleAddress);
 /// names another class is left alone. S_OK also when nothing was registered.
 HRESULT ServerUnregister(ServerClassTable classes);
 
+/// DllRegisterServer of a server with a type library of its own: the classes, then the
+/// library (RegisterTypeLibrary). When the library cannot be written, the classes are taken
+/// back and the result is SELFREG_E_TYPELIB.
+HRESULT ServerRegister(ServerClassTable classes, const LibraryInfo& library, const void* moduleAddress);
+/// DllUnregisterServer of such a server: the classes and the library.
+HRESULT ServerUnregister(ServerClassTable classes, const LibraryInfo& library);
+
+/// Registers the type library `library` as held by the server file at `modulePath`
+/// (absolute), the keys the system's type-library registration writes:
+///   TypeLib\{libid}\<major>.<minor> = help string, with FLAGS = "0", HELPDIR = the
+///   file's folder and <locale in hex>\linux64 = modulePath;
+///   Interface\{iid} = name for each dual interface, with ProxyStubClsid32 (the automation
+///   marshaller) and TypeLib = {libid} (value Version = "<major>.<minor>").
+/// The version key is replaced whole. E_INVALIDARG for a path that is not absolute,
+/// TYPE_E_REGISTRYACCESS when a key cannot be written (nothing is left half-written).
+HRESULT RegisterTypeLibrary(const LibraryInfo& library, const std::string& modulePath);
+/// Removes what RegisterTypeLibrary wrote: the version key (and the library key when no
+/// other version is left) and the interface keys that still name this library.
+HRESULT UnregisterTypeLibrary(const LibraryInfo& library);
+
 /// Writes one class for the server file at `modulePath` (absolute). Registration keys:
 ///   CLSID\{clsid} = description, with InprocServer32 = modulePath (value ThreadingModel),
 ///   ProgID, VersionIndependentProgID and the extra keys;
@@ -91,3 +112,16 @@ HRESULT UnregisterServerClass(const ServerClass& cls);
     return ::tellmar::com::ServerRegister(classes, reinterpret_cast<const void*>(&DllRegisterServer)); \
   }                                                                                          \
   TELLMAR_COM_EXPORT HRESULT DllUnregisterServer() { return ::tellmar::com::ServerUnregister(classes); }
+
+/// Defines the four exports of a server over its class table `classes` and its type
+/// library descriptor `library` (a tellmar::com::LibraryInfo).
+#define TELLMAR_COM_SERVER_WITH_LIBRARY(classes, library)                                    \
+  TELLMAR_COM_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) {  \
+    return ::tellmar::com::ServerGetClassObject(classes, rclsid, riid, ppv);                 \
+  }                                                                                          \
+  TELLMAR_COM_EXPORT HRESULT DllCanUnloadNow() { return ::tellmar::com::ServerCanUnloadNow(); } \
+  TELLMAR_COM_EXPORT HRESULT DllRegisterServer() {                                           \
+    return ::tellmar::com::ServerRegister(classes, library,                                  \
+                                          reinterpret_cast<const void*>(&DllRegisterServer)); \
+  }                                                                                          \
+  TELLMAR_COM_EXPORT HRESULT DllUnregisterServer() { return ::tellmar::com::ServerUnregister(classes, library); }

@@ -1,0 +1,125 @@
+// Helpers of the simulator tests: skins from the fixtures and from text, hand-built cards.
+#include "SimulatorTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "canvas/FontLibrary.h"
+
+namespace simtest {
+
+using tellmar::canvas::Canvas;
+using tellmar::canvas::kBlack;
+using tellmar::canvas::kWhite;
+
+std::string FixturePath(const std::string& name) { return std::string(TELLMAR_FIXTURES_DIR) + "/" + name; }
+
+std::string ReadFixture(const std::string& name) {
+  std::ifstream in(FixturePath(name), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string TinySkin(const std::vector<std::pair<std::string, std::string>>& replacements) {
+  std::string xml = ReadFixture("tiny-vexmir.xml");
+  for (const auto& [from, to] : replacements) {
+    std::size_t at = 0;
+    bool found = false;
+    while ((at = xml.find(from, at)) != std::string::npos) {
+      xml.replace(at, from.size(), to);
+      at += to.size();
+      found = true;
+    }
+    EXPECT_TRUE(found) << "the tiny skin has no " << from;
+  }
+  return xml;
+}
+
+tellmar::xml::Document ParseSkin(std::string_view xml) {
+  auto document = tellmar::xml::Document::Parse(xml);
+  EXPECT_TRUE(document) << document.status().message();
+  return document ? *document : tellmar::xml::Document();
+}
+
+std::string BrowserSkin(int width, int height) {
+  const std::string w = std::to_string(width);
+  const std::string h = std::to_string(height);
+  return "<skin><display><x>" + std::to_string(width + 4) + "</x><y>" + h + "</y><devicex>1</devicex><devicey>1</devicey>" +
+         "<browserarea><x>" + w + "</x><y>" + h + "</y><xoffset>0</xoffset><yoffset>0</yoffset></browserarea>" +
+         "<scrollbararea><x>4</x><y>" + h + "</y><xoffset>" + w + "</xoffset><yoffset>0</yoffset></scrollbararea>" +
+         "</display></skin>";
+}
+
+namespace {
+
+void DrawText(Canvas& canvas, const tellmar::canvas::Font* font, int x, int y, std::string_view text,
+              tellmar::canvas::Color ink, tellmar::canvas::Color paper) {
+  canvas.SelectFont(font);
+  canvas.SetTextColor(ink);
+  canvas.SetBkColor(paper);
+  canvas.SetBkMode(tellmar::canvas::TRANSPARENT);
+  canvas.TextOut(x, y, text);
+  canvas.SelectFont(nullptr);
+}
+
+}  // namespace
+
+std::unique_ptr<CCardCanvas> MakeCard(int pageWidth, const std::vector<Line>& lines, const std::string& title) {
+  auto card = std::make_unique<CCardCanvas>(pageWidth, 0);
+  card->SetTitle(title);
+  card->ClearBitmaps(kWhite, kWhite);
+  static const auto font = tellmar::canvas::FontLibrary::Shared().CreateFont({"TestBitmap", -10});
+  if (!font) {
+    ADD_FAILURE() << "no fonts: run the tests through ctest, which points them at the staged install folder";
+    return card;
+  }
+  int composedTop = 0;
+  int highlightTop = 0;
+  for (const Line& spec : lines) {
+    CCardElement& e = *card->GetNextElement();
+    e.kind = spec.link ? CCardElement::kLink : CCardElement::kText;
+    e.alignment = spec.alignment;
+    e.text = spec.text;
+    e.height = spec.height;
+    e.title = spec.title;
+    e.composedTop = composedTop;
+    const int textWidth = font->Extent(spec.text).cx;
+    e.contentWidth = e.width = textWidth;
+    const int x = spec.alignment == CCardElement::kCenter ? (pageWidth - textWidth) / 2
+                  : spec.alignment == CCardElement::kRight ? pageWidth - textWidth
+                                                           : 0;
+    DrawText(card->ComposedBitmap(), font.get(), x, composedTop, spec.text, kBlack, kWhite);
+    if (spec.link) card->ReplaceTask(e, std::make_unique<CTask>(CTask::kGo, "#next", "", "", ""));
+    if (spec.link || !spec.rows.empty()) {
+      e.selectable = 1;
+      e.select = spec.rows.empty() ? 0 : 1;
+      e.wrapMode = spec.rows.empty() ? CCardElement::kWrap : CCardElement::kNoWrap;
+      e.rowCount = 1 + static_cast<int>(spec.rows.size());
+      e.highlightTop = highlightTop;
+      for (int r = 0; r < e.rowCount; ++r) {
+        const std::string& rowText = r == 0 ? spec.text : spec.rows[static_cast<std::size_t>(r - 1)];
+        card->HighlightBitmap().FillRect(
+            tellmar::canvas::Rect::FromSize(0, highlightTop, pageWidth, spec.height), kBlack);
+        DrawText(card->HighlightBitmap(), font.get(), r == 0 ? x : 0, highlightTop, rowText, kWhite, kBlack);
+        highlightTop += spec.height;
+      }
+    }
+    composedTop += spec.height;
+  }
+  return card;
+}
+
+std::unique_ptr<CCardCanvas> MakePlainCard(int pageWidth, int count, int height) {
+  std::vector<Line> lines;
+  for (int i = 0; i < count; ++i) lines.push_back(Line{"line " + std::to_string(i), height});
+  return MakeCard(pageWidth, lines);
+}
+
+void AddSoftKey(CCardCanvas& card, std::string_view type, std::string_view label) {
+  card.AppendSoftKey(std::make_unique<CSoftKey>(type, label, "", ""));
+}
+
+}  // namespace simtest

@@ -1,0 +1,69 @@
+// Running wx windows inside a test: the application object, turning the event loop, screenshots and pixels.
+#include "WxTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+namespace tellmar::test {
+
+namespace {
+
+class WxEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    static char name[] = "ui_wx_tests";
+    static char* argv[] = {name, nullptr};
+    int argc = 1;
+    wxApp::SetInstance(new wxApp());
+    ASSERT_TRUE(wxEntryStart(argc, argv));
+    ASSERT_TRUE(wxTheApp->CallOnInit());
+    wxInitAllImageHandlers();
+  }
+  void TearDown() override { wxEntryCleanup(); }
+};
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+
+}  // namespace
+
+void Pump(int rounds) {
+  for (int i = 0; i < rounds; ++i) {
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+    wxYield();
+    wxMilliSleep(2);
+  }
+}
+
+bool PumpUntil(const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    Pump(1);
+  }
+  return true;
+}
+
+wxImage SaveScreenshot(const std::string& name) {
+  Pump();
+  const std::filesystem::path dir = std::filesystem::path(TELLMAR_BINARY_DIR) / "screenshots";
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / (name + ".png")).string();
+  const std::string command = "import -window root '" + path + "' >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) return wxImage();
+  return wxImage(path, wxBITMAP_TYPE_PNG);
+}
+
+wxColour PixelAt(const wxImage& shot, wxPoint screen) {
+  if (!shot.IsOk() || screen.x < 0 || screen.y < 0 || screen.x >= shot.GetWidth() || screen.y >= shot.GetHeight()) {
+    return wxColour();
+  }
+  return wxColour(shot.GetRed(screen.x, screen.y), shot.GetGreen(screen.x, screen.y), shot.GetBlue(screen.x, screen.y));
+}
+
+}  // namespace tellmar::test

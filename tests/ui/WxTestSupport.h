@@ -1,0 +1,30 @@
+// Running wx windows inside a test: the application object, turning the event loop, screenshots and pixels.
+#pragma once
+
+#include <wx/colour.h>
+#include <wx/gdicmn.h>
+#include <wx/image.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+namespace tellmar::test {
+
+/// Turns the event loop: pending events, idle handlers, paints, sizes.
+void Pump(int rounds = 20);
+/// Turns the event loop until `done` holds or about two seconds passed.
+bool PumpUntil(const std::function<bool()>& done);
+
+/// Photographs the whole virtual screen into build/screenshots/<name>.png
+/// and returns the picture (empty when the screen could not be read).
+wxImage SaveScreenshot(const std::string& name);
+/// The colour of a screen pixel in a picture from SaveScreenshot.
+wxColour PixelAt(const wxImage& shot, wxPoint screen);
+
+}  // namespace tellmar::test
+
+/// Colours in test messages as "#RRGGBB".
+inline void PrintTo(const wxColour& colour, std::ostream* os) {
+  *os << (colour.IsOk() ? colour.GetAsString(wxC2S_HTML_SYNTAX).ToStdString() : std::string("(none)"));
+}
