@@ -6,10 +6,10 @@
 
 #include "Decks.h"
 #include "PageWorld.h"
-#include "model/Markers.h"
-#include "model/MarkupCommit.h"
-#include "model/MunderDoc.h"
-#include "model/UndoStore.h"
+#include "model/page/Markers.h"
+#include "model/page/MarkupCommit.h"
+#include "model/page/MunderDoc.h"
+#include "model/page/UndoStore.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "Decks.h"
 #include "PageWorld.h"
-#include "model/MunderDoc.h"
+#include "model/page/MunderDoc.h"
 
 namespace {
 

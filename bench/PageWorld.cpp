@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "Decks.h"
-#include "model/MunderDoc.h"
-#include "model/ProjectEntryTypes.h"
+#include "model/page/MunderDoc.h"
+#include "model/project/ProjectEntryTypes.h"
 #include "registry/Registry.h"
 #include "registry/RegistryHives.h"
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "model/Catalogue.h"
-#include "model/PageEntry.h"
+#include "model/catalogue/Catalogue.h"
+#include "model/project/PageEntry.h"
 #include "model/testing/ScopedShellServices.h"
 
 namespace bench {

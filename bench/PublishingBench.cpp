@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "FtpTestServer.h"
-#include "model/ProjectEntryTypes.h"
-#include "model/PublishingEngine.h"
+#include "model/project/ProjectEntryTypes.h"
+#include "model/publishing/PublishingEngine.h"
 
 namespace fs = std::filesystem;
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "Decks.h"
-#include "model/Catalogue.h"
+#include "model/catalogue/Catalogue.h"
 #include "model/testing/ScopedShellServices.h"
 #include "registry/RegistryHives.h"
 #include "xml/StyleSheet.h"

@@ -2,10 +2,8 @@
 // and activation through the tool's dialog or script.
 #include "mundertools/SimpleToolProxy.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "Trace.h"
+#include "base/File.h"
 #include "com/DispatchTable.h"
 #include "interfaces/MunderLibInfo.h"
 #include "mundertools/ScriptText.h"
@@ -158,20 +156,18 @@ void CSimpleToolProxy::StoreActivationResult(std::string_view markup, std::initi
 }
 
 HRESULT CSimpleToolProxy::RunScript(const std::string& path, VARIANT* result) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  auto bytes = ReadWholeFile(path);
+  if (!bytes.ok()) {
     Trace("script " + path + ": cannot be opened");
     return E_INVALIDARG;
   }
-  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) return E_INVALIDARG;
 
   ComPtr<IDispatch> document = DispatchOf(document_.Get());
   const ScriptItem items[] = {
       {"MunderDoc", document.Get(), munderlib::Library().FindInterface(IID_IMunderDoc)},
   };
   std::string error;
-  HRESULT hr = RunScriptFunction(ScriptTextFromBytes(bytes), items, "ActivateTool", result, &error, scriptLimits_);
+  HRESULT hr = RunScriptFunction(ScriptTextFromBytes(*bytes), items, "ActivateTool", result, &error, scriptLimits_);
   if (FAILED(hr)) Trace("script " + path + ": " + (error.empty() ? "no ActivateTool function" : error));
   return hr;
 }

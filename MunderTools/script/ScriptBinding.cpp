@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "Utf8Append.h"
+#include "base/Utf8.h"
 #include "com/Variant.h"
 
 namespace tellmar::mundertools::script {
@@ -216,12 +216,12 @@ std::string Utf8FromScript(std::string_view text) {
       std::size_t at = i;
       char32_t low = next();
       if (low >= 0xDC00 && low < 0xE000) {
-        AppendUtf8(out, 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00));
+        utf8::Append(out, 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00));
         continue;
       }
       i = at;
     }
-    AppendUtf8(out, (c >= 0xD800 && c < 0xE000) || c > 0x10FFFF ? 0xFFFD : c);
+    utf8::Append(out, (c >= 0xD800 && c < 0xE000) || c > 0x10FFFF ? 0xFFFD : c);
   }
   return out;
 }

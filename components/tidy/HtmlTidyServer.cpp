@@ -3,13 +3,13 @@
 
 #include "TidyCleaner.h"
 #include "com/InprocServer.h"
-#include "components/NoThrow.h"
+#include "base/NoThrow.h"
 #include "htmltidy/HtmlTidy.h"
 
 namespace {
 
 using tellmar::com::BstrView;
-using tellmar::components::NoThrow;
+using tellmar::NoThrow;
 
 // A BSTR as a file name or option text: one with an embedded NUL names nothing real.
 bool PlainText(BSTR text) { return BstrView(text).find('\0') == std::string_view::npos; }

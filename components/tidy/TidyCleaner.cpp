@@ -12,7 +12,7 @@
 #include <mutex>
 #include <utility>
 
-#include "components/FileIo.h"
+#include "base/File.h"
 
 namespace tellmar::components {
 
@@ -93,15 +93,8 @@ std::string XmlProblem(std::string_view text) {
 
 // Messages are diagnostics: a file that cannot be written costs the cleaning nothing.
 void WriteMessages(const std::string& path, std::string_view messages) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return;
-  while (!messages.empty()) {
-    ssize_t n = ::write(fd, messages.data(), messages.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    messages.remove_prefix(static_cast<std::size_t>(n));
-  }
-  ::close(fd);
+  tellmar::UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (fd.valid()) (void)tellmar::WriteAll(fd.get(), messages);
 }
 
 }  // namespace
@@ -126,9 +119,9 @@ TidyCleaner::~TidyCleaner() {
 
 HRESULT TidyCleaner::LoadConfig(const std::string& path) {
   // libtidy only says "cannot open"; the system's own reason is more use to a caller.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return HResultFromErrno(errno);
-  ::close(fd);
+  if (tellmar::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)); !fd.valid()) {
+    return tellmar::HResultFromErrno(errno);
+  }
 
   std::lock_guard<std::mutex> hold(TidyLock());
   Doc scratch;

@@ -1,5 +1,6 @@
 // The Vexlo component's in-process server: the conversion object, which keeps a file name,
 // a loaded image and a depth between calls.
+#include <cerrno>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -9,8 +10,8 @@
 #include "ImageCodec.h"
 #include "ImageFormat.h"
 #include "com/InprocServer.h"
-#include "components/FileIo.h"
-#include "components/NoThrow.h"
+#include "base/File.h"
+#include "base/NoThrow.h"
 #include "vexlo/Vexlo.h"
 
 namespace {
@@ -28,12 +29,11 @@ class CVexlo final : public tellmar::com::ComObject<IVexlo> {
       image_.reset();
       depth_ = 0;
       if (file_.empty()) return E_UNEXPECTED;
-      std::string bytes;
-      HRESULT hr = tellmar::components::ReadFileBytes(file_, kMaxFileBytes, &bytes);
-      if (FAILED(hr)) return hr;
-      std::optional<ImageFormat> format = tellmar::components::FormatOfContent(bytes);
+      auto bytes = tellmar::ReadWholeFile(file_, {.maxBytes = kMaxFileBytes});
+      if (!bytes.ok()) return tellmar::HResultFromStatus(bytes.status());
+      std::optional<ImageFormat> format = tellmar::components::FormatOfContent(*bytes);
       if (!format) return HRESULT_FROM_WIN32(kErrorBadFormat);
-      return DecodedImage::Decode(bytes, *format, &image_);
+      return DecodedImage::Decode(*bytes, *format, &image_);
     });
   }
 
@@ -46,7 +46,10 @@ class CVexlo final : public tellmar::com::ComObject<IVexlo> {
       std::string bytes;
       HRESULT hr = image_->Encode(*format, depth, &bytes);
       if (FAILED(hr)) return hr;
-      return tellmar::components::ReplaceFileBytes(file_, bytes);
+      const tellmar::Status written = tellmar::ReplaceFile(file_, bytes);
+      // The only file a replace needs is the folder's: missing, it is the path that is wrong.
+      if (written.sysError() == ENOENT) return HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
+      return tellmar::HResultFromStatus(written);
     });
   }
 
@@ -83,7 +86,7 @@ class CVexlo final : public tellmar::com::ComObject<IVexlo> {
   // One call at a time on the object's state.
   template <class Work>
   HRESULT Guard(Work work) {
-    return tellmar::components::NoThrow([&] {
+    return tellmar::NoThrow([&] {
       std::lock_guard<std::mutex> hold(lock_);
       return work();
     });

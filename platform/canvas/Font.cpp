@@ -2,10 +2,12 @@
 #include "canvas/Font.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <mutex>
 #include <unordered_map>
 
 #include "FontFace.h"
+#include "base/Utf8.h"
 
 namespace tellmar::canvas {
 
@@ -95,35 +97,13 @@ Size Font::Extent(std::string_view text) const {
 std::u32string DecodeText(std::string_view text) {
   std::u32string out;
   out.reserve(text.size());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    int extra = 0;
-    char32_t cp = b;
-    if (b >= 0xC2 && b <= 0xDF) extra = 1, cp = b & 0x1F;
-    else if (b >= 0xE0 && b <= 0xEF) extra = 2, cp = b & 0x0F;
-    else if (b >= 0xF0 && b <= 0xF4) extra = 3, cp = b & 0x07;
-    bool valid = extra > 0;
-    for (int k = 1; valid && k <= extra; ++k) {
-      if (i + k >= text.size()) {
-        valid = false;
-        break;
-      }
-      const auto c = static_cast<unsigned char>(text[i + k]);
-      if ((c & 0xC0) != 0x80) valid = false;
-      else cp = (cp << 6) | (c & 0x3F);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are no UTF-8.
-    if (valid && ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-                  (cp >= 0xD800 && cp <= 0xDFFF))) {
-      valid = false;
-    }
-    if (valid) {
-      out.push_back(cp);
-      i += static_cast<std::size_t>(extra) + 1;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::int32_t cp = utf8::Next(text, i);
+    if (cp >= 0) {
+      out.push_back(static_cast<char32_t>(cp));
     } else {
-      out.push_back(b);
-      ++i;
+      // A byte that starts no UTF-8 sequence stands for itself.
+      out.push_back(static_cast<unsigned char>(text[i++]));
     }
   }
   return out;

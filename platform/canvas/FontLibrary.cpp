@@ -4,10 +4,11 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
-#include <sstream>
+#include <utility>
 
 #include "FontFace.h"
 #include "base/AppPaths.h"
+#include "base/File.h"
 
 namespace tellmar::canvas {
 
@@ -98,11 +99,8 @@ std::shared_ptr<FontFace> FontLibrary::OpenFace(const std::string& file, int pix
   auto it = fileBytes_.find(file);
   if (it == fileBytes_.end()) {
     std::shared_ptr<const std::string> bytes;
-    std::ifstream in(folder_ + "/" + file, std::ios::binary);
-    if (in) {
-      std::ostringstream data;
-      data << in.rdbuf();
-      if (data.str().size() <= kMaxFontFileBytes) bytes = std::make_shared<const std::string>(data.str());
+    if (auto data = ReadWholeFile(folder_ + "/" + file, {.maxBytes = kMaxFontFileBytes}); data.ok()) {
+      bytes = std::make_shared<const std::string>(std::move(*data));
     }
     it = fileBytes_.emplace(file, bytes).first;  // a file that cannot be read is not tried again
   }

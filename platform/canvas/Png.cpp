@@ -4,9 +4,9 @@
 #include <png.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
+
+#include "base/File.h"
 
 namespace tellmar::canvas {
 
@@ -69,10 +69,7 @@ Result<std::string> EncodePng(const Canvas& canvas) {
 Status WritePng(const Canvas& canvas, const std::string& path) {
   Result<std::string> bytes = EncodePng(canvas);
   if (!bytes) return bytes.status();
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
-  out.close();
-  if (!out) return Status::Error(ErrorKind::Io, "Error saving " + path + ".");
+  if (!ReplaceFile(path, *bytes).ok()) return Status::Error(ErrorKind::Io, "Error saving " + path + ".");
   return Status::Ok();
 }
 
@@ -117,10 +114,9 @@ Result<Canvas> DecodePng(std::string_view bytes) {
 }
 
 Result<Canvas> ReadPng(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Status::Error(ErrorKind::NotFound, "Error opening " + path + ".");
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return DecodePng(bytes);
+  auto bytes = ReadWholeFile(path);
+  if (!bytes.ok()) return Status::Error(ErrorKind::NotFound, "Error opening " + path + ".");
+  return DecodePng(*bytes);
 }
 
 }  // namespace tellmar::canvas

@@ -8,21 +8,13 @@
 #include <new>
 
 #include "StreamBase.h"
+#include "base/File.h"
 
 namespace tellmar::com {
 namespace {
 
-class OpenFile {
- public:
-  explicit OpenFile(int fd) : fd_(fd) {}
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  ~OpenFile() { ::close(fd_); }
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
+// The open file that a stream and its clones share.
+using OpenFile = UniqueFd;
 
 HRESULT FromErrno(int err) {
   switch (err) {
@@ -53,19 +45,19 @@ class FileStream final : public StreamBase {
   HRESULT SetSize(ULARGE_INTEGER libNewSize) override {
     if (!writable_) return STG_E_ACCESSDENIED;
     if (libNewSize.QuadPart > kMaxOffset) return STG_E_MEDIUMFULL;
-    if (::ftruncate(file_->fd(), static_cast<off_t>(libNewSize.QuadPart)) != 0) return FromErrno(errno);
+    if (::ftruncate(file_->get(), static_cast<off_t>(libNewSize.QuadPart)) != 0) return FromErrno(errno);
     return S_OK;
   }
 
   HRESULT Commit(DWORD) override {
-    if (writable_ && ::fsync(file_->fd()) != 0) return STG_E_WRITEFAULT;
+    if (writable_ && ::fsync(file_->get()) != 0) return STG_E_WRITEFAULT;
     return S_OK;
   }
 
   HRESULT Stat(STATSTG* pstatstg, DWORD) override {
     if (!pstatstg) return STG_E_INVALIDPOINTER;
     struct stat st {};
-    if (::fstat(file_->fd(), &st) != 0) return FromErrno(errno);
+    if (::fstat(file_->get(), &st) != 0) return FromErrno(errno);
     FillStat(pstatstg, static_cast<ULONGLONG>(st.st_size), writable_ ? STGM_READWRITE : STGM_READ);
     pstatstg->mtime = ToFileTime(st.st_mtim);
     pstatstg->ctime = ToFileTime(st.st_ctim);
@@ -87,7 +79,7 @@ class FileStream final : public StreamBase {
   HRESULT ReadAt(ULONGLONG offset, void* pv, ULONG cb, ULONG* got) override {
     if (offset > kMaxOffset - cb) return STG_E_SEEKERROR;
     while (*got < cb) {
-      ssize_t n = ::pread(file_->fd(), static_cast<BYTE*>(pv) + *got, cb - *got,
+      ssize_t n = ::pread(file_->get(), static_cast<BYTE*>(pv) + *got, cb - *got,
                           static_cast<off_t>(offset + *got));
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) return STG_E_READFAULT;
@@ -101,7 +93,7 @@ class FileStream final : public StreamBase {
     if (!writable_) return STG_E_ACCESSDENIED;
     if (offset > kMaxOffset - cb) return STG_E_MEDIUMFULL;
     while (*put < cb) {
-      ssize_t n = ::pwrite(file_->fd(), static_cast<const BYTE*>(pv) + *put, cb - *put,
+      ssize_t n = ::pwrite(file_->get(), static_cast<const BYTE*>(pv) + *put, cb - *put,
                            static_cast<off_t>(offset + *put));
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
@@ -115,7 +107,7 @@ class FileStream final : public StreamBase {
 
   HRESULT Size(ULONGLONG* size) override {
     struct stat st {};
-    if (::fstat(file_->fd(), &st) != 0) return FromErrno(errno);
+    if (::fstat(file_->get(), &st) != 0) return FromErrno(errno);
     *size = static_cast<ULONGLONG>(st.st_size);
     return S_OK;
   }

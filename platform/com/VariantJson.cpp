@@ -6,6 +6,8 @@
 #include <new>
 #include <optional>
 
+#include "base/Utf8.h"
+
 namespace tellmar::com {
 namespace {
 
@@ -150,7 +152,7 @@ class JsonReader {
           } else if (code >= 0xDC00 && code <= 0xDFFF) {
             code = 0xFFFD;
           }
-          AppendUtf8(out, code);
+          utf8::Append(out, code);
           break;
         }
         default:
@@ -167,24 +169,6 @@ class JsonReader {
     if (result.ptr != text_.data() + pos_ + 4) return std::nullopt;
     pos_ += 4;
     return value;
-  }
-
-  static void AppendUtf8(std::string& out, unsigned code) {
-    if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      out += static_cast<char>(0xC0 | (code >> 6));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-      out += static_cast<char>(0xE0 | (code >> 12));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (code >> 18));
-      out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    }
   }
 
   std::optional<Variant> ReadNumber() {

@@ -1,43 +1,15 @@
 // UTF-8 text helpers of the editing component.
 #include "Utf8.h"
 
+#include "base/Utf8.h"
+
 namespace tellmar::htmledit::utf8 {
 
 char32_t Next(std::string_view text, std::size_t& offset) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(offset);
-  std::size_t length = 0;
-  char32_t c = 0;
-  if (lead < 0x80) {
-    ++offset;
-    return lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    length = 2;
-    c = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3;
-    c = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4;
-    c = lead & 0x07;
-  } else {
-    ++offset;
-    return 0xFFFD;
-  }
-  if (offset + length > text.size()) {
-    ++offset;
-    return 0xFFFD;
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    const unsigned char b = byte(offset + i);
-    if ((b & 0xC0) != 0x80) {
-      ++offset;
-      return 0xFFFD;
-    }
-    c = (c << 6) | (b & 0x3F);
-  }
-  offset += length;
-  return c;
+  const std::int32_t c = ::tellmar::utf8::Next(text, offset);
+  if (c >= 0) return static_cast<char32_t>(c);
+  ++offset;
+  return 0xFFFD;
 }
 
 std::size_t Count(std::string_view text) {
@@ -52,23 +24,7 @@ std::size_t ByteOffset(std::string_view text, std::size_t index) {
   return i;
 }
 
-void Append(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
+void Append(std::string& out, char32_t c) { ::tellmar::utf8::Append(out, c); }
 
 std::u32string Decode(std::string_view text) {
   std::u32string out;

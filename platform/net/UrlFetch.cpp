@@ -1,14 +1,11 @@
 // Fetching URLs: the scheme policy, bounded reads of local files and HTTP GET with libcurl.
 #include "net/UrlFetch.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
 #include "CurlSupport.h"
+#include "base/File.h"
 #include "net/Url.h"
 
 namespace tellmar::net {
@@ -97,38 +94,14 @@ FetchResult HttpGet(std::string_view urlText, const FetchLimits& limits) {
 }
 
 FetchResult ReadLocalFile(const std::string& path, std::size_t maxBytes) {
-  // Non-blocking, so that opening a pipe never waits for a writer.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    const int err = errno;
-    const std::string what = "Error opening " + path + " - " + std::strerror(err);
-    return FetchResult::Error(err == ENOENT || err == ENOTDIR ? FetchFailure::NotFound : FetchFailure::AccessDenied,
-                              what);
-  }
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    return FetchResult::Error(FetchFailure::AccessDenied, path + " is no plain file.");
-  }
-  if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
-    return FetchResult::Error(FetchFailure::TooLarge, path + " is larger than allowed.");
-  }
-  std::string bytes;
-  char buffer[16384];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return FetchResult::Error(FetchFailure::Failed, "Error reading " + path + " - " + std::strerror(errno));
-    if (n == 0) break;
-    if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
-      return FetchResult::Error(FetchFailure::TooLarge, path + " is larger than allowed.");  // it grew meanwhile
-    }
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-  return FetchResult::Ok(std::move(bytes), "", path);
+  auto read = ReadWholeFile(path, {.maxBytes = maxBytes});
+  if (read.ok()) return FetchResult::Ok(std::move(*read), "", path);
+  const int err = read.status().sysError();
+  if (err == EFBIG) return FetchResult::Error(FetchFailure::TooLarge, path + " is larger than allowed.");
+  if (err == EIO) return FetchResult::Error(FetchFailure::Failed, "Error reading " + path + " - " + std::strerror(err));
+  // A folder, a pipe or a device is no file to fetch.
+  const FetchFailure failure = err == ENOENT || err == ENOTDIR ? FetchFailure::NotFound : FetchFailure::AccessDenied;
+  return FetchResult::Error(failure, "Error opening " + path + " - " + std::strerror(err != 0 ? err : EACCES));
 }
 
 FetchResult FetchUrl(std::string_view url, const FetchLimits& limits) {

@@ -69,6 +69,8 @@ void Hive::Reload() {
     writeBlocked_ = false;
     return;
   }
+  // What a save killed half-way left beside the hive goes (we hold the lock).
+  RemoveStaleTemporaries(filePath_);
   auto text = ReadWholeFile(filePath_);
   if (!text.ok()) {
     if (text.status().kind() == ErrorKind::NotFound) return Reload();  // replaced just now
@@ -105,7 +107,7 @@ void Hive::Damaged(const std::string& message, const FileStamp& stamp) {
 
 LONG Hive::Update(const std::function<LONG(KeyNode&)>& change) {
   Resolve();
-  if (!MakeFolders(filePath_.substr(0, filePath_.rfind('/'))).ok()) return ERROR_CANTWRITE;
+  if (!MakeFolders(filePath_.substr(0, filePath_.rfind('/')), 0700).ok()) return ERROR_CANTWRITE;
   auto lock = FileLock::Acquire(lockPath_);
   if (!lock.ok()) return ERROR_CANTWRITE;
   Reload();
@@ -115,7 +117,7 @@ LONG Hive::Update(const std::function<LONG(KeyNode&)>& change) {
   const LONG result = change(work);
   if (result != ERROR_SUCCESS || work == view_) return result;
   std::string text = SerializeHive(Diff(seed_, work));
-  if (!ReplaceFile(filePath_, text).ok()) return ERROR_CANTWRITE;
+  if (!ReplaceHiveFile(filePath_, text).ok()) return ERROR_CANTWRITE;
   view_ = std::move(work);
   loadedText_ = std::move(text);
   if (auto stamp = StampOf(filePath_); stamp.ok()) stamp_ = *stamp;

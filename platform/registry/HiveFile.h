@@ -5,6 +5,7 @@
 #include <string>
 #include <sys/types.h>
 
+#include "base/File.h"
 #include "base/Result.h"
 
 namespace tellmar::registry {
@@ -24,16 +25,10 @@ struct FileStamp {
 /// The stamp of `path`; `exists` false when there is no such file.
 Result<FileStamp> StampOf(const std::string& path);
 
-/// The whole content of `path` (ErrorKind::NotFound when it does not exist).
-Result<std::string> ReadWholeFile(const std::string& path);
-
-/// Replaces `path` by `content` so that readers see the old file or the new
-/// one, never a part: a temporary file in the same folder, flushed to disk,
-/// then renamed. The file is private to the user (mode 0600).
-Status ReplaceFile(const std::string& path, const std::string& content);
-
-/// Creates `folder` and its missing parents, private to the user (0700).
-Status MakeFolders(const std::string& folder);
+/// Replaces the hive file `path` by `content` (ReplaceFile of the base
+/// layer): readers see the old file or the new one, never a part. A new hive
+/// is private to the user (mode 0600).
+Status ReplaceHiveFile(const std::string& path, const std::string& content);
 
 /// Renames `path` to "<path>.broken-<YYYYMMDD-HHMMSS>" (with "-2", "-3", ...
 /// when that name is taken) and returns the new name.
@@ -46,14 +41,13 @@ class FileLock {
   /// Waits for the lock, creating the lock file when needed.
   static Result<FileLock> Acquire(const std::string& lockPath);
 
-  FileLock(FileLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  FileLock(FileLock&&) noexcept = default;
   FileLock& operator=(FileLock&&) = delete;
   FileLock(const FileLock&) = delete;
-  ~FileLock();
 
  private:
-  explicit FileLock(int fd) : fd_(fd) {}
-  int fd_ = -1;
+  explicit FileLock(UniqueFd fd) : fd_(std::move(fd)) {}
+  UniqueFd fd_;  // closing it releases the lock
 };
 
 }  // namespace tellmar::registry

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "base/Utf8.h"
+
 namespace tellmar::registry {
 namespace {
 
@@ -53,41 +55,7 @@ int CompareNames(std::string_view a, std::string_view b) {
   return a.size() < b.size() ? -1 : 1;
 }
 
-bool IsStorableText(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size()) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    std::uint32_t cp = 0;
-    size_t len = 0;
-    if (c < 0x80) {
-      cp = c;
-      len = 1;
-    } else if ((c & 0xE0) == 0xC0) {
-      cp = c & 0x1F;
-      len = 2;
-    } else if ((c & 0xF0) == 0xE0) {
-      cp = c & 0x0F;
-      len = 3;
-    } else if ((c & 0xF8) == 0xF0) {
-      cp = c & 0x07;
-      len = 4;
-    } else {
-      return false;
-    }
-    if (i + len > text.size()) return false;
-    for (size_t k = 1; k < len; ++k) {
-      const auto cc = static_cast<unsigned char>(text[i + k]);
-      if ((cc & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    static const std::uint32_t kMinForLength[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMinForLength[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    if (cp < 0x20 && cp != '\t' && cp != '\n' && cp != '\r') return false;
-    if (cp == 0xFFFE || cp == 0xFFFF) return false;
-    i += len;
-  }
-  return true;
-}
+bool IsStorableText(std::string_view text) { return utf8::IsXmlText(text); }
 
 std::optional<std::vector<std::string>> SplitKeyPath(std::string_view path) {
   std::vector<std::string> parts;

@@ -4,13 +4,12 @@
 #include <libxml/tree.h>
 
 #include <cerrno>
-#include <fstream>
-#include <sstream>
 
 #include "DocState.h"
 #include "EntityLoader.h"
 #include "Parser.h"
 #include "Serializer.h"
+#include "base/File.h"
 #include "base/SysError.h"
 
 namespace tellmar::xml {
@@ -58,22 +57,15 @@ Result<Document> Document::ParseBytes(std::string_view bytes, const ParseOptions
 
 Result<Document> Document::ParseFile(const std::string& path, ParseOptions options, ParseError* error) {
   return Guarded([&]() -> Result<Document> {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-      const int err = errno != 0 ? errno : ENOENT;
+    auto bytes = ReadWholeFile(path);
+    if (!bytes.ok()) {
+      const int err = bytes.status().sysError() != 0 ? bytes.status().sysError() : EIO;
       const std::string reason = SystemErrorText(err);
       if (error != nullptr) *error = ParseError{reason, 0, 0, 0};
       return Status::Error(err == ENOENT ? ErrorKind::NotFound : ErrorKind::Io, reason, err);
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) {
-      const std::string reason = SystemErrorText(EIO);
-      if (error != nullptr) *error = ParseError{reason, 0, 0, 0};
-      return Status::Error(ErrorKind::Io, reason, EIO);
-    }
     if (options.baseUrl.empty()) options.baseUrl = path;
-    return detail::ParseData(bytes.str(), false, options, error);
+    return detail::ParseData(*bytes, false, options, error);
   });
 }
 

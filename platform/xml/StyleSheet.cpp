@@ -1,6 +1,8 @@
 #include "xml/StyleSheet.h"
 
 #include <libxml/xmlIO.h>
+#include <libxml/xpathInternals.h>
+#include <libxslt/extensions.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
 #include <libxslt/variables.h>
@@ -97,6 +99,89 @@ struct ContextFree {
   void operator()(xsltTransformContextPtr ctxt) const { xsltFreeTransformContext(ctxt); }
 };
 
+// The extension functions of one run, reached from the run's context.
+struct RunExtensions {
+  const ExtensionFunctions* functions;
+  std::string failure;  // the first failing function's reason
+};
+
+NodeType TypeOf(xmlNodePtr node) {
+  if (node->type >= XML_ELEMENT_NODE && node->type <= XML_NOTATION_NODE) return static_cast<NodeType>(node->type);
+  if (node->type == XML_HTML_DOCUMENT_NODE) return NodeType::Document;
+  if (node->type == XML_DTD_NODE) return NodeType::DocumentType;
+  return NodeType::None;
+}
+
+std::string TakeString(xmlChar* text) {
+  std::string value = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+  xmlFree(text);
+  return value;
+}
+
+ExtensionArgument ArgumentOf(xmlXPathObjectPtr object) {
+  ExtensionArgument argument;
+  if (object == nullptr) return argument;
+  if (object->type == XPATH_NODESET) {
+    argument.isNodeSet = true;
+    const xmlNodeSetPtr nodes = object->nodesetval;
+    argument.nodeCount = nodes != nullptr ? static_cast<std::size_t>(nodes->nodeNr) : 0;
+    if (argument.nodeCount > 0) {
+      argument.firstNodeType = TypeOf(nodes->nodeTab[0]);
+      argument.firstNodeText = TakeString(xmlNodeGetContent(nodes->nodeTab[0]));
+    }
+  }
+  argument.text = TakeString(xmlXPathCastToString(object));
+  return argument;
+}
+
+// Every extension function of every run comes here; the name being called
+// says which of the run's functions answers. libxml2 keeps this function with
+// a compiled expression once it has been found, so a later run may reach it
+// for a name it was not given: that is an unknown function, as on the first run.
+void CallExtension(xmlXPathParserContextPtr parser, int nargs) {
+  xsltTransformContextPtr ctxt = xsltXPathGetTransformContext(parser);
+  auto* run = ctxt != nullptr ? static_cast<RunExtensions*>(ctxt->_private) : nullptr;
+  const NamedExtension* called = nullptr;
+  if (run != nullptr && parser->context->function != nullptr) {
+    const auto* name = reinterpret_cast<const char*>(parser->context->function);
+    const auto* uri = reinterpret_cast<const char*>(parser->context->functionURI);
+    for (const NamedExtension& extension : *run->functions) {
+      if (extension.name == name && extension.namespaceUri == (uri != nullptr ? uri : "")) called = &extension;
+    }
+  }
+  if (called == nullptr) {
+    xmlXPathErr(parser, XPATH_UNKNOWN_FUNC_ERROR);
+    return;
+  }
+  std::string failure;
+  std::string answer;
+  try {
+    std::vector<ExtensionArgument> arguments(static_cast<std::size_t>(nargs < 0 ? 0 : nargs));
+    for (auto it = arguments.rbegin(); it != arguments.rend(); ++it) {
+      xmlXPathObjectPtr object = valuePop(parser);
+      *it = ArgumentOf(object);
+      xmlXPathFreeObject(object);
+    }
+    Result<std::string> result = called->function ? called->function(arguments)
+                                                  : Status::Error(ErrorKind::Internal, "No function.");
+    if (result.ok()) {
+      answer = std::move(*result);
+    } else {
+      failure = called->name + ": " + result.status().message();
+    }
+  } catch (...) {
+    failure = called->name + ": out of memory.";
+  }
+  if (!failure.empty()) {
+    if (run->failure.empty()) run->failure = failure;
+    xsltTransformError(ctxt, nullptr, nullptr, "%s\n", failure.c_str());
+    ctxt->state = XSLT_STATE_STOPPED;
+    xmlXPathErr(parser, XPATH_EXPR_ERROR);
+    return;
+  }
+  valuePush(parser, xmlXPathNewString(BAD_CAST answer.c_str()));
+}
+
 }  // namespace
 
 struct StyleSheet::Compiled {
@@ -137,7 +222,18 @@ Result<StyleSheet> StyleSheet::Compile(const Document& sheet) {
 
 Result<std::string> StyleSheet::Apply(const Document& source,
                                       const std::vector<StyleSheetParameter>& parameters,
-                                      const ExtensionHook& extensions) const {
+                                      const ExtensionFunctions& extensions) const {
+  return Run(source, parameters, extensions, false);
+}
+
+Result<std::string> StyleSheet::ApplyToBytes(const Document& source,
+                                             const std::vector<StyleSheetParameter>& parameters,
+                                             const ExtensionFunctions& extensions) const {
+  return Run(source, parameters, extensions, true);
+}
+
+Result<std::string> StyleSheet::Run(const Document& source, const std::vector<StyleSheetParameter>& parameters,
+                                    const ExtensionFunctions& extensions, bool encoded) const {
   if (compiled_ == nullptr) return Status::Error(ErrorKind::Internal, "The style sheet is not compiled.");
   if (source.IsNull()) return Status::Error(ErrorKind::Invalid, "No source document.");
   EnsureXsltInitialized();
@@ -164,11 +260,30 @@ Result<std::string> StyleSheet::Apply(const Document& source,
         return Status::Error(ErrorKind::Invalid, messages.Text(("The parameter " + p.name + " cannot be set.").c_str()));
       }
     }
-    if (extensions) extensions(ctxt.get());
+    RunExtensions run{&extensions, {}};
+    ctxt->_private = &run;
+    for (const NamedExtension& extension : extensions) {
+      if (xsltRegisterExtFunction(ctxt.get(), BAD_CAST extension.name.c_str(), BAD_CAST extension.namespaceUri.c_str(),
+                                  &CallExtension) != 0) {
+        return Status::Error(ErrorKind::Internal, "The extension function " + extension.name + " cannot be offered.");
+      }
+    }
 
     DocPtr output(xsltApplyStylesheetUser(style, input.get(), nullptr, nullptr, nullptr, ctxt.get()));
+    if (!run.failure.empty()) return Status::Error(ErrorKind::Invalid, run.failure);
     if (!output || ctxt->state != XSLT_STATE_OK) {
       return Status::Error(ErrorKind::Invalid, messages.Text("The transform did not finish."));
+    }
+    if (encoded) {
+      xmlChar* bytes = nullptr;
+      int size = 0;
+      if (xsltSaveResultToString(&bytes, &size, output.get(), style) != 0) {
+        xmlFree(bytes);
+        return Status::Error(ErrorKind::Internal, "The transform's result could not be written.");
+      }
+      std::string result(bytes != nullptr ? reinterpret_cast<const char*>(bytes) : "", static_cast<std::size_t>(size));
+      xmlFree(bytes);
+      return result;
     }
     // Written without an encoder: the text stays UTF-8 while its XML
     // declaration names the encoding xsl:output asked for, which is the form

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "TempDir.h"
-#include "model/TransformerMap.h"
+#include "model/catalogue/TransformerMap.h"
 #include "model/testing/ScopedShellServices.h"
 #include "registry/ScopedKey.h"
 

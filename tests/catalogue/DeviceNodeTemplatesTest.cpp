@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "CatalogueFixture.h"
-#include "model/Catalogue.h"
+#include "model/catalogue/Catalogue.h"
 #include "registry/RegistryHives.h"
 
 namespace tellmar::test {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "CatalogueFixture.h"
-#include "model/ElementPropertiesDocument.h"
+#include "model/catalogue/ElementPropertiesDocument.h"
 
 namespace tellmar::test {
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "CatalogueFixture.h"
-#include "model/Catalogue.h"
-#include "model/ElementPropertiesDocument.h"
+#include "model/catalogue/Catalogue.h"
+#include "model/catalogue/ElementPropertiesDocument.h"
 
 namespace tellmar::test {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "CatalogueFixture.h"
-#include "model/Catalogue.h"
+#include "model/catalogue/Catalogue.h"
 
 namespace tellmar::test {
 namespace {

@@ -1,7 +1,5 @@
 // Compiled transforms: standard parameters, page paths, DTD switching, extension functions, failures and threads.
 #include <gtest/gtest.h>
-#include <libxml/xpathInternals.h>
-#include <libxslt/extensions.h>
 
 #include <atomic>
 #include <filesystem>
@@ -9,9 +7,9 @@
 #include <vector>
 
 #include "CatalogueFixture.h"
-#include "model/Catalogue.h"
-#include "model/ScriptLibrary.h"
-#include "model/TransformAccess.h"
+#include "model/catalogue/Catalogue.h"
+#include "model/catalogue/TransformAccess.h"
+#include "model/text/ScriptLibrary.h"
 
 namespace tellmar::test {
 namespace {
@@ -28,7 +26,7 @@ class Transforms : public CatalogueTest {
 
   // A transformer of `platformId` over `sheet`, loaded as start-up loads them.
   std::unique_ptr<CTransformerInfo> Load(const std::string& sheet, const std::string& platformId = "deck:1.0",
-                                         tellmar::xml::ExtensionHook extensions = {}) {
+                                         tellmar::xml::ExtensionFunctions extensions = {}) {
     HRESULT hr = E_FAIL;
     auto info = LoadTransformer(sheet, platformId, {&catalogue.GetPlatforms(), nullptr, std::move(extensions)}, &hr);
     EXPECT_EQ(hr, S_OK) << sheet;
@@ -160,33 +158,22 @@ TEST_F(Transforms, OutputNamesThePlatformsLocalDtdUnlessSwitchingIsOff) {
 
 // The extension function of these tests: the node type and value of the
 // first node it is given, "none" for an empty set.
-std::atomic<int> gHookCalls{0};
+std::atomic<int> gDescribeCalls{0};
 
-void Describe(xmlXPathParserContextPtr ctxt, int nargs) {
-  if (nargs != 1) {
-    xmlXPathSetArityError(ctxt);
-    return;
-  }
-  xmlXPathObjectPtr arg = valuePop(ctxt);
-  std::string text = "none";
-  if (arg != nullptr && arg->type == XPATH_NODESET && arg->nodesetval != nullptr && arg->nodesetval->nodeNr > 0) {
-    xmlNodePtr node = arg->nodesetval->nodeTab[0];
-    xmlChar* content = xmlNodeGetContent(node);
-    text = std::to_string(node->type) + ":" + (content ? reinterpret_cast<const char*>(content) : "");
-    xmlFree(content);
-  }
-  xmlXPathFreeObject(arg);
-  valuePush(ctxt, xmlXPathNewString(BAD_CAST text.c_str()));
-}
-
-void RegisterDescribe(_xsltTransformContext* ctxt) {
-  ++gHookCalls;
-  xsltRegisterExtFunction(ctxt, BAD_CAST "Describe", BAD_CAST "urn:tellmar:tests", &Describe);
+tellmar::xml::ExtensionFunctions DescribeFunction() {
+  auto describe = [](const std::vector<tellmar::xml::ExtensionArgument>& arguments) -> Result<std::string> {
+    ++gDescribeCalls;
+    if (arguments.size() != 1) return Status::Error(ErrorKind::Invalid, "one argument");
+    const tellmar::xml::ExtensionArgument& arg = arguments[0];
+    if (!arg.isNodeSet || arg.nodeCount == 0) return std::string("none");
+    return std::to_string(static_cast<int>(arg.firstNodeType)) + ":" + arg.firstNodeText;
+  };
+  return {{"urn:tellmar:tests", "Describe", describe}};
 }
 
 TEST_F(Transforms, EveryRunGetsTheExtensionFunctions) {
-  gHookCalls = 0;
-  auto info = Load(Sheet("extension.xsl"), "deck:1.0", &RegisterDescribe);
+  gDescribeCalls = 0;
+  auto info = Load(Sheet("extension.xsl"), "deck:1.0", DescribeFunction());
   for (int run = 0; run < 2; ++run) {
     ASSERT_EQ(info->GetTransform().Transform(page, out), S_OK);
     auto calls = out.GetRootElement().SelectNodes("call");
@@ -195,7 +182,7 @@ TEST_F(Transforms, EveryRunGetsTheExtensionFunctions) {
     for (const auto& call : *calls) texts.push_back(call.Text());
     EXPECT_EQ(texts, (std::vector<std::string>{"2:c1", "8: note ", "2:left"}));
   }
-  EXPECT_EQ(gHookCalls.load(), 2);
+  EXPECT_EQ(gDescribeCalls.load(), 6);  // three calls in each of the two runs
 
   // Without them the sheet cannot run.
   auto bare = Load(Sheet("extension.xsl"));
@@ -266,7 +253,7 @@ TEST_F(Transforms, SheetsThatDoNotLoadLeaveNoTransform) {
 }
 
 TEST_F(Transforms, TwoThreadsRunOneSheetWithTheirOwnParameters) {
-  auto info = Load(Sheet("extension.xsl"), "deck:1.0", &RegisterDescribe);
+  auto info = Load(Sheet("extension.xsl"), "deck:1.0", DescribeFunction());
   auto echo = Load(Sheet("echo.xsl"));
   CXslTransform& transform = echo->GetTransform();
   transform.SetProjectPath("/Site/");

@@ -2,8 +2,6 @@
 // by decoding its bytes, depths, and failures that leave no half-written file.
 #include <Magick++.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "ComponentServers.h"
+#include "FileSizeLimit.h"
 #include "com/Bstr.h"
 #include "com/InterfaceLayout.h"
 #include "vexlo/Vexlo.h"
@@ -145,26 +144,7 @@ std::string HugePng(std::uint32_t width, std::uint32_t height) {
 }
 
 // Keeps this process from writing files longer than `bytes` until it goes.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    ::signal(SIGXFSZ, previous_);
-  }
-
- private:
-  rlimit saved_{};
-  sighandler_t previous_ = SIG_DFL;
-};
+using tellmar::testing::FileSizeLimit;
 
 class Vexlo : public tellmar::test::ComponentServers {
  protected:

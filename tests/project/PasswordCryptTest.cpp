@@ -7,7 +7,7 @@
 
 #include "ScopedConfigFolder.h"
 #include "TempDir.h"
-#include "model/PasswordCrypt.h"
+#include "model/project/PasswordCrypt.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "ProjectTestSupport.h"
@@ -58,6 +59,18 @@ TEST_F(ProjectDocumentTest, ANewProjectHasSettingsAndTheRootFolder) {
   EXPECT_EQ(project.GetAppVersion(), "1.0.0.1213");
   EXPECT_STREQ(std::getenv("ProjectName"), "Caf\u00e9 & <Bar>");
   EXPECT_EQ(project.GetPathName(), path);
+}
+
+// A save killed between writing its temporary file and renaming it leaves
+// that file beside the project; the next open takes it away.
+TEST_F(ProjectDocumentTest, OpeningRemovesWhatAKilledSaveLeftBeside) {
+  CreateProject();
+  ASSERT_EQ(project.Close(), S_OK);
+  const std::string stale = dir.Write(".Sample.zpj.tellmar-0badcafe", "half a project");
+  const std::string other = dir.Write(".Other.zpj.tellmar-0badcafe", "another file's");
+  ASSERT_EQ(project.Load(path), S_OK) << project.GetLoadErrorText();
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_TRUE(std::filesystem::exists(other));
 }
 
 TEST_F(ProjectDocumentTest, EntriesAndFoldersAreWrittenAsTheyChange) {

@@ -5,7 +5,7 @@
 
 #include "ProjectTestSupport.h"
 #include "ScopedConfigFolder.h"
-#include "model/PasswordCrypt.h"
+#include "model/project/PasswordCrypt.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "TempDir.h"
-#include "model/ProjectDocument.h"
+#include "model/project/ProjectDocument.h"
 #include "model/testing/ScopedShellServices.h"
 #include "xml/Document.h"
 

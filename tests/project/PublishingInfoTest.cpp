@@ -5,9 +5,9 @@
 
 #include "ScopedConfigFolder.h"
 #include "TempDir.h"
-#include "model/PasswordCrypt.h"
-#include "model/ProfileSettingsProvider.h"
-#include "model/PublishingInfo.h"
+#include "model/project/PasswordCrypt.h"
+#include "model/project/PublishingInfo.h"
+#include "model/support/ProfileSettingsProvider.h"
 #include "model/testing/ScopedShellServices.h"
 
 namespace {

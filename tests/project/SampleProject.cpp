@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "model/FileHelpers.h"
-#include "model/PathHelpers.h"
-#include "model/ProjectDocument.h"
+#include "model/project/ProjectDocument.h"
+#include "model/support/FileHelpers.h"
+#include "model/support/PathHelpers.h"
 
 namespace sample_project {
 namespace {

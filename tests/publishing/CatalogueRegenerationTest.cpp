@@ -1,8 +1,8 @@
 // What publishing asks the shipped catalogue: DOCTYPEs by platform and publisher extensions with fall-back.
 #include <gtest/gtest.h>
 
-#include "model/Catalogue.h"
-#include "model/CatalogueRegeneration.h"
+#include "model/catalogue/Catalogue.h"
+#include "model/publishing/CatalogueRegeneration.h"
 #include "model/testing/ScopedShellServices.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "model/EnvironmentText.h"
+#include "model/publishing/EnvironmentText.h"
 
 TEST(EnvironmentTextTest, ExpandsEveryFormAndLeavesTheRestAlone) {
   ::setenv("TLM_PUB_A", "/srv/www", 1);

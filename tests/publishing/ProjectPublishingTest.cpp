@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "PublishingTestSupport.h"
-#include "model/Catalogue.h"
-#include "model/ProjectFileItem.h"
-#include "model/ProjectFolderItem.h"
-#include "model/ProjectPublishItems.h"
+#include "model/catalogue/Catalogue.h"
+#include "model/project/ProjectFileItem.h"
+#include "model/project/ProjectFolderItem.h"
+#include "model/publishing/ProjectPublishItems.h"
 
 using namespace publishing_test;
 

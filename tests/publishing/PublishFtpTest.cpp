@@ -6,7 +6,7 @@
 
 #include "FtpTestServer.h"
 #include "PublishingTestSupport.h"
-#include "model/PasswordCrypt.h"
+#include "model/project/PasswordCrypt.h"
 
 using namespace publishing_test;
 using tellmar::test::FtpServerOptions;

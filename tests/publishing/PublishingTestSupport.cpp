@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "model/PathHelpers.h"
-#include "model/ProjectEntryTypes.h"
+#include "model/project/ProjectEntryTypes.h"
+#include "model/support/PathHelpers.h"
 #include "xml/Node.h"
 
 namespace publishing_test {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "TempDir.h"
-#include "model/ProjectDocument.h"
-#include "model/PublishingEngine.h"
+#include "model/project/ProjectDocument.h"
+#include "model/publishing/PublishingEngine.h"
 #include "model/testing/ScopedShellServices.h"
 
 namespace publishing_test {

@@ -6,9 +6,9 @@
 #include "com/Bstr.h"
 #include "explorers/ToolInfo.h"
 #include "interfaces/MunderLib.h"
-#include "model/Application.h"
-#include "model/PathHelpers.h"
-#include "model/ShellServices.h"
+#include "model/services/Application.h"
+#include "model/services/ShellServices.h"
+#include "model/support/PathHelpers.h"
 #include "mundertools/MunderTools.h"
 
 namespace {

@@ -1,9 +1,10 @@
+// A test stand-in for the application object and its user profile.
 #include "model/testing/FakeApplication.h"
 
 #include <algorithm>
 
 #include "base/AppPaths.h"
-#include "model/PathHelpers.h"
+#include "model/support/PathHelpers.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
+// Test stand-ins for the explorers' services: they record what they are asked and answer as told.
 #include "model/testing/FakeExplorers.h"
 
 #include "interfaces/MunderLib.h"
-#include "model/PathHelpers.h"
+#include "model/support/PathHelpers.h"
 
 CMunderDoc* FakeProjectTree::OpenItem(CProjectItem* item) {
   opened.push_back(item);

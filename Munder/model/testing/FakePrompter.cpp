@@ -1,3 +1,4 @@
+// A scripted prompter for tests: answers from a queue and records every question.
 #include "model/testing/FakePrompter.h"
 
 int FakePrompter::MessageBox(const std::string& text, const std::string& caption, UINT flags,

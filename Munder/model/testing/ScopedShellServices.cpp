@@ -1,3 +1,4 @@
+// Installs shell services for the length of a test and puts the previous ones back.
 #include "model/testing/ScopedShellServices.h"
 
 ScopedShellServices::ScopedShellServices(const ShellServices& services) : previous_(GetShellServices()) {

@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "base/File.h"
 
 namespace tellmar::htmledit {
 
@@ -112,11 +112,8 @@ std::shared_ptr<DecodedImage> ImageLoader::Load(std::string_view src) {
   }
   const long long stamp = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec + st.st_size;
   if (auto it = cache_.find(path); it != cache_.end() && it->second.stamp == stamp) return it->second.image;
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  const std::string data = bytes.str();
-  auto image = data.size() <= kMaxFileBytes ? DecodeImage(data) : nullptr;
+  auto data = ReadWholeFile(path, {.maxBytes = kMaxFileBytes});
+  auto image = data.ok() ? DecodeImage(*data) : nullptr;
   cache_[path] = {stamp, image};
   return image;
 }

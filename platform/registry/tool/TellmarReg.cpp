@@ -1,12 +1,12 @@
 // tellmar-reg: exports a hive (or one key of it) to a hive file and imports hive files into a hive.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <iterator>
-#include <sstream>
 #include <string>
+#include <utility>
 
+#include "base/File.h"
 #include "registry/Registry.h"
 #include "registry/RegistryExchange.h"
 #include "registry/RegistryHives.h"
@@ -37,12 +37,10 @@ bool ReadInput(const std::string& file, std::string* text) {
     text->assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     return !std::cin.bad();
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  *text = buffer.str();
-  return !in.bad();
+  auto read = tellmar::ReadWholeFile(file);
+  if (!read.ok()) return false;
+  *text = std::move(*read);
+  return true;
 }
 
 bool WriteOutput(const std::string& file, const std::string& text) {
@@ -51,10 +49,7 @@ bool WriteOutput(const std::string& file, const std::string& text) {
     std::cout.flush();
     return bool(std::cout);
   }
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  return bool(out);
+  return tellmar::ReplaceFile(file, text).ok();
 }
 
 // Hive files the program could not read are worth knowing about here too.

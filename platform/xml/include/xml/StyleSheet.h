@@ -1,6 +1,7 @@
-// Compiled XSL style sheets over libxslt: runs with literal string parameters and extension functions.
+// Compiled XSL style sheets over libxslt: runs with literal string parameters and named extension functions.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,15 +9,35 @@
 
 #include "base/Result.h"
 #include "xml/Document.h"
-
-struct _xsltTransformContext;  // opaque: libxslt's record of one run
+#include "xml/Node.h"
 
 namespace tellmar::xml {
 
-/// Called on the running thread before each run starts, with the run's
-/// context, to register extension functions on it (xsltRegisterExtFunction).
-/// The context lives only for that run.
-using ExtensionHook = std::function<void(_xsltTransformContext*)>;
+/// One argument of a call to an extension function, as XPath evaluated it.
+struct ExtensionArgument {
+  /// True for a node-set; `nodeCount` is then its size, and `firstNodeType`
+  /// and `firstNodeText` describe its first node in document order (its type
+  /// and its text content; NodeType::None for an empty set).
+  bool isNodeSet = false;
+  std::size_t nodeCount = 0;
+  NodeType firstNodeType = NodeType::None;
+  std::string firstNodeText;
+  /// The argument's XPath string value (for a node-set: its first node's).
+  std::string text;
+};
+
+/// An XPath extension function: its answer (a string), or a failure that
+/// stops the run with the status's message. A wrong argument count is the
+/// function's to refuse.
+using ExtensionFunction = std::function<Result<std::string>(const std::vector<ExtensionArgument>& arguments)>;
+
+/// A function offered to the style sheet under a namespace and a name.
+struct NamedExtension {
+  std::string namespaceUri;
+  std::string name;
+  ExtensionFunction function;
+};
+using ExtensionFunctions = std::vector<NamedExtension>;
 
 /// One top-level parameter of a run. The value reaches the style sheet as a
 /// string, exactly as given: it is never read as an expression, so quotes,
@@ -50,13 +71,23 @@ class StyleSheet {
   /// DOCTYPE that xsl:output asks for. The text is UTF-8 whatever encoding
   /// the declaration names, the form Document::Parse reads (and
   /// Document::SaveBytes then writes in the declared encoding). A result
-  /// without any node gives an empty text. A run that reports an error or is stopped by
-  /// xsl:message terminate="yes" fails with ErrorKind::Invalid and the
-  /// processor's text. Runs on a null sheet fail with ErrorKind::Internal.
+  /// without any node gives an empty text. The run may call `extensions`,
+  /// and no other extension function: a sheet that calls one it is not given
+  /// fails, on every run alike. A run that reports an error, whose extension
+  /// function fails, or that is stopped by xsl:message terminate="yes" fails
+  /// with ErrorKind::Invalid and the processor's text. Runs on a null sheet
+  /// fail with ErrorKind::Internal.
   Result<std::string> Apply(const Document& source, const std::vector<StyleSheetParameter>& parameters,
-                            const ExtensionHook& extensions = {}) const;
+                            const ExtensionFunctions& extensions = {}) const;
+  /// Apply, with the result as the bytes of a file: encoded as xsl:output's
+  /// encoding says.
+  Result<std::string> ApplyToBytes(const Document& source, const std::vector<StyleSheetParameter>& parameters,
+                                   const ExtensionFunctions& extensions = {}) const;
 
  private:
+  Result<std::string> Run(const Document& source, const std::vector<StyleSheetParameter>& parameters,
+                          const ExtensionFunctions& extensions, bool encoded) const;
+
   struct Compiled;
   std::shared_ptr<const Compiled> compiled_;
 };

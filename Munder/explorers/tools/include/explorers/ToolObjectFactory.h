@@ -1,7 +1,7 @@
 // Creating the tool object for one insertion from the tool's registry entry.
 #pragma once
 
-#include "model/ToolObjects.h"
+#include "model/services/ToolObjects.h"
 
 /// The Tools Explorer's tool factory, which the shell installs for the design view.
 class CToolObjectFactory final : public IToolObjectFactory {

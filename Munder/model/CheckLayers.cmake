@@ -1,0 +1,20 @@
+# Fails when a file of the model's area AREA includes a header of an area it
+# may not use (USES lists those it may). Run by the build for every area;
+# USES and FILES come with '|' between their items.
+cmake_minimum_required(VERSION 3.25)
+string(REPLACE "|" ";" USES "${USES}")
+string(REPLACE "|" ";" FILES "${FILES}")
+foreach(file IN LISTS FILES)
+  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]+[\"<]model/")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+[\"<]model/([A-Za-z_]+)/.*" "\\1" used "${line}")
+    if(used STREQUAL line)
+      message(FATAL_ERROR "${file}: ${line}: model headers are included by area (model/AREA/Name.h)")
+    endif()
+    if(NOT used STREQUAL AREA AND NOT used IN_LIST USES)
+      string(REPLACE ";" ", " allowed "${USES}")
+      message(FATAL_ERROR "${file}: ${line}: the ${AREA} area may use only its own headers and those of: ${allowed}")
+    endif()
+  endforeach()
+endforeach()
+file(TOUCH ${STAMP})

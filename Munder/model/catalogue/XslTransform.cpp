@@ -1,0 +1,190 @@
+// One compiled XSL style sheet of the catalogue, with its standard parameters and the transform access functions.
+#include "model/catalogue/XslTransform.h"
+
+#include <algorithm>
+
+#include "CatalogueRegistry.h"
+#include "model/catalogue/PlatformMap.h"
+#include "model/catalogue/TransformAccessFunctions.h"
+#include "model/catalogue/TransformerMap.h"
+#include "model/services/ShellServices.h"
+#include "model/support/PathHelpers.h"
+#include "model/text/PageText.h"
+
+using tellmar::xml::StyleSheet;
+using tellmar::xml::StyleSheetParameter;
+
+namespace {
+
+constexpr const char* kXslNamespace = "http://www.w3.org/1999/XSL/Transform";
+
+std::string GeneratorValue() {
+  IApplication* app = GetTellmarApp();
+  if (app == nullptr) return {};
+  const CVersionInfo& version = app->GetVersionInfo();
+  return version.GetValue(CVersionInfo::CompanyName) + " " + version.GetValue(CVersionInfo::ProductName) + " " +
+         version.GetFileVersion();
+}
+
+std::string CardScriptAttribsAsImages() {
+  IApplication* app = GetTellmarApp();
+  if (app == nullptr) return "yes";
+  return app->GetUserProfile().GetProfileString("Settings", "CardScriptAttribsAsImages", "yes");
+}
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+}  // namespace
+
+CXslTransform::CXslTransform() = default;
+
+CXslTransform::~CXslTransform() { CXslTransform::Release(); }
+
+void CXslTransform::Release() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  compiled_ = StyleSheet();
+  output_ = tellmar::xml::Node();
+  styleSheet_.Reset();
+  loaded_ = false;
+}
+
+bool CXslTransform::IsLoaded() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return loaded_;
+}
+
+HRESULT CXslTransform::Load(const CTransformerInfo& info, const CTransformSetup& setup) {
+  platformId_ = info.GetPlatformId();
+  defaultExtension_ = info.GetDefaultExtension();
+  xslTemplate_ = info.GetXslTemplate();
+  displayName_ = info.GetDisplayName();
+
+  std::lock_guard<std::mutex> lock(mutex_);
+  compiled_ = StyleSheet();
+  loaded_ = false;
+  output_ = tellmar::xml::Node();
+
+  HRESULT hr = styleSheet_.LoadFile(xslTemplate_, FALSE);
+  if (FAILED(hr)) return hr;
+  if (hr != S_OK) return XSLT_E_NOTWELLFORMED;
+  try {
+    // The xsl:output element, found by namespace so that any prefix serves.
+    const std::string xsl = std::string("namespace-uri()='") + kXslNamespace + "'";
+    auto output = styleSheet_.GetDomDocument().AsNode().SelectSingleNode(
+        "/*[local-name()='stylesheet' and " + xsl + "]/*[local-name()='output' and " + xsl + "]");
+    if (output.ok()) output_ = *output;
+
+    if (!output_.IsNull() && !DtdSwitchingOff() && setup.platforms != nullptr) {
+      const CPlatformInfo* platform = setup.platforms->Find(platformId_);
+      if (platform != nullptr && !platform->GetEntityDtd().empty()) {
+        if (!output_.SetAttribute("doctype-system", platform->GetEntityDtd()).ok()) return E_FAIL;
+      }
+    }
+
+    auto compiled = StyleSheet::Compile(styleSheet_.GetDomDocument());
+    if (!compiled.ok()) return E_FAIL;
+    compiled_ = std::move(*compiled);
+    loaded_ = true;
+
+    parameters_["ProductInstallPath"] = tellmar::catalogue::InstallFolderPath();
+    parameters_["ProductGeneratorValue"] = GeneratorValue();
+    parameters_["ImgReplExt"] = "";
+    parameters_["CardScriptAttribsAsImages"] = CardScriptAttribsAsImages();
+    extensions_ = TransformAccessFunctions(setup.transformAccess);
+    extensions_.insert(extensions_.end(), setup.extensions.begin(), setup.extensions.end());
+    return S_OK;
+  } catch (...) {
+    return E_OUTOFMEMORY;
+  }
+}
+
+void CXslTransform::SetImgReplExt(const std::optional<std::string>& extension) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  parameters_["ImgReplExt"] = extension.value_or("");
+}
+
+void CXslTransform::SetProjectPath(const std::optional<std::string>& path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  projectPath_ = path.value_or("");
+  pageParametersStale_ = true;
+}
+
+std::string CXslTransform::GetParameter(const std::string& name) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = parameters_.find(name);
+  return it == parameters_.end() ? std::string() : it->second;
+}
+
+void CXslTransform::SetPagePath(const std::optional<std::string>& pagePath) {
+  if (!pagePath) {
+    currentPagePath_.clear();
+  } else if (*pagePath == currentPagePath_ && !pageParametersStale_) {
+    return;
+  } else {
+    currentPagePath_ = *pagePath;
+  }
+  pageParametersStale_ = false;
+  parameters_["CurrentPagePath"] = currentPagePath_;
+
+  // The device node's folder: the first level below the project folder that
+  // the page lies in; the project folder itself for pages directly in it, for
+  // pages elsewhere and when no project is open. Paths compare with case, as
+  // the file system does.
+  std::string projectFolder = projectPath_;
+  const std::string& page = currentPagePath_;
+  if (!projectPath_.empty() && page.size() > projectPath_.size() &&
+      page.compare(0, projectPath_.size(), projectPath_) == 0) {
+    const std::string rest = page.substr(projectPath_.size());
+    const auto separator = std::find_if(rest.begin(), rest.end(), IsSeparator);
+    if (separator != rest.end()) {
+      projectFolder = JoinPath(projectPath_, std::string(rest.begin(), separator));
+    }
+  }
+  parameters_["CurrentProjectPath"] = projectFolder;
+}
+
+std::vector<StyleSheetParameter> CXslTransform::ParametersForRun(const std::optional<std::string>& pagePath,
+                                                                const std::string* imgReplExt) {
+  SetPagePath(pagePath);
+  std::vector<StyleSheetParameter> run;
+  run.reserve(parameters_.size());
+  for (const auto& [name, value] : parameters_) {
+    run.push_back({name, imgReplExt != nullptr && name == "ImgReplExt" ? *imgReplExt : value});
+  }
+  return run;
+}
+
+HRESULT CXslTransform::Run(CXmlDocument& source, CXmlDocument& result, const std::optional<std::string>& pagePath,
+                           const std::string* imgReplExt) {
+  try {
+    StyleSheet sheet;
+    std::vector<StyleSheetParameter> parameters;
+    tellmar::xml::ExtensionFunctions extensions;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!loaded_) return E_FAIL;
+      sheet = compiled_;
+      parameters = ParametersForRun(pagePath, imgReplExt);
+      extensions = extensions_;
+    }
+    if (!source.IsCreated()) return E_FAIL;
+    auto output = sheet.Apply(source.GetDomDocument(), parameters, extensions);
+    if (!output.ok()) return E_FAIL;
+    const HRESULT hr = result.LoadXml(*output, FALSE);
+    if (hr == S_FALSE) return XSLT_E_NOTWELLFORMED;
+    return hr;
+  } catch (...) {
+    return E_OUTOFMEMORY;
+  }
+}
+
+HRESULT CXslTransform::Transform(CXmlDocument& source, CXmlDocument& result,
+                                 const std::optional<std::string>& pagePath) {
+  return Run(source, result, pagePath, nullptr);
+}
+
+HRESULT CXslTransform::TransformWithImgReplExt(CXmlDocument& source, CXmlDocument& result,
+                                               const std::optional<std::string>& pagePath,
+                                               const std::string& imgReplExt) {
+  return Run(source, result, pagePath, &imgReplExt);
+}

@@ -1,0 +1,113 @@
+// One compiled XSL style sheet of the catalogue, with its standard parameters and the transform access functions.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/HResult.h"
+#include "model/support/XmlDocument.h"
+#include "xml/StyleSheet.h"
+
+class CPlatformMap;
+class CTransformAccess;
+class CTransformerInfo;
+
+/// The failure code for XML that does not parse where a transformer needs it:
+/// its style sheet file, or the output of a transform (the result
+/// document's GetParseErrorText then says why).
+inline constexpr HRESULT XSLT_E_NOTWELLFORMED = tellmar::com::detail::Code(0x80040A01);
+
+/// What loading a transformer needs from the rest of the program.
+struct CTransformSetup {
+  /// The platform catalogue, for DTD switching; null: no switching.
+  const CPlatformMap* platforms = nullptr;
+  /// Whose GetScriptImage and GetScriptContents every run offers, under
+  /// kTransformAccessNamespace (model/catalogue/TransformAccess.h); null: the
+  /// application's instance as it is at each run.
+  const CTransformAccess* transformAccess = nullptr;
+  /// Further extension functions registered on every run; empty: none.
+  tellmar::xml::ExtensionFunctions extensions;
+};
+
+/// One registered transformer's style sheet, compiled once and run for the
+/// whole session. Each run gets the parameters ProductInstallPath,
+/// ProductGeneratorValue, ImgReplExt, CardScriptAttribsAsImages,
+/// CurrentPagePath and CurrentProjectPath as plain strings (never read as
+/// expressions), and the transform access functions GetScriptImage and
+/// GetScriptContents.
+///
+/// The user-interface thread and the publishing thread may run one transform
+/// at the same time: the kept parameters are guarded and each run takes its
+/// own copy of them; the compiled sheet itself is never changed by a run.
+class CXslTransform {
+ public:
+  CXslTransform();
+  virtual ~CXslTransform();
+  CXslTransform(const CXslTransform&) = delete;
+  CXslTransform& operator=(const CXslTransform&) = delete;
+
+  /// Releases the compiled sheet and the style sheet document and clears the
+  /// loaded flag. A run already going on finishes with what it took.
+  virtual void Release();
+
+  /// Copies the transformer's fields, reads its style sheet (not validated),
+  /// points xsl:output's doctype-system at the platform's entity DTD (unless
+  /// the user turned DTD switching off, or the platform has no entity DTD),
+  /// compiles it and sets the fixed parameters. S_OK when it can transform;
+  /// XSLT_E_NOTWELLFORMED when the file cannot be read or does not parse,
+  /// E_FAIL when it does not compile.
+  HRESULT Load(const CTransformerInfo& info, const CTransformSetup& setup);
+
+  /// Transforms `source` into `result` (parsed without validation, its DTD
+  /// read). `pagePath` is the folder of the page being transformed, with a
+  /// trailing separator, or none. E_FAIL when not loaded or the run fails;
+  /// XSLT_E_NOTWELLFORMED when the output does not parse.
+  HRESULT Transform(CXmlDocument& source, CXmlDocument& result,
+                    const std::optional<std::string>& pagePath = std::nullopt);
+  /// Transform with `imgReplExt` as ImgReplExt for this run alone; the kept
+  /// value is untouched, so a run on another thread never sees it.
+  HRESULT TransformWithImgReplExt(CXmlDocument& source, CXmlDocument& result,
+                                  const std::optional<std::string>& pagePath, const std::string& imgReplExt);
+
+  /// Sets the kept ImgReplExt (none: empty).
+  void SetImgReplExt(const std::optional<std::string>& extension);
+  /// Keeps the project's folder (with its trailing separator; none: empty)
+  /// for CurrentProjectPath; the next run works the page parameters out anew.
+  void SetProjectPath(const std::optional<std::string>& path);
+
+  bool IsLoaded() const;
+  const std::string& GetPlatformId() const { return platformId_; }
+  const std::string& GetDefaultExtension() const { return defaultExtension_; }
+  const std::string& GetXslTemplate() const { return xslTemplate_; }
+  const std::string& GetDisplayName() const { return displayName_; }
+  /// The value a parameter has for the next run without page path change
+  /// (empty when it is not set).
+  std::string GetParameter(const std::string& name) const;
+
+ private:
+  // Takes the parameters for one run, the page parameters brought up to date.
+  std::vector<tellmar::xml::StyleSheetParameter> ParametersForRun(const std::optional<std::string>& pagePath,
+                                                                   const std::string* imgReplExt);
+  void SetPagePath(const std::optional<std::string>& pagePath);
+  HRESULT Run(CXmlDocument& source, CXmlDocument& result, const std::optional<std::string>& pagePath,
+              const std::string* imgReplExt);
+
+  std::string platformId_;
+  std::string defaultExtension_;
+  std::string xslTemplate_;
+  std::string displayName_;
+
+  mutable std::mutex mutex_;  // guards everything below
+  std::string projectPath_;
+  std::string currentPagePath_;
+  bool pageParametersStale_ = true;
+  bool loaded_ = false;
+  CXmlDocument styleSheet_;
+  tellmar::xml::Node output_;
+  tellmar::xml::StyleSheet compiled_;
+  tellmar::xml::ExtensionFunctions extensions_;
+  std::map<std::string, std::string> parameters_;
+};

@@ -1,0 +1,84 @@
+// The caret and selection markers: processing instructions carried inside the page text.
+#include "model/page/Markers.h"
+
+#include "model/support/DomNodeHelpers.h"
+
+using tellmar::xml::Node;
+using tellmar::xml::NodeType;
+
+namespace {
+
+// Cuts the first `form` instruction out of `text`; its offset, or -1.
+int CutFirst(std::string& text, const MarkerForm& form) {
+  const size_t at = text.find(form.instruction);
+  if (at == std::string::npos) return -1;
+  text.erase(at, form.instruction.size());
+  return static_cast<int>(at);
+}
+
+void Report(int* out, int value) {
+  if (out != nullptr) *out = value;
+}
+
+Node SelectMarker(const Node& document, const MarkerForm& form) {
+  auto found = document.SelectSingleNode(form.query);
+  return found.ok() ? *found : Node();
+}
+
+}  // namespace
+
+void StripMarkers(std::string& text) {
+  for (const MarkerForm* form : {&kCaretMarker, &kStartMarker, &kEndMarker}) {
+    std::string out;
+    size_t from = 0;
+    for (size_t at = text.find(form->instruction); at != std::string::npos;
+         at = text.find(form->instruction, from)) {
+      out.append(text, from, at - from);
+      from = at + form->instruction.size();
+    }
+    if (from == 0) continue;
+    out.append(text, from, std::string::npos);
+    text.swap(out);
+  }
+}
+
+void ExtractMarkers(std::string& text, int* caret, int* start, int* end) {
+  Report(caret, -1);
+  Report(start, -1);
+  Report(end, -1);
+  const int caretAt = CutFirst(text, kCaretMarker);
+  if (caretAt >= 0) {
+    Report(caret, caretAt);
+    return;
+  }
+  Report(start, CutFirst(text, kStartMarker));
+  Report(end, CutFirst(text, kEndMarker));
+}
+
+bool IsMarkerInstruction(const Node& node) {
+  if (node.IsNull() || node.Type() != NodeType::ProcessingInstruction) return false;
+  const std::string name = node.Name();
+  return name == kCaretMarker.name || name == kStartMarker.name || name == kEndMarker.name;
+}
+
+Node FindMarkedNode(const Node& document) {
+  if (document.IsNull()) return {};
+  const Node root = document.OwnerDocument();
+  if (Node caret = SelectMarker(root, kCaretMarker)) return caret.Parent();
+
+  const Node start = SelectMarker(root, kStartMarker);
+  const Node end = SelectMarker(root, kEndMarker);
+  if (start.IsNull() || end.IsNull()) return {};
+  if (Node next = start.NextSibling()) {
+    switch (next.Type()) {
+      case NodeType::Text:
+      case NodeType::CData:
+      case NodeType::ProcessingInstruction:
+        return next.Parent();
+      default:
+        return next;
+    }
+  }
+  Node parent = start.Parent();
+  return IsSameNodeSkippingMarkers(end.PreviousSibling(), parent) ? parent : Node();
+}

@@ -1,0 +1,323 @@
+// The page document: the one holder of an open page's mark-up, its DOM and its file.
+#include "model/page/MunderDoc.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "model/catalogue/Catalogue.h"
+#include "model/page/Markers.h"
+#include "model/project/PageEntry.h"
+#include "model/project/ProjectEntryTypes.h"
+#include "model/project/ProjectExplorer.h"
+#include "model/project/ProjectFolderItem.h"
+#include "model/project/ProjectItem.h"
+#include "model/project/ProjectItemPageEntry.h"
+#include "model/project/ProjectTree.h"
+#include "model/services/MainFrame.h"
+#include "model/services/ShellServices.h"
+#include "model/support/FileHelpers.h"
+#include "model/text/PageText.h"
+
+namespace {
+
+std::string Format(const char* pattern, const std::string& a, const std::string& b) {
+  const int length = std::snprintf(nullptr, 0, pattern, a.c_str(), b.c_str());
+  std::string out(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+  std::snprintf(out.data(), out.size() + 1, pattern, a.c_str(), b.c_str());
+  return out;
+}
+
+void ShowError(const std::string& text) { GetPrompter().MessageBox(text, "", MB_OK | MB_ICONEXCLAMATION, 0); }
+
+CCatalogue* Catalogue() {
+  IApplication* app = GetTellmarApp();
+  return app != nullptr ? app->GetCatalogue() : nullptr;
+}
+
+}  // namespace
+
+CMunderDoc::CMunderDoc() : m_xMunderDoc(XMunderDoc::Create(*this)) {
+  if (IApplication* app = GetTellmarApp()) {
+    m_undo.SetLimit(app->GetUserProfile().GetProfileInt("Settings", "UndoLevels", 200));
+  }
+}
+
+CMunderDoc::~CMunderDoc() { m_xMunderDoc.reset(); }
+
+void CMunderDoc::SetTitle(const std::string& title) {
+  m_strTitle = title;
+  if (!m_bTitleSet && m_pEntry != nullptr) {
+    m_strTitle = m_pEntry->GetProjectRelativePath();
+    m_bTitleSet = true;
+  }
+  if (m_pFrame != nullptr) m_pFrame->TitleChanged(m_strTitle);
+}
+
+void CMunderDoc::SetPathName(const std::string& path, bool /*addToRecent*/) { m_strPathName = path; }
+
+BOOL CMunderDoc::OnNewDocument() {
+  ClearPropertiesExplorer();
+  return TRUE;
+}
+
+BOOL CMunderDoc::OnOpenDocument(const std::string& path) {
+  IProjectTree* tree = AppGetProjectTree();
+  CProjectItem* item = tree != nullptr ? tree->GetOpeningItem() : nullptr;
+  m_ownedEntry = item != nullptr ? std::make_unique<CProjectItemPageEntry>(*item) : nullptr;
+  const BOOL opened = OpenEntry(m_ownedEntry.get(), path);
+  if (!opened) m_ownedEntry.reset();
+  return opened;
+}
+
+BOOL CMunderDoc::OpenEntry(IPageEntry* entry, const std::string& path) {
+  m_pEntry = entry;
+  if (entry != nullptr && (entry->GetType() & kTypePage) != 0) return OpenPage(path);
+  LaunchEntry(path);  // no page window stays open, whether or not it started
+  m_pEntry = nullptr;
+  return FALSE;
+}
+
+BOOL CMunderDoc::OpenPage(const std::string& path) {
+  const std::string platformId = m_pEntry->GetPlatformID();
+  if (CCatalogue* catalogue = Catalogue()) {
+    m_pPlatform = catalogue->GetPlatforms().Find(platformId);
+    if (m_pPlatform != nullptr) m_dwPlatformUI = m_pPlatform->GetPlatformUI();
+  }
+  m_bCommonForm = m_pEntry->IsInUnpublishedDeviceNode() != FALSE;
+  const HRESULT hr = LoadPage();
+  if (FAILED(hr)) {
+    ShowError(Format("Error opening %s - %s", path, GetErrorText(static_cast<DWORD>(hr))));
+    m_pEntry = nullptr;
+    return FALSE;
+  }
+  m_pEntry->SetOpenDocument(this);
+  m_pDesignImporter = FindTransform(false, kDesignWindowPlatform);
+  m_pPlatformPublisher = FindTransform(true, platformId);
+  if (m_xml.IsCreated() && m_xml.IsRootLoaded() && m_xml.IsParsed()) {
+    ScheduleRefresh();
+  } else {
+    ClearPropertiesExplorer();
+  }
+  m_bLoaded = true;
+  if (hr == S_OK) {
+    if (IMainFrame* frame = GetShellServices().mainFrame) {
+      frame->UpdateSimulators(this);
+      frame->UpdateFontSizeCombo(this);
+    }
+  }
+  return TRUE;
+}
+
+BOOL CMunderDoc::LaunchEntry(const std::string& path) {
+  if (m_pEntry != nullptr && (m_pEntry->GetType() & kTypeLinked) != 0) {
+    // Regenerated before use; a failure leaves the last generated file to show.
+    if ((m_pEntry->GetType() & kTypeConvertedImage) != 0) {
+      m_pEntry->ConvertImage();
+    } else if ((m_pEntry->GetType() & kTypeFile) != 0) {
+      m_pEntry->CopyLinkedFile();
+    }
+  }
+  IShellLauncher* launcher = GetShellLauncher();
+  const DWORD error = launcher != nullptr ? launcher->Launch(ExpandEnvironmentPath(path)) : ENOSYS;
+  if (error == 0) return TRUE;
+  ShowError(Format("Error launching '%s' - %s", path, GetErrorText(error)));
+  return FALSE;
+}
+
+HRESULT CMunderDoc::LoadPage() {
+  std::string text;
+  if ((m_pEntry->GetType() & kTypeLinked) != 0) {
+    const HRESULT generated = m_pEntry->GenerateLinkedPageMarkup(text);
+    // A source that is not there must not open as an empty page.
+    if (generated != S_OK) return FAILED(generated) ? generated : HResultFromErrno(ENOENT);
+    m_strPageDocType = m_pPlatform != nullptr ? m_pPlatform->GetDocType() : std::string();
+    int position = 0;
+    m_strEditingDocType = FindDocTypeDeclaration(text, position);
+    m_bReadOnly = true;
+    m_format = PageTextFormat();
+  } else {
+    const DWORD error = ReadPageFile(m_pEntry->GetFullPath(), text, m_format);
+    if (error != 0) return HResultFromErrno(static_cast<int>(error));
+    int position = 0;
+    m_strPageDocType = FindDocTypeDeclaration(text, position);
+    m_strEditingDocType = m_pPlatform != nullptr ? EditingDocTypeDeclaration(m_pPlatform->GetDocumentElement(),
+                                                                             m_pPlatform->GetEntityDtd())
+                                                 : std::string();
+    SwitchDocType(text, TRUE);
+  }
+  m_scripts.EncodeScriptBlocks(text, m_strPreDeclScripts, m_strPreDeclSpace);
+  m_strMarkup = text;
+  m_xml.SetBaseUrl(m_pEntry->GetFullPath());
+  const HRESULT hr = m_xml.LoadXml(m_strMarkup, m_bCommonForm ? FALSE : TRUE);
+  if (SUCCEEDED(hr)) {
+    SetModified(FALSE);
+    // The text as opened is the first undo base: an edit that comes before
+    // any caret move (a tool, the Properties Explorer) then undoes to it
+    // rather than to an empty page.
+    m_undo.ResetBaseline(RawForm(m_strMarkup, nullptr));
+  }
+  return hr;
+}
+
+BOOL CMunderDoc::Save() {
+  if (m_bReadOnly || m_pEntry == nullptr) return FALSE;
+  std::string copy = EncodeSpecialChars(m_strMarkup);
+  m_scripts.DecodeScriptBlocks(copy, m_strPreDeclScripts, m_strPreDeclSpace);
+  SwitchDocType(copy, FALSE);
+  StripMarkers(copy);
+  const DWORD error = WritePageFile(m_pEntry->GetFullPath(), copy, m_format);
+  if (error == 0) {
+    SetModified(FALSE);
+    return TRUE;
+  }
+  std::string text = Format("Error saving %s: %s", m_pEntry->GetProjectRelativePath(), GetErrorText(error));
+  if (error == EACCES || error == EPERM || error == EROFS) {
+    text += "\n\nThis could be caused by your file being set to 'Read-only'.";
+  }
+  ShowError(text);
+  return FALSE;
+}
+
+BOOL CMunderDoc::OnSaveDocument(const std::string& /*path*/) { return Save(); }
+
+BOOL CMunderDoc::DoFileSave() { return Save(); }
+
+void CMunderDoc::OnCloseDocument() {
+  if (m_pEntry != nullptr) {
+    m_xml.Reset();
+    m_pEntry->SetOpenDocument(nullptr);
+    m_pEntry = nullptr;
+    m_ownedEntry.reset();
+  }
+  m_bLoaded = false;
+  ClearUndoHistory();
+  ClearPropertiesExplorer();
+  m_xMunderDoc.reset();
+}
+
+BOOL CMunderDoc::SaveModified() {
+  if (!m_bModified) return TRUE;
+  IProjectExplorer* explorer = AppGetProjectExplorer();
+  if (explorer != nullptr && explorer->IsSaving()) return DoFileSave();
+  std::string name = m_strTitle;
+  if (name.size() >= 2 && name.compare(name.size() - 2, 2, " *") == 0) name.resize(name.size() - 2);
+  switch (GetPrompter().MessageBox("Save changes to " + name + "?", "", MB_YESNOCANCEL | MB_ICONEXCLAMATION, 0)) {
+    case IDYES: return DoFileSave();
+    case IDNO: return TRUE;
+    default: return FALSE;
+  }
+}
+
+void CMunderDoc::SetModified(BOOL modified) {
+  const bool wasModified = m_bModified;
+  if (m_bReadOnly) {
+    m_bModified = false;
+  } else {
+    const bool marked = m_strTitle.size() >= 2 && m_strTitle.compare(m_strTitle.size() - 2, 2, " *") == 0;
+    const std::string oldTitle = m_strTitle;
+    if (modified && !marked) m_strTitle += " *";
+    if (!modified && marked) m_strTitle.resize(m_strTitle.size() - 2);
+    m_bModified = modified != FALSE;
+    if (!modified) m_undo.MarkSaved();
+    if (m_pFrame != nullptr && m_strTitle != oldTitle) m_pFrame->TitleChanged(m_strTitle);
+  }
+  if (m_pFrame != nullptr && m_bModified != wasModified) m_pFrame->ModifiedChanged(m_bModified);
+}
+
+BOOL CMunderDoc::GetMarkup(std::string& out) const {
+  out = m_strMarkup;
+  return TRUE;
+}
+
+BOOL CMunderDoc::GetParseErrorText(int* filePos, int* line, int* linePos, std::string& text) {
+  text = m_xml.GetParseErrorText();
+  m_xml.GetErrorPosition(filePos, line, linePos);
+  return TRUE;
+}
+
+void CMunderDoc::SwitchDocType(std::string& text, BOOL toEditing) {
+  ::SwitchDocType(text, toEditing != FALSE, m_strPageDocType, m_strEditingDocType);
+}
+
+CProjectItem* CMunderDoc::GetItem() const { return m_pEntry != nullptr ? m_pEntry->GetItem() : nullptr; }
+
+std::string CMunderDoc::GetToolFileName() { return m_pEntry != nullptr ? m_pEntry->GetFullPath() : std::string(); }
+
+std::string CMunderDoc::GetToolDeviceNodeName() {
+  CProjectItem* item = GetItem();
+  const CProjectItem* node = item != nullptr ? item->GetOwner() : nullptr;
+  return node != nullptr ? node->GetName() : std::string();
+}
+
+std::string CMunderDoc::GetToolPlatformId() { return m_pEntry != nullptr ? m_pEntry->GetPlatformID() : std::string(); }
+
+void CMunderDoc::ClearUndoHistory() { m_undo.Clear(); }
+
+// -- Transforms -----------------------------------------------------------------
+
+CXslTransform* CMunderDoc::FindTransform(bool publisher, const std::string& platformId) {
+  CCatalogue* catalogue = Catalogue();
+  if (catalogue == nullptr) return nullptr;
+  CTransformerInfo* info =
+      publisher ? catalogue->GetPublishers().Find(platformId) : catalogue->GetImporters().Find(platformId);
+  return info != nullptr ? &info->GetTransform() : nullptr;
+}
+
+std::string CMunderDoc::TransformBasePath() const {
+  return m_pEntry != nullptr ? m_pEntry->GetParentPathWithSlash() : std::string();
+}
+
+CXslTransform* CMunderDoc::GetPlatformImporter() {
+  return m_pEntry != nullptr ? FindTransform(false, m_pEntry->GetPlatformID()) : nullptr;
+}
+
+bool CMunderDoc::TransformFromDesign(std::string& html) {
+  CXmlDocument design;
+  if (design.LoadXml(html, FALSE) != S_OK || !design.IsCreated() || !design.IsRootLoaded() ||
+      !design.IsParsed() || !design.IsValid()) {
+    return false;
+  }
+  if (m_pDesignImporter == nullptr) return false;
+  const std::string basePath = TransformBasePath();
+  CXmlDocument imported;
+  if (m_pDesignImporter->Transform(design, imported, basePath) != S_OK) return false;
+  CXmlDocument published;
+  CXmlDocument* result = &imported;
+  if (!m_bCommonForm) {
+    if (m_pPlatformPublisher == nullptr ||
+        m_pPlatformPublisher->Transform(imported, published, basePath) != S_OK) {
+      return false;
+    }
+    result = &published;
+  }
+  std::string markup;
+  if (result->GetXml(markup) != S_OK) return false;
+  // The design HTML cannot carry the page's prolog: the page keeps its own.
+  RestorePageProlog(markup, m_strMarkup);
+  html = std::move(markup);
+  return true;
+}
+
+BOOL CMunderDoc::TransformToDesign(CXmlDocument& src, CXmlDocument& dst) {
+  CXslTransform* designPublisher = FindTransform(true, kDesignWindowPlatform);
+  if (designPublisher == nullptr) return FALSE;
+  const std::string basePath = TransformBasePath();
+  if (m_bCommonForm) return designPublisher->Transform(src, dst, basePath) == S_OK ? TRUE : FALSE;
+  CXslTransform* importer = GetPlatformImporter();
+  if (importer == nullptr) return FALSE;
+  CXmlDocument imported;
+  if (importer->Transform(src, imported, basePath) != S_OK) return FALSE;
+  return designPublisher->Transform(imported, dst, basePath) == S_OK ? TRUE : FALSE;
+}
+
+BOOL CMunderDoc::TransformTextToDesign(std::string& text) {
+  CXmlDocument page;
+  page.SetBaseUrl(m_pEntry != nullptr ? m_pEntry->GetFullPath() : std::string());
+  if (page.LoadXml(text, m_bCommonForm ? FALSE : TRUE) != S_OK) return FALSE;
+  CXmlDocument design;
+  if (!TransformToDesign(page, design)) return FALSE;
+  std::string html;
+  if (design.GetXml(html) != S_OK) return FALSE;
+  text = std::move(html);
+  return TRUE;
+}

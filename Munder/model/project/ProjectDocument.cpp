@@ -1,0 +1,425 @@
+// The open project file (.zpj): its entries, folders and settings, saved as they change.
+#include "model/project/ProjectDocument.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <map>
+
+#include "ProjectFileHold.h"
+#include "ProjectPrettyPrint.h"
+#include "base/AppPaths.h"
+#include "base/SysError.h"
+#include "model/project/ProjectExplorer.h"
+#include "model/project/ProjectPaths.h"
+#include "model/services/ShellServices.h"
+#include "model/support/FileHelpers.h"
+#include "model/support/PathHelpers.h"
+
+namespace {
+
+using tellmar::xml::Node;
+using tellmar::xml::NodeType;
+
+constexpr const char* kRootName = "Project";
+constexpr const char* kProjectSettings = "ProjectSettings";
+constexpr const char* kProjectName = "ProjectName";
+constexpr const char* kNextEntryId = "NextEntryID";
+constexpr const char* kAppVersion = "AppVersion";
+
+std::string EntryQuery(int id) { return "//Entry[@id=\"" + std::to_string(id) + "\"]"; }
+std::string FolderQuery(int id) { return "/Project/Folder[@id=\"" + std::to_string(id) + "\"]"; }
+
+// Takes a node out of its parent.
+bool Detach(const Node& node) {
+  Node parent = node.Parent();
+  return !parent.IsNull() && parent.RemoveChild(node).ok();
+}
+
+std::string InstallPath() {
+  IApplication* app = GetTellmarApp();
+  return app ? app->GetInstallPath() : tellmar::InstallFolder();
+}
+
+std::string AppVersion() {
+  IApplication* app = GetTellmarApp();
+  return app ? app->GetVersionInfo().GetFileVersion() : std::string();
+}
+
+}  // namespace
+
+CProjectDocument::CProjectDocument() : hold_(std::make_unique<CProjectFileHold>()) {
+  // Each operation saves when it is done, once.
+  m_bAutoSave = false;
+}
+
+CProjectDocument::~CProjectDocument() = default;
+
+std::string CProjectDocument::GetPathName() const {
+  const auto* path = std::get_if<std::string>(&m_vSource);
+  return IsOpen() && path ? *path : std::string();
+}
+
+bool CProjectDocument::IsFileHeld() const { return hold_->IsHeld(); }
+
+Node CProjectDocument::ProjectSettingsElement() {
+  Node settings;
+  if (IsOpen()) (void)FindChild(m_pRoot, kProjectSettings, settings);
+  return settings;
+}
+
+HRESULT CProjectDocument::Save() {
+  if (!IsOpen()) return CXmlSettingsDocument::Save();
+  const HRESULT hr = CXmlSettingsDocument::Save();
+  if (SUCCEEDED(hr)) {
+    saved_ = true;
+    discardApproved_ = false;
+    hold_->Hold(GetPathName());  // the save put a new file in the old one's place
+    return hr;
+  }
+  std::string text = "Error saving project file - " + GetErrorText(static_cast<DWORD>(hr));
+  if (hr == E_ACCESSDENIED) text += "\n\nThis could be caused by your project file being set to 'Read-only'.";
+  GetPrompter().MessageBox(text, "", MB_OK, 0);
+  return hr;
+}
+
+HRESULT CProjectDocument::SaveChange(HRESULT changed) {
+  // A failed save is reported by Save and leaves the project modified; the
+  // change itself is in memory, and the next save or Close writes it.
+  (void)Save();
+  return changed;
+}
+
+void CProjectDocument::ForgetProject() {
+  EndEntryEnumeration();
+  saved_ = false;
+  discardApproved_ = false;
+  // Nothing of one project may reach the next: above all not a password
+  // typed for its server.
+  publishingInfo_.ResetSettings();
+  publishingInfo_.ForgetPassword();
+  simulatorLayout_.clear();
+  projectName_.clear();
+}
+
+HRESULT CProjectDocument::FailLoad(HRESULT result, std::string reason) {
+  loadError_ = std::move(reason);
+  hold_->Release();
+  (void)Reset();
+  m_bModified = false;
+  ForgetProject();
+  return FAILED(result) ? result : E_FAIL;
+}
+
+HRESULT CProjectDocument::Load(const std::string& path) {
+  if (IsOpen()) {
+    loadError_ = "A project is open already.";
+    return E_UNEXPECTED;
+  }
+  ForgetProject();
+  loadError_.clear();
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    const int error = errno;
+    return FailLoad(HResultFromErrno(error),
+                    error == ENOENT ? "The file does not exist." : tellmar::SystemErrorText(error));
+  }
+  if (S_ISDIR(st.st_mode)) return FailLoad(HResultFromErrno(EISDIR), tellmar::SystemErrorText(EISDIR));
+
+  // A document left by an earlier failure must go before a new parse; what a
+  // save killed half-way left beside the file goes too.
+  (void)Reset();
+  tellmar::RemoveStaleTemporaries(path);
+  const HRESULT loaded = CXmlSettingsDocument::LoadFile(path, FALSE);
+  if (loaded != S_OK) {
+    std::string reason = GetParseErrorText();
+    return FailLoad(loaded, reason.empty() ? "The file cannot be read." : reason);
+  }
+  m_bModified = false;
+  if (GetRootName() != kRootName) return FailLoad(E_FAIL, "The file is not a project file.");
+  if (const HRESULT checked = CheckEntries(); checked != S_OK) return checked;
+
+  hold_->Hold(path);
+  ::setenv("ProjectName", GetProjectName().c_str(), 1);
+  return S_OK;
+}
+
+HRESULT CProjectDocument::CheckEntries() {
+  auto entries = GetDomDocument().AsNode().SelectNodes("//Entry");
+  if (!entries.ok()) return FailLoad(E_FAIL, entries.status().message());
+  std::map<int, int> folderOf;  // entry id -> id of the Folder it lies in
+  for (const Node& entry : *entries) {
+    const std::string id = GetAttributeString(entry, "id", "?");
+    const std::string name = GetValueString(entry, "Name", "");
+    if (!IsSingleComponentName(name)) {
+      return FailLoad(E_ACCESSDENIED, "The project cannot be opened: entry " + id + " names \"" + name +
+                                          "\", which is not a file or folder inside the project folder.");
+    }
+    Node linked;
+    if (FindChild(entry, "LinkedPath", linked) == S_OK && !IsProjectRelativePath(linked.Text())) {
+      return FailLoad(E_ACCESSDENIED, "The project cannot be opened: entry " + id + " is linked to \"" +
+                                          linked.Text() + "\", which is not inside the project folder.");
+    }
+    Node parent = entry.Parent();
+    if (!parent.IsNull() && parent.Name() == "Folder") {
+      folderOf[ParseSettingInt(id)] = ParseSettingInt(GetAttributeString(parent, "id", "0"));
+    }
+  }
+  // A folder inside itself would be listed without end.
+  for (const auto& [entryId, folderId] : folderOf) {
+    int folder = folderId;
+    for (std::size_t steps = 0; folder != 0; ++steps) {
+      auto up = folderOf.find(folder);
+      if (up == folderOf.end()) break;
+      if (steps > folderOf.size()) {
+        return FailLoad(E_FAIL, "The project cannot be opened: the folder of entry " + std::to_string(entryId) +
+                                    " lies inside itself.");
+      }
+      folder = up->second;
+    }
+  }
+  return S_OK;
+}
+
+HRESULT CProjectDocument::Create(const std::string& path, const std::string& projectName) {
+  if (IsOpen()) return E_UNEXPECTED;
+  ForgetProject();
+  loadError_.clear();
+  auto fail = [this](HRESULT hr) {
+    hold_->Release();
+    (void)Reset();
+    m_bModified = false;
+    ForgetProject();
+    return FAILED(hr) ? hr : E_FAIL;
+  };
+  (void)Reset();
+  HRESULT hr = CreateNew(XmlSource(path), kRootName);
+  if (hr != S_OK) return fail(hr);
+  hold_->Hold(path);
+  if (!m_pRoot.SetAttribute(kAppVersion, AppVersion()).ok()) return fail(E_FAIL);
+  m_bModified = true;
+  // Name, root folder and id counter go to disk in one save: the new file
+  // is there whole, or not at all.
+  if (FAILED(hr = SetChildString(m_pRoot, kProjectSettings, kProjectName, projectName))) return fail(hr);
+  projectName_ = projectName;
+  Node folder;
+  if (FAILED(hr = AddChild(m_pRoot, NodeType::Element, "Folder", folder))) return fail(hr);
+  if (!folder.SetAttribute("id", "0").ok()) return fail(E_FAIL);
+  if (FAILED(hr = SetNextEntryId(1))) return fail(hr);
+  if (FAILED(hr = Save())) return fail(hr);
+  return S_OK;
+}
+
+HRESULT CProjectDocument::Close() {
+  if (!IsOpen()) {
+    ForgetProject();
+    return S_OK;
+  }
+  const bool discard = discardApproved_ && IsModified();
+  if (IsModified() && !discard) {
+    const HRESULT hr = Save();
+    if (FAILED(hr)) return hr;  // still open: the change is not lost
+  }
+  if (saved_ && !discard) (void)WritePrettyPrinted();
+  hold_->Release();
+  (void)Reset();
+  m_bModified = false;
+  ForgetProject();
+  return S_OK;
+}
+
+HRESULT CProjectDocument::WritePrettyPrinted() {
+  std::string xml;
+  if (FAILED(GetXml(xml))) return E_FAIL;
+  auto printed = PrettyPrintXml(JoinPath(InstallPath(), "Transformers/PrettyPrint.xsl"), xml);
+  // Without the style sheet the file stays as last saved, which is complete.
+  if (!printed.ok()) return S_FALSE;
+  if (WriteFileAtomically(GetPathName(), *printed) != 0) return Save();
+  return S_OK;
+}
+
+BOOL CProjectDocument::SaveModified() {
+  if (!IsModified()) return TRUE;
+  IProjectExplorer* explorer = AppGetProjectExplorer();
+  if (explorer != nullptr && explorer->IsSaving()) return SUCCEEDED(Save()) ? TRUE : FALSE;
+  std::string text = "Save changes to " + GetProjectName() + "?";
+  switch (GetPrompter().MessageBox(text, "", MB_YESNOCANCEL | MB_ICONEXCLAMATION, 0)) {
+    case IDYES:
+      // A save that failed was reported; closing now would lose the change.
+      return SUCCEEDED(Save()) ? TRUE : FALSE;
+    case IDNO:
+      discardApproved_ = true;
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+HRESULT CProjectDocument::SelectElement(const std::string& query, Node& element) {
+  if (!IsOpen()) return OLE_E_BLANK;
+  auto found = GetDomDocument().AsNode().SelectSingleNode(query);
+  if (!found.ok()) return E_FAIL;
+  if (found->IsNull()) return S_FALSE;
+  element = *found;
+  return S_OK;
+}
+
+HRESULT CProjectDocument::FindEntry(int id, Node& entry) { return SelectElement(EntryQuery(id), entry); }
+
+HRESULT CProjectDocument::FindFolder(int id, Node& folder) { return SelectElement(FolderQuery(id), folder); }
+
+HRESULT CProjectDocument::GetElementId(const Node& element, int& id) {
+  if (element.IsNull()) return E_POINTER;
+  if (!element.HasAttribute("id")) return S_FALSE;
+  id = ParseSettingInt(element.GetAttribute("id"));
+  return S_OK;
+}
+
+HRESULT CProjectDocument::AddEntry(int folderId, Node& entry, int& newId, DWORD type, const std::string& name) {
+  if (!IsSingleComponentName(name)) return E_INVALIDARG;
+  Node folder;
+  if (const HRESULT found = FindFolder(folderId, folder); found != S_OK) return found;
+  newId = AllocateEntryId();
+  Node created;
+  if (const HRESULT added = AddChild(folder, NodeType::Element, "Entry", created); FAILED(added)) return added;
+  HRESULT result = created.SetAttribute("id", std::to_string(newId)).ok() ? S_OK : E_FAIL;
+  result |= SetValueString(created, "Type", std::to_string(type));
+  result |= SetValueString(created, "Name", name);
+  entry = created;
+  return SaveChange(result);
+}
+
+HRESULT CProjectDocument::AddFolder(int id) {
+  if (!IsOpen()) return OLE_E_BLANK;
+  Node folder;
+  if (const HRESULT added = AddChild(m_pRoot, NodeType::Element, "Folder", folder); FAILED(added)) return added;
+  return SaveChange(folder.SetAttribute("id", std::to_string(id)).ok() ? S_OK : E_FAIL);
+}
+
+HRESULT CProjectDocument::RemoveElement(const std::string& query) {
+  Node element;
+  if (const HRESULT found = SelectElement(query, element); found != S_OK) return found;
+  if (!Detach(element)) return E_FAIL;
+  m_bModified = true;
+  return SaveChange(S_OK);
+}
+
+HRESULT CProjectDocument::RemoveEntry(int id) { return RemoveElement(EntryQuery(id)); }
+
+HRESULT CProjectDocument::RemoveFolder(int id) { return RemoveElement(FolderQuery(id)); }
+
+HRESULT CProjectDocument::SetEntryName(int id, const std::string& name) {
+  if (!IsSingleComponentName(name)) return E_INVALIDARG;
+  Node entry;
+  if (const HRESULT found = FindEntry(id, entry); found != S_OK) return found;
+  return SaveChange(SetValueString(entry, "Name", name));
+}
+
+HRESULT CProjectDocument::SetEntryType(int id, DWORD type) {
+  Node entry;
+  if (const HRESULT found = FindEntry(id, entry); found != S_OK) return found;
+  return SaveChange(SetValueString(entry, "Type", std::to_string(type)));
+}
+
+HRESULT CProjectDocument::SetEntryLinkedPath(int id, const std::string& linkedPath) {
+  if (!IsProjectRelativePath(linkedPath)) return E_INVALIDARG;
+  Node entry;
+  if (const HRESULT found = FindEntry(id, entry); found != S_OK) return found;
+  std::string stored = linkedPath;  // the file keeps its own form, '\' between names
+  return SaveChange(SetValueString(entry, "LinkedPath", ToBackslashes(stored)));
+}
+
+HRESULT CProjectDocument::SetDevicePlatform(const Node& element, const std::string& platformId) {
+  if (element.IsNull()) return E_FAIL;
+  return SaveChange(SetChildString(element, "DeviceInfo", "PlatformID", platformId));
+}
+
+BOOL CProjectDocument::SetDevicePublishingInfo(const CPublishingInfo& info, const Node& element) {
+  const BOOL written = info.Save(*this, element);
+  m_bModified = true;
+  (void)SaveChange(S_OK);
+  return written;
+}
+
+int CProjectDocument::FindFirstEntry(int folderId, CProjectItem*& item, const std::string& parentPath) {
+  EndEntryEnumeration();
+  item = nullptr;
+  if (!IsOpen()) return 1;
+  auto entries = GetDomDocument().AsNode().SelectNodes(FolderQuery(folderId) + "/Entry");
+  if (!entries.ok()) return 1;
+  enumeration_ = std::move(*entries);
+  return FindNextEntry(item, parentPath);
+}
+
+int CProjectDocument::FindNextEntry(CProjectItem*& item, const std::string& parentPath) {
+  item = nullptr;
+  while (itemFactory_ != nullptr && enumerated_ < enumeration_.size()) {
+    // An entry of a kind the program does not know hides nothing after it.
+    item = itemFactory_->CreateItem(*this, enumeration_[enumerated_++], parentPath);
+    if (item != nullptr) return 0;
+  }
+  return 1;
+}
+
+void CProjectDocument::EndEntryEnumeration() {
+  enumeration_.clear();
+  enumerated_ = 0;
+}
+
+int CProjectDocument::GetNextEntryId() { return GetChildInt(m_pRoot, kProjectSettings, kNextEntryId, -1); }
+
+HRESULT CProjectDocument::SetNextEntryId(int value) {
+  return SetChildInt(m_pRoot, kProjectSettings, kNextEntryId, value);
+}
+
+int CProjectDocument::AllocateEntryId() {
+  int largest = 0;  // the root folder's
+  if (auto ids = GetDomDocument().AsNode().SelectNodes("//Entry/@id | /Project/Folder/@id"); ids.ok()) {
+    for (const Node& id : *ids) largest = std::max(largest, ParseSettingInt(id.Value()));
+  }
+  // A missing NextEntryID would give -1 and then 0, the root folder's id; a
+  // stale one an id in use. Either would tie two entries to one folder.
+  int next = GetNextEntryId();
+  if (next <= largest) next = largest + 1;
+  (void)SetNextEntryId(next + 1);
+  return next;
+}
+
+BOOL CProjectDocument::SetPublishingInfo(const CPublishingInfo& info) {
+  Node settings = ProjectSettingsElement();
+  if (settings.IsNull()) return FALSE;
+  publishingInfo_ = info;
+  const BOOL written = publishingInfo_.Save(*this, settings);
+  m_bModified = true;
+  (void)SaveChange(S_OK);
+  return written;
+}
+
+BOOL CProjectDocument::SetProjectName(const std::string& name) {
+  if (!IsOpen()) return FALSE;
+  if (FAILED(SetChildString(m_pRoot, kProjectSettings, kProjectName, name))) return FALSE;
+  projectName_ = name;
+  (void)SaveChange(S_OK);
+  return TRUE;
+}
+
+CPublishingInfo& CProjectDocument::GetPublishingInfo() {
+  const std::string login = publishingInfo_.GetPasswordValueName();
+  // Read over the defaults, never over what was there: a value the file
+  // lacks must not come from another project or an earlier state.
+  publishingInfo_.ResetSettings();
+  if (Node settings = ProjectSettingsElement(); !settings.IsNull()) publishingInfo_.Load(*this, settings);
+  if (publishingInfo_.GetPasswordValueName() != login) publishingInfo_.ForgetPassword();
+  return publishingInfo_;
+}
+
+std::string CProjectDocument::GetProjectName() {
+  projectName_ = IsOpen() ? GetChildString(m_pRoot, kProjectSettings, kProjectName, "") : std::string();
+  return projectName_;
+}
+
+std::string CProjectDocument::GetAppVersion() {
+  return IsOpen() ? GetAttributeString(m_pRoot, kAppVersion, "") : std::string();
+}

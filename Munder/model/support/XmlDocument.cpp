@@ -1,0 +1,339 @@
+// The XML document wrapper: one DOM with parse-status flags, a current node and error texts.
+#include "model/support/XmlDocument.h"
+
+#include <cerrno>
+
+#include "model/services/ShellServices.h"
+#include "model/support/DomNodeHelpers.h"
+#include "model/support/FileHelpers.h"
+#include "model/support/PathHelpers.h"
+
+using tellmar::ErrorKind;
+using tellmar::Result;
+using tellmar::xml::Document;
+using tellmar::xml::Node;
+using tellmar::xml::ParseError;
+using tellmar::xml::ParseOptions;
+
+namespace {
+
+std::string WithLine(const std::string& reason, int line) {
+  return reason + "  Line: " + std::to_string(line) + ".";
+}
+
+}  // namespace
+
+// Every operation below catches what our own code could throw (an allocation
+// failure): no exception leaves the wrapper.
+
+HRESULT CXmlDocument::Create() {
+  if (m_bCreated) return S_OK;
+  try {
+    m_pDoc = Document::CreateEmpty();
+  } catch (...) {
+    return E_OUTOFMEMORY;
+  }
+  if (m_pDoc.IsNull()) return E_OUTOFMEMORY;
+  parseError_.reset();
+  m_bCreated = true;
+  return S_OK;
+}
+
+HRESULT CXmlDocument::SaveAs(const std::string& path) {
+  try {
+    if (!CreateDirectoryPath(GetPathHead(path, '/'))) return HResultFromErrno(errno);
+    return WriteBytesTo(path);
+  } catch (...) {
+    return E_FAIL;
+  }
+}
+
+HRESULT CXmlDocument::Validate() {
+  if (!m_bCreated) return E_POINTER;
+  try {
+    ParseError error;
+    const tellmar::Status status = m_pDoc.Validate(&error);
+    if (status.ok()) {
+      m_strValidationError.clear();
+      m_nErrorFilePos = m_nErrorLine = m_nErrorLinePos = 0;
+      m_bValid = true;
+      return S_OK;
+    }
+    if (status.kind() != ErrorKind::Invalid) return E_FAIL;
+    m_strValidationError = WithLine(error.reason, error.line);
+    m_nErrorFilePos = error.filePos;
+    m_nErrorLine = error.line;
+    m_nErrorLinePos = error.linePos;
+    m_bValid = false;
+    return S_FALSE;
+  } catch (...) {
+    return E_FAIL;
+  }
+}
+
+HRESULT CXmlDocument::CreateNew() {
+  if (m_bRootLoaded) Reset();
+  if (m_bCreated) {
+    Reset();
+    return E_FAIL;
+  }
+  const HRESULT hr = Create();
+  if (hr < 0) Reset();
+  return hr;
+}
+
+HRESULT CXmlDocument::CreateNewStream(std::shared_ptr<tellmar::xml::Stream> stream) {
+  m_vSource = std::move(stream);
+  return CreateNew();
+}
+
+HRESULT CXmlDocument::CreateNewFile(const std::string& path) {
+  m_vSource = path;
+  return CreateNew();
+}
+
+HRESULT CXmlDocument::Load(const XmlSource& source, BOOL validate) {
+  try {
+    if (m_bRootLoaded) Reset();
+    HRESULT hr = Create();
+    if (hr < 0) return hr;
+    m_vSource = source;
+    parseError_.reset();
+
+    ParseError error;
+    Result<Document> parsed = tellmar::Status::Error(ErrorKind::Invalid, "No source.");
+    if (const auto* path = std::get_if<std::string>(&source)) {
+      parsed = Document::ParseFile(*path, ParseOptionsFor(*path), &error);
+    } else if (const auto* stream = std::get_if<std::shared_ptr<tellmar::xml::Stream>>(&source);
+               stream != nullptr && *stream) {
+      parsed = Document::ParseStream(**stream, ParseOptionsFor(baseUrl_), &error);
+    } else {
+      Reset();
+      return E_INVALIDARG;
+    }
+    if (!parsed.ok()) {
+      const ErrorKind kind = parsed.status().kind();
+      if (kind == ErrorKind::Internal || (kind == ErrorKind::Io && !std::holds_alternative<std::string>(source))) {
+        Reset();
+        return kind == ErrorKind::Internal ? E_OUTOFMEMORY : E_FAIL;
+      }
+      // Not well-formed, or a file that cannot be read: a parse failure, and
+      // nothing more happens (no root is read from a document that failed).
+      parseError_ = error;
+      return S_FALSE;
+    }
+    m_pDoc = *parsed;
+
+    hr = S_OK;
+    if (validate) {
+      hr = Validate();
+    } else {
+      m_bValid = true;
+    }
+    if (hr >= 0) hr = LoadRootElement();
+    if (hr < 0) Reset();
+    return hr;
+  } catch (...) {
+    Reset();
+    return E_FAIL;
+  }
+}
+
+HRESULT CXmlDocument::LoadStream(std::shared_ptr<tellmar::xml::Stream> stream, BOOL validate) {
+  if (!stream) return E_POINTER;
+  if (!stream->Seek(0).ok()) return E_FAIL;
+  return Load(XmlSource(std::move(stream)), validate);
+}
+
+HRESULT CXmlDocument::LoadFile(const std::string& path, BOOL validate) { return Load(XmlSource(path), validate); }
+
+HRESULT CXmlDocument::LoadXml(const std::string& text, BOOL validate) {
+  try {
+    if (m_bRootLoaded) Reset();
+    HRESULT hr = Create();
+    if (hr < 0) return hr;
+    parseError_.reset();
+
+    ParseError error;
+    Result<Document> parsed = Document::Parse(text, ParseOptionsFor(baseUrl_), &error);
+    if (!parsed.ok()) {
+      if (parsed.status().kind() == ErrorKind::Internal) return E_OUTOFMEMORY;
+      parseError_ = error;
+      return S_FALSE;
+    }
+    m_pDoc = *parsed;
+    m_bParsed = true;
+    hr = LoadRootElement();
+    if (validate) {
+      hr = Validate();
+      m_bValid = (hr == S_OK);
+    } else {
+      m_bValid = true;
+    }
+    return hr;
+  } catch (...) {
+    return E_FAIL;
+  }
+}
+
+HRESULT CXmlDocument::SaveToStream(tellmar::xml::Stream& stream) {
+  if (!m_bCreated) return E_POINTER;
+  try {
+    return m_pDoc.SaveToStream(stream).ok() ? S_OK : E_FAIL;
+  } catch (...) {
+    return E_FAIL;
+  }
+}
+
+HRESULT CXmlDocument::Save() {
+  if (!m_bRootLoaded) return S_OK;
+  try {
+    return WriteBytesTo(m_vSource);
+  } catch (...) {
+    return E_FAIL;
+  }
+}
+
+HRESULT CXmlDocument::Reset() {
+  m_pRoot = Node();
+  m_pCurrent = Node();
+  m_strRootName.clear();
+  m_bRootLoaded = false;
+  m_bValid = false;
+  m_bParsed = false;
+  return ReleaseDocument();
+}
+
+HRESULT CXmlDocument::ReleaseDocument() {
+  m_pDoc = Document();
+  parseError_.reset();
+  m_bCreated = false;
+  return S_OK;
+}
+
+HRESULT CXmlDocument::GetText(std::string& out) {
+  if (!m_bCreated) return E_POINTER;
+  try {
+    return GetDomNodeText(m_pDoc.AsNode(), out);
+  } catch (...) {
+    return E_FAIL;
+  }
+}
+
+HRESULT CXmlDocument::GetXml(std::string& out) {
+  if (!m_bCreated) return E_POINTER;
+  try {
+    return GetDomNodeXml(m_pDoc.AsNode(), out);
+  } catch (...) {
+    return E_FAIL;
+  }
+}
+
+bool CXmlDocument::SetCurrentNode(const Node& node) {
+  if (node.IsNull()) {
+    m_pCurrent = Node();
+    return true;
+  }
+  if (!IsNodeOfDocument(node)) return false;
+  m_pCurrent = node;
+  return true;
+}
+
+bool CXmlDocument::InsertNode(int where, const Node& ref, const Node& node) {
+  if (ref.IsNull() || node.IsNull()) return false;
+  try {
+    switch (where) {
+      case 0: {
+        Node parent = ref.Parent();
+        return !parent.IsNull() && parent.InsertBefore(node, ref).ok();
+      }
+      case 1: {
+        Node target = ref;
+        return target.InsertBefore(node, ref.FirstChild()).ok();
+      }
+      case 2: {
+        Node target = ref;
+        return target.AppendChild(node).ok();
+      }
+      case 3: {
+        Node parent = ref.Parent();
+        return !parent.IsNull() && parent.InsertBefore(node, ref.NextSibling()).ok();
+      }
+      default:
+        return false;
+    }
+  } catch (...) {
+    return false;
+  }
+}
+
+bool CXmlDocument::RemoveNode(const Node& node) {
+  if (!IsNodeOfDocument(node)) return false;
+  Node parent = node.Parent();
+  if (parent.IsNull() || !parent.RemoveChild(node).ok()) return false;
+  if (m_pCurrent == node) m_pCurrent = Node();
+  return true;
+}
+
+HRESULT CXmlDocument::LoadRootElement() {
+  if (!m_bCreated) return E_POINTER;
+  Node root = m_pDoc.Root();
+  // A document without an element (a new one, or one that did not parse)
+  // has no root to report.
+  if (root.IsNull()) return S_FALSE;
+  try {
+    m_strRootName = root.Name();
+  } catch (...) {
+    return E_FAIL;
+  }
+  m_pRoot = root;
+  m_bRootLoaded = true;
+  return S_OK;
+}
+
+bool CXmlDocument::IsNodeOfDocument(const Node& node) const {
+  return m_bCreated && m_bRootLoaded && m_bParsed && !node.IsNull() && m_pDoc.Owns(node);
+}
+
+std::string CXmlDocument::GetParseErrorText() {
+  if (!m_bCreated) return "Document not loaded.";
+  if (parseError_) {
+    m_nErrorLine = parseError_->line;
+    m_nErrorLinePos = parseError_->linePos;
+    m_nErrorFilePos = parseError_->filePos;
+    return WithLine(parseError_->reason, parseError_->line);
+  }
+  if (!m_bValid) return m_strValidationError;
+  return {};
+}
+
+void CXmlDocument::GetErrorPosition(int* filePos, int* line, int* linePos) const {
+  if (filePos != nullptr) *filePos = m_nErrorFilePos;
+  if (line != nullptr) *line = m_nErrorLine;
+  if (linePos != nullptr) *linePos = m_nErrorLinePos;
+}
+
+ParseOptions CXmlDocument::ParseOptionsFor(const std::string& baseUrl) const {
+  ParseOptions options;
+  options.baseUrl = baseUrl;
+  options.allowedRoots = allowedRoots_;
+  if (IApplication* app = GetTellmarApp()) {
+    const std::string projectFolder = app->GetProjectPath(true);
+    if (!projectFolder.empty()) options.allowedRoots.push_back(projectFolder);
+  }
+  return options;
+}
+
+HRESULT CXmlDocument::WriteBytesTo(const XmlSource& target) {
+  if (!m_bCreated) return E_POINTER;
+  if (const auto* stream = std::get_if<std::shared_ptr<tellmar::xml::Stream>>(&target)) {
+    if (!*stream) return E_INVALIDARG;
+    if (!(*stream)->Seek(0).ok() || !(*stream)->SetSize(0).ok()) return E_FAIL;
+    return SaveToStream(**stream);
+  }
+  const auto* path = std::get_if<std::string>(&target);
+  if (path == nullptr) return E_INVALIDARG;
+  auto bytes = m_pDoc.SaveBytes();
+  if (!bytes.ok()) return E_FAIL;
+  return HResultFromErrno(static_cast<int>(WriteFileAtomically(*path, *bytes)));
+}

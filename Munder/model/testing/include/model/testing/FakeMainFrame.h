@@ -1,0 +1,36 @@
+// Test stand-ins for the main frame and a page window's frame: they record what they are asked.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "model/services/MainFrame.h"
+
+class FakeMainFrame : public IMainFrame {
+ public:
+  IProjectExplorer* GetProjectExplorer() override { return projectExplorer; }
+  IProjectTree* GetProjectTree() override { return projectTree; }
+  IPropertiesExplorer* GetPropertiesExplorer() override { return propertiesExplorer; }
+  CZorvekEditView* GetActiveView() override { return activeView; }
+  CMunderDoc* GetActiveDocument() override { return activeDocument; }
+  void UpdateSimulators(CMunderDoc* document) override { simulatorUpdates.push_back(document); }
+  void UpdateFontSizeCombo(CMunderDoc* document) override { fontSizeUpdates.push_back(document); }
+  void ShowFindReplace(CZorvekEditView* view, int startPage) override {
+    findReplaceCalls.emplace_back(view, startPage);
+  }
+
+  IProjectExplorer* projectExplorer = nullptr;
+  IProjectTree* projectTree = nullptr;
+  IPropertiesExplorer* propertiesExplorer = nullptr;
+  CZorvekEditView* activeView = nullptr;
+  CMunderDoc* activeDocument = nullptr;
+  std::vector<CMunderDoc*> simulatorUpdates;
+  std::vector<CMunderDoc*> fontSizeUpdates;
+  std::vector<std::pair<CZorvekEditView*, int>> findReplaceCalls;
+};
+
+class FakeChildFrame : public IChildFrame {
+ public:
+  void ShowSource(bool show) override { showSourceCalls.push_back(show); }
+  std::vector<bool> showSourceCalls;
+};

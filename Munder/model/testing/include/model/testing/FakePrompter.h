@@ -1,0 +1,34 @@
+// A scripted prompter for tests: answers from a queue and records every question.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/services/Prompter.h"
+
+class FakePrompter : public IPrompter {
+ public:
+  struct Message {
+    std::string text;
+    std::string caption;
+    UINT flags = 0;
+    UINT helpContext = 0;
+  };
+
+  /// Takes the next scripted answer; with none left, the safe button.
+  int MessageBox(const std::string& text, const std::string& caption, UINT flags, UINT helpContext) override;
+  void MessageBeep(UINT type) override { beeps.push_back(type); }
+  bool IsShiftDown() override { return shiftDown; }
+  /// Takes the next scripted choice; with none left, a cancelled chooser.
+  std::optional<std::vector<std::string>> ChooseFiles(const FileDialogRequest& request) override;
+
+  std::deque<int> answers;
+  std::deque<std::optional<std::vector<std::string>>> fileChoices;
+  bool shiftDown = false;
+
+  std::vector<Message> messages;
+  std::vector<UINT> beeps;
+  std::vector<FileDialogRequest> fileRequests;
+};

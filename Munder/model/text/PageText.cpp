@@ -1,0 +1,187 @@
+// Page text helpers: the two special characters and the DOCTYPE declaration.
+#include "model/text/PageText.h"
+
+#include <strings.h>
+
+#include <cstring>
+
+#include "model/services/ShellServices.h"
+
+namespace {
+
+bool At(const std::string& text, std::size_t i, const char* what) { return text.compare(i, std::strlen(what), what) == 0; }
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The end (one past) of the DOCTYPE declaration whose text goes on at `i`,
+// an internal subset included.
+std::size_t DocTypeEnd(const std::string& text, std::size_t i) {
+  const auto end = text.find_first_of("[>", i);
+  if (end == std::string::npos) return text.size();
+  if (text[end] == '>') return end + 1;
+  const auto subsetEnd = text.find(']', end);
+  if (subsetEnd == std::string::npos) return text.size();
+  const auto close = text.find('>', subsetEnd);
+  return close == std::string::npos ? text.size() : close + 1;
+}
+
+// The end (one past) of the markup construct that starts at `i` and must be
+// copied untouched, or `i` when none starts there.
+std::size_t VerbatimEnd(const std::string& text, std::size_t i) {
+  auto through = [&](const char* close) {
+    const auto at = text.find(close, i);
+    return at == std::string::npos ? text.size() : at + std::strlen(close);
+  };
+  if (At(text, i, "<!--")) return through("-->");
+  if (At(text, i, "<![CDATA[")) return through("]]>");
+  if (At(text, i, "<?")) return through("?>");
+  if (At(text, i, "<!DOCTYPE")) return DocTypeEnd(text, i);
+  return i;
+}
+
+// Where the declaration `found` (as FindDocTypeDeclaration gave it, from
+// `position`) begins in the text.
+std::size_t DeclarationStart(const std::string& text, int position, const std::string& found) {
+  return text.find(found, static_cast<std::size_t>(position));
+}
+
+}  // namespace
+
+bool DtdSwitchingOff() {
+  IApplication* app = GetTellmarApp();
+  if (app == nullptr) return false;
+  const std::string value = app->GetUserProfile().GetProfileString("Settings", "DTDSwitching", "");
+  return strcasecmp(value.c_str(), "off") == 0;
+}
+
+std::string EncodeSpecialChars(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + 16);
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '<') {
+      const std::size_t end = VerbatimEnd(text, i);
+      if (end > i) {
+        out.append(text, i, end - i);
+        i = end;
+        continue;
+      }
+    }
+    // U+00A0 and U+00AD are C2 A0 and C2 AD; C2 never continues a sequence.
+    if (text[i] == '\xC2' && i + 1 < text.size() && (text[i + 1] == '\xA0' || text[i + 1] == '\xAD')) {
+      out += text[i + 1] == '\xA0' ? "&nbsp;" : "&shy;";
+      i += 2;
+      continue;
+    }
+    out.push_back(text[i++]);
+  }
+  return out;
+}
+
+std::string FindDocTypeDeclaration(const std::string& text, int& position) {
+  int depth = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '>') {
+      --depth;
+    } else if (text[i] == '<' && ++depth == 1) {
+      std::size_t j = i + 1;
+      while (j < text.size() && IsBlank(text[j])) ++j;
+      if (!At(text, j, "!DOCTYPE")) continue;
+      const auto end = text.find_first_of("[>", j);
+      if (end == std::string::npos) continue;
+      position = static_cast<int>(i + 1);
+      return text.substr(j, end - j);
+    }
+  }
+  position = 0;
+  const auto xmlDecl = text.find("<?xml ");
+  if (xmlDecl != std::string::npos) {
+    const auto close = text.find('>', xmlDecl);
+    if (close != std::string::npos) position = static_cast<int>(close + 1);
+  }
+  return {};
+}
+
+void SwitchDocType(std::string& text, bool forward, std::string& ownDecl, std::string& otherDecl) {
+  if (DtdSwitchingOff()) return;
+  int position = 0;
+  if (forward) {
+    if (otherDecl.empty()) return;
+    const std::string found = FindDocTypeDeclaration(text, position);
+    if (!found.empty()) {
+      ownDecl = found;
+      text.replace(DeclarationStart(text, position, found), found.size(), otherDecl);
+    } else if (ownDecl.empty()) {
+      text.insert(static_cast<std::size_t>(position), "<" + otherDecl + ">");
+    }
+    return;
+  }
+  const std::string found = FindDocTypeDeclaration(text, position);
+  if (found.empty()) return;  // nothing in the text to exchange
+  otherDecl = found;
+  const std::size_t start = DeclarationStart(text, position, found);
+  if (!ownDecl.empty()) {
+    text.replace(start, found.size(), ownDecl);
+  } else if (start == static_cast<std::size_t>(position) && start + found.size() < text.size() &&
+             text[start + found.size()] == '>') {
+    text.erase(start - 1, found.size() + 2);
+  }
+}
+
+std::string EditingDocTypeDeclaration(const std::string& documentElement, const std::string& entityDtd) {
+  if (entityDtd.empty() || entityDtd.find('"') != std::string::npos) return {};
+  return "!DOCTYPE " + (documentElement.empty() ? std::string("html") : documentElement) + " SYSTEM \"" +
+         entityDtd + "\"";
+}
+
+namespace {
+
+// [begin, end) of a part of the prolog; begin == end when there is none.
+struct Span {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  bool empty() const { return begin == end; }
+};
+
+Span XmlDeclarationSpan(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  if (!At(text, i, "<?xml") || i + 5 >= text.size() || !IsBlank(text[i + 5])) return {};
+  const auto close = text.find("?>", i);
+  return close == std::string::npos ? Span{} : Span{i, close + 2};
+}
+
+Span DocTypeSpan(const std::string& text) {
+  int position = 0;
+  const std::string found = FindDocTypeDeclaration(text, position);
+  if (found.empty()) return {};
+  const std::size_t begin = static_cast<std::size_t>(position) - 1;
+  const std::size_t end = DocTypeEnd(text, DeclarationStart(text, position, found));
+  return end > begin ? Span{begin, end} : Span{};
+}
+
+std::string TextOf(const std::string& text, Span span) { return text.substr(span.begin, span.end - span.begin); }
+
+// Removes the span and the line end right after it.
+void Cut(std::string& text, Span span) {
+  if (span.empty()) return;
+  std::size_t end = span.end;
+  if (end < text.size() && text[end] == '\n') ++end;
+  text.erase(span.begin, end - span.begin);
+}
+
+}  // namespace
+
+void RestorePageProlog(std::string& text, const std::string& page) {
+  const Span pageDecl = XmlDeclarationSpan(page);
+  const Span pageDocType = DocTypeSpan(page);
+  // The DOCTYPE comes after the declaration: cut it first.
+  Cut(text, DocTypeSpan(text));
+  Cut(text, XmlDeclarationSpan(text));
+  std::string prolog;
+  if (!pageDecl.empty()) prolog += TextOf(page, pageDecl) + "\n";
+  if (!pageDocType.empty()) prolog += TextOf(page, pageDocType) + "\n";
+  std::size_t start = 0;
+  while (start < text.size() && (text[start] == '\n' || text[start] == '\r')) ++start;
+  text = prolog + text.substr(start);
+}

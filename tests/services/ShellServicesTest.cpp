@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/AppPaths.h"
+#include "model/support/SharedControls.h"
+#include "model/testing/ScopedShellServices.h"
+
+namespace {
+
+TEST(ShellServices, WithoutAShellEverythingIsAbsentAndPromptsAreSafe) {
+  ScopedShellServices none{ShellServices{}};
+  EXPECT_EQ(GetTellmarApp(), nullptr);
+  EXPECT_EQ(AppGetProjectTree(), nullptr);
+  EXPECT_EQ(AppGetActiveView(), nullptr);
+  EXPECT_EQ(AppGetActiveDocument(), nullptr);
+  IPrompter& prompter = GetPrompter();
+  EXPECT_EQ(prompter.MessageBox("Replace?", "", MB_YESNO, 0), IDNO);
+  EXPECT_EQ(prompter.MessageBox("Save?", "", MB_YESNOCANCEL | MB_ICONQUESTION, 0), IDCANCEL);
+  EXPECT_EQ(prompter.MessageBox("Done.", "", MB_OK, 0), IDOK);
+  EXPECT_FALSE(prompter.IsShiftDown());
+  EXPECT_FALSE(prompter.ChooseFiles({}).has_value());
+}
+
+TEST(ShellServices, FakesAnswerThroughTheAccessors) {
+  FakeShell shell;
+  auto* doc = reinterpret_cast<CMunderDoc*>(0x10);
+  shell.mainFrame.activeDocument = doc;
+  EXPECT_EQ(AppGetActiveDocument(), doc);
+  EXPECT_EQ(GetTellmarApp(), &shell.app);
+  EXPECT_EQ(GetTellmarApp()->GetInstallPath(), tellmar::InstallFolder());
+  EXPECT_EQ(GetTellmarApp()->GetProjectPath(true), "");
+
+  shell.prompter.answers = {IDYES};
+  shell.prompter.shiftDown = true;
+  EXPECT_EQ(GetPrompter().MessageBox("Replace?", "", MB_YESNO, 0), IDYES);
+  EXPECT_EQ(GetPrompter().MessageBox("Again?", "", MB_YESNO, 0), IDNO);  // script used up
+  GetPrompter().MessageBeep(MB_ICONASTERISK);
+  EXPECT_TRUE(GetPrompter().IsShiftDown());
+  EXPECT_EQ(shell.prompter.messages.size(), 2u);
+  EXPECT_EQ(shell.prompter.beeps, std::vector<UINT>{MB_ICONASTERISK});
+
+  shell.app.SetViewSource(true);
+  EXPECT_EQ(shell.app.profile.GetProfileString("SETTINGS", "viewsource", ""), "on");
+}
+
+TEST(ShellFileOperation, NeedsAnOperationASourceAndAService) {
+  FakeShell shell;
+  CShellFileOperation nothing;
+  EXPECT_FALSE(nothing.Execute());
+  CShellFileOperation noSource;
+  noSource.SetOperation(FileOperationKind::Delete, {});
+  EXPECT_FALSE(noSource.Execute());
+  EXPECT_TRUE(shell.fileOperations.requests.empty());
+
+  CShellFileOperation trash;
+  trash.AddSourceFile("/p/a.wml");
+  FileOperationFlags flags;
+  flags.silent = flags.allowUndo = true;
+  trash.SetOperation(FileOperationKind::Delete, flags);
+  EXPECT_TRUE(trash.Execute());
+  ASSERT_EQ(shell.fileOperations.requests.size(), 1u);
+  EXPECT_EQ(shell.fileOperations.requests[0].sources, std::vector<std::string>{"/p/a.wml"});
+  EXPECT_TRUE(shell.fileOperations.requests[0].flags.allowUndo);
+  shell.fileOperations.succeed = false;
+  EXPECT_FALSE(trash.Execute());
+}
+
+TEST(MainFrameRules, FontSizeEntries) {
+  EXPECT_EQ(FontSizeEntries(0x80), (std::vector<std::string>{"Default", "1", "2", "3", "4", "5", "6", "7"}));
+  EXPECT_EQ(FontSizeEntries(0x80 | 0x600), FontSizeEntries(0x80));
+  EXPECT_EQ(FontSizeEntries(0x600), (std::vector<std::string>{"Default", "Big", "Small"}));
+  EXPECT_TRUE(FontSizeEntries(0x200).empty());
+  EXPECT_TRUE(FontSizeEntries(0).empty());
+}
+
+TEST(VersionInfo, ValuesAndDerivedTexts) {
+  FakeApplication app;
+  const CVersionInfo& v = app.GetVersionInfo();
+  EXPECT_EQ(v.GetFileVersion(), "1.0.0.1");
+  EXPECT_EQ(v.GetCompanyRegistryPath(), "SOFTWARE\\Zorvek");
+  EXPECT_EQ(v.GetOriginalFilename(), "tellmar");
+  EXPECT_EQ(v.GetValue(CVersionInfo::ProductName), "Tellmar");
+  EXPECT_EQ(v.GetValue(11), "");
+  EXPECT_EQ(v.GetValue(12), "");
+}
+
+TEST(CodeColors, TwelveDefaultsInOrder) {
+  const auto items = DefaultCodeColorItems();
+  ASSERT_EQ(items.size(), 12u);
+  EXPECT_EQ(items[0].displayName, "Text");
+  EXPECT_EQ(items[1].foreground, "#A52A2A");
+  EXPECT_EQ(items[7].background, "#FFFF00");
+  EXPECT_EQ(items[9].displayName, "Parse Error");
+  EXPECT_EQ(items[9].fontFace, "");
+  EXPECT_EQ(items[9].background, "#DCDCDC");
+  EXPECT_EQ(items[11].cssClass, "csCommentDelim");
+  for (const auto& item : items) {
+    if (item.displayName != "Parse Error") {
+      EXPECT_EQ(item.fontFace + item.fontSize, "Courier10");
+    }
+  }
+}
+
+TEST(SharedControls, ColourTextsAndSortState) {
+  EXPECT_EQ(FormatColorString(0x00336699), "#996633");
+  EXPECT_EQ(ParseColorString("#996633"), 0x00336699u);
+  EXPECT_EQ(ParseColorString("#99663"), 0u);
+  EXPECT_EQ(ParseColorString("996633"), 0u);
+  EXPECT_EQ(ParseColorString("#99663G"), 0u);
+
+  CSortState sort;
+  EXPECT_EQ(sort.GetSortColumn(), -1);
+  sort.OnHeaderClick(2);
+  EXPECT_EQ(sort.GetSortColumn(), 2);
+  EXPECT_TRUE(sort.IsSortAscending());
+  sort.OnHeaderClick(2);
+  EXPECT_FALSE(sort.IsSortAscending());
+  sort.OnHeaderClick(0);
+  EXPECT_TRUE(sort.IsSortAscending());
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include "model/text/PageEncoding.h"
+
+namespace {
+
+using LineEnd = PageTextFormat::LineEnd;
+using namespace std::string_literals;
+
+struct RoundTrip {
+  const char* label;
+  std::string bytes;
+  std::string text;  // decoded, UTF-8 with LF
+  PageTextFormat format;
+};
+
+TEST(PageEncoding, DecodesAndWritesBackByteForByte) {
+  const RoundTrip cases[] = {
+      {"plain UTF-8", "<?xml version=\"1.0\"?>\n<wml>\xC3\xA0</wml>\n",
+       "<?xml version=\"1.0\"?>\n<wml>\u00e0</wml>\n", {"UTF-8", false, LineEnd::kLf}},
+      {"UTF-8 with a byte order mark and CR LF", "\xEF\xBB\xBF<wml>\r\n<p/>\r\n</wml>",
+       "<wml>\n<p/>\n</wml>", {"UTF-8", true, LineEnd::kCrLf}},
+      {"declared Latin-1", "<?xml version='1.0' encoding='ISO-8859-1'?><wml>\xE0\xA0\x96</wml>",
+       "<?xml version='1.0' encoding='ISO-8859-1'?><wml>\u00e0\u00a0\u0096</wml>",
+       {"ISO-8859-1", false, LineEnd::kLf}},
+      {"undeclared windows-1252", "<wml>\x93q\x94 \x80 \x81</wml>\r\n", "<wml>\u201cq\u201d \u20ac \u0081</wml>\n",
+       {"windows-1252", false, LineEnd::kCrLf}},
+      {"UTF-16 little-endian with a mark", "\xFF\xFE<\0w\0>\0\xAC \r\0\n\0"s, "<w>\u20ac\n",
+       {"UTF-16LE", true, LineEnd::kCrLf}},
+      {"UTF-16 big-endian without a mark", "\0<\0?\0x\0m\0l\0 \0?\0>\0\n"s, "<?xml ?>\n",
+       {"UTF-16BE", false, LineEnd::kLf}},
+      {"old Mac line ends", "<a>\r<b/>\r</a>", "<a>\n<b/>\n</a>", {"UTF-8", false, LineEnd::kCr}},
+      {"declared KOI8-R", "<?xml version=\"1.0\" encoding=\"KOI8-R\"?><p>\xC1</p>",
+       "<?xml version=\"1.0\" encoding=\"KOI8-R\"?><p>\u0430</p>", {"KOI8-R", false, LineEnd::kLf}},
+  };
+  for (const auto& c : cases) {
+    std::string text;
+    PageTextFormat format;
+    ASSERT_EQ(DecodePageText(c.bytes, text, format), 0u) << c.label;
+    EXPECT_EQ(text, c.text) << c.label;
+    EXPECT_EQ(format, c.format) << c.label;
+    std::string bytes;
+    ASSERT_EQ(EncodePageText(text, format, bytes), 0u) << c.label;
+    EXPECT_EQ(bytes, c.bytes) << c.label;
+  }
+}
+
+TEST(PageEncoding, DeclaredUtf8ThatIsNotFallsBackToWindows1252) {
+  const std::string bytes = "<?xml version=\"1.0\" encoding=\"utf-8\"?><p>caf\xE9</p>";
+  std::string text;
+  PageTextFormat format;
+  ASSERT_EQ(DecodePageText(bytes, text, format), 0u);
+  EXPECT_EQ(format.encoding, "windows-1252");
+  EXPECT_NE(text.find("caf\u00e9"), std::string::npos);
+  std::string back;
+  ASSERT_EQ(EncodePageText(text, format, back), 0u);
+  EXPECT_EQ(back, bytes);
+}
+
+TEST(PageEncoding, RefusesBytesThatAreNotText) {
+  const std::string refused[] = {
+      "<p>a\0b</p>"s,          // a NUL in an 8-bit page
+      "\xFF\xFE<\0\0\xD8"s,    // a lone UTF-16 surrogate
+      "\xEF\xBB\xBF<p>\xFF"s,  // a UTF-8 mark before bytes that are not UTF-8
+  };
+  for (const auto& bytes : refused) {
+    std::string text = "kept";
+    PageTextFormat format;
+    format.encoding = "kept";
+    EXPECT_EQ(DecodePageText(bytes, text, format), static_cast<DWORD>(EILSEQ));
+    EXPECT_EQ(text, "kept");
+    EXPECT_EQ(format.encoding, "kept");
+  }
+}
+
+TEST(PageEncoding, CharactersTheEncodingLacksBecomeReferences) {
+  std::string bytes;
+  ASSERT_EQ(EncodePageText("<p>\u20ac \u4e2d \u00e9</p>", {"ISO-8859-1", false, LineEnd::kLf}, bytes), 0u);
+  EXPECT_EQ(bytes, "<p>&#8364; &#20013; \xE9</p>");
+  ASSERT_EQ(EncodePageText("<p>\u4e2d\u0430</p>", {"KOI8-R", false, LineEnd::kLf}, bytes), 0u);
+  EXPECT_EQ(bytes, "<p>&#20013;\xC1</p>");
+  EXPECT_EQ(EncodePageText("\xC3", {"UTF-8", false, LineEnd::kLf}, bytes), static_cast<DWORD>(EILSEQ));
+}
+
+TEST(PageEncoding, DeclaredEncodingIsReadFromTheFirstDeclaration) {
+  EXPECT_EQ(DeclaredEncoding("<%@ page %>\n<?xml version=\"1.0\" encoding = 'Shift_JIS' ?><a/>"), "Shift_JIS");
+  EXPECT_EQ(DeclaredEncoding("<?xml version=\"1.0\"?><a encoding='x'/>"), "");
+  EXPECT_EQ(DeclaredEncoding("<?xml-stylesheet encoding='x'?><a/>"), "");
+  EXPECT_EQ(DeclaredEncoding("<a/>"), "");
+}
+
+}  // namespace

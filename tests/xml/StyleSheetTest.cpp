@@ -1,0 +1,93 @@
+// Style sheets: named extension functions offered per run, and results as text or as file bytes.
+#include "xml/StyleSheet.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Parsed.h"
+
+using tellmar::ErrorKind;
+using tellmar::Result;
+using tellmar::Status;
+using tellmar::xml::ExtensionArgument;
+using tellmar::xml::ExtensionFunctions;
+using tellmar::xml::StyleSheet;
+
+namespace {
+
+StyleSheet Compiled(const std::string& body, const std::string& output = "<xsl:output method=\"text\"/>") {
+  auto sheet = StyleSheet::Compile(Parsed("<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\""
+                                          " xmlns:t=\"urn:test\">" + output + body + "</xsl:stylesheet>"));
+  EXPECT_TRUE(sheet.ok()) << sheet.status().message();
+  return sheet.ok() ? *sheet : StyleSheet();
+}
+
+// t:show(x): what the function was given, as one line.
+ExtensionFunctions Show() {
+  auto show = [](const std::vector<ExtensionArgument>& args) -> Result<std::string> {
+    std::string line = std::to_string(args.size()) + ":";
+    for (const ExtensionArgument& a : args) {
+      line += a.isNodeSet ? "set(" + std::to_string(a.nodeCount) + "," + std::to_string(static_cast<int>(a.firstNodeType)) +
+                                "," + a.firstNodeText + ")"
+                          : "value";
+      line += "[" + a.text + "]";
+    }
+    return line;
+  };
+  auto fail = [](const std::vector<ExtensionArgument>&) -> Result<std::string> {
+    return Status::Error(ErrorKind::Invalid, "refused by the test");
+  };
+  return {{"urn:test", "show", show}, {"urn:test", "fail", fail}};
+}
+
+const tellmar::xml::Document kPage = Parsed("<card id=\"c1\"><!--note--><p>Hi <b>there</b></p></card>");
+
+}  // namespace
+
+TEST(StyleSheet, ExtensionFunctionsSeeTheirArgumentsAsXPathGaveThem) {
+  StyleSheet sheet = Compiled(
+      "<xsl:template match=\"/\">"
+      "<xsl:value-of select=\"t:show(//@id)\"/>|<xsl:value-of select=\"t:show(//comment())\"/>|"
+      "<xsl:value-of select=\"t:show(//p)\"/>|<xsl:value-of select=\"t:show(//none)\"/>|"
+      "<xsl:value-of select=\"t:show('a', 2)\"/>|<xsl:value-of select=\"t:show()\"/>"
+      "</xsl:template>");
+  auto out = sheet.Apply(kPage, {}, Show());
+  ASSERT_TRUE(out.ok()) << out.status().message();
+  EXPECT_EQ(*out,
+            "1:set(1,2,c1)[c1]|1:set(1,8,note)[note]|1:set(1,1,Hi there)[Hi there]|1:set(0,0,)[]|"
+            "2:value[a]value[2]|0:");
+}
+
+TEST(StyleSheet, ARunWithoutAFunctionItCallsFailsEveryTime) {
+  StyleSheet sheet = Compiled("<xsl:template match=\"/\"><xsl:value-of select=\"t:show(.)\"/></xsl:template>");
+  EXPECT_FALSE(sheet.Apply(kPage, {}).ok());
+  ASSERT_TRUE(sheet.Apply(kPage, {}, Show()).ok());
+  // libxml2 keeps the function it found with the compiled expression; a run
+  // that was not given it still fails.
+  auto bare = sheet.Apply(kPage, {});
+  ASSERT_FALSE(bare.ok());
+  EXPECT_EQ(bare.status().kind(), ErrorKind::Invalid);
+  ExtensionFunctions other = {{"urn:other", "show", Show()[0].function}};
+  EXPECT_FALSE(sheet.Apply(kPage, {}, other).ok()) << "the namespace is part of the name";
+}
+
+TEST(StyleSheet, AFailingFunctionStopsTheRunWithItsReason) {
+  StyleSheet sheet = Compiled("<xsl:template match=\"/\"><xsl:value-of select=\"t:fail(.)\"/>after</xsl:template>");
+  auto out = sheet.Apply(kPage, {}, Show());
+  ASSERT_FALSE(out.ok());
+  EXPECT_EQ(out.status().kind(), ErrorKind::Invalid);
+  EXPECT_NE(out.status().message().find("refused by the test"), std::string::npos) << out.status().message();
+}
+
+TEST(StyleSheet, BytesAreEncodedAsTheOutputSaysAndTextStaysUtf8) {
+  StyleSheet sheet = Compiled("<xsl:template match=\"/\"><deck>caf\xC3\xA9</deck></xsl:template>",
+                              "<xsl:output method=\"xml\" encoding=\"ISO-8859-1\"/>");
+  auto text = sheet.Apply(kPage, {});
+  auto bytes = sheet.ApplyToBytes(kPage, {});
+  ASSERT_TRUE(text.ok() && bytes.ok());
+  EXPECT_NE(text->find(">caf\xC3\xA9</deck>"), std::string::npos) << testing::PrintToString(*text);
+  EXPECT_NE(bytes->find(">caf\xE9</deck>"), std::string::npos) << *bytes;
+  EXPECT_EQ(bytes->rfind("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", 0), 0u) << *bytes;
+}
