@@ -5,56 +5,22 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
+#include "TreeFixture.h"
 #include "explorers/ItemOrder.h"
-#include "explorers/MemoryItemTree.h"
-#include "explorers/ProjectItemTree.h"
-#include "explorers/TreeWalk.h"
-#include "model/project/ProjectDocument.h"
-#include "model/project/ProjectEntryTypes.h"
 #include "model/project/ProjectFolderItem.h"
-#include "model/project/ProjectItemFactory.h"
-#include "model/testing/ScopedShellServices.h"
 
 namespace {
 
 using namespace tellmar;
 
-class FilledTree : public ::testing::Test {
+class FilledTree : public tellmar::testing::TreeProject {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(std::filesystem::create_directories(dir / "project"));
-    ASSERT_EQ(project.Create(dir / "project/Site.zpj", "Site"), S_OK);
-    project.SetItemFactory(&factory);
-    tree.SetExpandingHandler([this](TreeItem h) { items.OnItemExpanding(h); });
-  }
-  void TearDown() override {
-    while (TreeItem top = tree.GetRootItem()) tree.DeleteItem(top);
-    project.Close();
-  }
-  int Add(int folder, DWORD type, const std::string& name) {
-    tellmar::xml::Node entry;
-    int id = 0;
-    EXPECT_EQ(project.AddEntry(folder, entry, id, type, name), S_OK);
-    if (type & kTypeContainer) {
-      EXPECT_EQ(project.AddFolder(id), S_OK);
-    }
-    return id;
-  }
   std::vector<std::string> Children(TreeItem parent) const {
     std::vector<std::string> labels;
     for (TreeItem h = tree.GetChildItem(parent); h != 0; h = tree.GetNextSiblingItem(h))
       labels.push_back(tree.GetItemText(h) + ":" + std::to_string(tree.GetItemImage(h)));
     return labels;
   }
-  std::string Folder() const { return dir / "project"; }
-
-  FakeShell shell;
-  tellmar::testing::TempDir dir{"trees"};
-  CProjectDocument project;
-  CProjectItemFactory factory;
-  MemoryItemTree tree{true};
-  ProjectItemTree items{tree, project};
 };
 
 TEST_F(FilledTree, TheRootLevelComesSortedAndFoldersFillWhenOpened) {
@@ -67,7 +33,7 @@ TEST_F(FilledTree, TheRootLevelComesSortedAndFoldersFillWhenOpened) {
   Add(node, kTypeLinkedPage, "index.wml");
   Add(all, kTypePageEntry, "index.all");
 
-  items.Reset("Site", Folder());
+  items.Reset("Site", P(""));
   const TreeItem root = tree.GetRootItem();
   EXPECT_EQ(tree.GetItemText(root), "Site");
   EXPECT_EQ(tree.GetItemImage(root), kImageProjectRoot);
@@ -76,7 +42,7 @@ TEST_F(FilledTree, TheRootLevelComesSortedAndFoldersFillWhenOpened) {
   EXPECT_EQ(items.GetAllDevicesNode()->GetName(), "All Devices");
 
   // Nothing below the first level until a folder opens.
-  const TreeItem phone = FindItem(tree, Folder() + "/Phone", 0, true);
+  const TreeItem phone = Item("Phone");
   ASSERT_NE(phone, 0u);
   EXPECT_EQ(tree.GetChildItem(phone), 0u);
   EXPECT_EQ(CountDataItems(tree, 0), 4);
@@ -84,21 +50,21 @@ TEST_F(FilledTree, TheRootLevelComesSortedAndFoldersFillWhenOpened) {
   EXPECT_EQ(Children(phone), (std::vector<std::string>{"images:0", "index.wml:8"}));
   EXPECT_EQ(CountDataItems(tree, 0), 8);
 
-  const TreeItem logo = FindItem(tree, Folder() + "/Phone/images/logo.wbmp", 0, true);
+  const TreeItem logo = Item("Phone/images/logo.wbmp");
   ASSERT_NE(logo, 0u);
   EXPECT_EQ(tree.GetItemData(logo)->GetOwner(), tree.GetItemData(phone)) << "owned by its device node";
   EXPECT_EQ(items.GetItemPath(logo), "\\Phone\\images\\logo.wbmp");
   EXPECT_EQ(items.GetItemPath(root), "\\");
 
   // A folder with nothing in it loses its expand button.
-  const TreeItem empty = FindItem(tree, Folder() + "/empty", 0, true);
+  const TreeItem empty = Item("empty");
   EXPECT_FALSE(tree.ItemHasChildren(empty));
 }
 
 TEST_F(FilledTree, ResetStartsOverAndAnItemWithoutEntryFillsNothing) {
   Add(0, kTypePageEntry, "a.wml");
-  items.Reset("Site", Folder());
-  items.Reset("Renamed", Folder());
+  items.Reset("Site", P(""));
+  items.Reset("Renamed", P(""));
   EXPECT_EQ(tree.GetNextSiblingItem(tree.GetRootItem()), 0u) << "one root only";
   EXPECT_EQ(tree.GetItemText(tree.GetRootItem()), "Renamed");
   EXPECT_EQ(CountDataItems(tree, 0), 1);

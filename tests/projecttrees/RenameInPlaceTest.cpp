@@ -4,17 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "TempDir.h"
-#include "explorers/MemoryItemTree.h"
-#include "explorers/ProjectItemTree.h"
+#include "TreeFixture.h"
 #include "explorers/ProjectTreeRename.h"
 #include "explorers/RenameRules.h"
-#include "explorers/TreeWalk.h"
-#include "model/project/ProjectDocument.h"
-#include "model/project/ProjectEntryTypes.h"
-#include "model/project/ProjectItem.h"
-#include "model/project/ProjectItemFactory.h"
-#include "model/testing/ScopedShellServices.h"
 
 namespace {
 
@@ -22,52 +14,18 @@ using namespace tellmar;
 using tellmar::testing::ReadAll;
 namespace fs = std::filesystem;
 
-class Rename : public ::testing::Test {
+class Rename : public tellmar::testing::TreeProject {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fs::create_directories(dir / "project"));
-    ASSERT_EQ(project.Create(dir / "project/Site.zpj", "Site"), S_OK);
-    project.SetItemFactory(&factory);
-    tree.SetExpandingHandler([this](TreeItem h) { items.OnItemExpanding(h); });
+    TreeProject::SetUp();
     hooks.settings = &project;
     hooks.publisherExtension = [](const std::string&) { return std::string(".wml"); };
     hooks.imageExtension = [](const std::string&) { return std::string(".wbmp"); };
   }
-  void TearDown() override {
-    while (TreeItem top = tree.GetRootItem()) tree.DeleteItem(top);
-    project.Close();
-  }
-  int Add(int folder, DWORD type, const std::string& path, const std::string& linked = "") {
-    tellmar::xml::Node entry;
-    int id = 0;
-    EXPECT_EQ(project.AddEntry(folder, entry, id, type, fs::path(path).filename().string()), S_OK);
-    if (type & kTypeContainer) {
-      EXPECT_EQ(project.AddFolder(id), S_OK);
-      fs::create_directories(dir / ("project/" + path));
-    } else {
-      dir.Write("project/" + path, path);
-    }
-    if (!linked.empty()) {
-      EXPECT_EQ(project.SetEntryLinkedPath(id, linked), S_OK);
-    }
-    return id;
-  }
-  void Show() {
-    items.Reset("Site", P(""));
-    ExpandAll(tree, 0);
-  }
-  std::string P(const std::string& path) const { return path.empty() ? dir / "project" : dir / ("project/" + path); }
-  TreeItem Item(const std::string& path) const { return FindItem(tree, P(path), 0, true); }
   LabelEdit Edit(const std::string& path, const std::string& text) {
     return EndLabelEdit(items, Item(path), text, false, hooks);
   }
 
-  FakeShell shell;
-  tellmar::testing::TempDir dir{"rename"};
-  CProjectDocument project;
-  CProjectItemFactory factory;
-  MemoryItemTree tree{true};
-  ProjectItemTree items{tree, project};
   RenameHooks hooks;
 };
 

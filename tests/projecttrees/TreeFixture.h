@@ -1,13 +1,21 @@
 // Small project trees for the trees' tests: items of a given Type, name and path.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "TempDir.h"
 #include "explorers/MemoryItemTree.h"
+#include "explorers/ProjectItemTree.h"
+#include "explorers/TreeWalk.h"
 #include "model/project/ProjectDocument.h"
 #include "model/project/ProjectEntryTypes.h"
 #include "model/project/ProjectItem.h"
+#include "model/project/ProjectItemFactory.h"
+#include "model/testing/ScopedShellServices.h"
 
 namespace tellmar::testing {
 
@@ -39,6 +47,53 @@ class SmallTree {
   CProjectDocument project;
   MemoryItemTree tree{true};
   TreeItem root = 0;
+};
+
+/// A new project in a temporary folder shown in an owning in-memory tree;
+/// entries are added with their files or folders on disk.
+class TreeProject : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(std::filesystem::create_directories(dir / "project"));
+    ASSERT_EQ(project.Create(dir / "project/Site.zpj", "Site"), S_OK);
+    project.SetItemFactory(&factory);
+    tree.SetExpandingHandler([this](TreeItem h) { items.OnItemExpanding(h); });
+  }
+  void TearDown() override {
+    while (TreeItem top = tree.GetRootItem()) tree.DeleteItem(top);
+    project.Close();
+  }
+  /// Adds the entry of `path` (relative to the project folder) to folder
+  /// `folder`, with `linked` as its LinkedPath when given; its id.
+  int Add(int folder, DWORD type, const std::string& path, const std::string& linked = "") {
+    tellmar::xml::Node entry;
+    int id = 0;
+    EXPECT_EQ(project.AddEntry(folder, entry, id, type, std::filesystem::path(path).filename().string()), S_OK);
+    if (type & kTypeContainer) {
+      EXPECT_EQ(project.AddFolder(id), S_OK);
+      std::filesystem::create_directories(P(path));
+    } else {
+      dir.Write("project/" + path, path);
+    }
+    if (!linked.empty()) {
+      EXPECT_EQ(project.SetEntryLinkedPath(id, linked), S_OK);
+    }
+    return id;
+  }
+  /// Fills the tree from the project file and opens every folder.
+  void Show() {
+    items.Reset("Site", P(""));
+    ExpandAll(tree, 0);
+  }
+  std::string P(const std::string& path) const { return path.empty() ? dir / "project" : dir / ("project/" + path); }
+  TreeItem Item(const std::string& path) const { return FindItem(tree, P(path), 0, true); }
+
+  FakeShell shell;
+  TempDir dir{"trees"};
+  CProjectDocument project;
+  CProjectItemFactory factory;
+  MemoryItemTree tree{true};
+  ProjectItemTree items{tree, project};
 };
 
 }  // namespace tellmar::testing
