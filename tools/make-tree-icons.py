@@ -96,19 +96,15 @@ def check_box(mark):
     return draw
 
 
-def tick(icon):
-    icon.line(4, 8, 6, 10, BLACK)
-    icon.line(4, 7, 6, 9, BLACK)
-    icon.line(7, 9, 11, 5, BLACK)
-    icon.line(7, 8, 11, 4, BLACK)
+def tick(icon, colour=BLACK):
+    for dy in (0, 1):
+        icon.line(4, 7 + dy, 6, 9 + dy, colour)
+        icon.line(7, 8 + dy, 11, 4 + dy, colour)
 
 
 def grey_tick(icon):
     icon.fill(3, 3, 12, 12, SILVER)
-    icon.line(4, 8, 6, 10, GREY)
-    icon.line(4, 7, 6, 9, GREY)
-    icon.line(7, 9, 11, 5, GREY)
-    icon.line(7, 8, 11, 4, GREY)
+    tick(icon, GREY)
 
 
 PICTURES = {

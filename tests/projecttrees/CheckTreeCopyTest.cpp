@@ -15,12 +15,7 @@ class Picking : public tellmar::testing::TreeProject {
  protected:
   void SetUp() override {
     TreeProject::SetUp();
-    const int all = Add(0, kTypeAllDevicesEntry, "All");
-    const int node = Add(0, kTypeDeviceNodeEntry, "Nokia");
-    const int f = Add(all, kTypeFolderEntry, "All/f");
-    Add(f, kTypePageEntry, "All/f/p.all");
-    const int mirror = Add(node, kTypeFolderEntry | kTypeLinked, "Nokia/f", "All/f");
-    Add(mirror, kTypeLinkedPage, "Nokia/f/p.wml", "All/f/p.all");
+    const int node = AddMirrored();
     Add(node, kTypePageEntry, "Nokia/own.wml");
     Add(0, kTypePageEntry, "top.wml");
     Show();

@@ -22,12 +22,7 @@ class TreeWindow : public tellmar::testing::TreeProject {
  protected:
   void SetUp() override {
     TreeProject::SetUp();
-    const int all = Add(0, kTypeAllDevicesEntry, "All");
-    const int node = Add(0, kTypeDeviceNodeEntry, "Nokia");
-    const int f = Add(all, kTypeFolderEntry, "All/f");
-    Add(f, kTypePageEntry, "All/f/p.all");
-    const int mirror = Add(node, kTypeFolderEntry | kTypeLinked, "Nokia/f", "All/f");
-    Add(mirror, kTypeLinkedPage, "Nokia/f/p.wml", "All/f/p.all");
+    const int node = AddMirrored();
     Add(node, kTypeImageEntry, "Nokia/logo.wbmp");
     Add(0, kTypePageEntry, "a.wml");
 

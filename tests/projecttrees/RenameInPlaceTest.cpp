@@ -98,13 +98,9 @@ TEST_F(Rename, AFolderCarriesItsItemsAndTheRootRenamesTheProject) {
 }
 
 TEST_F(Rename, AllDevicesRenamesCarryTheLinkedMirrorsAlong) {
-  const int all = Add(0, kTypeAllDevicesEntry, "All");
-  const int node = Add(0, kTypeDeviceNodeEntry, "Nokia");
-  const int f = Add(all, kTypeFolderEntry, "All/f");
-  Add(f, kTypePageEntry, "All/f/p.all");
-  const int mirror = Add(node, kTypeFolderEntry | kTypeLinked, "Nokia/f", "All/f");
-  Add(mirror, kTypeLinkedPage, "Nokia/f/p.wml", "All/f/p.all");
+  AddMirrored();
   Show();
+  const int mirror = tree.GetItemData(Item("Nokia/f"))->GetEntryId();
 
   EXPECT_EQ(Edit("All/f", "g"), LabelEdit::Accepted);
   const TreeItem page = Item("Nokia/g/p.wml");

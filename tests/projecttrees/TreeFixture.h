@@ -80,6 +80,17 @@ class TreeProject : public ::testing::Test {
     }
     return id;
   }
+  /// An all-devices node "All" with All/f/p.all, and a device node "Nokia"
+  /// with its linked mirrors Nokia/f and Nokia/f/p.wml; the Nokia node's id.
+  int AddMirrored() {
+    const int all = Add(0, kTypeAllDevicesEntry, "All");
+    const int node = Add(0, kTypeDeviceNodeEntry, "Nokia");
+    const int f = Add(all, kTypeFolderEntry, "All/f");
+    Add(f, kTypePageEntry, "All/f/p.all");
+    const int mirror = Add(node, kTypeFolderEntry | kTypeLinked, "Nokia/f", "All/f");
+    Add(mirror, kTypeLinkedPage, "Nokia/f/p.wml", "All/f/p.all");
+    return node;
+  }
   /// Fills the tree from the project file and opens every folder.
   void Show() {
     items.Reset("Site", P(""));
