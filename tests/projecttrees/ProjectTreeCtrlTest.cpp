@@ -5,12 +5,15 @@
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "TreeFixture.h"
 #include "WxTestSupport.h"
 #include "explorers/RenameRules.h"
 #include "explorers/wx/CheckTreeCtrl.h"
+#include "explorers/wx/EditContentsDlg.h"
 #include "explorers/wx/ProjectTreeCtrl.h"
+#include "explorers/wx/SelectLinkDlg.h"
 
 namespace {
 
@@ -122,6 +125,61 @@ TEST_F(TreeWindow, TheCheckTreeEnablesOkWhileAnythingIsChecked) {
   EXPECT_FALSE(ok->IsEnabled());
   check->Collect();
   EXPECT_TRUE(listed.empty());
+  dialog->Destroy();
+}
+
+TEST_F(TreeWindow, SelectLinkShowsThePagesDeviceNodeAndGivesLinksRelativeToThePage) {
+  CProjectItem* page = ctrl_->Tree().GetItemData(WxItem("Nokia/f/p.wml"));
+  auto* dialog = new CSelectLinkDlg(frame_);
+  dialog->Init(ctrl_->Tree(), ctrl_->GetImageList(), page, "../LOGO.wbmp");
+  dialog->Show();
+  Pump();
+  tellmar::IItemTree& copy = dialog->Tree()->Tree();
+  EXPECT_EQ(CountDataItems(copy, 0), 4) << "the Nokia node and what it holds";
+  const TreeItem logo = FindItem(copy, P("Nokia/logo.wbmp"), 0, true);
+  EXPECT_EQ(copy.GetSelection(), logo) << "the current link's entry is selected";
+  EXPECT_EQ(dialog->LinkField()->GetValue(), "../LOGO.wbmp");
+  tellmar::test::SaveScreenshot("select-link");
+
+  copy.SelectItem(FindItem(copy, P("Nokia/f/p.wml"), 0, true));
+  Pump();
+  EXPECT_EQ(dialog->LinkField()->GetValue(), "p.wml");
+
+  shell.prompter.fileChoices.push_back(std::vector<std::string>{P("a.wml")});
+  dialog->OnChooseFile();
+  ASSERT_EQ(shell.prompter.fileRequests.size(), 1u);
+  EXPECT_EQ(shell.prompter.fileRequests[0].title, "Select a file:");
+  EXPECT_EQ(shell.prompter.fileRequests[0].initialFolder, P("Nokia/f")) << "a relative link: beside the page";
+  EXPECT_EQ(dialog->LinkField()->GetValue().utf8_string(), "file://" + P("a.wml"));
+
+  dialog->LinkField()->ChangeValue("");
+  dialog->OnOk();
+  ASSERT_EQ(shell.prompter.messages.size(), 1u);
+  EXPECT_EQ(shell.prompter.messages[0].text, "Please enter at least 1 character(s).");
+  EXPECT_TRUE(dialog->IsShown());
+  dialog->LinkField()->ChangeValue("img/x.gif");
+  dialog->OnOk();
+  EXPECT_FALSE(dialog->IsShown());
+  EXPECT_EQ(dialog->GetLink(), "img/x.gif");
+  dialog->Destroy();
+}
+
+TEST_F(TreeWindow, EditContentsTakesItsTextOnCtrlEnterAndEnterIsANewLine) {
+  auto* dialog = new CEditContentsDlg(frame_);
+  dialog->SetText("one");
+  dialog->Show();
+  dialog->Field()->SetFocus();
+  dialog->Field()->SetInsertionPointEnd();
+  Pump();
+  wxUIActionSimulator keys;
+  keys.Char(WXK_RETURN);
+  keys.Text("two");
+  Pump();
+  EXPECT_TRUE(dialog->IsShown());
+  tellmar::test::SaveScreenshot("edit-contents");
+  keys.Char(WXK_RETURN, wxMOD_CONTROL);
+  EXPECT_TRUE(PumpUntil([&] { return !dialog->IsShown(); }));
+  EXPECT_EQ(dialog->GetText(), "one\ntwo");
   dialog->Destroy();
 }
 
