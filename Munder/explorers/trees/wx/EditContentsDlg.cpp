@@ -1,12 +1,12 @@
 // The "Edit Contents" dialog: a longer text in a multi-line field; Ctrl+Enter is OK.
 #include "explorers/wx/EditContentsDlg.h"
 
-#include "explorers/wx/DialogEnd.h"
-
 #include <wx/accel.h>
 #include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
+
+#include "explorers/wx/DialogEnd.h"
 
 namespace {
 constexpr int kFieldId = 1129;

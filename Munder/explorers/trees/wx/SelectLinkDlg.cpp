@@ -1,8 +1,6 @@
 // The "Select a Link..." dialog: a link target from the page's device node, or any file.
 #include "explorers/wx/SelectLinkDlg.h"
 
-#include "explorers/wx/DialogEnd.h"
-
 #include <wx/button.h>
 #include <wx/filename.h>
 #include <wx/filesys.h>
@@ -12,6 +10,7 @@
 
 #include <strings.h>
 
+#include "explorers/wx/DialogEnd.h"
 #include "explorers/RelativeLink.h"
 #include "explorers/TreeWalk.h"
 #include "explorers/wx/CheckTreeCtrl.h"
