@@ -3,13 +3,12 @@
 # switch, script encoding, parse with validation, platform importer and design
 # publisher) beside the same work in peer commands on the same decks:
 # xmllint --valid (parse and validate), then xsltproc with the WML importer
-# piped into xsltproc with the design sheet. Prints the ratio.
+# piped into xsltproc with the design publisher. Prints the ratio.
 #
 #   bench/run_pagedoc.sh [build folder]      (default: build)
 set -euo pipefail
 
 build=${1:-build}
-here=$(cd "$(dirname "$0")" && pwd)
 bench=$build/bench/bench_pagedoc
 stage=$build/stage
 [ -x "$bench" ] || { echo "No $bench: build the bench_pagedoc target first." >&2; exit 1; }
@@ -37,7 +36,7 @@ for b in json.load(open(sys.argv[1]))["benchmarks"]:
   start=$(date +%s%N)
   for ((i = 0; i < runs; i++)); do
     xmllint --nonet --valid --noout "$deck"
-    xsltproc --nonet "$stage/Transformers/wml11.xsl" "$deck" | xsltproc --nonet "$here/design.xsl" - >"$work/out.html"
+    xsltproc --nonet "$stage/Transformers/wml11.xsl" "$deck" | xsltproc --nonet "$stage/Transformers/design-publisher.xsl" - >"$work/out.html"
   done
   end=$(date +%s%N)
   peers=$(python3 -c "print(($end - $start) / 1e6 / $runs)")

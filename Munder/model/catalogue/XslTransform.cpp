@@ -170,6 +170,8 @@ HRESULT CXslTransform::Run(CXmlDocument& source, CXmlDocument& result, const std
     if (!source.IsCreated()) return E_FAIL;
     auto output = sheet.Apply(source.GetDomDocument(), parameters, extensions);
     if (!output.ok()) return E_FAIL;
+    // The style sheet lays its output out: its blank text stays as written.
+    result.KeepAllBlankText();
     const HRESULT hr = result.LoadXml(*output, FALSE);
     if (hr == S_FALSE) return XSLT_E_NOTWELLFORMED;
     return hr;

@@ -316,6 +316,7 @@ void CXmlDocument::GetErrorPosition(int* filePos, int* line, int* linePos) const
 ParseOptions CXmlDocument::ParseOptionsFor(const std::string& baseUrl) const {
   ParseOptions options;
   options.baseUrl = baseUrl;
+  options.preserveWhiteSpace = keepAllBlankText_;
   options.allowedRoots = allowedRoots_;
   if (IApplication* app = GetTellmarApp()) {
     const std::string projectFolder = app->GetProjectPath(true);

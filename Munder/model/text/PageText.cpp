@@ -179,8 +179,20 @@ void RestorePageProlog(std::string& text, const std::string& page) {
   Cut(text, DocTypeSpan(text));
   Cut(text, XmlDeclarationSpan(text));
   std::string prolog;
-  if (!pageDecl.empty()) prolog += TextOf(page, pageDecl) + "\n";
-  if (!pageDocType.empty()) prolog += TextOf(page, pageDocType) + "\n";
+  if (!pageDecl.empty()) prolog += TextOf(page, pageDecl);
+  if (!pageDocType.empty()) {
+    // The blank text between the two as the page has it: an editing DOCTYPE
+    // put in right after the declaration must leave no line behind when it
+    // goes again on saving.
+    std::string between = "\n";
+    if (!pageDecl.empty() && pageDocType.begin >= pageDecl.end) {
+      const std::string gap = page.substr(pageDecl.end, pageDocType.begin - pageDecl.end);
+      if (gap.find_first_not_of(" \t\r\n") == std::string::npos) between = gap;
+    }
+    if (!pageDecl.empty()) prolog += between;
+    prolog += TextOf(page, pageDocType);
+  }
+  if (!prolog.empty()) prolog += "\n";
   std::size_t start = 0;
   while (start < text.size() && (text[start] == '\n' || text[start] == '\r')) ++start;
   text = prolog + text.substr(start);

@@ -122,6 +122,9 @@ class CXmlDocument {
   bool IsParsed() const { return m_bParsed; }
   bool IsValid() const { return m_bValid; }
   const std::string& GetRootName() const { return m_strRootName; }
+  /// Texts loaded from now on keep all their blank text, between elements
+  /// too: a transform's output is laid out by its style sheet.
+  void KeepAllBlankText() { keepAllBlankText_ = true; }
 
  protected:
   bool m_bRootLoaded = false;
@@ -147,4 +150,5 @@ class CXmlDocument {
   std::optional<tellmar::xml::ParseError> parseError_;
   std::vector<std::string> allowedRoots_;
   std::string baseUrl_;
+  bool keepAllBlankText_ = false;
 };
