@@ -12,7 +12,7 @@
 #
 # Commit: bench_commit's one-character commit (the undo step and the re-parse
 # with validation) inside the running program, which has no peer command.
-# Keystroke: htmledit_layout_bench's typed character in the editing core.
+# Keystroke: htmledit_edit_bench's typed character in the editing core.
 #
 # Goals, on a busy machine too: open <= 1.2 x the peers; a commit on the
 # 500 KB page <= 20 ms; a keystroke in the editing core on a 500 KB design
@@ -27,7 +27,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 driver=$build/bench/bench_page_process
 decks=$build/bench/bench_pagedoc
 commit=$build/bench/bench_commit
-editing=$build/bench/htmledit_layout_bench
+editing=$build/bench/htmledit_edit_bench
 stage=$build/stage
 for program in "$driver" "$decks" "$commit"; do
   [ -x "$program" ] || { echo "No $program: build the benchmarks first." >&2; exit 1; }
@@ -56,7 +56,7 @@ python3 "$here/compare.py" --label 5k --label 50k --label 500k --label 5m --samp
   --benchmark_out_format=json --benchmark_min_time=0.5 >/dev/null 2>&1
 echo '{"benchmarks": []}' >"$work/typing.json"
 if [ -x "$editing" ]; then
-  "$editing" --benchmark_filter='BM_TypingWithoutLayout' --benchmark_out="$work/typing.json" \
+  "$editing" --benchmark_filter='BM_TypeCharacter' --benchmark_out="$work/typing.json" \
     --benchmark_out_format=json --benchmark_min_time=0.5 >/dev/null 2>&1 || true
 fi
 
@@ -89,6 +89,6 @@ for b in typing:
     print("Goal: keystroke in the editing core (%s) <= 0.2 ms: %s (%.3f ms)" % (b["name"], "met" if ms <= 0.2 else
                                                                                "NOT met", ms))
 if not typing:
-    print("(no keystroke measured: build htmledit_layout_bench)")
+    print("(no keystroke measured: build htmledit_edit_bench)")
 EOF
 echo "Ratios are program / peers: below 1 the program is faster."
