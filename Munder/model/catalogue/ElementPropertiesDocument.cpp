@@ -4,22 +4,22 @@
 using tellmar::xml::Node;
 using tellmar::xml::NodeType;
 
-CElementPropertiesDocument::~CElementPropertiesDocument() { m_coreAttributes.clear(); }
+CElementPropertiesDocument::~CElementPropertiesDocument() { coreAttributes_.clear(); }
 
 HRESULT CElementPropertiesDocument::Load(const std::string& path) {
-  m_bHasCoreAttributes = false;
-  m_coreAttributes.clear();
+  hasCoreAttributes_ = false;
+  coreAttributes_.clear();
   HRESULT hr = LoadFile(path, FALSE);
   if (hr != S_OK) return hr;
   try {
     auto core = m_pDoc.AsNode().SelectSingleNode("/properties/coreattribs");
     if (!core.ok()) return E_FAIL;
     if (core->IsNull()) return S_OK;
-    m_coreAttributes = core->ChildNodes();
-    m_bHasCoreAttributes = !m_coreAttributes.empty();
+    coreAttributes_ = core->ChildNodes();
+    hasCoreAttributes_ = !coreAttributes_.empty();
     return S_OK;
   } catch (...) {
-    m_coreAttributes.clear();
+    coreAttributes_.clear();
     return E_OUTOFMEMORY;
   }
 }

@@ -24,32 +24,32 @@ void CommitView(IMunderView* view) {
 }  // namespace
 
 // Strictly later than the deadline, on a clock that does not wrap.
-bool CIdleSync::PastDeadline() { return m_clock->NowMilliseconds() > m_deadline; }
+bool CIdleSync::PastDeadline() { return clock_->NowMilliseconds() > deadline_; }
 
 bool CIdleSync::IsParsed() {
-  CXmlDocument& xml = m_page.GetXmlDocument();
+  CXmlDocument& xml = page_.GetXmlDocument();
   return xml.IsCreated() && xml.IsRootLoaded() && xml.IsParsed();
 }
 
 BOOL CIdleSync::OnIdleSync() {
   if (!PastDeadline()) return m_bRefreshPending ? TRUE : FALSE;
-  CommitView(m_page.GetSourceView());
-  CommitView(m_page.GetDesignView());
+  CommitView(page_.GetSourceView());
+  CommitView(page_.GetDesignView());
   // A commit above moved the deadline: the text is not settled yet.
   if (m_bRefreshPending && PastDeadline()) {
     m_bRefreshPending = false;
     tellmar::xml::Node node;
-    m_page.GetXmlDocument().GetCurrentNode(node);
+    page_.GetXmlDocument().GetCurrentNode(node);
     ShowNodeProperties(node);
-    if (IMainFrame* frame = GetShellServices().mainFrame) frame->UpdateSimulators(m_page.GetDocument());
+    if (IMainFrame* frame = GetShellServices().mainFrame) frame->UpdateSimulators(page_.GetDocument());
   }
   return m_bRefreshPending ? TRUE : FALSE;
 }
 
 void CIdleSync::ScheduleRefresh() {
   m_bRefreshPending = true;
-  m_deadline = m_clock->NowMilliseconds() + kDelayMilliseconds;
-  CXmlDocument& xml = m_page.GetXmlDocument();
+  deadline_ = clock_->NowMilliseconds() + kDelayMilliseconds;
+  CXmlDocument& xml = page_.GetXmlDocument();
   if (IsParsed()) {
     xml.SetCurrentNode(FindMarkedNode(xml.GetDomDocument().AsNode()));
   } else {
@@ -58,20 +58,20 @@ void CIdleSync::ScheduleRefresh() {
 }
 
 void CIdleSync::OnActivate(BOOL activate) {
-  if (!activate || !m_page.IsLoaded() || !IsParsed()) return;
+  if (!activate || !page_.IsLoaded() || !IsParsed()) return;
   ScheduleRefresh();
-  if (m_page.GetXmlDocument().IsValid()) {
-    if (IMainFrame* frame = GetShellServices().mainFrame) frame->UpdateFontSizeCombo(m_page.GetDocument());
+  if (page_.GetXmlDocument().IsValid()) {
+    if (IMainFrame* frame = GetShellServices().mainFrame) frame->UpdateFontSizeCombo(page_.GetDocument());
   }
 }
 
 void CIdleSync::ShowNodeProperties(const tellmar::xml::Node& node) {
   IPropertiesExplorer* explorer = AppGetPropertiesExplorer();
   if (explorer == nullptr) return;
-  if (m_page.IsReadOnly()) {
+  if (page_.IsReadOnly()) {
     explorer->Clear();
   } else {
-    explorer->ShowNode(m_page.GetDocument(), node);
+    explorer->ShowNode(page_.GetDocument(), node);
   }
 }
 

@@ -38,7 +38,7 @@ CCatalogue* Catalogue() {
 
 CMunderDoc::CMunderDoc() : m_xMunderDoc(XMunderDoc::Create(*this)) {
   if (IApplication* app = GetTellmarApp()) {
-    m_undo.SetLimit(app->GetUserProfile().GetProfileInt("Settings", "UndoLevels", 200));
+    undo_.SetLimit(app->GetUserProfile().GetProfileInt("Settings", "UndoLevels", 200));
   }
 }
 
@@ -46,11 +46,11 @@ CMunderDoc::~CMunderDoc() { m_xMunderDoc.reset(); }
 
 void CMunderDoc::SetTitle(const std::string& title) {
   m_strTitle = title;
-  if (!m_bTitleSet && m_pEntry != nullptr) {
-    m_strTitle = m_pEntry->GetProjectRelativePath();
+  if (!m_bTitleSet && entry_ != nullptr) {
+    m_strTitle = entry_->GetProjectRelativePath();
     m_bTitleSet = true;
   }
-  if (m_pFrame != nullptr) m_pFrame->TitleChanged(m_strTitle);
+  if (frame_ != nullptr) frame_->TitleChanged(m_strTitle);
 }
 
 void CMunderDoc::SetPathName(const std::string& path, bool /*addToRecent*/) { m_strPathName = path; }
@@ -63,34 +63,34 @@ BOOL CMunderDoc::OnNewDocument() {
 BOOL CMunderDoc::OnOpenDocument(const std::string& path) {
   IProjectTree* tree = AppGetProjectTree();
   CProjectItem* item = tree != nullptr ? tree->GetOpeningItem() : nullptr;
-  m_ownedEntry = item != nullptr ? std::make_unique<CProjectItemPageEntry>(*item) : nullptr;
-  const BOOL opened = OpenEntry(m_ownedEntry.get(), path);
-  if (!opened) m_ownedEntry.reset();
+  ownedEntry_ = item != nullptr ? std::make_unique<CProjectItemPageEntry>(*item) : nullptr;
+  const BOOL opened = OpenEntry(ownedEntry_.get(), path);
+  if (!opened) ownedEntry_.reset();
   return opened;
 }
 
 BOOL CMunderDoc::OpenEntry(IPageEntry* entry, const std::string& path) {
-  m_pEntry = entry;
+  entry_ = entry;
   if (entry != nullptr && (entry->GetType() & kTypePage) != 0) return OpenPage(path);
   LaunchEntry(path);  // no page window stays open, whether or not it started
-  m_pEntry = nullptr;
+  entry_ = nullptr;
   return FALSE;
 }
 
 BOOL CMunderDoc::OpenPage(const std::string& path) {
-  const std::string platformId = m_pEntry->GetPlatformID();
+  const std::string platformId = entry_->GetPlatformID();
   if (CCatalogue* catalogue = Catalogue()) {
     m_pPlatform = catalogue->GetPlatforms().Find(platformId);
     if (m_pPlatform != nullptr) m_dwPlatformUI = m_pPlatform->GetPlatformUI();
   }
-  m_bCommonForm = m_pEntry->IsInUnpublishedDeviceNode() != FALSE;
+  m_bCommonForm = entry_->IsInUnpublishedDeviceNode() != FALSE;
   const HRESULT hr = LoadPage();
   if (FAILED(hr)) {
     ShowError(Format("Error opening %s - %s", path, GetErrorText(static_cast<DWORD>(hr))));
-    m_pEntry = nullptr;
+    entry_ = nullptr;
     return FALSE;
   }
-  m_pEntry->SetOpenDocument(this);
+  entry_->SetOpenDocument(this);
   m_pDesignImporter = FindTransform(false, kDesignWindowPlatform);
   m_pPlatformPublisher = FindTransform(true, platformId);
   if (m_xml.IsCreated() && m_xml.IsRootLoaded() && m_xml.IsParsed()) {
@@ -109,12 +109,12 @@ BOOL CMunderDoc::OpenPage(const std::string& path) {
 }
 
 BOOL CMunderDoc::LaunchEntry(const std::string& path) {
-  if (m_pEntry != nullptr && (m_pEntry->GetType() & kTypeLinked) != 0) {
+  if (entry_ != nullptr && (entry_->GetType() & kTypeLinked) != 0) {
     // Regenerated before use; a failure leaves the last generated file to show.
-    if ((m_pEntry->GetType() & kTypeConvertedImage) != 0) {
-      m_pEntry->ConvertImage();
-    } else if ((m_pEntry->GetType() & kTypeFile) != 0) {
-      m_pEntry->CopyLinkedFile();
+    if ((entry_->GetType() & kTypeConvertedImage) != 0) {
+      entry_->ConvertImage();
+    } else if ((entry_->GetType() & kTypeFile) != 0) {
+      entry_->CopyLinkedFile();
     }
   }
   IShellLauncher* launcher = GetShellLauncher();
@@ -126,14 +126,14 @@ BOOL CMunderDoc::LaunchEntry(const std::string& path) {
 
 HRESULT CMunderDoc::LoadPage() {
   std::string text;
-  const bool linked = (m_pEntry->GetType() & kTypeLinked) != 0;
+  const bool linked = (entry_->GetType() & kTypeLinked) != 0;
   if (linked) {
-    const HRESULT generated = m_pEntry->GenerateLinkedPageMarkup(text);
+    const HRESULT generated = entry_->GenerateLinkedPageMarkup(text);
     // A source that is not there must not open as an empty page.
     if (generated != S_OK) return FAILED(generated) ? generated : HResultFromErrno(ENOENT);
-    m_format = PageTextFormat();
+    format_ = PageTextFormat();
   } else {
-    const DWORD error = ReadPageFile(m_pEntry->GetFullPath(), text, m_format);
+    const DWORD error = ReadPageFile(entry_->GetFullPath(), text, format_);
     if (error != 0) return HResultFromErrno(static_cast<int>(error));
   }
   // Every DOCTYPE switch works on the text with its scripts encoded: a
@@ -153,31 +153,31 @@ HRESULT CMunderDoc::LoadPage() {
     SwitchDocType(text, TRUE);
   }
   m_strMarkup = text;
-  m_xml.SetBaseUrl(m_pEntry->GetFullPath());
+  m_xml.SetBaseUrl(entry_->GetFullPath());
   const HRESULT hr = m_xml.LoadXml(m_strMarkup, m_bCommonForm ? FALSE : TRUE);
   if (SUCCEEDED(hr)) {
     SetModified(FALSE);
     // The text as opened is the first undo base: an edit that comes before
     // any caret move (a tool, the Properties Explorer) then undoes to it
     // rather than to an empty page.
-    m_undo.ResetBaseline(RawForm(m_strMarkup, nullptr));
+    undo_.ResetBaseline(RawForm(m_strMarkup, nullptr));
   }
   return hr;
 }
 
 BOOL CMunderDoc::Save() {
-  if (m_bReadOnly || m_pEntry == nullptr) return FALSE;
+  if (m_bReadOnly || entry_ == nullptr) return FALSE;
   // As RawForm, the markers taken out before the scripts come back.
   std::string copy = EncodeSpecialChars(m_strMarkup);
   SwitchDocType(copy, FALSE);
   StripMarkers(copy);
   m_scripts.DecodeScriptBlocks(copy, m_strPreDeclScripts, m_strPreDeclSpace);
-  const DWORD error = WritePageFile(m_pEntry->GetFullPath(), copy, m_format);
+  const DWORD error = WritePageFile(entry_->GetFullPath(), copy, format_);
   if (error == 0) {
     SetModified(FALSE);
     return TRUE;
   }
-  std::string text = Format("Error saving %s: %s", m_pEntry->GetProjectRelativePath(), GetErrorText(error));
+  std::string text = Format("Error saving %s: %s", entry_->GetProjectRelativePath(), GetErrorText(error));
   if (error == EACCES || error == EPERM || error == EROFS) {
     text += "\n\nThis could be caused by your file being set to 'Read-only'.";
   }
@@ -190,11 +190,11 @@ BOOL CMunderDoc::OnSaveDocument(const std::string& /*path*/) { return Save(); }
 BOOL CMunderDoc::DoFileSave() { return Save(); }
 
 void CMunderDoc::OnCloseDocument() {
-  if (m_pEntry != nullptr) {
+  if (entry_ != nullptr) {
     m_xml.Reset();
-    m_pEntry->SetOpenDocument(nullptr);
-    m_pEntry = nullptr;
-    m_ownedEntry.reset();
+    entry_->SetOpenDocument(nullptr);
+    entry_ = nullptr;
+    ownedEntry_.reset();
   }
   m_bLoaded = false;
   ClearUndoHistory();
@@ -225,10 +225,10 @@ void CMunderDoc::SetModified(BOOL modified) {
     if (modified && !marked) m_strTitle += " *";
     if (!modified && marked) m_strTitle.resize(m_strTitle.size() - 2);
     m_bModified = modified != FALSE;
-    if (!modified) m_undo.MarkSaved();
-    if (m_pFrame != nullptr && m_strTitle != oldTitle) m_pFrame->TitleChanged(m_strTitle);
+    if (!modified) undo_.MarkSaved();
+    if (frame_ != nullptr && m_strTitle != oldTitle) frame_->TitleChanged(m_strTitle);
   }
-  if (m_pFrame != nullptr && m_bModified != wasModified) m_pFrame->ModifiedChanged(m_bModified);
+  if (frame_ != nullptr && m_bModified != wasModified) frame_->ModifiedChanged(m_bModified);
 }
 
 BOOL CMunderDoc::GetMarkup(std::string& out) const {
@@ -246,9 +246,9 @@ void CMunderDoc::SwitchDocType(std::string& text, BOOL toEditing) {
   ::SwitchDocType(text, toEditing != FALSE, m_strPageDocType, m_strEditingDocType);
 }
 
-CProjectItem* CMunderDoc::GetItem() const { return m_pEntry != nullptr ? m_pEntry->GetItem() : nullptr; }
+CProjectItem* CMunderDoc::GetItem() const { return entry_ != nullptr ? entry_->GetItem() : nullptr; }
 
-std::string CMunderDoc::GetToolFileName() { return m_pEntry != nullptr ? m_pEntry->GetFullPath() : std::string(); }
+std::string CMunderDoc::GetToolFileName() { return entry_ != nullptr ? entry_->GetFullPath() : std::string(); }
 
 std::string CMunderDoc::GetToolDeviceNodeName() {
   CProjectItem* item = GetItem();
@@ -256,9 +256,9 @@ std::string CMunderDoc::GetToolDeviceNodeName() {
   return node != nullptr ? node->GetName() : std::string();
 }
 
-std::string CMunderDoc::GetToolPlatformId() { return m_pEntry != nullptr ? m_pEntry->GetPlatformID() : std::string(); }
+std::string CMunderDoc::GetToolPlatformId() { return entry_ != nullptr ? entry_->GetPlatformID() : std::string(); }
 
-void CMunderDoc::ClearUndoHistory() { m_undo.Clear(); }
+void CMunderDoc::ClearUndoHistory() { undo_.Clear(); }
 
 // -- Transforms -----------------------------------------------------------------
 
@@ -271,11 +271,11 @@ CXslTransform* CMunderDoc::FindTransform(bool publisher, const std::string& plat
 }
 
 std::string CMunderDoc::TransformBasePath() const {
-  return m_pEntry != nullptr ? m_pEntry->GetParentPathWithSlash() : std::string();
+  return entry_ != nullptr ? entry_->GetParentPathWithSlash() : std::string();
 }
 
 CXslTransform* CMunderDoc::GetPlatformImporter() {
-  return m_pEntry != nullptr ? FindTransform(false, m_pEntry->GetPlatformID()) : nullptr;
+  return entry_ != nullptr ? FindTransform(false, entry_->GetPlatformID()) : nullptr;
 }
 
 bool CMunderDoc::TransformFromDesign(std::string& html) {
@@ -319,7 +319,7 @@ BOOL CMunderDoc::TransformToDesign(CXmlDocument& src, CXmlDocument& dst) {
 
 BOOL CMunderDoc::TransformTextToDesign(std::string& text) {
   CXmlDocument page;
-  page.SetBaseUrl(m_pEntry != nullptr ? m_pEntry->GetFullPath() : std::string());
+  page.SetBaseUrl(entry_ != nullptr ? entry_->GetFullPath() : std::string());
   if (page.LoadXml(text, m_bCommonForm ? FALSE : TRUE) != S_OK) return FALSE;
   CXmlDocument design;
   if (!TransformToDesign(page, design)) return FALSE;

@@ -5,20 +5,20 @@
 
 BOOL CMunderDoc::SetMarkup(const std::string& text, IMunderView* sender, int kind, BOOL noUndo, std::intptr_t hint,
                            void* hintObject) {
-  return m_commit.SetMarkup(text, sender, kind, noUndo, hint, hintObject);
+  return commit_.SetMarkup(text, sender, kind, noUndo, hint, hintObject);
 }
 
-void CMunderDoc::UndoRedo(BOOL undo) { m_commit.UndoRedo(undo); }
+void CMunderDoc::UndoRedo(BOOL undo) { commit_.UndoRedo(undo); }
 
-void CMunderDoc::CommitDomChanges() { m_commit.CommitDomChanges(); }
+void CMunderDoc::CommitDomChanges() { commit_.CommitDomChanges(); }
 
-BOOL CMunderDoc::OnIdleSync() { return m_idle.OnIdleSync(); }
+BOOL CMunderDoc::OnIdleSync() { return idle_.OnIdleSync(); }
 
-void CMunderDoc::ScheduleRefresh() { m_idle.ScheduleRefresh(); }
+void CMunderDoc::ScheduleRefresh() { idle_.ScheduleRefresh(); }
 
-void CMunderDoc::OnActivate(BOOL activate, IMunderView* /*view*/) { m_idle.OnActivate(activate); }
+void CMunderDoc::OnActivate(BOOL activate, IMunderView* /*view*/) { idle_.OnActivate(activate); }
 
-void CMunderDoc::ShowNodeProperties(const tellmar::xml::Node& node) { m_idle.ShowNodeProperties(node); }
+void CMunderDoc::ShowNodeProperties(const tellmar::xml::Node& node) { idle_.ShowNodeProperties(node); }
 
 void CMunderDoc::ClearPropertiesExplorer() { CIdleSync::ClearPropertiesExplorer(); }
 
@@ -49,11 +49,11 @@ bool CMunderDoc::IsWellFormed() { return m_xml.IsCreated() && m_xml.IsRootLoaded
 bool CMunderDoc::GetDomXml(std::string& out) { return SUCCEEDED(m_xml.GetXml(out)); }
 
 void CMunderDoc::UpdateAllViews(IMunderView* sender, std::intptr_t hint, void* hintObject) {
-  if (m_pFrame != nullptr) m_pFrame->UpdateAllViews(sender, hint, hintObject);
+  if (frame_ != nullptr) frame_->UpdateAllViews(sender, hint, hintObject);
 }
 
 bool CMunderDoc::IsDesignViewActive() {
-  return m_pDesignView != nullptr && m_pFrame != nullptr && m_pFrame->GetActiveView() == m_pDesignView;
+  return m_pDesignView != nullptr && frame_ != nullptr && frame_->GetActiveView() == m_pDesignView;
 }
 
 void CMunderDoc::SendToSourceView(const std::string& raw) {

@@ -16,11 +16,11 @@ void CUndoStore::ForgetSavedStateInRedo() {
   // A negative count means the saved state is that many steps up the redo
   // stack. Undo can only go down to the base again, so one above the undo
   // stack's depth is a count that never comes back to 0.
-  if (m_nCleanCount < 0 && !m_redo.empty()) m_nCleanCount = static_cast<int>(m_undo.size()) + 1;
+  if (m_nCleanCount < 0 && !redo_.empty()) m_nCleanCount = static_cast<int>(undo_.size()) + 1;
 }
 
 bool CUndoStore::RecordStep(std::string raw, IMunderView* sender) {
-  CTypingChange* last = m_undo.empty() ? nullptr : m_undo.back().get();
+  CTypingChange* last = undo_.empty() ? nullptr : undo_.back().get();
   int caret = -1;
   int start = -1;
   ExtractMarkers(raw, &caret, &start, nullptr);
@@ -33,24 +33,24 @@ bool CUndoStore::RecordStep(std::string raw, IMunderView* sender) {
   ForgetSavedStateInRedo();
   // Never merge the first step after a save: undo must land on the saved text.
   if (m_nCleanCount != 0 && last != nullptr && last->MergeWordwise(*change)) {
-    m_redo.clear();
+    redo_.clear();
     last->m_nCaretAfter = pos;
   } else {
     change->m_pSender = sender;
-    m_redo.clear();
+    redo_.clear();
     change->m_nCaretBefore = last != nullptr ? last->m_nCaretAfter : -1;
     change->m_nCaretAfter = pos;
-    m_undo.push_back(std::move(change));
+    undo_.push_back(std::move(change));
     ++m_nCleanCount;
   }
   // One record past the limit at most: each step adds one.
-  if (static_cast<long long>(m_undo.size()) > m_nUndoLimit) m_undo.erase(m_undo.begin());
+  if (static_cast<long long>(undo_.size()) > m_nUndoLimit) undo_.erase(undo_.begin());
   return true;
 }
 
 bool CUndoStore::Step(bool undo, std::string& text) {
-  auto& from = undo ? m_undo : m_redo;
-  auto& to = undo ? m_redo : m_undo;
+  auto& from = undo ? undo_ : redo_;
+  auto& to = undo ? redo_ : undo_;
   if (from.empty()) return false;
   to.push_back(std::move(from.back()));
   from.pop_back();
@@ -76,6 +76,6 @@ bool CUndoStore::Step(bool undo, std::string& text) {
 }
 
 void CUndoStore::Clear() {
-  m_redo.clear();
-  m_undo.clear();
+  redo_.clear();
+  undo_.clear();
 }

@@ -48,7 +48,7 @@ XMunderDoc* XMunderDoc::Create(IMunderDocHost& host) {
 XMunderDoc::~XMunderDoc() = default;
 
 void XMunderDoc::Detach() {
-  if (m_pHost.exchange(nullptr) == nullptr) return;
+  if (host_.exchange(nullptr) == nullptr) return;
   Release();
 }
 
@@ -73,7 +73,7 @@ ULONG XMunderDoc::Release() {
   const LONG count = --m_nRef;
   // While the document holds the object a count at 0 frees nothing: tools are
   // handed it without a reference of their own.
-  if (count <= 0 && m_pHost.load() == nullptr && !m_bFreed.exchange(true)) {
+  if (count <= 0 && host_.load() == nullptr && !freed_.exchange(true)) {
     delete this;
     return 0;
   }
@@ -84,7 +84,7 @@ template <class Read>
 HRESULT XMunderDoc::AnswerText(BSTR* pVal, Read read) {
   if (pVal == nullptr) return E_POINTER;
   *pVal = nullptr;
-  IMunderDocHost* host = m_pHost.load();
+  IMunderDocHost* host = host_.load();
   if (host == nullptr) return E_FAIL;
   return NoThrow([&] { return Hand(read(*host), pVal); });
 }
@@ -92,7 +92,7 @@ HRESULT XMunderDoc::AnswerText(BSTR* pVal, Read read) {
 HRESULT XMunderDoc::GetMarkup(BSTR strPlatformID, BSTR* pstrMarkup) {
   if (pstrMarkup == nullptr) return E_POINTER;
   *pstrMarkup = nullptr;
-  IMunderDocHost* host = m_pHost.load();
+  IMunderDocHost* host = host_.load();
   if (host == nullptr) return E_FAIL;
   // A missing publisher or a failed transform leaves the output NULL: tools
   // take that, not the result, as "no mark-up for this platform".
@@ -122,7 +122,7 @@ HRESULT XMunderDoc::get_DocumentTitle(BSTR* pVal) {
 HRESULT XMunderDoc::get_SelectedText(BSTR* pVal) {
   if (pVal == nullptr) return E_POINTER;
   *pVal = nullptr;
-  IMunderDocHost* host = m_pHost.load();
+  IMunderDocHost* host = host_.load();
   if (host == nullptr) return E_FAIL;
   const std::string& markup = host->GetToolMarkup();
   if (markup.find(kCaretMarker.instruction) != std::string::npos) return S_OK;  // an empty selection
@@ -155,7 +155,7 @@ HRESULT XMunderDoc::get_PlatformID(BSTR* pVal) {
 }
 
 HRESULT XMunderDoc::ShowHtmlDialog(BSTR strUrl, VARIANT* vtArgIn, VARIANT* vtRetVal) {
-  if (m_pHost.load() == nullptr) return E_FAIL;
+  if (host_.load() == nullptr) return E_FAIL;
   IHtmlDialogRunner* dialogs = GetShellServices().htmlDialogs;
   if (dialogs == nullptr) return E_FAIL;
   // The page may close while its dialog runs; this object must outlast the call.

@@ -150,7 +150,7 @@ CScriptLibrary::CScriptLibrary() { Load(DefaultScriptsFile()); }
 CScriptLibrary::CScriptLibrary(const std::string& path) { Load(path); }
 
 bool CScriptLibrary::Load(const std::string& path) {
-  m_kinds.clear();
+  kinds_.clear();
   CXmlSettingsDocument file;
   if (file.LoadFile(path, FALSE) != S_OK) return false;
   for (int n = 1;; ++n) {
@@ -167,13 +167,13 @@ bool CScriptLibrary::Load(const std::string& path) {
     kind->m_dwFlags = startsImmediately ? CScriptInfo::kStartImmediately : 0;
     // A kind without both delimiters would match everywhere or never end.
     if (kind->m_strStart.empty() || kind->m_strEnd.empty()) continue;
-    m_kinds.push_back(std::move(kind));
+    kinds_.push_back(std::move(kind));
   }
   return true;
 }
 
 const CScriptInfo* CScriptLibrary::FindKind(std::string_view text) const {
-  for (const auto& kind : m_kinds) {
+  for (const auto& kind : kinds_) {
     if (StartsWithNoCase(text, kind->m_strStart)) return kind.get();
   }
   return nullptr;
@@ -181,7 +181,7 @@ const CScriptInfo* CScriptLibrary::FindKind(std::string_view text) const {
 
 const CScriptInfo* CScriptLibrary::FindKindByName(std::string_view type) const {
   if (type.empty()) return nullptr;
-  for (const auto& kind : m_kinds) {
+  for (const auto& kind : kinds_) {
     if (StartsWithNoCase(kind->m_strName, type)) return kind.get();
   }
   return nullptr;
@@ -192,7 +192,7 @@ std::string CScriptLibrary::FormatScriptBlock(const std::string& script, int for
   if (form != kCommentForm && form != kInTagForm) return {};
   if (kind == nullptr) {
     // A kind written with the same case first: its delimiter is what decoding writes back.
-    for (const auto& candidate : m_kinds) {
+    for (const auto& candidate : kinds_) {
       if (std::string_view(script).starts_with(candidate->m_strStart)) {
         kind = candidate.get();
         break;
@@ -293,7 +293,7 @@ bool CScriptLibrary::SplitPreDeclaration(std::string& text, std::string& preDecl
     while (at < text.size() && IsBlank(text[at])) ++at;
     if (std::string_view(text).substr(at).starts_with(kDeclaration)) break;
     const CScriptInfo* kind = nullptr;
-    for (const auto& candidate : m_kinds) {
+    for (const auto& candidate : kinds_) {
       if (std::string_view(text).substr(at).starts_with(candidate->m_strStart)) {
         kind = candidate.get();
         break;
@@ -321,17 +321,17 @@ BOOL CScriptLibrary::EncodeScriptBlocks(std::string& text, std::string& preDeclS
   // One pass from left to right over every kind at once, so that a script
   // is never looked for inside another one's marker.
   enum : char { kUnknown, kKnown, kExhausted };
-  std::vector<size_t> next(m_kinds.size(), 0);
-  std::vector<char> state(m_kinds.size(), kUnknown);
+  std::vector<size_t> next(kinds_.size(), 0);
+  std::vector<char> state(kinds_.size(), kUnknown);
   Splicer splice(text);
   size_t pos = 0;
   for (;;) {
     size_t best = npos;
     size_t bestKind = 0;
-    for (size_t k = 0; k < m_kinds.size(); ++k) {
+    for (size_t k = 0; k < kinds_.size(); ++k) {
       if (state[k] == kExhausted) continue;
       if (state[k] == kUnknown || next[k] < pos) {
-        next[k] = text.find(m_kinds[k]->m_strStart, pos);
+        next[k] = text.find(kinds_[k]->m_strStart, pos);
         state[k] = next[k] == npos ? kExhausted : kKnown;
         if (state[k] == kExhausted) continue;
       }
@@ -341,7 +341,7 @@ BOOL CScriptLibrary::EncodeScriptBlocks(std::string& text, std::string& preDeclS
       }
     }
     if (best == npos) break;
-    const CScriptInfo& kind = *m_kinds[bestKind];
+    const CScriptInfo& kind = *kinds_[bestKind];
     const size_t endDelimiter = text.find(kind.m_strEnd, best + kind.m_strStart.size());
     if (endDelimiter == npos) {
       // No later script of this kind can end either.

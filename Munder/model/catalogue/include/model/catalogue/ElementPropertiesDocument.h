@@ -33,14 +33,14 @@ class CElementPropertiesDocument : public CXmlSettingsDocument {
                                 std::string* displayName = nullptr);
 
   /// The core attribute descriptions, in document order.
-  const std::vector<tellmar::xml::Node>& GetCoreAttributes() const { return m_coreAttributes; }
+  const std::vector<tellmar::xml::Node>& GetCoreAttributes() const { return coreAttributes_; }
   /// TRUE when there is at least one core attribute description.
-  bool HasCoreAttributes() const { return m_bHasCoreAttributes; }
+  bool HasCoreAttributes() const { return hasCoreAttributes_; }
 
  private:
   // A description file is loaded only with its core attributes.
   using CXmlSettingsDocument::Load;
 
-  std::vector<tellmar::xml::Node> m_coreAttributes;
-  bool m_bHasCoreAttributes = false;
+  std::vector<tellmar::xml::Node> coreAttributes_;
+  bool hasCoreAttributes_ = false;
 };

@@ -36,7 +36,7 @@ class CIdleSync {
  public:
   static constexpr std::uint64_t kDelayMilliseconds = 100;
 
-  CIdleSync(IIdleSyncPage& page, IMonotonicClock& clock) : m_page(page), m_clock(&clock) {}
+  CIdleSync(IIdleSyncPage& page, IMonotonicClock& clock) : page_(page), clock_(&clock) {}
 
   /// The idle step of the page; TRUE while a refresh is still pending (the
   /// application keeps the idle period going while any page says so).
@@ -54,15 +54,15 @@ class CIdleSync {
   static void ClearPropertiesExplorer();
 
   bool IsRefreshPending() const { return m_bRefreshPending; }
-  std::uint64_t GetDeadline() const { return m_deadline; }
-  void SetClock(IMonotonicClock& clock) { m_clock = &clock; }
+  std::uint64_t GetDeadline() const { return deadline_; }
+  void SetClock(IMonotonicClock& clock) { clock_ = &clock; }
 
  private:
   bool PastDeadline();
   bool IsParsed();
 
-  IIdleSyncPage& m_page;
-  IMonotonicClock* m_clock;
-  std::uint64_t m_deadline = 0;
+  IIdleSyncPage& page_;
+  IMonotonicClock* clock_;
+  std::uint64_t deadline_ = 0;
   bool m_bRefreshPending = true;
 };

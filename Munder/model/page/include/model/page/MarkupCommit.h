@@ -51,7 +51,7 @@ enum MarkupKind : int { kMarkupEdit = 0, kMarkupSelection = 1 };
 /// over the raw text. Owned by the page document next to its undo store.
 class CMarkupCommit {
  public:
-  CMarkupCommit(IMarkupPage& page, CUndoStore& undo) : m_page(page), m_undo(undo) {}
+  CMarkupCommit(IMarkupPage& page, CUndoStore& undo) : page_(page), undo_(undo) {}
 
   /// Takes `text` as the page text. An edit (kind 0) records an undo step
   /// unless `noUndo`; a selection commit (kind 1) with nothing to undo takes
@@ -70,6 +70,6 @@ class CMarkupCommit {
   void CommitDomChanges();
 
  private:
-  IMarkupPage& m_page;
-  CUndoStore& m_undo;
+  IMarkupPage& page_;
+  CUndoStore& undo_;
 };

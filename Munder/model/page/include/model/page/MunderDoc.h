@@ -148,7 +148,7 @@ class CMunderDoc : private IMunderDocHost, private IMarkupPage, private IIdleSyn
   void SetSourceView(IMunderView* view) { m_pSourceView = view; }
   IMunderView* GetDesignView() const override { return m_pDesignView; }
   IMunderView* GetSourceView() const override { return m_pSourceView; }
-  void SetFrame(IDocumentFrame* frame) { m_pFrame = frame; }
+  void SetFrame(IDocumentFrame* frame) { frame_ = frame; }
 
   // -- Edits, undo and redo ---------------------------------------------------
 
@@ -179,11 +179,11 @@ class CMunderDoc : private IMunderDocHost, private IMarkupPage, private IIdleSyn
   void ShowNodeProperties(const tellmar::xml::Node& node);
   void ClearPropertiesExplorer() override;
   /// The clock of the idle deadlines (the steady clock unless a test sets one).
-  void SetClock(IMonotonicClock& clock) { m_idle.SetClock(clock); }
+  void SetClock(IMonotonicClock& clock) { idle_.SetClock(clock); }
 
   // -- State -----------------------------------------------------------------
 
-  IPageEntry* GetEntry() const { return m_pEntry; }
+  IPageEntry* GetEntry() const { return entry_; }
   /// The entry's project item, or nullptr.
   CProjectItem* GetItem() const;
   const CPlatformInfo* GetPlatform() const { return m_pPlatform; }
@@ -194,12 +194,12 @@ class CMunderDoc : private IMunderDocHost, private IMarkupPage, private IIdleSyn
   bool IsCommonForm() const { return m_bCommonForm; }
   bool IsReadOnly() const override { return m_bReadOnly; }
   /// How the page file stores its text (kept from the load for the save).
-  const PageTextFormat& GetTextFormat() const { return m_format; }
+  const PageTextFormat& GetTextFormat() const { return format_; }
   const std::string& GetPageDocType() const { return m_strPageDocType; }
   const std::string& GetEditingDocType() const { return m_strEditingDocType; }
-  int GetUndoLimit() const { return m_undo.GetLimit(); }
-  const CUndoStore& GetUndoStore() const { return m_undo; }
-  bool IsRefreshPending() const { return m_idle.IsRefreshPending(); }
+  int GetUndoLimit() const { return undo_.GetLimit(); }
+  const CUndoStore& GetUndoStore() const { return undo_; }
+  bool IsRefreshPending() const { return idle_.IsRefreshPending(); }
   /// The page as tools see it, handed to them without a reference added;
   /// nullptr once the page has closed (or when it could not be made).
   IMunderDoc* GetMunderDoc() const { return m_xMunderDoc.get(); }
@@ -212,7 +212,7 @@ class CMunderDoc : private IMunderDocHost, private IMarkupPage, private IIdleSyn
   std::string m_strPageDocType;
   std::string m_strEditingDocType;
   CXmlDocument m_xml;
-  IPageEntry* m_pEntry = nullptr;
+  IPageEntry* entry_ = nullptr;
   const CPlatformInfo* m_pPlatform = nullptr;
   CXslTransform* m_pDesignImporter = nullptr;
   CXslTransform* m_pPlatformPublisher = nullptr;
@@ -257,17 +257,17 @@ class CMunderDoc : private IMunderDocHost, private IMarkupPage, private IIdleSyn
   CXslTransform* FindToolPublisher(const std::string& platformId) override { return FindTransform(true, platformId); }
 
   // The entry made for the project tree's item by OnOpenDocument.
-  std::unique_ptr<IPageEntry> m_ownedEntry;
-  PageTextFormat m_format;
+  std::unique_ptr<IPageEntry> ownedEntry_;
+  PageTextFormat format_;
   std::string m_strTitle;
   std::string m_strPathName;
   bool m_bModified = false;
-  IDocumentFrame* m_pFrame = nullptr;
+  IDocumentFrame* frame_ = nullptr;
   // The undo store (with the undo base and the clean count), the commit that
   // feeds it, and the idle deadline with its pending refresh.
-  CUndoStore m_undo;
-  CMarkupCommit m_commit{*this, m_undo};
-  CIdleSync m_idle{*this, SteadyClock()};
+  CUndoStore undo_;
+  CMarkupCommit commit_{*this, undo_};
+  CIdleSync idle_{*this, SteadyClock()};
   // Last, so that it is detached before anything it reads goes away.
   XMunderDocPtr m_xMunderDoc;
 };

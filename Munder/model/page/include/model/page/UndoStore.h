@@ -45,17 +45,17 @@ class CUndoStore {
   void Clear();
 
   const std::string& GetBase() const { return m_strUndoBase; }
-  std::size_t GetUndoCount() const { return m_undo.size(); }
-  std::size_t GetRedoCount() const { return m_redo.size(); }
-  const CTypingChange* GetNewestUndo() const { return m_undo.empty() ? nullptr : m_undo.back().get(); }
+  std::size_t GetUndoCount() const { return undo_.size(); }
+  std::size_t GetRedoCount() const { return redo_.size(); }
+  const CTypingChange* GetNewestUndo() const { return undo_.empty() ? nullptr : undo_.back().get(); }
 
  private:
   // The redo stack is about to go: when the saved state lay in it, make it
   // unreachable (the count can then never return to 0 through undo or redo).
   void ForgetSavedStateInRedo();
 
-  std::vector<std::unique_ptr<CTypingChange>> m_undo;  // newest at the back
-  std::vector<std::unique_ptr<CTypingChange>> m_redo;  // newest at the back
+  std::vector<std::unique_ptr<CTypingChange>> undo_;  // newest at the back
+  std::vector<std::unique_ptr<CTypingChange>> redo_;  // newest at the back
   std::string m_strUndoBase;
   int m_nCleanCount = 0;
   int m_nUndoLimit = 200;

@@ -69,7 +69,7 @@ class XMunderDoc final : public IMunderDoc {
   /// (XMunderDocPtr calls this once).
   void Detach();
   /// True while the object still answers for a document.
-  bool IsAttached() const { return m_pHost.load() != nullptr; }
+  bool IsAttached() const { return host_.load() != nullptr; }
 
   /// IUnknown and IMunderDoc give this object, IDispatch the standard
   /// dispatch face over MunderLib's table; anything else E_NOINTERFACE.
@@ -105,7 +105,7 @@ class XMunderDoc final : public IMunderDoc {
   HRESULT get_ProductInstallPath(BSTR* pVal) override;
 
  private:
-  explicit XMunderDoc(IMunderDocHost& host) : m_pHost(&host) {}
+  explicit XMunderDoc(IMunderDocHost& host) : host_(&host) {}
   ~XMunderDoc();
 
   // A property get: E_POINTER for a NULL slot; else `*pVal` = NULL, E_FAIL
@@ -114,8 +114,8 @@ class XMunderDoc final : public IMunderDoc {
   HRESULT AnswerText(BSTR* pVal, Read read);
 
   std::atomic<LONG> m_nRef{1};
-  std::atomic<bool> m_bFreed{false};
-  std::atomic<IMunderDocHost*> m_pHost;
+  std::atomic<bool> freed_{false};
+  std::atomic<IMunderDocHost*> host_;
   tellmar::com::ComPtr<IUnknown> m_pDispatch;  // the standard dispatch object's own unknown
 };
 

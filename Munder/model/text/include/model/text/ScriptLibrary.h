@@ -65,8 +65,8 @@ class CScriptLibrary {
   /// skipped. A file that does not load leaves the library empty (false).
   bool Load(const std::string& path);
 
-  const std::vector<std::unique_ptr<CScriptInfo>>& GetKinds() const { return m_kinds; }
-  bool IsEmpty() const { return m_kinds.empty(); }
+  const std::vector<std::unique_ptr<CScriptInfo>>& GetKinds() const { return kinds_; }
+  bool IsEmpty() const { return kinds_.empty(); }
 
   /// The first kind whose start delimiter begins `text`, compared without
   /// case; nullptr when none does.
@@ -127,5 +127,5 @@ class CScriptLibrary {
   // Takes the scripts and white space before the XML declaration out of `text`.
   bool SplitPreDeclaration(std::string& text, std::string& preDeclScripts, std::string& preDeclSpace) const;
 
-  std::vector<std::unique_ptr<CScriptInfo>> m_kinds;
+  std::vector<std::unique_ptr<CScriptInfo>> kinds_;
 };
