@@ -36,6 +36,10 @@ std::vector<CCodeColorItem> CurrentColorItems() {
 
 }  // namespace
 
+CSourceView::~CSourceView() {
+  if (GetDocument() != nullptr && GetDocument()->GetSourceView() == this) GetDocument()->SetSourceView(nullptr);
+}
+
 void CSourceView::AttachEditor(ISourceEditor* editor) {
   source_ = editor;
   SetEditor(editor);

@@ -42,6 +42,8 @@ class ISourceEditor : public IEditorSeam {
 class CSourceView : public CZorvekEditView {
  public:
   CSourceView() = default;
+  /// Unregisters from the document.
+  ~CSourceView() override;
 
   /// The editor (not owned) and the page window's frame (not owned, may be null).
   void AttachEditor(ISourceEditor* editor);
