@@ -50,7 +50,9 @@ void BM_CommitOneCharacter(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.text.size()));
 }
-BENCHMARK(BM_CommitOneCharacter)->Arg(bench::kSmall)->Arg(bench::kLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommitOneCharacter)
+    ->Apply(bench::EveryDeckSize<benchmark::internal::Benchmark>)
+    ->Unit(benchmark::kMillisecond);
 
 // Undo and redo of that one-letter step, through the design view's path.
 void BM_UndoRedoOneCharacter(benchmark::State& state) {
@@ -66,7 +68,9 @@ void BM_UndoRedoOneCharacter(benchmark::State& state) {
   }
   if (!page.doc.GetXmlDocument().IsValid()) state.SkipWithError("Undo left the page invalid.");
 }
-BENCHMARK(BM_UndoRedoOneCharacter)->Arg(bench::kSmall)->Arg(bench::kLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoRedoOneCharacter)
+    ->Apply(bench::EveryDeckSize<benchmark::internal::Benchmark>)
+    ->Unit(benchmark::kMillisecond);
 
 // The undo step alone: the raw text compared with the base and recorded.
 void BM_RecordUndoStep(benchmark::State& state) {
@@ -81,7 +85,9 @@ void BM_RecordUndoStep(benchmark::State& state) {
     benchmark::DoNotOptimize(undo.RecordStep(odd ? typed : deck, nullptr));
   }
 }
-BENCHMARK(BM_RecordUndoStep)->Arg(bench::kSmall)->Arg(bench::kLarge)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecordUndoStep)
+    ->Apply(bench::EveryDeckSize<benchmark::internal::Benchmark>)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The decks the benchmarks work on, and writing them out for the peer-program scripts.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -8,8 +9,25 @@
 
 namespace bench {
 
-inline constexpr std::size_t kSmall = 5 * 1024;
-inline constexpr std::size_t kLarge = 500 * 1024;
+/// The deck sizes the benchmarks run at, each ten times the one before, with
+/// the names of their files.
+inline constexpr std::pair<const char*, std::size_t> kDeckSizes[] = {
+    {"5k", 5 * 1024}, {"50k", 50 * 1024}, {"500k", 500 * 1024}, {"5m", 5 * 1024 * 1024}};
+
+/// The name of the deck of `bytes` ("5k", ...); "" for a size not listed.
+inline std::string DeckSizeName(std::size_t bytes) {
+  for (const auto& [name, size] : kDeckSizes) {
+    if (size == bytes) return name;
+  }
+  return {};
+}
+
+/// Passes every deck size to a benchmark as its argument:
+/// BENCHMARK(...)->Apply(bench::EveryDeckSize<benchmark::internal::Benchmark>).
+template <class Benchmark>
+void EveryDeckSize(Benchmark* benchmark) {
+  for (const auto& [name, size] : kDeckSizes) benchmark->Arg(static_cast<int64_t>(size));
+}
 
 /// A WML 1.1 deck of at least `bytes` bytes with the mix pages hold: cards
 /// with text, formatting, links, images, fields, comments and a caret
@@ -33,17 +51,20 @@ inline std::string MakeDeck(std::size_t bytes, bool docType = false) {
   return deck + "</wml>\n";
 }
 
-/// Writes <prefix>-5k.wml and <prefix>-500k.wml into `folder`; 0, or 1 after
+/// Writes the deck of `bytes` to `path`; 0, or 1 after a message.
+inline int WriteDeck(const std::string& path, std::size_t bytes, bool docType = false) {
+  std::ofstream out(path, std::ios::binary);
+  out << MakeDeck(bytes, docType);
+  if (out) return 0;
+  std::fprintf(stderr, "Cannot write %s\n", path.c_str());
+  return 1;
+}
+
+/// Writes <prefix>-5k.wml, -50k, -500k and -5m into `folder`; 0, or 1 after
 /// a message when a file cannot be written.
 inline int WriteDecks(const std::string& folder, const std::string& prefix, bool docType = false) {
-  for (const auto& [suffix, size] : {std::pair{"-5k.wml", kSmall}, std::pair{"-500k.wml", kLarge}}) {
-    const std::string path = folder + "/" + prefix + suffix;
-    std::ofstream out(path, std::ios::binary);
-    out << MakeDeck(size, docType);
-    if (!out) {
-      std::fprintf(stderr, "Cannot write %s\n", path.c_str());
-      return 1;
-    }
+  for (const auto& [name, size] : kDeckSizes) {
+    if (WriteDeck(folder + "/" + prefix + "-" + name + ".wml", size, docType) != 0) return 1;
   }
   return 0;
 }

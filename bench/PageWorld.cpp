@@ -6,22 +6,9 @@
 #include <filesystem>
 
 #include "Decks.h"
-#include "model/page/MunderDoc.h"
-#include "model/project/ProjectEntryTypes.h"
-#include "registry/Registry.h"
 #include "registry/RegistryHives.h"
 
 namespace bench {
-namespace {
-
-LONG SetText(HKEY key, const char* name, const std::string& text) {
-  return RegSetValueEx(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                       static_cast<DWORD>(text.size() + 1));
-}
-
-}  // namespace
-
-DWORD BenchEntry::GetType() { return kTypePageEntry; }
 
 PageWorld::PageWorld() {
   if (const char* install = std::getenv("TELLMAR_INSTALL_DIR"); install == nullptr || *install == '\0') {
@@ -34,17 +21,7 @@ PageWorld::PageWorld() {
   tellmar::RegistryReset();
   shell = std::make_unique<FakeShell>();
   shell->app.projectPath = folder + "/Bench.zpj";
-  HKEY key = nullptr;
-  if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\Zorvek\\Transformers\\Publishers\\~designwindow:1.0", 0,
-                     nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS) {
-    return;
-  }
-  SetText(key, "XSLTemplate", TELLMAR_BENCH_DIR "/design.xsl");
-  SetText(key, "DefaultExtension", ".html");
-  SetText(key, "DisplayName", "Design Publisher");
-  SetText(key, "PlatformID", kDesignWindowPlatform);
-  RegCloseKey(key);
-  ok = catalogue.LoadPlatforms() && catalogue.LoadTransformers() && WriteDecks(folder, "page", true) == 0;
+  ok = catalogue.LoadPlatforms() && catalogue.LoadTransformers();
   shell->app.catalogue = &catalogue;
 }
 
@@ -55,7 +32,10 @@ PageWorld::~PageWorld() {
 }
 
 std::string PageWorld::DeckPath(std::size_t size) const {
-  return folder + (size == kSmall ? "/page-5k.wml" : "/page-500k.wml");
+  const std::string path = folder + "/page-" + DeckSizeName(size) + ".wml";
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) WriteDeck(path, size, true);
+  return path;
 }
 
 PageWorld& ThePageWorld() {

@@ -2,11 +2,19 @@
 //
 //   bench_publishing [benchmark options]
 //   bench_publishing --write-files=DIR   writes the same files under DIR and ends
+//   bench_publishing --files=DIR --to-folder=TARGET
+//   bench_publishing --files=DIR --to-ftp=PORT
+//                                        publishes the files under DIR once, as a
+//                                        whole process, to the folder TARGET or
+//                                        anonymously to the loopback FTP server
+//                                        on PORT (below "pub"), and ends: 0 when
+//                                        every entry was published
 //
 // The files: 20 folders of 100 files of 1 KiB, below a device node.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -66,10 +74,9 @@ class NoDialogs : public IPublishDialogs {
 
 class NoRegeneration : public IPublishRegeneration {
  public:
-  int GenerateLinkedPageMarkup(IPublishItem&, std::string&) override { return 1; }
+  int GeneratePublishedPageMarkup(IPublishItem&, std::string&) override { return 1; }
   HRESULT ConvertImageItem(IPublishItem&) override { return E_FAIL; }
   HRESULT CopyLinkedFile(IPublishItem&) override { return E_FAIL; }
-  bool FindPlatformDocType(const std::string&, std::string&) override { return false; }
   std::string GetPublisherExtension(const std::string&) override { return {}; }
 };
 
@@ -87,12 +94,18 @@ void WriteFiles(const fs::path& root) {
 
 // The files, once, and their entries in tree order.
 struct Site {
-  Site() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = (fs::path(tmp && *tmp ? tmp : "/tmp") / "tlm-bench-XXXXXX").string();
-    root = ::mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
-    source = root / "Node";
-    WriteFiles(source);
+  // The files written into a folder of its own, or those WriteFiles wrote
+  // under `files` already.
+  explicit Site(const fs::path& files = {}) {
+    if (files.empty()) {
+      const char* tmp = std::getenv("TMPDIR");
+      std::string pattern = (fs::path(tmp && *tmp ? tmp : "/tmp") / "tlm-bench-XXXXXX").string();
+      root = ::mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
+      source = root / "Node";
+      WriteFiles(source);
+    } else {
+      source = files;
+    }
     auto node = std::make_unique<BenchItem>();
     node->type = kTypeDeviceNodeEntry;
     node->path = source.string();
@@ -108,7 +121,7 @@ struct Site {
   }
   ~Site() {
     std::error_code ec;
-    fs::remove_all(root, ec);
+    if (!root.empty()) fs::remove_all(root, ec);
   }
   void Add(DWORD type, const fs::path& path, BenchItem* owner) {
     auto item = std::make_unique<BenchItem>();
@@ -190,13 +203,36 @@ BENCHMARK(BM_PublishToFtp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 
 }  // namespace
 
+// One publishing pass as a whole process (see the head of the file).
+int PublishOnce(const std::string& files, const std::string& folder, const std::string& port) {
+  Site site(files);
+  CPublishingInfo& info = site.NodeInfo();
+  if (!folder.empty()) {
+    info.pathPublishDir = folder;
+  } else {
+    info.publishByFTP = TRUE;
+    info.useAnonymous = TRUE;
+    info.ftpHost = "127.0.0.1";
+    info.ftpPort = std::atoi(port.c_str());
+    info.ftpPublishDir = "pub";
+  }
+  if (site.Publish()) return 0;
+  std::fprintf(stderr, "An entry was not published.\n");
+  return 1;
+}
+
 int main(int argc, char** argv) {
+  std::string files, folder, port;
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--write-files=", 14) == 0) {
       WriteFiles(fs::path(argv[i] + 14));
       return 0;
     }
+    if (std::strncmp(argv[i], "--files=", 8) == 0) files = argv[i] + 8;
+    if (std::strncmp(argv[i], "--to-folder=", 12) == 0) folder = argv[i] + 12;
+    if (std::strncmp(argv[i], "--to-ftp=", 9) == 0) port = argv[i] + 9;
   }
+  if (!files.empty()) return PublishOnce(files, folder, port);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

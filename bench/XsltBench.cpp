@@ -80,7 +80,9 @@ void BM_PublisherTransform(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(deck.size()));
 }
-BENCHMARK(BM_PublisherTransform)->Arg(bench::kSmall)->Arg(bench::kLarge)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PublisherTransform)
+    ->Apply(bench::EveryDeckSize<benchmark::internal::Benchmark>)
+    ->Unit(benchmark::kMicrosecond);
 
 // The XML layer's run alone (copy, transform, text), without parsing the
 // result: what the re-parse costs is the difference to the above.
@@ -110,7 +112,9 @@ void BM_StyleSheetApply(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(deck.size()));
 }
-BENCHMARK(BM_StyleSheetApply)->Arg(bench::kSmall)->Arg(bench::kLarge)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StyleSheetApply)
+    ->Apply(bench::EveryDeckSize<benchmark::internal::Benchmark>)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

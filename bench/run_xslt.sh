@@ -1,54 +1,44 @@
 #!/usr/bin/env bash
-# Times the WML publisher in the program (bench_xslt: the whole transform as
-# publishing runs it, result parsed into its document) beside xsltproc on the
-# same style sheet and the same decks, and prints the ratios.
+# Publishing a page for a platform, whole process beside whole process, at
+# 5 KB, 50 KB, 500 KB and 5 MB: bench_page_process publish (start-up with the
+# registry and the catalogue, the deck read and decoded, scripts encoded,
+# parsed against the local DTD, the WML publisher run with the node's
+# parameters, the result written) beside xsltproc running the same style
+# sheet with the same parameters on the same deck. The runs alternate,
+# several samples each; medians, peak memory and the growth from one size to
+# the next are printed.
 #
-#   bench/run_xslt.sh [build folder]      (default: build)
-#
-# xsltproc is timed two ways: the whole command (start, read sheet and deck,
-# transform, write), and its own --timing of 20 transforms of a deck already
-# read (no writing). The program reads its sheets once at start-up and holds
-# the page parsed, so the second is the closer peer.
+#   bench/run_xslt.sh [build folder] [samples]      (default: build, 7)
 set -euo pipefail
 
 build=${1:-build}
-bench=$build/bench/bench_xslt
-sheet=$build/stage/Transformers/wml11.xsl
-[ -x "$bench" ] || { echo "No $bench: build the bench_xslt target first." >&2; exit 1; }
+samples=${2:-7}
+here=$(cd "$(dirname "$0")" && pwd)
+driver=$build/bench/bench_page_process
+decks=$build/bench/bench_pagedoc
+stage=$build/stage
+sheet=$stage/Transformers/wml11.xsl
+for program in "$driver" "$decks"; do
+  [ -x "$program" ] || { echo "No $program: build the benchmarks first." >&2; exit 1; }
+done
 [ -f "$sheet" ] || { echo "No $sheet: build the stage_data target first." >&2; exit 1; }
-command -v xsltproc >/dev/null || { echo "xsltproc is not installed." >&2; exit 1; }
+for tool in xsltproc python3; do
+  command -v $tool >/dev/null || { echo "$tool is not installed." >&2; exit 1; }
+done
 
+stage=$(cd "$stage" && pwd)
+sheet=$stage/Transformers/wml11.xsl
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$bench" --write-decks="$work"
-"$bench" --benchmark_filter='BM_PublisherTransform' --benchmark_out="$work/ours.json" \
-  --benchmark_out_format=json --benchmark_min_time=1 >/dev/null 2>&1
+"$decks" --write-decks="$work"
+export XML_CATALOG_FILES=$stage/dtd/catalog.xml
+export TELLMAR_INSTALL_DIR=$stage
+params="--stringparam ImgReplExt .wbmp --stringparam CurrentPagePath /Site/Nokia/ \
+--stringparam CurrentProjectPath /Site/Nokia --stringparam CardScriptAttribsAsImages yes"
 
-params=(--stringparam ImgReplExt .wbmp --stringparam CurrentPagePath /Site/Nokia/
-        --stringparam CurrentProjectPath /Site/Nokia --stringparam CardScriptAttribsAsImages yes)
-
-printf '%-6s %14s %18s %18s %10s %10s\n' deck "program (ms)" "xsltproc cmd (ms)" "xsltproc run (ms)" "vs cmd" "vs run"
-for size in 5k 500k; do
-  deck=$work/deck-$size.wml
-  case $size in 5k) arg=5120; runs=200 ;; 500k) arg=512000; runs=10 ;; esac
-
-  ours=$(python3 -c 'import json,sys
-for b in json.load(open(sys.argv[1]))["benchmarks"]:
-    if b["name"] == "BM_PublisherTransform/" + sys.argv[2]:
-        print(b["real_time"] / 1000.0)' "$work/ours.json" "$arg")
-
-  start=$(date +%s%N)
-  for ((i = 0; i < runs; i++)); do
-    xsltproc --nonet "${params[@]}" -o "$work/out.wml" "$sheet" "$deck"
-  done
-  end=$(date +%s%N)
-  command_ms=$(python3 -c "print(($end - $start) / 1e6 / $runs)")
-
-  applied=$(xsltproc --nonet --timing --repeat --noout "${params[@]}" "$sheet" "$deck" 2>&1 |
-            sed -n 's/^Applying stylesheet 20 times took \([0-9]*\) ms$/\1/p')
-  run_ms=$(python3 -c "print(max($applied, 1) / 20.0)")
-
-  python3 -c "print('%-6s %14.3f %18.3f %18.3f %10.2f %10.2f' % ('$size', $ours, $command_ms, $run_ms,
-                    $ours / $command_ms, $ours / $run_ms))"
-done
-echo "Ratios are program time / xsltproc time: below 1 the program is faster."
+echo "Publishing a page: whole processes, median of $samples alternated runs"
+printf '%-8s %12s %10s %12s %10s %8s\n' deck "program ms" "MiB" "xsltproc ms" "MiB" ratio
+python3 "$here/compare.py" --label 5k --label 50k --label 500k --label 5m --samples "$samples" \
+  --ours "'$driver' publish '$work/page-{}.wml'" \
+  --peer "xsltproc --nonet $params '$sheet' '$work/page-{}.wml'"
+echo "Ratios are program / xsltproc: below 1 the program is faster."

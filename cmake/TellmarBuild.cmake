@@ -92,13 +92,17 @@ function(tellmar_test name)
   if(ARG_GUI AND NOT TELLMAR_BUILD_GUI)
     return()
   endif()
-  add_executable(${name} ${ARG_SOURCES})
+  # Run by hand, a test binary sets up the environment CTest would give it.
+  add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   target_compile_definitions(${name} PRIVATE
     TELLMAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     TELLMAR_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
-    TELLMAR_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    TELLMAR_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    TELLMAR_TEST_INSTALL_DIR="${CMAKE_BINARY_DIR}/stage"
+    TELLMAR_TEST_CONFIG_DIR="${CMAKE_BINARY_DIR}/test-config"
+    TELLMAR_TEST_TMP_DIR="${CMAKE_BINARY_DIR}/test-tmp")
   tellmar_warnings(${name})
   add_dependencies(${name} stage_data)
   if(ARG_GUI)

@@ -8,13 +8,6 @@ bash tools/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)"
 
-# The in-process servers beside the program register themselves in the user's
-# classes hive, as an installer would.
-for server in build/stage/*.so; do
-  case "$(basename "$server")" in libtellmar_*) continue ;; esac
-  build/stage/tellmar-regsvr "$server" >/dev/null
-done
-
 project="${1:-}"
 if [ -z "$project" ] && [ -f build/stage/Sample/Sample.zpj ]; then
   project=build/stage/Sample/Sample.zpj

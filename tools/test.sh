@@ -23,6 +23,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- \
 
 echo "== Tests (sanitizer build, headless) =="
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS=suppressions="$PWD/tools/lsan.supp" \
   ctest --test-dir build-asan -L headless --output-on-failure -j "$jobs" </dev/null || status=1
 
 exit $status

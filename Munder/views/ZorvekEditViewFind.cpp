@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr UINT MB_ICONHAND = MB_ICONSTOP;
-
 constexpr const char* kWrapQuestion =
     "Munder has finished searching the document.\n\nPress OK to search from the top of the document.";
 

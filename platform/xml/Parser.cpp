@@ -1,10 +1,15 @@
 #include "Parser.h"
 
 #include <libxml/parser.h>
+#include <libxml/SAX2.h>
 #include <libxml/parserInternals.h>
+#include <libxml/valid.h>
 
 #include <climits>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "DocState.h"
 #include "EntityLoader.h"
@@ -22,21 +27,10 @@ constexpr int kBaseOptions =
 
 // A processing instruction parsed as "<?NAME ?>" comes back with no data,
 // which libxml2 would write as "<?NAME?>"; the marker instructions must keep
-// their blank, so every instruction gets empty (not missing) data.
-void GiveInstructionsData(xmlDocPtr doc) {
-  xmlNodePtr node = doc->children;
-  while (node != nullptr) {
-    if (node->type == XML_PI_NODE && node->content == nullptr) node->content = xmlStrdup(BAD_CAST "");
-    if (node->type == XML_ELEMENT_NODE && node->children != nullptr) {
-      node = node->children;
-      continue;
-    }
-    while (node != nullptr && node->next == nullptr) {
-      node = node->parent;
-      if (node == DocNode(doc)) node = nullptr;
-    }
-    if (node != nullptr) node = node->next;
-  }
+// their blank, so every instruction gets empty (not missing) data as it is
+// made.
+void InstructionWithData(void* context, const xmlChar* target, const xmlChar* data) {
+  xmlSAX2ProcessingInstruction(context, target, data != nullptr ? data : BAD_CAST "");
 }
 
 // The base is handed to libxml2 as a file URI: a plain path with a blank or
@@ -65,6 +59,42 @@ Status Failure(ErrorKind kind, const std::string& reason, ParseError* error, int
   return Status::Error(kind, reason);
 }
 
+// The element-only names of the parse going on on this thread
+// (ParseOptions::elementOnly), for KeepMixedBlanks.
+thread_local const std::vector<std::string>* tElementOnly = nullptr;
+
+// The parser hands blank text it judges ignorable here: as the DTD declares
+// the element it stands in (element content), or by its own guess when the
+// DTD does not say. The guess is overruled: the blank stays unless the
+// element is element-only by the DTD or by the names given.
+void KeepMixedBlanks(void* context, const xmlChar* text, int length) {
+  auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+  const xmlNodePtr element = ctxt->node;
+  if (element != nullptr && tElementOnly != nullptr) {
+    const int mixed = ctxt->myDoc != nullptr ? xmlIsMixedElement(ctxt->myDoc, element->name) : -1;
+    if (mixed == 0) return;
+    if (mixed < 0) {
+      const std::string_view name(reinterpret_cast<const char*>(element->name));
+      for (const std::string& listed : *tElementOnly) {
+        if (listed == name) return;
+      }
+    }
+  }
+  xmlSAX2Characters(context, text, length);
+}
+
+// Points KeepMixedBlanks at the names while one parse runs.
+class ElementOnlyScope {
+ public:
+  explicit ElementOnlyScope(const std::vector<std::string>& names) : previous_(tElementOnly) { tElementOnly = &names; }
+  ~ElementOnlyScope() { tElementOnly = previous_; }
+  ElementOnlyScope(const ElementOnlyScope&) = delete;
+  ElementOnlyScope& operator=(const ElementOnlyScope&) = delete;
+
+ private:
+  const std::vector<std::string>* previous_;
+};
+
 }  // namespace
 
 Result<Document> ParseData(std::string_view data, bool isText, const ParseOptions& options,
@@ -82,7 +112,13 @@ Result<Document> ParseData(std::string_view data, bool isText, const ParseOption
   scope.SetMainContext(ctxt.get());
 
   int flags = kBaseOptions;
-  if (!options.preserveWhiteSpace) flags |= XML_PARSE_NOBLANKS;
+  const bool dropByContent = !options.preserveWhiteSpace && !options.elementOnly.empty();
+  if (!options.preserveWhiteSpace && !dropByContent) flags |= XML_PARSE_NOBLANKS;
+  // Blank text kept as text unless the handler drops it (the parser leaves
+  // the handler alone when it keeps blanks).
+  ElementOnlyScope elementOnly(options.elementOnly);
+  if (dropByContent) ctxt->sax->ignorableWhitespace = KeepMixedBlanks;
+  ctxt->sax->processingInstruction = InstructionWithData;
   if (isText) flags |= XML_PARSE_IGNORE_ENC;
   const std::string baseUri = BaseUri(options.baseUrl);
   const char* base = baseUri.empty() ? nullptr : baseUri.c_str();
@@ -112,7 +148,6 @@ Result<Document> ParseData(std::string_view data, bool isText, const ParseOption
   }
   state->declaration = LeadingDeclaration(data);
   state->allowedRoots = options.allowedRoots;
-  GiveInstructionsData(doc);
   return Access::MakeDocument(std::move(state));
 }
 

@@ -8,14 +8,16 @@ namespace {
 
 int PageWidthWithin(int width) { return std::clamp(width, 0, CCardCanvas::kMaxPageWidth); }
 
+int RowsWithin(int rows) { return std::clamp(rows, 0, CCardCanvas::kBitmapRows); }
+
 }  // namespace
 
-CCardCanvas::CCardCanvas(int pageWidth, int clearHeight)
+CCardCanvas::CCardCanvas(int pageWidth, int clearHeight, int rows)
     : pageWidth_(PageWidthWithin(pageWidth)),
       clearHeight_(clearHeight == 0 ? kDefaultClearHeight : clearHeight),
-      layout_(pageWidth_, kBitmapRows),
-      composed_(pageWidth_, kBitmapRows),
-      highlight_(pageWidth_, kBitmapRows) {}
+      layout_(pageWidth_, RowsWithin(rows)),
+      composed_(pageWidth_, RowsWithin(rows)),
+      highlight_(pageWidth_, RowsWithin(rows)) {}
 
 CCardCanvas::~CCardCanvas() {
   // Lines first, so that no access key is left naming a deleted task.
@@ -70,7 +72,33 @@ void CCardCanvas::ForgetTask(const CTask* task) {
   }
 }
 
+void CCardCanvas::GrowLayoutBitmap(int rows) {
+  rows = RowsWithin(rows);
+  if (rows <= layout_.Height()) return;
+  // Doubling keeps the copies few while a long card is laid out.
+  const int height = std::min(std::max(rows, 2 * layout_.Height()), kBitmapRows);
+  tellmar::canvas::Canvas grown(pageWidth_, height);
+  grown.FillRect(grown.Bounds(), layoutFill_);
+  grown.BitBlt(0, 0, pageWidth_, layout_.Height(), layout_, 0, 0, tellmar::canvas::SRCCOPY);
+  grown.SelectFont(layout_.SelectFont(nullptr));  // the old bitmap goes; its font stays in use
+  grown.SetTextColor(layout_.TextColor());
+  grown.SetBkColor(layout_.BkColor());
+  grown.SetBkMode(layout_.BkMode());
+  grown.SetTextAlign(layout_.TextAlign());
+  grown.SelectBrush(layout_.Brush());
+  grown.SetStretchBltMode(layout_.StretchBltMode());
+  layout_ = std::move(grown);
+}
+
+void CCardCanvas::SizeShownBitmaps(int composedRows, int highlightRows, tellmar::canvas::Color background) {
+  composed_ = tellmar::canvas::Canvas(pageWidth_, RowsWithin(composedRows));
+  highlight_ = tellmar::canvas::Canvas(pageWidth_, RowsWithin(highlightRows));
+  composed_.FillRect(composed_.Bounds(), background);
+  highlight_.FillRect(highlight_.Bounds(), background);
+}
+
 void CCardCanvas::ClearBitmaps(tellmar::canvas::Color layout, tellmar::canvas::Color background) {
+  layoutFill_ = layout;
   layout_.RemoveClip();
   composed_.RemoveClip();
   highlight_.RemoveClip();

@@ -136,7 +136,12 @@ std::unique_ptr<Font> CScreen::MakeFont(const SkinFont& font) const {
   return fonts_->CreateFont(FontDesc{font.face, -font.height, tellmar::canvas::FW_NORMAL, false, false});
 }
 
-void CScreen::MakeSurface() { surface_ = std::make_unique<Canvas>(kSurfaceWidth, kSurfaceHeight); }
+// Only the screen's own rectangle is ever shown; a surface the size of the
+// largest screen would cost every simulator megabytes to clear.
+void CScreen::MakeSurface() {
+  surface_ = std::make_unique<Canvas>(std::clamp(display_.width, 0, kSurfaceWidth),
+                                      std::clamp(display_.height, 0, kSurfaceHeight));
+}
 
 HRESULT CScreen::Clear() {
   // A skin that never made the surface leaves nothing to clear.

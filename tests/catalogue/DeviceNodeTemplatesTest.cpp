@@ -1,6 +1,7 @@
 // Device-node templates: built from the platforms, read from the registry, and written through on change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "CatalogueFixture.h"
@@ -119,6 +120,32 @@ TEST_F(CatalogueTest, NoBuiltInTemplateEndsStartUpWithItsMessage) {
   ASSERT_TRUE(catalogue.LoadPlatforms());
   EXPECT_FALSE(catalogue.LoadDeviceNodeTemplates(MachineKey("Tellmar\\Device Node Templates")));
   EXPECT_EQ(Messages(), std::vector<std::string>{"Unable to load Device Node Templates - exiting..."});
+}
+
+// Names that meet in one key ("\\" becomes "_", the registry ignores case)
+// still get a key each: adding one never overwrites another, and removing
+// one leaves the others.
+TEST_F(DeviceNodeTemplates, EveryTemplateHasItsOwnKey) {
+  for (const char* name : {"a\\b", "a_b", "A_B", "Mine"}) {
+    auto added = std::make_unique<CSpecificDeviceInfo>();
+    added->Set(name, "Alpha phones", "deck:1.0|alpha:2.0", name, false, false);
+    ASSERT_TRUE(templates().Add(std::move(added))) << name;
+  }
+  std::vector<std::string> keys;
+  for (std::size_t i = kLoaded.size(); i < templates().GetTemplates().size(); ++i) {
+    keys.push_back(templates().GetTemplates()[i]->GetKeyName());
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"a_b", "a_b (2)", "A_B (3)", "Mine (2)"}));
+  EXPECT_EQ(Reloaded().size(), kLoaded.size() + 4);
+
+  ASSERT_TRUE(templates().Remove(templates().GetTemplates()[kLoaded.size() + 1].get()));
+  const auto rows = Reloaded();  // the section's keys come back in the registry's order
+  EXPECT_EQ(rows.size(), kLoaded.size() + 3);
+  for (const std::string& row : {kLoaded[2], std::string("a\\b|Alpha phones|deck:1.0|alpha:2.0|a\\b|a_b|-|-"),
+                                 std::string("A_B|Alpha phones|deck:1.0|alpha:2.0|A_B|A_B (3)|-|-"),
+                                 std::string("Mine|Alpha phones|deck:1.0|alpha:2.0|Mine|Mine (2)|-|-")}) {
+    EXPECT_NE(std::find(rows.begin(), rows.end(), row), rows.end()) << row;
+  }
 }
 
 }  // namespace

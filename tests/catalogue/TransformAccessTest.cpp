@@ -76,7 +76,7 @@ TEST_F(TransformAccess, StyleSheetsCallBothFunctions) {
   EXPECT_EQ(Transform(&access_),
             "Images/g_php.gif|<?php echo $u; ?>\n"
             "Images/g_asp.gif|<%= total %>\n"
-            "Images/g_cfm.gif|list.cfm?id=<cfoutput>#id#</cfoutput>\n"
+            "Images/g_asp.gif|(Failed to get script contents)\n"  // a marker inside a longer value
             "Images/g_asp.gif|(Failed to get script contents)\n"  // a plain comment
             "Images/g_asp.gif|(Failed to get script contents)\n"  // a kind the library does not know
             "<?php echo $u; ?>\n"                                 // a string argument

@@ -206,6 +206,17 @@ TEST_F(Transforms, OutputThatDoesNotParseGivesItsOwnCode) {
   }
 }
 
+// A transform's output is laid out by its style sheet: blank text between
+// elements, as between words, stays as the sheet wrote it.
+TEST_F(Transforms, OutputKeepsTheBlankTextTheSheetWrote) {
+  auto info = Load(Write("layout.xsl", "<xsl:template match=\"/\"><deck><xsl:text>&#10;  </xsl:text><card/>"
+                                       "<xsl:text>&#10;</xsl:text><p><b>Hot</b><xsl:text> </xsl:text><i>dog</i></p></deck>"
+                                       "</xsl:template>"));
+  ASSERT_EQ(info->GetTransform().Transform(page, out), S_OK);
+  const std::string xml = Xml(out);
+  EXPECT_NE(xml.find("<deck>\n  <card/>\n<p><b>Hot</b> <i>dog</i></p></deck>"), std::string::npos) << xml;
+}
+
 TEST_F(Transforms, RunsThatFailOrStopGiveEFail) {
   const std::string target = *configDir_ / "written.txt";
   struct Case {

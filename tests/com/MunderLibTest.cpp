@@ -124,6 +124,90 @@ TEST(MunderLib, InterfacesHaveTheirIdentifiersAndSlotOrder) {
   EXPECT_EQ(munderlib::DispatchTableOf(IID_IDispatch), nullptr);
 }
 
+// Each member's kind and parameters as the interface tables give them, in
+// their words: direction, type and name, in order.
+TEST(MunderLib, ParametersHaveTheirDirectionsAndTypes) {
+  const std::string markup = "in BSTR* strPlatformID; in IMunderDoc* pMunderDoc; out BSTR* pstrMarkup";
+  const std::string value = "out, retval BSTR* pVal";
+  const std::string keyValue = "in BSTR strKey; out BSTR* pstrValue";
+  const std::string reqUrl =
+      "in BSTR strNewURL; in BSTR strCurrentURL; out BSTR* pstrResponseURL; out BSTR* pstrMimeType; "
+      "out IStream** ppstreamResponse";
+  const std::vector<std::vector<std::string>> expected = {
+      {"IMunderTool", "GetMarkup", "method", markup},
+      {"IMunderTool", "GetFinalMarkup", "method", markup},
+      {"IMunderTool", "IsPlatformSupported", "method", "in BSTR strPlatformID"},
+      {"IMunderTool", "GetInsertionExpression", "method",
+       "in BSTR strPlatformID; in int iIndex; in IMunderDoc* pMunderDoc; out BSTR* pstrExpression; "
+       "out MunderToolInsertHow* pInsertHow"},
+      {"IMunderTool", "ActivateTool", "method", "in IMunderDoc* pMunderDoc; out VARIANT_BOOL* pbDetatchMe"},
+      {"IMunderTool", "ShowPropertyDialog", "method", "in IMunderDoc* pMunderDoc"},
+      {"IMunderTool", "DisplayName", "property get", value},
+      {"IMunderTool", "ToolTip", "property get", value},
+      {"IMunderTool", "BitmapFile", "property get", value},
+      {"IMunderDoc", "GetMarkup", "method", "in BSTR strPlatformID; out, retval BSTR* pstrMarkup"},
+      {"IMunderDoc", "DocumentTitle", "property get", value},
+      {"IMunderDoc", "SelectedText", "property get", value},
+      {"IMunderDoc", "FileName", "property get", value},
+      {"IMunderDoc", "DeviceNodeName", "property get", value},
+      {"IMunderDoc", "ProjectName", "property get", value},
+      {"IMunderDoc", "PlatformID", "property get", value},
+      {"IMunderDoc", "ShowHtmlDialog", "method", "in BSTR strUrl; in VARIANT* vtArgIn; out VARIANT* vtRetVal"},
+      {"IMunderDoc", "ProductInstallPath", "property get", value},
+      {"IMunderHtmlDlgExternal", "Close", "method", ""},
+      {"IMunderHtmlDlgExternal", "dialogArguments", "property get", "out, retval VARIANT* pVal"},
+      {"IMunderHtmlDlgExternal", "dialogReturnValue", "property put", "in VARIANT newVal"},
+      {"IOpenwaveHost", "ReqURL", "method", reqUrl},
+      {"IOpenwaveHost", "DBPingEvent", "method", ""},
+      {"ITellmarTransformAccess", "GetScriptImage", "method",
+       "in IDispatch* pDomNodeListDispatch; out, retval BSTR* pstrImagePath"},
+      {"ITellmarTransformAccess", "GetScriptContents", "method",
+       "in IDispatch* pDomNodeListDispatch; out, retval BSTR* pstrContents"},
+      {"ISimulatorHost", "GetCaps", "method", keyValue},
+      {"ISimulatorHost", "ReqURL", "method", reqUrl},
+      {"ISimulator", "InitFromStream", "method", "in IStream* pstm"},
+      {"ISimulator", "InitFromFile", "method", "in BSTR strFilename"},
+      {"ISimulator", "InitFromXML", "method", "in IUnknown* punk"},
+      {"ISimulator", "SetHost", "method", "in ISimulatorHost* psimhost"},
+      {"ISimulator", "GetPlatformId", "method", "out BSTR* pstrPlatformId"},
+      {"ISimulator", "GetCaps", "method", keyValue},
+      {"ISimulator", "GetStatus", "method", "in BSTR strSystem; out BSTR* pstr"},
+      {"ISimulator", "GetComponent", "method", "in BSTR strSystem; out IUnknown** ppunk"},
+      {"ISimulator", "GetDrawArea", "method", "out int* pcx; out int* pcy"},
+      {"ISimulator", "SetActive", "method", "in long bActive"},
+      {"ISimulator", "SelectDrawMode", "method", "in int nDrawMode"},
+      {"ISimulator", "ClearDisplay", "method", ""},
+      {"ISimulator", "LoadStream", "method", "in IStream* pstm; in BSTR strUrl"},
+      {"ISimulator", "LoadSource", "method", "in BSTR strSource; in BSTR strUrl"},
+      {"ISimulator", "FetchURL", "method", "in BSTR strUrl"},
+      {"ISimulator", "ButtonDown", "method", "in long lKey"},
+      {"ISimulator", "ButtonUp", "method", "in long lKey"},
+      {"ISimulator", "Reset", "method", "in int nType"},
+  };
+  auto direction = [](tellmar::com::ParamDirection d) -> std::string {
+    switch (d) {
+      case tellmar::com::ParamDirection::In: return "in";
+      case tellmar::com::ParamDirection::Out: return "out";
+      case tellmar::com::ParamDirection::InOut: return "in, out";
+      case tellmar::com::ParamDirection::OutRetval: return "out, retval";
+    }
+    return "?";
+  };
+  const char* kinds[] = {"method", "property get", "property put"};
+  std::vector<std::vector<std::string>> declared;
+  for (const auto& info : munderlib::Library().interfaces) {
+    for (const auto& member : info.members) {
+      std::string params;
+      for (const auto& param : member.params) {
+        if (!params.empty()) params += "; ";
+        params += direction(param.direction) + " " + param.type + " " + param.name;
+      }
+      declared.push_back({info.name, member.name, kinds[static_cast<int>(member.kind)], params});
+    }
+  }
+  EXPECT_EQ(declared, expected);
+}
+
 TEST(MunderLib, InsertionPositions) {
   const char* names[] = {"insertInvalid",          "insertBeforeBegin",     "insertAfterBegin",
                          "insertInsideBeforeChild", "insertInsideAfterChild", "insertBeforeEnd",

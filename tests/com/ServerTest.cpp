@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "TestServerApi.h"
 #include "com/Activation.h"
 #include "com/InprocServer.h"
+#include "com/ServerSetup.h"
 #include "com/Stream.h"
 #include "registry/Registry.h"
 #include "registry/RegistryHives.h"
@@ -283,6 +285,33 @@ TEST_F(Server, RegistrationToolChecksItsArguments) {
   EXPECT_EQ(Regsvr({"-s", config_.File("missing.so")}), 1);
   EXPECT_EQ(Regsvr({"-s", TELLMAR_OLEAUT}), 1);  // loads, but is no server
   EXPECT_FALSE(ClassesKeyExists("CLSID"));
+}
+
+TEST_F(Server, TheServersOfAnInstallFolderAreRegisteredWhenNoClassNamesThem) {
+  namespace fs = std::filesystem;
+  const fs::path folder = config_.Path() / "install";
+  fs::create_directories(folder);
+  fs::create_symlink(TELLMAR_TEST_SERVER, folder / "TestServer.so");
+  std::ofstream(folder / "Broken.so") << "not a library";
+  std::ofstream(folder / "libhelper.so") << "a library of the program, not a server";
+  std::ofstream(folder / "notes.txt") << "";
+
+  EXPECT_EQ(tellmar::com::RegisterUnknownServers(folder.string(), TELLMAR_REGSVR), SELFREG_E_CLASS)
+      << "the broken file's failure is told";
+  EXPECT_EQ(tellmar::com::RegisteredServerFile(CLSID_TestCounter), serverPath_);
+  fs::remove(folder / "Broken.so");
+  EXPECT_EQ(tellmar::com::RegisterUnknownServers(folder.string(), TELLMAR_REGSVR), S_FALSE);
+
+  // A class that names another file is registered again from this folder; then it is left alone.
+  const std::string server = (folder / "TestServer.so").string();
+  SetClassesValue("CLSID\\" + FormatGuid(CLSID_TestCounter) + "\\InprocServer32", nullptr, "/opt/old/TestServer.so");
+  EXPECT_EQ(tellmar::com::EnsureClassServer(CLSID_TestCounter, server, TELLMAR_REGSVR), S_OK);
+  EXPECT_EQ(tellmar::com::RegisteredServerFile(CLSID_TestCounter), serverPath_);
+  EXPECT_EQ(tellmar::com::EnsureClassServer(CLSID_TestCounter, server, TELLMAR_REGSVR), S_FALSE);
+  EXPECT_EQ(tellmar::com::EnsureClassServer(CLSID_TestCounter, (folder / "Missing.so").string(), TELLMAR_REGSVR),
+            CO_E_DLLNOTFOUND);
+  // A server that does not make the class asked for is no answer.
+  EXPECT_EQ(tellmar::com::EnsureClassServer(kUnknownClass, server, TELLMAR_REGSVR), E_FAIL);
 }
 
 }  // namespace

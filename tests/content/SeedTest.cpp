@@ -246,10 +246,12 @@ TEST(Seed, EveryPagePlatformFindsAPublisherAndAnImporter) {
   }
   for (const Platform& p : AllPlatforms()) {
     std::string id = p.key->Text("PlatformID");
-    if (id == "~designwindow:1.0") continue;
     EXPECT_NE(FindTransformer(publishers, id), nullptr) << id;
     EXPECT_NE(FindTransformer(importers, id), nullptr) << id;
   }
+  // The design view's pair is found by its exact id only, and its sheets are its own.
+  ASSERT_TRUE(publishers.count("~designwindow:1.0") && importers.count("~designwindow:1.0"));
+  EXPECT_NE(publishers["~designwindow:1.0"]->Text("XSLTemplate"), importers["~designwindow:1.0"]->Text("XSLTemplate"));
   // New pages of the all-devices node are named with the extension of its publisher.
   ASSERT_TRUE(publishers.count("~alldevices:1.0"));
   EXPECT_EQ(publishers["~alldevices:1.0"]->Text("DefaultExtension"), ".all");

@@ -1,32 +1,110 @@
-// Starts the real program on the test display and checks its main window.
+// Starts the real program on the test display: on the sample project, with an empty configuration, and a second
+// start that hands its project to the first.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <thread>
 
 #include "ChildProcess.h"
+#include "ScopedEnvironment.h"
+#include "TempDir.h"
 #include "XWindowProbe.h"
 
 using namespace std::chrono_literals;
 
-TEST(Startup, MainWindowOpensWithProductCaptionAndCloses) {
-  tellmar::test::XWindowProbe probe;
-  ASSERT_TRUE(probe.Connected()) << "no X display: run under xvfb-run";
+namespace {
 
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(probe_.Connected()) << "no X display: run under xvfb-run";
+    // A new user: nothing configured, no servers registered, a private runtime folder.
+    environment_.Set("TELLMAR_CONFIG_DIR", home_ / "config");
+    environment_.Set("XDG_DATA_HOME", home_ / "data");
+    std::filesystem::create_directories(home_ / "runtime");
+    std::filesystem::permissions(home_ / "runtime", std::filesystem::perms::owner_all);
+    environment_.Set("XDG_RUNTIME_DIR", home_ / "runtime");
+  }
+
+  std::string Screenshot(unsigned long window, const std::string& name) {
+    std::this_thread::sleep_for(500ms);  // let the first paint land
+    const auto shot = std::filesystem::path(TELLMAR_BINARY_DIR) / "screenshots" / (name + ".png");
+    std::filesystem::create_directories(shot.parent_path());
+    EXPECT_TRUE(probe_.SavePng(window, shot.string()));
+    return shot.string();
+  }
+
+  void CloseAndWait(tellmar::test::ChildProcess& program, unsigned long window) {
+    ASSERT_TRUE(probe_.RequestClose(window));
+    auto status = program.Wait(20s);
+    ASSERT_TRUE(status.has_value()) << "the program did not close";
+    EXPECT_EQ(*status, 0);
+  }
+
+  static std::string SampleProject() { return std::string(TELLMAR_BINARY_DIR) + "/stage/Sample/Sample.zpj"; }
+
+  tellmar::test::XWindowProbe probe_;
+  tellmar::testing::TempDir home_{"gui-home"};
+  tellmar::testing::ScopedEnvironment environment_;
+};
+
+TEST_F(ProgramTest, StartsWithAnEmptyConfigurationAndClosesCleanly) {
   tellmar::test::ChildProcess program;
   ASSERT_TRUE(program.Start({TELLMAR_PROGRAM}));
-
-  unsigned long window = probe.WaitForWindow("Tellmar", 30s);
+  unsigned long window = probe_.WaitForWindow("Zorvek Tellmar", 30s);
   ASSERT_NE(window, 0u) << "the main window did not appear";
-
-  std::this_thread::sleep_for(500ms);  // let the first paint land
-  const auto shot = std::filesystem::path(TELLMAR_BINARY_DIR) / "screenshots" / "startup.png";
-  std::filesystem::create_directories(shot.parent_path());
-  EXPECT_TRUE(probe.SavePng(window, shot.string()));
-  EXPECT_GT(std::filesystem::file_size(shot), 0u);
-
-  ASSERT_TRUE(probe.RequestClose(window));
-  auto status = program.Wait(20s);
-  ASSERT_TRUE(status.has_value()) << "the program did not close";
-  EXPECT_EQ(*status, 0);
+  Screenshot(window, "startup");
+  CloseAndWait(program, window);
+  // The servers registered themselves and the window's place was kept for the next start.
+  const std::string classes = tellmar::testing::ReadAll(home_ / "config/HKEY_CLASSES_ROOT.xml");
+  EXPECT_NE(classes.find("HtmlTidy.so"), std::string::npos);
+  EXPECT_NE(classes.find("Vexlo.so"), std::string::npos);
+  const std::string user = tellmar::testing::ReadAll(home_ / "config/HKEY_CURRENT_USER.xml");
+  EXPECT_NE(user.find("MainFrame"), std::string::npos);
 }
+
+TEST_F(ProgramTest, OpensTheSampleProjectAndASecondStartHandsItsProjectOver) {
+  tellmar::test::ChildProcess first;
+  ASSERT_TRUE(first.Start({TELLMAR_PROGRAM, SampleProject()}));
+  unsigned long window = probe_.WaitForWindow("Sample - Zorvek Tellmar", 30s);
+  ASSERT_NE(window, 0u) << "the sample project did not open";
+  Screenshot(window, "startup-sample");
+
+  // A copy of the sample under another name, opened by a second start.
+  const std::filesystem::path copy = home_.path() / "Other";
+  std::filesystem::copy(std::filesystem::path(SampleProject()).parent_path(), copy,
+                        std::filesystem::copy_options::recursive);
+  std::string text = tellmar::testing::ReadAll((copy / "Sample.zpj").string());
+  const std::string name = "<ProjectName>Sample</ProjectName>";
+  text.replace(text.find(name), name.size(), "<ProjectName>Other</ProjectName>");
+  home_.Write("Other/Other.zpj", text);
+  std::filesystem::remove(copy / "Sample.zpj");
+
+  tellmar::test::ChildProcess second;
+  ASSERT_TRUE(second.Start({TELLMAR_PROGRAM, (copy / "Other.zpj").string()}));
+  auto handed = second.Wait(20s);
+  ASSERT_TRUE(handed.has_value()) << "the second start did not end";
+  EXPECT_EQ(*handed, 0);
+  EXPECT_EQ(probe_.WaitForWindow("Other - Zorvek Tellmar", 20s), window) << "the first did not open it";
+  EXPECT_TRUE(first.Running());
+  CloseAndWait(first, window);
+
+  // Both went to the recent project list, the last on top.
+  const std::string user = tellmar::testing::ReadAll(home_ / "config/HKEY_CURRENT_USER.xml");
+  EXPECT_NE(user.find("Other.zpj"), std::string::npos);
+  EXPECT_LT(user.find("Other.zpj"), user.find("Sample.zpj"));
+}
+
+TEST_F(ProgramTest, AMissingProjectOnTheCommandLineIsReportedAndEndsTheProgram) {
+  tellmar::test::ChildProcess program;
+  ASSERT_TRUE(program.Start({TELLMAR_PROGRAM, home_ / "missing.zpj"}));
+  unsigned long box = probe_.WaitForWindow("Tellmar", 30s);
+  ASSERT_NE(box, 0u) << "no message box";
+  Screenshot(box, "startup-missing-project");
+  ASSERT_TRUE(probe_.RequestClose(box));
+  auto status = program.Wait(20s);
+  ASSERT_TRUE(status.has_value()) << "the program did not end";
+  EXPECT_NE(*status, 0);
+}
+
+}  // namespace

@@ -1,103 +1,22 @@
 // Small pages painted with Pango and Cairo, compared with reference pictures pixel by pixel (with a tolerance).
 // The fonts are DejaVu (fonts-dejavu-core), named to fontconfig by path, so the pictures do not depend on the
 // fonts a machine has. TELLMAR_UPDATE_RENDER_REFERENCES=1 writes the references anew.
-#include <cairo.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
 #include "LayoutSupport.h"
-#include "TempDir.h"
+#include "RenderSupport.h"
 
 namespace layout_test {
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu";
-constexpr const char* kFonts[] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansMono.ttf",
-                                  "DejaVuSansMono-Bold.ttf", "DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf"};
-
-// Points fontconfig at the DejaVu files alone, before anything asks Pango for a font.
-class FontEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    dir_ = std::make_unique<tellmar::testing::TempDir>("fonts");
-    fs::create_directories(dir_->path() / "fonts");
-    for (const char* font : kFonts) {
-      const fs::path source = fs::path(kFontFolder) / font;
-      if (fs::exists(source)) fs::create_symlink(source, dir_->path() / "fonts" / font);
-    }
-    std::string conf =
-        "<?xml version=\"1.0\"?>\n<fontconfig>\n"
-        "<dir>" + (dir_->path() / "fonts").string() + "</dir>\n"
-        "<cachedir>" + (dir_->path() / "cache").string() + "</cachedir>\n";
-    for (const auto& [generic, family] : {std::pair{"sans-serif", "DejaVu Sans"}, {"serif", "DejaVu Serif"},
-                                         {"monospace", "DejaVu Sans Mono"}}) {
-      conf += std::string("<alias binding=\"strong\"><family>") + generic + "</family><prefer><family>" + family +
-              "</family></prefer></alias>\n";
-    }
-    conf += "</fontconfig>\n";
-    setenv("FONTCONFIG_FILE", dir_->Write("fonts.conf", conf).c_str(), 1);
-  }
-  void TearDown() override { dir_.reset(); }
-
- private:
-  std::unique_ptr<tellmar::testing::TempDir> dir_;
-};
-
-const auto* const kFontEnvironment = ::testing::AddGlobalTestEnvironment(new FontEnvironment);
-
-struct SurfaceFree {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-using Surface = std::unique_ptr<cairo_surface_t, SurfaceFree>;
+const auto* const kFontEnvironment = ::testing::AddGlobalTestEnvironment(new TestFonts);
 
 Surface Render(LayoutFixture& f, int width, int height, const PaintOptions& options) {
-  f.layout.SetViewportSize(width, height);
-  Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-  cairo_t* cr = cairo_create(surface.get());
-  f.layout.Paint(cr, {0, 0, width, height}, options);
-  cairo_destroy(cr);
-  cairo_surface_flush(surface.get());
-  return surface;
+  return Paint(f.layout, width, height, options);
 }
 
-// Compares with fixtures/<name>.png: at most 1 % of the pixels may differ by
-// more than a quarter of the range in some channel (antialiasing and font
-// versions move edges, not shapes).
 void ExpectLooksLike(cairo_surface_t* actual, const std::string& name) {
-  const std::string reference = std::string(TELLMAR_FIXTURES_DIR) + "/" + name + ".png";
-  const char* update = std::getenv("TELLMAR_UPDATE_RENDER_REFERENCES");
-  if (update && std::string(update) == "1") {
-    ASSERT_EQ(cairo_surface_write_to_png(actual, reference.c_str()), CAIRO_STATUS_SUCCESS);
-    return;
-  }
-  Surface expected(cairo_image_surface_create_from_png(reference.c_str()));
-  ASSERT_EQ(cairo_surface_status(expected.get()), CAIRO_STATUS_SUCCESS) << "no reference " << reference;
-  const int w = cairo_image_surface_get_width(actual), h = cairo_image_surface_get_height(actual);
-  ASSERT_EQ(cairo_image_surface_get_width(expected.get()), w);
-  ASSERT_EQ(cairo_image_surface_get_height(expected.get()), h);
-  const unsigned char* a = cairo_image_surface_get_data(actual);
-  const unsigned char* e = cairo_image_surface_get_data(expected.get());
-  const int sa = cairo_image_surface_get_stride(actual), se = cairo_image_surface_get_stride(expected.get());
-  long differing = 0;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w * 4; ++x) {
-      if (std::abs(a[y * sa + x] - e[y * se + x]) > 64) {
-        ++differing;
-        x = (x / 4 + 1) * 4 - 1;  // count the pixel once
-      }
-    }
-  }
-  const char* tmp = std::getenv("TELLMAR_TEST_TMP");
-  if (differing * 100 > static_cast<long>(w) * h) {
-    const std::string out = std::string(tmp ? tmp : "/tmp") + "/" + name + ".actual.png";
-    cairo_surface_write_to_png(actual, out.c_str());
-    ADD_FAILURE() << name << ": " << differing << " of " << w * h << " pixels differ; see " << out;
-  }
+  layout_test::ExpectLooksLike(actual, std::string(TELLMAR_FIXTURES_DIR) + "/" + name + ".png");
 }
 
 std::unique_ptr<ITextBackend> Pango() { return MakePangoTextBackend(); }

@@ -164,6 +164,52 @@ TEST_F(MarkupCommitTest, TheModifiedMarkFollowsTheSavedText) {
   EXPECT_EQ(Stored(), "<p>x</p>");
 }
 
+// The modified mark after each action of a sequence that starts with a save:
+// it is clear exactly when the text is the saved one again.
+TEST_F(MarkupCommitTest, TheModifiedMarkIsRightAfterEveryStep) {
+  struct Step {
+    const char* action;  // "type TEXT" (caret at the end), "undo", "redo"
+    bool modified;
+  };
+  const std::vector<std::vector<Step>> sequences = {
+      // Save, type, one undo, type, undo, redo.
+      {{"type <p>a|</p>", true}, {"undo", false}, {"type <p>b|</p>", true}, {"undo", false}, {"redo", true}},
+      // Two steps typed, one undone: still a step away from the saved text.
+      {{"type <p>ab |</p>", true},
+       {"type <p>ab cd|</p>", true},
+       {"undo", true},
+       {"type <p>ab x|</p>", true},
+       {"undo", true},
+       {"redo", true},
+       {"undo", true},
+       {"undo", false}},
+  };
+  for (const auto& sequence : sequences) {
+    FakePage fresh;
+    CUndoStore store;
+    CMarkupCommit run{fresh, store};
+    fresh.commit = &run;
+    fresh.undo = &store;
+    auto commitText = [&](std::string text, int kind) {
+      text.replace(text.find('|'), 1, kCaret);
+      run.SetMarkup(text, &fresh.source, kind, FALSE);
+    };
+    commitText("<p>|</p>", kMarkupSelection);
+    fresh.SetModified(FALSE);  // saved with "<p></p>"
+    std::string trace;
+    for (const Step& step : sequence) {
+      const std::string action = step.action;
+      trace += action + "; ";
+      if (action == "undo" || action == "redo") {
+        run.UndoRedo(action == "undo" ? TRUE : FALSE);
+      } else {
+        commitText(action.substr(5), kMarkupEdit);
+      }
+      EXPECT_EQ(fresh.modified, step.modified) << trace;
+    }
+  }
+}
+
 TEST_F(MarkupCommitTest, CommitDomChangesTakesTheDomTextAsAnEdit) {
   Commit("<p>|</p>", kMarkupSelection);
   ASSERT_TRUE(page.xml.GetRootElement());

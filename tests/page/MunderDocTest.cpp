@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "PageDocFixture.h"
+#include "model/catalogue/XslTransform.h"
 #include "model/project/ProjectDocument.h"
 #include "model/project/ProjectItem.h"
 #include "model/project/ProjectItemFactory.h"
@@ -190,6 +191,19 @@ TEST_F(MunderDocTest, LinkedPagesAreReadOnlyAndNeverSaved) {
   CMunderDoc orphan;
   EXPECT_FALSE(orphan.OpenEntry(&entry, entry.fullPath));
   EXPECT_EQ(Messages(), std::vector<std::string>{"Error opening " + entry.fullPath + " - No such file or directory"});
+
+  // Every failure says why: a source that does not parse, a failed run, a
+  // code of no known meaning.
+  for (const HRESULT failure : {XSLT_E_NOTWELLFORMED, E_FAIL, static_cast<HRESULT>(0x8004FFFF)}) {
+    shell().prompter.messages.clear();
+    entry.generated = failure;
+    CMunderDoc failed;
+    EXPECT_FALSE(failed.OpenEntry(&entry, entry.fullPath));
+    ASSERT_EQ(Messages().size(), 1u);
+    const std::string prefix = "Error opening " + entry.fullPath + " - ";
+    EXPECT_EQ(Messages()[0].rfind(prefix, 0), 0u) << Messages()[0];
+    EXPECT_GT(Messages()[0].size(), prefix.size()) << "no reason given for " << failure;
+  }
 }
 
 TEST_F(MunderDocTest, OtherEntriesAreRegeneratedAndHandedToTheDesktop) {
@@ -246,6 +260,20 @@ TEST_F(MunderDocTest, FailedSaveIsReportedAndKeepsTheOldFile) {
   EXPECT_EQ(doc.GetTitle(), "deck.wml *");
   std::error_code ec;
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(PathOf(""), ec), {}), 1);
+}
+
+TEST_F(MunderDocTest, AProtectedPageIsNeverReplaced) {
+  const std::string bytes = kDecl + kDeck;
+  CMunderDoc doc;
+  Open(doc, bytes, "deck.wml");
+  ASSERT_EQ(::chmod(PathOf("deck.wml").c_str(), 0444), 0);
+  doc.SetModified(TRUE);
+  EXPECT_FALSE(doc.Save());
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Error saving deck.wml: Permission denied\n\n"
+                                                 "This could be caused by your file being set to 'Read-only'."});
+  EXPECT_EQ(ReadBack("deck.wml"), bytes);
+  EXPECT_TRUE(doc.IsModified());
+  ::chmod(PathOf("deck.wml").c_str(), 0644);
 }
 
 struct RecordingFrame : IDocumentFrame {
@@ -362,6 +390,40 @@ TEST_F(MunderDocTest, CommonFormPagesAreNotValidatedAndUseTheDesignSheetsAlone) 
   EXPECT_EQ(text, "<html><body><wml><p>No card</p></wml></body></html>\n");
   ASSERT_TRUE(doc.TransformFromDesign(text));
   EXPECT_EQ(text, kDecl + EditingDocType() + "\n<wml><p>No card</p></wml>\n");
+}
+
+// "<b>Hot</b> <i>dog</i>" must not come back from the design view as
+// "Hotdog": the blank survives loading, both transforms, the commit and the
+// save, for a validated page, a page in the common form and a page whose
+// platform has no DTD; the blank text between a deck's elements may go.
+TEST_F(MunderDocTest, BlankTextBetweenInlineElementsSurvivesTheDesignRoundTrip) {
+  const std::string deck = "<wml>\n<card id=\"c1\">\n<p><b>Hot</b> <i>dog</i></p>\n</card>\n</wml>\n";
+  struct Case {
+    const char* platform;
+    bool commonForm;
+  } cases[] = {{"wap:1.1", false}, {"~alldevices:1.0", true}, {"plain:1.0", false}};
+  for (const auto& c : cases) {
+    CMunderDoc doc;
+    FakePageEntry& entry = Page("page.wml", kDecl + deck);
+    entry.platformId = c.platform;
+    entry.commonForm = c.commonForm;
+    ASSERT_TRUE(doc.OpenEntry(&entry, entry.fullPath)) << c.platform;
+    auto p = doc.GetXmlDocument().GetDomDocument().AsNode().SelectSingleNode("//p");
+    ASSERT_TRUE(p.ok() && !p->IsNull()) << c.platform;
+    EXPECT_EQ(p->ChildNodes().size(), 3u) << c.platform;
+    EXPECT_EQ(doc.GetXmlDocument().GetRootElement().FirstChild().Type(), tellmar::xml::NodeType::Element)
+        << c.platform;
+    if (std::string(c.platform) == "plain:1.0") continue;  // no transformers for it
+
+    std::string text = Markup(doc);
+    ASSERT_TRUE(doc.TransformTextToDesign(text)) << c.platform;
+    EXPECT_NE(text.find("<b>Hot</b> <i>dog</i>"), std::string::npos) << c.platform << "\n" << text;
+    ASSERT_TRUE(doc.TransformFromDesign(text)) << c.platform;
+    EXPECT_NE(text.find("<b>Hot</b> <i>dog</i>"), std::string::npos) << c.platform << "\n" << text;
+    ASSERT_TRUE(doc.SetMarkup(text, nullptr, kMarkupEdit, FALSE)) << c.platform;
+    ASSERT_TRUE(doc.Save()) << c.platform;
+    EXPECT_NE(ReadBack("page.wml").find("<p><b>Hot</b> <i>dog</i></p>"), std::string::npos) << c.platform;
+  }
 }
 
 TEST_F(MunderDocTest, MissingTransformersFailAndChangeNothing) {

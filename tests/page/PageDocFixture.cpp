@@ -11,8 +11,7 @@ void PageDocTest::SetUp() {
   config_ = std::make_unique<testing::TempDir>("pagedoc-config");
   project_ = std::make_unique<testing::TempDir>("pagedoc-project");
   environment_ = std::make_unique<testing::ScopedEnvironment>();
-  // Found from the source folder, so that tests of other areas can open pages too.
-  environment_->Set("TELLMAR_INSTALL_DIR", std::string(TELLMAR_SOURCE_DIR) + "/tests/page/fixtures/install");
+  environment_->Set("TELLMAR_INSTALL_DIR", installFolder_);
   environment_->Set("TELLMAR_CONFIG_DIR", config_->Str());
   RegistryReset();
   shell_ = std::make_unique<FakeShell>();

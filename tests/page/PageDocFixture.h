@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ScopedEnvironment.h"
@@ -60,6 +61,11 @@ class FakePageEntry : public IPageEntry {
 /// project folder, fake shell services and the catalogue loaded from the seed.
 class PageDocTest : public ::testing::Test {
  protected:
+  /// `installFolder`: the install folder the pages are opened with; by
+  /// default the fixture's own, found from the source folder so that tests
+  /// of other areas can open pages too.
+  explicit PageDocTest(std::string installFolder = std::string(TELLMAR_SOURCE_DIR) + "/tests/page/fixtures/install")
+      : installFolder_(std::move(installFolder)) {}
   void SetUp() override;
   void TearDown() override;
 
@@ -76,6 +82,7 @@ class PageDocTest : public ::testing::Test {
   CCatalogue catalogue;
 
  private:
+  std::string installFolder_;
   std::unique_ptr<testing::ScopedEnvironment> environment_;
   std::unique_ptr<testing::TempDir> config_;
   std::unique_ptr<testing::TempDir> project_;

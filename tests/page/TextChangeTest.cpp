@@ -63,6 +63,11 @@ TEST(TextChangeTest, TypingMergesAWordAndTheBlanksAfterIt) {
   EXPECT_EQ(StepsForTyping("<p>", "hello   world"), 2);
   EXPECT_EQ(StepsForTyping("<p>", "one\ntwo"), 3);  // the line end stands alone
   EXPECT_EQ(StepsForTyping("<p>", "one\ttwo"), 3);
+  // Blanks after a line end or a tab make a step of their own; after a blank
+  // they join its step.
+  EXPECT_EQ(StepsForTyping("<p>", "one\n  two"), 4);
+  EXPECT_EQ(StepsForTyping("<p>", "one\t two"), 4);
+  EXPECT_EQ(StepsForTyping("<p>", "one  \ntwo"), 3);
   EXPECT_EQ(StepsForTyping("<p>", "a1 b2 c3"), 3);
   EXPECT_EQ(StepsForTyping("<p>", "caf\xC3\xA9 ok"), 2);  // letters beyond ASCII are word characters
   EXPECT_EQ(StepsForTyping("<p>", "x.y"), 2);             // punctuation starts a step; the word after joins it

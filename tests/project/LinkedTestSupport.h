@@ -12,6 +12,7 @@
 
 #include "ChildProcess.h"
 #include "ItemsTestSupport.h"
+#include "ScratchVexlo.h"
 #include "com/Activation.h"
 #include "com/Unknown.h"
 #include "model/catalogue/Catalogue.h"
@@ -92,16 +93,9 @@ inline std::optional<Wbmp> DecodeWbmp(const std::string& bytes) {
 class LinkedProject : public ItemsProject {
  protected:
   void SetUp() override {
-    previousConfig_ = ::getenv("TELLMAR_CONFIG_DIR") ? ::getenv("TELLMAR_CONFIG_DIR") : "";
-    ::setenv("TELLMAR_CONFIG_DIR", config_.Str().c_str(), 1);
-    tellmar::RegistryReset();
+    vexlo_.Start(config_.Str(), TELLMAR_REGSVR, TELLMAR_VEXLO_SERVER);
     ItemsProject::SetUp();
-    tellmar::test::ChildProcess regsvr;
-    ASSERT_TRUE(regsvr.Start({TELLMAR_REGSVR, "-s", TELLMAR_VEXLO_SERVER}));
-    ASSERT_EQ(regsvr.Wait(std::chrono::seconds(30)), 0);
-    ASSERT_EQ(CoCreateInstance(CLSID_Vexlo, nullptr, CLSCTX_INPROC_SERVER,
-                               IID_PPV_ARGS(vexlo_.ReleaseAndGetAddressOf())),
-              S_OK);
+    ASSERT_NE(vexlo_.Get(), nullptr);
     shell.app.imageConverter = vexlo_.Get();
     ASSERT_TRUE(catalogue_.LoadPlatforms());
     ASSERT_TRUE(catalogue_.LoadTransformers());
@@ -116,14 +110,8 @@ class LinkedProject : public ItemsProject {
   void TearDown() override {
     shell.app.imageConverter = nullptr;
     shell.app.catalogue = nullptr;
-    vexlo_.Reset();
     ItemsProject::TearDown();
-    tellmar::RegistryReset();
-    if (previousConfig_.empty()) {
-      ::unsetenv("TELLMAR_CONFIG_DIR");
-    } else {
-      ::setenv("TELLMAR_CONFIG_DIR", previousConfig_.c_str(), 1);
-    }
+    vexlo_.Stop();
   }
 
   /// A new entry of type `type` made in `node` (named `name`), listed in the
@@ -145,8 +133,7 @@ class LinkedProject : public ItemsProject {
 
  private:
   tellmar::testing::TempDir config_{"config"};
-  std::string previousConfig_;
-  tellmar::com::ComPtr<IVexlo> vexlo_;
+  tellmar::test::ScratchVexlo vexlo_;
   CCatalogue catalogue_;
   std::vector<std::unique_ptr<CProjectItem>> owned_;
 };

@@ -154,6 +154,52 @@ TEST_F(ProjectDocumentTest, MissingThingsChangeNothing) {
   EXPECT_EQ(none.GetProjectName(), "");
 }
 
+// Entries and folders are found by id without walking the file; whatever
+// changed the file (the project's own operations, an element added or taken
+// away through the DOM itself, another file loaded), the answer is the
+// element the file holds now, the first of its id.
+TEST_F(ProjectDocumentTest, EntriesAreFoundByIdWhateverChangedTheFile) {
+  CreateProject();
+  Node entry, found;
+  int a = 0, b = 0;
+  ASSERT_EQ(project.AddEntry(0, entry, a, kTypeFolderEntry, "a"), S_OK);
+  ASSERT_EQ(project.AddFolder(a), S_OK);
+  ASSERT_EQ(project.FindEntry(a, found), S_OK);
+  EXPECT_EQ(found, entry);
+  ASSERT_EQ(project.AddEntry(a, entry, b, kTypePageEntry, "b.all"), S_OK);
+  ASSERT_EQ(project.FindEntry(b, found), S_OK);
+  EXPECT_EQ(found, entry);
+  ASSERT_EQ(project.FindFolder(a, found), S_OK);
+  EXPECT_EQ(found.GetAttribute("id"), std::to_string(a));
+
+  ASSERT_EQ(project.RemoveEntry(b), S_OK);
+  EXPECT_EQ(project.FindEntry(b, found), S_FALSE);
+  ASSERT_EQ(project.RemoveFolder(a), S_OK);
+  EXPECT_EQ(project.FindFolder(a, found), S_FALSE);
+
+  // Through the DOM, behind the project's back.
+  Node root = project.GetRootElement();
+  auto folder0 = root.SelectSingleNode("Folder[@id='0']");
+  ASSERT_TRUE(folder0.ok() && !folder0->IsNull());
+  Node added;
+  ASSERT_EQ(project.AddChild(*folder0, tellmar::xml::NodeType::Element, "Entry", added), S_OK);
+  ASSERT_TRUE(added.SetAttribute("id", "40").ok());
+  ASSERT_EQ(project.FindEntry(40, found), S_OK);
+  EXPECT_EQ(found, added);
+  ASSERT_TRUE(folder0->RemoveChild(added).ok());
+  EXPECT_EQ(project.FindEntry(40, found), S_FALSE);
+
+  // Another file: nothing of the first is answered.
+  ASSERT_EQ(project.Close(), S_OK);
+  dir.Write("Other.zpj", "<?xml version='1.0'?><Project><ProjectSettings/><Folder id='0'>"
+                         "<Entry id='1'><Type>1</Type><Name>first</Name></Entry>"
+                         "<Entry id='1'><Type>1</Type><Name>second</Name></Entry></Folder></Project>");
+  ASSERT_EQ(project.Load(dir / "Other.zpj"), S_OK);
+  ASSERT_EQ(project.FindEntry(1, found), S_OK);
+  EXPECT_EQ(project.GetValueString(found, "Name", ""), "first");
+  EXPECT_EQ(project.FindEntry(b, found), S_FALSE);
+}
+
 TEST_F(ProjectDocumentTest, IdsAreReadFromTheirLeadingDigits) {
   CreateProject();
   auto element = [&](const std::string& xml) {

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "ItemsTestSupport.h"
+#include "model/page/MunderDoc.h"
+#include "model/project/LinkedEntries.h"
 #include "model/project/ProjectFileItem.h"
 #include "model/project/ProjectFolderItem.h"
 #include "model/project/ProjectItemFactory.h"
+#include "model/project/ProjectItemPageEntry.h"
 #include "model/project/ProjectPaths.h"
 
 namespace {
@@ -249,9 +252,71 @@ TEST_F(ItemsProject, APathOutsideTheProjectIsNeverDeleted) {
   ASSERT_TRUE(page.Create(Folder() + "/x.wml", nullptr));
   page.Attach(page.GetElement(), Folder() + "/linked");
   outside.Write("x.wml", "precious");
-  EXPECT_FALSE(page.Remove(TRUE, FALSE));
+  EXPECT_TRUE(page.IsOutsideProject());
+  EXPECT_TRUE(page.Remove(TRUE, FALSE)) << "the entry alone goes";
+  EXPECT_EQ(Value("//Entry/Name"), "<none>");
   EXPECT_TRUE(shell.fileOperations.requests.empty());
   EXPECT_EQ(ReadAll(outside / "x.wml"), "precious");
+}
+
+// Files outside the project folder, named by an absolute path or one that
+// climbs out: they are opened, copied from, linked to, and a page opened
+// from one is saved; they are never renamed, made or deleted.
+TEST_F(ItemsProject, OutsideItemsAreUsedButNeverChanged) {
+  const std::string logo = dir.Write("shared/logo.gif", "GIF89a");
+  const std::string page = dir.Write("shared/news.wml", "<?xml version=\"1.0\"?>\n<wml><card><p>old</p></card></wml>\n");
+  auto absolute = Listed(kTypeFile, "x");
+  ASSERT_EQ(project.SetEntryName(absolute->GetEntryId(), "y"), S_OK);
+  // Entries as a project file made elsewhere holds them.
+  tellmar::xml::Node logoEntry, pageEntry;
+  ASSERT_EQ(project.FindEntry(absolute->GetEntryId(), logoEntry), S_OK);
+  ASSERT_EQ(project.SetValueString(logoEntry, "Name", logo), S_OK);
+  auto news = Listed(kTypePageEntry, "news.wml");
+  ASSERT_EQ(project.FindEntry(news->GetEntryId(), pageEntry), S_OK);
+  ASSERT_EQ(project.SetValueString(pageEntry, "Name", "..\\shared\\news.wml"), S_OK);
+  CProjectItemFactory factory;
+  std::unique_ptr<CProjectItem> logoItem(factory.CreateItem(project, logoEntry, Folder()));
+  std::unique_ptr<CProjectItem> pageItem(factory.CreateItem(project, pageEntry, Folder()));
+  ASSERT_TRUE(logoItem && pageItem);
+  EXPECT_EQ(logoItem->GetFullPath(), logo);
+  EXPECT_EQ(logoItem->GetName(), "logo.gif");
+  EXPECT_EQ(pageItem->GetFullPath(), page) << "read with '/' and the climb resolved";
+  EXPECT_EQ(pageItem->GetName(), "news.wml");
+  EXPECT_TRUE(logoItem->IsOutsideProject());
+  EXPECT_EQ(logoItem->GetProjectRelativePath(), logo);
+
+  // Copied from, and linked to.
+  auto& logoFile = dynamic_cast<CProjectFileItem&>(*logoItem);
+  EXPECT_TRUE(logoFile.CopyTo(Folder() + "/logo.gif", FALSE));
+  EXPECT_EQ(ReadAll(Folder() + "/logo.gif"), "GIF89a");
+  auto linked = Listed(kTypeLinkedFile, "copy.gif");
+  linked->SetLinkedPath("../shared/logo.gif");
+  EXPECT_EQ(linked->GetAbsoluteLinkedPath(), logo);
+  EXPECT_EQ(CopyLinkedFile(*linked), S_OK);
+  EXPECT_EQ(ReadAll(Folder() + "/copy.gif"), "GIF89a");
+
+  // Opened and saved as a page.
+  CMunderDoc doc;
+  CProjectItemPageEntry entry(*pageItem);
+  ASSERT_TRUE(doc.OpenEntry(&entry, page)) << ::testing::PrintToString(shell.prompter.messages.size());
+  std::string markup;
+  doc.GetMarkup(markup);
+  markup.replace(markup.find("old"), 3, "new");
+  ASSERT_TRUE(doc.SetMarkup(markup, nullptr, kMarkupEdit, FALSE));
+  EXPECT_TRUE(doc.Save());
+  EXPECT_EQ(ReadAll(page), "<?xml version=\"1.0\"?>\n<wml><card><p>new</p></card></wml>\n");
+  doc.OnCloseDocument();
+
+  // Never renamed, made or deleted: removing drops the entry alone.
+  EXPECT_FALSE(logoItem->Rename("renamed.gif"));
+  EXPECT_EQ(logoFile.OpenExisting(), 0) << "an existing file may be opened";
+  logoFile.CloseFile();
+  std::filesystem::remove(logo);
+  EXPECT_EQ(logoFile.OpenOrCreate(), EACCES) << "but not made";
+  EXPECT_FALSE(fs::exists(logo));
+  EXPECT_TRUE(pageItem->Remove(TRUE, FALSE));
+  EXPECT_TRUE(shell.fileOperations.requests.empty());
+  EXPECT_TRUE(fs::exists(page));
 }
 
 TEST_F(ItemsProject, CopyToWritesAWholeCopyInsideTheProject) {

@@ -9,9 +9,14 @@
 #include <csignal>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "ProjectTestSupport.h"
+#include "model/project/LinkedEntries.h"
+#include "model/project/ProjectItem.h"
+#include "model/project/ProjectItemFactory.h"
 
 namespace {
 
@@ -49,46 +54,71 @@ class ProjectSafetyTest : public ::testing::Test {
   CProjectDocument project;
 };
 
-TEST_F(ProjectSafetyTest, EntriesThatLeaveTheProjectFolderAreRefusedWhenItLoads) {
+// A project may name files outside its folder, a hostile one too: it opens,
+// and whatever is done with its entries (regenerate, rename, remove with
+// deletion, close) touches nothing outside the project folder.
+TEST_F(ProjectSafetyTest, EntriesThatLeaveTheProjectFolderOpenAndNothingOutsideIsTouched) {
+  const std::string victim = dir / "outside/victim.txt";
   const struct {
-    const char* entry;
-    const char* message;
+    std::string entry;
+    bool outside;  // the entry's item lies outside the project folder
   } cases[] = {
-      {"<Entry id='2'><Type>1</Type><Name>..</Name></Entry>", "entry 2 names \"..\""},
-      {"<Entry id='2'><Type>1</Type><Name>../outside/victim.txt</Name></Entry>", "names \"../outside/victim.txt\""},
-      {"<Entry id='2'><Type>1</Type><Name>..\\outside\\victim.txt</Name></Entry>", "names \"..\\outside"},
-      {"<Entry id='2'><Type>1</Type><Name>/etc/passwd</Name></Entry>", "names \"/etc/passwd\""},
-      {"<Entry id='2'><Type>1</Type><Name>C:\\boot.ini</Name></Entry>", "names \"C:\\boot.ini\""},
-      {"<Entry id='2'><Type>18</Type><Name>a/b</Name></Entry>", "names \"a/b\""},
-      {"<Entry id='2'><Type>18</Type><Name>.</Name></Entry>", "names \".\""},
-      {"<Entry id='2'><Type>18</Type><Name></Name></Entry>", "names \"\""},
-      {"<Entry id='2'><Type>18</Type></Entry>", "names \"\""},
-      {"<Entry id='2'><Type>97</Type><Name>a.wml</Name><LinkedPath>..\\outside\\victim.txt</LinkedPath></Entry>",
-       "entry 2 is linked to \"..\\outside\\victim.txt\", which is not inside the project folder."},
-      {"<Entry id='2'><Type>97</Type><Name>a.wml</Name><LinkedPath>/etc/passwd</LinkedPath></Entry>",
-       "linked to \"/etc/passwd\""},
-      {"<Entry id='2'><Type>97</Type><Name>a.wml</Name><LinkedPath>All Devices\\..\\..\\x</LinkedPath></Entry>",
-       "linked to \"All Devices\\..\\..\\x\""},
+      {"<Entry id='2'><Type>1</Type><Name>..</Name></Entry>", true},
+      {"<Entry id='2'><Type>1</Type><Name>../outside/victim.txt</Name></Entry>", true},
+      {"<Entry id='2'><Type>1</Type><Name>..\\outside\\victim.txt</Name></Entry>", true},
+      {"<Entry id='2'><Type>1</Type><Name>" + victim + "</Name></Entry>", true},
+      {"<Entry id='2'><Type>1</Type><Name>/etc/passwd</Name></Entry>", true},
+      {"<Entry id='2'><Type>1</Type><Name>C:\\boot.ini</Name></Entry>", true},
+      {"<Entry id='2'><Type>65</Type><Name>../outside/victim.txt</Name><LinkedPath>fine.all</LinkedPath></Entry>",
+       true},
+      {"<Entry id='2'><Type>18</Type><Name>..</Name></Entry>", true},
+      {"<Entry id='2'><Type>18</Type><Name>.</Name></Entry>", true},
+      {"<Entry id='2'><Type>18</Type><Name></Name></Entry>", true},
+      {"<Entry id='2'><Type>18</Type></Entry>", true},
+      {"<Entry id='2'><Type>18</Type><Name>a/b</Name></Entry>", false},
+      // Linked to a source outside: it is read, the copy stays inside.
+      {"<Entry id='2'><Type>65</Type><Name>a.txt</Name><LinkedPath>..\\outside\\victim.txt</LinkedPath></Entry>",
+       false},
+      {"<Entry id='2'><Type>65</Type><Name>a.txt</Name><LinkedPath>" + victim + "</LinkedPath></Entry>", false},
   };
+  CProjectItemFactory factory;
+  project.SetItemFactory(&factory);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.entry);
     dir.Write("project/Hostile.zpj", ProjectWithEntry(c.entry));
-    const auto before = Snapshot(dir.path());
-    EXPECT_EQ(project.Load(path), E_ACCESSDENIED);
-    EXPECT_FALSE(project.IsOpen());
-    EXPECT_FALSE(project.IsFileHeld());
-    EXPECT_NE(project.GetLoadErrorText().find(c.message), std::string::npos) << project.GetLoadErrorText();
-    EXPECT_EQ(project.GetLoadErrorText().rfind("The project cannot be opened: ", 0), 0u);
-    EXPECT_EQ(project.Close(), S_OK);
-    EXPECT_EQ(Snapshot(dir.path()), before);
-  }
+    const auto before = Snapshot(dir / "outside");
+    ASSERT_EQ(project.Load(path), S_OK) << project.GetLoadErrorText();
+    EXPECT_EQ(project.GetLoadErrorText(), "");
 
-  // Nested folders and linked paths that stay inside are fine.
-  dir.Write("project/Hostile.zpj",
-            ProjectWithEntry("<Entry id='2'><Type>97</Type><Name>a b.wml</Name>"
-                             "<LinkedPath>All Devices\\sub/a b.all</LinkedPath></Entry>"));
-  EXPECT_EQ(project.Load(path), S_OK) << project.GetLoadErrorText();
-  EXPECT_EQ(project.GetLoadErrorText(), "");
+    std::vector<std::unique_ptr<CProjectItem>> items;
+    CProjectItem* item = nullptr;
+    for (int end = project.FindFirstEntry(0, item, dir / "project"); end == 0;
+         end = project.FindNextEntry(item, dir / "project")) {
+      items.emplace_back(item);
+    }
+    project.EndEntryEnumeration();
+    ASSERT_EQ(items.size(), 2u);
+    CProjectItem& hostile = *items[1];
+    EXPECT_EQ(hostile.IsOutsideProject(), c.outside) << hostile.GetFullPath();
+    if ((hostile.GetType() & kTypeLinked) != 0) {
+      const HRESULT copied = CopyLinkedFile(hostile);
+      EXPECT_EQ(copied, c.outside ? E_ACCESSDENIED : S_OK);
+      if (!c.outside) {
+        EXPECT_EQ(ReadAll(dir / "project/a.txt"), "keep me");
+      }
+    }
+    (void)hostile.Rename("renamed.txt");
+    (void)hostile.Remove(TRUE, FALSE);
+    if (c.outside) {
+      EXPECT_TRUE(shell.fileOperations.requests.empty()) << "nothing outside is deleted";
+    }
+    shell.fileOperations.requests.clear();
+    items.clear();
+    EXPECT_EQ(project.Close(), S_OK);
+    EXPECT_EQ(Snapshot(dir / "outside"), before);
+    EXPECT_EQ(ReadAll(victim), "keep me");
+    std::filesystem::remove(dir / "project/a.txt");
+  }
 }
 
 TEST_F(ProjectSafetyTest, FilesThatAreMissingBrokenOrForeignAreRefusedWithTheirReason) {
@@ -146,10 +176,14 @@ TEST_F(ProjectSafetyTest, NamesThatWouldLeaveTheFolderAreNotWritten) {
   EXPECT_EQ(ReadAll(path), before);
   ASSERT_EQ(project.AddEntry(0, entry, id, kTypeFile, "ok.gif"), S_OK);
   EXPECT_EQ(project.SetEntryName(id, "../ok.gif"), E_INVALIDARG);
-  EXPECT_EQ(project.SetEntryLinkedPath(id, "../x.gif"), E_INVALIDARG);
-  EXPECT_EQ(project.SetEntryLinkedPath(id, "/x.gif"), E_INVALIDARG);
+  EXPECT_EQ(project.SetEntryLinkedPath(id, ""), E_INVALIDARG);
   EXPECT_EQ(ValueIn(path, "//Entry/Name"), "ok.gif");
   EXPECT_EQ(ValueIn(path, "//Entry/LinkedPath"), "<none>");
+  // A source may lie anywhere; a relative one is stored in the file's own form.
+  EXPECT_EQ(project.SetEntryLinkedPath(id, "../shared/x.gif"), S_OK);
+  EXPECT_EQ(ValueIn(path, "//Entry/LinkedPath"), "..\\shared\\x.gif");
+  EXPECT_EQ(project.SetEntryLinkedPath(id, "/srv/shared/x.gif"), S_OK);
+  EXPECT_EQ(ValueIn(path, "//Entry/LinkedPath"), "/srv/shared/x.gif");
 }
 
 // Writes beyond `limit` bytes fail with EFBIG (and no signal) while it lives.
@@ -198,6 +232,24 @@ TEST_F(ProjectSafetyTest, AFailedSaveKeepsTheProjectOpenAndTheFileAsItWas) {
     }
   }
   // With room again, the change reaches the file.
+  ASSERT_EQ(project.Close(), S_OK);
+  EXPECT_EQ(ValueIn(path, "//Entry[@id='1']/Name"), "index.all");
+}
+
+TEST_F(ProjectSafetyTest, AProtectedProjectFileIsNeverReplaced) {
+  ASSERT_EQ(project.Create(path, "Protected"), S_OK);
+  const std::string before = ReadAll(path);
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  Node entry;
+  int id = 0;
+  EXPECT_EQ(project.AddEntry(0, entry, id, kTypePageEntry, "index.all"), S_OK);
+  ASSERT_EQ(shell.prompter.messages.size(), 1u);
+  EXPECT_EQ(shell.prompter.messages[0].text,
+            "Error saving project file - Permission denied\n\n"
+            "This could be caused by your project file being set to 'Read-only'.");
+  EXPECT_EQ(ReadAll(path), before);
+  EXPECT_TRUE(project.IsModified());
+  ::chmod(path.c_str(), 0644);
   ASSERT_EQ(project.Close(), S_OK);
   EXPECT_EQ(ValueIn(path, "//Entry[@id='1']/Name"), "index.all");
 }

@@ -1,4 +1,4 @@
-// What publishing asks the shipped catalogue: DOCTYPEs by platform and publisher extensions with fall-back.
+// What publishing asks the shipped catalogue: publisher extensions with fall-back.
 #include <gtest/gtest.h>
 
 #include "model/catalogue/Catalogue.h"
@@ -10,7 +10,7 @@ namespace {
 class LookupsOnly : public CCatalogueRegeneration {
  public:
   using CCatalogueRegeneration::CCatalogueRegeneration;
-  int GenerateLinkedPageMarkup(IPublishItem&, std::string&) override { return 1; }
+  int GeneratePublishedPageMarkup(IPublishItem&, std::string&) override { return 1; }
   HRESULT ConvertImageItem(IPublishItem&) override { return E_FAIL; }
   HRESULT CopyLinkedFile(IPublishItem&) override { return E_FAIL; }
 };
@@ -23,13 +23,6 @@ TEST(CatalogueRegenerationTest, AnswersFromTheShippedCatalogue) {
   ASSERT_TRUE(catalogue.LoadPlatforms());
   ASSERT_TRUE(catalogue.LoadTransformers());
   LookupsOnly lookups(catalogue);
-
-  std::string docType = "unchanged";
-  ASSERT_TRUE(lookups.FindPlatformDocType("wap:1.1|nokia:1.0", docType));
-  EXPECT_EQ(docType, "!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" \"http://www.wapforum.org/DTD/wml_1.1.xml\"");
-  docType = "unchanged";
-  EXPECT_FALSE(lookups.FindPlatformDocType("wap:1.1|nobody:9", docType));
-  EXPECT_EQ(docType, "unchanged");
 
   EXPECT_EQ(lookups.GetPublisherExtension("wap:1.1|nokia:1.0"), ".wml") << "the family's publisher";
   EXPECT_EQ(lookups.GetPublisherExtension("~alldevices:1.0"), ".all");

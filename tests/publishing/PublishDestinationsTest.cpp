@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "PublishingTestSupport.h"
+#include "model/support/PathHelpers.h"
 
 using namespace publishing_test;
 
@@ -48,6 +49,20 @@ TEST_F(DestinationsTest, ProjectSettingsPublishIntoAFolderNamedAfterTheNode) {
     EXPECT_EQ(item.status.result, 0);
     EXPECT_EQ(item.status.action, kPublishActionPublish) << "resolving keeps the chosen action";
   }
+}
+
+TEST_F(DestinationsTest, TheCommonFormExtensionIsReplacedInAnyCase) {
+  FixtureProject fixture(FolderInfo(out.Str() + "/own", true), FolderInfo("", true));
+  FixtureItem& page = fixture.Item("index.all");
+  const std::string folder = GetPathHead(page.fullPath);
+  for (const char* name : {"index.ALL", "index.All", "index.aLL", "index.all"}) {
+    page.fullPath = folder + "/" + name;
+    Resolve(fixture);
+    EXPECT_EQ(page.status.destination, out.Str() + "/own/index.wml") << name;
+  }
+  page.fullPath = folder + "/index.alls";
+  Resolve(fixture);
+  EXPECT_EQ(page.status.destination, out.Str() + "/own/index.alls") << "only the whole extension";
 }
 
 TEST_F(DestinationsTest, OwnSettingsPublishStraightIntoTheirFolder) {

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "PublishingTestSupport.h"
 
@@ -39,7 +41,8 @@ TEST_F(FolderTest, ARunVerifiesThenCopiesEveryEntryByteForByte) {
   EXPECT_EQ(dialogs.preSummaries, 1);
   EXPECT_EQ(dialogs.postSummaries, 1);
   EXPECT_EQ(dialogs.totals[1], 8);
-  // Verification names each entry, publishing counts them; both end with DONE.
+  // Verification names each entry, publishing names and then counts them;
+  // both end with DONE.
   std::vector<CPublishMessage> verifying = dialogs.passMessages[0];
   ASSERT_EQ(verifying.size(), 9u);
   EXPECT_EQ(verifying[0].message, WM_PUBLISH_VERIFYING);
@@ -47,12 +50,14 @@ TEST_F(FolderTest, ARunVerifiesThenCopiesEveryEntryByteForByte) {
   EXPECT_EQ(verifying[7].text, "copy.txt");
   EXPECT_EQ(verifying[8].message, WM_PUBLISH_DONE);
   std::vector<CPublishMessage> publishing = dialogs.passMessages[1];
-  ASSERT_EQ(publishing.size(), 9u);
+  ASSERT_EQ(publishing.size(), 17u);
   for (int i = 0; i < 8; ++i) {
-    EXPECT_EQ(publishing[i].message, WM_PUBLISH_SUCCEEDED);
-    EXPECT_EQ(publishing[i].count, i + 1);
+    EXPECT_EQ(publishing[2 * i].message, WM_PUBLISH_SENDING);
+    EXPECT_EQ(publishing[2 * i].text, verifying[i].text);
+    EXPECT_EQ(publishing[2 * i + 1].message, WM_PUBLISH_SUCCEEDED);
+    EXPECT_EQ(publishing[2 * i + 1].count, i + 1);
   }
-  EXPECT_EQ(publishing[8].message, WM_PUBLISH_DONE);
+  EXPECT_EQ(publishing[16].message, WM_PUBLISH_DONE);
 
   for (const auto& [path, bytes] : fixture.ExpectedFiles()) {
     EXPECT_EQ(tellmar::testing::ReadAll(base + "/" + path), bytes) << path;
@@ -134,6 +139,22 @@ TEST_F(FolderTest, AnUnwritableTargetGivesTheSystemsText) {
   EXPECT_EQ(fixture.Item("logo.gif").status.result, EACCES);
   EXPECT_EQ(fixture.Item("logo.gif").status.message, "Permission denied");
   EXPECT_EQ(fixture.Item("linked.wml").status.result, EACCES);
+}
+
+TEST_F(FolderTest, AProtectedTargetFileIsNeverReplaced) {
+  fs::create_directories(base);
+  for (const char* name : {"logo.gif", "linked.wml"}) {
+    std::ofstream(base + "/" + name) << "protected";
+    ASSERT_EQ(::chmod((base + "/" + name).c_str(), 0444), 0);
+  }
+  engine.Publish(nullptr, fixture.project, FALSE, TRUE);
+  for (const char* name : {"logo.gif", "linked.wml"}) {
+    EXPECT_EQ(fixture.Item(name).status.result, EACCES) << name;
+    EXPECT_EQ(fixture.Item(name).status.message, "Permission denied") << name;
+    std::ifstream in(base + "/" + name);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "protected") << name;
+  }
+  EXPECT_EQ(fixture.Item("copy.txt").status.result, 0) << "the other entries are published";
 }
 
 TEST_F(FolderTest, CancelledPassesMarkEveryUnreachedEntry) {

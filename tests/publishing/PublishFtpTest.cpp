@@ -1,6 +1,7 @@
 // Publishing to a real FTP server on loopback: logins, every file's bytes, refusals, a server that dies, cancelling.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -120,6 +121,34 @@ TEST_F(FtpTest, AUserLoginAsksForThePasswordOnceAndUploadsEveryFileIntoNewFolder
   EXPECT_EQ(fixture.Item("linked.wml").status.result, 0);
 }
 
+// A password typed, without saving it, for the project-wide settings is
+// asked for once: it stays in the project's record while the project is open.
+TEST_F(FtpTest, AProjectWidePasswordTypedOnceIsKeptForTheProject) {
+  FtpTestServer server;
+  START_SERVER(server);
+  CPublishingInfo useProject;
+  FixtureProject fixture(useProject, FtpInfo(server, "site", false));
+  ASSERT_TRUE(fixture.project.IsOpen());
+  dialogs.choice = fixture.PhoneEntries();
+  dialogs.passwords.push_back({true, server.Options().password, false});
+
+  engine.Publish(nullptr, fixture.project, FALSE, FALSE);
+  EXPECT_EQ(fixture.Item("logo.gif").status.result, 0) << fixture.Item("logo.gif").status.message;
+  engine.Publish(nullptr, fixture.project, FALSE, TRUE);
+  EXPECT_EQ(dialogs.passwordPrompts, 1);
+  EXPECT_EQ(fixture.Item("logo.gif").status.result, 0) << fixture.Item("logo.gif").status.message;
+  EXPECT_FALSE(fixture.project.GetPublishingInfo().IsPasswordSaved());
+  EXPECT_EQ(shell.app.profile.GetProfileString(kEncryptedPasswordsSection,
+                                               fixture.project.GetPublishingInfo().GetPasswordValueName(), "none"),
+            "none")
+      << "not saved in the profile";
+
+  // Another project forgets it.
+  ASSERT_EQ(fixture.project.Close(), S_OK);
+  ASSERT_EQ(fixture.project.Load(fixture.folder / "Site.zpj"), S_OK);
+  EXPECT_EQ(fixture.project.GetPublishingInfo().GetPassword(), "");
+}
+
 TEST_F(FtpTest, AnAnonymousLoginPublishesBelowTheHomeDirectory) {
   FtpServerOptions options;
   options.allowAnonymous = true;
@@ -204,7 +233,9 @@ TEST_F(FtpTest, CancellingAnUploadStopsTheWorkerAndMarksWhatItDidNotSend) {
   std::ofstream(fixture.Item("logo.gif").fullPath, std::ios::binary) << std::string(256 * 1024, 'g');
   dialogs.choice = fixture.PhoneEntries();
   dialogs.cancelWhen = [](const std::vector<CPublishMessage>& messages) {
-    return !messages.empty() && messages.back().message == WM_PUBLISH_SUCCEEDED && messages.back().count == 3;
+    return std::any_of(messages.begin(), messages.end(), [](const CPublishMessage& m) {
+      return m.message == WM_PUBLISH_SUCCEEDED && m.count == 3;
+    });
   };
 
   const auto started = std::chrono::steady_clock::now();

@@ -128,28 +128,26 @@ std::vector<std::pair<std::string, std::string>> FixtureProject::ExpectedFiles()
           {"linked.wml", PublishedPageText(kHome)}, {"copy.txt", kData}};
 }
 
-std::string GeneratedPageText(const std::string& source) {
+std::string PublishedPageMarkup(const std::string& source) {
   std::string text = source;
-  text.replace(text.find("<wml>"), 0, "<!DOCTYPE wml SYSTEM \"wml11.dtd\">\n");
-  text.replace(text.find("</p>"), 0, "\xC2\xA0");
+  text.replace(text.find("<wml>"), 0, std::string("<") + kWapDocType + ">\n");
+  text.replace(text.find("</p>"), 0, "&nbsp;");
   return text;
 }
 
 std::string PublishedPageText(const std::string& source) {
-  std::string text = source;
-  text.replace(text.find("<wml>"), 0, std::string("<") + kWapDocType + ">\n");
-  text.replace(text.find("</p>"), 0, "&nbsp;");
+  const std::string text = PublishedPageMarkup(source);
   std::string crlf;
   for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   return crlf;
 }
 
-int FakeRegeneration::GenerateLinkedPageMarkup(IPublishItem& item, std::string& text) {
+int FakeRegeneration::GeneratePublishedPageMarkup(IPublishItem& item, std::string& text) {
   ++generated;
   if (transformResult != 0) return transformResult;
   std::ifstream in(item.GetAbsoluteLinkedPath(), std::ios::binary);
   if (!in) return 1;
-  text = GeneratedPageText(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  text = PublishedPageMarkup(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
   return 0;
 }
 
@@ -165,12 +163,6 @@ HRESULT FakeRegeneration::CopyLinkedFile(IPublishItem& item) {
   std::filesystem::copy_file(item.GetAbsoluteLinkedPath(), item.GetFullPath(),
                              std::filesystem::copy_options::overwrite_existing, error);
   return error ? HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) : S_OK;
-}
-
-bool FakeRegeneration::FindPlatformDocType(const std::string& platformId, std::string& docType) {
-  if (platformId != "wap:1.1|test") return false;
-  docType = kWapDocType;
-  return true;
 }
 
 std::string FakeRegeneration::GetPublisherExtension(const std::string& platformId) {

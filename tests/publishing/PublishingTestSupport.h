@@ -85,23 +85,22 @@ class FixtureProject {
   void ReadFolder(int folderId, const std::string& parentPath, FixtureItem* node);
 };
 
-/// The generated text of a linked page: the source page's text with a
-/// no-break space, as the transform would give it.
-std::string GeneratedPageText(const std::string& source);
-/// That text as it is published: "&nbsp;", the platform DOCTYPE, CR LF.
+/// The published mark-up of a linked page: the source page's text with the
+/// platform DOCTYPE and an "&nbsp;", as regeneration gives it.
+std::string PublishedPageMarkup(const std::string& source);
+/// That mark-up as the published file holds it (CR LF).
 std::string PublishedPageText(const std::string& source);
 inline constexpr const char* kWapDocType =
     "!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" \"http://www.wapforum.org/DTD/wml_1.1.xml\"";
 
-/// Linked pages become GeneratedPageText of their source file; images are
+/// Linked pages become PublishedPageMarkup of their source file; images are
 /// "converted" by copying. The platform "wap:1.1|test" has a publisher with
 /// the extension ".wml".
 class FakeRegeneration : public IPublishRegeneration {
  public:
-  int GenerateLinkedPageMarkup(IPublishItem& item, std::string& text) override;
+  int GeneratePublishedPageMarkup(IPublishItem& item, std::string& text) override;
   HRESULT ConvertImageItem(IPublishItem& item) override;
   HRESULT CopyLinkedFile(IPublishItem& item) override;
-  bool FindPlatformDocType(const std::string& platformId, std::string& docType) override;
   std::string GetPublisherExtension(const std::string& platformId) override;
 
   int transformResult = 0;

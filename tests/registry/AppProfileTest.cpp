@@ -1,6 +1,11 @@
 // The profile calls of the application object over the user hive.
 #include "RegistryFixture.h"
+
+#include <cstdint>
+#include <cstdlib>
+
 #include "registry/AppProfile.h"
+#include "registry/RegistryHives.h"
 #include "registry/ScopedKey.h"
 
 namespace tellmar::test {
@@ -109,6 +114,64 @@ TEST_F(AppProfile, ReadingCreatesNothingAndNoNamesMeansNoProfile) {
   unnamed.SetProfileName("Tellmar");
   EXPECT_TRUE(unnamed.WriteProfileString("Settings", "ViewSource", "on"));
   EXPECT_EQ(profile_.GetProfileString("Settings", "ViewSource"), "on");
+}
+
+TEST_F(AppProfile, TheMachineProfileReadsTheSeedAndWritesTheUsersOverlay) {
+  WriteText(SeedFile(), R"(<?xml version="1.0" encoding="UTF-8"?>
+<hive><key name="SOFTWARE"><key name="Zorvek"><key name="Tellmar">
+  <key name="Device Node Templates"/>
+  <key name="Settings"><value name="TidyConfigFile" type="REG_SZ">tidy/design.cfg</value>
+                       <value name="Depth" type="REG_DWORD">4</value></key>
+</key></key></key></hive>)");
+  RegistryReset();
+  EXPECT_EQ(profile_.GetMachineProfileString("Settings", "TidyConfigFile"), "tidy/design.cfg");
+  EXPECT_EQ(profile_.GetMachineProfileInt("settings", "DEPTH", 9), 4u);
+  EXPECT_EQ(profile_.GetMachineProfileString("Settings", "Missing", "default"), "default");
+  EXPECT_EQ(profile_.GetProfileString("Settings", "TidyConfigFile", "none"), "none") << "not the user profile";
+
+  ASSERT_TRUE(profile_.WriteMachineProfileString("Settings", "TidyErrorFile", "tidy.log"));
+  ASSERT_TRUE(profile_.WriteMachineProfileInt("New Section", "Count", 2));
+  EXPECT_EQ(profile_.GetMachineProfileString("Settings", "TidyErrorFile"), "tidy.log");
+  EXPECT_EQ(profile_.GetMachineProfileInt("New Section", "Count", 0), 2u);
+  EXPECT_TRUE(Exists(ConfigFile("HKEY_LOCAL_MACHINE")));
+  EXPECT_EQ(ReadText(SeedFile()).find("tidy.log"), std::string::npos) << "the seed is never written";
+  ASSERT_TRUE(profile_.WriteMachineProfileString("New Section", nullptr, nullptr));
+  EXPECT_EQ(profile_.GetMachineProfileInt("New Section", "Count", 0), 0u);
+}
+
+TEST_F(AppProfile, AMachineProfileThatCannotBeWrittenStillReads) {
+  WriteText(SeedFile(), R"(<?xml version="1.0" encoding="UTF-8"?>
+<hive><key name="SOFTWARE"><key name="Zorvek"><key name="Tellmar">
+  <key name="Device Node Templates"><key name="Phone"><value name="PlatformID" type="REG_SZ">wap:1.1</value></key></key>
+</key></key></key></hive>)");
+  // A configuration folder that cannot be made (a file stands in its way), whoever runs the test.
+  WriteText(root_ + "/blocked", "");
+  ::setenv("TELLMAR_CONFIG_DIR", (root_ + "/blocked/config").c_str(), 1);
+  RegistryReset();
+  EXPECT_FALSE(profile_.WriteMachineProfileInt("Settings", "Count", 1));
+  ScopedKey templates(profile_.GetMachineSectionKey("Device Node Templates"));
+  ASSERT_TRUE(templates) << "reading needs no right to write";
+  EXPECT_EQ(SubkeyNames(templates.get()), std::vector<std::string>{"Phone"});
+  EXPECT_EQ(profile_.GetMachineSectionKey("Missing Section"), nullptr);
+
+  // Without names there is no machine profile either (no file stands in for it).
+  CAppProfile unnamed;
+  EXPECT_EQ(unnamed.GetMachineProfileString("Device Node Templates", "x", "d"), "d");
+  EXPECT_FALSE(unnamed.WriteMachineProfileString("Settings", "x", "y"));
+  EXPECT_EQ(unnamed.GetMachineSectionKey("Device Node Templates"), nullptr);
+}
+
+TEST_F(AppProfile, AFixedSizeBinaryIsReadOnlyAtItsExactLength) {
+  const BYTE four[] = {1, 2, 3, 4};
+  ASSERT_TRUE(profile_.WriteProfileBinary("News", "LastTime", four, 4));
+  ASSERT_TRUE(profile_.WriteProfileBinary("News", "Short", four, 3));
+  std::uint32_t value = 0xFFFFFFFF;
+  EXPECT_TRUE(profile_.GetProfileBinaryFixed("News", "LastTime", &value, sizeof value));
+  EXPECT_EQ(value, 0x04030201u);
+  value = 7;
+  EXPECT_FALSE(profile_.GetProfileBinaryFixed("News", "Short", &value, sizeof value));
+  EXPECT_FALSE(profile_.GetProfileBinaryFixed("News", "Missing", &value, sizeof value));
+  EXPECT_EQ(value, 7u) << "left untouched";
 }
 
 }  // namespace

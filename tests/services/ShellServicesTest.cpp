@@ -86,20 +86,32 @@ TEST(VersionInfo, ValuesAndDerivedTexts) {
   EXPECT_EQ(v.GetValue(12), "");
 }
 
+// Every field of the twelve items, as the scheme's table gives them.
 TEST(CodeColors, TwelveDefaultsInOrder) {
+  const std::vector<std::vector<std::string>> expected = {
+      {"Text", "csText", "#FFFFFF", "#000000"},
+      {"Element Name", "csTagName", "#FFFFFF", "#A52A2A"},
+      {"Attribute Name", "csAttrName", "#FFFFFF", "#FF0000"},
+      {"Attribute Value", "csAttrValue", "#FFFFFF", "#008000"},
+      {"Entity", "csEntity", "#FFFFFF", "#FF0000"},
+      {"Operator", "csOperator", "#FFFFFF", "#000000"},
+      {"Tag Delimiter", "csTagDelim", "#FFFFFF", "#0000FF"},
+      {"Script Delimiter", "csScriptDelim", "#FFFF00", "#000000"},
+      {"Script Contents", "csScript", "#FFFFFF", "#808080"},
+      {"Parse Error", "", "#DCDCDC", "#000000"},
+      {"Comment Contents", "csComment", "#FFFFFF", "#808080"},
+      {"Comment Delimiter", "csCommentDelim", "#FFFFFF", "#808080"},
+  };
   const auto items = DefaultCodeColorItems();
-  ASSERT_EQ(items.size(), 12u);
-  EXPECT_EQ(items[0].displayName, "Text");
-  EXPECT_EQ(items[1].foreground, "#A52A2A");
-  EXPECT_EQ(items[7].background, "#FFFF00");
-  EXPECT_EQ(items[9].displayName, "Parse Error");
-  EXPECT_EQ(items[9].fontFace, "");
-  EXPECT_EQ(items[9].background, "#DCDCDC");
-  EXPECT_EQ(items[11].cssClass, "csCommentDelim");
-  for (const auto& item : items) {
-    if (item.displayName != "Parse Error") {
-      EXPECT_EQ(item.fontFace + item.fontSize, "Courier10");
-    }
+  ASSERT_EQ(items.size(), expected.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const auto& item = items[i];
+    EXPECT_EQ((std::vector<std::string>{item.displayName, item.cssClass, item.background, item.foreground}),
+              expected[i])
+        << i;
+    const bool parseError = item.displayName == "Parse Error";
+    EXPECT_EQ(item.fontFace, parseError ? "" : "Courier") << i;
+    EXPECT_EQ(item.fontSize, parseError ? "" : "10") << i;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "FakeSimulatorHost.h"
 #include "LoopbackHttpServer.h"
 #include "TempDir.h"
 #include "com/ComObject.h"
@@ -18,27 +19,7 @@ using tellmar::com::Bstr;
 using tellmar::com::BstrView;
 using tellmar::com::ComPtr;
 
-// A host that serves project pages from a table and fails for every other URL.
-class FakeHost final : public tellmar::com::ComObject<ISimulatorHost> {
- public:
-  struct Page {
-    std::string responseUrl;
-    std::string mimeType;
-    std::string text;
-  };
-  std::map<std::string, Page> pages;
-  std::vector<std::pair<std::string, std::string>> asked;  // (new URL, current URL)
-
-  HRESULT GetCaps(BSTR, BSTR*) override { return S_OK; }
-  HRESULT ReqURL(BSTR newUrl, BSTR currentUrl, BSTR* responseUrl, BSTR* mimeType, IStream** stream) override {
-    asked.emplace_back(std::string(BstrView(newUrl)), std::string(BstrView(currentUrl)));
-    auto it = pages.find(std::string(BstrView(newUrl)));
-    if (it == pages.end()) return E_FAIL;
-    *responseUrl = Bstr(it->second.responseUrl).Detach();
-    *mimeType = Bstr(it->second.mimeType).Detach();
-    return tellmar::com::CreateMemoryStream(it->second.text.data(), it->second.text.size(), stream);
-  }
-};
+using FakeHost = tellmar::testing::FakeSimulatorHost;
 
 std::string Text(IStream* stream) {
   std::string out;

@@ -120,8 +120,9 @@ TEST(ScreenSkin, ReadsTheTinySkin) {
   EXPECT_EQ(DumpDisplaySection(screen.Display()), kTinyDump);
   EXPECT_EQ(DumpScreenState(screen), "first -1 last -1 focus -1 row 0 anchor top scroll 3 labels \"\" \"\"");
   ASSERT_TRUE(screen.Surface());
-  EXPECT_EQ(screen.Surface()->Width(), 400);
-  EXPECT_EQ(screen.Surface()->Height(), 2000);
+  // As large as the screen (a screen larger than 400 x 2000 is cut there).
+  EXPECT_EQ(screen.Surface()->Width(), 96);
+  EXPECT_EQ(screen.Surface()->Height(), 64);
   EXPECT_TRUE(screen.TitleFont());
   EXPECT_TRUE(screen.SoftKeyFont());
   // The scroll strip holds the four pictures one below the other: a track

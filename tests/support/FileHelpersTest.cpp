@@ -112,17 +112,31 @@ TEST(WriteFileAtomically, AReadOnlyFolderLeavesTheOldFile) {
   EXPECT_EQ(ReadAll(page), "the old page");
 }
 
-// The read-only attribute is the mode bits: no write bit for anyone keeps the
-// file, for the superuser too, with the code the "Read-only" messages follow.
-TEST(WriteFileAtomically, KeepsAReadOnlyFile) {
-  TempDir dir("atomic-readonly");
-  const std::string page = dir.Write("page.wml", "the old page");
-  ::chmod(page.c_str(), 0444);
-  const DWORD error = WriteFileAtomically(page, "new");
-  EXPECT_EQ(error, static_cast<DWORD>(EACCES));
-  EXPECT_EQ(HResultFromErrno(static_cast<int>(error)), E_ACCESSDENIED);
-  EXPECT_EQ(ReadAll(page), "the old page");
-  EXPECT_EQ(FilesIn(dir.path()), 1);
+// A file whose mode lets nobody write it is protected, as the read-only
+// attribute protects it: every replacing write refuses it, root's included
+// (a rename over it needs only the folder's permission).
+TEST(WriteFileAtomically, AFileNobodyMayWriteIsRefusedEvenForRoot) {
+  TempDir dir("atomic-protected");
+  const std::string source = dir.Write("source.txt", "new");
+  for (const mode_t mode : {0444, 0400, 0555, 0000}) {
+    const std::string page = dir.Write("page.wml", "the old page");
+    ASSERT_EQ(::chmod(page.c_str(), mode), 0);
+    const DWORD error = WriteFileAtomically(page, "new");
+    EXPECT_EQ(error, static_cast<DWORD>(EACCES)) << std::oct << mode;
+    EXPECT_EQ(HResultFromErrno(static_cast<int>(error)), E_ACCESSDENIED);
+    EXPECT_EQ(WriteTextToFile(page, "new"), static_cast<DWORD>(EACCES)) << std::oct << mode;
+    EXPECT_EQ(CopyFileWhole(source, page, false), static_cast<DWORD>(EACCES)) << std::oct << mode;
+    EXPECT_EQ(ReadAll(page), "the old page") << std::oct << mode;
+    EXPECT_EQ(FilesIn(dir.path()), 2) << "no temporary file left";
+    ::chmod(page.c_str(), 0644);
+  }
+  // Write permission for anyone at all is enough; a missing file is no refusal.
+  for (const mode_t mode : {0200, 0420, 0442}) {
+    const std::string page = dir.Write("page.wml", "old");
+    ASSERT_EQ(::chmod(page.c_str(), mode), 0);
+    EXPECT_EQ(WriteFileAtomically(page, "new"), 0u) << std::oct << mode;
+  }
+  EXPECT_EQ(CopyFileWhole(source, dir / "none.wml", false), 0u);
 }
 
 TEST(WriteFileAtomically, RefusesAFolderAndAMissingFolder) {
@@ -151,7 +165,11 @@ TEST(GetErrorText, SystemNumbersFailureCodesAndServerResponses) {
   EXPECT_EQ(GetErrorText(static_cast<DWORD>(E_ACCESSDENIED)), "Permission denied");
   EXPECT_EQ(GetErrorText(static_cast<DWORD>(E_FAIL)), "Unspecified error");
   EXPECT_EQ(GetErrorText(99999), "");
-  EXPECT_EQ(GetErrorText(0x80041234u), "");
+  // Every failure code has a text: its own, a detail its failure left, or its number.
+  EXPECT_EQ(GetErrorText(0x80041234u), "Error 0x80041234");
+  SetErrorDetail(static_cast<HRESULT>(0x80041234u), "page.wml: line 3: tag mismatch");
+  EXPECT_EQ(GetErrorText(0x80041234u), "page.wml: line 3: tag mismatch");
+  EXPECT_EQ(GetErrorText(static_cast<DWORD>(E_FAIL)), "Unspecified error") << "a detail is its own code's";
 
   SetLastInternetResponse("550 No such directory.\r\n550 Try again\r\n");
   EXPECT_EQ(GetErrorText(ERROR_INTERNET_EXTENDED_ERROR), "550 No such directory.  550 Try again");

@@ -42,9 +42,36 @@ Window FindByTitle(Display* dpy, Window root, const std::string& title) {
   return found;
 }
 
+// Windows of other tests come and go while we walk the tree; a window gone
+// between listing and asking is no error of ours. The handler is swapped
+// only while we walk, since a toolkit in this process has its own.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+class IgnoreXErrorsWhile {
+ public:
+  explicit IgnoreXErrorsWhile(Display* dpy) : dpy_(dpy), previous_(XSetErrorHandler(IgnoreXError)) {}
+  ~IgnoreXErrorsWhile() {
+    XSync(dpy_, False);
+    XSetErrorHandler(previous_);
+  }
+  IgnoreXErrorsWhile(const IgnoreXErrorsWhile&) = delete;
+  IgnoreXErrorsWhile& operator=(const IgnoreXErrorsWhile&) = delete;
+
+ private:
+  Display* dpy_;
+  XErrorHandler previous_;
+};
+
 }  // namespace
 
-XWindowProbe::XWindowProbe() : display_(XOpenDisplay(nullptr)) {}
+XWindowProbe::XWindowProbe() {
+  // A virtual display resets when its last client leaves and refuses
+  // connections meanwhile: try again for a few seconds.
+  for (int attempt = 0; attempt < 50 && !display_; ++attempt) {
+    display_ = XOpenDisplay(nullptr);
+    if (!display_) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
 
 XWindowProbe::~XWindowProbe() {
   if (display_) XCloseDisplay(D(display_));
@@ -53,7 +80,12 @@ XWindowProbe::~XWindowProbe() {
 unsigned long XWindowProbe::WaitForWindow(const std::string& title, std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < deadline) {
-    if (Window w = FindByTitle(D(display_), DefaultRootWindow(D(display_)), title)) return w;
+    Window w = 0;
+    {
+      IgnoreXErrorsWhile quiet(D(display_));
+      w = FindByTitle(D(display_), DefaultRootWindow(D(display_)), title);
+    }
+    if (w) return w;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   return 0;
@@ -61,6 +93,7 @@ unsigned long XWindowProbe::WaitForWindow(const std::string& title, std::chrono:
 
 bool XWindowProbe::SavePng(unsigned long window, const std::string& path) {
   Display* dpy = D(display_);
+  IgnoreXErrorsWhile quiet(dpy);
   XWindowAttributes attrs;
   if (!XGetWindowAttributes(dpy, window, &attrs)) return false;
   XImage* image = XGetImage(dpy, window, 0, 0, attrs.width, attrs.height, AllPlanes, ZPixmap);
@@ -102,6 +135,7 @@ bool XWindowProbe::SavePng(unsigned long window, const std::string& path) {
 
 bool XWindowProbe::RequestClose(unsigned long window) {
   Display* dpy = D(display_);
+  IgnoreXErrorsWhile quiet(dpy);
   XEvent ev{};
   ev.xclient.type = ClientMessage;
   ev.xclient.window = window;

@@ -5,6 +5,7 @@
 
 #include "TempDir.h"
 #include "model/support/XmlDocument.h"
+#include "model/support/XmlSettingsDocument.h"
 #include "xml/Stream.h"
 
 using tellmar::testing::ReadAll;
@@ -238,6 +239,30 @@ TEST_F(XmlDoc, HostileTextsAreRefusedAsParseErrors) {
   EXPECT_EQ(doc.LoadXml("<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r>&x;</r>", FALSE), S_FALSE);
   ExpectFlags(true, false, false, false);
   EXPECT_NE(doc.GetParseErrorText().find("/etc/passwd"), std::string::npos);
+}
+
+// Blank text between inline elements is text of the page: only element-only
+// content (a deck, a card, a select list, a table row...) loses it, with or
+// without a DTD to say so.
+TEST_F(XmlDoc, BlankTextStaysInMixedContent) {
+  struct Case {
+    const char* parent;
+    bool kept;
+  } cases[] = {
+      {"p", true},       {"td", true},   {"a", true},     {"anchor", true},   {"option", true},
+      {"fieldset", true}, {"pre", true}, {"body", true},  {"wml", false},     {"card", false},
+      {"template", false}, {"head", false}, {"select", false}, {"tr", false}, {"ul", false},
+  };
+  for (const auto& c : cases) {
+    const std::string parent = c.parent;
+    CXmlDocument page;
+    ASSERT_EQ(page.LoadXml("<" + parent + "><b>Hot</b> <i>dog</i></" + parent + ">", FALSE), S_OK) << parent;
+    EXPECT_EQ(page.GetRootElement().ChildNodes().size(), c.kept ? 3u : 2u) << parent;
+  }
+  // Settings files are indented: their blank text goes between all elements.
+  CXmlSettingsDocument settings;
+  ASSERT_EQ(settings.LoadXml("<Project>\n  <Name>x</Name>\n  <Type>1</Type>\n</Project>", FALSE), S_OK);
+  EXPECT_EQ(settings.GetRootElement().ChildNodes().size(), 2u);
 }
 
 }  // namespace

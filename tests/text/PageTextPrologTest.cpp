@@ -20,6 +20,9 @@ TEST(RestorePageProlog, ThePageKeepsItsDeclarationAndDocType) {
       {"<wml/>", "<?xml version=\"1.0\"?>\n<!DOCTYPE wml SYSTEM \"b.dtd\">\n<!-- c --><wml/>\n", "<!-- c --><wml/>\n"},
       {"<?xml version=\"1.0\"?><wml/>", "<wml><p>&lt;!DOCTYPE x&gt;</p></wml>",
        "<?xml version=\"1.0\"?>\n<wml><p>&lt;!DOCTYPE x&gt;</p></wml>"},
+      // An editing DOCTYPE put in right after the declaration stays there.
+      {"<?xml version=\"1.0\"?><!DOCTYPE wml SYSTEM \"e.dtd\">\n<wml/>", "<?xml version=\"1.0\"?>\n<wml a=\"1\"/>",
+       "<?xml version=\"1.0\"?><!DOCTYPE wml SYSTEM \"e.dtd\">\n<wml a=\"1\"/>"},
   };
   for (auto& c : cases) {
     RestorePageProlog(c.output, c.page);

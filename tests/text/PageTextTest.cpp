@@ -40,6 +40,13 @@ TEST(FindDocTypeDeclaration, FindsTheTopLevelDeclarationOrWhereOneBelongs) {
       {"<a title='<!DOCTYPE x>'/>", "", 0},  // nested in a tag: not found
       {"> <!DOCTYPE r><r/>", "", 0},                          // a stray ">" first: depth below zero
       {"<!doctype r><r/>", "", 0},                            // case counts
+      // Comments (where scripts wait while a page is edited), instructions and
+      // CDATA sections hold no tags: their brackets do not count.
+      {"<!--ZORVEKSCRIPT  content= if ($a->b && $c <= 2) ZORVEKSCRIPT-->\n<!DOCTYPE r><r/>", "!DOCTYPE r", 66},
+      {"<?php if ($a->b) ?><![CDATA[<]]><!DOCTYPE r><r/>", "!DOCTYPE r", 33},
+      // "<?xml " inside a script is not the page's declaration.
+      {"<!--ZORVEKSCRIPT  content= echo '<?xml version=\"1.0\"?>'; ZORVEKSCRIPT--><wml/>", "", 0},
+      {"\n <?xml version=\"1.0\"?><wml/>", "", 23},
   };
   for (const auto& c : cases) {
     int position = -1;
@@ -76,6 +83,16 @@ TEST_F(SwitchDocTypeTest, AnInsertedDeclarationIsRemovedExactly) {
   std::string bare = "<wml/>";
   SwitchDocType(bare, true, own, other);
   EXPECT_EQ(bare, "<" + kEditing + "><wml/>");
+}
+
+TEST_F(SwitchDocTypeTest, WhatWasPutInIsTakenOutWhereverTheScanLosesIt) {
+  // A stray ">" (a script cut short by its kind's end delimiter) hides the
+  // declaration from the scan; switching back still removes the one put in,
+  // but never text inside a comment.
+  std::string own, other = kEditing;
+  std::string text = "<!-- <" + kEditing + "> -->'; ?> <" + kEditing + "><wml/>";
+  SwitchDocType(text, false, own, other);
+  EXPECT_EQ(text, "<!-- <" + kEditing + "> -->'; ?> <wml/>");
 }
 
 TEST_F(SwitchDocTypeTest, BackWithNothingToExchangeChangesNothing) {

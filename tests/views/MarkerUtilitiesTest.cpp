@@ -112,7 +112,7 @@ TEST_F(MarkerUtilitiesTest, MarkupGoesInAtTheCaretOrInPlaceOfTheSelection) {
 TEST_F(MarkerUtilitiesTest, ValidatedMarkupThatBreaksThePageChangesNothing) {
   Open("<wml><card id=\"c1\"><p>Hel" + kCaret + "lo</p></card></wml>");
   const std::string before = Markup(doc);
-  EXPECT_FALSE(view.InsertMarkupAtCaret("<i>X</i>", TRUE));  // not in the deck's DTD
+  EXPECT_FALSE(view.InsertMarkupAtCaret("<u>X</u>", TRUE));  // not in the deck's DTD
   EXPECT_FALSE(view.InsertMarkupAtCaret("<b>X", TRUE));      // not even well-formed
   EXPECT_EQ(Markup(doc), before);
   EXPECT_EQ(doc.GetUndoStore().GetUndoCount(), 0u);

@@ -124,6 +124,31 @@ TEST(Parse, BlankTextBetweenElementsGoesUnlessPreserved) {
   EXPECT_EQ(kept->Root().FirstChild().Type(), NodeType::Text);
 }
 
+// With the names of element-only elements, blank text goes only between
+// their children (or those the DTD declares element-only); mixed content
+// keeps it, however its children stand.
+TEST(Parse, ElementOnlyContentAloneLosesItsBlankText) {
+  ParseOptions cards;
+  cards.elementOnly = {"card"};
+  auto listed = Document::Parse("<wml>\n<card>\n<p><b>Hot</b> <i>dog</i></p>\n</card>\n</wml>", cards);
+  ASSERT_TRUE(listed.ok());
+  EXPECT_EQ(listed->Root().Xml(), "<wml>\n<card><p><b>Hot</b> <i>dog</i></p></card>\n</wml>");
+
+  // The DTD decides where it speaks: wml is element-only, card is mixed.
+  ParseOptions options;
+  options.elementOnly = {"card", "p"};
+  auto declared = Document::Parse(
+      "<!DOCTYPE wml [<!ELEMENT wml (card)><!ELEMENT card (#PCDATA|b)*><!ELEMENT b (#PCDATA)>]>"
+      "<wml>\n<card> <b>x</b> </card>\n</wml>",
+      options);
+  ASSERT_TRUE(declared.ok());
+  EXPECT_EQ(declared->Root().Xml(), "<wml><card> <b>x</b> </card></wml>");
+
+  auto preserved = Document::Parse("<card xml:space=\"preserve\">\n<p/>\n</card>", options);
+  ASSERT_TRUE(preserved.ok());
+  EXPECT_EQ(preserved->Root().Xml(), "<card xml:space=\"preserve\">\n<p/>\n</card>");
+}
+
 TEST(Parse, MissingFileFailsWithTheSystemsText) {
   ParseError error;
   auto doc = Document::ParseFile(kFixtures + "/no-such-file.xml", {}, &error);

@@ -113,8 +113,27 @@ BOOL CSpecificDeviceList::Write(const CSpecificDeviceInfo& info) {
   return written ? TRUE : FALSE;
 }
 
+std::string CSpecificDeviceList::FreeKeyName(const std::string& wanted) const {
+  for (int n = 1;; ++n) {
+    const std::string name = n == 1 ? wanted : wanted + " (" + std::to_string(n) + ")";
+    // Names are compared as the registry compares them: without case.
+    bool taken = std::any_of(templates_.begin(), templates_.end(),
+                             [&](const auto& t) { return strcasecmp(t->keyName_.c_str(), name.c_str()) == 0; });
+    if (!taken && templatesKey_) {
+      ScopedKey key;
+      taken = RegOpenKeyEx(templatesKey_.get(), name.c_str(), 0, KEY_READ, key.out()) == ERROR_SUCCESS;
+    }
+    if (!taken) return name;
+  }
+}
+
 BOOL CSpecificDeviceList::Add(std::unique_ptr<CSpecificDeviceInfo> info) {
-  if (!info || !Write(*info)) return FALSE;
+  if (!info || info->keyName_.empty()) return FALSE;
+  // Two names may give one key ("a\\b" and "a_b", "Phone" and "phone"): each
+  // template gets its own, or adding one would overwrite the other and
+  // removing one delete both.
+  info->keyName_ = FreeKeyName(info->keyName_);
+  if (!Write(*info)) return FALSE;
   templates_.push_back(std::move(info));
   return TRUE;
 }

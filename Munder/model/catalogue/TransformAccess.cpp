@@ -100,9 +100,12 @@ std::string CTransformAccess::GetScriptValue(const std::optional<std::string>& v
     std::string text = *value;
     // A comment node's value is the bare form: its delimiters go back on first.
     if (CScriptLibrary::ClassifyScriptText(text) == CScriptLibrary::kBareForm) text = "<!--" + text + "-->";
+    if (CScriptLibrary::MarkerLength(text) != text.size()) return fallback;
     CScriptInfo kind;
-    if (!m_pScripts->DecodeScriptMarkers(text, &kind)) return fallback;
-    return wantImage ? kind.m_strImage : text;
+    int form = CScriptLibrary::kNoScript;
+    const std::string raw = m_pScripts->ParseScriptBlock(text, kind, form);
+    if (raw.empty()) return fallback;
+    return wantImage ? kind.m_strImage : raw;
   } catch (...) {
     return fallback;
   }

@@ -8,6 +8,7 @@
 #include "model/catalogue/TransformAccessFunctions.h"
 #include "model/catalogue/TransformerMap.h"
 #include "model/services/ShellServices.h"
+#include "model/support/FileHelpers.h"
 #include "model/support/PathHelpers.h"
 #include "model/text/PageText.h"
 
@@ -170,8 +171,13 @@ HRESULT CXslTransform::Run(CXmlDocument& source, CXmlDocument& result, const std
     if (!source.IsCreated()) return E_FAIL;
     auto output = sheet.Apply(source.GetDomDocument(), parameters, extensions);
     if (!output.ok()) return E_FAIL;
+    // The style sheet lays its output out: its blank text stays as written.
+    result.KeepAllBlankText();
     const HRESULT hr = result.LoadXml(*output, FALSE);
-    if (hr == S_FALSE) return XSLT_E_NOTWELLFORMED;
+    if (hr == S_FALSE) {
+      SetErrorDetail(XSLT_E_NOTWELLFORMED, "The transformed page is not well-formed: " + result.GetParseErrorText());
+      return XSLT_E_NOTWELLFORMED;
+    }
     return hr;
   } catch (...) {
     return E_OUTOFMEMORY;

@@ -126,26 +126,32 @@ BOOL CMunderDoc::LaunchEntry(const std::string& path) {
 
 HRESULT CMunderDoc::LoadPage() {
   std::string text;
-  if ((m_pEntry->GetType() & kTypeLinked) != 0) {
+  const bool linked = (m_pEntry->GetType() & kTypeLinked) != 0;
+  if (linked) {
     const HRESULT generated = m_pEntry->GenerateLinkedPageMarkup(text);
     // A source that is not there must not open as an empty page.
     if (generated != S_OK) return FAILED(generated) ? generated : HResultFromErrno(ENOENT);
-    m_strPageDocType = m_pPlatform != nullptr ? m_pPlatform->GetDocType() : std::string();
-    int position = 0;
-    m_strEditingDocType = FindDocTypeDeclaration(text, position);
-    m_bReadOnly = true;
     m_format = PageTextFormat();
   } else {
     const DWORD error = ReadPageFile(m_pEntry->GetFullPath(), text, m_format);
     if (error != 0) return HResultFromErrno(static_cast<int>(error));
-    int position = 0;
+  }
+  // Every DOCTYPE switch works on the text with its scripts encoded: a
+  // script's "<" or ">" then never hides the page's declaration, and nothing
+  // is ever put inside a script.
+  m_scripts.EncodeScriptBlocks(text, m_strPreDeclScripts, m_strPreDeclSpace);
+  int position = 0;
+  if (linked) {
+    m_strPageDocType = m_pPlatform != nullptr ? m_pPlatform->GetDocType() : std::string();
+    m_strEditingDocType = FindDocTypeDeclaration(text, position);
+    m_bReadOnly = true;
+  } else {
     m_strPageDocType = FindDocTypeDeclaration(text, position);
     m_strEditingDocType = m_pPlatform != nullptr ? EditingDocTypeDeclaration(m_pPlatform->GetDocumentElement(),
                                                                              m_pPlatform->GetEntityDtd())
                                                  : std::string();
     SwitchDocType(text, TRUE);
   }
-  m_scripts.EncodeScriptBlocks(text, m_strPreDeclScripts, m_strPreDeclSpace);
   m_strMarkup = text;
   m_xml.SetBaseUrl(m_pEntry->GetFullPath());
   const HRESULT hr = m_xml.LoadXml(m_strMarkup, m_bCommonForm ? FALSE : TRUE);
@@ -161,10 +167,11 @@ HRESULT CMunderDoc::LoadPage() {
 
 BOOL CMunderDoc::Save() {
   if (m_bReadOnly || m_pEntry == nullptr) return FALSE;
+  // As RawForm, the markers taken out before the scripts come back.
   std::string copy = EncodeSpecialChars(m_strMarkup);
-  m_scripts.DecodeScriptBlocks(copy, m_strPreDeclScripts, m_strPreDeclSpace);
   SwitchDocType(copy, FALSE);
   StripMarkers(copy);
+  m_scripts.DecodeScriptBlocks(copy, m_strPreDeclScripts, m_strPreDeclSpace);
   const DWORD error = WritePageFile(m_pEntry->GetFullPath(), copy, m_format);
   if (error == 0) {
     SetModified(FALSE);

@@ -23,11 +23,12 @@ void CMunderDoc::ShowNodeProperties(const tellmar::xml::Node& node) { m_idle.Sho
 void CMunderDoc::ClearPropertiesExplorer() { CIdleSync::ClearPropertiesExplorer(); }
 
 // Every sender's text is made raw the same way: the source view shows exactly
-// this form, so what it sends back comes out the same.
+// this form, so what it sends back comes out the same. The DOCTYPE is
+// switched while the scripts are still encoded (see LoadPage).
 std::string CMunderDoc::RawForm(const std::string& text, IMunderView* /*sender*/) {
   std::string raw = text;
-  m_scripts.DecodeScriptBlocks(raw, m_strPreDeclScripts, m_strPreDeclSpace);
   SwitchDocType(raw, FALSE);
+  m_scripts.DecodeScriptBlocks(raw, m_strPreDeclScripts, m_strPreDeclSpace);
   return raw;
 }
 

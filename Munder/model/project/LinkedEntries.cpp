@@ -9,12 +9,14 @@
 
 #include "com/Bstr.h"
 #include "model/catalogue/Catalogue.h"
+#include "model/catalogue/XslTransform.h"
 #include "model/project/ProjectItem.h"
 #include "model/project/ProjectPaths.h"
 #include "model/project/ProjectTree.h"
 #include "model/services/ShellServices.h"
 #include "model/support/FileHelpers.h"
 #include "model/support/XmlDocument.h"
+#include "model/text/PageEncoding.h"
 #include "model/text/PageText.h"
 #include "model/text/ScriptLibrary.h"
 #include "vexlo/Vexlo.h"
@@ -60,28 +62,30 @@ HRESULT TransformPageForPlatform(CProjectItem& item, CXmlDocument& result, std::
                                  std::string& preDeclSpace) {
   const CProjectItem* source = FindLinkedSource(item, kTypePage);
   if (source == nullptr) return LINKED_E_SOURCENOTFOUND;
+  // The source is decoded as the page document decodes it (its encoding
+  // and line ends); the generated page is UTF-8.
   std::string text;
-  if (const DWORD error = ReadFileText(source->GetFullPath(), text); error != 0) {
+  PageTextFormat format;
+  if (const DWORD error = ReadPageFile(source->GetFullPath(), text, format); error != 0) {
     return HResultFromErrno(static_cast<int>(error));
-  }
-
-  // The source parses against its platform's local DTD.
-  if (const CPlatformInfo* platform = FindPlatform(source->GetPlatformID());
-      platform != nullptr && !platform->GetEntityDtd().empty()) {
-    const std::string& element = platform->GetDocumentElement();
-    std::string ownDecl;
-    std::string localDecl =
-        "!DOCTYPE " + (element.empty() ? std::string("html") : element) + " SYSTEM \"" + platform->GetEntityDtd() + "\"";
-    SwitchDocType(text, true, ownDecl, localDecl);
   }
   const CScriptLibrary scripts;
   scripts.EncodeScriptBlocks(text, preDeclScripts, preDeclSpace);
+
+  // The source parses against its platform's local DTD, switched in as the
+  // page document does it: on the text with its scripts encoded.
+  if (const CPlatformInfo* platform = FindPlatform(source->GetPlatformID()); platform != nullptr) {
+    std::string ownDecl;
+    std::string localDecl = EditingDocTypeDeclaration(platform->GetDocumentElement(), platform->GetEntityDtd());
+    SwitchDocType(text, true, ownDecl, localDecl);
+  }
 
   CXmlDocument page;
   page.SetBaseUrl(source->GetFullPath());
   const HRESULT parsed = page.LoadXml(text, FALSE);
   if (FAILED(parsed)) return parsed;
   if (!page.IsCreated() || !page.IsRootLoaded() || !page.IsParsed() || !page.IsValid()) {
+    SetErrorDetail(XSLT_E_NOTWELLFORMED, source->GetFullPath() + ": " + page.GetParseErrorText());
     return XSLT_E_NOTWELLFORMED;
   }
 
@@ -96,7 +100,13 @@ HRESULT TransformPageForPlatform(CProjectItem& item, CXmlDocument& result, std::
                                                            imageExtension);
 }
 
-HRESULT GenerateLinkedPageMarkup(CProjectItem& item, std::string& text) {
+namespace {
+
+// The generated mark-up of a linked page; with `published`, as it is sent:
+// no-break spaces and soft hyphens as entities and the platform's own
+// DOCTYPE in place of the local one, both done before the scripts come back
+// so that no script is touched.
+HRESULT GenerateMarkup(CProjectItem& item, std::string& text, bool published) {
   CXmlDocument result;
   std::string preDeclScripts;
   std::string preDeclSpace;
@@ -105,11 +115,25 @@ HRESULT GenerateLinkedPageMarkup(CProjectItem& item, std::string& text) {
   std::string markup;
   hr = result.GetXml(markup);
   if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
+  if (published) {
+    markup = EncodeSpecialChars(markup);
+    if (const CPlatformInfo* platform = FindPlatform(item.GetPlatformID()); platform != nullptr) {
+      std::string docType = platform->GetDocType();
+      std::string generated;
+      SwitchDocType(markup, false, docType, generated);
+    }
+  }
   const CScriptLibrary scripts;
   scripts.DecodeScriptBlocks(markup, preDeclScripts, preDeclSpace);
   text = std::move(markup);
   return S_OK;
 }
+
+}  // namespace
+
+HRESULT GenerateLinkedPageMarkup(CProjectItem& item, std::string& text) { return GenerateMarkup(item, text, false); }
+
+HRESULT GeneratePublishedPageMarkup(CProjectItem& item, std::string& text) { return GenerateMarkup(item, text, true); }
 
 HRESULT ConvertImageItem(CProjectItem& item) {
   const CProjectItem* source = FindLinkedSource(item, kTypeConvertedImage);
@@ -148,8 +172,9 @@ LONG QueryImageFileInfo(const std::string& path) {
 }
 
 HRESULT CopyLinkedFile(CProjectItem& item) {
+  // The source may lie anywhere (it is only read); the copy never goes outside.
   const std::string source = item.GetAbsoluteLinkedPath();
-  if (!item.IsInsideProject(source) || !item.IsInsideProject(item.GetFullPath())) return E_ACCESSDENIED;
+  if (!item.IsInsideProject(item.GetFullPath())) return E_ACCESSDENIED;
   std::error_code error;
   if (!std::filesystem::is_regular_file(source, error)) return LINKED_E_SOURCENOTFOUND;
   return HResultFromErrno(static_cast<int>(CopyFileWhole(source, item.GetFullPath(), false)));

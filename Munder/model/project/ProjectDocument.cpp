@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "ProjectEntryIndex.h"
 #include "ProjectFileHold.h"
 #include "ProjectPrettyPrint.h"
 #include "base/AppPaths.h"
@@ -29,7 +30,6 @@ constexpr const char* kProjectName = "ProjectName";
 constexpr const char* kNextEntryId = "NextEntryID";
 constexpr const char* kAppVersion = "AppVersion";
 
-std::string EntryQuery(int id) { return "//Entry[@id=\"" + std::to_string(id) + "\"]"; }
 std::string FolderQuery(int id) { return "/Project/Folder[@id=\"" + std::to_string(id) + "\"]"; }
 
 // Takes a node out of its parent.
@@ -50,7 +50,8 @@ std::string AppVersion() {
 
 }  // namespace
 
-CProjectDocument::CProjectDocument() : hold_(std::make_unique<CProjectFileHold>()) {
+CProjectDocument::CProjectDocument()
+    : hold_(std::make_unique<CProjectFileHold>()), index_(std::make_unique<CProjectEntryIndex>()) {
   // Each operation saves when it is done, once.
   m_bAutoSave = false;
 }
@@ -94,6 +95,7 @@ HRESULT CProjectDocument::SaveChange(HRESULT changed) {
 
 void CProjectDocument::ForgetProject() {
   EndEntryEnumeration();
+  index_->Clear();
   saved_ = false;
   discardApproved_ = false;
   // Nothing of one project may reach the next: above all not a password
@@ -150,18 +152,10 @@ HRESULT CProjectDocument::CheckEntries() {
   auto entries = GetDomDocument().AsNode().SelectNodes("//Entry");
   if (!entries.ok()) return FailLoad(E_FAIL, entries.status().message());
   std::map<int, int> folderOf;  // entry id -> id of the Folder it lies in
+  // An entry may name a file outside the project folder: its item is then
+  // an outside item, which nothing changes on disk (model/ProjectItem.h).
   for (const Node& entry : *entries) {
     const std::string id = GetAttributeString(entry, "id", "?");
-    const std::string name = GetValueString(entry, "Name", "");
-    if (!IsSingleComponentName(name)) {
-      return FailLoad(E_ACCESSDENIED, "The project cannot be opened: entry " + id + " names \"" + name +
-                                          "\", which is not a file or folder inside the project folder.");
-    }
-    Node linked;
-    if (FindChild(entry, "LinkedPath", linked) == S_OK && !IsProjectRelativePath(linked.Text())) {
-      return FailLoad(E_ACCESSDENIED, "The project cannot be opened: entry " + id + " is linked to \"" +
-                                          linked.Text() + "\", which is not inside the project folder.");
-    }
     Node parent = entry.Parent();
     if (!parent.IsNull() && parent.Name() == "Folder") {
       folderOf[ParseSettingInt(id)] = ParseSettingInt(GetAttributeString(parent, "id", "0"));
@@ -257,18 +251,18 @@ BOOL CProjectDocument::SaveModified() {
   }
 }
 
-HRESULT CProjectDocument::SelectElement(const std::string& query, Node& element) {
+HRESULT CProjectDocument::FindIndexed(bool folder, int id, Node& element) {
   if (!IsOpen()) return OLE_E_BLANK;
-  auto found = GetDomDocument().AsNode().SelectSingleNode(query);
-  if (!found.ok()) return E_FAIL;
-  if (found->IsNull()) return S_FALSE;
-  element = *found;
+  const Node document = GetDomDocument().AsNode();
+  Node found = folder ? index_->FindFolder(document, id) : index_->FindEntry(document, id);
+  if (found.IsNull()) return S_FALSE;
+  element = found;
   return S_OK;
 }
 
-HRESULT CProjectDocument::FindEntry(int id, Node& entry) { return SelectElement(EntryQuery(id), entry); }
+HRESULT CProjectDocument::FindEntry(int id, Node& entry) { return FindIndexed(false, id, entry); }
 
-HRESULT CProjectDocument::FindFolder(int id, Node& folder) { return SelectElement(FolderQuery(id), folder); }
+HRESULT CProjectDocument::FindFolder(int id, Node& folder) { return FindIndexed(true, id, folder); }
 
 HRESULT CProjectDocument::GetElementId(const Node& element, int& id) {
   if (element.IsNull()) return E_POINTER;
@@ -288,6 +282,7 @@ HRESULT CProjectDocument::AddEntry(int folderId, Node& entry, int& newId, DWORD 
   result |= SetValueString(created, "Type", std::to_string(type));
   result |= SetValueString(created, "Name", name);
   entry = created;
+  index_->EntryAdded(created, newId);
   return SaveChange(result);
 }
 
@@ -295,20 +290,28 @@ HRESULT CProjectDocument::AddFolder(int id) {
   if (!IsOpen()) return OLE_E_BLANK;
   Node folder;
   if (const HRESULT added = AddChild(m_pRoot, NodeType::Element, "Folder", folder); FAILED(added)) return added;
-  return SaveChange(folder.SetAttribute("id", std::to_string(id)).ok() ? S_OK : E_FAIL);
+  const bool set = folder.SetAttribute("id", std::to_string(id)).ok();
+  if (set) index_->FolderAdded(folder, id);
+  return SaveChange(set ? S_OK : E_FAIL);
 }
 
-HRESULT CProjectDocument::RemoveElement(const std::string& query) {
-  Node element;
-  if (const HRESULT found = SelectElement(query, element); found != S_OK) return found;
+HRESULT CProjectDocument::RemoveElement(const Node& element) {
   if (!Detach(element)) return E_FAIL;
   m_bModified = true;
   return SaveChange(S_OK);
 }
 
-HRESULT CProjectDocument::RemoveEntry(int id) { return RemoveElement(EntryQuery(id)); }
+HRESULT CProjectDocument::RemoveEntry(int id) {
+  Node entry;
+  if (const HRESULT found = FindEntry(id, entry); found != S_OK) return found;
+  return RemoveElement(entry);
+}
 
-HRESULT CProjectDocument::RemoveFolder(int id) { return RemoveElement(FolderQuery(id)); }
+HRESULT CProjectDocument::RemoveFolder(int id) {
+  Node folder;
+  if (const HRESULT found = FindFolder(id, folder); found != S_OK) return found;
+  return RemoveElement(folder);
+}
 
 HRESULT CProjectDocument::SetEntryName(int id, const std::string& name) {
   if (!IsSingleComponentName(name)) return E_INVALIDARG;
@@ -324,11 +327,14 @@ HRESULT CProjectDocument::SetEntryType(int id, DWORD type) {
 }
 
 HRESULT CProjectDocument::SetEntryLinkedPath(int id, const std::string& linkedPath) {
-  if (!IsProjectRelativePath(linkedPath)) return E_INVALIDARG;
+  // A source may lie anywhere: it is only ever read.
+  if (linkedPath.empty() || linkedPath.find('\0') != std::string::npos) return E_INVALIDARG;
   Node entry;
   if (const HRESULT found = FindEntry(id, entry); found != S_OK) return found;
-  std::string stored = linkedPath;  // the file keeps its own form, '\' between names
-  return SaveChange(SetValueString(entry, "LinkedPath", ToBackslashes(stored)));
+  // The file keeps its own form, '\' between the names of a relative path.
+  std::string stored = linkedPath;
+  if (!IsAbsolutePath(stored)) ToBackslashes(stored);
+  return SaveChange(SetValueString(entry, "LinkedPath", stored));
 }
 
 HRESULT CProjectDocument::SetDevicePlatform(const Node& element, const std::string& platformId) {

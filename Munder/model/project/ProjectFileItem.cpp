@@ -42,7 +42,8 @@ void CProjectFileItem::CloseFile() {
 
 int CProjectFileItem::Open(bool create) {
   CloseFile();
-  if (!IsInsideProject(fullPath_)) return EACCES;
+  // An outside item's file may be opened, never made.
+  if (create && IsOutsideProject()) return EACCES;
   const int fd = ::open(fullPath_.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
   if (fd < 0) return errno;
   // Others may read, but no second writer gets the lock while we hold it.

@@ -20,7 +20,8 @@ BOOL CProjectFolderItem::PrepareOnDisk(const std::string& fullPath) {
 BOOL CProjectFolderItem::Remove(BOOL deleteFromDisk, BOOL showProgress) {
   if (project_.RemoveEntry(entryId_) != S_OK) return FALSE;
   if (project_.RemoveFolder(entryId_) != S_OK) return FALSE;
-  return deleteFromDisk ? DeleteFromDisk(fullPath_, showProgress) : TRUE;
+  // A folder outside the project folder only leaves the project.
+  return deleteFromDisk && !IsOutsideProject() ? DeleteFromDisk(fullPath_, showProgress) : TRUE;
 }
 
 CDeviceNodeItem::CDeviceNodeItem(CProjectDocument& project, DWORD extraType)

@@ -46,13 +46,16 @@ BOOL CProjectItem::Load(const std::string& parentPath) {
   parentPath_ = parentPath;
   if (!element_) return TRUE;
   type_ = static_cast<DWORD>(project_.GetValueInt(element_, "Type", static_cast<int>(type_)));
-  name_ = project_.GetValueString(element_, "Name", name_);
+  const std::string stored = project_.GetValueString(element_, "Name", name_);
   project_.GetElementId(element_, entryId_);
-  if (IsAbsolutePath(name_)) {
-    fullPath_ = name_;
-    name_ = GetPathTail(name_);
+  if (IsForeignAbsolutePath(stored)) {
+    // A drive of the system the project was made on: a file that is not here.
+    fullPath_ = stored;
+    name_ = GetPathTail(ToNativeSeparators(stored));
   } else {
-    fullPath_ = JoinPath(parentPath_, name_);
+    const std::string name = ToNativeSeparators(stored);
+    fullPath_ = NormalPath(IsAbsolutePath(name) ? name : JoinPath(parentPath_, name));
+    name_ = name.find('/') != std::string::npos ? GetPathTail(fullPath_) : name;
   }
   linkedPath_ = project_.GetValueString(element_, "LinkedPath", linkedPath_);
   return TRUE;
@@ -101,7 +104,8 @@ BOOL CProjectItem::Rename(const std::string& newName) {
 
 BOOL CProjectItem::Remove(BOOL deleteFromDisk, BOOL showProgress) {
   if (project_.RemoveEntry(entryId_) != S_OK) return FALSE;
-  if (!deleteFromDisk) return TRUE;
+  // An item outside the project folder only leaves the project.
+  if (!deleteFromDisk || IsOutsideProject()) return TRUE;
   std::error_code error;
   if (!std::filesystem::exists(std::filesystem::symlink_status(fullPath_, error))) return TRUE;
   return DeleteFromDisk(fullPath_, showProgress);
@@ -136,10 +140,11 @@ std::string CProjectItem::GetProjectRelativePath() const {
 }
 
 std::string CProjectItem::GetAbsoluteLinkedPath() const {
+  if (IsForeignAbsolutePath(linkedPath_)) return linkedPath_;
   const std::string linked = ToNativeSeparators(linkedPath_);
-  if (IsAbsolutePath(linked)) return linked;
+  if (IsAbsolutePath(linked)) return NormalPath(linked);
   const std::string folder = ProjectFolder();
-  return folder.empty() ? linked : JoinPath(folder, linked);
+  return folder.empty() ? linked : NormalPath(JoinPath(folder, linked));
 }
 
 std::string CProjectItem::GetParentPathWithSlash() const {
@@ -154,6 +159,8 @@ std::string CProjectItem::ProjectFolder() const {
 bool CProjectItem::IsInsideProject(const std::string& path) const {
   return IsPathInsideFolder(path, ProjectFolder());
 }
+
+bool CProjectItem::IsOutsideProject() const { return !IsInsideProject(fullPath_); }
 
 BOOL CProjectItem::DeleteFromDisk(const std::string& path, BOOL showProgress) const {
   if (!IsInsideProject(path)) return FALSE;

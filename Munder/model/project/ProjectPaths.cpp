@@ -9,15 +9,8 @@ bool IsSingleComponentName(const std::string& name) {
   return name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
-bool IsProjectRelativePath(const std::string& path) {
-  if (path.size() >= 2 && path[1] == ':') return false;  // a Windows drive: absolute elsewhere
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t end = path.find_first_of("/\\", start);
-    if (!IsSingleComponentName(path.substr(start, end == std::string::npos ? end : end - start))) return false;
-    if (end == std::string::npos) return true;
-    start = end + 1;
-  }
+bool IsForeignAbsolutePath(const std::string& path) {
+  return (path.size() >= 2 && path[1] == ':') || path.rfind("\\\\", 0) == 0;
 }
 
 namespace {
@@ -44,6 +37,8 @@ std::filesystem::path Canonical(const std::filesystem::path& path) {
 }
 
 }  // namespace
+
+std::string NormalPath(const std::string& path) { return path.empty() ? path : Normal(path).string(); }
 
 bool IsPathInsideFolder(const std::string& path, const std::string& folder) {
   if (folder.empty() || path.empty() || path.front() != '/' || folder.front() != '/') return false;

@@ -1,7 +1,6 @@
 // Where and how a device node or a project is published, and its FTP password store.
 #include "model/project/PublishingInfo.h"
 
-
 #include "model/project/PasswordCrypt.h"
 #include "model/services/ShellServices.h"
 #include "model/support/XmlSettingsDocument.h"
@@ -41,6 +40,12 @@ CPublishingInfo& CPublishingInfo::operator=(const CPublishingInfo& other) {
   pathPublishDir = other.pathPublishDir;
   password_ = other.password_;
   return *this;
+}
+
+void CPublishingInfo::KeepPasswordOf(const CPublishingInfo& other) {
+  if (!password_.empty() || other.password_.empty() || GetPasswordValueName() != other.GetPasswordValueName()) return;
+  password_ = other.password_;
+  passwordSaved_ = other.passwordSaved_;
 }
 
 void CPublishingInfo::ForgetPassword() {

@@ -51,9 +51,9 @@ CProjectItem* ItemOf(IPublishItem& entry) {
 
 }  // namespace
 
-int CProjectItemRegeneration::GenerateLinkedPageMarkup(IPublishItem& entry, std::string& text) {
+int CProjectItemRegeneration::GeneratePublishedPageMarkup(IPublishItem& entry, std::string& text) {
   CProjectItem* item = ItemOf(entry);
-  return item ? static_cast<int>(::GenerateLinkedPageMarkup(*item, text)) : static_cast<int>(E_INVALIDARG);
+  return item ? static_cast<int>(::GeneratePublishedPageMarkup(*item, text)) : static_cast<int>(E_INVALIDARG);
 }
 
 HRESULT CProjectItemRegeneration::ConvertImageItem(IPublishItem& entry) {

@@ -135,9 +135,10 @@ int CPublishingEngine::CopyToFolder(IPublishItem& item, const CPublishingInfo&, 
   const std::string& destination = item.GetPublishDestination();
   if ((item.GetType() & kTypeFile) != 0) {
     if (!CreateDirectoryPath(GetPathHead(destination))) return FailLocal(item, errno);
-    std::error_code error;
-    std::filesystem::copy_file(source, destination, std::filesystem::copy_options::overwrite_existing, error);
-    if (error) return FailLocal(item, error.value());
+    // Whole or not at all, and never over a file the user protected.
+    if (const DWORD error = CopyFileWhole(source, destination, false); error != 0) {
+      return FailLocal(item, static_cast<int>(error));
+    }
   } else if (!CreateDirectoryPath(destination)) {
     return FailLocal(item, errno);
   }

@@ -76,6 +76,7 @@ void CPublishingEngine::Publish(IProjectTree* tree, IProjectSettings& project, B
     ResolveDestinations(project.GetPublishingInfo());
     if (!shift) {
       const int verified = RunVerification();
+      KeepProjectPassword(project);
       if (verified != IDOK && verified != kSkipVerification) return;
       const int summary = dialogs_.ShowPrePublishSummary(entries_);
       if (summary == kPublishBack) {
@@ -85,9 +86,17 @@ void CPublishingEngine::Publish(IProjectTree* tree, IProjectSettings& project, B
       if (summary != IDOK) return;
     }
     RunPublishing();
+    KeepProjectPassword(project);
     dialogs_.ShowPostPublishSummary(*this);
     return;
   }
+}
+
+void CPublishingEngine::KeepProjectPassword(IProjectSettings& project) {
+  // The passes work on a copy of the project's record: a password typed
+  // for it goes back into the record, where it lives until the record is
+  // reloaded for another login or the program ends.
+  project.GetPublishingInfo().KeepPasswordOf(projectInfo_);
 }
 
 BOOL CPublishingEngine::CheckProjectDefaults(IProjectSettings& project) {
@@ -287,6 +296,7 @@ void CPublishingEngine::PublishItems(std::vector<IPublishItem*>& entries) {
       item->SetPublishResult(kPublishResultFailed);
       continue;
     }
+    Post(WM_PUBLISH_SENDING, succeeded + failed, item->GetName());
     if (PublishEntry(*item) == 0) {
       Post(WM_PUBLISH_SUCCEEDED, ++succeeded);
     } else {
@@ -315,16 +325,8 @@ int CPublishingEngine::PublishEntry(IPublishItem& item) {
 
 int CPublishingEngine::PublishLinkedPage(IPublishItem& item) {
   std::string text;
-  int result = regeneration_.GenerateLinkedPageMarkup(item, text);
+  int result = regeneration_.GeneratePublishedPageMarkup(item, text);
   if (result == 0) {
-    text = EncodeSpecialChars(text);
-    std::string docType;
-    if (regeneration_.FindPlatformDocType(item.GetPlatformID(), docType)) {
-      // The generated text carries the local DTD the transform wrote; the
-      // published one names the platform's own.
-      std::string local;
-      SwitchDocType(text, false, docType, local);
-    }
     result = PublishText(item, text);
   } else {
     item.SetPublishMessage("Error in Transform");

@@ -14,6 +14,7 @@ class SilentPrompter final : public IPrompter {
   std::optional<std::vector<std::string>> ChooseFiles(const FileDialogRequest&) override {
     return std::nullopt;
   }
+  std::optional<std::string> ChooseFolder(const FolderDialogRequest&) override { return std::nullopt; }
 };
 
 ShellServices& Installed() {

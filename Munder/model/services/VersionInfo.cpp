@@ -15,3 +15,11 @@ std::string CVersionInfo::GetFileVersion() const {
 }
 
 std::string CVersionInfo::GetCompanyRegistryPath() const { return "SOFTWARE\\" + GetValue(CompanyName); }
+
+std::string CVersionInfo::GetProductRegistryPath() const {
+  return GetCompanyRegistryPath() + "\\" + GetValue(ProductName);
+}
+
+std::string CVersionInfo::GetModuleRegistryPath() const {
+  return GetProductRegistryPath() + "\\" + GetValue(InternalName);
+}

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -15,6 +16,13 @@
 namespace {
 
 thread_local std::string tLastInternetResponse;
+
+// Why the last failure of one code on this thread happened (SetErrorDetail).
+struct ErrorDetail {
+  HRESULT code = S_OK;
+  std::string text;
+};
+thread_local ErrorDetail tErrorDetail;
 
 // UTF-16 after its byte order mark, to UTF-8; false when it is not valid UTF-16.
 bool DecodeUtf16(const std::string& bytes, bool bigEndian, std::string& out) {
@@ -118,6 +126,7 @@ std::string GetErrorText(DWORD code) {
     return text;
   }
   if (code & 0x80000000u) {
+    if (tErrorDetail.code == static_cast<HRESULT>(code) && !tErrorDetail.text.empty()) return tErrorDetail.text;
     switch (static_cast<HRESULT>(code)) {
       case E_FAIL: return "Unspecified error";
       case E_POINTER: return "Invalid pointer";
@@ -128,14 +137,26 @@ std::string GetErrorText(DWORD code) {
     }
     // Failure codes that carry a system error number.
     const int error = tellmar::ErrnoFromHResult(static_cast<HRESULT>(code));
-    return error != 0 ? ErrnoText(error) : std::string();
+    if (error != 0) return ErrnoText(error);
+    char number[32];
+    std::snprintf(number, sizeof number, "Error 0x%08X", static_cast<unsigned>(code));
+    return number;
   }
   return ErrnoText(static_cast<int>(code));
 }
 
 void SetLastInternetResponse(std::string response) { tLastInternetResponse = std::move(response); }
 
+void SetErrorDetail(HRESULT code, std::string text) { tErrorDetail = ErrorDetail{code, std::move(text)}; }
+
 DWORD CopyFileWhole(const std::string& from, const std::string& to, bool failIfExists) {
+  if (!failIfExists) {
+    // A replacing copy is a replacing write: whole or nothing, and a file the
+    // user protected is kept.
+    std::string bytes;
+    if (const DWORD error = ReadFileBytes(from, bytes); error != 0) return error;
+    return WriteFileAtomically(to, bytes);
+  }
   std::string temporary = GetPathHead(to) + "/.tellmar-copy-XXXXXX";
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) return static_cast<DWORD>(errno);
@@ -143,14 +164,8 @@ DWORD CopyFileWhole(const std::string& from, const std::string& to, bool failIfE
   std::error_code error;
   std::filesystem::copy_file(from, temporary, std::filesystem::copy_options::overwrite_existing, error);
   int result = error.value();
-  if (result == 0) {
-    // A hard link fails when something is there already; a rename replaces it.
-    if (failIfExists) {
-      result = ::link(temporary.c_str(), to.c_str()) == 0 ? 0 : errno;
-    } else {
-      result = ::rename(temporary.c_str(), to.c_str()) == 0 ? 0 : errno;
-    }
-  }
-  if (failIfExists || result != 0) ::unlink(temporary.c_str());
+  // A hard link fails when something is there already.
+  if (result == 0) result = ::link(temporary.c_str(), to.c_str()) == 0 ? 0 : errno;
+  ::unlink(temporary.c_str());
   return static_cast<DWORD>(result);
 }

@@ -316,6 +316,14 @@ void CXmlDocument::GetErrorPosition(int* filePos, int* line, int* linePos) const
 ParseOptions CXmlDocument::ParseOptionsFor(const std::string& baseUrl) const {
   ParseOptions options;
   options.baseUrl = baseUrl;
+  options.preserveWhiteSpace = keepAllBlankText_;
+  if (!dropIgnorableBlanks_ && !keepAllBlankText_) {
+    // Elements of WML and of the design view's HTML whose content is
+    // elements alone, for texts without a DTD that says so.
+    options.elementOnly = {"wml",   "card",  "template", "head",  "select", "optgroup", "table",
+                           "tr",    "do",    "onevent",  "go",    "prev",   "refresh",  "html",
+                           "thead", "tbody", "tfoot",    "ul",    "ol",     "dl",       "colgroup"};
+  }
   options.allowedRoots = allowedRoots_;
   if (IApplication* app = GetTellmarApp()) {
     const std::string projectFolder = app->GetProjectPath(true);

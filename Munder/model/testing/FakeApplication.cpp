@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "base/AppPaths.h"
+#include "model/support/DocumentTypes.h"
 #include "model/support/PathHelpers.h"
 
 namespace {
@@ -70,4 +71,8 @@ HKEY FakeApplication::GetMachineSectionKey(const std::string& section) {
 void FakeApplication::SetViewSource(bool show) {
   if (show != viewSource) profile.WriteProfileString("Settings", "ViewSource", show ? "on" : "off");
   viewSource = show;
+}
+
+BOOL FakeApplication::IsDocumentExtension(const std::string& path) {
+  return ::IsDocumentExtension(docTypes, path) ? TRUE : FALSE;
 }

@@ -17,3 +17,11 @@ std::optional<std::vector<std::string>> FakePrompter::ChooseFiles(const FileDial
   fileChoices.pop_front();
   return choice;
 }
+
+std::optional<std::string> FakePrompter::ChooseFolder(const FolderDialogRequest& request) {
+  folderRequests.push_back(request);
+  if (folderChoices.empty()) return std::nullopt;
+  auto choice = folderChoices.front();
+  folderChoices.pop_front();
+  return choice;
+}

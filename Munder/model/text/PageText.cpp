@@ -25,9 +25,10 @@ std::size_t DocTypeEnd(const std::string& text, std::size_t i) {
   return close == std::string::npos ? text.size() : close + 1;
 }
 
-// The end (one past) of the markup construct that starts at `i` and must be
-// copied untouched, or `i` when none starts there.
-std::size_t VerbatimEnd(const std::string& text, std::size_t i) {
+// The end (one past) of the comment, processing instruction or CDATA section
+// that starts at `i`, or `i` when none starts there. An unclosed one runs to
+// the end of the text.
+std::size_t OpaqueEnd(const std::string& text, std::size_t i) {
   auto through = [&](const char* close) {
     const auto at = text.find(close, i);
     return at == std::string::npos ? text.size() : at + std::strlen(close);
@@ -35,6 +36,43 @@ std::size_t VerbatimEnd(const std::string& text, std::size_t i) {
   if (At(text, i, "<!--")) return through("-->");
   if (At(text, i, "<![CDATA[")) return through("]]>");
   if (At(text, i, "<?")) return through("?>");
+  return i;
+}
+
+// The first `what` of the text that stands outside comments, instructions
+// and CDATA sections; npos when there is none.
+std::size_t FindOutsideOpaque(const std::string& text, const std::string& what) {
+  for (std::size_t i = text.find('<'); i != std::string::npos; i = text.find('<', i + 1)) {
+    if (const std::size_t end = OpaqueEnd(text, i); end > i) {
+      i = end - 1;
+      continue;
+    }
+    if (At(text, i, what.c_str())) return i;
+  }
+  return std::string::npos;
+}
+
+// [begin, end) of a part of the prolog; begin == end when there is none.
+struct Span {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  bool empty() const { return begin == end; }
+};
+
+// The XML declaration that opens the text (white space before it allowed);
+// "<?xml " further on stands inside a script or a comment.
+Span XmlDeclarationSpan(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  if (!At(text, i, "<?xml") || i + 5 >= text.size() || !IsBlank(text[i + 5])) return {};
+  const auto close = text.find("?>", i);
+  return close == std::string::npos ? Span{} : Span{i, close + 2};
+}
+
+// The end (one past) of the markup construct that starts at `i` and must be
+// copied untouched, or `i` when none starts there.
+std::size_t VerbatimEnd(const std::string& text, std::size_t i) {
+  if (const std::size_t end = OpaqueEnd(text, i); end > i) return end;
   if (At(text, i, "<!DOCTYPE")) return DocTypeEnd(text, i);
   return i;
 }
@@ -83,22 +121,26 @@ std::string FindDocTypeDeclaration(const std::string& text, int& position) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '>') {
       --depth;
-    } else if (text[i] == '<' && ++depth == 1) {
-      std::size_t j = i + 1;
-      while (j < text.size() && IsBlank(text[j])) ++j;
-      if (!At(text, j, "!DOCTYPE")) continue;
-      const auto end = text.find_first_of("[>", j);
-      if (end == std::string::npos) continue;
-      position = static_cast<int>(i + 1);
-      return text.substr(j, end - j);
+      continue;
     }
+    if (text[i] != '<') continue;
+    // A comment, an instruction or a CDATA section holds no tag: their
+    // brackets (a server script's "->" or "<=" in its marker) do not count.
+    if (const std::size_t end = OpaqueEnd(text, i); end > i) {
+      i = end - 1;
+      continue;
+    }
+    if (++depth != 1) continue;
+    std::size_t j = i + 1;
+    while (j < text.size() && IsBlank(text[j])) ++j;
+    if (!At(text, j, "!DOCTYPE")) continue;
+    const auto end = text.find_first_of("[>", j);
+    if (end == std::string::npos) continue;
+    position = static_cast<int>(i + 1);
+    return text.substr(j, end - j);
   }
-  position = 0;
-  const auto xmlDecl = text.find("<?xml ");
-  if (xmlDecl != std::string::npos) {
-    const auto close = text.find('>', xmlDecl);
-    if (close != std::string::npos) position = static_cast<int>(close + 1);
-  }
+  // A declaration belongs after the page's own XML declaration.
+  position = static_cast<int>(XmlDeclarationSpan(text).end);
   return {};
 }
 
@@ -117,14 +159,23 @@ void SwitchDocType(std::string& text, bool forward, std::string& ownDecl, std::s
     return;
   }
   const std::string found = FindDocTypeDeclaration(text, position);
-  if (found.empty()) return;  // nothing in the text to exchange
-  otherDecl = found;
-  const std::size_t start = DeclarationStart(text, position, found);
+  std::size_t start = std::string::npos;
+  if (!found.empty()) {
+    otherDecl = found;
+    start = DeclarationStart(text, position, found);
+  } else if (!otherDecl.empty()) {
+    // Not where a declaration is looked for (text before it the scan could
+    // not follow): the one put in is still taken out, wherever it stands
+    // outside comments, instructions and scripts.
+    const std::size_t bracket = FindOutsideOpaque(text, "<" + otherDecl);
+    if (bracket != std::string::npos) start = bracket + 1;
+  }
+  if (start == std::string::npos) return;
   if (!ownDecl.empty()) {
-    text.replace(start, found.size(), ownDecl);
-  } else if (start == static_cast<std::size_t>(position) && start + found.size() < text.size() &&
-             text[start + found.size()] == '>') {
-    text.erase(start - 1, found.size() + 2);
+    text.replace(start, otherDecl.size(), ownDecl);
+  } else if (start > 0 && text[start - 1] == '<' && start + otherDecl.size() < text.size() &&
+             text[start + otherDecl.size()] == '>') {
+    text.erase(start - 1, otherDecl.size() + 2);
   }
 }
 
@@ -135,21 +186,6 @@ std::string EditingDocTypeDeclaration(const std::string& documentElement, const 
 }
 
 namespace {
-
-// [begin, end) of a part of the prolog; begin == end when there is none.
-struct Span {
-  std::size_t begin = 0;
-  std::size_t end = 0;
-  bool empty() const { return begin == end; }
-};
-
-Span XmlDeclarationSpan(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size() && IsBlank(text[i])) ++i;
-  if (!At(text, i, "<?xml") || i + 5 >= text.size() || !IsBlank(text[i + 5])) return {};
-  const auto close = text.find("?>", i);
-  return close == std::string::npos ? Span{} : Span{i, close + 2};
-}
 
 Span DocTypeSpan(const std::string& text) {
   int position = 0;
@@ -179,8 +215,20 @@ void RestorePageProlog(std::string& text, const std::string& page) {
   Cut(text, DocTypeSpan(text));
   Cut(text, XmlDeclarationSpan(text));
   std::string prolog;
-  if (!pageDecl.empty()) prolog += TextOf(page, pageDecl) + "\n";
-  if (!pageDocType.empty()) prolog += TextOf(page, pageDocType) + "\n";
+  if (!pageDecl.empty()) prolog += TextOf(page, pageDecl);
+  if (!pageDocType.empty()) {
+    // The blank text between the two as the page has it: an editing DOCTYPE
+    // put in right after the declaration must leave no line behind when it
+    // goes again on saving.
+    std::string between = "\n";
+    if (!pageDecl.empty() && pageDocType.begin >= pageDecl.end) {
+      const std::string gap = page.substr(pageDecl.end, pageDocType.begin - pageDecl.end);
+      if (gap.find_first_not_of(" \t\r\n") == std::string::npos) between = gap;
+    }
+    if (!pageDecl.empty()) prolog += between;
+    prolog += TextOf(page, pageDocType);
+  }
+  if (!prolog.empty()) prolog += "\n";
   std::size_t start = 0;
   while (start < text.size() && (text[start] == '\n' || text[start] == '\r')) ++start;
   text = prolog + text.substr(start);

@@ -1,6 +1,8 @@
 // Server-script blocks: the script kinds of "scripts.xml" and the markers that stand for scripts while a page is edited.
 #include "model/text/ScriptLibrary.h"
 
+#include <utility>
+
 #include "base/AppPaths.h"
 #include "model/services/ShellServices.h"
 #include "model/support/PathHelpers.h"
@@ -256,6 +258,15 @@ std::string CScriptLibrary::ParseScriptBlock(const std::string& marker, CScriptI
   kindOut = *kind;
   formOut = form;
   return kind->m_strStart + body + kind->m_strEnd + std::string(text.substr(after));
+}
+
+size_t CScriptLibrary::MarkerLength(std::string_view text) {
+  for (const auto& [prefix, suffix] : {std::pair{kCommentPrefix, kCommentSuffix}, std::pair{kInTagPrefix, kInTagSuffix}}) {
+    if (!StartsWithNoCase(text, prefix)) continue;
+    const size_t end = text.find(suffix, prefix.size());
+    return end == npos ? 0 : end + suffix.size();
+  }
+  return 0;
 }
 
 int CScriptLibrary::ClassifyScriptText(std::string_view text) {

@@ -1,36 +1,157 @@
-// The application object: starts the program and opens its main window.
+// The wxWidgets application: hands a second start over to the first, then runs the application object.
 #include <wx/app.h>
 #include <wx/cmdline.h>
 
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
 #include "MainFrame.h"
+#include "RecentDocuments.h"
 #include "base/AppPaths.h"
 #include "explorers/ToolRegistrySeed.h"
-#include "shell/BuildVersion.h"
+#include "model/services/ShellLauncher.h"
+#include "model/services/ShellServices.h"
+#include "shell/InstanceChannel.h"
+#include "shell/OpenCommand.h"
+#include "shell/TellmarApp.h"
+#include "ui/wx/IdleDriver.h"
+#include "ui/wx/WxPrompter.h"
 
 namespace tellmar {
 
-class TellmarApp : public wxApp {
+class TellmarWxApp : public wxApp, public IAppHost {
  public:
   bool OnInit() override {
     if (!wxApp::OnInit()) return false;
-    SetAppName(version::kValues[version::ProductName]);
-    SetVendorName(version::kValues[version::CompanyName]);
+    SetAppName("Tellmar");
+    SetAppDisplayName("Tellmar");
+    SetVendorName("Zorvek");
+    if (HandedOver()) return true;
+
     // A new user starts with the starter tools; a failure only leaves the Tools Explorer empty.
     (void)SeedToolRegistry(InstallFolder());
-    auto* frame = new MainFrame(version::kValues[version::ProductName]);
-    frame->Show();
-    SetTopWindow(frame);
-    return true;
+    app_ = std::make_unique<CTellmarApp>(*this);
+    InstallShellServices({.application = app_.get(), .prompter = &prompter_, .launcher = &launcher_});
+    idle_ = std::make_unique<ui::CIdleDriver>([this](LONG count) { return app_->OnIdle(count); });
+    if (app_->InitInstance(commandLine_)) return true;
+    // A start-up that failed still lets go of what it took, as an exit does.
+    (void)OnExit();
+    return false;
   }
 
-  // A project path may follow on the command line; it is taken up once
-  // projects can be opened.
+  int OnRun() override { return handedOver_ ? 0 : wxApp::OnRun(); }
+
+  int OnExit() override {
+    int code = 0;
+    if (app_) code = app_->ExitInstance();
+    idle_.reset();
+    channel_.reset();
+    InstallShellServices({});
+    frame_ = nullptr;
+    app_.reset();
+    (void)wxApp::OnExit();
+    return code;
+  }
+
   void OnInitCmdLine(wxCmdLineParser& parser) override {
     wxApp::OnInitCmdLine(parser);
     parser.AddParam("project", wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL);
   }
+
+  bool OnCmdLineParsed(wxCmdLineParser& parser) override {
+    if (!wxApp::OnCmdLineParsed(parser)) return false;
+    if (parser.GetParamCount() > 0) {
+      std::error_code error;
+      const std::filesystem::path path(parser.GetParam(0).utf8_string());
+      commandLine_.shellCommand = CCommandLineInfo::FileOpen;
+      commandLine_.fileName = std::filesystem::absolute(path, error).lexically_normal().string();
+      if (error) commandLine_.fileName = path.string();
+    }
+    return true;
+  }
+
+  // -- IAppHost ------------------------------------------------------------------
+
+  // The splash and news page come with the product news.
+  void ShowNews(BOOL) override {}
+
+  BOOL CreateMainFrame() override {
+    frame_ = new MainFrame(*app_);
+    SetTopWindow(frame_);
+    ShellServices services = GetShellServices();
+    services.mainFrame = frame_;
+    InstallShellServices(services);
+    frame_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+      if (event.GetEventObject() == frame_) {
+        ShellServices current = GetShellServices();
+        current.mainFrame = nullptr;
+        InstallShellServices(current);
+        frame_ = nullptr;
+      }
+      event.Skip();
+    });
+    return TRUE;
+  }
+
+  IAppMainFrame* GetMainFrame() override { return frame_; }
+
+  void EnableShellOpen() override {
+    if (!channel_) return;
+    // Commands arrive on the channel's thread and run on this one.
+    (void)channel_->Listen([this](std::string command) {
+      CallAfter([this, command = std::move(command)] {
+        if (!app_) return;
+        if (command.empty()) {
+          if (frame_) frame_->BringToForeground();
+        } else {
+          (void)app_->OnDDECommand(command);
+        }
+      });
+    });
+  }
+
+  void AddToRecentDocuments(const std::string& path) override { AddToDesktopRecentDocuments(path); }
+
+  // Page windows come with the main frame.
+  BOOL OpenDocumentFile(const std::string&) override { return FALSE; }
+
+ private:
+  // A later start hands its project (or nothing: come to the front) to the
+  // first and ends; the first keeps the channel for the whole run.
+  bool HandedOver() {
+    const std::optional<std::string> folder = shell::InstanceFolder();
+    if (!folder) return false;  // no private folder: run on our own
+    channel_ = std::make_unique<shell::CInstanceChannel>(*folder, ConfigFolder());
+    if (channel_->TryBecomeFirst()) return false;
+    const std::string command =
+        commandLine_.shellCommand == CCommandLineInfo::FileOpen ? MakeOpenCommand(commandLine_.fileName) : "";
+    switch (channel_->HandOverCommand(command, std::chrono::seconds(10))) {
+      case shell::CInstanceChannel::HandOver::Delivered:
+        handedOver_ = true;
+        return true;
+      case shell::CInstanceChannel::HandOver::BecameFirst:
+        return false;
+      case shell::CInstanceChannel::HandOver::Failed:
+        break;
+    }
+    std::fprintf(stderr, "tellmar: another Tellmar is running but does not answer; starting on its own\n");
+    channel_.reset();
+    return false;
+  }
+
+  std::unique_ptr<CTellmarApp> app_;
+  std::unique_ptr<ui::CIdleDriver> idle_;
+  std::unique_ptr<shell::CInstanceChannel> channel_;
+  ui::CWxPrompter prompter_;
+  CXdgOpenLauncher launcher_;
+  MainFrame* frame_ = nullptr;
+  CCommandLineInfo commandLine_;
+  bool handedOver_ = false;
 };
 
 }  // namespace tellmar
 
-wxIMPLEMENT_APP(tellmar::TellmarApp);
+wxIMPLEMENT_APP(tellmar::TellmarWxApp);

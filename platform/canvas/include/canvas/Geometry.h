@@ -28,8 +28,8 @@ struct Size {
   friend bool operator==(const Size&, const Size&) = default;
 };
 
-/// A rectangle whose right and bottom edges lie outside it, as the Parts give
-/// areas: (left, top, left + width, top + height).
+/// A rectangle whose right and bottom edges lie outside it, as the drawing
+/// calls give areas: (left, top, left + width, top + height).
 struct Rect {
   int left = 0;
   int top = 0;

@@ -65,10 +65,8 @@ class ComInterfaces : public Interfaces... {
   void* Find(REFIID riid) {
     if (riid == IID_IUnknown) return Identity();
     void* found = nullptr;
-    ((found == nullptr && detail::Answers<Interfaces>(riid)
-          ? (found = static_cast<Interfaces*>(this), true)
-          : false),
-     ...);
+    // The first interface that answers wins: the fold stops there.
+    (void)((detail::Answers<Interfaces>(riid) && (found = static_cast<Interfaces*>(this), true)) || ...);
     return found;
   }
 

@@ -28,6 +28,14 @@ struct ParseError {
 struct ParseOptions {
   /// Keep text nodes that hold only white space between elements.
   bool preserveWhiteSpace = false;
+  /// Without preserveWhiteSpace: the names (local names) of elements whose
+  /// content is elements alone, for documents whose DTD does not declare
+  /// them. Blank text is then dropped only between the children of such
+  /// elements, or of elements the DTD declares with element content, and
+  /// kept everywhere else (mixed content such as "<b>Hot</b> <i>dog</i>"
+  /// keeps its blank); xml:space="preserve" keeps it anywhere. Empty: the
+  /// parser's own guess of which blank text is ignorable.
+  std::vector<std::string> elementOnly;
   /// The document's location (a path): relative DTD and entity references
   /// resolve against it. Parses of a file default to the file's own path.
   std::string baseUrl;

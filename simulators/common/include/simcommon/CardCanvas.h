@@ -31,8 +31,10 @@ class CCardCanvas {
   static constexpr int kBindings = 3;
 
   /// `pageWidth` is the browser area's width (0 to kMaxPageWidth); a
-  /// `clearHeight` of 0 means kDefaultClearHeight. The bitmaps start black.
-  CCardCanvas(int pageWidth, int clearHeight);
+  /// `clearHeight` of 0 means kDefaultClearHeight. The bitmaps start black
+  /// and `rows` tall (at most kBitmapRows): a layout that knows its size
+  /// only as it goes starts them small and lets them grow.
+  CCardCanvas(int pageWidth, int clearHeight, int rows = kBitmapRows);
   CCardCanvas(const CCardCanvas&) = delete;
   CCardCanvas& operator=(const CCardCanvas&) = delete;
   virtual ~CCardCanvas();
@@ -66,6 +68,13 @@ class CCardCanvas {
   /// and highlight bitmaps with `background`, so that no row of a tall card
   /// shows what the bitmaps held before.
   void ClearBitmaps(tellmar::canvas::Color layout, tellmar::canvas::Color background);
+  /// Makes the layout bitmap at least `rows` tall (never more than
+  /// kBitmapRows), keeping its pixels and how it draws; the new rows take
+  /// the layout colour of the last ClearBitmaps.
+  void GrowLayoutBitmap(int rows);
+  /// Makes the composed and highlight bitmaps as tall as the card needs
+  /// (never more than kBitmapRows), filled with `background`.
+  void SizeShownBitmaps(int composedRows, int highlightRows, tellmar::canvas::Color background);
   tellmar::canvas::Canvas& LayoutBitmap() { return layout_; }
   tellmar::canvas::Canvas& ComposedBitmap() { return composed_; }
   tellmar::canvas::Canvas& HighlightBitmap() { return highlight_; }
@@ -104,6 +113,7 @@ class CCardCanvas {
   int pageWidth_ = 0;
   int clearHeight_ = kDefaultClearHeight;
   int highlightBase_ = 0;
+  tellmar::canvas::Color layoutFill_ = tellmar::canvas::kBlack;
   tellmar::canvas::Canvas layout_;
   tellmar::canvas::Canvas composed_;
   tellmar::canvas::Canvas highlight_;

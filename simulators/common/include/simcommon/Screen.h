@@ -116,7 +116,8 @@ class CScreen {
 
   // What the skin gave.
   const DisplaySection& Display() const { return display_; }
-  /// The drawing surface (null until a skin was read far enough to make it).
+  /// The drawing surface, as large as the screen but at most kSurfaceWidth x
+  /// kSurfaceHeight (null until a skin was read far enough to make it).
   const tellmar::canvas::Canvas* Surface() const { return surface_.get(); }
   /// The four bands of the scroll bar, one below the other (null without a scroll bar).
   const tellmar::canvas::Canvas* ScrollStrip() const { return strip_.get(); }

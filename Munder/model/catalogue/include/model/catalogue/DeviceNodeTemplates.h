@@ -63,6 +63,8 @@ class CSpecificDeviceList {
   BOOL Load(const CPlatformMap& platforms, HKEY templatesKey);
 
   /// Writes the template to the registry and appends it (the list owns it).
+  /// Its key name is made its own first: when another template or a key of
+  /// the section has that name (case ignored), " (2)", " (3)", ... is added.
   /// FALSE, without appending it, when there is none or the write fails.
   BOOL Add(std::unique_ptr<CSpecificDeviceInfo> info);
   /// Writes a changed template to the registry; FALSE when there is none or
@@ -78,6 +80,7 @@ class CSpecificDeviceList {
 
  private:
   BOOL Write(const CSpecificDeviceInfo& info);
+  std::string FreeKeyName(const std::string& wanted) const;
   void Append(const std::string& displayName, const std::string& specificName, const std::string& platformId,
               bool allDevices);
 

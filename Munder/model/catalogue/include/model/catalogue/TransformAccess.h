@@ -56,8 +56,10 @@ class CTransformAccess : public ITellmarTransformAccess {
   HRESULT GetScriptContents(IDispatch* pDomNodeListDispatch, BSTR* pstrContents) override;
 
   /// The answer for one value (none: no value could be had): the kind's
-  /// picture with `wantImage`, else the raw script; the default text when
-  /// the value holds no script of a known kind.
+  /// picture with `wantImage`, else the raw script. Only a value that is one
+  /// whole marker answers (the comment form, the in-tag form, or the bare
+  /// form a comment node's value has); a marker inside a longer value, or a
+  /// kind the library does not know, gives the default text.
   std::string GetScriptValue(const std::optional<std::string>& value, bool wantImage) const;
 
   /// The instance whose Init succeeded last and that still exists, or nullptr.

@@ -31,3 +31,13 @@ class IMunderView {
   virtual bool IsContentChanged() const = 0;
   virtual bool IsSelectionChanged() const = 0;
 };
+
+/// A design view's tool drag: the tool object a drag of tool data over the
+/// view made and left with it until the drop. The application asks every
+/// design view to let go of it when the Tools Explorer starts another.
+class IPendingToolHolder {
+ public:
+  virtual ~IPendingToolHolder() = default;
+  /// Releases the pending tool object, if any, and forgets it.
+  virtual void ReleasePendingTool() = 0;
+};

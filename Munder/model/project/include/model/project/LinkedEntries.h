@@ -35,14 +35,15 @@ inline constexpr HRESULT LINKED_E_SOURCENOTFOUND = HRESULT_FROM_WIN32(ERROR_FILE
 /// Transforms the source of the linked page `item` (Type 0x61) for the
 /// item's platform into `result`: the source is the project tree's entry at
 /// the linked path made absolute, which must be a page (bit 0x20); it is read
-/// whole, its DOCTYPE pointed at its own platform's local DTD, its
-/// server-script blocks encoded (what stood before the XML declaration goes
-/// to the two out texts), parsed, and transformed by the publisher of the
-/// item's platform (or of its nearest parent platform) with ImgReplExt the
-/// platform's preferred image extension and the item's folder as page path.
-/// S_OK; LINKED_E_SOURCENOTFOUND; the read's error; XSLT_E_NOTWELLFORMED
-/// when the source does not parse (its reason is not kept); E_FAIL without
-/// a publisher; else the transform's failure.
+/// whole and decoded as the page document decodes pages, its server-script
+/// blocks encoded (what stood before the XML declaration goes to the two out
+/// texts), its DOCTYPE pointed at its own platform's local DTD, parsed, and
+/// transformed by the publisher of the item's platform (or of its nearest
+/// parent platform) with ImgReplExt the platform's preferred image extension
+/// and the item's folder as page path. S_OK; LINKED_E_SOURCENOTFOUND; the
+/// read's error; XSLT_E_NOTWELLFORMED when the source or the output does not
+/// parse (GetErrorText of it then says why); E_FAIL without a publisher;
+/// else the transform's failure.
 HRESULT TransformPageForPlatform(CProjectItem& item, CXmlDocument& result, std::string& preDeclScripts,
                                  std::string& preDeclSpace);
 
@@ -51,6 +52,11 @@ HRESULT TransformPageForPlatform(CProjectItem& item, CXmlDocument& result, std::
 /// XML declaration put back. S_OK with `text` set; else a failure code of
 /// TransformPageForPlatform (or of taking the text) and `text` unchanged.
 HRESULT GenerateLinkedPageMarkup(CProjectItem& item, std::string& text);
+
+/// GenerateLinkedPageMarkup as publishing sends it: no-break spaces and soft
+/// hyphens written "&nbsp;" and "&shy;", and the platform's own DOCTYPE in
+/// place of the generated one (removed when the platform names none).
+HRESULT GeneratePublishedPageMarkup(CProjectItem& item, std::string& text);
 
 /// Converts the linked converted image `item` (Type 0x2041) again: its source
 /// (the project tree's entry at the linked path made absolute, which must be
@@ -76,5 +82,6 @@ LONG QueryImageFileInfo(const std::string& path);
 /// Copies the source of the linked file `item` (Type 0x41; the linked path
 /// made absolute) over the item's own file, whole or not at all. S_OK;
 /// LINKED_E_SOURCENOTFOUND when the source is missing; E_ACCESSDENIED when
-/// either lies outside the project folder; else the copy's error.
+/// the item's file lies outside the project folder (the source may lie
+/// anywhere); else the copy's error.
 HRESULT CopyLinkedFile(CProjectItem& item);

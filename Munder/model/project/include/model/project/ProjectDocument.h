@@ -11,6 +11,7 @@
 #include "model/support/XmlSettingsDocument.h"
 
 class CProjectDocument;
+class CProjectEntryIndex;
 class CProjectItem;
 class CProjectFileHold;
 
@@ -40,11 +41,12 @@ class IProjectItemFactory {
 /// tells other programs it is in use (Linux cannot keep them from deleting or
 /// renaming it).
 ///
-/// Everything a project file names stays inside the project folder: a Load
-/// refuses a file with an entry whose Name is not a single name (empty, ".",
-/// "..", an absolute path, a '/' or '\' in it) or whose LinkedPath leaves the
-/// project folder, and the setters refuse such names. A failed save is
-/// reported and never followed by a close that loses the change.
+/// An entry's Name may be an absolute path or climb out of the project folder,
+/// and its LinkedPath may name a source anywhere: such projects load, and
+/// their items outside the project folder are never changed on disk
+/// (model/ProjectItem.h). The program itself adds and renames entries only
+/// with single names (AddEntry and SetEntryName refuse others). A failed save
+/// is reported and never followed by a close that loses the change.
 ///
 /// Empty (no project) after construction and after Close; open after a
 /// successful Create or Load. Used by the user-interface thread.
@@ -63,8 +65,8 @@ class CProjectDocument : public CXmlSettingsDocument, public IProjectSettings {
   /// the environment variable "ProjectName" to the project's name. Any result
   /// but S_OK leaves no project open, and GetLoadErrorText says why: the file
   /// is missing or unreadable, it does not parse (the parser's text and
-  /// line), or an entry names something outside the project folder. A
-  /// project must be closed first (E_UNEXPECTED otherwise).
+  /// line), it is not a project file, or its folders lie inside each other.
+  /// A project must be closed first (E_UNEXPECTED otherwise).
   virtual HRESULT Load(const std::string& path);
   /// Closes the project; S_OK when none is open. When the project holds a
   /// change not yet on disk it is saved first, and when that fails the
@@ -108,7 +110,8 @@ class CProjectDocument : public CXmlSettingsDocument, public IProjectSettings {
   virtual HRESULT GetElementId(const tellmar::xml::Node& element, int& id);
   /// Set the entry's Name, Type (decimal) or LinkedPath (created when
   /// missing) and save. The find's result when there is no such entry;
-  /// E_INVALIDARG for a name or linked path that would leave the project folder.
+  /// E_INVALIDARG for a name that is not a single name, or an empty linked
+  /// path (a relative one is stored with '\' between its names).
   virtual HRESULT SetEntryName(int id, const std::string& name);
   virtual HRESULT SetEntryType(int id, DWORD type);
   virtual HRESULT SetEntryLinkedPath(int id, const std::string& linkedPath);
@@ -160,13 +163,15 @@ class CProjectDocument : public CXmlSettingsDocument, public IProjectSettings {
   HRESULT FailLoad(HRESULT result, std::string reason);
   HRESULT CheckEntries();
   HRESULT SaveChange(HRESULT changed);
-  HRESULT SelectElement(const std::string& query, tellmar::xml::Node& element);
-  HRESULT RemoveElement(const std::string& query);
+  HRESULT RemoveElement(const tellmar::xml::Node& element);
+  HRESULT FindIndexed(bool folder, int id, tellmar::xml::Node& element);
   HRESULT WritePrettyPrinted();
   void ForgetProject();
   tellmar::xml::Node ProjectSettingsElement();
 
   std::unique_ptr<CProjectFileHold> hold_;
+  // Entries and folders by id (looked up without walking the file).
+  std::unique_ptr<CProjectEntryIndex> index_;
   IProjectItemFactory* itemFactory_ = nullptr;
   bool saved_ = false;
   bool discardApproved_ = false;

@@ -25,11 +25,11 @@ class CProjectFileItem : public CProjectItem {
   /// item's own file.
   virtual BOOL CopyTo(const std::string& destination, BOOL failIfExists);
   /// Opens the existing file for reading and writing and locks it; 0, or the
-  /// system's error number (EWOULDBLOCK when it is open already, EACCES for
-  /// a file outside the project folder).
+  /// system's error number (EWOULDBLOCK when it is open already).
   virtual int OpenExisting();
   /// OpenExisting, and when that fails, the same with a missing file created;
-  /// 0 or the error of that second attempt.
+  /// 0 or the error of that second attempt (EACCES: no file is made outside
+  /// the project folder).
   virtual int OpenOrCreate();
   /// Closes the file (and its lock).
   virtual void CloseFile();

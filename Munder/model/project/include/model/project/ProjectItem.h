@@ -18,11 +18,16 @@ inline constexpr const char* kUnknownPlatformId = "Unknown";
 /// flags, name and paths, and the publishing results of the last run.
 ///
 /// Paths are native ('/'); the full path is the parent path and the name
-/// joined, or the Name itself when it is absolute. Every change on disk
-/// (create, rename, delete, copy, open with creation) is made only to a
-/// target that lies inside the project folder, and new names must be single
-/// names (no '/', '\', "." or ".."); anything else fails without touching
-/// the disk or the project file. Failures are reported by results only.
+/// joined, or the Name itself when it is absolute (a Name stored with '\'
+/// is read with '/'; "." and ".." are resolved). An entry may name a file
+/// outside the project folder (an absolute Name, one that climbs out with
+/// "..", or one below a link that leads elsewhere): such an outside item can
+/// be opened, launched, copied from and linked to, but every change on disk
+/// (create, rename, delete, copy, regenerate, open with creation) is made
+/// only to a target that lies inside the project folder, and removing an
+/// outside item only drops its entry. New names must be single names (no
+/// '/', '\', "." or ".."). What is refused fails without touching the disk
+/// or the project file. Failures are reported by results only.
 ///
 /// Used by the user-interface thread; the publishing thread reads items and
 /// writes their publishing fields while the user-interface thread waits.
@@ -60,7 +65,7 @@ class CProjectItem {
   /// `deleteFromDisk`, its file or folder through the shell's file
   /// operation: to the trash unless Shift is held, silent unless
   /// `showProgress`. A file that is already gone counts as deleted; a path
-  /// outside the project folder is never deleted (FALSE).
+  /// outside the project folder is never deleted: its entry alone goes (TRUE).
   virtual BOOL Remove(BOOL deleteFromDisk, BOOL showProgress);
 
   int GetPublishResult() const { return publishResult_; }
@@ -101,6 +106,8 @@ class CProjectItem {
   std::string ProjectFolder() const;
   /// True when `path` lies inside the project folder (see IsPathInsideFolder).
   bool IsInsideProject(const std::string& path) const;
+  /// True for an item whose file or folder lies outside the project folder.
+  bool IsOutsideProject() const;
 
   int GetEntryId() const { return entryId_; }
   const std::string& GetFullPath() const { return fullPath_; }

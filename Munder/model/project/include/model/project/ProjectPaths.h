@@ -1,4 +1,4 @@
-// What a project file may name: single names inside the project folder, never a way out of it.
+// Names and paths of project entries: single names, foreign paths, and what lies inside the project folder.
 #pragma once
 
 #include <string>
@@ -7,10 +7,14 @@
 /// not "." or "..", without '/', '\' or a NUL character.
 bool IsSingleComponentName(const std::string& name);
 
-/// True for a path relative to the project folder, in the stored form ('\'
-/// between components) or the native one ('/'): not absolute (no leading
-/// '/' or '\', no drive letter), every component a single-component name.
-bool IsProjectRelativePath(const std::string& path);
+/// True for a path absolute on the system a project was made on that means
+/// nothing here: a drive (C:\Shared\logo.gif) or a network share
+/// (\\server\x). Such a path names no file on this machine.
+bool IsForeignAbsolutePath(const std::string& path);
+
+/// `path` with "." and ".." components resolved by its text alone, without a
+/// trailing '/' (the root stays "/"); "" stays "".
+std::string NormalPath(const std::string& path);
 
 /// True when `path` (absolute, native) names something strictly inside
 /// `folder`: its components, symbolic links of the folders above it resolved,

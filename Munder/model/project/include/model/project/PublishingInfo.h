@@ -52,6 +52,11 @@ class CPublishingInfo {
   /// otherwise the flag is cleared and any password saved for this user,
   /// host and port is deleted.
   void StorePassword(const std::string& encryptedPassword, BOOL save);
+  /// Takes over the password `other` holds (and its saved flag) when this
+  /// record holds none and both name the same user, host and port; the user
+  /// profile is not touched. A password typed for a copy of this record
+  /// then lives on in it.
+  void KeepPasswordOf(const CPublishingInfo& other);
   /// Forgets the record's own copy of the password and the saved flag; a
   /// password saved in the profile stays saved.
   void ForgetPassword();

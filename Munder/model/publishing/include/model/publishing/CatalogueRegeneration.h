@@ -1,4 +1,4 @@
-// The catalogue's answers to publishing: a platform's DOCTYPE and its publisher's extension.
+// The catalogue's answer to publishing: a platform's publisher's extension.
 #pragma once
 
 #include <string>
@@ -14,9 +14,6 @@ class CCatalogueRegeneration : public IPublishRegeneration {
  public:
   explicit CCatalogueRegeneration(const CCatalogue& catalogue) : catalogue_(catalogue) {}
 
-  /// The platform's own DOCTYPE value (no fall-back to its parents); false
-  /// when the catalogue has no such platform.
-  bool FindPlatformDocType(const std::string& platformId, std::string& docType) override;
   /// The DefaultExtension of the publisher of the platform or of its nearest
   /// parent; empty when there is none.
   std::string GetPublisherExtension(const std::string& platformId) override;

@@ -62,7 +62,7 @@ class CProjectPublishItems {
 class CProjectItemRegeneration : public CCatalogueRegeneration {
  public:
   using CCatalogueRegeneration::CCatalogueRegeneration;
-  int GenerateLinkedPageMarkup(IPublishItem& item, std::string& text) override;
+  int GeneratePublishedPageMarkup(IPublishItem& item, std::string& text) override;
   HRESULT ConvertImageItem(IPublishItem& item) override;
   HRESULT CopyLinkedFile(IPublishItem& item) override;
 };

@@ -14,6 +14,8 @@ inline constexpr UINT WM_PUBLISH_SUCCEEDED = WM_USER + 5;
 inline constexpr UINT WM_PUBLISH_FAILED = WM_USER + 6;
 /// Text: the name of the entry being verified (verification pass).
 inline constexpr UINT WM_PUBLISH_VERIFYING = WM_USER + 7;
+/// Text: the name of the entry being published (publishing pass), before it is sent.
+inline constexpr UINT WM_PUBLISH_SENDING = WM_USER + 8;
 /// Text: the FTP host being connected to (either pass).
 inline constexpr UINT WM_PUBLISH_CONNECTING = WM_USER + 16;
 

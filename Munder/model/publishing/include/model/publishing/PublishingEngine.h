@@ -82,6 +82,8 @@ class CPublishingEngine {
   /// FALSE when the project-wide settings are needed and incomplete and the
   /// user does not complete them (message box, then the project properties).
   BOOL CheckProjectDefaults(IProjectSettings& project);
+  // Gives the project's record the password the passes' copy of it got.
+  void KeepProjectPassword(IProjectSettings& project);
   /// Works out every entry's destination with `projectInfo` as the project's
   /// record (copied: the workers use the copy). Result 0 and an empty message
   /// on each entry; an entry of a device node without a destination gets

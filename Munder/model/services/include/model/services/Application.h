@@ -50,4 +50,10 @@ class IApplication {
   /// The platforms, transformers, simulators and device-node templates read
   /// at start-up; nullptr before start-up loaded them.
   virtual CCatalogue* GetCatalogue() = 0;
+  /// True when the extension of `path` is one of the user's page types
+  /// (Settings\DocTypes, ".wml;.all;.asp;.jsp;.php;.cfm" by default), in any case.
+  virtual BOOL IsDocumentExtension(const std::string& path) = 0;
+  /// Every open page's design view lets go of the tool object a drag of
+  /// tool data left with it (the Tools Explorer starts a new drag or click).
+  virtual void ReleasePendingTools() = 0;
 };

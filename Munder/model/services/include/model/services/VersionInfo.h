@@ -12,7 +12,7 @@
 class CVersionInfo {
  public:
   static constexpr int kValueCount = 12;
-  enum Index { CompanyName = 0, FileVersion = 2, OriginalFilename = 5, ProductName = 6 };
+  enum Index { CompanyName = 0, FileVersion = 2, InternalName = 3, OriginalFilename = 5, ProductName = 6 };
 
   CVersionInfo() = default;
   explicit CVersionInfo(std::array<std::string, kValueCount> values) : values_(std::move(values)) {}
@@ -25,6 +25,10 @@ class CVersionInfo {
   /// "SOFTWARE\" followed by the company name: where the catalogue lives in
   /// the machine registry.
   std::string GetCompanyRegistryPath() const;
+  /// "SOFTWARE\<company>\<product>".
+  std::string GetProductRegistryPath() const;
+  /// "SOFTWARE\<company>\<product>\<internal name>".
+  std::string GetModuleRegistryPath() const;
 
  private:
   std::array<std::string, kValueCount> values_;

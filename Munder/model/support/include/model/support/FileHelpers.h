@@ -46,14 +46,22 @@ DWORD SaveStreamToFile(tellmar::xml::Stream& stream, const std::string& path);
 
 /// Copies the file `from` to `to`, byte for byte, through a temporary file
 /// beside `to`: the destination is the old file or the whole copy, never a
-/// part. With `failIfExists` an existing destination is kept (EEXIST). The
-/// folder must exist.
+/// part. With `failIfExists` an existing destination is kept (EEXIST);
+/// without, the copy replaces as WriteFileAtomically does (a read-only
+/// destination is kept: EACCES). The folder must exist.
 DWORD CopyFileWhole(const std::string& from, const std::string& to, bool failIfExists);
 
 /// The text for an error code: an errno value, a failure code (HRESULT) of
-/// our layers, or ERROR_INTERNET_EXTENDED_ERROR; trailing white space cut;
-/// empty when the code has no text.
+/// our layers, or ERROR_INTERNET_EXTENDED_ERROR; trailing white space cut.
+/// A failure code whose last failure on this thread left a detail
+/// (SetErrorDetail) gives that detail; one without a text of its own gives
+/// its number ("Error 0x80040A01"). Empty only for an errno value the system
+/// has no text for.
 std::string GetErrorText(DWORD code);
+
+/// Records why the failure `code` just happened on this thread (a parser's
+/// text, say): GetErrorText(code) gives it until another detail is recorded.
+void SetErrorDetail(HRESULT code, std::string text);
 
 /// Records the server's last response on this thread, for GetErrorText of
 /// ERROR_INTERNET_EXTENDED_ERROR. The internet layer calls it.

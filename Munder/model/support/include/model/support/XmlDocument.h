@@ -19,7 +19,12 @@ using XmlSource = std::variant<std::monostate, std::string, std::shared_ptr<tell
 /// the design view's HTML, the project file, settings and description files.
 /// It parses with the XML layer's fixed, safe settings (no network, entities
 /// replaced, DTDs read through the catalogs and from the install and project
-/// folders, white space between elements dropped, no DTD attribute defaults),
+/// folders, no DTD attribute defaults). Blank text is dropped only between
+/// the children of elements whose content is elements alone (as the DTD
+/// declares them, else the page and design elements of that kind: wml,
+/// card, template, head, select, tr, ...); in mixed content such as
+/// "<b>Hot</b> <i>dog</i>" it stays. Settings documents drop the blank
+/// text the parser judges ignorable (CXmlSettingsDocument).
 /// selects nodes by XPath, validates, saves, keeps a current node, and turns
 /// every failure into a result code: S_FALSE for a text that does not parse or
 /// validate (the reason through GetParseErrorText), failure codes otherwise.
@@ -122,8 +127,16 @@ class CXmlDocument {
   bool IsParsed() const { return m_bParsed; }
   bool IsValid() const { return m_bValid; }
   const std::string& GetRootName() const { return m_strRootName; }
+  /// Texts loaded from now on keep all their blank text, between elements
+  /// too: a transform's output is laid out by its style sheet.
+  void KeepAllBlankText() { keepAllBlankText_ = true; }
 
  protected:
+  /// Blank text between elements is dropped where the parser judges it
+  /// ignorable, not only in element content (for settings documents, whose
+  /// files are indented).
+  void DropIgnorableBlanks() { dropIgnorableBlanks_ = true; }
+
   bool m_bRootLoaded = false;
   bool m_bCreated = false;
   bool m_bParsed = false;
@@ -147,4 +160,6 @@ class CXmlDocument {
   std::optional<tellmar::xml::ParseError> parseError_;
   std::vector<std::string> allowedRoots_;
   std::string baseUrl_;
+  bool dropIgnorableBlanks_ = false;
+  bool keepAllBlankText_ = false;
 };

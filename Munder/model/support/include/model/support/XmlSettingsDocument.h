@@ -29,7 +29,7 @@
 /// Used by one thread at a time.
 class CXmlSettingsDocument : public CXmlDocument, public ISettingsProvider {
  public:
-  CXmlSettingsDocument() = default;
+  CXmlSettingsDocument() { DropIgnorableBlanks(); }
   ~CXmlSettingsDocument() override = default;
 
   /// The stream becomes the source, then CreateNew(stream, "Properties").

@@ -41,6 +41,9 @@ class FakeApplication : public IApplication {
   void SetViewSource(bool show) override;
   const std::vector<CCodeColorItem>& GetCodeColorItems() override { return colorItems; }
   CCatalogue* GetCatalogue() override { return catalogue; }
+  /// True for the extensions listed in `docTypes` (no case).
+  BOOL IsDocumentExtension(const std::string& path) override;
+  void ReleasePendingTools() override { ++releasePendingToolsCalls; }
 
   std::string installPath;
   std::string projectName;
@@ -55,5 +58,8 @@ class FakeApplication : public IApplication {
   /// None unless a test sets one.
   CCatalogue* catalogue = nullptr;
   int loadSettingsCalls = 0;
+  /// The ';'-separated page extensions IsDocumentExtension accepts.
+  std::string docTypes = ".wml;.all;.asp;.jsp;.php;.cfm";
+  int releasePendingToolsCalls = 0;
   std::vector<std::string> machineSectionsAsked;
 };

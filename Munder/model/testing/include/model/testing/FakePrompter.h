@@ -23,12 +23,16 @@ class FakePrompter : public IPrompter {
   bool IsShiftDown() override { return shiftDown; }
   /// Takes the next scripted choice; with none left, a cancelled chooser.
   std::optional<std::vector<std::string>> ChooseFiles(const FileDialogRequest& request) override;
+  /// Takes the next scripted folder; with none left, a cancelled chooser.
+  std::optional<std::string> ChooseFolder(const FolderDialogRequest& request) override;
 
   std::deque<int> answers;
   std::deque<std::optional<std::vector<std::string>>> fileChoices;
+  std::deque<std::optional<std::string>> folderChoices;
   bool shiftDown = false;
 
   std::vector<Message> messages;
   std::vector<UINT> beeps;
   std::vector<FileDialogRequest> fileRequests;
+  std::vector<FolderDialogRequest> folderRequests;
 };

@@ -37,6 +37,7 @@ void SwitchDocType(std::string& text, bool forward, std::string& ownDecl, std::s
 std::string EditingDocTypeDeclaration(const std::string& documentElement, const std::string& entityDtd);
 
 /// Gives `text` (a transform's output) the XML declaration and DOCTYPE
-/// declaration of `page` in place of its own, each on a line of its own at
-/// the start; what `page` lacks, `text` loses.
+/// declaration of `page` in place of its own, at the start, with the blank
+/// text the page has between the two and a line end after them; what `page`
+/// lacks, `text` loses.
 void RestorePageProlog(std::string& text, const std::string& page);

@@ -89,6 +89,11 @@ class CScriptLibrary {
   /// copy of the library's kind, `formOut` 0 or 1.
   std::string ParseScriptBlock(const std::string& marker, CScriptInfo& kindOut, int& formOut) const;
 
+  /// The length of the comment-form or in-tag marker that begins `text`
+  /// (its prefix compared without case, as ParseScriptBlock does), up to and
+  /// with its closing text; 0 when none begins it.
+  static size_t MarkerLength(std::string_view text);
+
   /// 0 for a text beginning "<!--ZORVEKSCRIPT ", 1 for "ZORVEKSCRIPTSTART",
   /// 3 for "ZORVEKSCRIPT ", else 2 (case-sensitive).
   static int ClassifyScriptText(std::string_view text);

@@ -1,13 +1,16 @@
-// The one modal seam of the program: message boxes, beeps, key state and file choosers.
-#include "model/services/Prompter.h"
+// The answer given when nobody can be asked.
+#include "ui/Prompter.h"
 
 int SafeAnswer(UINT flags) {
   switch (flags & MB_TYPEMASK) {
     case MB_OKCANCEL:
     case MB_YESNOCANCEL:
+    case MB_RETRYCANCEL:
       return IDCANCEL;
     case MB_YESNO:
       return IDNO;
+    case MB_ABORTRETRYIGNORE:
+      return IDABORT;
     default:
       return IDOK;
   }

@@ -1,0 +1,99 @@
+// A tree control with tri-state check boxes, drawn from a CheckTree model.
+#include "ui/wx/CheckTreeCtrl.h"
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/renderer.h>
+
+using tellmar::ui::CheckState;
+using tellmar::ui::CheckTree;
+
+wxDEFINE_EVENT(EVT_CHECKTREE_CHANGED, wxCommandEvent);
+
+namespace {
+
+constexpr int kBoxSize = 16;
+
+class NodeData : public wxTreeItemData {
+ public:
+  explicit NodeData(int node) : node(node) {}
+  int node;
+};
+
+}  // namespace
+
+CCheckTreeCtrl::CCheckTreeCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
+    : wxTreeCtrl(parent, id, pos, size, style), states_(kBoxSize, kBoxSize, true, 3) {
+  MakeStateImages();
+  SetStateImageList(&states_);
+  Bind(wxEVT_TREE_STATE_IMAGE_CLICK, &CCheckTreeCtrl::OnStateClick, this);
+  Bind(wxEVT_TREE_KEY_DOWN, &CCheckTreeCtrl::OnKeyDown, this);
+}
+
+void CCheckTreeCtrl::MakeStateImages() {
+  // The platform's own check boxes, in the order of CheckState.
+  const int flags[] = {0, wxCONTROL_CHECKED, wxCONTROL_UNDETERMINED};
+  for (int flag : flags) {
+    wxBitmap bitmap(kBoxSize, kBoxSize);
+    {
+      wxMemoryDC dc(bitmap);
+      dc.SetBackground(*wxWHITE_BRUSH);
+      dc.Clear();
+      wxRendererNative::Get().DrawCheckBox(this, dc, wxRect(1, 1, kBoxSize - 2, kBoxSize - 2), flag);
+    }
+    states_.Add(bitmap, *wxWHITE);
+  }
+}
+
+void CCheckTreeCtrl::Rebuild() {
+  DeleteAllItems();
+  items_.assign(model_.Size(), wxTreeItemId());
+  const wxTreeItemId root = AddRoot(wxString());
+  for (int node : model_.PreOrder()) {
+    const int parent = model_.Parent(node);
+    const wxTreeItemId under = parent == CheckTree::kNoNode ? root : items_[static_cast<std::size_t>(parent)];
+    items_[static_cast<std::size_t>(node)] =
+        AppendItem(under, wxString::FromUTF8(model_.Label(node)), -1, -1, new NodeData(node));
+  }
+  RefreshStates();
+  for (int node : model_.PreOrder()) {
+    if (!model_.Children(node).empty()) Expand(items_[static_cast<std::size_t>(node)]);
+  }
+}
+
+void CCheckTreeCtrl::RefreshStates() {
+  for (std::size_t node = 0; node < items_.size(); ++node) {
+    if (items_[node].IsOk()) SetItemState(items_[node], static_cast<int>(model_.State(static_cast<int>(node))));
+  }
+}
+
+wxTreeItemId CCheckTreeCtrl::ItemOf(int node) const {
+  if (node < 0 || static_cast<std::size_t>(node) >= items_.size()) return wxTreeItemId();
+  return items_[static_cast<std::size_t>(node)];
+}
+
+int CCheckTreeCtrl::NodeOf(const wxTreeItemId& item) const {
+  if (!item.IsOk()) return CheckTree::kNoNode;
+  const auto* data = dynamic_cast<NodeData*>(GetItemData(item));
+  return data ? data->node : CheckTree::kNoNode;
+}
+
+void CCheckTreeCtrl::ToggleNode(int node) {
+  if (node == CheckTree::kNoNode) return;
+  model_.Toggle(node);
+  RefreshStates();
+  wxCommandEvent changed(EVT_CHECKTREE_CHANGED, GetId());
+  changed.SetEventObject(this);
+  changed.SetInt(node);
+  ProcessWindowEvent(changed);
+}
+
+void CCheckTreeCtrl::OnStateClick(wxTreeEvent& event) { ToggleNode(NodeOf(event.GetItem())); }
+
+void CCheckTreeCtrl::OnKeyDown(wxTreeEvent& event) {
+  if (event.GetKeyCode() == WXK_SPACE) {
+    ToggleNode(NodeOf(GetSelection()));
+    return;
+  }
+  event.Skip();
+}

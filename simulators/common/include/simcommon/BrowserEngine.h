@@ -1,0 +1,105 @@
+// The browser inside a simulator: loading decks, choosing the card, running tasks, history and variables.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "com/Stream.h"
+#include "com/Unknown.h"
+#include "interfaces/MunderLib.h"
+#include "simcommon/Deck.h"
+#include "simcommon/HistoryStack.h"
+#include "simcommon/OpenwaveWmlParser.h"
+#include "simcommon/ParseErrorHandler.h"
+#include "simcommon/SaxInterfaces.h"
+#include "simcommon/Screen.h"
+#include "simcommon/UrlLoader.h"
+#include "simcommon/VariableTable.h"
+#include "xml/Node.h"
+
+namespace tellmar::canvas {
+class FontLibrary;
+}
+
+/// One per simulator control. It loads a deck from a stream, shows the card
+/// the deck and its URL call for, runs the tasks that keys and links start
+/// (go, prev), and keeps the history and the variables.
+///
+/// Decks come through the URL loader (the host first); a deck that cannot
+/// be read shows the built-in error deck ("Unable to load deck."), one over
+/// 8192 bytes the built-in long-deck deck ("Deck is long."). Intrinsic
+/// events are recorded by the parser and never run; there is no refresh or
+/// noop task and no timer.
+///
+/// After a go to a card of the same deck ("#id"), the current URL names that
+/// card, so that coming back to it with prev shows it again with its own
+/// scroll position and focus.
+class CBrowserEngine {
+ public:
+  static constexpr std::size_t kMaxDeckBytes = 8192;
+  static constexpr const char* kErrorDeckUrl = "Error.wml";
+  static constexpr const char* kLongDeckUrl = "TooLong.wml";
+
+  /// Fonts come from `fonts`, or from the install folder's fonts when null.
+  explicit CBrowserEngine(tellmar::canvas::FontLibrary* fonts = nullptr);
+  CBrowserEngine(const CBrowserEngine&) = delete;
+  CBrowserEngine& operator=(const CBrowserEngine&) = delete;
+  ~CBrowserEngine();
+
+  /// Makes the parser, its error handler and the reader, lets the parser
+  /// read the description's parser section, and builds the built-in decks.
+  /// E_POINTER for a null node; E_FAIL when a piece cannot be made or the
+  /// settings cannot be read.
+  HRESULT SetupParser(const tellmar::xml::Node& parserSection);
+  /// Loads the deck under `url` (the host's refresh: the history stays as it is).
+  HRESULT LoadStream(IStream* stream, const std::string& url);
+  /// Loads a deck: from the stream's start; over 8192 bytes the long-deck
+  /// deck, unreadable the error deck. E_UNEXPECTED for a null stream; E_FAIL
+  /// without a parser or when even a built-in deck fails.
+  HRESULT LoadDeck(IStream* stream, const std::string& url);
+  /// Shows the card whose id is `reference` without its first character ('#').
+  /// E_FAIL for an empty reference or an id the deck does not have.
+  HRESULT GoToCard(const std::string& reference);
+  /// Applies the task's variable settings, then goes or goes back. E_POINTER
+  /// for a null task; the fetch's or the load's failure.
+  HRESULT RunTask(const CTask* task);
+
+  /// The host, for the engine and its loader (each keeps a reference).
+  void SetHost(ISimulatorHost* host);
+  /// Called whenever the screen's rectangle needs drawing again.
+  void SetScreenInvalidator(std::function<void()> invalidate) { invalidate_ = std::move(invalidate); }
+  void InvalidateScreen() const {
+    if (invalidate_) invalidate_();
+  }
+
+  CScreen& Screen() { return screen_; }
+  const CScreen& Screen() const { return screen_; }
+  CVariableTable& Variables() { return variables_; }
+  CHistoryStack& History() { return history_; }
+  CUrlLoader& Loader() { return loader_; }
+  const CDeck& Deck() const { return deck_; }
+  /// Null before SetupParser.
+  COpenwaveWMLParser* Parser() const { return parser_.Get(); }
+  const std::string& CurrentUrl() const { return currentUrl_; }
+
+ private:
+  HRESULT LoadDeckFrom(IStream* stream, const std::string& url, bool builtIn);
+  HRESULT LoadBuiltIn(IStream* deck, const char* url);
+  void ShowChosenCard(const std::string& url);
+  HRESULT ShowFetched(IStream* stream, const std::string& url);
+
+  CScreen screen_;
+  CVariableTable variables_;
+  CHistoryStack history_;
+  CUrlLoader loader_;
+  tellmar::com::ComPtr<COpenwaveWMLParser> parser_;
+  tellmar::com::ComPtr<CParseErrorHandler> errorHandler_;
+  tellmar::com::ComPtr<ISAXXMLReader> reader_;
+  CDeck deck_;
+  std::string currentUrl_;
+  tellmar::com::ComPtr<IStream> errorDeck_;
+  tellmar::com::ComPtr<IStream> longDeck_;
+  tellmar::com::ComPtr<ISimulatorHost> host_;
+  std::function<void()> invalidate_;
+  tellmar::canvas::FontLibrary* fonts_;
+};

@@ -1,0 +1,87 @@
+// The program's prompter and idle driver on a real event loop: message box styles, file filters, idle periods.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/msgdlg.h>
+
+#include <vector>
+
+#include "WxTestSupport.h"
+#include "ui/wx/IdleDriver.h"
+#include "ui/wx/WxPrompter.h"
+
+namespace {
+
+using namespace tellmar::ui;
+
+TEST(WxPrompterStyles, MessageBoxFlagsGiveTheWindowsButtonsIconsAndAnswers) {
+  EXPECT_EQ(MessageDialogStyle(MB_OK), wxOK | wxICON_NONE);
+  EXPECT_EQ(MessageDialogStyle(MB_OKCANCEL | MB_ICONQUESTION), wxOK | wxCANCEL | wxOK_DEFAULT | wxICON_QUESTION);
+  EXPECT_EQ(MessageDialogStyle(MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2),
+            wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
+  EXPECT_EQ(MessageDialogStyle(MB_YESNOCANCEL | MB_ICONSTOP | MB_DEFBUTTON3),
+            wxYES_NO | wxCANCEL | wxCANCEL_DEFAULT | wxICON_ERROR);
+  EXPECT_EQ(MessageDialogStyle(MB_OK | MB_ICONASTERISK), wxOK | wxICON_INFORMATION);
+
+  EXPECT_EQ(MessageAnswer(MB_YESNOCANCEL, wxID_YES), IDYES);
+  EXPECT_EQ(MessageAnswer(MB_YESNOCANCEL, wxID_CANCEL), IDCANCEL);
+  EXPECT_EQ(MessageAnswer(MB_YESNO, wxID_CANCEL), IDNO) << "closed without a choice: the safe answer";
+  EXPECT_EQ(MessageAnswer(MB_RETRYCANCEL, wxID_OK), IDRETRY);
+  EXPECT_EQ(MessageAnswer(MB_ABORTRETRYIGNORE, wxID_YES), IDABORT);
+  EXPECT_EQ(MessageAnswer(MB_ABORTRETRYIGNORE, wxID_NO), IDRETRY);
+  EXPECT_EQ(MessageAnswer(MB_ABORTRETRYIGNORE, wxID_CANCEL), IDIGNORE);
+  EXPECT_EQ(MessageAnswer(MB_OK, wxID_OK), IDOK);
+}
+
+TEST(WxPrompterStyles, FileFiltersEndAtTheirClosingBars) {
+  EXPECT_EQ(FileDialogWildcard("Tellmar Project Files (*.zpj)|*.zpj|All Files (*.*)|*.*||\";"),
+            "Tellmar Project Files (*.zpj)|*.zpj|All Files (*.*)|*.*");
+  EXPECT_EQ(FileDialogWildcard("Pages|*.wml;*.all|Dangling"), "Pages|*.wml;*.all");
+  EXPECT_EQ(FileDialogWildcard(""), "");
+  EXPECT_EQ(WithDefaultExtension("/p/Results", ".log"), "/p/Results.log");
+  EXPECT_EQ(WithDefaultExtension("/p/Results.txt", ".log"), "/p/Results.txt");
+  EXPECT_EQ(WithDefaultExtension("/p.d/Results", ".log"), "/p.d/Results.log");
+  EXPECT_EQ(WithDefaultExtension("/p/.hidden", ".log"), "/p/.hidden.log");
+  EXPECT_EQ(WithDefaultExtension("/p/Results", ""), "/p/Results");
+}
+
+TEST(IdleDriver, DocumentsRunFromTheThirdIdleCallOfEachPeriodWhileTheyAskForMore) {
+  std::vector<LONG> countsSeen;
+  int pendingCalls = 3;  // the documents want three more idle calls
+  // The program's handler: the documents' idle work under the idle rule.
+  CIdleDriver driver([&](LONG count) {
+    return RunIdle(count, FALSE, [&] {
+      countsSeen.push_back(count);
+      return --pendingCalls > 0 ? TRUE : FALSE;
+    });
+  });
+  wxFrame frame(nullptr, wxID_ANY, "idle");
+  frame.Show();
+  tellmar::test::Pump(5);
+
+  // Every idle call after the first two ran the documents; they stopped asking after three.
+  ASSERT_GE(countsSeen.size(), 3u);
+  EXPECT_EQ(countsSeen.front(), 2);
+  EXPECT_TRUE(pendingCalls <= 0);
+
+  // Any other event starts the period over: the next idle calls count 0 and 1 without the documents.
+  countsSeen.clear();
+  pendingCalls = 1;
+  wxCommandEvent command(wxEVT_BUTTON, wxID_OK);
+  frame.GetEventHandler()->ProcessEvent(command);
+  EXPECT_EQ(driver.GetCounter().Peek(), 0);
+  wxTheApp->ProcessIdle();
+  EXPECT_TRUE(countsSeen.empty());
+  wxTheApp->ProcessIdle();
+  EXPECT_TRUE(countsSeen.empty());
+  wxTheApp->ProcessIdle();
+  EXPECT_EQ(countsSeen, std::vector<LONG>{2});
+
+  // Idle processing's own events (update-UI, paint) do not end the period.
+  wxUpdateUIEvent update(wxID_OK);
+  frame.GetEventHandler()->ProcessEvent(update);
+  EXPECT_GT(driver.GetCounter().Peek(), 2);
+  frame.Destroy();
+}
+
+}  // namespace
