@@ -34,7 +34,7 @@ constexpr int kFolders = 20;
 constexpr int kFilesPerFolder = 100;
 constexpr std::size_t kFileSize = 1024;
 
-class BenchItem : public IPublishItem {
+class BenchItem final : public IPublishItem {
  public:
   DWORD GetType() const override { return type; }
   std::string GetName() const override { return fs::path(path).filename().string(); }

@@ -9,6 +9,8 @@ if(TELLMAR_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+include(TellmarFuzz)
+
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(GTest REQUIRED)

@@ -2,6 +2,8 @@
 # Installs every Debian package Tellmar needs to build, run and test.
 # Idempotent: touches apt only when something is missing. Safe as root on a
 # fresh machine with no display; uses sudo when not root.
+#
+#   tools/setup.sh [fuzz]      (fuzz: also clang with libFuzzer, for tools/fuzz.sh)
 set -euo pipefail
 
 packages=(
@@ -18,6 +20,9 @@ packages=(
   python3 python3-pyftpdlib curl
   xsltproc libxml2-utils libwbxml2-utils
 )
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

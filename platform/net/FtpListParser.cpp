@@ -176,7 +176,7 @@ std::optional<FtpEntry> UnixEntry(std::string_view line, sys_seconds now) {
     if (line[0] == 'l') {
       if (auto arrow = entry.name.find(" -> "); arrow != std::string::npos) entry.name.resize(arrow);
     }
-    if (IsDotName(entry.name)) return std::nullopt;
+    if (entry.name.empty() || IsDotName(entry.name)) return std::nullopt;
     return entry;
   }
   return std::nullopt;

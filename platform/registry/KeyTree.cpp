@@ -106,32 +106,36 @@ bool KeyNode::RemoveSubkey(std::string_view name) {
 }
 
 const RegValue* KeyNode::FindValue(std::string_view name) const {
-  for (const RegValue& v : values_) {
-    if (NamesEqual(v.name, name)) return &v;
-  }
-  return nullptr;
+  auto it = valueIndex_.find(name);
+  return it == valueIndex_.end() ? nullptr : &values_[it->second];
 }
 
 void KeyNode::SetValue(RegValue value) {
-  for (RegValue& v : values_) {
-    if (!NamesEqual(v.name, value.name)) continue;
+  if (auto it = valueIndex_.find(value.name); it != valueIndex_.end()) {
+    RegValue& v = values_[it->second];
     value.name = std::move(v.name);
     v = std::move(value);
     return;
   }
+  valueIndex_.emplace(value.name, values_.size());
   values_.push_back(std::move(value));
 }
 
 bool KeyNode::RemoveValue(std::string_view name) {
-  auto it = std::find_if(values_.begin(), values_.end(),
-                         [&](const RegValue& v) { return NamesEqual(v.name, name); });
-  if (it == values_.end()) return false;
-  values_.erase(it);
+  auto it = valueIndex_.find(name);
+  if (it == valueIndex_.end()) return false;
+  const std::size_t place = it->second;
+  valueIndex_.erase(it);
+  values_.erase(values_.begin() + static_cast<std::ptrdiff_t>(place));
+  for (auto& [valueName, index] : valueIndex_) {
+    if (index > place) --index;
+  }
   return true;
 }
 
 void KeyNode::Clear() {
   values_.clear();
+  valueIndex_.clear();
   subkeys_.clear();
 }
 

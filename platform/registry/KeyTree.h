@@ -1,6 +1,8 @@
 // The in-memory tree of one hive: keys and values with case-insensitive, case-preserving names.
 #pragma once
 
+#include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +16,12 @@ namespace tellmar::registry {
 /// every other byte as itself. Negative, zero or positive.
 int CompareNames(std::string_view a, std::string_view b);
 inline bool NamesEqual(std::string_view a, std::string_view b) { return CompareNames(a, b) == 0; }
+
+/// CompareNames as an ordering for sorted containers, looked up by any string.
+struct NameOrder {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const { return CompareNames(a, b) < 0; }
+};
 
 /// True when `text` can be stored in a hive file and read back unchanged:
 /// valid UTF-8 without control characters other than tab, line feed and
@@ -79,6 +87,8 @@ class KeyNode {
  private:
   std::string name_;
   std::vector<RegValue> values_;
+  // Each value's place in values_, by name: keys may hold tens of thousands.
+  std::map<std::string, std::size_t, NameOrder> valueIndex_;
   std::vector<KeyNode> subkeys_;  // sorted by CompareNames
 };
 

@@ -158,6 +158,8 @@ Result<Node> Document::ImportNode(const Node& node, bool deep) {
 
 std::string Document::Xml() const { return state_ ? detail::NodeXml(*state_, DocNode(state_->doc)) : ""; }
 
+std::string Document::IndentedXml() const { return state_ ? detail::IndentedDocumentXml(*state_) : ""; }
+
 Result<std::string> Document::SaveBytes() const {
   if (!state_) return Status::Error(ErrorKind::Invalid, "No document.");
   return Guarded([&]() -> Result<std::string> { return detail::DocumentBytes(*state_); });

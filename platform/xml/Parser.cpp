@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "BlankText.h"
 #include "DocState.h"
 #include "EntityLoader.h"
 #include "ErrorCollector.h"
@@ -112,13 +113,17 @@ Result<Document> ParseData(std::string_view data, bool isText, const ParseOption
   scope.SetMainContext(ctxt.get());
 
   int flags = kBaseOptions;
-  const bool dropByContent = !options.preserveWhiteSpace && !options.elementOnly.empty();
-  if (!options.preserveWhiteSpace && !dropByContent) flags |= XML_PARSE_NOBLANKS;
-  // Blank text kept as text unless the handler drops it (the parser leaves
-  // the handler alone when it keeps blanks).
+  // Blank text: with names of element-only elements given, blanks go only
+  // there and where the DTD says element content; without names, each whole
+  // text node is judged once it ends (BlankText.h).
+  const bool dropByNames = !options.preserveWhiteSpace && !options.elementOnly.empty();
   ElementOnlyScope elementOnly(options.elementOnly);
-  if (dropByContent) ctxt->sax->ignorableWhitespace = KeepMixedBlanks;
   ctxt->sax->processingInstruction = InstructionWithData;
+  if (dropByNames) {
+    ctxt->sax->ignorableWhitespace = KeepMixedBlanks;
+  } else if (!options.preserveWhiteSpace) {
+    InstallBlankTextDropping(ctxt.get());
+  }
   if (isText) flags |= XML_PARSE_IGNORE_ENC;
   const std::string baseUri = BaseUri(options.baseUrl);
   const char* base = baseUri.empty() ? nullptr : baseUri.c_str();

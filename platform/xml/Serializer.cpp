@@ -38,7 +38,120 @@ void DumpDocument(xmlOutputBufferPtr out, const DocState& state, const char* enc
   }
 }
 
+bool IsBlank(const xmlChar* text) {
+  for (const xmlChar* c = text; c != nullptr && *c != 0; ++c) {
+    if (*c != ' ' && *c != '\t' && *c != '\n' && *c != '\r') return false;
+  }
+  return true;
+}
+
+// Written as it is: it holds text of its own, or the nearest xml:space
+// (on it or above it) says "preserve".
+bool KeptAsItIs(xmlNodePtr element) {
+  for (xmlNodePtr child = element->children; child != nullptr; child = child->next) {
+    if ((child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) && !IsBlank(child->content)) {
+      return true;
+    }
+  }
+  for (xmlNodePtr at = element; at != nullptr && at->type == XML_ELEMENT_NODE; at = at->parent) {
+    if (xmlChar* space = xmlGetNsProp(at, BAD_CAST "space", XML_XML_NAMESPACE)) {
+      const bool preserve = xmlStrEqual(space, BAD_CAST "preserve");
+      xmlFree(space);
+      return preserve;
+    }
+  }
+  return false;
+}
+
+bool LaidOut(xmlNodePtr node) {
+  return node->type == XML_ELEMENT_NODE || node->type == XML_COMMENT_NODE || node->type == XML_PI_NODE;
+}
+
+class IndentedWriter {
+ public:
+  IndentedWriter(xmlDocPtr doc, std::string& text, xmlOutputBufferPtr out) : doc_(doc), text_(text), out_(out) {}
+
+  void Element(xmlNodePtr element, const std::string& indent) {
+    if (KeptAsItIs(element)) {
+      DumpNode(out_, doc_, element, nullptr);
+      return;
+    }
+    bool laidOut = false;
+    for (xmlNodePtr child = element->children; child != nullptr && !laidOut; child = child->next) {
+      laidOut = LaidOut(child);
+    }
+    StartTag(element, laidOut);
+    if (!laidOut) return;
+    const std::string inner = indent + "  ";
+    for (xmlNodePtr child = element->children; child != nullptr; child = child->next) {
+      if (!LaidOut(child)) continue;
+      xmlOutputBufferWriteString(out_, ("\n" + inner).c_str());
+      if (child->type == XML_ELEMENT_NODE) {
+        Element(child, inner);
+      } else {
+        DumpNode(out_, doc_, child, nullptr);
+      }
+    }
+    xmlOutputBufferWriteString(out_, ("\n" + indent + "</").c_str());
+    if (element->ns != nullptr && element->ns->prefix != nullptr) {
+      xmlOutputBufferWriteString(out_, reinterpret_cast<const char*>(element->ns->prefix));
+      xmlOutputBufferWriteString(out_, ":");
+    }
+    xmlOutputBufferWriteString(out_, reinterpret_cast<const char*>(element->name));
+    xmlOutputBufferWriteString(out_, ">");
+  }
+
+ private:
+  // The element with its attributes and namespaces as libxml2 writes them:
+  // dumped without its children ("<a x=\"1\"/>"), then opened when content follows.
+  void StartTag(xmlNodePtr element, bool open) {
+    xmlNodePtr children = element->children;
+    xmlNodePtr last = element->last;
+    element->children = nullptr;
+    element->last = nullptr;
+    DumpNode(out_, doc_, element, nullptr);
+    element->children = children;
+    element->last = last;
+    if (!open) return;
+    xmlOutputBufferFlush(out_);
+    if (text_.size() >= 2 && text_.compare(text_.size() - 2, 2, "/>") == 0) text_.replace(text_.size() - 2, 2, ">");
+  }
+
+  xmlDocPtr doc_;
+  std::string& text_;
+  xmlOutputBufferPtr out_;
+};
+
 }  // namespace
+
+std::string IndentedDocumentXml(const DocState& state) {
+  std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  ErrorCollector quiet;
+  // Written as UTF-8: characters stay characters in attributes too.
+  xmlDocPtr doc = state.doc;
+  struct NamedUtf8 {
+    explicit NamedUtf8(xmlDocPtr d) : doc(d), saved(d->encoding) { d->encoding = BAD_CAST "UTF-8"; }
+    ~NamedUtf8() { doc->encoding = saved; }
+    xmlDocPtr doc;
+    const xmlChar* saved;
+  } named(doc);
+  {
+    OutputPtr out(xmlOutputBufferCreateIO(&AppendTo, &CloseNothing, &text, nullptr), &xmlOutputBufferClose);
+    if (out) {
+      IndentedWriter writer(doc, text, out.get());
+      for (xmlNodePtr child = doc->children; child != nullptr; child = child->next) {
+        if (!LaidOut(child)) continue;
+        if (child->type == XML_ELEMENT_NODE) {
+          writer.Element(child, "");
+        } else {
+          DumpNode(out.get(), doc, child, nullptr);
+        }
+      }
+      xmlOutputBufferFlush(out.get());
+    }
+  }
+  return text;
+}
 
 std::string NodeXml(const DocState& state, xmlNodePtr node) {
   std::string text;

@@ -18,6 +18,9 @@ std::string NodeXml(const DocState& state, xmlNodePtr node);
 /// XML declaration says.
 Result<std::string> DocumentBytes(const DocState& state);
 
+/// The document laid out for people (see Document::IndentedXml).
+std::string IndentedDocumentXml(const DocState& state);
+
 /// The encoding the declaration names, or "" when it names none.
 std::string DeclaredEncoding(const std::string& declaration);
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "ContentXml.h"
+#include "xml/Document.h"
 
 namespace tellmar::test {
 namespace {
@@ -47,6 +48,27 @@ TEST_F(PrettyPrint, PrintedProjectsLoadToTheSameTree) {
     EXPECT_EQ(Canonical(after.get()), Canonical(before.get()));
     EXPECT_EQ(Print(printed), printed) << "printing again changes nothing";
   }
+}
+
+TEST_F(PrettyPrint, TheProgramLaysProjectsOutAsTheSheetDoes) {
+  // The program prints a closing project from its tree, without the sheet;
+  // the two must agree to the byte.
+  std::vector<std::string> texts;
+  for (const std::string& file : FixtureFiles("projects")) texts.push_back(ReadFile(file));
+  texts.push_back(
+      "<?xml version='1.0'?>\n<!DOCTYPE Project [<!ENTITY e 'entity text'>]>\n<?top-level instruction?>\n"
+      "<Project AppVersion='1.0' xmlns:x='urn:x'><x:Note x:a='&lt;&amp;&quot;&#9;&#10;&#13;\u00e9'><!--c-->"
+      "<?p ?></x:Note><Keep xml:space='preserve'> <a/> <b> </b> </Keep><Inner xml:space='default'> <a/> </Inner>"
+      "<Blank><![CDATA[  ]]></Blank><Text>&e; \u20ac\r</Text><Empty/>"
+      "<Deep><a><b><c>1</c></b></a></Deep></Project>\n<!-- after -->");
+  for (const std::string& text : texts) {
+    auto doc = tellmar::xml::Document::Parse(text);
+    ASSERT_TRUE(doc.ok()) << doc.status().message();
+    EXPECT_EQ(doc->IndentedXml(), Print(doc->Xml())) << text;
+  }
+  // Where XSLT can only write text, a CDATA section stays one.
+  auto cdata = tellmar::xml::Document::Parse("<Project><Data><![CDATA[<raw>]]></Data></Project>");
+  EXPECT_NE(cdata->IndentedXml().find("\n  <Data><![CDATA[<raw>]]></Data>\n"), std::string::npos);
 }
 
 TEST_F(PrettyPrint, IndentsElementsAndLeavesTextAlone) {

@@ -93,6 +93,7 @@ TEST(FtpListParser, SkipsWhatIsNoEntry) {
       "garbage line\r\n"
       "-rw-r--r-- 1 o g 12 Foo 01 2020 badmonth\r\n"
       "-rw-r--r-- 1 o g 12 Jan 01 2020\r\n"
+      "lrwxrwxrwx 1 o g 12 Jan 01 2020  -> target\r\n"  // a link with no name
       "\r\n"
       "-rw-r--r-- 1 o g 12 Jan 01 2020 kept\r\n",
       kNow);

@@ -246,6 +246,32 @@ TEST_F(ProjectDocumentTest, NewIdsNeverMeetIdsInUse) {
   }
 }
 
+TEST_F(ProjectDocumentTest, IdsThatWouldPassTheLargestIntAreRefused) {
+  // The largest id in use, or a counter there, once made the next id wrap.
+  const char* files[] = {
+      "<NextEntryID>2</NextEntryID></ProjectSettings><Folder id='0'><Entry id='2147483646'>",
+      "<NextEntryID>2147483647</NextEntryID></ProjectSettings><Folder id='0'><Entry id='1'>",
+  };
+  for (const char* file : files) {
+    SCOPED_TRACE(file);
+    dir.Write("Sample.zpj", std::string("<?xml version='1.0'?><Project><ProjectSettings>") + file +
+                                "<Type>1</Type><Name>a</Name></Entry></Folder></Project>");
+    ASSERT_EQ(project.Load(path), S_OK) << project.GetLoadErrorText();
+    Node entry;
+    int id = 0;
+    ASSERT_EQ(project.AddEntry(0, entry, id, kTypeFile, "last.gif"), S_OK);
+    EXPECT_EQ(id, 2147483647);
+    const std::string saved = ReadAll(path);
+    EXPECT_EQ(project.AddEntry(0, entry, id, kTypeFile, "more.gif"), HRESULT_FROM_WIN32(ERROR_NO_MORE_ITEMS));
+    EXPECT_EQ(ReadAll(path), saved) << "nothing added";
+    ASSERT_EQ(project.Close(), S_OK);
+    // Read again, the project still has no id to give.
+    ASSERT_EQ(project.Load(path), S_OK);
+    EXPECT_EQ(project.AllocateEntryId(), CProjectDocument::kNoEntryId);
+    ASSERT_EQ(project.Close(), S_OK);
+  }
+}
+
 TEST_F(ProjectDocumentTest, ClosingRewritesTheFilePrettyPrintedOnlyAfterASave) {
   CreateProject();
   Node entry;

@@ -141,6 +141,29 @@ TEST_F(ProjectSafetyTest, FilesThatAreMissingBrokenOrForeignAreRefusedWithTheirR
        "<Folder id='1'><Entry id='2'><Type>18</Type><Name>f</Name></Entry></Folder>"
        "<Folder id='2'><Entry id='1'><Type>18</Type><Name>g</Name></Entry></Folder></Project>",
        "lies inside itself."},
+      // The second entry 1 would otherwise hide that the first lies inside its own folder.
+      {"two entries of one id",
+       "<Project><ProjectSettings/><Folder id='1'><Entry id='1'><Type>18</Type><Name>f</Name></Entry></Folder>"
+       "<Folder id='0'><Entry id='1'><Type>18</Type><Name>g</Name></Entry></Folder></Project>",
+       "The project cannot be opened: two entries have the id 1."},
+      {"two entries of one number",
+       "<Project><ProjectSettings/><Folder id='0'><Entry id='7'><Type>1</Type><Name>a</Name></Entry>"
+       "<Entry id='007'><Type>1</Type><Name>b</Name></Entry></Folder></Project>",
+       "two entries have the id 007."},
+      {"two folders of one id",
+       "<Project><ProjectSettings/><Folder id='0'/><Folder id='0'><Entry id='1'><Type>1</Type><Name>a</Name>"
+       "</Entry></Folder></Project>",
+       "The project cannot be opened: two folders have the id 0."},
+      {"a name longer than a file name",
+       "<Project><ProjectSettings/><Folder id='0'><Entry id='4'><Type>1</Type><Name>"
+       "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn"
+       "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn"
+       "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn</Name></Entry></Folder></Project>",
+       "entry 4 has a name no file can have. A project or folder name cannot be longer than 255 bytes."},
+      {"a line break in a name",
+       "<Project><ProjectSettings/><Folder id='0'><Entry id='4'><Type>1</Type><Name>a&#10;b</Name></Entry>"
+       "</Folder></Project>",
+       "entry 4 has a name no file can have. A project or folder name cannot contain control characters"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -165,18 +188,22 @@ TEST_F(ProjectSafetyTest, FilesThatAreMissingBrokenOrForeignAreRefusedWithTheirR
   EXPECT_NE(project.GetLoadErrorText().find("directory"), std::string::npos) << project.GetLoadErrorText();
 }
 
-TEST_F(ProjectSafetyTest, NamesThatWouldLeaveTheFolderAreNotWritten) {
+TEST_F(ProjectSafetyTest, NamesThatWouldLeaveTheFolderOrNoFileCanHaveAreNotWritten) {
   ASSERT_EQ(project.Create(path, "Safe"), S_OK);
   const std::string before = ReadAll(path);
   Node entry;
   int id = 0;
-  for (const char* name : {"..", "../x", "/etc/x", "a\\b", ""}) {
+  const std::string tooLong(256, 'n');
+  for (const std::string name : {"..", "../x", "/etc/x", "a\\b", "", "a\nb", "ftp\r\nDELE x"}) {
     EXPECT_EQ(project.AddEntry(0, entry, id, kTypeFile, name), E_INVALIDARG) << name;
   }
+  EXPECT_EQ(project.AddEntry(0, entry, id, kTypeFile, tooLong), E_INVALIDARG);
   EXPECT_EQ(ReadAll(path), before);
   ASSERT_EQ(project.AddEntry(0, entry, id, kTypeFile, "ok.gif"), S_OK);
   EXPECT_EQ(project.SetEntryName(id, "../ok.gif"), E_INVALIDARG);
   EXPECT_EQ(project.SetEntryLinkedPath(id, ""), E_INVALIDARG);
+  EXPECT_EQ(project.SetEntryName(id, tooLong), E_INVALIDARG);
+  EXPECT_EQ(project.SetEntryName(id, "tab\t.gif"), E_INVALIDARG);
   EXPECT_EQ(ValueIn(path, "//Entry/Name"), "ok.gif");
   EXPECT_EQ(ValueIn(path, "//Entry/LinkedPath"), "<none>");
   // A source may lie anywhere; a relative one is stored in the file's own form.

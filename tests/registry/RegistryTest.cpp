@@ -213,6 +213,47 @@ TEST_F(RegistryCalls, DeletingKeysAndValues) {
   EXPECT_EQ(gone.get(), nullptr);
 }
 
+TEST_F(RegistryCalls, ManyValuesKeepTheirOrderThroughDeletesAndRewrites) {
+  // Values enumerate in the order they were first set, not by name; lookups
+  // must still find each one after deletes in the middle move the rest.
+  std::string hive = "<hive><key name='Software'>";
+  const int count = 3000;
+  auto nameOf = [](int i) { return "Value" + std::to_string(count - i); };
+  for (int i = 0; i < count; ++i) {
+    hive += "<value name='" + nameOf(i) + "' type='REG_SZ'>" + std::to_string(i) + "</value>";
+  }
+  WriteText(ConfigFile("HKEY_CURRENT_USER"), hive + "</key></hive>");
+  ScopedKey key;
+  ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software", 0, KEY_ALL_ACCESS, key.out()), ERROR_SUCCESS);
+
+  for (int i : {0, 1500, 1501, count - 1}) {
+    EXPECT_EQ(RegDeleteValue(key.get(), ("VALUE" + std::to_string(count - i)).c_str()), ERROR_SUCCESS);
+  }
+  ASSERT_EQ(SetString(key.get(), "value2000", "rewritten"), ERROR_SUCCESS);  // value 1000, in place
+  ASSERT_EQ(SetString(key.get(), "Value3000", "back"), ERROR_SUCCESS);       // value 0, now last
+
+  std::vector<std::string> expected;
+  for (int i = 1; i < count - 1; ++i) {
+    if (i != 1500 && i != 1501) expected.push_back(nameOf(i));
+  }
+  expected.push_back("Value3000");
+  std::vector<std::string> names;
+  char name[32];
+  for (DWORD index = 0;; ++index) {
+    DWORD cch = sizeof name;
+    if (RegEnumValue(key.get(), index, name, &cch, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    names.push_back(name);
+  }
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(QueryString(key.get(), "VALUE2000"), "rewritten");
+  EXPECT_EQ(QueryString(key.get(), "value2"), "2998");
+  EXPECT_EQ(QueryString(key.get(), "Value1498"), "1502");
+  EXPECT_EQ(QueryString(key.get(), "Value1499"), "<error " + std::to_string(ERROR_FILE_NOT_FOUND) + ">");
+
+  RegistryReset();
+  EXPECT_EQ(QueryString(key.get(), "Value3000"), "back") << "after reading the file again";
+}
+
 TEST_F(RegistryCalls, RefusesWhatAHiveCannotHold) {
   ScopedKey key(Create(HKEY_CURRENT_USER, "Software\\Zorvek"));
   const DWORD number = 1;

@@ -67,6 +67,86 @@ TEST(ShellFileOperation, NeedsAnOperationASourceAndAService) {
   EXPECT_FALSE(trash.Execute());
 }
 
+TEST(ShellFileOperation, DestinationListsMustFitTheSources) {
+  struct Case {
+    FileOperationKind kind;
+    int sources;
+    int destinations;
+    bool runs;
+    bool multiDest;
+  };
+  const Case cases[] = {
+      {FileOperationKind::Delete, 2, 0, true, false},
+      {FileOperationKind::Delete, 1, 3, true, false},  // a delete ignores destinations
+      {FileOperationKind::Copy, 3, 2, false, false},
+      {FileOperationKind::Copy, 3, 1, true, false},
+      {FileOperationKind::Copy, 3, 3, true, true},
+      {FileOperationKind::Move, 1, 0, false, false},
+      {FileOperationKind::Rename, 2, 2, true, true},
+      {FileOperationKind::Copy, 0, 1, false, false},
+      {static_cast<FileOperationKind>(0), 1, 1, false, false},
+      {static_cast<FileOperationKind>(5), 1, 1, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.kind)) + " " + std::to_string(c.sources) + "->" +
+                 std::to_string(c.destinations));
+    FakeShell shell;
+    CShellFileOperation op;
+    op.SetOperationFlags(c.kind, nullptr, FOF_SILENT | FOF_NOCONFIRMATION);
+    for (int i = 0; i < c.sources; ++i) op.AddSourceFile("/p/s" + std::to_string(i));
+    for (int i = 0; i < c.destinations; ++i) op.AddDestinationFile("/p/d" + std::to_string(i));
+    BOOL started = TRUE;
+    EXPECT_EQ(op.Execute(&started, nullptr, nullptr), c.runs ? TRUE : FALSE);
+    EXPECT_EQ(started, c.runs ? TRUE : FALSE);
+    ASSERT_EQ(shell.fileOperations.requests.size(), c.runs ? 1u : 0u);
+    if (!c.runs) continue;
+    const FileOperationRequest& request = shell.fileOperations.requests[0];
+    EXPECT_EQ(request.flags.multiDestFiles, c.multiDest);
+    EXPECT_EQ(request.flags.ToShellFlags(),
+              (FOF_SILENT | FOF_NOCONFIRMATION | (c.multiDest ? FOF_MULTIDESTFILES : 0)));
+    if (c.kind == FileOperationKind::Delete) {
+      EXPECT_TRUE(request.destinations.empty());
+    }
+  }
+}
+
+TEST(ShellFileOperation, ResultsAreHandedBackAndTheListsKeptUntilReset) {
+  FakeShell shell;
+  CShellFileOperation op;
+  op.SetOperation(FileOperationKind::Copy, nullptr, TRUE, FALSE, FALSE, TRUE, FALSE, TRUE, FALSE);
+  op.AddSourceFile("/p/a");
+  op.AddDestinationFile("/p/b");
+  op.SetProgressTitle("Copying");
+  shell.fileOperations.succeed = false;
+  shell.fileOperations.aborted = true;
+  BOOL started = FALSE, aborted = FALSE;
+  int result = 0;
+  EXPECT_FALSE(op.Execute(&started, &result, &aborted));
+  EXPECT_TRUE(started);
+  EXPECT_TRUE(aborted);
+  EXPECT_EQ(result, shell.fileOperations.failure);
+  EXPECT_EQ(shell.fileOperations.requests[0].progressTitle, "Copying");
+  EXPECT_EQ(shell.fileOperations.requests[0].flags.ToShellFlags(),
+            FOF_SILENT | FOF_NOCONFIRMATION | FOF_RENAMEONCOLLISION);
+
+  shell.fileOperations.succeed = true;
+  EXPECT_TRUE(op.Execute());
+  EXPECT_EQ(shell.fileOperations.requests[1].sources, shell.fileOperations.requests[0].sources);
+  EXPECT_EQ(op.GetDestinationList(), std::vector<std::string>{"/p/b"});
+
+  op.Reset();
+  EXPECT_TRUE(op.GetDestinationList().empty());
+  EXPECT_FALSE(op.Execute());
+  EXPECT_FALSE(op.Started());
+  EXPECT_EQ(shell.fileOperations.requests.size(), 2u);
+}
+
+TEST(ShellFileOperation, PathListsEndEachPathAndTheListWithANul) {
+  EXPECT_EQ(BuildShellPathList({"/a", "/bc"}), std::string("/a\0/bc\0\0", 8));
+  EXPECT_EQ(BuildShellPathList({}), std::string(1, '\0'));
+  EXPECT_EQ(FileOperationFlags::FromShellFlags(0xFFFF).ToShellFlags(), 0x03DD);
+}
+
 TEST(MainFrameRules, FontSizeEntries) {
   EXPECT_EQ(FontSizeEntries(0x80), (std::vector<std::string>{"Default", "1", "2", "3", "4", "5", "6", "7"}));
   EXPECT_EQ(FontSizeEntries(0x80 | 0x600), FontSizeEntries(0x80));

@@ -16,6 +16,13 @@ struct NameCase {
 TEST(ValidateItemName, RefusesForbiddenCharactersEmptyAndDotNames) {
   const std::string bare = "A project or folder name cannot contain any of the following characters:\n\n\t?/*\"|<>\\:";
   const std::string path = "A project or folder name cannot contain any of the following characters:\n\n\t?*\"|<>";
+  const std::string tooLong = "A project or folder name cannot be longer than 255 bytes.";
+  const std::string controls = "A project or folder name cannot contain control characters, such as line breaks or tabs.";
+  const std::string longest(255, 'n');
+  const std::string longer = longest + "n";
+  const std::string longInPath = "/home/" + longer + "/site";
+  std::string longerUtf8(128, 'n');  // 256 bytes in 192 characters
+  for (int i = 0; i < 64; ++i) longerUtf8 += "\u00e9";
   const NameCase cases[] = {
       {"site", false, nullptr},
       {"my site", false, nullptr},
@@ -29,6 +36,14 @@ TEST(ValidateItemName, RefusesForbiddenCharactersEmptyAndDotNames) {
       {"", true, "A project or folder name cannot be empty."},
       {"..", false, "A project or folder name cannot be \".\" or \"..\"."},
       {".", false, "A project or folder name cannot be \".\" or \"..\"."},
+      {longest.c_str(), false, nullptr},
+      {longer.c_str(), false, tooLong.c_str()},
+      {longInPath.c_str(), true, tooLong.c_str()},
+      {longerUtf8.c_str(), false, tooLong.c_str()},
+      {"line\nbreak", false, controls.c_str()},
+      {"tab\there", true, controls.c_str()},
+      {"del\x7f", false, controls.c_str()},
+      {"caf\u00e9", false, nullptr},
   };
   for (const auto& c : cases) {
     FakeShell shell;

@@ -48,6 +48,62 @@ TEST(PageEncoding, DecodesAndWritesBackByteForByte) {
   }
 }
 
+TEST(PageEncoding, APageSavedWithNoEditIsTheSameFileWhateverItsEncoderWouldWrite) {
+  // Line ends of more than one kind, and a stateful encoding's redundant
+  // shift, do not come back from encoding the text; the bytes do.
+  const std::string cases[] = {
+      "<wml>\r\n<p>one</p>\n<p>two</p>\r</wml>\r\n",
+      "<?xml version=\"1.0\" encoding=\"ISO-2022-JP\"?>\n<p>\x1b(B\x1b$B$\"\x1b(B</p>\n",
+  };
+  for (const std::string& bytes : cases) {
+    std::string text;
+    PageTextFormat format;
+    ASSERT_EQ(DecodePageText(bytes, text, format), 0u) << bytes;
+    std::string saved;
+    ASSERT_EQ(EncodePageText(text, format, saved), 0u);
+    EXPECT_EQ(saved, bytes);
+    // An edited page is written in the format's own way.
+    const std::string edited = text + "<!-- -->";
+    ASSERT_EQ(EncodePageText(edited, format, saved), 0u);
+    std::string back;
+    PageTextFormat backFormat;
+    ASSERT_EQ(DecodePageText(saved, back, backFormat), 0u);
+    EXPECT_EQ(back, edited);
+    EXPECT_EQ(backFormat, format);
+  }
+}
+
+TEST(PageEncoding, ADeclaredEncodingThatDoesNotWriteMarkupAsAsciiIsNotApplied) {
+  // Such a declaration could not have been read; applied, UTF-7 text saved
+  // unchanged read back as other text.
+  const struct {
+    const char* label;
+    std::string bytes;
+    std::string text;
+    const char* encoding;
+  } cases[] = {
+      {"UTF-7", "<?xml version=\"1.0\" encoding=\"UTF-7\"?><p>+AKM-</p>",
+       "<?xml version=\"1.0\" encoding=\"UTF-7\"?><p>+AKM-</p>", "UTF-8"},
+      {"EBCDIC", "<?xml version='1.0' encoding='IBM037'?><p>\xE9</p>",
+       "<?xml version='1.0' encoding='IBM037'?><p>\u00e9</p>", "windows-1252"},
+      {"UTF-16LE in an 8-bit file", "<?xml version='1.0' encoding='UTF-16LE'?><p/>",
+       "<?xml version='1.0' encoding='UTF-16LE'?><p/>", "UTF-8"},
+      // Multi-byte encodings that keep ASCII are applied as before.
+      {"Shift_JIS", "<?xml version='1.0' encoding='Shift_JIS'?><p>\x82\xA0</p>",
+       "<?xml version='1.0' encoding='Shift_JIS'?><p>\u3042</p>", "Shift_JIS"},
+  };
+  for (const auto& c : cases) {
+    std::string text;
+    PageTextFormat format;
+    ASSERT_EQ(DecodePageText(c.bytes, text, format), 0u) << c.label;
+    EXPECT_EQ(text, c.text) << c.label;
+    EXPECT_EQ(format.encoding, c.encoding) << c.label;
+    std::string bytes;
+    ASSERT_EQ(EncodePageText(text, format, bytes), 0u) << c.label;
+    EXPECT_EQ(bytes, c.bytes) << c.label;
+  }
+}
+
 TEST(PageEncoding, DeclaredUtf8ThatIsNotFallsBackToWindows1252) {
   const std::string bytes = "<?xml version=\"1.0\" encoding=\"utf-8\"?><p>caf\xE9</p>";
   std::string text;
@@ -90,6 +146,12 @@ TEST(PageEncoding, DeclaredEncodingIsReadFromTheFirstDeclaration) {
   EXPECT_EQ(DeclaredEncoding("<?xml version=\"1.0\"?><a encoding='x'/>"), "");
   EXPECT_EQ(DeclaredEncoding("<?xml-stylesheet encoding='x'?><a/>"), "");
   EXPECT_EQ(DeclaredEncoding("<a/>"), "");
+  // Only a name as XML writes one: a line break in it would not survive the
+  // page's own line ends, and the page would read back in another encoding.
+  for (const char* bad : {"\rShift_JIS", "Shift JIS", "", "1252", "UTF-8\n"}) {
+    EXPECT_EQ(DeclaredEncoding(std::string("<?xml version='1.0' encoding='") + bad + "'?><a/>"), "") << bad;
+  }
+  EXPECT_EQ(DeclaredEncoding("<?xml version='1.0' encoding='x-mac_roman.1-9'?>"), "x-mac_roman.1-9");
 }
 
 }  // namespace

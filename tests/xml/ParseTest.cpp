@@ -149,6 +149,29 @@ TEST(Parse, ElementOnlyContentAloneLosesItsBlankText) {
   EXPECT_EQ(preserved->Root().Xml(), "<card xml:space=\"preserve\">\n<p/>\n</card>");
 }
 
+TEST(Parse, BlanksAreJudgedTheSameWhenTheWrittenTextIsReadAgain) {
+  // Text split by a reference once had its blank tail judged apart from the
+  // rest, so the written document read back as another one.
+  const char* texts[] = {
+      "<!DOCTYPE r [<!ELEMENT r (i)*><!ELEMENT i EMPTY>]><r>x&amp;\n  <i/></r>",
+      "<a><b/> &#32;<c/></a>",
+      "<a>\n<b/>\n</a>",
+      "<a xml:space='preserve'><b/> <c/></a>",
+      "<a>  </a>",
+  };
+  for (const char* text : texts) {
+    auto first = Document::Parse(text);
+    ASSERT_TRUE(first.ok()) << text;
+    auto second = Document::Parse(first->Xml());
+    ASSERT_TRUE(second.ok()) << text;
+    EXPECT_EQ(second->Xml(), first->Xml()) << text;
+  }
+  auto preserved = Document::Parse("<a xml:space='preserve'><b/> <c/></a>");
+  EXPECT_EQ(preserved->Root().FirstChild().NextSibling().Text(), " ");
+  auto alone = Document::Parse("<a>  </a>");
+  EXPECT_EQ(alone->Root().Text(), "  ") << "a blank that is all the content stays";
+}
+
 TEST(Parse, MissingFileFailsWithTheSystemsText) {
   ParseError error;
   auto doc = Document::ParseFile(kFixtures + "/no-such-file.xml", {}, &error);

@@ -5,18 +5,20 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <map>
+#include <set>
 
 #include "ProjectEntryIndex.h"
 #include "ProjectFileHold.h"
-#include "ProjectPrettyPrint.h"
-#include "base/AppPaths.h"
 #include "base/SysError.h"
 #include "model/project/ProjectExplorer.h"
 #include "model/project/ProjectPaths.h"
 #include "model/services/ShellServices.h"
 #include "model/support/FileHelpers.h"
+#include "model/support/NameChecks.h"
 #include "model/support/PathHelpers.h"
 
 namespace {
@@ -38,14 +40,15 @@ bool Detach(const Node& node) {
   return !parent.IsNull() && parent.RemoveChild(node).ok();
 }
 
-std::string InstallPath() {
-  IApplication* app = GetTellmarApp();
-  return app ? app->GetInstallPath() : tellmar::InstallFolder();
-}
-
 std::string AppVersion() {
   IApplication* app = GetTellmarApp();
   return app ? app->GetVersionInfo().GetFileVersion() : std::string();
+}
+
+// A name an entry can be given: one name inside its folder that a file or
+// folder can have.
+bool IsEntryName(const std::string& name) {
+  return IsSingleComponentName(name) && FileNameLimitProblem(name).empty();
 }
 
 }  // namespace
@@ -151,14 +154,36 @@ HRESULT CProjectDocument::Load(const std::string& path) {
 HRESULT CProjectDocument::CheckEntries() {
   auto entries = GetDomDocument().AsNode().SelectNodes("//Entry");
   if (!entries.ok()) return FailLoad(E_FAIL, entries.status().message());
+  auto folders = GetDomDocument().AsNode().SelectNodes("/Project/Folder/@id");
+  if (!folders.ok()) return FailLoad(E_FAIL, folders.status().message());
+  // Ids tie an entry to its folder: a second entry or folder of one id would
+  // hide where a folder lies (and so a folder inside itself).
+  std::set<int> folderIds;
+  for (const Node& id : *folders) {
+    if (!folderIds.insert(ParseSettingInt(id.Value())).second) {
+      return FailLoad(E_FAIL, "The project cannot be opened: two folders have the id " + id.Value() + ".");
+    }
+  }
   std::map<int, int> folderOf;  // entry id -> id of the Folder it lies in
   // An entry may name a file outside the project folder: its item is then
   // an outside item, which nothing changes on disk (model/ProjectItem.h).
   for (const Node& entry : *entries) {
     const std::string id = GetAttributeString(entry, "id", "?");
+    // A name may be a path (an outside item), but each of its names must be
+    // one a file can have: a line break in it would reach an FTP command.
+    std::string slashed = GetValueString(entry, "Name", "");
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    if (std::string problem = PathLimitProblem(slashed); !problem.empty()) {
+      return FailLoad(E_FAIL, "The project cannot be opened: entry " + id + " has a name no file can have. " +
+                                  problem);
+    }
+    if (entry.HasAttribute("id") && folderOf.count(ParseSettingInt(id)) != 0) {
+      return FailLoad(E_FAIL, "The project cannot be opened: two entries have the id " + id + ".");
+    }
     Node parent = entry.Parent();
-    if (!parent.IsNull() && parent.Name() == "Folder") {
-      folderOf[ParseSettingInt(id)] = ParseSettingInt(GetAttributeString(parent, "id", "0"));
+    if (entry.HasAttribute("id")) {
+      const bool inFolder = !parent.IsNull() && parent.Name() == "Folder";
+      folderOf[ParseSettingInt(id)] = inFolder ? ParseSettingInt(GetAttributeString(parent, "id", "0")) : 0;
     }
   }
   // A folder inside itself would be listed without end.
@@ -225,12 +250,12 @@ HRESULT CProjectDocument::Close() {
 }
 
 HRESULT CProjectDocument::WritePrettyPrinted() {
-  std::string xml;
-  if (FAILED(GetXml(xml))) return E_FAIL;
-  auto printed = PrettyPrintXml(JoinPath(InstallPath(), "Transformers/PrettyPrint.xsl"), xml);
-  // Without the style sheet the file stays as last saved, which is complete.
-  if (!printed.ok()) return S_FALSE;
-  if (WriteFileAtomically(GetPathName(), *printed) != 0) return Save();
+  // Laid out from the tree as Transformers/PrettyPrint.xsl lays a project
+  // out: a large project would otherwise be written out, parsed again and
+  // transformed, holding three trees at once.
+  const std::string printed = GetDomDocument().IndentedXml();
+  if (printed.empty()) return S_FALSE;  // the file stays as last saved, which is complete
+  if (WriteFileAtomically(GetPathName(), printed) != 0) return Save();
   return S_OK;
 }
 
@@ -272,10 +297,11 @@ HRESULT CProjectDocument::GetElementId(const Node& element, int& id) {
 }
 
 HRESULT CProjectDocument::AddEntry(int folderId, Node& entry, int& newId, DWORD type, const std::string& name) {
-  if (!IsSingleComponentName(name)) return E_INVALIDARG;
+  if (!IsEntryName(name)) return E_INVALIDARG;
   Node folder;
   if (const HRESULT found = FindFolder(folderId, folder); found != S_OK) return found;
   newId = AllocateEntryId();
+  if (newId == kNoEntryId) return HRESULT_FROM_WIN32(ERROR_NO_MORE_ITEMS);
   Node created;
   if (const HRESULT added = AddChild(folder, NodeType::Element, "Entry", created); FAILED(added)) return added;
   HRESULT result = created.SetAttribute("id", std::to_string(newId)).ok() ? S_OK : E_FAIL;
@@ -314,7 +340,7 @@ HRESULT CProjectDocument::RemoveFolder(int id) {
 }
 
 HRESULT CProjectDocument::SetEntryName(int id, const std::string& name) {
-  if (!IsSingleComponentName(name)) return E_INVALIDARG;
+  if (!IsEntryName(name)) return E_INVALIDARG;
   Node entry;
   if (const HRESULT found = FindEntry(id, entry); found != S_OK) return found;
   return SaveChange(SetValueString(entry, "Name", name));
@@ -381,16 +407,20 @@ HRESULT CProjectDocument::SetNextEntryId(int value) {
 }
 
 int CProjectDocument::AllocateEntryId() {
-  int largest = 0;  // the root folder's
+  // In 64 bits: the largest id may be the largest int, and the next one then
+  // does not exist.
+  std::int64_t largest = 0;  // the root folder's
   if (auto ids = GetDomDocument().AsNode().SelectNodes("//Entry/@id | /Project/Folder/@id"); ids.ok()) {
-    for (const Node& id : *ids) largest = std::max(largest, ParseSettingInt(id.Value()));
+    for (const Node& id : *ids) largest = std::max<std::int64_t>(largest, ParseSettingInt(id.Value()));
   }
   // A missing NextEntryID would give -1 and then 0, the root folder's id; a
   // stale one an id in use. Either would tie two entries to one folder.
-  int next = GetNextEntryId();
+  std::int64_t next = GetNextEntryId();
   if (next <= largest) next = largest + 1;
-  (void)SetNextEntryId(next + 1);
-  return next;
+  if (next > std::numeric_limits<int>::max()) return kNoEntryId;
+  // The counter may pass the last id: then no further id is handed out.
+  (void)SetChildString(m_pRoot, kProjectSettings, kNextEntryId, std::to_string(next + 1));
+  return static_cast<int>(next);
 }
 
 BOOL CProjectDocument::SetPublishingInfo(const CPublishingInfo& info) {

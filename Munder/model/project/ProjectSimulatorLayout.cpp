@@ -38,7 +38,6 @@ constexpr Field kFields[] = {
     {"BottomMRUDockPos", &SimulatorBarLayout::bottomMruDockPos},
 };
 
-constexpr const char* kProjectSettings = "ProjectSettings";
 constexpr const char* kSimulatorInfo = "SimulatorInfo";
 
 std::string BarElementName(std::size_t number) { return "Simulator" + std::to_string(number); }
@@ -47,6 +46,8 @@ template <class... Ts>
 struct Overloaded : Ts... {
   using Ts::operator()...;
 };
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
 
 }  // namespace
 

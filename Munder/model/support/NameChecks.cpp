@@ -3,6 +3,27 @@
 
 #include "model/services/ShellServices.h"
 
+std::string FileNameLimitProblem(std::string_view name) {
+  if (name.size() > kMaxFileNameBytes) {
+    return "A project or folder name cannot be longer than " + std::to_string(kMaxFileNameBytes) + " bytes.";
+  }
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+      return "A project or folder name cannot contain control characters, such as line breaks or tabs.";
+    }
+  }
+  return {};
+}
+
+std::string PathLimitProblem(std::string_view path) {
+  for (;;) {
+    const std::size_t cut = path.find('/');
+    if (std::string problem = FileNameLimitProblem(path.substr(0, cut)); !problem.empty()) return problem;
+    if (cut == std::string_view::npos) return {};
+    path.remove_prefix(cut + 1);
+  }
+}
+
 void ValidateItemName(CDataExchange* pDX, const std::string& name, BOOL pathsAllowed) {
   if (pDX == nullptr || !pDX->m_bSaveAndValidate) return;
   // '/' separates the folders of a location, so only a bare name refuses it.
@@ -15,7 +36,8 @@ void ValidateItemName(CDataExchange* pDX, const std::string& name, BOOL pathsAll
   } else if (!pathsAllowed && (name == "." || name == "..")) {
     message = "A project or folder name cannot be \".\" or \"..\".";
   } else {
-    return;
+    message = pathsAllowed ? PathLimitProblem(name) : FileNameLimitProblem(name);
+    if (message.empty()) return;
   }
   GetPrompter().MessageBox(message, "", MB_OK, 0);
   pDX->Fail();

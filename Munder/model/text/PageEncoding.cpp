@@ -185,6 +185,25 @@ Detected DetectFromBytes(std::string_view bytes) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// True when the encoding reads and writes the characters of markup (printable
+// ASCII, tab and line ends) as the single bytes ASCII has for them: only then
+// could its name have been read from the declaration, and only then does
+// text written in it read back the same. UTF-7, EBCDIC and UTF-16 or UTF-32
+// named in an 8-bit file are not. The backslash and the tilde are left out:
+// Shift_JIS reads those two bytes as the yen sign and the overline.
+bool IsAsciiCompatible(const std::string& encoding) {
+  static const std::string markup = [] {
+    std::string chars = "\t\n\r";
+    for (char c = 0x20; c < 0x7F; ++c) {
+      if (c != '\\' && c != '~') chars.push_back(c);
+    }
+    return chars;
+  }();
+  std::string decoded, encoded;
+  return Convert(markup, "UTF-8", encoding, decoded) && decoded == markup &&
+         Convert(markup, encoding, "UTF-8", encoded) && encoded == markup;
+}
+
 }  // namespace
 
 std::string DeclaredEncoding(std::string_view text) {
@@ -209,10 +228,21 @@ std::string DeclaredEncoding(std::string_view text) {
   if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\'')) return {};
   const auto end = declaration.find(declaration[i], i + 1);
   if (end == std::string_view::npos) return {};
-  return std::string(declaration.substr(i + 1, end - i - 1));
+  // Only a name as XML allows it: a letter, then letters, digits, '.', '_'
+  // and '-'. Anything else names no encoding (and a line break in it would
+  // not survive the page's own line ends).
+  const std::string_view name = declaration.substr(i + 1, end - i - 1);
+  auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  if (name.empty() || !isLetter(name[0])) return {};
+  for (const char c : name) {
+    if (!isLetter(c) && !(c >= '0' && c <= '9') && c != '.' && c != '_' && c != '-') return {};
+  }
+  return std::string(name);
 }
 
-DWORD DecodePageText(std::string_view bytes, std::string& text, PageTextFormat& format) {
+namespace {
+
+DWORD Decode(std::string_view bytes, std::string& text, PageTextFormat& format) {
   PageTextFormat found;
   std::string decoded;
   const Detected detected = DetectFromBytes(bytes);
@@ -235,7 +265,7 @@ DWORD DecodePageText(std::string_view bytes, std::string& text, PageTextFormat& 
       if (!DecodeSingleByte(bytes, builtin, decoded)) return EILSEQ;
       found.encoding = builtin == Builtin::kCp1252 ? "windows-1252" : "ISO-8859-1";
       done = true;
-    } else if (!declared.empty() && builtin == Builtin::kNone && !NameIs(declared, {"UTF-16", "UTF-32"}) &&
+    } else if (!declared.empty() && builtin == Builtin::kNone && IsAsciiCompatible(declared) &&
                bytes.find('\0') == std::string_view::npos && Convert(bytes, "UTF-8", declared, decoded)) {
       found.encoding = declared;
       done = true;
@@ -257,8 +287,32 @@ DWORD DecodePageText(std::string_view bytes, std::string& text, PageTextFormat& 
   return 0;
 }
 
+// The text still reads as the bytes it was decoded from: line ends of more
+// than one kind, or a stateful encoding's redundant shifts, would not come
+// back from encoding it.
+bool ReadsAsDecodedFrom(const std::string& text, const PageTextFormat& format) {
+  if (!format.decodedFrom) return false;
+  std::string decoded;
+  PageTextFormat decodedFormat;
+  return Decode(*format.decodedFrom, decoded, decodedFormat) == 0 && decodedFormat == format && decoded == text;
+}
+
+}  // namespace
+
+DWORD DecodePageText(std::string_view bytes, std::string& text, PageTextFormat& format) {
+  PageTextFormat found;
+  if (const DWORD error = Decode(bytes, text, found); error != 0) return error;
+  found.decodedFrom = std::make_shared<const std::string>(bytes);
+  format = std::move(found);
+  return 0;
+}
+
 DWORD EncodePageText(const std::string& text, const PageTextFormat& format, std::string& bytes) {
   if (!tellmar::utf8::IsValid(text)) return EILSEQ;
+  if (ReadsAsDecodedFrom(text, format)) {
+    bytes = *format.decodedFrom;
+    return 0;
+  }
   const std::string lines = FromLf(text, format.lineEnd);
   std::string out;
   if (format.byteOrderMark) {

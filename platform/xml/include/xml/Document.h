@@ -101,6 +101,16 @@ class Document {
 
   /// The document as text (see Node::Xml), UTF-8.
   std::string Xml() const;
+  /// The document as UTF-8 text laid out for people: the declaration
+  /// <?xml version="1.0" encoding="UTF-8"?> on a line of its own, then the
+  /// top-level nodes but the document type, with nothing between them and no
+  /// line end after the last (as XSLT writes them). An element that holds text of its
+  /// own, or lies where the nearest xml:space says "preserve", is written as
+  /// it is; any other element puts each element, comment and instruction it
+  /// holds on a new line, indented two blanks deeper than itself, and leaves
+  /// its white-space-only text out; CDATA sections stay CDATA sections. Read
+  /// with white-space-only text dropped, the text gives the same tree back.
+  std::string IndentedXml() const;
   /// The bytes a file or stream receives: the same text encoded as the XML
   /// declaration names (UTF-8 without one); characters the encoding cannot
   /// hold become character references.

@@ -38,6 +38,9 @@ class CElementPropertiesDocument : public CXmlSettingsDocument {
   bool HasCoreAttributes() const { return m_bHasCoreAttributes; }
 
  private:
+  // A description file is loaded only with its core attributes.
+  using CXmlSettingsDocument::Load;
+
   std::vector<tellmar::xml::Node> m_coreAttributes;
   bool m_bHasCoreAttributes = false;
 };

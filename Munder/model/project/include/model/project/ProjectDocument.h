@@ -65,17 +65,19 @@ class CProjectDocument : public CXmlSettingsDocument, public IProjectSettings {
   /// the environment variable "ProjectName" to the project's name. Any result
   /// but S_OK leaves no project open, and GetLoadErrorText says why: the file
   /// is missing or unreadable, it does not parse (the parser's text and
-  /// line), it is not a project file, or its folders lie inside each other.
-  /// A project must be closed first (E_UNEXPECTED otherwise).
+  /// line), it is not a project file, an entry has a name no file can have,
+  /// two entries or two folders share an id, or its folders lie inside each
+  /// other. A project must be closed first (E_UNEXPECTED otherwise).
   virtual HRESULT Load(const std::string& path);
   /// Closes the project; S_OK when none is open. When the project holds a
   /// change not yet on disk it is saved first, and when that fails the
   /// project stays open and the failure is returned (unless the user chose
   /// No in SaveModified). A project saved while open is then rewritten
-  /// pretty-printed (Transformers/PrettyPrint.xsl of the install folder;
-  /// when that write fails the plain text is saved again, and the file keeps
-  /// its last saved content in any case). Then the file is let go and every
-  /// cache emptied.
+  /// pretty-printed, from its tree, as Transformers/PrettyPrint.xsl of the
+  /// install folder lays a project out (xml::Document::IndentedXml); when
+  /// that write fails the plain text is saved again, and the file keeps its
+  /// last saved content in any case. Then the file is let go and every cache
+  /// emptied.
   virtual HRESULT Close();
   /// A new project file at `path` named `projectName`: AppVersion, the
   /// project settings with the name, the root folder (id 0) and NextEntryID 1
@@ -92,7 +94,10 @@ class CProjectDocument : public CXmlSettingsDocument, public IProjectSettings {
   /// Appends an Entry with the next id, `type` and `name` to the folder
   /// `folderId` and saves. `newId` receives the id even when a later step
   /// fails. S_FALSE (nothing added) when no folder has that id;
-  /// E_INVALIDARG (nothing added) for a name that is not a single name.
+  /// E_INVALIDARG (nothing added) for a name that is not a single name or
+  /// that no file can have (FileNameLimitProblem);
+  /// HRESULT_FROM_WIN32(ERROR_NO_MORE_ITEMS) (nothing added) when every id
+  /// up to the largest int is taken.
   virtual HRESULT AddEntry(int folderId, tellmar::xml::Node& entry, int& newId, DWORD type,
                            const std::string& name);
   /// Appends Folder `id` as the last child of Project and saves.
@@ -110,8 +115,9 @@ class CProjectDocument : public CXmlSettingsDocument, public IProjectSettings {
   virtual HRESULT GetElementId(const tellmar::xml::Node& element, int& id);
   /// Set the entry's Name, Type (decimal) or LinkedPath (created when
   /// missing) and save. The find's result when there is no such entry;
-  /// E_INVALIDARG for a name that is not a single name, or an empty linked
-  /// path (a relative one is stored with '\' between its names).
+  /// E_INVALIDARG for a name that is not a single name or that no file can
+  /// have, or an empty linked path (a relative one is stored with '\'
+  /// between its names).
   virtual HRESULT SetEntryName(int id, const std::string& name);
   virtual HRESULT SetEntryType(int id, DWORD type);
   virtual HRESULT SetEntryLinkedPath(int id, const std::string& linkedPath);
@@ -134,8 +140,10 @@ class CProjectDocument : public CXmlSettingsDocument, public IProjectSettings {
 
   /// The next entry id, and NextEntryID moved past it (written by the next
   /// save). A missing or stale NextEntryID never hands out an id in use: the
-  /// id is at least one more than the largest id of the file.
+  /// id is at least one more than the largest id of the file. kNoEntryId
+  /// when that would pass the largest int.
   int AllocateEntryId();
+  static constexpr int kNoEntryId = 0;
   /// ProjectSettings/NextEntryID (-1 when missing) / its new value (marks the
   /// project modified; written by the next save).
   int GetNextEntryId();
@@ -160,6 +168,10 @@ class CProjectDocument : public CXmlSettingsDocument, public IProjectSettings {
   const std::string& GetLoadErrorText() const { return loadError_; }
 
  private:
+  // A project is loaded and created only with its own checks.
+  using CXmlSettingsDocument::Create;
+  using CXmlSettingsDocument::Load;
+
   HRESULT FailLoad(HRESULT result, std::string reason);
   HRESULT CheckEntries();
   HRESULT SaveChange(HRESULT changed);

@@ -12,7 +12,7 @@ class CProjectItem;
 
 /// One project item as a publishing entry: its fields and publishing
 /// members are the item's own, so the summaries read them on the item.
-class CProjectPublishItem : public IPublishItem {
+class CProjectPublishItem final : public IPublishItem {
  public:
   /// `owner`: the entry of the item's device node (unused for a node itself).
   CProjectPublishItem(CProjectItem& item, IPublishItem* owner) : item_(item), owner_(owner) {}

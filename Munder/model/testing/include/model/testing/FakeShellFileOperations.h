@@ -7,10 +7,12 @@
 
 class FakeShellFileOperations : public IShellFileOperations {
  public:
-  bool Execute(const FileOperationRequest& request) override {
+  FileOperationOutcome Execute(const FileOperationRequest& request) override {
     requests.push_back(request);
-    return succeed;
+    return FileOperationOutcome{succeed ? 0 : failure, aborted};
   }
   bool succeed = true;
+  int failure = 5;  ///< the result of a failed operation
+  bool aborted = false;
   std::vector<FileOperationRequest> requests;
 };

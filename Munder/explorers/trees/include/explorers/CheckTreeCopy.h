@@ -1,0 +1,62 @@
+// A filtered copy of a project tree with optional tri-state check boxes, for picking items.
+#pragma once
+
+#include <vector>
+
+#include "explorers/ItemTree.h"
+
+class CProjectItem;
+
+namespace tellmar {
+
+/// What the copy holds and which items start checked.
+struct CheckTreeOptions {
+  /// Items to check at the start (with `checkListed`); after Collect, the
+  /// checked items. Not owned; may be null.
+  std::vector<CProjectItem*>* listed = nullptr;
+  bool copyFromSelection = false;  ///< preselect from the source's selection
+  bool checkListed = false;        ///< preselect the listed items
+  bool checkBoxes = true;
+  bool includeAllDevices = false;  ///< copy the all-devices node's branch too
+  CProjectItem* deviceNodeFilter = nullptr;  ///< copy only this device node's branch
+};
+
+/// Copies `source` into `target` (which must not own its items' data: the
+/// project items stay the source's) and keeps the check states.
+class CheckTreeCopy {
+ public:
+  CheckTreeCopy(const IItemTree& source, IItemTree& target, CheckTreeOptions options)
+      : source_(source), target_(target), options_(options) {}
+
+  /// Builds the copy: the root always, every branch the filter lets
+  /// through, with the preselection applied (without listed items: the
+  /// source's selection, or else everything). The root (with check boxes)
+  /// or its first child (without) is expanded.
+  void Fill();
+
+  /// A click on an item's box or Space on it: toggles it. False without
+  /// check boxes (the key or click is the tree's).
+  bool Toggle(TreeItem item);
+
+  int CountChecked() const;
+
+  /// With check boxes and a list: the list becomes the checked items'
+  /// project items, the root's first.
+  void Collect();
+
+  /// The copy of the source's selected item, or 0.
+  TreeItem SelectionCopy() const { return selectionCopy_; }
+
+ private:
+  TreeItem CopyBranch(TreeItem source, TreeItem parent);
+  TreeItem CopyItem(TreeItem source, TreeItem parent);
+  bool Skipped(const CProjectItem& item) const;
+
+  const IItemTree& source_;
+  IItemTree& target_;
+  CheckTreeOptions options_;
+  TreeItem selectionCopy_ = 0;
+  bool selectionInAllDevices_ = false;
+};
+
+}  // namespace tellmar

@@ -1,0 +1,54 @@
+// A tree of project items filled one folder level at a time from the project file.
+#pragma once
+
+#include <string>
+
+#include "explorers/ItemTree.h"
+
+class CDeviceNodeItem;
+class CProjectDocument;
+
+namespace tellmar {
+
+/// The rules of the project item trees over an IItemTree that owns its
+/// items' project items: the root, filling a folder on its first
+/// expansion, pictures by kind and the folders-first order.
+class ProjectItemTree {
+ public:
+  ProjectItemTree(IItemTree& tree, CProjectDocument& project) : tree_(tree), project_(project) {}
+
+  IItemTree& Tree() { return tree_; }
+
+  /// Empties the tree, adds the root (the project's name, the project
+  /// picture, no project item) and fills its first level from the entries
+  /// of the project folder `projectFolder`. The project's item factory
+  /// (CProjectDocument::SetItemFactory) makes the items.
+  void Reset(const std::string& projectName, const std::string& projectFolder);
+
+  /// Adds `item`'s entries below it, each labelled with its name, pictured
+  /// by kind and owned by the device node it lies in, then sorts them. True
+  /// when any was added; false for an item without a project item (other
+  /// than the root).
+  bool Populate(TreeItem item);
+
+  /// What the tree does before `item` opens: a folder not filled yet is
+  /// filled, and loses its expand button when it holds nothing.
+  void OnItemExpanding(TreeItem item);
+
+  /// "\" for the root; else the names from below the root down to `item`,
+  /// each after a "\".
+  std::string GetItemPath(TreeItem item) const;
+
+  /// The all-devices node met while filling, or nullptr.
+  CDeviceNodeItem* GetAllDevicesNode() const { return allDevicesNode_; }
+  void ForgetAllDevicesNode() { allDevicesNode_ = nullptr; }
+
+ private:
+  IItemTree& tree_;
+  CProjectDocument& project_;
+  TreeItem root_ = 0;
+  std::string projectFolder_;
+  CDeviceNodeItem* allDevicesNode_ = nullptr;
+};
+
+}  // namespace tellmar
