@@ -193,10 +193,12 @@ TEST_F(ProjectDocumentTest, EntriesAreFoundByIdWhateverChangedTheFile) {
   ASSERT_EQ(project.Close(), S_OK);
   dir.Write("Other.zpj", "<?xml version='1.0'?><Project><ProjectSettings/><Folder id='0'>"
                          "<Entry id='1'><Type>1</Type><Name>first</Name></Entry>"
-                         "<Entry id='1'><Type>1</Type><Name>second</Name></Entry></Folder></Project>");
+                         "<Entry id='90'><Type>1</Type><Name>second</Name></Entry></Folder></Project>");
   ASSERT_EQ(project.Load(dir / "Other.zpj"), S_OK);
   ASSERT_EQ(project.FindEntry(1, found), S_OK);
   EXPECT_EQ(project.GetValueString(found, "Name", ""), "first");
+  ASSERT_EQ(project.FindEntry(90, found), S_OK);
+  EXPECT_EQ(project.GetValueString(found, "Name", ""), "second");
   EXPECT_EQ(project.FindEntry(b, found), S_FALSE);
 }
 

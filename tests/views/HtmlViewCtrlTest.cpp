@@ -4,8 +4,6 @@
 #include <wx/sizer.h>
 #include <wx/uiaction.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -22,16 +20,11 @@ namespace {
 
 using namespace tellmar::htmledit;
 
-std::string SamplePage() {
-  std::ifstream in(std::string(TELLMAR_SOURCE_DIR) + "/data/Sample/All Devices/index.all", std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 class HtmlViewCtrlTest : public PageDocTest {
  protected:
   void SetUp() override {
     PageDocTest::SetUp();
-    const std::string sample = SamplePage();
+    const std::string sample = SamplePageText();
     ASSERT_NE(sample.find("Welcome to the"), std::string::npos);
     FakePageEntry& entry = Page("index.all", sample);
     entry.commonForm = true;

@@ -1,6 +1,9 @@
 // Pages in views for tests: the test design view, its XHTML read-back and the page window's frame.
 #include "ViewTestSupport.h"
 
+#include <fstream>
+#include <iterator>
+
 #include "htmledit/HtmlEditor.h"
 #include "htmledit/Serializer.h"
 
@@ -77,6 +80,11 @@ BOOL TestDesignView::GetMarkupWithMarkers(std::string& out) {
   if (!GetDocument()->TransformFromDesign(text)) return FALSE;
   out = text;
   return TRUE;
+}
+
+std::string SamplePageText() {
+  std::ifstream in(std::string(TELLMAR_SOURCE_DIR) + "/data/Sample/All Devices/index.all", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void TestPageFrame::UpdateAllViews(IMunderView* sender, std::intptr_t, void*) {

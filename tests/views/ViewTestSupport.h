@@ -27,6 +27,9 @@ class TestDesignView : public CZorvekHtmlView {
   int markupErrors = 0;
 };
 
+/// The bytes of the bundled sample project's home page.
+std::string SamplePageText();
+
 /// The component's document element as XML text (void elements closed).
 std::string DesignXhtml(const tellmar::htmledit::Element& element);
 

@@ -3,37 +3,14 @@
 
 #include <wx/cursor.h>
 
-#include <iterator>
 #include <utility>
 
-#include "views/wx/UpdateUICmdUI.h"
-
-namespace {
-
-struct CommandId {
-  int id;
-  EditCommand command;
-};
-
-constexpr CommandId kEditCommands[] = {
-    {wxID_CUT, EditCommand::Cut},       {wxID_COPY, EditCommand::Copy},   {wxID_PASTE, EditCommand::Paste},
-    {wxID_SELECTALL, EditCommand::SelectAll}, {wxID_DELETE, EditCommand::Delete}, {wxID_UNDO, EditCommand::Undo},
-    {wxID_REDO, EditCommand::Redo},     {wxID_FIND, EditCommand::Find},   {wxID_REPLACE, EditCommand::Replace},
-};
-
-const CommandId* Find(int id) {
-  for (const CommandId& entry : kEditCommands) {
-    if (entry.id == id) return &entry;
-  }
-  return nullptr;
-}
-
-}  // namespace
+#include "views/wx/EditCommandIds.h"
 
 CHtmlViewCtrl::CHtmlViewCtrl(wxWindow* parent, std::unique_ptr<CZorvekHtmlView> view, wxWindowID id)
     : HtmlEditCtrl(parent, id), view_(std::move(view)) {
   (void)view_->OnCreate(Editor(), this);
-  for (const CommandId& entry : kEditCommands) {
+  for (const EditCommandId& entry : kEditCommandIds) {
     Bind(wxEVT_MENU, &CHtmlViewCtrl::OnMenu, this, entry.id);
     Bind(wxEVT_UPDATE_UI, &CHtmlViewCtrl::OnUpdateUI, this, entry.id);
   }
@@ -44,7 +21,7 @@ CHtmlViewCtrl::CHtmlViewCtrl(wxWindow* parent, std::unique_ptr<CZorvekHtmlView> 
 CHtmlViewCtrl::~CHtmlViewCtrl() {
   Unbind(wxEVT_MOTION, &CHtmlViewCtrl::OnMotion, this);
   Unbind(wxEVT_SET_FOCUS, &CHtmlViewCtrl::OnFocus, this);
-  for (const CommandId& entry : kEditCommands) {
+  for (const EditCommandId& entry : kEditCommandIds) {
     Unbind(wxEVT_UPDATE_UI, &CHtmlViewCtrl::OnUpdateUI, this, entry.id);
     Unbind(wxEVT_MENU, &CHtmlViewCtrl::OnMenu, this, entry.id);
   }
@@ -59,20 +36,9 @@ void CHtmlViewCtrl::HideMousePointer() {
 
 void CHtmlViewCtrl::GetClientAreaSize(int& width, int& height) { wxWindow::GetClientSize(&width, &height); }
 
-void CHtmlViewCtrl::OnMenu(wxCommandEvent& event) {
-  const CommandId* entry = Find(event.GetId());
-  if (entry == nullptr || !view_->OnEditCommand(entry->command)) event.Skip();
-}
+void CHtmlViewCtrl::OnMenu(wxCommandEvent& event) { RouteEditCommand(*view_, event); }
 
-void CHtmlViewCtrl::OnUpdateUI(wxUpdateUIEvent& event) {
-  const CommandId* entry = Find(event.GetId());
-  if (entry == nullptr) {
-    event.Skip();
-    return;
-  }
-  CUpdateUICmdUI ui(event, false);
-  view_->OnUpdateEditCommand(entry->command, ui);
-}
+void CHtmlViewCtrl::OnUpdateUI(wxUpdateUIEvent& event) { RouteEditCommandUpdate(*view_, event); }
 
 void CHtmlViewCtrl::OnFocus(wxFocusEvent& event) {
   view_->OnActivateView(true, view_.get(), nullptr);

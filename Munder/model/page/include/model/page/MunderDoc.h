@@ -124,6 +124,10 @@ class CMunderDoc : private IMunderDocHost, private IMarkupPage, private IIdleSyn
   /// Puts the editing DOCTYPE into a text (toEditing) or the page's own back,
   /// unless the user turned DTD switching off.
   void SwitchDocType(std::string& text, BOOL toEditing);
+  /// A text in the form the source view shows (script blocks decoded, the
+  /// page's own DOCTYPE), and back to the editing form; markers stay.
+  std::string GetRawForm(const std::string& text) { return RawForm(text, nullptr); }
+  std::string GetEditingForm(const std::string& raw) { return EditingForm(raw); }
 
   // -- Transforms between page mark-up and the design view's HTML -----------
 

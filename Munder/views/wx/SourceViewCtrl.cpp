@@ -1,0 +1,286 @@
+// The window of the source view: Scintilla set up as the view's editor, colouring in pieces, keys, drags and the context menu.
+#include "views/wx/SourceViewCtrl.h"
+
+#include <wx/menu.h>
+#include <wx/settings.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "views/wx/EditCommandIds.h"
+
+namespace {
+
+constexpr int kErrorMarker = 1;
+constexpr int kErrorIndicator = 8;
+// Colouring handed to the editor per idle pass.
+constexpr long kIdleStyleChunk = 1 << 20;
+
+wxColour ColourOf(const std::string& text, const wxColour& fallback) {
+  wxColour colour(text);
+  return colour.IsOk() ? colour : fallback;
+}
+
+// Windows key codes, which the view speaks.
+int ViewKeyCode(int wxKey) {
+  switch (wxKey) {
+    case WXK_BACK: return 8;
+    case WXK_TAB: return 9;
+    case WXK_DELETE: return 46;
+    default: return wxKey >= 'a' && wxKey <= 'z' ? wxKey - 'a' + 'A' : wxKey;
+  }
+}
+
+}  // namespace
+
+CSourceViewCtrl::CSourceViewCtrl(wxWindow* parent, std::unique_ptr<CSourceView> view, wxWindowID id)
+    : wxStyledTextCtrl(parent, id), view_(std::move(view)) {
+  SetLexer(wxSTC_LEX_CONTAINER);
+  SetCodePage(wxSTC_CP_UTF8);
+  SetEOLMode(wxSTC_EOL_LF);
+  SetWrapMode(wxSTC_WRAP_NONE);
+  SetTabWidth(4);
+  SetUseTabs(false);
+  SetMarginWidth(0, 0);
+  SetMarginWidth(1, 0);
+  SetMarginWidth(2, 0);
+  // The page document keeps the history.
+  SetUndoCollection(false);
+  EmptyUndoBuffer();
+  CmdKeyClear('Z', wxSTC_KEYMOD_CTRL);
+  CmdKeyClear('Y', wxSTC_KEYMOD_CTRL);
+  CmdKeyClear('Z', wxSTC_KEYMOD_CTRL | wxSTC_KEYMOD_SHIFT);
+  UsePopUp(wxSTC_POPUP_NEVER);
+  SetModEventMask(wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT);
+  MarkerDefine(kErrorMarker, wxSTC_MARK_BACKGROUND);
+  IndicatorSetStyle(kErrorIndicator, wxSTC_INDIC_TEXTFORE);
+
+  Bind(wxEVT_STC_MODIFIED, &CSourceViewCtrl::OnModified, this);
+  Bind(wxEVT_STC_STYLENEEDED, &CSourceViewCtrl::OnStyleNeeded, this);
+  Bind(wxEVT_STC_UPDATEUI, &CSourceViewCtrl::OnSelectionUpdate, this);
+  Bind(wxEVT_STC_DO_DROP, &CSourceViewCtrl::OnDrop, this);
+  Bind(wxEVT_KEY_DOWN, &CSourceViewCtrl::OnKeyDown, this);
+  Bind(wxEVT_CONTEXT_MENU, &CSourceViewCtrl::OnContextMenu, this);
+  Bind(wxEVT_SHOW, &CSourceViewCtrl::OnShow, this);
+  Bind(wxEVT_IDLE, &CSourceViewCtrl::OnIdle, this);
+  Bind(wxEVT_SET_FOCUS, &CSourceViewCtrl::OnFocus, this);
+  for (const EditCommandId& entry : kEditCommandIds) {
+    Bind(wxEVT_MENU, &CSourceViewCtrl::OnMenu, this, entry.id);
+    Bind(wxEVT_UPDATE_UI, &CSourceViewCtrl::OnUpdateUI, this, entry.id);
+  }
+  view_->AttachEditor(this);
+  view_->OnShowWindow(IsShown());
+}
+
+CSourceViewCtrl::~CSourceViewCtrl() {
+  // Events raised while the window goes must not reach the view.
+  Unbind(wxEVT_STC_MODIFIED, &CSourceViewCtrl::OnModified, this);
+  Unbind(wxEVT_STC_UPDATEUI, &CSourceViewCtrl::OnSelectionUpdate, this);
+  Unbind(wxEVT_SET_FOCUS, &CSourceViewCtrl::OnFocus, this);
+  Unbind(wxEVT_SHOW, &CSourceViewCtrl::OnShow, this);
+  view_->AttachEditor(nullptr);
+}
+
+// -- Colouring ----------------------------------------------------------------------------
+
+void CSourceViewCtrl::LoadText(const CTokenizedSource& source) {
+  loading_ = true;
+  const bool readOnly = GetReadOnly();
+  SetReadOnly(false);
+  SetTextRaw(source.text.c_str());
+  EmptyUndoBuffer();
+  SetReadOnly(readOnly);
+  loading_ = false;
+  programSelection_ = EditSpan{};
+  Restyle(source);
+}
+
+void CSourceViewCtrl::Restyle(const CTokenizedSource& source) {
+  styles_.assign(source.text.size(), static_cast<char>(csText));
+  for (const TokenRun& run : source.runs) {
+    std::fill(styles_.begin() + run.start, styles_.begin() + run.end, static_cast<char>(run.tokenClass));
+  }
+  styledUpTo_ = 0;
+  StyleShownText();
+}
+
+void CSourceViewCtrl::StyleUpTo(long end) {
+  end = std::min<long>(end, static_cast<long>(styles_.size()));
+  if (end <= styledUpTo_) return;
+  StartStyling(static_cast<int>(styledUpTo_));
+  SetStyleBytes(static_cast<int>(end - styledUpTo_), styles_.data() + styledUpTo_);
+  styledUpTo_ = end;
+}
+
+void CSourceViewCtrl::StyleShownText() {
+  const int lastLine = std::min(GetLineCount() - 1, GetFirstVisibleLine() + LinesOnScreen() + 1);
+  StyleUpTo(GetLineEndPosition(std::max(lastLine, 0)));
+}
+
+void CSourceViewCtrl::StyleAll() { StyleUpTo(static_cast<long>(styles_.size())); }
+
+void CSourceViewCtrl::OnStyleNeeded(wxStyledTextEvent& event) { StyleUpTo(event.GetPosition()); }
+
+void CSourceViewCtrl::OnIdle(wxIdleEvent& event) {
+  event.Skip();
+  if (styledUpTo_ >= static_cast<long>(styles_.size())) return;
+  StyleUpTo(styledUpTo_ + kIdleStyleChunk);
+  if (styledUpTo_ < static_cast<long>(styles_.size())) event.RequestMore();
+}
+
+void CSourceViewCtrl::ApplyStyles(const SourceStyleSet& styles, bool readOnly) {
+  const wxColour window = *wxWHITE;
+  const wxColour grey = wxSystemSettings::GetColour(wxSYS_COLOUR_3DFACE);
+  const wxColour ground = readOnly ? grey : window;
+  const auto apply = [&](int style, const SourceStyle& source) {
+    StyleSetForeground(style, ColourOf(source.foreground, *wxBLACK));
+    StyleSetBackground(style, source.background.empty() ? ground : ColourOf(source.background, ground));
+    StyleSetFaceName(style, source.fontFace.empty() ? wxString("Monospace") : wxString::FromUTF8(source.fontFace));
+    StyleSetSize(style, source.fontSize);
+  };
+  apply(wxSTC_STYLE_DEFAULT, styles.body);
+  for (int k = 0; k < kTokenClassCount; ++k) apply(k, styles.classes[k]);
+  SetCaretLineVisible(false);
+  MarkerSetBackground(kErrorMarker, ColourOf(styles.errorBackground, grey));
+  IndicatorSetForeground(kErrorIndicator, ColourOf(styles.errorForeground, *wxBLACK));
+  SetReadOnly(readOnly);
+}
+
+void CSourceViewCtrl::MarkErrorLine(int line) {
+  MarkerDeleteAll(kErrorMarker);
+  SetIndicatorCurrent(kErrorIndicator);
+  IndicatorClearRange(0, GetLength());
+  if (line < 0 || line >= GetLineCount()) return;
+  MarkerAdd(line, kErrorMarker);
+  const int start = PositionFromLine(line);
+  IndicatorFillRange(start, GetLineEndPosition(line) - start);
+}
+
+// -- The seam ------------------------------------------------------------------------------
+
+bool CSourceViewCtrl::ExecEditCommand(std::string_view name) {
+  if (name == "Cut") {
+    Cut();
+  } else if (name == "Copy") {
+    Copy();
+  } else if (name == "Paste") {
+    Paste();
+  } else if (name == "SelectAll") {
+    SelectAll();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool CSourceViewCtrl::IsCommandOn(std::string_view /*name*/) { return false; }
+
+std::optional<bool> CSourceViewCtrl::HasSelectedContent() { return GetSelectionStart() != GetSelectionEnd(); }
+
+std::optional<EditSpan> CSourceViewCtrl::GetSelectionSpan() {
+  return EditSpan{GetSelectionStart(), GetSelectionEnd()};
+}
+
+std::optional<EditSpan> CSourceViewCtrl::GetEditableSpan() { return EditSpan{0, GetLength()}; }
+
+std::optional<EditSpan> CSourceViewCtrl::FindTextFrom(std::string_view text, long from, unsigned flags) {
+  int searchFlags = 0;
+  if (flags & kEditFindWholeWord) searchFlags |= wxSTC_FIND_WHOLEWORD;
+  if (flags & kEditFindMatchCase) searchFlags |= wxSTC_FIND_MATCHCASE;
+  SetSearchFlags(searchFlags);
+  SetTargetRange(static_cast<int>(from), GetLength());
+  if (SearchInTarget(wxString::FromUTF8(text.data(), text.size())) < 0) return std::nullopt;
+  return EditSpan{GetTargetStart(), GetTargetEnd()};
+}
+
+std::optional<long> CSourceViewCtrl::ReplaceSpan(const EditSpan& span, std::string_view text) {
+  if (GetReadOnly()) return std::nullopt;
+  SetTargetRange(static_cast<int>(span.start), static_cast<int>(span.end));
+  ReplaceTarget(wxString::FromUTF8(text.data(), text.size()));
+  return GetTargetEnd();
+}
+
+bool CSourceViewCtrl::SelectSpan(const EditSpan& span) {
+  programSelection_ = span;
+  SetSelection(static_cast<int>(span.start), static_cast<int>(span.end));
+  EnsureCaretVisible();
+  return true;
+}
+
+std::string CSourceViewCtrl::GetText() {
+  const wxCharBuffer text = GetTextRaw();
+  return std::string(text.data(), text.length());
+}
+
+bool CSourceViewCtrl::HasFocus() { return wxWindow::HasFocus(); }
+
+// -- Events --------------------------------------------------------------------------------
+
+void CSourceViewCtrl::OnModified(wxStyledTextEvent& event) {
+  event.Skip();
+  const int type = event.GetModificationType();
+  if (loading_ || !(type & (wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT))) return;
+  // The old colours move with the text until the view colours it anew.
+  const auto at = static_cast<std::size_t>(std::min<long>(event.GetPosition(), static_cast<long>(styles_.size())));
+  const auto length = static_cast<std::size_t>(event.GetLength());
+  if (type & wxSTC_MOD_INSERTTEXT) {
+    styles_.insert(at, length, at > 0 ? styles_[at - 1] : static_cast<char>(csText));
+  } else {
+    styles_.erase(at, std::min(length, styles_.size() - at));
+  }
+  styledUpTo_ = std::min<long>(styledUpTo_, static_cast<long>(at));
+  view_->OnEditorTextChanged();
+}
+
+void CSourceViewCtrl::OnSelectionUpdate(wxStyledTextEvent& event) {
+  event.Skip();
+  if (!(event.GetUpdated() & wxSTC_UPDATE_SELECTION)) return;
+  const EditSpan now{GetSelectionStart(), GetSelectionEnd()};
+  const bool byProgram = programSelection_ && *programSelection_ == now;
+  programSelection_.reset();
+  if (!byProgram) view_->OnEditorSelectionChange();
+}
+
+void CSourceViewCtrl::OnDrop(wxStyledTextEvent& event) {
+  if (!CSourceView::AcceptsDrag(event.GetString().utf8_string())) {
+    event.SetDragResult(wxDragNone);
+    return;
+  }
+  view_->OnActivateView(true, view_.get(), nullptr);
+  event.Skip();
+}
+
+void CSourceViewCtrl::OnKeyDown(wxKeyEvent& event) {
+  if (event.GetKeyCode() == WXK_F5 && !event.HasAnyModifiers()) {
+    view_->Recolor();
+    return;
+  }
+  if (view_->OnEditorKeyDown(ViewKeyCode(event.GetKeyCode()), event.ControlDown(), event.ShiftDown())) return;
+  event.Skip();
+}
+
+void CSourceViewCtrl::OnContextMenu(wxContextMenuEvent& /*event*/) {
+  wxMenu menu;
+  menu.Append(wxID_CUT, "Cut");
+  menu.Append(wxID_COPY, "Copy");
+  menu.Append(wxID_PASTE, "Paste");
+  menu.AppendSeparator();
+  menu.Append(wxID_SELECTALL, "Select All");
+  menu.AppendSeparator();
+  menu.Append(kViewSourceCommand, "View So&urce\tCtrl+W");
+  PopupMenu(&menu);
+}
+
+void CSourceViewCtrl::OnShow(wxShowEvent& event) {
+  event.Skip();
+  view_->OnShowWindow(event.IsShown());
+}
+
+void CSourceViewCtrl::OnFocus(wxFocusEvent& event) {
+  view_->OnActivateView(true, view_.get(), nullptr);
+  event.Skip();
+}
+
+void CSourceViewCtrl::OnMenu(wxCommandEvent& event) { RouteEditCommand(*view_, event); }
+
+void CSourceViewCtrl::OnUpdateUI(wxUpdateUIEvent& event) { RouteEditCommandUpdate(*view_, event); }

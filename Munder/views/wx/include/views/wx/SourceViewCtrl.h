@@ -1,0 +1,75 @@
+// The window of the source view: a styled text editor with the view attached, coloured from its token runs.
+#pragma once
+
+#include <wx/stc/stc.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "views/SourceView.h"
+
+/// Shows a source view in a Scintilla editor. The window owns the view and
+/// is its editor: it loads the view's text, colours it (what is shown at
+/// once, the rest at idle time, so that a large page never stalls typing),
+/// keeps no undo history of its own (Ctrl+Z and Ctrl+Y go to the page
+/// document), sends Tab, Backspace, Delete, the user's changes and
+/// selection moves to the view, refuses tool drags, and shows the view's
+/// context menu. F5 colours the text anew.
+class CSourceViewCtrl : public wxStyledTextCtrl, private ISourceEditor {
+ public:
+  /// The "View Source" command of the context menu, handled by the page window.
+  static constexpr int kViewSourceCommand = 32808;
+
+  CSourceViewCtrl(wxWindow* parent, std::unique_ptr<CSourceView> view, wxWindowID id = wxID_ANY);
+  ~CSourceViewCtrl() override;
+
+  CSourceView& GetView() { return *view_; }
+  /// Colours everything not yet coloured (idle time does this in pieces).
+  void StyleAll();
+  /// How far the text is coloured.
+  long GetStyledEnd() const { return styledUpTo_; }
+
+ private:
+  // IEditorSeam
+  bool ExecEditCommand(std::string_view name) override;
+  bool IsCommandOn(std::string_view name) override;
+  std::optional<bool> HasSelectedContent() override;
+  std::optional<EditSpan> GetSelectionSpan() override;
+  std::optional<EditSpan> GetEditableSpan() override;
+  std::optional<EditSpan> FindTextFrom(std::string_view text, long from, unsigned flags) override;
+  std::optional<long> ReplaceSpan(const EditSpan& span, std::string_view text) override;
+  bool SelectSpan(const EditSpan& span) override;
+  // ISourceEditor
+  void LoadText(const CTokenizedSource& source) override;
+  void Restyle(const CTokenizedSource& source) override;
+  std::string GetText() override;
+  void ApplyStyles(const SourceStyleSet& styles, bool readOnly) override;
+  void MarkErrorLine(int line) override;
+  bool HasFocus() override;
+
+  void StyleUpTo(long end);
+  void StyleShownText();
+
+  void OnModified(wxStyledTextEvent& event);
+  void OnStyleNeeded(wxStyledTextEvent& event);
+  void OnSelectionUpdate(wxStyledTextEvent& event);
+  void OnDrop(wxStyledTextEvent& event);
+  void OnKeyDown(wxKeyEvent& event);
+  void OnContextMenu(wxContextMenuEvent& event);
+  void OnShow(wxShowEvent& event);
+  void OnIdle(wxIdleEvent& event);
+  void OnFocus(wxFocusEvent& event);
+  void OnMenu(wxCommandEvent& event);
+  void OnUpdateUI(wxUpdateUIEvent& event);
+
+  std::unique_ptr<CSourceView> view_;
+  // One style byte per byte of the text, from the last tokenizing; what is
+  // below styledUpTo_ has been handed to the editor.
+  std::string styles_;
+  long styledUpTo_ = 0;
+  // The text is being replaced by the view, not by the user.
+  bool loading_ = false;
+  // The selection the view set itself: the editor's report of it is no user's move.
+  std::optional<EditSpan> programSelection_;
+};

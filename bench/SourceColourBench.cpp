@@ -1,0 +1,66 @@
+// Colouring a page for the source view as a whole process: read the file, tokenize it into coloured HTML and editor runs, write the HTML.
+//
+//   bench_source_colour --write-pages=DIR   writes page-5k.wml, page-500k.wml and page-5m.wml
+//   bench_source_colour IN OUT              colours IN into OUT
+//
+// run_source_colour.sh times it beside source-highlight and pygmentize.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include "model/services/CodeColors.h"
+#include "views/SourceColors.h"
+#include "views/SourceTokenizer.h"
+
+namespace {
+
+// A deck of the given size with what pages hold: tags, attributes, entities,
+// comments, a server script, tabs and line ends.
+std::string MakePage(std::size_t size) {
+  std::string page =
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" "
+      "\"http://www.wapforum.org/DTD/wml_1.1.xml\">\n<wml>\n<card id=\"c0\" title=\"Start\">\n";
+  for (int n = 0; page.size() < size; ++n) {
+    page += "\t<p align=\"left\">Item " + std::to_string(n) +
+            " &amp; more <b>bold</b> <a href=\"#c1\">next</a><br/></p>\n"
+            "\t<!-- note " + std::to_string(n) + " -->\n"
+            "\t<p><% =Session(\"user\") %> <img src=\"i.wbmp\" alt=\"&gt;\"/></p>\n";
+  }
+  page += "</card>\n</wml>\n";
+  return page;
+}
+
+bool WriteFile(const std::string& path, std::string_view text) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string first = argc > 1 ? argv[1] : "";
+  if (first.rfind("--write-pages=", 0) == 0) {
+    const std::string dir = first.substr(14);
+    return WriteFile(dir + "/page-5k.wml", MakePage(5 * 1024)) &&
+                   WriteFile(dir + "/page-500k.wml", MakePage(500 * 1024)) &&
+                   WriteFile(dir + "/page-5m.wml", MakePage(5 * 1024 * 1024))
+               ? 0
+               : 1;
+  }
+  if (argc != 3) {
+    std::cerr << "usage: bench_source_colour IN OUT | --write-pages=DIR\n";
+    return 2;
+  }
+  std::ifstream in(argv[1], std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) return 1;
+  // What the view does on a load: the editor's runs, and the coloured HTML
+  // with its style block, which is what the peers write.
+  const CTokenizedSource runs = TokenizeMarkup(text);
+  const std::string html = ColorizeMarkup(text, BuildStyleBlock(DefaultCodeColorItems(), nullptr, nullptr), false);
+  return !runs.text.empty() && WriteFile(argv[2], html) ? 0 : 1;
+}

@@ -1,0 +1,175 @@
+// The source tokenizer: its coloured HTML for tags, attributes, entities, scripts, comments and markers; the editor text and runs; the style block; FindNoCase.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "model/services/CodeColors.h"
+#include "views/MarkupScan.h"
+#include "views/SourceColors.h"
+#include "views/SourceTokenizer.h"
+
+namespace {
+
+// "</SPAN><SPAN CLASS='name'>": a span of another class begins.
+std::string S(const char* tokenClass) { return std::string("</SPAN><SPAN CLASS='") + tokenClass + "'>"; }
+const std::string kOpen = "<SPAN CLASS='csText' ID='firstPos'>";
+const std::string kTagOpen = S("csTagDelim") + "&lt;" + S("csTagName");
+const std::string kTagClose = S("csTagDelim") + "&gt;" + S("csText");
+
+struct HtmlCase {
+  const char* name;
+  std::string markup;
+  std::string html;  // the fragment between the first span's opening and the last span's closing
+};
+
+TEST(SourceTokenizerHtml, WritesEachTokenInItsSpan) {
+  const HtmlCase cases[] = {
+      {"empty", "", ""},
+      {"double-quoted value with a blank", "<card id=\"a b\">",
+       kTagOpen + "card" + S("csAttrName") + "&nbsp;id" + S("csOperator") + "=" + S("csAttrValue") + "\"a&nbsp;b\"" +
+           kTagClose},
+      {"single quotes end the value at the blank", "<card id='a b'>",
+       kTagOpen + "card" + S("csAttrName") + "&nbsp;id" + S("csOperator") + "=" + S("csAttrValue") + "'a" +
+           S("csAttrName") + "&nbsp;b'" + kTagClose},
+      {"XML declaration", "<?xml version=\"1.0\"?>",
+       "</SPAN><SPAN CLASS='csTagDelim' ID='xmlDec'>&lt;" + S("csTagName") + "?xml" + S("csAttrName") + "&nbsp;version" +
+           S("csOperator") + "=" + S("csAttrValue") + "\"1.0\"" + S("csTagName") + "?" + kTagClose},
+      {"end tag", "</b>",
+       "</SPAN><SPAN ID='endTag' CLASS='csTagDelim'>&lt;" + S("csTagName") + "/b" + kTagClose},
+      {"entity", "a&amp;b", "a" + S("csEntity") + "&amp;amp;" + S("csText") + "b"},
+      {"entity without its ';' runs to the tag", "&x y<b>",
+       S("csEntity") + "&amp;x&nbsp;y" + kTagOpen + "b" + kTagClose},
+      {"script in a quoted value", "<a href=\"<%=x%>\">",
+       kTagOpen + "a" + S("csAttrName") + "&nbsp;href" + S("csOperator") + "=" + S("csAttrValue") + "\"" +
+           S("csScriptDelim") + "&lt;%" + S("csScript") + "=x" + S("csScriptDelim") + "%&gt;" + S("csAttrValue") +
+           "\"" + kTagClose},
+      {"script keeps '<' as text", "<? a<b ?>",
+       S("csScriptDelim") + "&lt;?" + S("csScript") + "&nbsp;a&lt;b&nbsp;" + S("csScriptDelim") + "?&gt;" +
+           S("csText")},
+      {"php script", "<?php x?>", S("csScriptDelim") + "&lt;?php" + S("csScript") + "&nbsp;x" + S("csScriptDelim") +
+                                      "?&gt;" + S("csText")},
+      // The '%' of "<%>" belongs to the opening delimiter and stays there.
+      {"<%>", "<%>", S("csScriptDelim") + "&lt;%" + S("csScript") + S("csScriptDelim") + "&gt;" + S("csText")},
+      {"comment", "<!-- a -->",
+       S("csCommentDelim") + "&lt;!--" + S("csComment") + "&nbsp;a&nbsp;" + S("csCommentDelim") + "--&gt;" +
+           S("csText")},
+      {"<!-->", "<!-->", S("csCommentDelim") + "&lt;!--" + S("csComment") + S("csCommentDelim") + "&gt;" + S("csText")},
+      {"<!--->", "<!--->",
+       S("csCommentDelim") + "&lt;!--" + S("csComment") + S("csCommentDelim") + "-&gt;" + S("csText")},
+      {"a tag inside a comment ends its colouring", "<!--<b>-->",
+       S("csCommentDelim") + "&lt;!--" + S("csComment") + kTagOpen + "b" + kTagClose + "-->"},
+      {"caret marker inside a tag", "<a<?ZORVEKTELLMAR_CARET ?>b>",
+       kTagOpen + "a<SPAN ID='ZORVEKTELLMAR_CARET' STYLE='display: none;'></SPAN>b" + kTagClose},
+      {"selection markers in a script", "<%<?ZORVEKTELLMAR_START ?>x<?ZORVEKTELLMAR_END ?>%>",
+       S("csScriptDelim") + "&lt;%" + S("csScript") +
+           "<SPAN ID='ZORVEKTELLMAR_START' STYLE='display: none;'></SPAN>x"
+           "<SPAN ID='ZORVEKTELLMAR_END' STYLE='display: none;'></SPAN>" +
+           S("csScriptDelim") + "%&gt;" + S("csText")},
+      {"no-break space and soft hyphen show as entities", "a\xC2\xA0" "b\xC2\xAD",
+       "a" + S("csEntity") + "&amp;nbsp;" + S("csText") + "b" + S("csEntity") + "&amp;shy;" + S("csText")},
+      {"tab, line feed, carriage return", "a\t\r\nb",
+       "a<SPAN CLASS='csTab'>&nbsp;&nbsp;&nbsp;&nbsp;</SPAN></SPAN><BR><SPAN CLASS='csText'>b"},
+      {"line feed inside a tag", "<a\nb>", kTagOpen + "a<BR>b" + kTagClose},
+  };
+  for (const HtmlCase& c : cases) {
+    EXPECT_EQ(ColorizeMarkup(c.markup, "", true), kOpen + c.html + "</SPAN>") << c.name;
+  }
+}
+
+TEST(SourceTokenizerHtml, WholeDocumentCarriesTheStyleBlock) {
+  EXPECT_EQ(ColorizeMarkup("", "<STYLE>\n</STYLE>\n", false),
+            "<HTML>\n<HEAD>\n<STYLE>\n</STYLE>\n</HEAD>\n<BODY CONTENTEDITABLE='true' CLASS='csBody' NOWRAP='true'>\n" +
+                kOpen + "</SPAN>\n</BODY>\n</HTML>\n");
+}
+
+TEST(SourceTokenizerRuns, EditorTextIsTheMarkupExceptForTheShownEntities) {
+  // Broken and tricky mark-up comes back whole: the editor's text is what
+  // the next commit sends.
+  for (const std::string markup :
+       {"<%>", "<!-->", "<!--->", "<a href=\"<%=x%>\">&amp;</a>", "<? a<b ?>", "<!--<b>-->", "&x y<b>", "\tx\n<p>\n",
+        "<?xml version=\"1.0\"?>\n<wml><card id='a b'/></wml>", "ZORVEKTELLMAR_CARET"}) {
+    const CTokenizedSource source = TokenizeMarkup(markup);
+    EXPECT_EQ(source.text, markup);
+    long at = 0;
+    for (const TokenRun& run : source.runs) {
+      EXPECT_LE(at, run.start) << markup;
+      EXPECT_LE(run.start, run.end) << markup;
+      at = run.end;
+    }
+    EXPECT_LE(at, static_cast<long>(markup.size()));
+  }
+}
+
+TEST(SourceTokenizerRuns, MarkersAndPositionsMoveWithTheShownText) {
+  const std::string markup = "a\xC2\xA0" "b\r\nc<?ZORVEKTELLMAR_START ?>xy<?ZORVEKTELLMAR_END ?>z";
+  std::array<long, 2> positions = {3, static_cast<long>(markup.size())};  // before "b", the end
+  const CTokenizedSource source = TokenizeMarkup(markup, positions);
+  EXPECT_EQ(source.text, "a&nbsp;b\ncxyz");
+  EXPECT_EQ(source.caret, -1);
+  EXPECT_EQ(source.selStart, 10);
+  EXPECT_EQ(source.selEnd, 12);
+  EXPECT_EQ(positions[0], 7);
+  EXPECT_EQ(positions[1], static_cast<long>(source.text.size()));
+}
+
+TEST(SourceColors, StyleBlockHasARuleForEachClassInOrder) {
+  std::string errorFore;
+  std::string errorBack;
+  const std::string block = BuildStyleBlock(DefaultCodeColorItems(), &errorFore, &errorBack);
+  std::size_t at = 0;
+  for (const char* cls : {"csBody", "csText", "csTagName", "csAttrName", "csAttrValue", "csEntity", "csOperator",
+                          "csTagDelim", "csScriptDelim", "csScript", "csComment", "csCommentDelim"}) {
+    const std::size_t found = block.find(std::string("  .") + cls + " {", at);
+    ASSERT_NE(found, std::string::npos) << cls;
+    at = found + 1;
+  }
+  EXPECT_EQ(block.rfind("<STYLE>\n  .csBody { font: 10pt Courier; color: #000000; background-color: transparent; }\n", 0),
+            0u);
+  EXPECT_NE(block.find(".csScriptDelim { font: 10pt Courier; color: #000000; background-color: #FFFF00; }"),
+            std::string::npos);
+  EXPECT_EQ(errorFore, "#000000");
+  EXPECT_EQ(errorBack, "#DCDCDC");
+
+  // Only upper-case white is made transparent.
+  std::vector<CCodeColorItem> items = {{"Text", "Mono", "12", "#ffffff", "#123456", "csText"}};
+  EXPECT_EQ(BuildStyleBlock(items, nullptr, nullptr),
+            "<STYLE>\n  .csBody { font: 12pt Mono; color: #123456; background-color: #ffffff; }\n"
+            "  .csText { font: 12pt Mono; color: #123456; background-color: #ffffff; }\n</STYLE>\n");
+}
+
+TEST(SourceColors, EditorStylesFollowTheItems) {
+  const SourceStyleSet styles = BuildSourceStyles(DefaultCodeColorItems());
+  EXPECT_EQ(styles.classes[csTagName].foreground, "#A52A2A");
+  EXPECT_EQ(styles.classes[csTagName].background, "");  // white shows the view's own background
+  EXPECT_EQ(styles.classes[csScriptDelim].background, "#FFFF00");
+  EXPECT_EQ(styles.classes[csTab].foreground, styles.body.foreground);
+  EXPECT_EQ(styles.errorBackground, "#DCDCDC");
+}
+
+TEST(MarkupScan, FindNoCase) {
+  struct Case {
+    const char* text;
+    const char* pattern;
+    int start;
+    bool backwards;
+    int found;
+  };
+  const Case cases[] = {
+      {"abc", "", 0, false, -1},
+      {"abc", "", 2, true, -1},
+      {"see HTTP://x", "http:", 0, false, 4},
+      {"abcabc", "abc", 3, false, 3},
+      {"abcabc", "abc", 3, true, 3},
+      {"abcabc", "abc", 2, true, 0},
+      {"xabc", "bc", 1, true, -1},
+      {"file://a", "FILE://", 0, false, 0},
+      {"ab", "abc", 0, false, -1},
+      {"\xC4x \xE4x", "\xE4x", 0, false, 3},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FindNoCase(c.text, c.pattern, c.start, c.backwards), c.found) << c.text << " / " << c.pattern;
+  }
+}
+
+}  // namespace
