@@ -78,36 +78,36 @@ std::unique_ptr<CCardCanvas> MakeCard(int pageWidth, const std::vector<Line>& li
   }
   int composedTop = 0;
   int highlightTop = 0;
-  for (const Line& spec : lines) {
+  for (const Line& line : lines) {
     CCardElement& e = *card->GetNextElement();
-    e.kind = spec.link ? CCardElement::kLink : CCardElement::kText;
-    e.alignment = spec.alignment;
-    e.text = spec.text;
-    e.height = spec.height;
-    e.title = spec.title;
+    e.kind = line.link ? CCardElement::kLink : CCardElement::kText;
+    e.alignment = line.alignment;
+    e.text = line.text;
+    e.height = line.height;
+    e.title = line.title;
     e.composedTop = composedTop;
-    const int textWidth = font->Extent(spec.text).cx;
+    const int textWidth = font->Extent(line.text).cx;
     e.contentWidth = e.width = textWidth;
-    const int x = spec.alignment == CCardElement::kCenter ? (pageWidth - textWidth) / 2
-                  : spec.alignment == CCardElement::kRight ? pageWidth - textWidth
+    const int x = line.alignment == CCardElement::kCenter ? (pageWidth - textWidth) / 2
+                  : line.alignment == CCardElement::kRight ? pageWidth - textWidth
                                                            : 0;
-    DrawText(card->ComposedBitmap(), font.get(), x, composedTop, spec.text, kBlack, kWhite);
-    if (spec.link) card->ReplaceTask(e, std::make_unique<CTask>(CTask::kGo, "#next", "", "", ""));
-    if (spec.link || !spec.rows.empty()) {
+    DrawText(card->ComposedBitmap(), font.get(), x, composedTop, line.text, kBlack, kWhite);
+    if (line.link) card->ReplaceTask(e, std::make_unique<CTask>(CTask::kGo, "#next", "", "", ""));
+    if (line.link || !line.rows.empty()) {
       e.selectable = 1;
-      e.select = spec.rows.empty() ? 0 : 1;
-      e.wrapMode = spec.rows.empty() ? CCardElement::kWrap : CCardElement::kNoWrap;
-      e.rowCount = 1 + static_cast<int>(spec.rows.size());
+      e.select = line.rows.empty() ? 0 : 1;
+      e.wrapMode = line.rows.empty() ? CCardElement::kWrap : CCardElement::kNoWrap;
+      e.rowCount = 1 + static_cast<int>(line.rows.size());
       e.highlightTop = highlightTop;
       for (int r = 0; r < e.rowCount; ++r) {
-        const std::string& rowText = r == 0 ? spec.text : spec.rows[static_cast<std::size_t>(r - 1)];
+        const std::string& rowText = r == 0 ? line.text : line.rows[static_cast<std::size_t>(r - 1)];
         card->HighlightBitmap().FillRect(
-            tellmar::canvas::Rect::FromSize(0, highlightTop, pageWidth, spec.height), kBlack);
+            tellmar::canvas::Rect::FromSize(0, highlightTop, pageWidth, line.height), kBlack);
         DrawText(card->HighlightBitmap(), font.get(), r == 0 ? x : 0, highlightTop, rowText, kWhite, kBlack);
-        highlightTop += spec.height;
+        highlightTop += line.height;
       }
     }
-    composedTop += spec.height;
+    composedTop += line.height;
   }
   return card;
 }
