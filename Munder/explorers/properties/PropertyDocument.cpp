@@ -1,0 +1,24 @@
+// The page document's adapter for property rows.
+#include "explorers/PropertyDocument.h"
+
+#include "model/page/MunderDoc.h"
+#include "model/page/MunderView.h"
+#include "model/project/ProjectItem.h"
+
+void CMunderDocProperties::CommitDomChanges() { document_.CommitDomChanges(); }
+
+const CScriptLibrary& CMunderDocProperties::GetScripts() const { return document_.GetScripts(); }
+
+std::string CMunderDocProperties::GetPlatformId() const {
+  CProjectItem* item = document_.GetItem();
+  return item != nullptr ? item->GetPlatformID() : std::string();
+}
+
+CProjectItem* CMunderDocProperties::GetItem() const { return document_.GetItem(); }
+
+BOOL CMunderDocProperties::FindToolObject(const std::string& id, IMunderTool** tool) {
+  if (tool == nullptr) return FALSE;
+  *tool = nullptr;
+  auto* finder = dynamic_cast<IToolObjectFinder*>(document_.GetDesignView());
+  return finder != nullptr ? finder->FindToolObject(id, tool) : FALSE;
+}
