@@ -1,6 +1,8 @@
 // The path of sources for the shown node, the platform cache, and edits whose commit empties the explorer.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "PropertyTestSupport.h"
 #include "explorers/PropertyGridRules.h"
 #include "explorers/PropertyPath.h"
@@ -93,6 +95,41 @@ TEST_F(PropertyPathTest, AnEditWhoseCommitClearsTheExplorerIsSafe) {
   EXPECT_TRUE(path.GetSources().empty());
   EXPECT_EQ(clearing.commits.size(), 1u);
   EXPECT_EQ(Select("/wml/card").GetAttribute("title"), "b");
+}
+
+// Like the page document, a commit parses the page into a new DOM.
+class ReparsingDocument : public FakePropertyDocument {
+ public:
+  explicit ReparsingDocument(CXmlDocument& dom) : FakePropertyDocument(dom), dom_(dom) {}
+  void CommitDomChanges() override {
+    FakePropertyDocument::CommitDomChanges();
+    ASSERT_EQ(dom_.LoadXml(commits.back(), FALSE), S_OK);
+    ASSERT_EQ(dom_.LoadRootElement(), S_OK);
+  }
+
+ private:
+  CXmlDocument& dom_;
+};
+
+TEST_F(PropertyPathTest, AfterACommitTheRowsWriteIntoTheNewDom) {
+  ReparsingDocument reparsing(dom);
+  ASSERT_EQ(dom.LoadXml("<wml><card/><card title=\"a\"><p/></card></wml>", FALSE), S_OK);
+  ASSERT_EQ(dom.LoadRootElement(), S_OK);
+  path.Show(&reparsing, Select("/wml/card[2]/p"));
+  auto rowOf = [&](size_t source, const std::string& name) -> CPropertyRow& {
+    for (CPropertyRow* row : path.GetSources().at(source)->GetRows()) {
+      if (row->GetName() == name) return *row;
+    }
+    throw std::runtime_error("no row " + name);
+  };
+  EXPECT_TRUE(path.SetRowValue(rowOf(1, "title"), "b"));
+  EXPECT_EQ(path.GetSources().size(), 3u);
+  EXPECT_EQ(path.GetNode(), Select("/wml/card[2]/p"));
+  EXPECT_TRUE(path.SetRowValue(rowOf(1, "id"), "c2"));
+  EXPECT_EQ(Select("/wml/card[2]").GetAttribute("title"), "b");
+  EXPECT_EQ(Select("/wml/card[2]").GetAttribute("id"), "c2");
+  EXPECT_FALSE(path.SetRowValue(rowOf(1, "id"), "c2"));  // unchanged: no commit, nothing to follow
+  EXPECT_EQ(reparsing.commits.size(), 2u);
 }
 
 TEST(PropertyGridRulesTest, ValueChoices) {

@@ -34,6 +34,7 @@ class FakePropertyDocument : public IPropertyDocument {
     return *tool != nullptr ? TRUE : FALSE;
   }
   CMunderDoc* GetMunderDoc() const override { return nullptr; }
+  xml::Node GetDomRoot() const override { return dom_.GetDomDocument().AsNode(); }
 
   std::string platformId = "wap:1.1";
   std::string toolId;

@@ -3,15 +3,19 @@
 
 #include "model/page/MunderDoc.h"
 #include "model/page/MunderView.h"
-#include "model/project/ProjectItem.h"
+#include "model/project/PageEntry.h"
 
 void CMunderDocProperties::CommitDomChanges() { document_.CommitDomChanges(); }
 
 const CScriptLibrary& CMunderDocProperties::GetScripts() const { return document_.GetScripts(); }
 
 std::string CMunderDocProperties::GetPlatformId() const {
-  CProjectItem* item = document_.GetItem();
-  return item != nullptr ? item->GetPlatformID() : std::string();
+  IPageEntry* entry = document_.GetEntry();
+  return entry != nullptr ? entry->GetPlatformID() : std::string();
+}
+
+tellmar::xml::Node CMunderDocProperties::GetDomRoot() const {
+  return document_.GetXmlDocument().GetDomDocument().AsNode();
 }
 
 CProjectItem* CMunderDocProperties::GetItem() const { return document_.GetItem(); }

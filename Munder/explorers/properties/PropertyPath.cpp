@@ -34,12 +34,47 @@ void CPropertyPath::Clear() {
   DropSources();
   document_ = nullptr;
   node_ = Node();
+  route_.clear();
+}
+
+namespace {
+
+std::vector<size_t> RouteTo(const Node& node) {
+  std::vector<size_t> route;
+  for (Node at = node; !at.IsNull() && !at.Parent().IsNull(); at = at.Parent()) {
+    size_t index = 0;
+    for (Node before = at.PreviousSibling(); !before.IsNull(); before = before.PreviousSibling()) ++index;
+    route.insert(route.begin(), index);
+  }
+  return route;
+}
+
+Node Follow(Node at, const std::vector<size_t>& route) {
+  for (size_t index : route) {
+    at = at.FirstChild();
+    for (size_t i = 0; i < index && !at.IsNull(); ++i) at = at.NextSibling();
+    if (at.IsNull()) break;
+  }
+  return at;
+}
+
+}  // namespace
+
+bool CPropertyPath::FollowCommit() {
+  if (document_ == nullptr || node_.IsNull()) return false;
+  const Node root = document_->GetDomRoot();
+  if (root.IsNull() || node_.IsSameDocument(root)) return false;
+  const Node moved = Follow(root, route_);
+  if (moved.IsNull() || moved.Name() != node_.Name()) return false;
+  Show(document_, moved);
+  return true;
 }
 
 void CPropertyPath::Show(IPropertyDocument* document, const Node& node) {
   DropSources();
   node_ = node;
   document_ = document;
+  route_ = RouteTo(node);
   if (node.IsNull()) return;
   const std::string platformId = document != nullptr ? document->GetPlatformId() : std::string();
   if (descriptions_ == nullptr || strcasecmp(platformId.c_str(), platformId_.c_str()) != 0) {
@@ -67,16 +102,18 @@ void CPropertyPath::Show(IPropertyDocument* document, const Node& node) {
 }
 
 template <typename Edit>
-void CPropertyPath::Guarded(Edit edit) {
+bool CPropertyPath::Guarded(Edit edit) {
   ++editing_;
   edit();
+  const bool rebuilt = FollowCommit();
   if (--editing_ == 0) retired_.clear();
+  return rebuilt;
 }
 
-void CPropertyPath::SetRowValue(CPropertyRow& row, const std::string& text) {
-  Guarded([&] { row.SetValue(text); });
+bool CPropertyPath::SetRowValue(CPropertyRow& row, const std::string& text) {
+  return Guarded([&] { row.SetValue(text); });
 }
 
-void CPropertyPath::DoRowAction(CPropertyRow& row) {
-  Guarded([&] { row.DoAction(); });
+bool CPropertyPath::DoRowAction(CPropertyRow& row) {
+  return Guarded([&] { row.DoAction(); });
 }

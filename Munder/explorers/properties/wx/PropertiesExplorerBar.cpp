@@ -74,7 +74,12 @@ BOOL CPropertiesExplorerBar::Create(wxWindow* parent, DWORD style) {
   helpText_ = new wxStaticText(this, kHelpTextId, "", wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
   helpText_->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
   grid_ = new CPropertyGrid(this, kGridId, path_, dialogs_, nameText_, helpText_);
+  grid_->SetOnRebuilt([this] { FollowRebuild(); });
   pathBox_->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { ShowSource(); });
+  Bind(wxEVT_LEFT_DOWN, &CPropertiesExplorerBar::OnMouse, this);
+  Bind(wxEVT_LEFT_UP, &CPropertiesExplorerBar::OnMouse, this);
+  Bind(wxEVT_MOTION, &CPropertiesExplorerBar::OnMouse, this);
+  Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { draggingHelp_ = false; });
   Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
     LayoutChildren();
     event.Skip();
@@ -93,14 +98,42 @@ void CPropertiesExplorerBar::LayoutChildren() {
   if (helpPaneHeight_ == 0) helpPaneHeight_ = nameLine + frame + helpLine * 5 / 2 + frame;
   const int pathHeight = pathBox_->GetBestSize().y;
   pathBox_->SetSize(5, frame, std::max(0, client.x - 10), pathHeight);
-  const int minGridBottom = 5 * frame + pathHeight + CPropertyGrid::kItemHeight;
-  const int helpTop = std::max(client.y - helpPaneHeight_, minGridBottom);
+  minGridBottom_ = 5 * frame + pathHeight + CPropertyGrid::kItemHeight;
+  minHelpPaneHeight_ = nameLine + helpLine + frame;
+  const int helpTop = std::max(client.y - helpPaneHeight_, minGridBottom_);
+  helpTop_ = helpTop;
   nameText_->SetSize(5, helpTop, std::max(0, client.x - 10), nameLine);
   helpText_->SetSize(5, helpTop + nameLine + frame, std::max(0, client.x - 10),
                      std::max(0, client.y - frame - (helpTop + nameLine + frame)));
   const int gridTop = frame + pathHeight + 2 * frame + 5;
   grid_->SetSize(5, gridTop, std::max(0, client.x - 10), std::max(0, helpTop - frame - 5 - gridTop));
   helpText_->Wrap(std::max(10, client.x - 10));
+}
+
+bool CPropertiesExplorerBar::MoveHelpPane(int y) {
+  const int height = GetClientSize().y - y;
+  if (y < minGridBottom_ || height < minHelpPaneHeight_) return false;
+  helpPaneHeight_ = height;
+  LayoutChildren();
+  Refresh();
+  return true;
+}
+
+void CPropertiesExplorerBar::OnMouse(wxMouseEvent& event) {
+  // The boundary lies in the gap between the grid's bottom and the help pane.
+  const int boundary = grid_->GetRect().GetBottom() + 5;
+  const bool near = std::abs(event.GetY() - boundary) <= 3;
+  if (event.LeftDown() && near) {
+    draggingHelp_ = true;
+    CaptureMouse();
+  } else if (draggingHelp_ && event.Dragging()) {
+    (void)MoveHelpPane(event.GetY());
+  } else if (draggingHelp_ && event.LeftUp()) {
+    draggingHelp_ = false;
+    if (HasCapture()) ReleaseMouse();
+  }
+  SetCursor(near || draggingHelp_ ? wxCursor(wxCURSOR_SIZENS) : wxNullCursor);
+  event.Skip();
 }
 
 wxString CPropertiesExplorerBar::EntryText(int index) const {
@@ -140,6 +173,19 @@ void CPropertiesExplorerBar::FillPathBox() {
   if (sources.empty()) return;
   pathBox_->SetSelection(static_cast<int>(sources.size()) - 1);
   ShowSource();
+}
+
+void CPropertiesExplorerBar::FollowRebuild() {
+  const int entry = pathBox_->GetSelection();
+  const int row = grid_->GetCurrentRow();
+  pathBox_->Clear();
+  grid_->Reset();
+  FillPathBox();
+  if (entry >= 0 && entry < static_cast<int>(pathBox_->GetCount())) {
+    pathBox_->SetSelection(entry);
+    ShowSource();
+  }
+  grid_->SetCurrentRow(row);
 }
 
 void CPropertiesExplorerBar::ShowSource() {

@@ -225,7 +225,7 @@ void CPropertyGrid::Commit(const wxString& text) {
   CPropertyRow* row = GetCurrent();
   if (row == nullptr) return;
   // The commit may rebuild or clear the grid: nothing of the row is used after it.
-  path_.SetRowValue(*row, text.utf8_string());
+  if (path_.SetRowValue(*row, text.utf8_string()) && onRebuilt_) onRebuilt_();
   Refresh();
 }
 
@@ -239,6 +239,14 @@ void CPropertyGrid::CommitFrom(wxWindow* editor) {
 
 void CPropertyGrid::OnSelect(wxCommandEvent& event) {
   current_ = event.GetSelection();
+  ShowEditor();
+  Refresh();
+}
+
+void CPropertyGrid::SetCurrentRow(int row) {
+  if (GetRow(row) == nullptr) return;
+  current_ = row;
+  SetSelection(row);
   ShowEditor();
   Refresh();
 }
@@ -330,7 +338,7 @@ void CPropertyGrid::OnBrowse() {
       }
       break;
     case kRowToolAction:
-      path_.DoRowAction(*row);
+      if (path_.DoRowAction(*row) && onRebuilt_) onRebuilt_();
       break;
     default:
       break;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/WinTypes.h"
+#include "xml/Node.h"
 
 class CMunderDoc;
 class CProjectItem;
@@ -22,7 +23,7 @@ class IPropertyDocument {
   virtual void CommitDomChanges() = 0;
   /// The page's server-script kinds.
   virtual const CScriptLibrary& GetScripts() const = 0;
-  /// The platform id of the page's project item; empty without one.
+  /// The platform id of the page's project entry; empty without one.
   virtual std::string GetPlatformId() const = 0;
   /// The page's project item, or nullptr.
   virtual CProjectItem* GetItem() const = 0;
@@ -31,6 +32,9 @@ class IPropertyDocument {
   virtual BOOL FindToolObject(const std::string& id, IMunderTool** tool) = 0;
   /// The page document behind, or nullptr.
   virtual CMunderDoc* GetMunderDoc() const = 0;
+  /// The document node of the page's DOM as it is now (each commit parses
+  /// the page into a new one).
+  virtual tellmar::xml::Node GetDomRoot() const = 0;
 };
 
 /// What the design view offers for inserted tools: the tool object behind
@@ -56,6 +60,7 @@ class CMunderDocProperties final : public IPropertyDocument {
   /// Asks the design view when it implements IToolObjectFinder.
   BOOL FindToolObject(const std::string& id, IMunderTool** tool) override;
   CMunderDoc* GetMunderDoc() const override { return &document_; }
+  tellmar::xml::Node GetDomRoot() const override;
 
  private:
   CMunderDoc& document_;

@@ -37,9 +37,11 @@ class CPropertyPath {
 
   /// Gives a row its edited value, or runs its action. While it runs, a
   /// Clear or Show that the commit causes keeps the old rows alive until
-  /// the edit has returned.
-  void SetRowValue(CPropertyRow& row, const std::string& text);
-  void DoRowAction(CPropertyRow& row);
+  /// the edit has returned. A commit parses the page into a new DOM: the
+  /// path is then built again over the same place of the new one, so that
+  /// the next edit does not go to the old DOM. True when it was rebuilt.
+  bool SetRowValue(CPropertyRow& row, const std::string& text);
+  bool DoRowAction(CPropertyRow& row);
 
   const std::vector<std::unique_ptr<CPropertySource>>& GetSources() const { return sources_; }
   IPropertyDocument* GetDocument() const { return document_; }
@@ -49,8 +51,11 @@ class CPropertyPath {
 
  private:
   void DropSources();
+  // Shows the node at route_ of the page's current DOM when the shown node
+  // belongs to an older one; true when it did.
+  bool FollowCommit();
   template <typename Edit>
-  void Guarded(Edit edit);
+  bool Guarded(Edit edit);
 
   DescriptionLookup lookup_;
   std::vector<std::unique_ptr<CPropertySource>> sources_;
@@ -59,6 +64,8 @@ class CPropertyPath {
   int editing_ = 0;
   IPropertyDocument* document_ = nullptr;
   tellmar::xml::Node node_;
+  // The child indexes from the document node down to node_.
+  std::vector<size_t> route_;
   CElementPropertiesDocument* descriptions_ = nullptr;
   std::string platformId_;
 };

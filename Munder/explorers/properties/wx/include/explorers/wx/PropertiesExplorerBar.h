@@ -47,6 +47,11 @@ class CPropertiesExplorerBar : public CBaseControlBar, public IPropertiesExplore
   wxOwnerDrawnComboBox* PathBox() const { return pathBox_; }
   wxStaticText* NameText() const { return nameText_; }
   wxStaticText* HelpText() const { return helpText_; }
+  /// The top of the help pane; dragging the boundary above it moves it.
+  int GetHelpPaneTop() const { return helpTop_; }
+  /// Moves the help pane's top to `y` when the grid keeps its minimum
+  /// height and the pane its own; false (nothing moves) otherwise.
+  bool MoveHelpPane(int y);
   /// The path box's text of an entry: the friendly name when the user's
   /// Settings\UseFriendlyNames reads "yes" now, else the name.
   wxString EntryText(int index) const;
@@ -54,6 +59,8 @@ class CPropertiesExplorerBar : public CBaseControlBar, public IPropertiesExplore
  private:
   void LayoutChildren();
   void FillPathBox();
+  // After a commit rebuilt the path: the same path entry and row again.
+  void FollowRebuild();
 
   CPropertyDialogs ownDialogs_;
   IPropertyDialogs& dialogs_;
@@ -63,5 +70,11 @@ class CPropertiesExplorerBar : public CBaseControlBar, public IPropertiesExplore
   wxOwnerDrawnComboBox* pathBox_ = nullptr;
   wxStaticText* nameText_ = nullptr;
   wxStaticText* helpText_ = nullptr;
+  void OnMouse(wxMouseEvent& event);
+
   int helpPaneHeight_ = 0;
+  int helpTop_ = 0;
+  int minGridBottom_ = 0;
+  int minHelpPaneHeight_ = 0;
+  bool draggingHelp_ = false;
 };

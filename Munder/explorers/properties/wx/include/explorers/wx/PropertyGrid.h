@@ -3,6 +3,7 @@
 
 #include <wx/vlbox.h>
 
+#include <functional>
 #include <vector>
 
 #include "explorers/PropertySource.h"
@@ -49,6 +50,10 @@ class CPropertyGrid : public wxVListBox, public IPropertyRowList {
   void MoveCurrent(bool up);
 
   int GetCurrentRow() const { return current_; }
+  /// Makes `row` the current row and shows its editor.
+  void SetCurrentRow(int row);
+  /// Runs after an edit whose commit rebuilt the path (the rows are new).
+  void SetOnRebuilt(std::function<void()> onRebuilt) { onRebuilt_ = std::move(onRebuilt); }
   CPropertyRow* GetRow(int index) const;
   CPropertyRow* GetCurrent() const { return GetRow(current_); }
   int GetSplitter() const { return splitter_; }
@@ -96,6 +101,7 @@ class CPropertyGrid : public wxVListBox, public IPropertyRowList {
   int splitter_ = 0;
   bool editing_ = false;
   bool dragging_ = false;
+  std::function<void()> onRebuilt_;
   wxComboBox* combo_ = nullptr;
   wxTextCtrl* text_ = nullptr;
   wxTextCtrl* link_ = nullptr;
