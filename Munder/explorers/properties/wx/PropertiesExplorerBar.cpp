@@ -152,10 +152,17 @@ void CPropertiesExplorerBar::Show() {
 }
 
 void CPropertiesExplorerBar::ShowNode(CMunderDoc* document, const tellmar::xml::Node& node) {
-  // The adapter of the previous page goes once nothing refers to it any more.
-  auto adapter = document != nullptr ? std::make_unique<CMunderDocProperties>(*document) : nullptr;
-  ShowPropertyNode(adapter.get(), node);
-  document_ = std::move(adapter);
+  if (document == nullptr) {
+    ShowPropertyNode(nullptr, node);
+    return;
+  }
+  if (document_ == nullptr || document_->GetMunderDoc() != document) {
+    // A row of the previous page may still be running (a tool's dialog turns
+    // the event loop): its adapter stays until the next page replaces this one.
+    previousDocument_ = std::move(document_);
+    document_ = std::make_unique<CMunderDocProperties>(*document);
+  }
+  ShowPropertyNode(document_.get(), node);
 }
 
 void CPropertiesExplorerBar::ShowPropertyNode(IPropertyDocument* document, const tellmar::xml::Node& node) {

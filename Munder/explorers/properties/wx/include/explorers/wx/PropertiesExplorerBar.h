@@ -66,6 +66,7 @@ class CPropertiesExplorerBar : public CBaseControlBar, public IPropertiesExplore
   IPropertyDialogs& dialogs_;
   CPropertyPath path_;
   std::unique_ptr<CMunderDocProperties> document_;
+  std::unique_ptr<CMunderDocProperties> previousDocument_;
   CPropertyGrid* grid_ = nullptr;
   wxOwnerDrawnComboBox* pathBox_ = nullptr;
   wxStaticText* nameText_ = nullptr;
