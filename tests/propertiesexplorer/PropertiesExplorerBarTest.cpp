@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "PageDocFixture.h"
+#include "PropertyTestSupport.h"
 #include "WxTestSupport.h"
 #include "explorers/PropertyDocument.h"
 #include "explorers/wx/PropertiesExplorerBar.h"
@@ -67,7 +68,11 @@ class PropertiesBarTest : public PageDocTest {
     dock_ = std::make_unique<CDockManager>(frame_);
     auto* page = new wxTextCtrl(frame_, wxID_ANY, "page", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
     dock_->AddPane(page, wxAuiPaneInfo().Name("page").CenterPane());
-    bar_ = new CPropertiesExplorerBar(&dialogs_);
+    ASSERT_EQ(fixtureDescriptions_.Load(PropertyFixture("attributes.xml")), S_OK);
+    // The catalogue's descriptions, and for the platform "fixture" the test's own.
+    bar_ = new CPropertiesExplorerBar(&dialogs_, [this](const std::string& id) -> CElementPropertiesDocument* {
+      return id == "fixture" ? &fixtureDescriptions_ : CatalogueAttributeDescriptions(id);
+    });
     bar_->Sizes().Set(ui::BarOrientation::Vertical, {320, 500});
     ASSERT_TRUE(bar_->Create(frame_, WS_VISIBLE | CBRS_ALIGN_LEFT | CBRS_SIZE_DYNAMIC));
     dock_->Update();
@@ -134,6 +139,7 @@ class PropertiesBarTest : public PageDocTest {
     return text;
   }
 
+  CElementPropertiesDocument fixtureDescriptions_;
   RecordingFrame frame;
   FakeClock clock_;
   ScriptedDialogs dialogs_;
@@ -325,6 +331,37 @@ TEST_F(PropertiesBarTest, TheColumnSplitterStaysTenPixelsFromEitherSide) {
   EXPECT_EQ(Grid().GetSplitter(), 10);
   Grid().SetSplitter(width + 50);
   EXPECT_EQ(Grid().GetSplitter(), width - 10);
+}
+
+TEST_F(PropertiesBarTest, TheColourButtonShowsItsChoiceAndGivesItToTheRow) {
+  CXmlDocument dom;
+  ASSERT_EQ(dom.LoadXml("<wml><card bgcolor=\"#102030\"/></wml>", FALSE), S_OK);
+  ASSERT_EQ(dom.LoadRootElement(), S_OK);
+  FakePropertyDocument page(dom);
+  page.platformId = "fixture";
+  bar_->ShowPropertyNode(&page, *dom.GetRootElement().SelectSingleNode("/wml/card"));
+  Pump();
+  Choose(RowIndex("bgcolor"));
+  CColorButton* button = Grid().ColorButton();
+  ASSERT_TRUE(button->IsShown());
+  EXPECT_TRUE(Grid().TextField()->IsShown());
+  EXPECT_EQ(button->GetColorString(), "#102030");
+  EXPECT_EQ(button->GetDefaultText(), "Current (#102030)");
+  EXPECT_LE(Grid().TextField()->GetRect().GetRight(), button->GetRect().GetLeft());
+  SaveScreenshot("properties-colour");
+
+  // Moving through the palette shows each colour in the field; accepting writes it.
+  button->OpenPopup();
+  Pump();
+  button->OnPopupMessage(ui::ColorNotification::SelChange, COLORREF{0x0000FF});
+  EXPECT_EQ(Grid().TextField()->GetValue(), "#FF0000");
+  EXPECT_TRUE(page.commits.empty());
+  button->OnPopupMessage(ui::ColorNotification::SelEndOk, COLORREF{0x0000FF});
+  Pump();
+  EXPECT_EQ(dom.GetRootElement().SelectSingleNode("/wml/card")->GetAttribute("bgcolor"), "#FF0000");
+  EXPECT_EQ(page.commits.size(), 1u);
+  EXPECT_TRUE(button->IsShown());  // the editor is shown again
+  bar_->Clear();
 }
 
 TEST_F(PropertiesBarTest, TheHelpPaneIsDraggedWithinItsLimits) {

@@ -54,8 +54,10 @@ class CPathBox : public wxOwnerDrawnComboBox {
 
 }  // namespace
 
-CPropertiesExplorerBar::CPropertiesExplorerBar(IPropertyDialogs* dialogs)
-    : CBaseControlBar(TRUE, FALSE, TRUE), dialogs_(dialogs != nullptr ? *dialogs : ownDialogs_) {}
+CPropertiesExplorerBar::CPropertiesExplorerBar(IPropertyDialogs* dialogs, CPropertyPath::DescriptionLookup lookup)
+    : CBaseControlBar(TRUE, FALSE, TRUE),
+      dialogs_(dialogs != nullptr ? *dialogs : ownDialogs_),
+      path_(std::move(lookup)) {}
 
 CPropertiesExplorerBar::~CPropertiesExplorerBar() {
   // The grid holds row pointers: empty it before the sources go.

@@ -22,8 +22,11 @@ class CPropertiesExplorerBar : public CBaseControlBar, public IPropertiesExplore
   static constexpr UINT kBarId = 32827;
   enum : int { kGridId = 1125, kPathBoxId = 1126, kNameTextId = 1127, kHelpTextId = 1128 };
 
-  /// `dialogs` (not owned; null for the program's own) answers the grid's "..." button.
-  explicit CPropertiesExplorerBar(IPropertyDialogs* dialogs = nullptr);
+  /// `dialogs` (not owned; null for the program's own) answers the grid's
+  /// "..." button; `lookup` finds a platform's attribute descriptions (by
+  /// default in the application's catalogue).
+  explicit CPropertiesExplorerBar(IPropertyDialogs* dialogs = nullptr,
+                                  CPropertyPath::DescriptionLookup lookup = CatalogueAttributeDescriptions);
   ~CPropertiesExplorerBar() override;
 
   /// Creates the bar with its caption and close button, docked as `style` says.
