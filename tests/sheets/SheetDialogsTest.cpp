@@ -60,7 +60,11 @@ TEST_F(SheetDialogsTest, TaskSheetsLoadTheirElementAndStoreEdits) {
   CAnchorData anchor;
   anchor.ReadElement(At("//anchor"), helper);
   {
-    CTaskSheetDialog dialog(nullptr, anchor, prompter, ProjectFolder());
+    auto chooser = [](const std::string& href) -> std::optional<std::string> {
+      EXPECT_EQ(href, "index.wml");
+      return "news.wml";
+    };
+    CTaskSheetDialog dialog(nullptr, anchor, prompter, chooser);
     EXPECT_EQ(dialog.GetTitle(), "Anchor Properties");
     Show(dialog, "sheet-anchor-general");
     EXPECT_EQ(Find<wxTextCtrl>(dialog, kIdTitle)->GetValue(), "Home");
@@ -73,15 +77,21 @@ TEST_F(SheetDialogsTest, TaskSheetsLoadTheirElementAndStoreEdits) {
     EXPECT_TRUE(Find<CGridListCtrl>(dialog, kIdPostFields)->IsEnabled());
     EXPECT_EQ(Find<CGridListCtrl>(dialog, kIdPostFields)->GetRowCount(), 1);
     Find<wxTextCtrl>(dialog, kIdTitle)->ChangeValue("Start");
+    // "..." keeps what was typed and takes the chosen link as destination.
+    wxCommandEvent browse(wxEVT_BUTTON, kIdBrowse);
+    Find<wxButton>(dialog, kIdBrowse)->GetEventHandler()->ProcessEvent(browse);
+    EXPECT_EQ(Find<wxTextCtrl>(dialog, kIdDestination)->GetValue(), "news.wml");
+    EXPECT_EQ(Find<wxTextCtrl>(dialog, kIdTitle)->GetValue(), "Start");
     dialog.StoreRecord();
   }
   EXPECT_EQ(anchor.m_strTitle, "Start");
+  EXPECT_EQ(anchor.task.m_strHref, "news.wml");
   EXPECT_EQ(anchor.m_postFields, (CGridRowList{{"from", "contact"}}));
 
   CAssignKeyData key;
   key.ReadElement(At("//do"), helper);
   {
-    CTaskSheetDialog dialog(nullptr, key, prompter, ProjectFolder());
+    CTaskSheetDialog dialog(nullptr, key, prompter);
     Show(dialog, "sheet-key-general");
     EXPECT_EQ(Find<wxChoice>(dialog, kIdKey)->GetStringSelection(), "accept");
     EXPECT_EQ(Find<wxTextCtrl>(dialog, kIdLabel)->GetValue(), "Send");
@@ -103,7 +113,7 @@ TEST_F(SheetDialogsTest, TaskSheetsLoadTheirElementAndStoreEdits) {
   CAssignEventData event;
   event.ReadElement(At("//onevent"), helper);
   {
-    CTaskSheetDialog dialog(nullptr, event, prompter, ProjectFolder());
+    CTaskSheetDialog dialog(nullptr, event, prompter);
     Show(dialog, "sheet-event-general");
     EXPECT_EQ(Find<wxChoice>(dialog, kIdEvent)->GetStringSelection(), "onenterforward");
     EXPECT_TRUE(Find<wxRadioButton>(dialog, kIdRefresh)->GetValue());
@@ -113,7 +123,7 @@ TEST_F(SheetDialogsTest, TaskSheetsLoadTheirElementAndStoreEdits) {
   CTimerData timer;
   timer.ReadElement(At("//timer"), helper);
   {
-    CTaskSheetDialog dialog(nullptr, timer, prompter, ProjectFolder());
+    CTaskSheetDialog dialog(nullptr, timer, prompter);
     Show(dialog, "sheet-timer-general");
     EXPECT_EQ(Find<wxTextCtrl>(dialog, kIdDuration)->GetValue(), "300");
     for (int id : {kIdGo, kIdPrev, kIdRefresh, kIdNoop}) EXPECT_FALSE(Find<wxRadioButton>(dialog, id)->GetValue());

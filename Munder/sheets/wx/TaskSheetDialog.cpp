@@ -6,7 +6,6 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
-#include <filesystem>
 #include <iterator>
 
 #include "sheets/wx/SheetControls.h"
@@ -32,11 +31,11 @@ std::vector<CGridColumn> NameValueColumns() {
 }  // namespace
 
 CTaskSheetDialog::CTaskSheetDialog(wxWindow* parent, CTaskSheetData& record, IPrompter& prompter,
-                                   std::string pageFolder)
+                                   LinkChooser chooseLink)
     : wxDialog(parent, wxID_ANY, Wide(CaptionOf(record) + " Properties")),
       record_(record),
       prompter_(prompter),
-      pageFolder_(std::move(pageFolder)),
+      chooseLink_(std::move(chooseLink)),
       anchor_(dynamic_cast<CAnchorData*>(&record)),
       key_(dynamic_cast<CAssignKeyData*>(&record)),
       event_(dynamic_cast<CAssignEventData*>(&record)),
@@ -168,18 +167,11 @@ void CTaskSheetDialog::UpdateGrids() {
 }
 
 void CTaskSheetDialog::OnBrowse(wxCommandEvent&) {
-  FileDialogRequest request;
-  request.initialFolder = pageFolder_;
-  request.fileMustExist = true;
-  request.title = "Destination";
-  auto chosen = prompter_.ChooseFiles(request);
-  if (!chosen || chosen->empty()) return;
+  if (!chooseLink_) return;
+  const auto link = chooseLink_(Narrow(destination_->GetValue()));
+  if (!link) return;
   StoreRecord();
-  std::error_code error;
-  const auto relative = std::filesystem::path(chosen->front()).lexically_relative(pageFolder_);
-  const std::string text = relative.empty() || relative.native().starts_with("..") ? chosen->front()
-                                                                                   : relative.generic_string();
-  record_.task.m_strHref = text;
+  record_.task.m_strHref = *link;
   LoadTask();
 }
 

@@ -6,9 +6,8 @@
 #include "sheets/wx/TaskSheetDialog.h"
 
 bool CWxSheetRunner::RunTask(CTaskSheetData& data) {
-  // The dialog edits a copy through the record's own type; Cancel leaves
-  // `data` as it was because OK alone stores into it.
-  CTaskSheetDialog dialog(parent_, data, prompter_, pageFolder_);
+  // OK alone stores the controls into `data`; Cancel leaves it as it was.
+  CTaskSheetDialog dialog(parent_, data, prompter_, chooseLink_);
   return dialog.ShowModal() == wxID_OK;
 }
 

@@ -8,6 +8,8 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "sheets/ElementSheetData.h"
@@ -42,9 +44,11 @@ enum : int {
 /// them back (Cancel leaves the record alone).
 class CTaskSheetDialog : public wxDialog {
  public:
-  /// `pageFolder`: where "..." starts choosing a destination, and what a
-  /// chosen file is made relative to.
-  CTaskSheetDialog(wxWindow* parent, CTaskSheetData& record, IPrompter& prompter, std::string pageFolder);
+  /// What "..." runs: the link chooser, given the destination shown now;
+  /// the chosen link, or nothing when the user cancelled.
+  using LinkChooser = std::function<std::optional<std::string>(const std::string& href)>;
+
+  CTaskSheetDialog(wxWindow* parent, CTaskSheetData& record, IPrompter& prompter, LinkChooser chooseLink = {});
 
   /// Stores every control into the record (what OK does).
   void StoreRecord();
@@ -63,7 +67,7 @@ class CTaskSheetDialog : public wxDialog {
 
   CTaskSheetData& record_;
   IPrompter& prompter_;
-  std::string pageFolder_;
+  LinkChooser chooseLink_;
   CAnchorData* anchor_;
   CAssignKeyData* key_;
   CAssignEventData* event_;

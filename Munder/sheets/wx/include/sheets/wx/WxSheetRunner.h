@@ -3,19 +3,22 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "sheets/ElementSheets.h"
+#include "sheets/wx/TaskSheetDialog.h"
 
 class wxWindow;
 class IPrompter;
 
-/// Runs the wx dialogs modally. `showSource` is the page window's way of
+/// Runs the wx dialogs modally. `chooseLink` is what the task sheets' "..."
+/// runs (see MakeSelectLinkChooser); `showSource` is the page window's way of
 /// showing its source view with the focus (the frame owns that).
 class CWxSheetRunner : public ISheetRunner {
  public:
-  CWxSheetRunner(wxWindow* parent, IPrompter& prompter, std::string pageFolder,
+  CWxSheetRunner(wxWindow* parent, IPrompter& prompter, CTaskSheetDialog::LinkChooser chooseLink = {},
                  std::function<void(CMunderDoc&)> showSource = {})
-      : parent_(parent), prompter_(prompter), pageFolder_(std::move(pageFolder)), showSource_(std::move(showSource)) {}
+      : parent_(parent), prompter_(prompter), chooseLink_(std::move(chooseLink)), showSource_(std::move(showSource)) {}
 
   bool RunAnchorSheet(CAnchorData& data) override { return RunTask(data); }
   bool RunAssignKeySheet(CAssignKeyData& data) override { return RunTask(data); }
@@ -33,6 +36,6 @@ class CWxSheetRunner : public ISheetRunner {
 
   wxWindow* parent_;
   IPrompter& prompter_;
-  std::string pageFolder_;
+  CTaskSheetDialog::LinkChooser chooseLink_;
   std::function<void(CMunderDoc&)> showSource_;
 };
