@@ -18,6 +18,7 @@ class ProjectItemTree {
   ProjectItemTree(IItemTree& tree, CProjectDocument& project) : tree_(tree), project_(project) {}
 
   IItemTree& Tree() { return tree_; }
+  CProjectDocument& Project() { return project_; }
 
   /// Empties the tree, adds the root (the project's name, the project
   /// picture, no project item) and fills its first level from the entries
