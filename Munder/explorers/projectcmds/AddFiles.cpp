@@ -2,13 +2,13 @@
 #include "explorers/ProjectCommands.h"
 
 #include <stdlib.h>
-#include <strings.h>
 #include <unistd.h>
 
 #include <filesystem>
 
 #include "CommandSupport.h"
 #include "base/File.h"
+#include "explorers/CommandTexts.h"
 #include "explorers/ItemOrder.h"
 #include "explorers/ProjectItemTree.h"
 #include "explorers/TreeWalk.h"
@@ -42,19 +42,12 @@ std::unique_ptr<CProjectItem> MakeItem(CProjectDocument& project, Kind kind) {
   return std::make_unique<CProjectFileItem>(project);
 }
 
-bool AlwaysConvert() {
-  IApplication* app = GetTellmarApp();
-  if (app == nullptr) return false;
-  return strcasecmp(app->GetUserProfile().GetProfileString("Settings", "AlwaysTranslateImages", "").c_str(), "yes") ==
-         0;
-}
-
 // Whether the image at `source` is to be converted for `platform`.
 bool OfferConversion(CommandContext& context, const CPlatformInfo* platform, const std::string& source) {
   if (platform == nullptr || platform->GetPreferredImageExtension().empty()) return false;
   const int depth = static_cast<int>(QueryImageFileInfo(source));
   if (platform->SupportsImageType(GetFileExtension(source), depth)) return false;
-  if (AlwaysConvert()) return true;
+  if (GetAlwaysConvertImages()) return true;
   return context.dialogs.ConvertImage(ConvertImageRequest{platform->GetSpecificName(), source,
                                                           platform->GetPreferredImageExtension(),
                                                           platform->GetImageDepth()});
