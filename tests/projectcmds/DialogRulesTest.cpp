@@ -8,10 +8,12 @@
 #include "explorers/CommandTexts.h"
 #include "explorers/DeviceChoice.h"
 #include "explorers/DeviceNodeWizard.h"
+#include "explorers/NewProjectRules.h"
 #include "explorers/ProjectCommands.h"
 #include "model/catalogue/Catalogue.h"
 #include "model/catalogue/CatalogNode.h"
 #include "model/project/ProjectEntryTypes.h"
+#include "TempDir.h"
 #include "model/testing/ScopedShellServices.h"
 
 namespace {
@@ -190,6 +192,50 @@ TEST(CommandTexts, ImageQuestionAndDeleteTexts) {
             "Are you sure you want to remove 'a.wml' from the project?");
   EXPECT_EQ(ConfirmDeleteTextsFor(kTypeFolderEntry, "f").message,
             "Are you sure you want to remove the folder 'f' and all of its contents from the project?");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace tellmar;
+
+TEST(NewProjectRulesTest, TheProposedFolderAndTheEditedPaths) {
+  struct Case {
+    const char* setting;
+    const char* expected;
+  };
+  for (const Case& c : {Case{"", "/home/u/Tellmar Projects"}, Case{"0x5", "/home/u/Documents"},
+                        Case{"0X0", "/home/u/Desktop"}, Case{"0xzz", "0xzz"}, Case{"/srv/sites", "/srv/sites"}}) {
+    EXPECT_EQ(DefaultNewProjectLocation(c.setting, "/home/u", "/home/u/Documents", "Tellmar"), c.expected)
+        << c.setting;
+  }
+  NewProjectPaths paths("/base");
+  paths.OnNameChanged("Site");
+  EXPECT_EQ(paths.Folder(), "/base/Site");
+  paths.OnFolderEdited("/other/SITE");
+  EXPECT_EQ(paths.Base(), "/other");
+  EXPECT_EQ(paths.Folder(), "/other/SITE");
+  paths.OnFolderEdited("/elsewhere/Name");
+  EXPECT_EQ(paths.Base(), "/elsewhere/Name");
+  paths.OnNameChanged("x.zpj");
+  EXPECT_EQ(paths.ProjectFile(), "/elsewhere/Name/x.zpj/x.zpj");
+}
+
+TEST(NewProjectRulesTest, OkChecksTheNameAndAsksBeforeReplacing) {
+  FakeShell shell;
+  tellmar::testing::TempDir dir{"newproject"};
+  NewProjectPaths paths(dir.Str());
+  paths.OnNameChanged("a/b");
+  EXPECT_FALSE(paths.Accept());
+  ASSERT_EQ(shell.prompter.messages.size(), 1u);
+  paths.OnNameChanged("Site");
+  dir.Write("Site/Site.zpj", "<Project/>");
+  shell.prompter.answers = {IDNO, IDYES};
+  EXPECT_FALSE(paths.Accept());
+  EXPECT_EQ(shell.prompter.messages.back().caption, "Project already exists!");
+  EXPECT_TRUE(paths.Accept());
+  EXPECT_EQ(shell.app.profile.GetProfileString("Settings", "DefaultNewProjectLocation", ""), dir.Str());
 }
 
 }  // namespace
