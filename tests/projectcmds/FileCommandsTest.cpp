@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "CommandFixture.h"
+#include "model/page/MunderDoc.h"
+#include "model/project/ProjectFolderItem.h"
 
 namespace {
 
@@ -53,12 +55,14 @@ TEST_F(FileCommands, AddingAPageAsksBeforeReplacingAndNoKeepsBoth) {
 
   // Yes overwrites the file, reuses the item and has its open page read it again.
   dir.Write("in/x.wml", "newer text");
-  ASSERT_EQ(dynamic_cast<CProjectFileItem*>(tree.GetItemData(Item("Phone/x.wml")))->OpenExisting(), 0);
+  CMunderDoc page;
+  tree.GetItemData(Item("Phone/x.wml"))->SetOpenDocument(&page);
   shell.prompter.answers = {IDYES};
   source = outside;
   EXPECT_EQ(AddFileToProject(context, Item("Phone"), "x.wml", source, true), Item("Phone/x.wml"));
-  dynamic_cast<CProjectFileItem*>(tree.GetItemData(Item("Phone/x.wml")))->CloseFile();
+  tree.GetItemData(Item("Phone/x.wml"))->SetOpenDocument(nullptr);
   EXPECT_EQ(ReadAll(P("Phone/x.wml")), "newer text");
+  EXPECT_EQ(windows.reloaded, Lines{"x.wml"});
   EXPECT_EQ(Listing(), (Lines{"All 312", "Phone 112", "Phone/x (2).wml 21", "Phone/x.wml 21"}));
 }
 
@@ -143,6 +147,7 @@ TEST_F(FileCommands, NewPageOutsideADeviceNodeOrWithShiftHeld) {
 
 TEST_F(FileCommands, NewFoldersAreFreeAndMirroredFromTheAllDevicesNode) {
   Nodes();
+  EXPECT_EQ(static_cast<CProjectItem*>(items.GetAllDevicesNode()), tree.GetItemData(Item("All"))) << "renames find the new node";
   Select("All");
   ASSERT_NE(NewFolder(context), 0u);
   Select("All/New Folder");

@@ -54,7 +54,9 @@ TreeItem CreateDeviceNode(CommandContext& context, const CSpecificDeviceInfo& re
   CPublishingInfo publishing;
   publishing.useProjectPublishingInfo = TRUE;
   (void)made->SetPublishingInfo(publishing);
-  if (!record.IsAllDevices()) {
+  if (record.IsAllDevices()) {
+    context.items.SetAllDevicesNode(made);
+  } else {
     if (const TreeItem all = FindAllDevicesNode(tree)) {
       FillBranch(context.items, all);
       // Parents come before their children, so folder mirrors are there first.

@@ -43,6 +43,8 @@ class ProjectItemTree {
   /// The all-devices node met while filling, or nullptr.
   CDeviceNodeItem* GetAllDevicesNode() const { return allDevicesNode_; }
   void ForgetAllDevicesNode() { allDevicesNode_ = nullptr; }
+  /// Records a new all-devices node made while the tree is shown.
+  void SetAllDevicesNode(CDeviceNodeItem* node) { allDevicesNode_ = node; }
 
  private:
   IItemTree& tree_;
