@@ -52,6 +52,11 @@ TEST_F(DeviceNodes, ANewNodeMirrorsTheAllDevicesNodeAndAnotherAllDevicesNodeDoes
   EXPECT_EQ(Listing(), (Lines{"All 312", "All/f 12", "All/f/i.gif 2001", "All/f/p.all 21", "All/f/readme.txt 1",
                               "Common 312", "Phone 112", "Phone/f 52 -> All/f", "Phone/f/i.wbmp 2041 -> All/f/i.gif",
                               "Phone/f/p.wml 61 -> All/f/p.all", "Phone/f/readme.txt 41 -> All/f/readme.txt"}));
+  // Nothing is mirrored into another all-devices node.
+  Select("All");
+  ASSERT_NE(NewFolder(context), 0u);
+  EXPECT_NE(Item("Phone/New Folder"), 0u);
+  EXPECT_EQ(Item("Common/New Folder"), 0u);
 }
 
 TEST_F(DeviceNodes, TheDeviceChoiceMakesFreeNamesAndGoesOnAfterAFailure) {

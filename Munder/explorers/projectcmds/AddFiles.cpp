@@ -145,22 +145,22 @@ TreeItem AddFileToProject(CommandContext& context, TreeItem target, const std::s
     destination = convert ? MakeUniqueFileName(StripExtension(fileName) + imageExtension, folder, false, taken)
                           : MakeUniqueFileName(fileName, folder, false, taken);
   }
+  CProjectItem* reused = tree.GetItemData(reuse);
   if (convert) {
     destination = StripExtension(destination) + imageExtension;
-    CProjectItem* reused = tree.GetItemData(reuse);
-    if ((reused != nullptr && !reused->IsInsideProject(destination)) || !ConvertInto(source, destination, platform->GetImageDepth())) {
-      return Fail(name);
-    }
+    const bool refused = reused != nullptr && !reused->IsInsideProject(destination);
+    if (refused || !ConvertInto(source, destination, platform->GetImageDepth())) return Fail(name);
     source = destination;
   }
-  if (CProjectItem* reused = tree.GetItemData(reuse)) {
-    if (reused->IsLinked()) DetachItem(context, reuse);
+  if (reused != nullptr) {
     if (!convert) {
       if (!reused->IsInsideProject(reused->GetFullPath()) || !CopyWhole(source, reused->GetFullPath(), false)) {
         return Fail(name);
       }
-      if (reused->GetOpenDocument() != nullptr) context.windows.ReloadPage(*reused);
     }
+    // Only once it has content of its own does a mirror stop following its source.
+    DetachItem(context, reuse);
+    if (!convert && reused->GetOpenDocument() != nullptr) context.windows.ReloadPage(*reused);
     tree.SelectItem(reuse);
     return reuse;
   }
@@ -173,8 +173,12 @@ TreeItem AddFileToProject(CommandContext& context, TreeItem target, const std::s
   }
   if (parent != nullptr) item->SetOwner(parent->GetOwner());
   CProjectItem* added = item.get();
-  const TreeItem h = InsertSorted(tree, target, item.release());
-  if (h == 0) return 0;
+  const TreeItem h = InsertSorted(tree, target, added);
+  if (h == 0) {
+    (void)item->Remove(FALSE, FALSE);
+    return Fail(name);
+  }
+  (void)item.release();  // the tree owns it now
   tree.SelectItem(h);
   if (parent != nullptr && parent->IsInUnpublishedDeviceNode()) PropagateNewItem(context, *added);
   return h;

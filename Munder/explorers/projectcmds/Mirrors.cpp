@@ -33,14 +33,13 @@ std::unique_ptr<CProjectItem> MirrorItem(CProjectDocument& project, DWORD source
 
 const CProjectItem* AllDevicesItem(const IItemTree& tree) { return tree.GetItemData(FindAllDevicesNode(tree)); }
 
-// The device nodes at the top level other than `owner`.
+// The device nodes at the top level other than `owner` that take mirrors.
 std::vector<CDeviceNodeItem*> OtherNodes(const IItemTree& tree, const CProjectItem* owner) {
   std::vector<CDeviceNodeItem*> nodes;
   for (TreeItem h = tree.GetChildItem(tree.GetRootItem()); h != 0; h = tree.GetNextSiblingItem(h)) {
-    CProjectItem* data = tree.GetItemData(h);
-    if (data != nullptr && (data->GetType() & kTypeDeviceNode) != 0 && data != owner) {
-      nodes.push_back(static_cast<CDeviceNodeItem*>(data));
-    }
+    // An all-devices node holds sources, never mirrors.
+    auto* node = dynamic_cast<CDeviceNodeItem*>(tree.GetItemData(h));
+    if (node != nullptr && node != owner && (node->GetType() & kTypeAllDevices) == 0) nodes.push_back(node);
   }
   return nodes;
 }

@@ -120,8 +120,12 @@ TreeItem CopyItem(CommandContext& context) {
     return 0;
   }
   if (parentItem != nullptr) copy->SetOwner(parentItem->GetOwner());
-  const TreeItem h = InsertSorted(tree, parent, copy.release());
-  if (h == 0) return 0;
+  const TreeItem h = InsertSorted(tree, parent, copy.get());
+  if (h == 0) {
+    (void)copy->Remove(FALSE, FALSE);
+    return 0;
+  }
+  (void)copy.release();  // the tree owns it now
   tree.Expand(parent);
   tree.SelectItem(h);
   EditLabel(context, h);
