@@ -59,6 +59,7 @@ CProjectItem* MemoryItemTree::GetItemData(TreeItem item) const { return item == 
 std::string MemoryItemTree::GetItemText(TreeItem item) const { return item == 0 ? "" : N(item)->text; }
 void MemoryItemTree::SetItemText(TreeItem item, const std::string& text) { N(item)->text = text; }
 int MemoryItemTree::GetItemImage(TreeItem item) const { return item == 0 ? -1 : N(item)->image; }
+void MemoryItemTree::SetItemImage(TreeItem item, int image) { N(item)->image = image; }
 
 bool MemoryItemTree::ItemHasChildren(TreeItem item) const {
   return item != 0 && (N(item)->hasChildren || !N(item)->children.empty());

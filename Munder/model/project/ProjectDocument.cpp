@@ -363,6 +363,14 @@ HRESULT CProjectDocument::SetEntryLinkedPath(int id, const std::string& linkedPa
   return SaveChange(SetValueString(entry, "LinkedPath", stored));
 }
 
+HRESULT CProjectDocument::ClearEntryLinkedPath(int id) {
+  Node entry;
+  if (const HRESULT found = FindEntry(id, entry); found != S_OK) return found;
+  const tellmar::Result<Node> linked = entry.SelectSingleNode("LinkedPath");
+  if (!linked.ok() || linked.value().IsNull()) return S_OK;
+  return SaveChange(Detach(linked.value()) ? S_OK : E_FAIL);
+}
+
 HRESULT CProjectDocument::SetDevicePlatform(const Node& element, const std::string& platformId) {
   if (element.IsNull()) return E_FAIL;
   return SaveChange(SetChildString(element, "DeviceInfo", "PlatformID", platformId));

@@ -117,7 +117,11 @@ void CProjectItem::SetType(DWORD type) {
 }
 
 void CProjectItem::SetLinkedPath(const std::string& linkedPath) {
-  project_.SetEntryLinkedPath(entryId_, linkedPath);
+  if (linkedPath.empty()) {
+    (void)project_.ClearEntryLinkedPath(entryId_);
+  } else {
+    (void)project_.SetEntryLinkedPath(entryId_, linkedPath);
+  }
   linkedPath_ = linkedPath;
 }
 

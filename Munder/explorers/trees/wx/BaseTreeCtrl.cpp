@@ -73,6 +73,11 @@ class CBaseTreeCtrl::Adapter : public tellmar::IItemTree {
 
   int GetItemImage(TreeItem item) const override { return item == 0 ? -1 : ctrl_.GetItemImage(Id(item)); }
 
+  void SetItemImage(TreeItem item, int image) override {
+    ctrl_.SetItemImage(Id(item), image, wxTreeItemIcon_Normal);
+    ctrl_.SetItemImage(Id(item), image, wxTreeItemIcon_Selected);
+  }
+
   bool ItemHasChildren(TreeItem item) const override {
     return item != 0 && ctrl_.ItemHasChildren(Id(item));
   }

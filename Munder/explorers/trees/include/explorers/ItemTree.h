@@ -40,6 +40,8 @@ class IItemTree {
   virtual std::string GetItemText(TreeItem item) const = 0;
   virtual void SetItemText(TreeItem item, const std::string& text) = 0;
   virtual int GetItemImage(TreeItem item) const = 0;
+  /// Sets the item's picture, selected or not.
+  virtual void SetItemImage(TreeItem item, int image) = 0;
 
   virtual bool ItemHasChildren(TreeItem item) const = 0;
   virtual void SetItemHasChildren(TreeItem item, bool has) = 0;

@@ -31,6 +31,7 @@ class MemoryItemTree : public IItemTree {
   std::string GetItemText(TreeItem item) const override;
   void SetItemText(TreeItem item, const std::string& text) override;
   int GetItemImage(TreeItem item) const override;
+  void SetItemImage(TreeItem item, int image) override;
   bool ItemHasChildren(TreeItem item) const override;
   void SetItemHasChildren(TreeItem item, bool has) override;
   bool IsExpanded(TreeItem item) const override;

@@ -18,6 +18,7 @@ class ProjectItemTree {
   ProjectItemTree(IItemTree& tree, CProjectDocument& project) : tree_(tree), project_(project) {}
 
   IItemTree& Tree() { return tree_; }
+  CProjectDocument& Project() { return project_; }
 
   /// Empties the tree, adds the root (the project's name, the project
   /// picture, no project item) and fills its first level from the entries
@@ -42,6 +43,8 @@ class ProjectItemTree {
   /// The all-devices node met while filling, or nullptr.
   CDeviceNodeItem* GetAllDevicesNode() const { return allDevicesNode_; }
   void ForgetAllDevicesNode() { allDevicesNode_ = nullptr; }
+  /// Records a new all-devices node made while the tree is shown.
+  void SetAllDevicesNode(CDeviceNodeItem* node) { allDevicesNode_ = node; }
 
  private:
   IItemTree& tree_;

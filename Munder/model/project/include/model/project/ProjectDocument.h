@@ -121,6 +121,9 @@ class CProjectDocument : public CXmlSettingsDocument, public IProjectSettings {
   virtual HRESULT SetEntryName(int id, const std::string& name);
   virtual HRESULT SetEntryType(int id, DWORD type);
   virtual HRESULT SetEntryLinkedPath(int id, const std::string& linkedPath);
+  /// Takes the entry's LinkedPath away (a detached entry links nowhere) and
+  /// saves; S_OK also when it had none.
+  virtual HRESULT ClearEntryLinkedPath(int id);
   /// Sets DeviceInfo/PlatformID under the node's element and saves; E_FAIL
   /// for a null element.
   virtual HRESULT SetDevicePlatform(const tellmar::xml::Node& element, const std::string& platformId);

@@ -1,0 +1,20 @@
+// The question whether an image the target devices do not support is converted as it is added.
+#pragma once
+
+#include <wx/dialog.h>
+
+#include "explorers/ProjectCommands.h"
+
+class wxCheckBox;
+
+class CConvertImageDlg : public wxDialog {
+ public:
+  CConvertImageDlg(wxWindow* parent, const tellmar::ConvertImageRequest& request);
+  /// Keeps the "always" box in the profile, whatever the answer.
+  ~CConvertImageDlg() override;
+
+  wxCheckBox* AlwaysBox() { return always_; }
+
+ private:
+  wxCheckBox* always_ = nullptr;
+};
