@@ -164,7 +164,6 @@ const std::vector<Accelerator>& Accelerators() {
 }
 
 UINT FindAccelerator(int modifiers, int key) {
-  if (key >= 'a' && key <= 'z') key += 'A' - 'a';
   const auto& keys = Accelerators();
   const auto it =
       std::find_if(keys.begin(), keys.end(), [&](const Accelerator& a) { return a.modifiers == modifiers && a.key == key; });

@@ -130,7 +130,7 @@ struct Accelerator {
   UINT id = 0;
 };
 const std::vector<Accelerator>& Accelerators();
-/// The command of a key, or 0.
+/// The command of a key (a letter as its upper-case code), or 0.
 UINT FindAccelerator(int modifiers, int key);
 
 /// Commands nothing in the program handles; they stay disabled.
