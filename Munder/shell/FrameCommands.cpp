@@ -10,6 +10,7 @@ namespace {
 using Kind = MenuEntry::Kind;
 
 MenuEntry Item(UINT id, const char* text) { return {Kind::Command, id, text, {}}; }
+MenuEntry CheckItem(UINT id, const char* text) { return {Kind::Command, id, text, {}, true}; }
 MenuEntry Separator() { return {Kind::Separator, 0, "", {}}; }
 MenuEntry Popup(const char* text, std::vector<MenuEntry> items) { return {Kind::Popup, 0, text, std::move(items)}; }
 
@@ -17,10 +18,10 @@ std::vector<MenuEntry> ViewMenu(bool withSource) {
   // The simulators popup is filled at start from the simulator catalogue.
   std::vector<MenuEntry> items{
       Popup("&Simulators", {}),
-      Popup("Toolbars", {Item(ID_VIEW_TOOLBAR, "&Standard"), Item(ID_VIEW_FORMATBAR, "&Formatting")}),
-      Item(ID_VIEW_TOOLS_EXPLORER, "T&ools Explorer"),
-      Item(ID_VIEW_PROJECT_EXPLORER, "&Project Explorer"),
-      Item(ID_VIEW_PROPERTIES_EXPLORER, "Pr&operties Explorer"),
+      Popup("Toolbars", {CheckItem(ID_VIEW_TOOLBAR, "&Standard"), CheckItem(ID_VIEW_FORMATBAR, "&Formatting")}),
+      CheckItem(ID_VIEW_TOOLS_EXPLORER, "T&ools Explorer"),
+      CheckItem(ID_VIEW_PROJECT_EXPLORER, "&Project Explorer"),
+      CheckItem(ID_VIEW_PROPERTIES_EXPLORER, "Pr&operties Explorer"),
   };
   if (withSource) items.push_back(Item(ID_VIEW_SOURCE, "So&urce\tCtrl+W"));
   return items;
@@ -109,9 +110,9 @@ const std::vector<ToolbarButton>& StandardToolbar() {
       {},
       {ID_VIEW_SOURCE, "Source Window"},
       {},
-      {ID_VIEW_PROJECT_EXPLORER, "Project Explorer"},
-      {ID_VIEW_TOOLS_EXPLORER, "Tools Explorer"},
-      {ID_VIEW_PROPERTIES_EXPLORER, "Properties Explorer"},
+      {ID_VIEW_PROJECT_EXPLORER, "Project Explorer", false, true},
+      {ID_VIEW_TOOLS_EXPLORER, "Tools Explorer", false, true},
+      {ID_VIEW_PROPERTIES_EXPLORER, "Properties Explorer", false, true},
       {ID_VIEW_SIMULATORS, "Simulators", true},
       {},
       {ID_PUBLISH, "Publish"},

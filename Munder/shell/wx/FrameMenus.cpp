@@ -10,6 +10,31 @@
 
 namespace shell {
 
+namespace {
+
+constexpr UINT kHighCommands = 32768;  // up to 32999
+constexpr UINT kFrameworkCommands = 57344;  // up to 59999
+constexpr int kHighWxIds = 6000;
+constexpr int kFrameworkWxIds = 7000;
+
+}  // namespace
+
+int WxIdOf(UINT command) {
+  if (command >= kHighCommands && command < kHighCommands + 1000) return kHighWxIds + static_cast<int>(command - kHighCommands);
+  if (command >= kFrameworkCommands && command < kFrameworkCommands + 3000) {
+    return kFrameworkWxIds + static_cast<int>(command - kFrameworkCommands);
+  }
+  return static_cast<int>(command);
+}
+
+UINT CommandOf(int wxId) {
+  if (wxId >= kHighWxIds && wxId < kHighWxIds + 1000) return kHighCommands + static_cast<UINT>(wxId - kHighWxIds);
+  if (wxId >= kFrameworkWxIds && wxId < kFrameworkWxIds + 3000) {
+    return kFrameworkCommands + static_cast<UINT>(wxId - kFrameworkWxIds);
+  }
+  return static_cast<UINT>(wxId);
+}
+
 wxMenu* BuildMenu(const MenuEntry& popup) {
   auto* menu = new wxMenu;
   for (const MenuEntry& entry : popup.items) {
@@ -21,7 +46,8 @@ wxMenu* BuildMenu(const MenuEntry& popup) {
         menu->AppendSubMenu(BuildMenu(entry), wxString::FromUTF8(entry.text));
         break;
       case MenuEntry::Kind::Command:
-        menu->Append(static_cast<int>(entry.id), wxString::FromUTF8(entry.text));
+        menu->Append(WxIdOf(entry.id), wxString::FromUTF8(entry.text), wxEmptyString,
+                     entry.checkable ? wxITEM_CHECK : wxITEM_NORMAL);
         break;
     }
   }
@@ -163,8 +189,8 @@ void FillStandardToolbar(wxToolBar& toolbar) {
     const wxArtID art = ThemePicture(button.id);
     wxBitmap picture = art.empty() ? DrawnPicture(button.id) : wxArtProvider::GetBitmap(art, wxART_TOOLBAR, wxSize(16, 16));
     if (!picture.IsOk()) picture = DrawnPicture(ID_VIEW_PROPERTIES_EXPLORER);
-    toolbar.AddTool(static_cast<int>(button.id), button.tip, picture, button.tip,
-                    button.dropDown ? wxITEM_DROPDOWN : wxITEM_NORMAL);
+    toolbar.AddTool(WxIdOf(button.id), button.tip, picture, button.tip,
+                    button.dropDown ? wxITEM_DROPDOWN : button.toggle ? wxITEM_CHECK : wxITEM_NORMAL);
   }
   toolbar.Realize();
 }

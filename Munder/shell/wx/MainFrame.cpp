@@ -45,8 +45,11 @@ bool IsSimulatorBar(UINT id) { return id >= ID_SIMULATOR_FIRST && id <= ID_SIMUL
 
 CMainFrame::CMainFrame(CTellmarApp& app)
     : wxFrame(nullptr, wxID_ANY, kTitle, wxDefaultPosition, wxSize(1024, 720)), app_(app), projects_(app, *this) {
-  const wxBitmapBundle icon =
-      wxBitmapBundle::FromSVGFile(wxString::FromUTF8(app_.GetInstallPath() + "/tellmar.svg"), wxSize(64, 64));
+  const std::string iconFile = app_.GetInstallPath() + "/tellmar.svg";
+  std::error_code error;
+  const wxBitmapBundle icon = std::filesystem::is_regular_file(iconFile, error)
+                                  ? wxBitmapBundle::FromSVGFile(wxString::FromUTF8(iconFile), wxSize(64, 64))
+                                  : wxBitmapBundle();
   if (icon.IsOk()) {
     wxIconBundle icons;
     for (int size : {16, 32, 48, 64}) icons.AddIcon(icon.GetIcon(wxSize(size, size)));
@@ -72,8 +75,8 @@ BOOL CMainFrame::Create() {
                            wxTB_FLAT | wxTB_HORIZONTAL | wxTB_NODIVIDER);
   FillStandardToolbar(*toolbar_);
   const std::vector<MenuEntry>& dropDowns = DropDownMenus();
-  toolbar_->SetDropdownMenu(static_cast<int>(ID_FILE_NEW), BuildMenu(dropDowns[0]));
-  toolbar_->SetDropdownMenu(static_cast<int>(ID_OPEN_PROJECT), BuildMenu(dropDowns[1]));
+  toolbar_->SetDropdownMenu(WxIdOf(ID_FILE_NEW), BuildMenu(dropDowns[0]));
+  toolbar_->SetDropdownMenu(WxIdOf(ID_OPEN_PROJECT), BuildMenu(dropDowns[1]));
   SetToolBar(toolbar_);
 
   if (!CreateBars()) return FALSE;
@@ -243,7 +246,7 @@ bool CMainFrame::TryBefore(wxEvent& event) {
   const wxEventType type = event.GetEventType();
   if (type == wxEVT_MENU) {
     commandGuard_ = true;
-    const BOOL handled = ExecuteCommand(static_cast<UINT>(event.GetId()));
+    const BOOL handled = ExecuteCommand(CommandOf(event.GetId()));
     commandGuard_ = false;
     if (handled) return true;
   } else if (type == wxEVT_UPDATE_UI) {
@@ -253,7 +256,7 @@ bool CMainFrame::TryBefore(wxEvent& event) {
     auto* menu = wxDynamicCast(source, wxMenu);
     if (menu || (source && source == toolbar_)) {
       commandGuard_ = true;
-      const UINT id = static_cast<UINT>(event.GetId());
+      const UINT id = CommandOf(event.GetId());
       WxCommandUpdate update(static_cast<wxUpdateUIEvent&>(event), menu ? FindPopupOf(*menu, id) : nullptr);
       router_.Update(update, FocusTargets(), StandardTargets());
       commandGuard_ = false;
@@ -286,11 +289,11 @@ void CMainFrame::UpdateRecentPopups() {
   if (!bar) return;
   const auto rebuild = [bar](UINT first, const std::function<void(ICommandUpdate&)>& update) {
     wxMenu* popup = nullptr;
-    if (!bar->FindItem(static_cast<int>(first), &popup) || !popup) return;
-    wxUpdateUIEvent event(static_cast<wxWindowID>(first));
+    if (!bar->FindItem(WxIdOf(first), &popup) || !popup) return;
+    wxUpdateUIEvent event(WxIdOf(first));
     WxCommandUpdate command(event, popup);
     update(command);
-    if (wxMenuItem* item = popup->FindChildItem(static_cast<int>(first))) {
+    if (wxMenuItem* item = popup->FindChildItem(WxIdOf(first))) {
       if (event.GetSetText()) item->SetItemLabel(event.GetText());
       if (event.GetSetEnabled()) item->Enable(event.GetEnabled());
     }

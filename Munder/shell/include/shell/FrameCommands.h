@@ -102,6 +102,7 @@ struct MenuEntry {
   UINT id = 0;       ///< the command (0 for separators and popups)
   std::string text;  ///< as shown, '\t' before the accelerator text
   std::vector<MenuEntry> items;
+  bool checkable = false;  ///< carries a check mark while its bar shows
 };
 
 /// Menu resource 128, shown while no project is open.
@@ -117,6 +118,7 @@ struct ToolbarButton {
   UINT id = 0;
   const char* tip = "";
   bool dropDown = false;  ///< opens a menu from its arrow
+  bool toggle = false;    ///< stays pressed while its bar shows
 };
 const std::vector<ToolbarButton>& StandardToolbar();
 

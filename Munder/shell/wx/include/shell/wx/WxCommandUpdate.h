@@ -29,7 +29,7 @@ class WxMenuItems : public IMenuItems {
 class WxCommandUpdate : public ICommandUpdate {
  public:
   WxCommandUpdate(wxUpdateUIEvent& event, wxMenu* menu);
-  UINT GetId() const override { return static_cast<UINT>(event_.GetId()); }
+  UINT GetId() const override;
   bool HasMenu() const override { return menu_ != nullptr; }
   IMenuItems* GetSubMenu() override { return items_.get(); }
   void Enable(bool enable) override { event_.Enable(enable); }
