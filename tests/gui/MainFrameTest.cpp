@@ -14,6 +14,7 @@
 #include "htmledit/wx/HtmlEditCtrl.h"
 #include "model/services/ShellServices.h"
 #include "model/testing/FakePrompter.h"
+#include "registry/RegistryHives.h"
 #include "shell/FrameCommands.h"
 #include "shell/TellmarApp.h"
 #include "shell/wx/FrameMenus.h"
@@ -51,7 +52,9 @@ class FakePageDocument : public CCmdTarget {
 class MainFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Each test starts with the empty configuration of a new user.
     environment_.Set("TELLMAR_CONFIG_DIR", (home_.path() / "config").string());
+    tellmar::RegistryReset();
     InstallShellServices({.application = app_.get(), .prompter = &prompter_});
     app_->SetRegistryNames("Zorvek", "Tellmar");
     app_->CreateRecentProjectList(CTellmarApp::kRecentListSize);
@@ -61,6 +64,7 @@ class MainFrameTest : public ::testing::Test {
     if (frame_) frame_->Destroy();
     Pump();
     InstallShellServices({});
+    tellmar::RegistryReset();
   }
 
   void Open() {
