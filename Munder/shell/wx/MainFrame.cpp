@@ -1,16 +1,33 @@
-// The program's main window for now: the project it has open, its title and its place on the screen.
-#include "MainFrame.h"
+// The program's main window: menus, toolbar, status bar, docking bars, command routing and the open project.
+#include "shell/wx/MainFrame.h"
 
 #include <wx/bmpbndl.h>
 #include <wx/display.h>
 #include <wx/iconbndl.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/toolbar.h>
 
+#include <filesystem>
+
+#include "model/project/ProjectExplorer.h"
 #include "model/services/ShellServices.h"
+#include "shell/FrameCommands.h"
 #include "shell/TellmarApp.h"
+#include "shell/wx/FrameMenus.h"
+#include "shell/wx/MainStatusBar.h"
+#include "shell/wx/PlaceholderBar.h"
+#include "shell/wx/WxCommandUpdate.h"
+#include "ui/Prompter.h"
+#include "ui/wx/BaseControlBar.h"
+#include "ui/wx/DockManager.h"
 
-namespace tellmar {
+using namespace shell;
 
 namespace {
+
+// The profile section of the bars' layout.
+constexpr LPCSTR kBarLayout = "ToolBarPos";
 
 // Keeps a window that would open where no screen is any more on the first screen.
 wxRect OnScreen(const wxRect& rect) {
@@ -22,95 +39,362 @@ wxRect OnScreen(const wxRect& rect) {
   return moved;
 }
 
+bool IsSimulatorBar(UINT id) { return id >= ID_SIMULATOR_FIRST && id <= ID_SIMULATOR_LAST; }
+
 }  // namespace
 
-MainFrame::MainFrame(CTellmarApp& app)
-    : wxFrame(nullptr, wxID_ANY, kTitle, wxDefaultPosition, wxSize(1024, 720)), app_(app) {
-  const wxBitmapBundle icon =
-      wxBitmapBundle::FromSVGFile(wxString::FromUTF8(app_.GetInstallPath() + "/tellmar.svg"), wxSize(64, 64));
+CMainFrame::CMainFrame(CTellmarApp& app)
+    : wxFrame(nullptr, wxID_ANY, kTitle, wxDefaultPosition, wxSize(1024, 720)), app_(app), projects_(app, *this) {
+  const std::string iconFile = app_.GetInstallPath() + "/tellmar.svg";
+  std::error_code error;
+  const wxBitmapBundle icon = std::filesystem::is_regular_file(iconFile, error)
+                                  ? wxBitmapBundle::FromSVGFile(wxString::FromUTF8(iconFile), wxSize(64, 64))
+                                  : wxBitmapBundle();
   if (icon.IsOk()) {
     wxIconBundle icons;
     for (int size : {16, 32, 48, 64}) icons.AddIcon(icon.GetIcon(wxSize(size, size)));
     SetIcons(icons);
   }
-  CreateStatusBar();
-  SetStatusText(wxT("Ready"));
   normalRect_ = GetRect();
-  Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
-  Bind(wxEVT_SIZE, &MainFrame::OnMoveOrSize, this);
-  Bind(wxEVT_MOVE, &MainFrame::OnMoveOrSize, this);
 }
 
-void MainFrame::ShowTitle() {
-  CProjectDocument& project = app_.GetProject();
-  const std::string title = project.IsOpen() ? project.GetProjectName() + " - " + kTitle : kTitle;
-  SetTitle(wxString::FromUTF8(title));
+CMainFrame::~CMainFrame() {
+  // The menu bar not shown is ours to delete; the frame deletes the other.
+  wxMenuBar* shown = GetMenuBar();
+  if (startMenu_ != shown) delete startMenu_;
+  if (projectMenu_ != shown) delete projectMenu_;
+  if (dock_) dock_->UnInit();
 }
 
-BOOL MainFrame::OpenProjectFile(const std::string& path) {
-  if (path.empty() || !OpenProject(path, TRUE)) return FALSE;
-  app_.AddToRecentProjectList(path);
+BOOL CMainFrame::Create() {
+  statusBar_ = new CMainStatusBar(this);
+  SetStatusBar(statusBar_);
+  dock_ = std::make_unique<CDockManager>(this);
+
+  toolbar_ = new wxToolBar(this, static_cast<wxWindowID>(IDW_STANDARD_TOOLBAR), wxDefaultPosition, wxDefaultSize,
+                           wxTB_FLAT | wxTB_HORIZONTAL | wxTB_NODIVIDER);
+  FillStandardToolbar(*toolbar_);
+  const std::vector<MenuEntry>& dropDowns = DropDownMenus();
+  toolbar_->SetDropdownMenu(WxIdOf(ID_FILE_NEW), BuildMenu(dropDowns[0]));
+  toolbar_->SetDropdownMenu(WxIdOf(ID_OPEN_PROJECT), BuildMenu(dropDowns[1]));
+  SetToolBar(toolbar_);
+
+  if (!CreateBars()) return FALSE;
+  CBaseControlBar::LoadAllBarStates(*dock_, app_.GetProfileStore(), kBarLayout);
+  if (!dock_->LoadBarLayout(app_.GetProfileStore(), kBarLayout)) dock_->Update();
+
+  startMenu_ = BuildMenuBar(StartMenu());
+  projectMenu_ = BuildMenuBar(ProjectMenu());
+  SetMenuBar(startMenu_);
+  SetStatusIcon(FALSE);
+
+  RegisterCommands();
+  Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+  Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
+  Bind(wxEVT_MENU_OPEN, &CMainFrame::OnMenuOpen, this);
+  Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
+  Bind(wxEVT_SIZE, &CMainFrame::OnMoveOrSize, this);
+  Bind(wxEVT_MOVE, &CMainFrame::OnMoveOrSize, this);
   return TRUE;
 }
 
-BOOL MainFrame::OpenRecentProject(UINT id, BOOL reportErrors) {
-  const UINT first = CTellmarApp::kFirstRecentProject;
-  if (id < first || id >= first + CTellmarApp::kRecentListSize) return FALSE;
-  const std::string path = app_.GetRecentProject(static_cast<int>(id - first));
-  if (path.empty() || !OpenProject(path, reportErrors)) return FALSE;
-  app_.AddToRecentProjectList(path);
-  return TRUE;
-}
+BOOL CMainFrame::CreateBars() {
+  // The page windows' area, in the middle of the docked bars.
+  pageArea_ = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
+  pageArea_->SetBackgroundColour(wxColour(128, 128, 128));
+  dock_->AddPane(pageArea_, wxAuiPaneInfo().Name("pages").CenterPane().PaneBorder(false));
 
-BOOL MainFrame::OpenProject(const std::string& path, BOOL reportErrors) {
-  CProjectDocument& project = app_.GetProject();
-  if (project.IsOpen() && !CloseProject(FALSE)) return FALSE;
-  if (project.Load(path) == S_OK) {
-    app_.SetProjectPath(path);
-    ShowTitle();
-    if (CCatalogue* catalogue = app_.GetCatalogue()) {
-      catalogue->GetPublishers().SetProjectPath(app_.GetProjectPath(true) + "/");
+  struct Explorer {
+    UINT id;
+    const char* title;
+  };
+  // Each explorer docks left or right, the three in one column at first; the
+  // placeholders give way to the real bars.
+  int position = 0;
+  for (const Explorer& explorer : {Explorer{ID_VIEW_PROJECT_EXPLORER, "Project Explorer"},
+                                   Explorer{ID_VIEW_TOOLS_EXPLORER, "Tools Explorer"},
+                                   Explorer{ID_VIEW_PROPERTIES_EXPLORER, "Properties Explorer"}}) {
+    auto* bar = new CPlaceholderBar(true);
+    bar->Sizes().Set(tellmar::ui::BarOrientation::Vertical, {230, 240});
+    if (!bar->Create(explorer.title, this, explorer.id,
+                     WS_VISIBLE | CBRS_GRIPPER | CBRS_ALIGN_LEFT | CBRS_SIZE_DYNAMIC)) {
+      return FALSE;
     }
-    return TRUE;
+    bar->EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
+    dock_->PaneOf(bar).Row(0).Position(position++);
+    bars_[explorer.id] = bar;
   }
-  const std::string why = project.GetLoadErrorText();
-  (void)project.Close();
-  if (reportErrors) {
-    const std::string text = "An error occurred opening " + path + ": " + (why.empty() ? "The file does not exist." : why);
-    (void)GetPrompter().MessageBox(text, "", MB_OK | MB_ICONEXCLAMATION, 0);
+  // The tab bar lies at the bottom, next to the page area.
+  auto* tabs = new CPlaceholderBar(false);
+  tabs->Sizes().Set(tellmar::ui::BarOrientation::Horizontal, {600, 28});
+  if (!tabs->Create("", this, IDW_TAB_BAR, WS_VISIBLE | CBRS_GRIPPER | CBRS_ALIGN_BOTTOM | CBRS_SIZE_DYNAMIC)) {
+    return FALSE;
   }
-  return FALSE;
-}
-
-BOOL MainFrame::CloseProject(BOOL exiting) {
-  CProjectDocument& project = app_.GetProject();
-  if (!project.IsOpen()) return TRUE;
-  if (!app_.SaveAllModified()) return FALSE;
-  if (exiting) Hide();
-  // A failed save keeps the project open and has been reported.
-  if (project.Close() != S_OK && project.IsOpen()) return FALSE;
-  app_.SetProjectPath("");
-  if (CCatalogue* catalogue = app_.GetCatalogue()) catalogue->GetPublishers().SetProjectPath(std::nullopt);
-  ShowTitle();
+  tabs->EnableDocking(CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM);
+  bars_[IDW_TAB_BAR] = tabs;
   return TRUE;
 }
 
-void MainFrame::OnClose(wxCloseEvent& event) {
+CBaseControlBar* CMainFrame::GetBar(UINT id) {
+  const auto it = bars_.find(id);
+  return it == bars_.end() ? nullptr : it->second;
+}
+
+// -- Commands ----------------------------------------------------------------------
+
+void CMainFrame::RegisterCommands() {
+  const auto needsProject = [this](ICommandUpdate& update) { update.Enable(projects_.IsProjectOpen() != FALSE); };
+
+  OnCommand(ID_OPEN_PROJECT, [this] { OnOpenProject(); });
+  OnCommand(ID_CLOSE_PROJECT, [this] { (void)CloseProject(FALSE); });
+  OnUpdate(ID_CLOSE_PROJECT, needsProject);
+  OnCommand(ID_SAVE_PROJECT, [this] { (void)app_.GetProject().Save(); });
+  OnUpdate(ID_SAVE_PROJECT, needsProject);
+
+  // New Project and the wizard run their dialogs; New makes a page while a
+  // project is open, which the Project Explorer does.
+  OnCommand(ID_NEW_PROJECT, [this] { (void)projects_.NewProject(*dialogs_); });
+  OnUpdate(ID_NEW_PROJECT, [this](ICommandUpdate& update) { update.Enable(dialogs_ != nullptr); });
+  OnCommand(ID_PROJECT_WIZARD, [this] { (void)NewProjectFromWizard(); });
+  OnUpdate(ID_PROJECT_WIZARD, [this](ICommandUpdate& update) { update.Enable(dialogs_ != nullptr); });
+  OnCommand(ID_FILE_NEW, [this] {
+    if (!projects_.IsProjectOpen() && dialogs_) (void)projects_.NewProject(*dialogs_);
+  });
+  OnUpdate(ID_FILE_NEW, [this](ICommandUpdate& update) {
+    update.Enable(!projects_.IsProjectOpen() && dialogs_ != nullptr);
+  });
+
+  // The Project Explorer's project commands.
+  const auto needsExplorer = [this](ICommandUpdate& update) {
+    update.Enable(projects_.IsProjectOpen() && projectExplorer_ != nullptr);
+  };
+  OnCommand(ID_PUBLISH, [this] { projectExplorer_->Publish(false); });
+  OnUpdate(ID_PUBLISH, needsExplorer);
+  OnCommand(ID_PUBLISH_SELECTION, [this] { projectExplorer_->Publish(true); });
+  OnUpdate(ID_PUBLISH_SELECTION, needsExplorer);
+  OnCommand(ID_PROJECT_PROPERTIES, [this] { projectExplorer_->ShowProjectProperties(0); });
+  OnUpdate(ID_PROJECT_PROPERTIES, needsExplorer);
+
+  // The bars: shown and hidden, checked while shown.
+  for (UINT id : {ID_VIEW_PROJECT_EXPLORER, ID_VIEW_TOOLS_EXPLORER, ID_VIEW_PROPERTIES_EXPLORER}) {
+    OnCommand(id, [this, id] { (void)dock_->OnBarCheck(id); });
+    OnUpdate(id, [this, id](ICommandUpdate& update) {
+      update.Enable(true);
+      if (auto* wx = dynamic_cast<WxCommandUpdate*>(&update)) wx->Check(dock_->IsBarVisible(id) != FALSE);
+    });
+  }
+  OnCommand(ID_VIEW_TOOLBAR, [this] {
+    toolbar_->Show(!toolbar_->IsShown());
+    SendSizeEvent();
+  });
+  OnUpdate(ID_VIEW_TOOLBAR, [this](ICommandUpdate& update) {
+    update.Enable(true);
+    if (auto* wx = dynamic_cast<WxCommandUpdate*>(&update)) wx->Check(toolbar_->IsShown());
+  });
+
+  // Save belongs to the active page; Save As and Open of a page are never offered here.
+  OnUpdate(ID_FILE_SAVE, [](ICommandUpdate& update) {
+    SetMenuTextWithName(update, nullptr);
+    update.Enable(false);
+  });
+  OnUpdate(ID_FILE_SAVE_AS, [](ICommandUpdate& update) {
+    SetMenuTextWithName(update, nullptr);
+    update.Enable(false);
+  });
+  OnUpdate(ID_FILE_OPEN, [](ICommandUpdate& update) { update.Enable(false); });
+
+  // The application's commands: the recent lists and Exit.
+  const UINT lastProject = CTellmarApp::kFirstRecentProject + 2 * CTellmarApp::kRecentListSize - 1;
+  appTarget_.OnCommandRange(CTellmarApp::kFirstRecentProject, lastProject,
+                            [this](UINT id) { (void)app_.OnOpenRecentProject(id); });
+  appTarget_.OnUpdateRange(CTellmarApp::kFirstRecentProject, lastProject, [this](ICommandUpdate& update) {
+    update.Enable(!app_.GetRecentProject(static_cast<int>(update.GetId() - CTellmarApp::kFirstRecentProject)).empty());
+  });
+  const UINT lastFile = CTellmarApp::kFirstRecentFile + 2 * CTellmarApp::kRecentListSize - 1;
+  appTarget_.OnCommandRange(CTellmarApp::kFirstRecentFile, lastFile,
+                            [this](UINT id) { (void)app_.OnOpenRecentFile(id); });
+  appTarget_.OnUpdateRange(CTellmarApp::kFirstRecentFile, lastFile, [this](ICommandUpdate& update) {
+    update.Enable(!app_.GetRecentFile(static_cast<int>(update.GetId() - CTellmarApp::kFirstRecentFile)).empty());
+  });
+  appTarget_.OnCommand(ID_APP_EXIT, [this] { Close(); });
+}
+
+std::vector<CCmdTarget*> CMainFrame::FocusTargets() {
+  std::vector<RouteWindow> ancestry;
+  for (wxWindow* window = wxWindow::FindFocus(); window; window = window->GetParent()) {
+    ancestry.push_back({dynamic_cast<CCmdTarget*>(window), window == this,
+                        dynamic_cast<CBaseControlBar*>(window) != nullptr});
+    if (window == this) break;
+  }
+  return FocusRoute(ancestry);
+}
+
+std::vector<CCmdTarget*> CMainFrame::StandardTargets() {
+  std::vector<CCmdTarget*> route = hooks_.activeRoute ? hooks_.activeRoute() : std::vector<CCmdTarget*>{};
+  route.push_back(this);
+  route.push_back(&appTarget_);
+  return route;
+}
+
+BOOL CMainFrame::ExecuteCommand(UINT id) { return router_.Execute(id, FocusTargets(), StandardTargets()); }
+
+bool CMainFrame::IsCommandEnabled(UINT id) { return router_.IsEnabled(id, FocusTargets(), StandardTargets()); }
+
+bool CMainFrame::TryBefore(wxEvent& event) {
+  // A command a handler sends while one is routed takes the toolkit's way only.
+  if (commandGuard_) return wxFrame::TryBefore(event);
+  const wxEventType type = event.GetEventType();
+  if (type == wxEVT_MENU) {
+    commandGuard_ = true;
+    const BOOL handled = ExecuteCommand(CommandOf(event.GetId()));
+    commandGuard_ = false;
+    if (handled) return true;
+  } else if (type == wxEVT_UPDATE_UI) {
+    // Only menu items and the toolbar's buttons are commands; other windows
+    // update themselves.
+    wxObject* source = event.GetEventObject();
+    auto* menu = wxDynamicCast(source, wxMenu);
+    if (menu || (source && source == toolbar_)) {
+      commandGuard_ = true;
+      const UINT id = CommandOf(event.GetId());
+      WxCommandUpdate update(static_cast<wxUpdateUIEvent&>(event), menu ? FindPopupOf(*menu, id) : nullptr);
+      router_.Update(update, FocusTargets(), StandardTargets());
+      commandGuard_ = false;
+      return true;
+    }
+  }
+  return wxFrame::TryBefore(event);
+}
+
+void CMainFrame::OnCharHook(wxKeyEvent& event) {
+  // The focused window (an editor takes Ctrl+Z, Ctrl+B and the like for
+  // itself) sees a key only when the frame's route does not take its command.
+  const UINT id = AcceleratorOf(event);
+  if (id != 0 && !commandGuard_ && IsCommandEnabled(id)) {
+    commandGuard_ = true;
+    const BOOL handled = router_.Execute(id, FocusTargets(), StandardTargets());
+    commandGuard_ = false;
+    if (handled) return;
+  }
+  event.Skip();
+}
+
+void CMainFrame::OnMenuOpen(wxMenuEvent& event) {
+  UpdateRecentPopups();
+  event.Skip();
+}
+
+void CMainFrame::UpdateRecentPopups() {
+  wxMenuBar* bar = GetMenuBar();
+  if (!bar) return;
+  const auto rebuild = [bar](UINT first, const std::function<void(ICommandUpdate&)>& update) {
+    wxMenu* popup = nullptr;
+    if (!bar->FindItem(WxIdOf(first), &popup) || !popup) return;
+    wxUpdateUIEvent event(WxIdOf(first));
+    WxCommandUpdate command(event, popup);
+    update(command);
+    if (wxMenuItem* item = popup->FindChildItem(WxIdOf(first))) {
+      if (event.GetSetText()) item->SetItemLabel(event.GetText());
+      if (event.GetSetEnabled()) item->Enable(event.GetEnabled());
+    }
+  };
+  rebuild(CTellmarApp::kFirstRecentProject, [this](ICommandUpdate& u) { app_.OnUpdateRecentProjectMenu(u); });
+  rebuild(CTellmarApp::kFirstRecentFile, [this](ICommandUpdate& u) { app_.OnUpdateRecentFileMenu(u); });
+}
+
+// -- Projects ------------------------------------------------------------------------
+
+BOOL CMainFrame::OpenProject(const std::string& path, BOOL reportErrors) {
+  return projects_.OpenProject(path, reportErrors);
+}
+
+BOOL CMainFrame::CloseProject(BOOL exiting) { return projects_.CloseProject(exiting); }
+
+BOOL CMainFrame::CreateProject(const std::string& name, const std::string& folder) {
+  return projects_.CreateProject(name, folder);
+}
+
+BOOL CMainFrame::NewProjectFromWizard() {
+  if (!dialogs_) return FALSE;
+  wxBusyCursor wait;
+  return projects_.NewProjectFromWizard(*dialogs_);
+}
+
+BOOL CMainFrame::ChooseAndOpenProject(const std::string& initialFolder) {
+  FileDialogRequest request;
+  request.open = true;
+  request.defaultExtension = ".zpj";
+  request.filter = "Tellmar Project Files (*.zpj)|*.zpj|All Files (*.*)|*.*||";
+  request.title = "Select Project File to Open";
+  request.initialFolder = initialFolder;
+  request.fileMustExist = true;
+  request.pathMustExist = true;
+  request.hideReadOnly = true;
+  const auto chosen = GetPrompter().ChooseFiles(request);
+  if (!chosen || chosen->empty()) return FALSE;
+  return projects_.OpenProjectFile(chosen->front());
+}
+
+void CMainFrame::OnOpenProject() { (void)ChooseAndOpenProject(""); }
+
+BOOL CMainFrame::OnOpenSampleProject() {
+  std::string folder = app_.GetInstallPath() + "/Examples/Sample Projects";
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) folder = app_.GetInstallPath() + "/Sample";
+  return ChooseAndOpenProject(folder);
+}
+
+void CMainFrame::ShowMenu(bool projectMenu) { SetMenuBar(projectMenu ? projectMenu_ : startMenu_); }
+
+void CMainFrame::SetWindowText(const std::string& text) { SetTitle(wxString::FromUTF8(text)); }
+
+void CMainFrame::ShowProject() {
+  if (hooks_.showProject) hooks_.showProject();
+}
+
+void CMainFrame::ReleaseProject() {
+  if (hooks_.releaseProject) hooks_.releaseProject();
+}
+
+void CMainFrame::RestoreSimulatorLayout() {
+  if (hooks_.restoreSimulatorLayout) hooks_.restoreSimulatorLayout();
+}
+
+bool CMainFrame::CreateDeviceNode(const std::string& templateName) {
+  return hooks_.createDeviceNode && hooks_.createDeviceNode(templateName);
+}
+
+void CMainFrame::SetStatusIcon(BOOL bad) {
+  if (statusBar_) statusBar_->SetStatusIcon(bad);
+}
+
+void CMainFrame::OnIdle(wxIdleEvent& event) {
+  // Without an active page the good icon shows.
+  if (!GetActiveDocument()) SetStatusIcon(FALSE);
+  event.Skip();
+}
+
+// -- Shut-down and placement ------------------------------------------------------------
+
+void CMainFrame::OnClose(wxCloseEvent& event) {
   if (!CloseProject(TRUE) && event.CanVeto()) {
     Show();
     event.Veto();
     return;
   }
+  // The simulator bars' places belong to each project, not to the program.
+  (void)dock_->SaveBarLayout(app_.GetProfileStore(), kBarLayout, [](UINT id) { return !IsSimulatorBar(id); });
+  CBaseControlBar::SaveAllBarStates(*dock_, app_.GetProfileStore(), kBarLayout);
   app_.SaveWindowPosition(this, "MainFrame");
   Destroy();
 }
 
-void MainFrame::OnMoveOrSize(wxEvent& event) {
+void CMainFrame::OnMoveOrSize(wxEvent& event) {
   if (!IsMaximized() && !IsIconized() && !IsFullScreen()) normalRect_ = GetRect();
   event.Skip();
 }
 
-void MainFrame::ShowWindow(int showCmd) {
+void CMainFrame::ShowWindow(int showCmd) {
   switch (showCmd) {
     case SW_HIDE:
       Hide();
@@ -134,22 +418,22 @@ void MainFrame::ShowWindow(int showCmd) {
   Show();
 }
 
-void MainFrame::BringToForeground() {
+void CMainFrame::BringToForeground() {
   if (IsIconized()) Iconize(false);
   Raise();
   RequestUserAttention(wxUSER_ATTENTION_INFO);
 }
 
-bool MainFrame::GetPlacement(WindowPlacement& placement) {
+bool CMainFrame::GetPlacement(WindowPlacement& placement) {
   placement.showCmd = IsIconized() ? SW_SHOWMINIMIZED : IsMaximized() ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
   placement.maxPosition = {0, 0};
   placement.minPosition = {-1, -1};
-  placement.normal = ui::Rect{normalRect_.x, normalRect_.y, normalRect_.GetRight() + 1, normalRect_.GetBottom() + 1};
+  placement.normal = tellmar::ui::Rect{normalRect_.x, normalRect_.y, normalRect_.GetRight() + 1, normalRect_.GetBottom() + 1};
   return true;
 }
 
-bool MainFrame::SetPlacement(const WindowPlacement& placement) {
-  const ui::Rect& r = placement.normal;
+bool CMainFrame::SetPlacement(const WindowPlacement& placement) {
+  const tellmar::ui::Rect& r = placement.normal;
   if (r.IsEmpty()) return false;
   normalRect_ = OnScreen(wxRect(r.left, r.top, r.Width(), r.Height()));
   SetSize(normalRect_);
@@ -157,5 +441,3 @@ bool MainFrame::SetPlacement(const WindowPlacement& placement) {
   ShowWindow(placement.showCmd == SW_HIDE ? SW_SHOWNORMAL : placement.showCmd);
   return true;
 }
-
-}  // namespace tellmar

@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 
-#include "MainFrame.h"
 #include "RecentDocuments.h"
 #include "base/AppPaths.h"
 #include "explorers/ToolRegistrySeed.h"
@@ -17,6 +16,7 @@
 #include "shell/InstanceChannel.h"
 #include "shell/OpenCommand.h"
 #include "shell/TellmarApp.h"
+#include "shell/wx/MainFrame.h"
 #include "ui/wx/IdleDriver.h"
 #include "ui/wx/WxPrompter.h"
 
@@ -79,7 +79,13 @@ class TellmarWxApp : public wxApp, public IAppHost {
   void ShowNews(BOOL) override {}
 
   BOOL CreateMainFrame() override {
-    frame_ = new MainFrame(*app_);
+    frame_ = new CMainFrame(*app_);
+    if (!frame_->Create()) {
+      // A part of the window that cannot be made ends start-up without a message.
+      frame_->Destroy();
+      frame_ = nullptr;
+      return FALSE;
+    }
     SetTopWindow(frame_);
     ShellServices services = GetShellServices();
     services.mainFrame = frame_;
@@ -147,7 +153,7 @@ class TellmarWxApp : public wxApp, public IAppHost {
   std::unique_ptr<shell::CInstanceChannel> channel_;
   ui::CWxPrompter prompter_;
   CXdgOpenLauncher launcher_;
-  MainFrame* frame_ = nullptr;
+  CMainFrame* frame_ = nullptr;
   CCommandLineInfo commandLine_;
   bool handedOver_ = false;
 };

@@ -1,0 +1,222 @@
+// The main frame's menus, standard toolbar and keys built from the command tables.
+#include "shell/wx/FrameMenus.h"
+
+#include <wx/artprov.h>
+#include <wx/dcmemory.h>
+#include <wx/graphics.h>
+
+#include <functional>
+#include <memory>
+
+namespace shell {
+
+namespace {
+
+constexpr UINT kHighCommands = 32768;  // up to 32999
+constexpr UINT kFrameworkCommands = 57344;  // up to 59999
+constexpr int kHighWxIds = 6000;
+constexpr int kFrameworkWxIds = 7000;
+
+}  // namespace
+
+int WxIdOf(UINT command) {
+  if (command >= kHighCommands && command < kHighCommands + 1000) return kHighWxIds + static_cast<int>(command - kHighCommands);
+  if (command >= kFrameworkCommands && command < kFrameworkCommands + 3000) {
+    return kFrameworkWxIds + static_cast<int>(command - kFrameworkCommands);
+  }
+  return static_cast<int>(command);
+}
+
+UINT CommandOf(int wxId) {
+  if (wxId >= kHighWxIds && wxId < kHighWxIds + 1000) return kHighCommands + static_cast<UINT>(wxId - kHighWxIds);
+  if (wxId >= kFrameworkWxIds && wxId < kFrameworkWxIds + 3000) {
+    return kFrameworkCommands + static_cast<UINT>(wxId - kFrameworkWxIds);
+  }
+  return static_cast<UINT>(wxId);
+}
+
+wxMenu* BuildMenu(const MenuEntry& popup) {
+  auto* menu = new wxMenu;
+  for (const MenuEntry& entry : popup.items) {
+    switch (entry.kind) {
+      case MenuEntry::Kind::Separator:
+        menu->AppendSeparator();
+        break;
+      case MenuEntry::Kind::Popup:
+        menu->AppendSubMenu(BuildMenu(entry), wxString::FromUTF8(entry.text));
+        break;
+      case MenuEntry::Kind::Command:
+        menu->Append(WxIdOf(entry.id), wxString::FromUTF8(entry.text), wxEmptyString,
+                     entry.checkable ? wxITEM_CHECK : wxITEM_NORMAL);
+        break;
+    }
+  }
+  return menu;
+}
+
+wxMenuBar* BuildMenuBar(const std::vector<MenuEntry>& entries) {
+  auto* bar = new wxMenuBar;
+  for (const MenuEntry& entry : entries) bar->Append(BuildMenu(entry), wxString::FromUTF8(entry.text));
+  return bar;
+}
+
+namespace {
+
+// A 16x16 picture drawn with a graphics context on a transparent ground.
+wxBitmap Draw(const std::function<void(wxGraphicsContext&)>& paint) {
+  wxImage image(16, 16);
+  image.InitAlpha();
+  for (int i = 0; i < 16 * 16; ++i) image.GetAlpha()[i] = 0;
+  wxBitmap bitmap(image, 32);
+  {
+    wxMemoryDC dc(bitmap);
+    std::unique_ptr<wxGraphicsContext> context(wxGraphicsContext::Create(dc));
+    if (context) {
+      context->SetAntialiasMode(wxANTIALIAS_DEFAULT);
+      paint(*context);
+    }
+  }
+  return bitmap;
+}
+
+const wxColour kInk(60, 60, 70);
+const wxColour kBlue(52, 101, 164);
+const wxColour kPaper(250, 250, 245);
+
+wxBitmap DrawnPicture(UINT id) {
+  switch (id) {
+    case ID_SAVE_ALL:  // two disks
+      return Draw([](wxGraphicsContext& gc) {
+        gc.SetPen(wxPen(kInk));
+        for (int d : {0, 4}) {
+          gc.SetBrush(wxBrush(kBlue));
+          gc.DrawRectangle(1 + d, 5 - d, 10, 10);
+          gc.SetBrush(wxBrush(kPaper));
+          gc.DrawRectangle(3 + d, 5 - d, 6, 3);
+        }
+      });
+    case ID_VIEW_SOURCE:  // mark-up brackets
+      return Draw([](wxGraphicsContext& gc) {
+        gc.SetPen(wxPen(kBlue, 2));
+        gc.StrokeLine(6, 3, 2, 8);
+        gc.StrokeLine(2, 8, 6, 13);
+        gc.StrokeLine(10, 3, 14, 8);
+        gc.StrokeLine(14, 8, 10, 13);
+      });
+    case ID_VIEW_PROJECT_EXPLORER:  // a folder tree
+      return Draw([](wxGraphicsContext& gc) {
+        gc.SetPen(wxPen(kInk));
+        gc.StrokeLine(3, 4, 3, 13);
+        gc.StrokeLine(3, 8, 7, 8);
+        gc.StrokeLine(3, 13, 7, 13);
+        gc.SetBrush(wxBrush(wxColour(232, 190, 80)));
+        gc.DrawRectangle(1, 1, 6, 4);
+        gc.DrawRectangle(8, 6, 6, 4);
+        gc.DrawRectangle(8, 11, 6, 4);
+      });
+    case ID_VIEW_TOOLS_EXPLORER:  // a box of tools
+      return Draw([](wxGraphicsContext& gc) {
+        gc.SetPen(wxPen(kInk));
+        gc.SetBrush(wxBrush(wxColour(200, 80, 60)));
+        gc.DrawRectangle(1, 6, 14, 8);
+        gc.SetBrush(*wxTRANSPARENT_BRUSH);
+        gc.DrawRectangle(5, 3, 6, 3);
+        gc.StrokeLine(1, 9, 15, 9);
+      });
+    case ID_VIEW_PROPERTIES_EXPLORER:  // a grid of names and values
+      return Draw([](wxGraphicsContext& gc) {
+        gc.SetPen(wxPen(kInk));
+        gc.SetBrush(wxBrush(kPaper));
+        gc.DrawRectangle(1, 2, 14, 12);
+        for (int y : {6, 10}) gc.StrokeLine(1, y, 15, y);
+        gc.StrokeLine(6, 2, 6, 14);
+      });
+    case ID_VIEW_SIMULATORS:  // a phone
+      return Draw([](wxGraphicsContext& gc) {
+        gc.SetPen(wxPen(kInk));
+        gc.SetBrush(wxBrush(wxColour(90, 90, 100)));
+        gc.DrawRoundedRectangle(4, 0.5, 8, 15, 2);
+        gc.SetBrush(wxBrush(wxColour(180, 220, 170)));
+        gc.DrawRectangle(5.5, 2.5, 5, 5);
+      });
+    case ID_PUBLISH:  // an arrow up to the server
+      return Draw([](wxGraphicsContext& gc) {
+        gc.SetPen(wxPen(kInk));
+        gc.SetBrush(wxBrush(kBlue));
+        gc.DrawRectangle(2, 12, 12, 3);
+        wxGraphicsPath arrow = gc.CreatePath();
+        arrow.MoveToPoint(8, 1);
+        arrow.AddLineToPoint(13, 6);
+        arrow.AddLineToPoint(10, 6);
+        arrow.AddLineToPoint(10, 10);
+        arrow.AddLineToPoint(6, 10);
+        arrow.AddLineToPoint(6, 6);
+        arrow.AddLineToPoint(3, 6);
+        arrow.CloseSubpath();
+        gc.SetBrush(wxBrush(wxColour(80, 160, 80)));
+        gc.DrawPath(arrow);
+      });
+    default:
+      return wxNullBitmap;
+  }
+}
+
+wxArtID ThemePicture(UINT id) {
+  switch (id) {
+    case ID_FILE_NEW: return wxART_NEW;
+    case ID_OPEN_PROJECT: return wxART_FILE_OPEN;
+    case ID_FILE_SAVE: return wxART_FILE_SAVE;
+    case ID_FILE_PRINT: return wxART_PRINT;
+    case ID_EDIT_CUT: return wxART_CUT;
+    case ID_EDIT_COPY: return wxART_COPY;
+    case ID_EDIT_PASTE: return wxART_PASTE;
+    case ID_EDIT_UNDO: return wxART_UNDO;
+    case ID_EDIT_REDO: return wxART_REDO;
+    case ID_HELP_TELLMAR: return wxART_HELP;
+    default: return wxArtID();
+  }
+}
+
+}  // namespace
+
+void FillStandardToolbar(wxToolBar& toolbar) {
+  toolbar.SetToolBitmapSize(wxSize(16, 16));
+  for (const ToolbarButton& button : StandardToolbar()) {
+    if (button.id == 0) {
+      toolbar.AddSeparator();
+      continue;
+    }
+    const wxArtID art = ThemePicture(button.id);
+    wxBitmap picture = art.empty() ? DrawnPicture(button.id) : wxArtProvider::GetBitmap(art, wxART_TOOLBAR, wxSize(16, 16));
+    if (!picture.IsOk()) picture = DrawnPicture(ID_VIEW_PROPERTIES_EXPLORER);
+    toolbar.AddTool(WxIdOf(button.id), button.tip, picture, button.tip,
+                    button.dropDown ? wxITEM_DROPDOWN : button.toggle ? wxITEM_CHECK : wxITEM_NORMAL);
+  }
+  toolbar.Realize();
+}
+
+UINT AcceleratorOf(const wxKeyEvent& event) {
+  int modifiers = Accelerator::kNone;
+  if (event.ShiftDown()) modifiers |= Accelerator::kShift;
+  if (event.RawControlDown()) modifiers |= Accelerator::kCtrl;
+  if (event.AltDown()) modifiers |= Accelerator::kAlt;
+  int key = event.GetKeyCode();
+  switch (key) {
+    case WXK_BACK: key = Accelerator::kBack; break;
+    case WXK_INSERT:
+    case WXK_NUMPAD_INSERT: key = Accelerator::kInsert; break;
+    case WXK_DELETE:
+    case WXK_NUMPAD_DELETE: key = Accelerator::kDelete; break;
+    case WXK_F1: key = Accelerator::kF1; break;
+    case WXK_F2: key = Accelerator::kF2; break;
+    case WXK_F3: key = Accelerator::kF3; break;
+    case WXK_F6: key = Accelerator::kF6; break;
+    default:
+      if (key >= 'a' && key <= 'z') key += 'A' - 'a';
+      if (key < 'A' || key > 'Z') return 0;
+      break;
+  }
+  return FindAccelerator(modifiers, key);
+}
+
+}  // namespace shell

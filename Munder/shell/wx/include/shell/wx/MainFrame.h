@@ -1,0 +1,165 @@
+// The program's main window: menus, toolbar, status bar, docking bars, command routing and the open project.
+#pragma once
+
+#include <wx/frame.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/services/MainFrame.h"
+#include "shell/AppHost.h"
+#include "shell/CommandRouting.h"
+#include "shell/MainFrameProjects.h"
+
+class CTellmarApp;
+class CBaseControlBar;
+class CDockManager;
+class wxMenuBar;
+class wxToolBar;
+
+namespace shell {
+class CMainStatusBar;
+}
+
+/// What later parts of the program plug into the main frame. Each is empty
+/// until the part that answers it exists.
+struct FrameHooks {
+  /// The Project Explorer shows the project that was just opened.
+  std::function<void()> showProject;
+  /// Before the project object closes: the simulator layout is stored, the
+  /// page windows close without asking, the Project Explorer lets go.
+  std::function<void()> releaseProject;
+  /// After a project opened: the simulator layout stored in it comes back.
+  std::function<void()> restoreSimulatorLayout;
+  /// Adds a device node made from the named template; false on failure.
+  std::function<bool(const std::string&)> createDeviceNode;
+  /// The active page window, its view and its document, in that order: the
+  /// standard route's first targets.
+  std::function<std::vector<shell::CCmdTarget*>()> activeRoute;
+};
+
+/// The main window. It holds the menus (one while no project is open, one
+/// while one is), the standard toolbar, the status bar with its icon pane,
+/// the three explorer bars and the tab bar, and the page area. A command
+/// goes first to the window with the keyboard focus and its parents up to
+/// the first docking bar, then to the active page, the frame and the
+/// application; a menu item or button whose command nobody handles is
+/// disabled. The frame's keys win over the focused window's own wherever a
+/// handler of the route takes their command.
+class CMainFrame : public wxFrame,
+                   public IMainFrame,
+                   public IAppMainFrame,
+                   public shell::CCmdTarget,
+                   private shell::IMainFrameWindow {
+ public:
+  static constexpr const char* kTitle = "Zorvek Tellmar";
+
+  explicit CMainFrame(CTellmarApp& app);
+  ~CMainFrame() override;
+
+  /// Builds the window's parts in their order; FALSE when one fails.
+  BOOL Create();
+
+  // -- Projects ------------------------------------------------------------------
+  BOOL OpenProject(const std::string& path, BOOL reportErrors);
+  /// TRUE when no project is open afterwards.
+  BOOL CloseProject(BOOL exiting);
+  BOOL CreateProject(const std::string& name, const std::string& folder);
+  BOOL NewProjectFromWizard();
+  BOOL OnOpenSampleProject();
+  BOOL IsProjectOpen() const { return projects_.IsProjectOpen(); }
+
+  // -- IAppMainFrame -------------------------------------------------------------
+  BOOL OpenProjectFile(const std::string& path) override { return projects_.OpenProjectFile(path); }
+  BOOL OpenRecentProject(UINT id, BOOL reportErrors) override { return projects_.OpenRecentProject(id, reportErrors); }
+  /// The Getting Started dialog is not part of the program yet: no action.
+  BOOL RunGettingStarted() override { return FALSE; }
+  void ShowWindow(int showCmd) override;
+  bool IsMinimized() override { return IsIconized(); }
+  void BringToForeground() override;
+  bool GetPlacement(WindowPlacement& placement) override;
+  bool SetPlacement(const WindowPlacement& placement) override;
+
+  // -- IMainFrame ----------------------------------------------------------------
+  IProjectExplorer* GetProjectExplorer() override { return projectExplorer_; }
+  IProjectTree* GetProjectTree() override { return nullptr; }
+  IPropertiesExplorer* GetPropertiesExplorer() override { return nullptr; }
+  /// Null until the page windows exist.
+  CZorvekEditView* GetActiveView() override { return nullptr; }
+  CMunderDoc* GetActiveDocument() override { return nullptr; }
+  /// Nothing until the simulator bars exist.
+  void UpdateSimulators(CMunderDoc*) override {}
+  /// Nothing until the formatting bar exists (its list is filled from FontSizeEntries).
+  void UpdateFontSizeCombo(CMunderDoc*) override {}
+  /// Nothing until the find sheet exists.
+  void ShowFindReplace(CZorvekEditView*, int) override {}
+
+  /// Shows the good or (`bad`) the bad parse-status icon.
+  void SetStatusIcon(BOOL bad);
+
+  // -- Commands --------------------------------------------------------------------
+  /// Routes a command as a menu would; FALSE when nobody ran it.
+  BOOL ExecuteCommand(UINT id);
+  /// Whether a menu item or button of the command would be enabled now.
+  bool IsCommandEnabled(UINT id);
+
+  // -- What later parts plug in ----------------------------------------------------
+  FrameHooks& Hooks() { return hooks_; }
+  /// The Project Explorer's services, once the explorer exists.
+  void SetProjectExplorer(IProjectExplorer* explorer) { projectExplorer_ = explorer; }
+  /// The New Project dialog and wizard, once they exist; until then their
+  /// commands have no handler.
+  void SetProjectDialogs(shell::IProjectDialogs* dialogs) { dialogs_ = dialogs; }
+  CDockManager& GetDockManager() { return *dock_; }
+  /// The bar of that id (explorers 32786, 32791, 32827; tab bar 201), or nullptr.
+  CBaseControlBar* GetBar(UINT id);
+  wxWindow* GetPageArea() { return pageArea_; }
+  wxToolBar* GetStandardToolbar() { return toolbar_; }
+  shell::CMainStatusBar* GetMainStatusBar() { return statusBar_; }
+
+ protected:
+  bool TryBefore(wxEvent& event) override;
+
+ private:
+  // IMainFrameWindow
+  void ShowMenu(bool projectMenu) override;
+  void SetWindowText(const std::string& text) override;
+  void HideApplicationWindows() override { Hide(); }
+  void ShowProject() override;
+  void ReleaseProject() override;
+  void RestoreSimulatorLayout() override;
+  bool CreateDeviceNode(const std::string& templateName) override;
+
+  BOOL CreateBars();
+  void RegisterCommands();
+  std::vector<shell::CCmdTarget*> FocusTargets();
+  std::vector<shell::CCmdTarget*> StandardTargets();
+  void OnOpenProject();
+  BOOL ChooseAndOpenProject(const std::string& initialFolder);
+  void OnClose(wxCloseEvent& event);
+  void OnCharHook(wxKeyEvent& event);
+  void OnMenuOpen(wxMenuEvent& event);
+  void OnIdle(wxIdleEvent& event);
+  void OnMoveOrSize(wxEvent& event);
+  void UpdateRecentPopups();
+
+  CTellmarApp& app_;
+  shell::CMainFrameProjects projects_;
+  shell::CCommandRouter router_;
+  shell::CCmdTarget appTarget_;  ///< the application's commands (recent lists, exit)
+  std::unique_ptr<CDockManager> dock_;
+  shell::CMainStatusBar* statusBar_ = nullptr;
+  wxToolBar* toolbar_ = nullptr;
+  wxWindow* pageArea_ = nullptr;
+  std::map<UINT, CBaseControlBar*> bars_;
+  wxMenuBar* startMenu_ = nullptr;    ///< shown while no project is open
+  wxMenuBar* projectMenu_ = nullptr;  ///< shown while one is
+  FrameHooks hooks_;
+  IProjectExplorer* projectExplorer_ = nullptr;
+  shell::IProjectDialogs* dialogs_ = nullptr;
+  bool commandGuard_ = false;
+  wxRect normalRect_;
+};

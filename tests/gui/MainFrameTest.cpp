@@ -1,0 +1,202 @@
+// The main frame in this process under the test display: its menus and bars in both states, enabling, the bar
+// commands, closing with the layout kept, and the frame's keys winning over a focused editor's own.
+#include <gtest/gtest.h>
+#include <wx/menu.h>
+#include <wx/toolbar.h>
+#include <wx/uiaction.h>
+
+#include <filesystem>
+#include <string>
+
+#include "ScopedEnvironment.h"
+#include "TempDir.h"
+#include "WxTestSupport.h"
+#include "htmledit/wx/HtmlEditCtrl.h"
+#include "model/services/ShellServices.h"
+#include "model/testing/FakePrompter.h"
+#include "registry/RegistryHives.h"
+#include "shell/FrameCommands.h"
+#include "shell/TellmarApp.h"
+#include "shell/wx/FrameMenus.h"
+#include "shell/wx/MainFrame.h"
+#include "ui/wx/BaseControlBar.h"
+#include "ui/wx/DockManager.h"
+
+namespace {
+
+using namespace shell;
+using tellmar::test::Pump;
+using tellmar::test::PumpUntil;
+
+class NoHost : public IAppHost {
+ public:
+  void ShowNews(BOOL) override {}
+  BOOL CreateMainFrame() override { return FALSE; }
+  IAppMainFrame* GetMainFrame() override { return nullptr; }
+  void EnableShellOpen() override {}
+  void AddToRecentDocuments(const std::string&) override {}
+  BOOL OpenDocumentFile(const std::string&) override { return FALSE; }
+};
+
+// The active page's document as the route sees it: it takes undo, redo and bold.
+class FakePageDocument : public CCmdTarget {
+ public:
+  FakePageDocument() {
+    OnCommand(ID_EDIT_UNDO, [this] { ++undo; });
+    OnCommand(ID_EDIT_REDO, [this] { ++redo; });
+    OnCommand(ID_FORMAT_BOLD, [this] { ++bold; });
+  }
+  int undo = 0, redo = 0, bold = 0;
+};
+
+class MainFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Each test starts with the empty configuration of a new user.
+    environment_.Set("TELLMAR_CONFIG_DIR", (home_.path() / "config").string());
+    tellmar::RegistryReset();
+    InstallShellServices({.application = app_.get(), .prompter = &prompter_});
+    app_->SetRegistryNames("Zorvek", "Tellmar");
+    app_->CreateRecentProjectList(CTellmarApp::kRecentListSize);
+    Open();
+  }
+  void TearDown() override {
+    if (frame_) frame_->Destroy();
+    Pump();
+    InstallShellServices({});
+    tellmar::RegistryReset();
+  }
+
+  void Open() {
+    frame_ = new CMainFrame(*app_);
+    ASSERT_TRUE(frame_->Create());
+    frame_->SetSize(0, 0, 1000, 700);
+    frame_->Show();
+    ShellServices services = GetShellServices();
+    services.mainFrame = frame_;
+    InstallShellServices(services);
+    Pump();
+  }
+
+  std::string CopyOfSample() {
+    const auto sample = std::filesystem::path(TELLMAR_BINARY_DIR) / "stage/Sample";
+    std::filesystem::copy(sample, home_.path() / "Sample", std::filesystem::copy_options::recursive);
+    return (home_.path() / "Sample/Sample.zpj").string();
+  }
+
+  // The state a menu item shows after its menu's update, as when it opens.
+  bool MenuItemEnabled(UINT id) {
+    wxMenuBar* bar = frame_->GetMenuBar();
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i) bar->GetMenu(i)->UpdateUI(frame_);
+    return bar->IsEnabled(WxIdOf(id));
+  }
+
+  tellmar::testing::TempDir home_{"mainframe"};
+  tellmar::testing::ScopedEnvironment environment_;
+  NoHost host_;
+  FakePrompter prompter_;
+  std::unique_ptr<CTellmarApp> app_ = std::make_unique<CTellmarApp>(host_);
+  CMainFrame* frame_ = nullptr;
+};
+
+TEST_F(MainFrameTest, TheMenusBarsAndEnablingFollowTheOpenProject) {
+  wxMenuBar* start = frame_->GetMenuBar();
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(start->GetMenuCount(), 4u);
+  EXPECT_EQ(frame_->GetTitle(), "Zorvek Tellmar");
+  for (UINT id : {ID_VIEW_PROJECT_EXPLORER, ID_VIEW_TOOLS_EXPLORER, ID_VIEW_PROPERTIES_EXPLORER, IDW_TAB_BAR}) {
+    ASSERT_NE(frame_->GetBar(id), nullptr) << id;
+    EXPECT_TRUE(frame_->GetBar(id)->IsShown()) << id;
+  }
+  EXPECT_TRUE(MenuItemEnabled(ID_OPEN_PROJECT));
+  EXPECT_FALSE(MenuItemEnabled(ID_CLOSE_PROJECT));
+  EXPECT_FALSE(MenuItemEnabled(ID_FILE_MRU_PROJECT1));  // an empty recent list
+
+  ASSERT_TRUE(frame_->OpenProjectFile(CopyOfSample()));
+  Pump();
+  wxMenuBar* project = frame_->GetMenuBar();
+  EXPECT_EQ(project->GetMenuCount(), 7u);
+  EXPECT_EQ(frame_->GetTitle(), "Sample - Zorvek Tellmar");
+  struct Case {
+    UINT id;
+    bool enabled;
+  };
+  // Commands nothing handles (yet, or ever) are disabled; Save has no active page.
+  for (const Case& c : {Case{ID_CLOSE_PROJECT, true}, Case{ID_OPEN_PROJECT, true}, Case{ID_VIEW_TOOLS_EXPLORER, true},
+                        Case{ID_FILE_MRU_PROJECT1, true}, Case{ID_CHECK_SPELLING, false}, Case{ID_CHECK_LINKS, false},
+                        Case{ID_FORMAT_PARAGRAPH, false}, Case{ID_FILE_SAVE, false}, Case{ID_FILE_SAVE_AS, false},
+                        Case{ID_FILE_OPEN, false}, Case{ID_EDIT_UNDO, false}, Case{ID_WINDOW_CASCADE, false}}) {
+    EXPECT_EQ(MenuItemEnabled(c.id), c.enabled) << c.id;
+  }
+  // Save shows no page name while no page is active.
+  EXPECT_EQ(project->GetLabel(WxIdOf(ID_FILE_SAVE)), "&Save \tCtrl+S");
+  wxToolBar* toolbar = frame_->GetStandardToolbar();
+  toolbar->UpdateWindowUI();
+  EXPECT_TRUE(toolbar->GetToolEnabled(WxIdOf(ID_OPEN_PROJECT)));
+  EXPECT_FALSE(toolbar->GetToolEnabled(WxIdOf(ID_EDIT_CUT)));
+
+  // The View menu's bar commands hide and show the bars and check while shown.
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_VIEW_TOOLS_EXPLORER));
+  Pump();
+  EXPECT_FALSE(frame_->GetDockManager().IsBarVisible(ID_VIEW_TOOLS_EXPLORER));
+  MenuItemEnabled(ID_VIEW_TOOLS_EXPLORER);
+  EXPECT_FALSE(project->IsChecked(WxIdOf(ID_VIEW_TOOLS_EXPLORER)));
+  EXPECT_TRUE(project->IsChecked(WxIdOf(ID_VIEW_PROJECT_EXPLORER)));
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_VIEW_TOOLS_EXPLORER));
+  Pump();
+  tellmar::test::SaveScreenshot("main-frame-project");
+
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_CLOSE_PROJECT));
+  EXPECT_EQ(frame_->GetMenuBar()->GetMenuCount(), 4u);
+  EXPECT_EQ(frame_->GetTitle(), "Zorvek Tellmar");
+  EXPECT_FALSE(app_->GetProject().IsOpen());
+}
+
+TEST_F(MainFrameTest, ClosingKeepsTheBarsLayoutForTheNextFrame) {
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_VIEW_PROPERTIES_EXPLORER));
+  Pump();
+  ASSERT_FALSE(frame_->GetDockManager().IsBarVisible(ID_VIEW_PROPERTIES_EXPLORER));
+  ASSERT_TRUE(frame_->Close());
+  Pump();
+  frame_ = nullptr;
+  Open();
+  EXPECT_FALSE(frame_->GetDockManager().IsBarVisible(ID_VIEW_PROPERTIES_EXPLORER));
+  EXPECT_TRUE(frame_->GetDockManager().IsBarVisible(ID_VIEW_PROJECT_EXPLORER));
+}
+
+TEST_F(MainFrameTest, TheFramesKeysWinOverAFocusedEditorWhereTheRouteTakesThem) {
+  auto* editor = new tellmar::htmledit::HtmlEditCtrl(frame_->GetPageArea(), wxID_ANY, wxPoint(0, 0), wxSize(500, 400));
+  ASSERT_TRUE(editor->Editor().LoadXml("<html><body contenteditable=\"true\"><p>Hello</p></body></html>").ok());
+  FakePageDocument document;
+  frame_->Hooks().activeRoute = [&] { return std::vector<CCmdTarget*>{&document}; };
+  const auto body = [&] { return editor->Editor().GetDocument().Body()->InnerHtml(); };
+  frame_->Raise();
+  editor->SetFocus();
+  Pump();
+  wxUIActionSimulator keys;
+  keys.MouseMove(editor->ClientToScreen(wxPoint(250, 200)));
+  keys.Text("ab");
+  Pump();
+  const std::string typed = body();
+  if (typed.find("ab") == std::string::npos) GTEST_SKIP() << "the virtual display gave the editor no keyboard focus";
+
+  // Undo, redo and bold go to the page's document; the editor keeps its text and format.
+  keys.Char('z', wxMOD_CONTROL);
+  keys.Char('y', wxMOD_CONTROL);
+  keys.Char('b', wxMOD_CONTROL);
+  keys.Char(WXK_BACK, wxMOD_ALT);
+  Pump();
+  EXPECT_EQ(document.undo, 2);
+  EXPECT_EQ(document.redo, 1);
+  EXPECT_EQ(document.bold, 1);
+  EXPECT_EQ(body(), typed);
+  tellmar::test::SaveScreenshot("main-frame-editor-keys");
+
+  // With no page document on the route the keys stay the editor's own.
+  frame_->Hooks().activeRoute = nullptr;
+  keys.Char('z', wxMOD_CONTROL);
+  EXPECT_TRUE(PumpUntil([&] { return body() != typed; }));
+  EXPECT_EQ(document.undo, 2);
+}
+
+}  // namespace
