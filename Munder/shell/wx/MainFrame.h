@@ -48,6 +48,7 @@ class MainFrame : public wxFrame, public IMainFrame, public IAppMainFrame {
   void UpdateSimulators(CMunderDoc*) override {}
   void UpdateFontSizeCombo(CMunderDoc*) override {}
   void ShowFindReplace(CZorvekEditView*, int) override {}
+  void ShowStatusMessage(const std::string& text) override { SetStatusText(wxString::FromUTF8(text)); }
 
  private:
   void OnClose(wxCloseEvent& event);
