@@ -143,6 +143,7 @@ void CMunderView::OnUpdate() {
     int line = 0, column = 0;
     std::string text;
     doc->GetParseErrorText(nullptr, &line, &column, text);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
     reason = text.empty() ? std::string("it is not well-formed.") : text;
     if (line > 0) reason += " (line " + std::to_string(line) + ", column " + std::to_string(column) + ")";
   }

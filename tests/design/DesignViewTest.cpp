@@ -8,6 +8,7 @@
 #include "htmledit/Commands.h"
 #include "htmledit/Serializer.h"
 #include "model/page/Markers.h"
+#include "model/page/MarkupCommit.h"
 #include "model/testing/FakeClock.h"
 #include "views/CmdUI.h"
 #include "views/MunderView.h"
@@ -23,9 +24,19 @@ namespace keys = htmledit::keys;
 const std::string C = "<?ZORVEKTELLMAR_CARET ?>", S = "<?ZORVEKTELLMAR_START ?>", E = "<?ZORVEKTELLMAR_END ?>";
 const std::string kLastCard = "This card cannot be deleted.  Every WML deck must have one card.";
 
+// The deck element of a page text on one line: the line ends and indentation
+// the design sheets write between elements go.
 std::string DeckOf(const std::string& markup) {
-  std::string deck = markup.substr(std::min(markup.find("<wml"), markup.size()));
-  while (!deck.empty() && deck.back() == '\n') deck.pop_back();
+  std::string deck;
+  bool indenting = false;
+  for (const char c : markup.substr(std::min(markup.find("<wml"), markup.size()))) {
+    if (c == '\n') {
+      indenting = true;
+    } else if (!(indenting && c == ' ')) {
+      indenting = false;
+      deck += c;
+    }
+  }
   return deck;
 }
 
@@ -44,6 +55,7 @@ class ViewedPage : public IDocumentFrame {
     view.OnCreate(session->editor(), nullptr);
     page->doc->SetFrame(this);
     page->doc->SetClock(clock);
+    page->doc->ScheduleRefresh();  // the opening's deadline, on this clock
     world.shell->mainFrame.activeView = active ? &view : nullptr;
     view.OnInitialUpdate(page->doc.get());
     view.OnUpdate();
@@ -98,10 +110,196 @@ class ViewedPage : public IDocumentFrame {
 
 std::string Page(const std::string& deck) { return "<?xml version=\"1.0\"?>\n" + deck + "\n"; }
 
-TEST(DesignViewLoad, PrintsDesign) {
-  ViewedPage page(Page("<wml><template><do type=\"prev\"><prev/></do></template><card id=\"a\"><p>Go <a href=\"#b\">there</a> now</p><p>Two</p></card><card id=\"b\"><p>B</p></card></wml>"));
+// A card of two paragraphs with a link (an atomic unit) and a template.
+const std::string kDeck =
+    "<wml><template><do type=\"prev\"><prev/></do></template>"
+    "<card id=\"a\"><p>Go <a href=\"#b\">there</a> now</p><p>Two</p></card></wml>";
+const std::string kTwoCards = "<wml><card id=\"a\"><p>A</p></card><card id=\"b\"><p>B</p></card></wml>";
+
+// -- Loading, reading back, committing ------------------------------------------------
+
+TEST(DesignViewCommit, TypingReachesThePageAtIdleAndUndoShowsTheOldTextAgain) {
+  ViewedPage page(Page(kDeck));
   ASSERT_TRUE(page.view.IsShowingDesign()) << page.view.GetUnshownReason();
-  std::cout << htmledit::OuterHtml(*page.doc().DocumentElement()) << "\n";
+  EXPECT_TRUE(page.view.IsCaretPlaced());  // the first load in the active window: first paragraph
+  page.Type("x");
+  EXPECT_TRUE(page.view.IsContentChanged());
+  page.Idle();
+  EXPECT_FALSE(page.view.IsContentChanged());
+  EXPECT_EQ(page.Deck(), "<wml><template><do type=\"prev\"><prev/></do></template><card id=\"a\"><p>x" + C +
+                             "Go <a href=\"#b\">there</a> now</p><p>Two</p></card></wml>");
+  page.page->doc->UndoRedo(TRUE);
+  page.session->Pump();
+  EXPECT_EQ(page.Plain(), kDeck);
+  EXPECT_EQ(page.First("p")->InnerText(), "Go there now");
+}
+
+TEST(DesignViewCommit, AnUneditedReadBackGivesThePageBackWithItsMarkers) {
+  // Not the active window: the caret comes back from the page's markers.
+  const std::string deck = "<wml><card id=\"a\"><p>One</p><p>T" + C + "wo &amp; <b>bold</b></p></card></wml>";
+  ViewedPage page(Page(deck), Node::AllDevices, false);
+  ASSERT_TRUE(page.view.IsShowingDesign());
+  page.view.CommitNow();
+  EXPECT_EQ(page.Deck(), deck);
+  EXPECT_FALSE(page.page->doc->IsModified());
+}
+
+TEST(DesignViewCommit, TextThatReadsLikeAMarkerStaysText) {
+  const std::string deck = "<wml><card id=\"a\"><p>ZORVEKTELLMAR_CARET &lt;?ZORVEKTELLMAR_END ?&gt;</p></card></wml>";
+  ViewedPage page(Page(deck));
+  page.Select("ZORVEKTELLMAR_CARET |<?ZORVEKTELLMAR_END ?>");
+  page.Type("y");
+  page.Idle();
+  EXPECT_EQ(page.Deck(),
+            "<wml><card id=\"a\"><p>ZORVEKTELLMAR_CARET y" + C + "&lt;?ZORVEKTELLMAR_END ?&gt;</p></card></wml>");
+}
+
+// -- Failures ---------------------------------------------------------------------------
+
+TEST(DesignViewFailure, ACleaningFailureKeepsTheEditPendingTellsOnceAndLosesNothing) {
+  ViewedPage page(Page(kDeck));
+  page.Select("T|wo");
+  page.Type("w");
+  // An element HTML Tidy does not know makes the cleaning fail.
+  auto odd = page.session->editor().Markup().CreateElement("zorvekodd");
+  ASSERT_TRUE(odd.ok());
+  MarkupPointer at(page.doc());
+  at.MoveAdjacentToElement(*page.First("p"), Adjacency::AfterBegin);
+  ASSERT_TRUE(page.session->editor().Markup().InsertElement(*odd, at, at).ok());
+  page.Idle();
+  page.Idle();
+  EXPECT_EQ(page.Plain(), kDeck);  // the page keeps its text and still parses
+  EXPECT_TRUE(page.view.IsContentChanged());
+  EXPECT_EQ(page.world.shell->mainFrame.statusMessages, std::vector<std::string>{kDesignReadBackFailed});
+  page.Type("o");  // keys still go in
+  EXPECT_TRUE(page.beeps().empty());
+
+  ASSERT_TRUE(page.session->editor().Markup().RemoveElement(**odd).ok());
+  page.Idle();
+  EXPECT_FALSE(page.view.IsContentChanged());
+  EXPECT_NE(page.Deck().find("<p>Two" + C + "wo</p>"), std::string::npos) << page.Deck();
+}
+
+TEST(DesignViewFailure, APageThatIsNotWellFormedIsShownReadOnlyWithTheReason) {
+  ViewedPage page(Page("<wml><card id=\"a\"><p>x</card></wml>"));
+  EXPECT_FALSE(page.view.IsShowingDesign());
+  EXPECT_TRUE(page.view.IsReadOnly());
+  EXPECT_NE(page.view.GetUnshownReason().find("line 2"), std::string::npos) << page.view.GetUnshownReason();
+  EXPECT_NE(page.doc().Body()->InnerText().find(page.view.GetUnshownReason()), std::string::npos)
+      << page.doc().Body()->InnerText();
+  EXPECT_FALSE(page.page->doc->IsReadOnly());  // the source view still edits it
+  const std::string before = page.page->Markup();
+  page.Type("a");
+  page.view.CommitSelection();
+  page.Idle();
+  EXPECT_EQ(page.page->Markup(), before);
+}
+
+TEST(DesignViewFailure, APageTheSheetsCannotShowComesBackOnceFixedInTheSource) {
+  // Capitals in an attribute name cannot travel through HTML.
+  ViewedPage page(Page("<wml><card id=\"a\" onTimer=\"x\"><p>x</p></card></wml>"));
+  EXPECT_FALSE(page.view.IsShowingDesign());
+  EXPECT_TRUE(page.view.IsReadOnly());
+  EXPECT_EQ(page.doc().Body()->GetAttribute("bgcolor").value_or(""), "threedface");
+  std::string fixed = Page(kTwoCards);
+  ASSERT_TRUE(page.page->doc->SetMarkup(fixed, nullptr, kMarkupEdit, FALSE));
+  EXPECT_TRUE(page.view.IsShowingDesign());
+  EXPECT_FALSE(page.view.IsReadOnly());
+  EXPECT_NE(page.doc().Body()->GetAttribute("bgcolor").value_or(""), "threedface");
+}
+
+// -- Editing rules ------------------------------------------------------------------------
+
+// Where the caret goes before the keys: a text mark, or next to an element.
+struct Place {
+  std::string marked;  // "T|wo"; empty: next to `tag.cls`
+  std::string tag, cls;
+  Adjacency adjacency = Adjacency::BeforeBegin;
+  bool select = false;  // select the element whole instead
+};
+
+struct RuleCase {
+  const char* name;
+  std::string deck;
+  Place place;
+  std::string typed;  // typed characters ...
+  int key = 0;        // ... or one key
+  std::string expected;  // the deck afterwards, markers stripped
+  int beeps = 0;
+  bool lastCardMessage = false;
+};
+
+void PutCaret(ViewedPage& page, const Place& place) {
+  if (!place.marked.empty()) {
+    page.Select(place.marked);
+    return;
+  }
+  const ElementPtr element = page.First(place.tag, place.cls);
+  ASSERT_TRUE(element);
+  if (place.select) {
+    MarkupPointer start(page.doc()), end(page.doc());
+    start.MoveAdjacentToElement(*element, Adjacency::BeforeBegin);
+    end.MoveAdjacentToElement(*element, Adjacency::AfterEnd);
+    page.session->editor().GetSelection().SetRange(start.Position(), end.Position());
+    return;
+  }
+  MarkupPointer at(page.doc());
+  ASSERT_TRUE(at.MoveAdjacentToElement(*element, place.adjacency));
+  page.session->editor().GetSelection().SetCaret(at.Position());
+}
+
+TEST(DesignViewRules, KeysFollowTheRules) {
+  const std::string kLink = "<wml><card id=\"a\"><p>Go <a href=\"#b\">there</a> now</p><p>Two</p></card></wml>";
+  const std::string kOne = "<wml><card id=\"a\"><p>A</p></card></wml>";
+  const RuleCase cases[] = {
+      {"typing in a paragraph", kDeck, {"T|wo", "", ""}, "x", 0,
+       "<wml><template><do type=\"prev\"><prev/></do></template><card id=\"a\"><p>Go <a href=\"#b\">there</a> "
+       "now</p><p>Txwo</p></card></wml>"},
+      {"typing directly in the template beeps", kDeck, {"", "div", "w-template", Adjacency::BeforeEnd}, "x", 0,
+       kDeck, 1},
+      {"typing in a label beeps", kDeck, {"Temp|late", "", ""}, "x", 0, kDeck, 1},
+      {"typing between paragraphs makes one", kLink, {"", "p", "", Adjacency::AfterEnd}, "x", 0,
+       "<wml><card id=\"a\"><p>Go <a href=\"#b\">there</a> now</p><p>x</p><p>Two</p></card></wml>"},
+      {"Enter after the last paragraph makes one and nothing else", kOne, {"", "div", "w-body", Adjacency::BeforeEnd},
+       "", 0, "<wml><card id=\"a\"><p>A</p><p></p></card></wml>"},
+      {"Backspace after a unit deletes it whole", kLink, {"", "span", "w-a", Adjacency::AfterEnd}, "", keys::kBack,
+       "<wml><card id=\"a\"><p>Go  now</p><p>Two</p></card></wml>"},
+      {"Delete before a unit deletes it whole", kLink, {"", "span", "w-a", Adjacency::BeforeBegin}, "", keys::kDelete,
+       "<wml><card id=\"a\"><p>Go  now</p><p>Two</p></card></wml>"},
+      {"Right arrow jumps over a unit", kLink, {"", "span", "w-a", Adjacency::BeforeBegin}, "", keys::kRight,
+       "<wml><card id=\"a\"><p>Go <a href=\"#b\">there</a>x now</p><p>Two</p></card></wml>"},
+      {"Left arrow jumps over a unit", kLink, {"", "span", "w-a", Adjacency::AfterEnd}, "", keys::kLeft,
+       "<wml><card id=\"a\"><p>Go x<a href=\"#b\">there</a> now</p><p>Two</p></card></wml>"},
+      {"Delete on the only card keeps it", kOne, {"", "div", "i-wml-card", Adjacency::BeforeBegin, true}, "",
+       keys::kDelete, kOne, 0, true},
+      {"Backspace after the only card keeps it", kOne, {"", "div", "i-wml-card", Adjacency::AfterEnd}, "", keys::kBack,
+       kOne, 0, true},
+      {"Delete before the only card keeps it", kOne, {"", "div", "i-wml-card", Adjacency::BeforeBegin}, "",
+       keys::kDelete, kOne, 0, true},
+      {"Delete on one of two cards deletes it", kTwoCards, {"", "div", "i-wml-card", Adjacency::BeforeBegin, true},
+       "", keys::kDelete, "<wml><card id=\"b\"><p>B</p></card></wml>"},
+  };
+  for (const RuleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewedPage page(Page(c.deck));
+    ASSERT_TRUE(page.view.IsShowingDesign());
+    PutCaret(page, c.place);
+    if (c.key == keys::kLeft || c.key == keys::kRight) {
+      page.Key(c.key);
+      page.Type("x");
+    } else if (c.key != 0) {
+      page.Key(c.key);
+    } else if (c.typed.empty()) {
+      page.Type("\r");
+    } else {
+      page.Type(c.typed);
+    }
+    page.Idle();
+    EXPECT_EQ(page.Plain(), c.expected);
+    EXPECT_EQ(page.beeps().size(), static_cast<std::size_t>(c.beeps));
+    const auto& messages = page.world.shell->prompter.messages;
+    EXPECT_EQ(!messages.empty() && messages.back().text == kLastCard, c.lastCardMessage);
+  }
 }
 
 }  // namespace
