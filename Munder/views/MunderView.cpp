@@ -143,8 +143,17 @@ void CMunderView::OnUpdate() {
     int line = 0, column = 0;
     std::string text;
     doc->GetParseErrorText(nullptr, &line, &column, text);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
-    reason = text.empty() ? std::string("it is not well-formed.") : text;
+    // The parser's message on one line.
+    for (const char c : text) {
+      const bool blank = c == '\n' || c == '\r' || c == '\t' || c == ' ';
+      if (!blank) {
+        reason += c;
+      } else if (!reason.empty() && reason.back() != ' ') {
+        reason += ' ';
+      }
+    }
+    while (!reason.empty() && reason.back() == ' ') reason.pop_back();
+    if (reason.empty()) reason = "it is not well-formed.";
     if (line > 0) reason += " (line " + std::to_string(line) + ", column " + std::to_string(column) + ")";
   }
   ShowUnshownPage(reason);
