@@ -302,5 +302,130 @@ TEST(DesignViewRules, KeysFollowTheRules) {
   }
 }
 
+// Presses the left button at a point of the page and lets it go.
+void Click(ViewedPage& page, int x, int y) {
+  htmledit::MouseInput input;
+  input.clientX = x;
+  input.clientY = y;
+  page.session->editor().MouseDown(input);
+  page.session->editor().MouseUp(input);
+  page.session->Pump();
+}
+
+// Clicks in the middle of the caret-sized box at stream position `cp`.
+void ClickAt(ViewedPage& page, long cp) {
+  const auto box = page.session->layout().PositionRect(cp);
+  ASSERT_TRUE(box);
+  Click(page, box->left + 1, box->top + box->height / 2);
+}
+
+TEST(DesignViewRules, AClickInsideAUnitSelectsItWholeAndTheCommandsRefuseIt) {
+  ViewedPage page(Page(kDeck));
+  ASSERT_TRUE(page.view.IsShowingDesign());
+  // On the link's text: the whole link, which the formatting and clipboard commands refuse.
+  ClickAt(page, page.doc().BeginCp(*page.First("span", "w-a")) + 3);
+  MarkupPointer start(page.doc()), end(page.doc());
+  ASSERT_TRUE(page.view.GetSelectionPointers(start, end));
+  EXPECT_EQ(start.PeekRight().element(), page.First("span", "w-a"));
+  EXPECT_EQ(end.PeekLeft().element(), page.First("span", "w-a"));
+  EXPECT_TRUE(page.view.IsSelectionInAtomicMaster());
+  page.Key('B', {false, true, false});
+  EXPECT_EQ(page.beeps().size(), 1u);
+  EXPECT_TRUE(page.view.OnCommand(design_cmd::kCopy));
+  EXPECT_EQ(page.beeps().size(), 2u);
+
+  // On the card's head: the whole card.
+  ClickAt(page, page.doc().BeginCp(*page.First("div", "w-cardhead")) + 3);
+  ASSERT_TRUE(page.view.GetSelectionPointers(start, end));
+  EXPECT_EQ(start.PeekRight().element(), page.First("div", "i-wml-card"));
+
+}
+
+TEST(DesignViewRules, ClicksOutsideParagraphsPutTheCaretIntoOne) {
+  // Where hit-testing may put a click outside the paragraphs, and the text
+  // typed there afterwards.
+  const struct {
+    const char* name;
+    Place place;
+    const char* expected;
+  } cases[] = {
+      {"below all content", {"", "body", "", Adjacency::BeforeEnd}, "<p>Four!</p>"},
+      {"just after a card", {"", "div", "i-wml-card", Adjacency::AfterEnd}, "<p>Two!</p></card>"},
+      {"between a card's paragraphs", {"", "p", "", Adjacency::AfterEnd}, "<p>One!</p><p>Two</p>"},
+      {"above a card", {"", "div", "i-wml-card", Adjacency::BeforeBegin}, "<p>!One</p>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewedPage page(Page("<wml><card id=\"a\"><p>One</p><p>Two</p></card><card id=\"b\"><p>Three</p></card>"
+                         "<card id=\"c\"><p>Four</p></card></wml>"));
+    MarkupPointer at(page.doc());
+    ASSERT_TRUE(at.MoveAdjacentToElement(*page.First(c.place.tag, c.place.cls), c.place.adjacency));
+    EXPECT_TRUE(page.view.PlaceCaretForClick(at));
+    EXPECT_TRUE(page.doc().AllNamed("temp").empty());  // the anchor went once the caret stood there
+    page.Type("!");
+    page.Idle();
+    EXPECT_NE(page.Plain().find(c.expected), std::string::npos) << page.Plain();
+  }
+}
+
+// Records what an update handler sets.
+struct RecordedUI : CCmdUI {
+  void Enable(bool enable) override { enabled = enable; }
+  void SetCheck(bool check) override { checked = check; }
+  bool enabled = true;
+  bool checked = false;
+};
+
+TEST(DesignViewCommands, FormattingFollowsThePlatformMaskAndNeverOffersListsOrIndents) {
+  ViewedPage page(Page(kDeck));
+  page.Select("T|wo");
+  const DWORD mask = page.view.GetEnabledCommandMask();
+  const struct {
+    unsigned id;
+    bool enabled;
+  } cases[] = {
+      {design_cmd::kBold, (mask & 0x1) != 0},        {design_cmd::kItalic, (mask & 0x2) != 0},
+      {design_cmd::kUnderline, (mask & 0x4) != 0},   {design_cmd::kJustifyCenter, (mask & 0x8) != 0},
+      {design_cmd::kNumberedList, false},            {design_cmd::kBullets, false},
+      {design_cmd::kIndentLeft, false},              {design_cmd::kIndentRight, false},
+      {design_cmd::kSetTextColor, false},
+  };
+  for (const auto& c : cases) {
+    RecordedUI ui;
+    EXPECT_TRUE(page.view.OnUpdateCommand(c.id, ui));
+    EXPECT_EQ(ui.enabled, c.enabled) << c.id;
+  }
+  RecordedUI other;
+  EXPECT_FALSE(page.view.OnUpdateCommand(12345, other));
+}
+
+TEST(DesignViewCommands, JustifyingSetsTheAlignOfEveryParagraphTheSelectionTouches) {
+  ViewedPage page(Page(kDeck));
+  page.Select("G|o there now\nT^wo");
+  ASSERT_TRUE(page.view.OnCommand(design_cmd::kJustifyCenter));
+  page.Idle();
+  EXPECT_NE(page.Plain().find("<p align=\"center\">Go <a href=\"#b\">there</a> now</p><p align=\"center\">Two</p>"),
+            std::string::npos)
+      << page.Plain();
+}
+
+TEST(DesignViewCommands, BoldComesBackAsWml) {
+  ViewedPage page(Page(kDeck));
+  if ((page.view.GetEnabledCommandMask() & 0x1) == 0) GTEST_SKIP() << "the platform offers no bold";
+  page.Select("|Two^");
+  page.Key('B', {false, true, false});
+  EXPECT_TRUE(page.beeps().empty());
+  page.Idle();
+  EXPECT_NE(page.Plain().find("<p><b>Two</b></p>"), std::string::npos) << page.Plain();
+}
+
+TEST(DesignViewCommands, DefaultFontSizeIsWhatTheComponentReportedAfterLoading) {
+  ViewedPage page(Page(kDeck));
+  page.Select("T|wo");
+  EXPECT_EQ(page.view.GetDefaultFontSize(), 3);
+  page.view.SetFontSize("dEfAuLt");
+  EXPECT_TRUE(page.view.IsContentChanged());
+}
+
 }  // namespace
 }  // namespace tellmar::test
