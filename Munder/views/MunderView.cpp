@@ -311,7 +311,9 @@ void CMunderView::ApplyDesignFont() {
 
 BOOL CMunderView::GetMarkupWithMarkers(std::string& out) {
   tellmar::htmledit::HtmlEditor* editor = GetHtmlDocument();
-  if (editor == nullptr || !showingDesign_ || !IsDocumentComplete() || GetDocument() == nullptr) return FALSE;
+  // While the page does not parse, the component holds the last design HTML
+  // it showed: read back, it would undo the newer text the source view made.
+  if (editor == nullptr || !showingDesign_ || !PageParses() || !IsDocumentComplete()) return FALSE;
   Document& doc = editor->GetDocument();
   const ElementPtr root = doc.DocumentElement();
   if (!root) return FALSE;
@@ -490,7 +492,7 @@ BOOL CMunderView::OnCommand(unsigned id) {
       if (IsSelectionInAtomicMaster()) {
         Beep();
       } else {
-        (void)OnEditCommand(id == design_cmd::kCopy ? EditCommand::Copy : EditCommand::Cut);
+        (void)CZorvekHtmlView::OnEditCommand(id == design_cmd::kCopy ? EditCommand::Copy : EditCommand::Cut);
       }
       return TRUE;
     case design_cmd::kPrint: (void)ExecCommand(tellmar::htmledit::cmdid::kPrint); return TRUE;
@@ -517,7 +519,7 @@ BOOL CMunderView::OnUpdateCommand(unsigned id, CCmdUI& ui) {
       if (IsSelectionInAtomicMaster()) {
         ui.Enable(false);
       } else {
-        OnUpdateEditCommand(id == design_cmd::kPaste  ? EditCommand::Paste
+        CZorvekHtmlView::OnUpdateEditCommand(id == design_cmd::kPaste  ? EditCommand::Paste
                             : id == design_cmd::kCopy ? EditCommand::Copy
                                                       : EditCommand::Cut,
                             ui);
@@ -525,6 +527,34 @@ BOOL CMunderView::OnUpdateCommand(unsigned id, CCmdUI& ui) {
       return TRUE;
     case design_cmd::kPrint: ui.Enable(true); return TRUE;
     default: return FALSE;
+  }
+}
+
+namespace {
+
+// The design command of a clipboard command, 0 for the others.
+unsigned ClipboardCommandId(EditCommand command) {
+  switch (command) {
+    case EditCommand::Cut: return design_cmd::kCut;
+    case EditCommand::Copy: return design_cmd::kCopy;
+    case EditCommand::Paste: return design_cmd::kPaste;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+BOOL CMunderView::OnEditCommand(EditCommand command) {
+  const unsigned id = ClipboardCommandId(command);
+  return id != 0 ? OnCommand(id) : CZorvekHtmlView::OnEditCommand(command);
+}
+
+void CMunderView::OnUpdateEditCommand(EditCommand command, CCmdUI& ui) {
+  const unsigned id = ClipboardCommandId(command);
+  if (id != 0) {
+    (void)OnUpdateCommand(id, ui);
+  } else {
+    CZorvekHtmlView::OnUpdateEditCommand(command, ui);
   }
 }
 

@@ -110,6 +110,9 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
 
   // -- Commands ----------------------------------------------------------------------
 
+  /// Cut, Copy and Paste are refused while the selection touches an atomic unit.
+  BOOL OnEditCommand(EditCommand command) override;
+  void OnUpdateEditCommand(EditCommand command, CCmdUI& ui) override;
   /// Runs one of the design view's commands (design_cmd); FALSE for another id.
   BOOL OnCommand(unsigned id);
   /// Sets a design command's user interface; FALSE for another id.
