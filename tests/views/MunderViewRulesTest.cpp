@@ -107,7 +107,9 @@ TEST_F(DesignRulesTest, AtomicUnitsAreFoundFromTheirInnerElements) {
     const ElementPtr master = view.AtomicMasterAt(at);
     EXPECT_EQ(master ? master->Id() : std::string(), c.master) << c.marked;
     EXPECT_EQ(view.MovePointerOutOfAtomic(at, Adjacency::BeforeBegin) != FALSE, master != nullptr) << c.marked;
-    if (master) EXPECT_EQ(at.Position(), editor.GetDocument().BeginCp(*master));
+    if (master) {
+      EXPECT_EQ(at.Position(), editor.GetDocument().BeginCp(*master));
+    }
   }
 }
 
