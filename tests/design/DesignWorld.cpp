@@ -102,6 +102,7 @@ DesignWorld::DesignWorld() {
   if (const std::string errorFile = MachineSetting("TidyErrorFile"); !errorFile.empty()) {
     if (tidy->SetErrorFile(com::Bstr(errorFile).Get()) != S_OK) return;
   }
+  shell->app.htmlTidy = tidy.Get();
   ok = true;
 }
 
@@ -302,6 +303,11 @@ bool DesignSession::Drag(const htmledit::ElementPtr& what, long to, bool move) {
   editor_.DragEnd(data, input);
   host_->RunPending();
   return dropped;
+}
+
+void DesignSession::Pump() {
+  host_->RunPending();
+  layout_.Update();
 }
 
 void DesignSession::Key(int keyCode, htmledit::Modifiers modifiers) {

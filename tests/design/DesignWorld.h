@@ -117,6 +117,8 @@ class DesignSession {
   /// Types ASCII text, a key press a character (13 is Enter).
   void Type(const std::string& ascii);
   void Key(int keyCode, htmledit::Modifiers modifiers = {});
+  /// Runs what the component posted (a load's completion) and lays the page out again.
+  void Pump();
   /// Drags `what` (selected whole) with the mouse and drops it at position
   /// `to`: moved, or copied as with Ctrl held. False when the component refused.
   bool Drag(const htmledit::ElementPtr& what, long to, bool move);

@@ -368,6 +368,10 @@ void CMainFrame::SetStatusIcon(BOOL bad) {
   if (statusBar_) statusBar_->SetStatusIcon(bad);
 }
 
+void CMainFrame::ShowStatusMessage(const std::string& text) {
+  if (statusBar_) statusBar_->SetStatusText(wxString::FromUTF8(text), 0);
+}
+
 void CMainFrame::OnIdle(wxIdleEvent& event) {
   // Without an active page the good icon shows.
   if (!GetActiveDocument()) SetStatusIcon(FALSE);

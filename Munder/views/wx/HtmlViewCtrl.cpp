@@ -36,6 +36,11 @@ void CHtmlViewCtrl::HideMousePointer() {
 
 void CHtmlViewCtrl::GetClientAreaSize(int& width, int& height) { wxWindow::GetClientSize(&width, &height); }
 
+bool CHtmlViewCtrl::HasFocusWithin() {
+  const wxWindow* focus = FindFocus();
+  return focus != nullptr && (focus == this || IsDescendant(const_cast<wxWindow*>(focus)));
+}
+
 void CHtmlViewCtrl::OnMenu(wxCommandEvent& event) { RouteEditCommand(*view_, event); }
 
 void CHtmlViewCtrl::OnUpdateUI(wxUpdateUIEvent& event) { RouteEditCommandUpdate(*view_, event); }

@@ -122,7 +122,7 @@ class CTellmarApp : public IApplication {
   void ReleasePendingTools() override;
   IVexlo* GetImageConverter() override;
   /// The HTML Tidy component, or nullptr before start-up created it.
-  IHtmlTidy* GetHtmlTidy() const { return tidy_.Get(); }
+  IHtmlTidy* GetHtmlTidy() override { return tidy_.Get(); }
   CCatalogue* GetCatalogue() override { return catalogue_.get(); }
   CProjectDocument& GetProject() { return project_; }
   CPublishingInfo& GetPublishingDefaults() { return publishingDefaults_; }

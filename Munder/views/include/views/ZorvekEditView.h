@@ -129,11 +129,11 @@ class CZorvekEditView : public IMunderView {
   /// that the newest typing is the step undone), Find and Replace through
   /// the main window's find sheet. FALSE for Delete, which this view leaves
   /// to the frame.
-  BOOL OnEditCommand(EditCommand command);
+  virtual BOOL OnEditCommand(EditCommand command);
   /// Sets the command's user interface: the clipboard commands through
   /// `UpdateCommandUI`, Undo and Redo by the document's history, Find and
   /// Replace always enabled.
-  void OnUpdateEditCommand(EditCommand command, CCmdUI& ui);
+  virtual void OnUpdateEditCommand(EditCommand command, CCmdUI& ui);
   /// The rule of the clipboard and formatting commands: a read-only view
   /// disables all but "Copy" and "SelectAll"; a command outside the
   /// enabled-command mask is disabled and unchecked; otherwise the check

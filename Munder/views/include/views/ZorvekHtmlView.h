@@ -29,6 +29,8 @@ class IHtmlViewWindow {
   virtual void HideMousePointer() = 0;
   /// The size of the client area the page is shown in, without scroll bars.
   virtual void GetClientAreaSize(int& width, int& height) = 0;
+  /// The keyboard focus is in the window or a window inside it.
+  virtual bool HasFocusWithin() { return false; }
 
  protected:
   ~IHtmlViewWindow() = default;
@@ -223,6 +225,8 @@ class CZorvekHtmlView : public CZorvekEditView,
 
   /// A markup pointer of the derived views, unpositioned for each loaded document.
   MarkupPointer& GetMarkupPointer() { return markupPointer_; }
+  /// The window that shows the view (not owned), or null.
+  IHtmlViewWindow* GetWindow() const { return window_; }
 
  private:
   friend class CViewEditDesigner;

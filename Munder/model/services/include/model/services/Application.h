@@ -11,6 +11,7 @@
 
 class CCatalogue;
 struct IVexlo;
+struct IHtmlTidy;
 
 /// The services of the application object that the model and the views
 /// call. The shell implements them; tests use FakeApplication.
@@ -31,6 +32,9 @@ class IApplication {
   /// linked-entry operations (model/project/LinkedEntries.h), which keep one lock
   /// around each call sequence.
   virtual IVexlo* GetImageConverter() = 0;
+  /// The HTML Tidy component created and configured at start-up, held until
+  /// exit; nullptr when there is none. The design view cleans its HTML with it.
+  virtual IHtmlTidy* GetHtmlTidy() { return nullptr; }
   /// Opens or creates, for reading and writing, the section's key under the
   /// program's own machine key; nullptr when that key cannot be opened. The
   /// caller closes it.

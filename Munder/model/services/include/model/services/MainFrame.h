@@ -36,6 +36,8 @@ class IMainFrame {
   /// Activates the find sheet if it is open, else opens it on `startPage`
   /// (0 Find, 1 Replace, 2 Find in Project) for `view` (nullptr for a project search).
   virtual void ShowFindReplace(CZorvekEditView* view, int startPage) = 0;
+  /// Shows a message in the status bar's message pane until the next one.
+  virtual void ShowStatusMessage(const std::string& /*text*/) {}
 };
 
 /// A page window's frame.

@@ -34,6 +34,7 @@ class FakeApplication : public IApplication {
   std::string GetProjectPath(bool folder) override;
   const CVersionInfo& GetVersionInfo() override { return versionInfo; }
   IVexlo* GetImageConverter() override { return imageConverter; }
+  IHtmlTidy* GetHtmlTidy() override { return htmlTidy; }
   HKEY GetMachineSectionKey(const std::string& section) override;
   IUserProfile& GetUserProfile() override { return profile; }
   void LoadSettings() override { ++loadSettingsCalls; }
@@ -52,6 +53,7 @@ class FakeApplication : public IApplication {
   CVersionInfo versionInfo;
   /// None unless a test gives one (the test keeps it alive).
   IVexlo* imageConverter = nullptr;
+  IHtmlTidy* htmlTidy = nullptr;
   FakeUserProfile profile;
   bool viewSource = false;
   std::vector<CCodeColorItem> colorItems;

@@ -18,12 +18,14 @@ class FakeMainFrame : public IMainFrame {
   void ShowFindReplace(CZorvekEditView* view, int startPage) override {
     findReplaceCalls.emplace_back(view, startPage);
   }
+  void ShowStatusMessage(const std::string& text) override { statusMessages.push_back(text); }
 
   IProjectExplorer* projectExplorer = nullptr;
   IProjectTree* projectTree = nullptr;
   IPropertiesExplorer* propertiesExplorer = nullptr;
   CZorvekEditView* activeView = nullptr;
   CMunderDoc* activeDocument = nullptr;
+  std::vector<std::string> statusMessages;
   std::vector<CMunderDoc*> simulatorUpdates;
   std::vector<CMunderDoc*> fontSizeUpdates;
   std::vector<std::pair<CZorvekEditView*, int>> findReplaceCalls;

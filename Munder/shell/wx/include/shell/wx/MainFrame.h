@@ -96,6 +96,7 @@ class CMainFrame : public wxFrame,
   void UpdateFontSizeCombo(CMunderDoc*) override {}
   /// Nothing until the find sheet exists.
   void ShowFindReplace(CZorvekEditView*, int) override {}
+  void ShowStatusMessage(const std::string& text) override;
 
   /// Shows the good or (`bad`) the bad parse-status icon.
   void SetStatusIcon(BOOL bad);

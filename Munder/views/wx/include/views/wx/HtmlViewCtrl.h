@@ -23,6 +23,7 @@ class CHtmlViewCtrl : public tellmar::htmledit::HtmlEditCtrl, private IHtmlViewW
   // IHtmlViewWindow
   void HideMousePointer() override;
   void GetClientAreaSize(int& width, int& height) override;
+  bool HasFocusWithin() override;
 
   void OnMenu(wxCommandEvent& event);
   void OnUpdateUI(wxUpdateUIEvent& event);

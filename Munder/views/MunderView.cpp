@@ -1,0 +1,626 @@
+// The design view: loading design HTML, the steps after a load, reading back through HTML Tidy, commits, the read-only look and the commands.
+#include "views/MunderView.h"
+
+#include <strings.h>
+
+#include <utility>
+
+#include "com/Bstr.h"
+#include "htmledit/HtmlEditor.h"
+#include "htmledit/Serializer.h"
+#include "htmltidy/HtmlTidy.h"
+#include "model/page/Markers.h"
+#include "model/page/MarkupCommit.h"
+#include "model/page/MunderDoc.h"
+#include "model/project/PageEntry.h"
+#include "model/services/ShellServices.h"
+#include "views/CmdUI.h"
+
+namespace {
+
+using tellmar::htmledit::Adjacency;
+using tellmar::htmledit::CommandValue;
+using tellmar::htmledit::ContextType;
+using tellmar::htmledit::Document;
+using tellmar::htmledit::Element;
+using tellmar::htmledit::ElementPtr;
+using tellmar::htmledit::MarkupPointer;
+using tellmar::htmledit::NodePtr;
+using tellmar::htmledit::SelectionType;
+
+constexpr const MarkerForm* kMarkers[] = {&kCaretMarker, &kStartMarker, &kEndMarker};
+
+void ReplaceEvery(std::string& text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+std::string EscapeText(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '&') {
+      out += "&amp;";
+    } else if (c == '<') {
+      out += "&lt;";
+    } else if (c == '>') {
+      out += "&gt;";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// A marker instruction put into the component's document for one read-back:
+// a node the user cannot type, so text that reads like a marker stays text.
+NodePtr InsertInstruction(Document& doc, long cp, std::string_view name) {
+  const tellmar::htmledit::TreePlace place = doc.SplitAt(cp);
+  if (place.parent == nullptr) return nullptr;
+  NodePtr instruction = doc.CreateProcessingInstruction(name, "");
+  doc.InsertNode(*place.parent, place.index, instruction);
+  return instruction;
+}
+
+void RemoveInstruction(Document& doc, const NodePtr& instruction) {
+  if (!instruction || instruction->Parent() == nullptr) return;
+  Element& parent = *instruction->Parent();
+  const std::size_t index = instruction->IndexInParent();
+  (void)doc.RemoveNode(parent, index);
+  doc.NormalizeAround(parent, index);
+}
+
+struct FormatCommand {
+  unsigned id;
+  const char* name;
+  DWORD bit;
+};
+
+// The formatting commands the component runs by name, with their bit of the platform's mask.
+constexpr FormatCommand kFormatCommands[] = {
+    {design_cmd::kBold, "Bold", 0x1},
+    {design_cmd::kItalic, "Italic", 0x2},
+    {design_cmd::kUnderline, "Underline", 0x4},
+    {design_cmd::kNumberedList, "InsertOrderedList", 0x10},
+    {design_cmd::kBullets, "InsertUnorderedList", 0x10},
+    {design_cmd::kIndentLeft, "Outdent", 0x20},
+    {design_cmd::kIndentRight, "Indent", 0x20},
+};
+
+struct JustifyCommand {
+  unsigned id;
+  const char* name;
+  const char* align;
+};
+
+constexpr JustifyCommand kJustifyCommands[] = {
+    {design_cmd::kJustifyLeft, "JustifyLeft", "left"},
+    {design_cmd::kJustifyCenter, "JustifyCenter", "center"},
+    {design_cmd::kJustifyRight, "JustifyRight", "right"},
+};
+
+}  // namespace
+
+CMunderView::CMunderView() {
+  if (IApplication* app = GetTellmarApp()) {
+    IUserProfile& profile = app->GetUserProfile();
+    designFontFamily_ = profile.GetProfileString("Settings", "DesignViewFont", "");
+    designFontSize_ = profile.GetProfileString("Settings", "DesignViewFontSize", "");
+    designFont_ = !designFontFamily_.empty() || !designFontSize_.empty();
+  }
+}
+
+CMunderView::~CMunderView() = default;
+
+// -- Framework ----------------------------------------------------------------------
+
+void CMunderView::OnInitialUpdate(CMunderDoc* document) {
+  if (document != nullptr) document->SetDesignView(this);
+  CZorvekHtmlView::OnInitialUpdate(document);
+}
+
+void CMunderView::OnActivateView(bool activate, CZorvekEditView* activated, CZorvekEditView* deactivated) {
+  if (!activate && deactivated == this) ReleasePendingTool();
+  CZorvekHtmlView::OnActivateView(activate, activated, deactivated);
+}
+
+bool CMunderView::PageParses() const {
+  CMunderDoc* doc = GetDocument();
+  if (doc == nullptr) return false;
+  const CXmlDocument& xml = doc->GetXmlDocument();
+  return xml.IsCreated() && xml.IsRootLoaded() && xml.IsParsed() && xml.IsValid();
+}
+
+void CMunderView::OnUpdate() {
+  CMunderDoc* doc = GetDocument();
+  if (doc == nullptr) return;
+  std::string reason;
+  if (PageParses()) {
+    SetReadOnlyFlag(doc->IsReadOnly());
+    if (LoadFromXmlDocument(&doc->GetXmlDocument())) return;
+    reason = "its mark-up could not be turned into the design view's HTML.";
+  } else {
+    int line = 0, column = 0;
+    std::string text;
+    doc->GetParseErrorText(nullptr, &line, &column, text);
+    // The parser's message on one line.
+    for (const char c : text) {
+      const bool blank = c == '\n' || c == '\r' || c == '\t' || c == ' ';
+      if (!blank) {
+        reason += c;
+      } else if (!reason.empty() && reason.back() != ' ') {
+        reason += ' ';
+      }
+    }
+    while (!reason.empty() && reason.back() == ' ') reason.pop_back();
+    if (reason.empty()) reason = "it is not well-formed.";
+    if (line > 0) reason += " (line " + std::to_string(line) + ", column " + std::to_string(column) + ")";
+  }
+  ShowUnshownPage(reason);
+  SetReadOnly(TRUE);
+}
+
+void CMunderView::ShowUnshownPage(const std::string& reason) {
+  showingDesign_ = false;
+  unshownReason_ = reason;
+  // The source view still edits the page; this only says why nothing is shown here.
+  const std::string html =
+      "<html><head><title>Not shown</title></head><body bgcolor=\"threedface\"><p><b>This page cannot be shown "
+      "in the design view.</b></p><p>" +
+      EscapeText(reason) + "</p><p>Edit it in the source view.</p></body></html>";
+  (void)LoadFromBuffer(html);
+}
+
+BOOL CMunderView::LoadFromXmlDocument(CXmlDocument* page) {
+  CMunderDoc* doc = GetDocument();
+  if (doc == nullptr || page == nullptr || GetHtmlDocument() == nullptr) return FALSE;
+  if (!doc->TransformToDesign(*page, xmlDesign_)) return FALSE;
+  std::string text;
+  if (xmlDesign_.GetXml(text) != S_OK) return FALSE;
+  for (const MarkerForm* marker : kMarkers) {
+    ReplaceEvery(text, marker->instruction, marker->hidden);
+    ReplaceEvery(text, "<?" + std::string(marker->name) + "?>", marker->hidden);
+  }
+  if (LoadFromBuffer(text) != S_OK) return FALSE;
+  showingDesign_ = true;
+  unshownReason_.clear();
+  return TRUE;
+}
+
+BOOL CMunderView::SetMarkupText(const std::string& text) {
+  CMunderDoc* doc = GetDocument();
+  if (doc == nullptr) return FALSE;
+  CXmlDocument page;
+  if (IPageEntry* entry = doc->GetEntry()) page.SetBaseUrl(entry->GetFullPath());
+  if (page.LoadXml(text, doc->IsCommonForm() ? FALSE : TRUE) != S_OK) return FALSE;
+  return LoadFromXmlDocument(&page);
+}
+
+// -- After loading ----------------------------------------------------------------------
+
+HRESULT CMunderView::OnDocumentComplete() {
+  const HRESULT hr = CZorvekHtmlView::OnDocumentComplete();
+  if (hr != S_OK) return hr;
+  if (!showingDesign_) {
+    SetReadOnly(TRUE);
+    return hr;
+  }
+  // Relative pictures and links resolve against the page's folder.
+  ElementPtr base;
+  CMunderDoc* doc = GetDocument();
+  if (GetBaseElement(base) && doc != nullptr && doc->GetEntry() != nullptr) {
+    std::string path = doc->GetEntry()->GetFullPath();
+    ReplaceEvery(path, "\\", "/");
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+    GetHtmlDocument()->GetDocument().SetAttributeValue(*base, "href", "file://" + folder + "/");
+  }
+  (void)ExecCommand(tellmar::htmledit::cmdid::kRespectVisibilityInDesign, CommandValue(true));
+  (void)ExecCommand(tellmar::htmledit::cmdid::kAutoUrlDetectMode, CommandValue(false));
+  if (IsReadOnly()) SetReadOnly(TRUE);
+  if (PageParses()) {
+    if (caretPlaced_) {
+      RestoreSelectionFromMarkers(TRUE);
+    } else if (IsActivePageView()) {
+      if (postLoad_) {
+        postLoad_();
+      } else {
+        OnPostLoad();
+      }
+    } else {
+      RestoreSelectionFromMarkers(TRUE);
+    }
+  }
+  ApplyDesignFont();
+  CommandValue size;
+  if (QueryCommandValue("FontSize", &size)) {
+    if (const auto* number = std::get_if<std::int32_t>(&size)) defaultFontSize_ = *number;
+  }
+  return hr;
+}
+
+void CMunderView::OnPostLoad() {
+  if (!caretPlaced_ && showingDesign_) PlaceCaretInFirstParagraph();
+  caretPlaced_ = true;
+}
+
+bool CMunderView::IsActivePageView() const { return AppGetActiveView() == this; }
+
+bool CMunderView::IsFocusInside() const { return GetWindow() != nullptr && GetWindow()->HasFocusWithin(); }
+
+void CMunderView::PlaceCaretInFirstParagraph() {
+  tellmar::htmledit::HtmlEditor* editor = GetHtmlDocument();
+  if (editor == nullptr) return;
+  Document& doc = editor->GetDocument();
+  MarkupPointer start(doc), end(doc);
+  (void)ExtractMarkerSpans(start, end, nullptr);
+  const ElementPtr body = doc.Body();
+  if (!body) return;
+  for (const ElementPtr& p : doc.ElementsByTagName("P")) {
+    if (!p->IsInside(*body)) continue;
+    MarkupPointer& pointer = GetMarkupPointer();
+    if (!pointer.MoveAdjacentToElement(*p, Adjacency::AfterBegin)) return;
+    (void)MoveCaretToPointer(pointer, tellmar::htmledit::CaretDirection::Forward);
+    SelectBetweenPointers(pointer, pointer);
+    return;
+  }
+}
+
+void CMunderView::RestoreSelectionFromMarkers(BOOL probe) {
+  tellmar::htmledit::HtmlEditor* editor = GetHtmlDocument();
+  if (editor == nullptr) return;
+  if (IsFocusInside()) probe = FALSE;
+  Document& doc = editor->GetDocument();
+  MarkupPointer start(doc), end(doc);
+  const bool caretMarker = !doc.AllNamed(kCaretMarker.name).empty();
+  if (!ExtractMarkerSpans(start, end, &probe)) return;
+  // The probe only asks whether anything follows the caret; the caret stays a caret.
+  if (caretMarker) end.MoveToPointer(start);
+  if (!probe && !start.IsEqualTo(end)) {
+    const tellmar::htmledit::PointerContext right = start.PeekRight();
+    const tellmar::htmledit::PointerContext left = end.PeekLeft();
+    const ElementPtr first = right.type == ContextType::EnterScope ? right.element() : nullptr;
+    if (first && left.type == ContextType::EnterScope && left.element() == first) {
+      // A selection of exactly one element comes back as its content.
+      (void)start.MoveAdjacentToElement(*first, Adjacency::AfterBegin);
+      (void)end.MoveAdjacentToElement(*first, Adjacency::BeforeEnd);
+    }
+  }
+  SelectRange(start, end, true);
+  if (start.IsEqualTo(end) && !probe && IsFocusInside()) {
+    (void)MoveCaretToPointer(start, tellmar::htmledit::CaretDirection::Forward);
+  }
+}
+
+void CMunderView::SelectRange(const MarkupPointer& start, const MarkupPointer& end, bool quiet) {
+  const bool ignoring = IsIgnoreSelectionChange();
+  if (quiet) SetIgnoreSelectionChange(true);
+  SelectBetweenPointers(start, end);
+  if (quiet) SetIgnoreSelectionChange(ignoring);
+}
+
+void CMunderView::ApplyDesignFont() {
+  if (!designFont_ || GetHtmlDocument() == nullptr) return;
+  const ElementPtr body = GetHtmlDocument()->GetDocument().Body();
+  if (!body) return;
+  if (!designFontFamily_.empty()) body->SetStyleProperty("font-family", designFontFamily_);
+  if (!designFontSize_.empty()) body->SetStyleProperty("font-size", designFontSize_);
+}
+
+// -- Reading back and committing ---------------------------------------------------------
+
+BOOL CMunderView::GetMarkupWithMarkers(std::string& out) {
+  tellmar::htmledit::HtmlEditor* editor = GetHtmlDocument();
+  // While the page does not parse, the component holds the last design HTML
+  // it showed: read back, it would undo the newer text the source view made.
+  if (editor == nullptr || !showingDesign_ || !PageParses() || !IsDocumentComplete()) return FALSE;
+  Document& doc = editor->GetDocument();
+  const ElementPtr root = doc.DocumentElement();
+  if (!root) return FALSE;
+
+  // Where the markers go: around a picture selected as a control, else at
+  // the selection's ends. Without a selection the text goes without them.
+  MarkupPointer start(doc), end(doc);
+  tellmar::htmledit::Selection& selection = editor->GetSelection();
+  bool markers = false;
+  if (const ElementPtr control = selection.ControlElement()) {
+    markers = start.MoveAdjacentToElement(*control, Adjacency::BeforeBegin) &&
+              end.MoveAdjacentToElement(*control, Adjacency::AfterEnd);
+  } else if (GetSelectionPointers(start, end)) {
+    markers = start.CurrentScope() && end.CurrentScope();
+  }
+
+  const bool ignoring = IsIgnoreSelectionChange();
+  SetIgnoreSelectionChange(true);
+  const tellmar::htmledit::SelectionMark mark = selection.Mark();
+  NodePtr first, second;
+  if (markers) {
+    const long from = start.Position(), to = end.Position();
+    if (from == to) {
+      first = InsertInstruction(doc, from, kCaretMarker.name);
+    } else {
+      second = InsertInstruction(doc, to, kEndMarker.name);
+      first = InsertInstruction(doc, from, kStartMarker.name);
+    }
+  }
+  out = tellmar::htmledit::OuterHtml(*root);
+  RemoveInstruction(doc, first);
+  RemoveInstruction(doc, second);
+  if (!(selection.Mark() == mark)) selection.Restore(mark);
+  SetIgnoreSelectionChange(ignoring);
+
+  for (const MarkerForm* marker : kMarkers) {
+    ReplaceEvery(out, "<?" + std::string(marker->name) + "?>", marker->instruction);
+  }
+  if (!ConvertToMarkup(out)) {
+    ReportReadBackFailure();
+    return FALSE;
+  }
+  readBackFailureShown_ = false;
+  if (markers) TrimMarkerLineBreaks(out);
+  return TRUE;
+}
+
+void CMunderView::ReportReadBackFailure() {
+  // Once per failure spell: the edit stays pending and each idle pass retries it.
+  if (readBackFailureShown_) return;
+  readBackFailureShown_ = true;
+  if (IMainFrame* frame = GetShellServices().mainFrame) frame->ShowStatusMessage(kDesignReadBackFailed);
+}
+
+BOOL CMunderView::ConvertToMarkup(std::string& text) {
+  CMunderDoc* doc = GetDocument();
+  IApplication* app = GetTellmarApp();
+  IHtmlTidy* tidy = app != nullptr ? app->GetHtmlTidy() : nullptr;
+  if (doc == nullptr || tidy == nullptr) {
+    text.clear();
+    return FALSE;
+  }
+  // A cleaning that fails leaves the page document as it is: the edit stays
+  // pending here instead of being thrown away with the document's DOM.
+  tellmar::com::Bstr cleaned;
+  if (FAILED(tidy->CleanHtml(tellmar::com::Bstr(text).Get(), cleaned.Out())) || cleaned.IsNull()) {
+    text.clear();
+    return FALSE;
+  }
+  text = cleaned.Str();
+  if (!doc->TransformFromDesign(text)) {
+    text.clear();
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CMunderView::CommitContent() {
+  SetIgnoreSelectionChange(false);
+  CZorvekHtmlView::CommitContent();
+}
+
+void CMunderView::CommitNow() {
+  std::string text;
+  if (GetDocument() != nullptr && GetMarkupWithMarkers(text)) {
+    GetDocument()->SetMarkup(text, this, kMarkupSelection, FALSE);
+  }
+}
+
+BOOL CMunderView::IsCaretInEditableParagraph() {
+  tellmar::htmledit::HtmlEditor* editor = GetHtmlDocument();
+  if (!caretPlaced_ || editor == nullptr) return FALSE;
+  MarkupPointer pointer(editor->GetDocument());
+  if (!editor->GetCaret().MoveMarkupPointerToCaret(pointer)) return FALSE;
+  const ElementPtr scope = pointer.CurrentScope();
+  if (!scope || !scope->IsContentEditable()) return FALSE;
+  for (const Element* e = scope.get(); e != nullptr; e = e->Parent()) {
+    if (e->LocalName() == "p") return TRUE;
+  }
+  return FALSE;
+}
+
+void CMunderView::EnsureCaretInParagraph() {
+  if (IsCaretInEditableParagraph()) return;
+  PlaceCaretInFirstParagraph();
+  CommitNow();
+  caretPlaced_ = true;
+}
+
+// -- Read-only look ---------------------------------------------------------------------
+
+BOOL CMunderView::SetReadOnly(BOOL readOnly) {
+  const BOOL previous = IsReadOnly();
+  SetReadOnlyFlag(readOnly != FALSE);
+  if (tellmar::htmledit::HtmlEditor* editor = GetHtmlDocument()) {
+    Document& doc = editor->GetDocument();
+    for (const ElementPtr& area : doc.AllNamed("i-iml-editablearea")) {
+      (void)area->PutContentEditable(readOnly ? "false" : "true");
+    }
+    if (const ElementPtr body = doc.Body()) {
+      doc.SetAttributeValue(*body, "bgcolor", std::string(readOnly ? "threedface" : "window"));
+    }
+  }
+  return previous;
+}
+
+// -- Events ---------------------------------------------------------------------------
+
+HRESULT CMunderView::OnHtmlSelectionChange(EventObject* event) {
+  if (IsIgnoreSelectionChange() || !PageParses() || !IsDocumentComplete() || !showingDesign_) return S_FALSE;
+  AdjustSelection();
+  SetSelectionChanged();
+  return CZorvekHtmlView::OnHtmlSelectionChange(event);
+}
+
+HRESULT CMunderView::OnHtmlResizeEnd(EventObject* /*event*/) {
+  SetContentChanged();
+  return S_FALSE;
+}
+
+// -- Commands -------------------------------------------------------------------------
+
+void CMunderView::UpdateFormatCommand(CCmdUI& ui, std::string_view name, DWORD bit) {
+  if (!IsDocumentComplete()) return;
+  if (bit == 0x10 || bit == 0x20 || !showingDesign_ || IsSelectionInAtomicMaster()) {
+    ui.Enable(false);
+    return;
+  }
+  UpdateCommandUI(ui, name, bit);
+}
+
+BOOL CMunderView::OnCommand(unsigned id) {
+  for (const FormatCommand& command : kFormatCommands) {
+    if (command.id != id) continue;
+    (void)ExecCommandByName(command.name);
+    SetContentChanged();
+    return TRUE;
+  }
+  for (const JustifyCommand& command : kJustifyCommands) {
+    if (command.id != id) continue;
+    JustifyParagraphs(command.align);
+    SetContentChanged();
+    return TRUE;
+  }
+  switch (id) {
+    case design_cmd::kSetTextColor: (void)ExecCommand(tellmar::htmledit::cmdid::kSetTextColor); return TRUE;
+    case design_cmd::kPaste:
+      if (IsSelectionInAtomicMaster()) {
+        Beep();
+      } else {
+        (void)ExecCommandByName("Paste");
+      }
+      return TRUE;
+    case design_cmd::kCopy:
+    case design_cmd::kCut:
+      if (IsSelectionInAtomicMaster()) {
+        Beep();
+      } else {
+        (void)CZorvekHtmlView::OnEditCommand(id == design_cmd::kCopy ? EditCommand::Copy : EditCommand::Cut);
+      }
+      return TRUE;
+    case design_cmd::kPrint: (void)ExecCommand(tellmar::htmledit::cmdid::kPrint); return TRUE;
+    default: return FALSE;
+  }
+}
+
+BOOL CMunderView::OnUpdateCommand(unsigned id, CCmdUI& ui) {
+  for (const FormatCommand& command : kFormatCommands) {
+    if (command.id != id) continue;
+    UpdateFormatCommand(ui, command.name, command.bit);
+    return TRUE;
+  }
+  for (const JustifyCommand& command : kJustifyCommands) {
+    if (command.id != id) continue;
+    UpdateFormatCommand(ui, command.name, 0x8);
+    return TRUE;
+  }
+  switch (id) {
+    case design_cmd::kSetTextColor: ui.Enable(false); return TRUE;
+    case design_cmd::kPaste:
+    case design_cmd::kCopy:
+    case design_cmd::kCut:
+      if (IsSelectionInAtomicMaster()) {
+        ui.Enable(false);
+      } else {
+        CZorvekHtmlView::OnUpdateEditCommand(id == design_cmd::kPaste  ? EditCommand::Paste
+                            : id == design_cmd::kCopy ? EditCommand::Copy
+                                                      : EditCommand::Cut,
+                            ui);
+      }
+      return TRUE;
+    case design_cmd::kPrint: ui.Enable(true); return TRUE;
+    default: return FALSE;
+  }
+}
+
+namespace {
+
+// The design command of a clipboard command, 0 for the others.
+unsigned ClipboardCommandId(EditCommand command) {
+  switch (command) {
+    case EditCommand::Cut: return design_cmd::kCut;
+    case EditCommand::Copy: return design_cmd::kCopy;
+    case EditCommand::Paste: return design_cmd::kPaste;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+BOOL CMunderView::OnEditCommand(EditCommand command) {
+  const unsigned id = ClipboardCommandId(command);
+  return id != 0 ? OnCommand(id) : CZorvekHtmlView::OnEditCommand(command);
+}
+
+void CMunderView::OnUpdateEditCommand(EditCommand command, CCmdUI& ui) {
+  const unsigned id = ClipboardCommandId(command);
+  if (id != 0) {
+    (void)OnUpdateCommand(id, ui);
+  } else {
+    CZorvekHtmlView::OnUpdateEditCommand(command, ui);
+  }
+}
+
+void CMunderView::JustifyParagraphs(const char* align) {
+  ApplyToParagraphsInSelection([this, align](Element& paragraph) {
+    GetHtmlDocument()->GetDocument().SetAttributeValue(paragraph, "align", std::string(align));
+  });
+}
+
+BOOL CMunderView::ApplyToParagraphsInSelection(const std::function<void(Element&)>& apply) {
+  if (GetHtmlDocument() == nullptr) return FALSE;
+  Document& doc = GetHtmlDocument()->GetDocument();
+  MarkupPointer start(doc), end(doc);
+  if (!GetSelectionPointers(start, end)) return FALSE;
+  if (const ElementPtr scope = start.CurrentScope(); scope && scope->LocalName() == "p") apply(*scope);
+  // The walk goes over whole text runs: end must stand where one ends.
+  if (end.PeekLeft().type == ContextType::Text && end.PeekRight().type == ContextType::Text) (void)end.Right(true);
+  while (start.IsLeftOf(end)) {
+    const tellmar::htmledit::PointerContext step = start.Right(true);
+    if (step.type == ContextType::None) break;
+    if (step.type == ContextType::EnterScope) {
+      if (const ElementPtr element = step.element(); element && element->LocalName() == "p") apply(*element);
+    }
+  }
+  return TRUE;
+}
+
+void CMunderView::SetFontSize(const char* size) {
+  const std::string value =
+      size != nullptr && strcasecmp(size, "Default") == 0 ? std::to_string(defaultFontSize_) : std::string(size ? size : "");
+  (void)ExecCommand(tellmar::htmledit::cmdid::kFontSize, CommandValue(value));
+  SetContentChanged();
+}
+
+void CMunderView::SetParagraphStyle(const char* style) {
+  (void)GetPrompter().MessageBox(style != nullptr ? style : "", "", MB_OK, 0);
+}
+
+// -- Tool objects -----------------------------------------------------------------------
+
+void CMunderView::AttachToolObject(const ElementPtr& element, IMunderTool* tool) {
+  if (!element || tool == nullptr) return;
+  std::erase_if(toolObjects_, [](const auto& entry) { return entry.first.expired(); });
+  toolObjects_.emplace_back(element, tellmar::com::ComPtr<IMunderTool>(tool));
+}
+
+HRESULT CMunderView::FindToolObject(const std::string& id, IMunderTool** tool) {
+  if (tool == nullptr) return E_POINTER;
+  *tool = nullptr;
+  if (GetHtmlDocument() == nullptr) return E_FAIL;
+  for (const ElementPtr& object : GetHtmlDocument()->GetDocument().ElementsByTagName("object")) {
+    if (object->Id() != id || object->ClassName() != "zorvektool") continue;
+    for (const auto& [element, held] : toolObjects_) {
+      if (element.lock() == object) {
+        *tool = held.Get();
+        (*tool)->AddRef();
+        return S_OK;
+      }
+    }
+    return E_NOINTERFACE;
+  }
+  return E_FAIL;
+}
+
+void CMunderView::SetPendingTool(IMunderTool* tool) { pendingTool_ = tellmar::com::ComPtr<IMunderTool>(tool); }
+
+void CMunderView::ReleasePendingTool() { pendingTool_.Reset(); }
+
+void CMunderView::Beep(UINT type) { GetPrompter().MessageBeep(type); }

@@ -1,0 +1,202 @@
+// The design view: a page shown as design HTML in the editing component, read back through HTML Tidy, with its editing rules.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "com/Unknown.h"
+#include "interfaces/MunderLib.h"
+#include "model/page/MunderView.h"
+#include "model/support/XmlDocument.h"
+#include "views/ZorvekHtmlView.h"
+
+struct IHtmlTidy;
+
+/// Command ids of the design view's own commands (the program's menu ids).
+namespace design_cmd {
+inline constexpr unsigned kBold = 32867;
+inline constexpr unsigned kItalic = 32872;
+inline constexpr unsigned kUnderline = 32873;
+inline constexpr unsigned kJustifyLeft = 32874;
+inline constexpr unsigned kJustifyCenter = 32875;
+inline constexpr unsigned kJustifyRight = 32876;
+inline constexpr unsigned kNumberedList = 32877;
+inline constexpr unsigned kBullets = 32878;
+inline constexpr unsigned kIndentLeft = 32879;
+inline constexpr unsigned kIndentRight = 32880;
+inline constexpr unsigned kSetTextColor = 32881;
+inline constexpr unsigned kPaste = 57637;
+inline constexpr unsigned kCopy = 57634;
+inline constexpr unsigned kCut = 57635;
+inline constexpr unsigned kPrint = 57607;
+}  // namespace design_cmd
+
+/// The status-bar text when the design view's HTML could not be turned back
+/// into page mark-up; the edit stays pending and is tried again.
+inline constexpr const char* kDesignReadBackFailed =
+    "The design view's changes could not be turned into mark-up; they are kept and tried again.";
+
+/// The design view of a page window, over the HTML editing component. It
+/// shows the page as the design HTML of the page's transforms (markers as
+/// hidden elements), puts the caret back after each load, reads the HTML
+/// back through HTML Tidy and the transforms for the commits, shows a page
+/// that cannot be shown (does not parse, is not valid, does not transform)
+/// read-only with the reason, and enforces the editing rules: the template
+/// and an IML page outside its editable areas take no text, text stands in
+/// paragraphs, atomic units (cards, tasks, objects, labels) are selected,
+/// skipped and deleted whole, and a deck keeps its last card.
+///
+/// Free of any toolkit; the window adapter hosts the component
+/// (`OnCreate`). Used by the user-interface thread only.
+class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
+ public:
+  /// Reads the design font (Settings\DesignViewFont, DesignViewFontSize) from the user profile.
+  CMunderView();
+  ~CMunderView() override;
+
+  // -- Framework --------------------------------------------------------------------
+
+  /// Registers itself as the document's design view, then the base's.
+  void OnInitialUpdate(CMunderDoc* document) override;
+  /// A view being deactivated lets go of its pending tool.
+  void OnActivateView(bool activate, CZorvekEditView* activated, CZorvekEditView* deactivated) override;
+  /// Shows the document's page again: loaded when it parses (and validates),
+  /// else read-only with the reason.
+  void OnUpdate();
+  /// The posted first caret placement (after the first load in the active window).
+  void OnPostLoad();
+  /// The window adapter: the view asks for the posted first caret placement.
+  void SetPostLoadPoster(std::function<void()> post) { postLoad_ = std::move(post); }
+
+  // -- The editing-view base's operations ----------------------------------------------
+
+  BOOL IsDesignView() const override { return TRUE; }
+  void CommitContent() override;
+  void ShowMarkupError() override { SetReadOnly(TRUE); }
+  /// Sets the read-only flag and look (grey body, editable areas locked); the previous flag.
+  BOOL SetReadOnly(BOOL readOnly) override;
+  /// Design HTML to page mark-up: cleaned by HTML Tidy, then the document's
+  /// TransformFromDesign. FALSE (text emptied) when either fails; the page
+  /// document is left as it was.
+  BOOL ConvertToMarkup(std::string& text) override;
+  BOOL LoadFromXmlDocument(CXmlDocument* page) override;
+  BOOL SetMarkupText(const std::string& text) override;
+  /// The view's content as page mark-up with the caret or selection markers.
+  /// FALSE while the view shows no design HTML of the page, or when the
+  /// read-back failed (the status bar says so once).
+  BOOL GetMarkupWithMarkers(std::string& out) override;
+  /// Commits the view to the document at once, as a caret move (no undo step).
+  void CommitNow();
+  /// Unless the caret stands in an editable paragraph, puts it at the start
+  /// of the first paragraph and commits.
+  void EnsureCaretInParagraph();
+  BOOL IsCaretInEditableParagraph();
+
+  // -- Document events and designer hooks -----------------------------------------------
+
+  HRESULT OnDocumentComplete() override;
+  HRESULT OnHtmlSelectionChange(EventObject* event) override;
+  HRESULT OnHtmlResizeEnd(EventObject* event) override;
+  HRESULT PreEditKeyPress(EventObject* event) override;
+  HRESULT PreEditMouseDown(EventObject* event) override;
+  HRESULT PreEditContextMenu(EventObject* event) override;
+  HRESULT NotifyEditKeyPress(EventObject* event) override;
+  HRESULT EditTranslateAccelerator(DISPID dispid, EventObject* event) override;
+
+  // -- Commands ----------------------------------------------------------------------
+
+  /// Cut, Copy and Paste are refused while the selection touches an atomic unit.
+  BOOL OnEditCommand(EditCommand command) override;
+  void OnUpdateEditCommand(EditCommand command, CCmdUI& ui) override;
+  /// Runs one of the design view's commands (design_cmd); FALSE for another id.
+  BOOL OnCommand(unsigned id);
+  /// Sets a design command's user interface; FALSE for another id.
+  BOOL OnUpdateCommand(unsigned id, CCmdUI& ui);
+  /// Formatting rule: left alone until the document is complete; lists,
+  /// indentation and a selection touching an atomic unit disable; else the
+  /// base's rule over the platform's formatting mask.
+  void UpdateFormatCommand(CCmdUI& ui, std::string_view name, DWORD bit);
+  /// Sets the align attribute of the paragraphs the selection touches.
+  void JustifyParagraphs(const char* align);
+  /// The component's font size; "Default" (any case) is the size it reported after the last load.
+  void SetFontSize(const char* size);
+  /// Shows the style name; nothing else.
+  void SetParagraphStyle(const char* style);
+  int GetDefaultFontSize() const { return defaultFontSize_; }
+
+  // -- Tool objects -------------------------------------------------------------------
+
+  /// Keeps the tool object that stands for an inserted OBJECT element.
+  void AttachToolObject(const ElementPtr& element, IMunderTool* tool);
+  /// The tool of the first OBJECT element whose id is `id` and whose class
+  /// is "zorvektool" (both exact); E_FAIL when there is none.
+  HRESULT FindToolObject(const std::string& id, IMunderTool** tool);
+  /// IPendingToolHolder
+  void ReleasePendingTool() override;
+  void SetPendingTool(IMunderTool* tool);
+  IMunderTool* GetPendingTool() const { return pendingTool_.Get(); }
+
+  // -- Editing rules (MunderViewRules.cpp) ---------------------------------------------
+
+  BOOL CanEditAt(const MarkupPointer& start, const MarkupPointer& end);
+  BOOL CanEditInImlDocument(const MarkupPointer& start, const MarkupPointer& end);
+  BOOL NeedsParagraphAt(const MarkupPointer& pointer);
+  BOOL InsertParagraphAt(MarkupPointer& pointer);
+  BOOL DeleteBackward();
+  BOOL DeleteForward();
+  BOOL MoveCaretLeft();
+  BOOL MoveCaretRight();
+  BOOL IsLastCard(const Element* element);
+  BOOL MovePointerOutOfAtomic(MarkupPointer& pointer, tellmar::htmledit::Adjacency adjacency);
+  BOOL SnapPointersOutOfAtomic(MarkupPointer& start, MarkupPointer& end);
+  BOOL IsSelectionInAtomicMaster();
+  void ShrinkSelectionToParagraph(MarkupPointer& start, MarkupPointer& end);
+  void AdjustSelection();
+  BOOL PlaceCaretForClick(MarkupPointer& pointer);
+  BOOL PrepareParagraphCaretAnchor(MarkupPointer& pointer);
+  /// The atomic unit (the element marked "master") the pointer stands in:
+  /// its scope when marked "master", else the nearest "master" above a
+  /// scope marked "slave"; null otherwise.
+  ElementPtr AtomicMasterAt(const MarkupPointer& pointer) const;
+
+  // -- State for the window adapter and tests ---------------------------------------------
+
+  /// The view shows design HTML of the page (not the reason it cannot).
+  bool IsShowingDesign() const { return showingDesign_; }
+  /// Why the page is not shown (empty while it is).
+  const std::string& GetUnshownReason() const { return unshownReason_; }
+  bool IsCaretPlaced() const { return caretPlaced_; }
+
+ private:
+  bool PageParses() const;
+  void PlaceCaretInFirstParagraph();
+  void RestoreSelectionFromMarkers(BOOL probe);
+  void ApplyDesignFont();
+  void ShowUnshownPage(const std::string& reason);
+  void ReportReadBackFailure();
+  BOOL DeleteAtomicUnit(MarkupPointer& start, MarkupPointer& end, const ElementPtr& master);
+  BOOL ApplyToParagraphsInSelection(const std::function<void(Element&)>& apply);
+  void SelectRange(const MarkupPointer& start, const MarkupPointer& end, bool quiet);
+  void Beep(UINT type = 0);
+  bool IsFocusInside() const;
+  bool IsActivePageView() const;
+
+  CXmlDocument xmlDesign_;
+  bool caretPlaced_ = false;
+  bool designFont_ = false;
+  std::string designFontFamily_;
+  std::string designFontSize_;
+  int defaultFontSize_ = 3;
+  tellmar::com::ComPtr<IMunderTool> pendingTool_;
+  std::vector<std::pair<std::weak_ptr<Element>, tellmar::com::ComPtr<IMunderTool>>> toolObjects_;
+
+  bool showingDesign_ = false;
+  std::string unshownReason_;
+  bool readBackFailureShown_ = false;
+  std::function<void()> postLoad_;
+};

@@ -1,0 +1,24 @@
+// The design view's window: the HTML view's window with the design view's own commands and its deferred caret placement.
+#pragma once
+
+#include "views/MunderView.h"
+#include "views/wx/HtmlViewCtrl.h"
+
+/// Shows the design view of a page. Beside what every HTML view's window
+/// does, it routes the formatting, justification, clipboard and print
+/// commands (design_cmd ids) and their updates to the view, and runs the
+/// first caret placement after a load on a later turn of the event loop,
+/// once the component has settled.
+class CMunderViewCtrl : public CHtmlViewCtrl {
+ public:
+  explicit CMunderViewCtrl(wxWindow* parent, wxWindowID id = wxID_ANY);
+  ~CMunderViewCtrl() override;
+
+  CMunderView& GetDesignView() { return *design_; }
+
+ private:
+  void OnDesignCommand(wxCommandEvent& event);
+  void OnUpdateDesignCommand(wxUpdateUIEvent& event);
+
+  CMunderView* design_;
+};

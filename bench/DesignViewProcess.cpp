@@ -1,0 +1,34 @@
+// One page loaded into the design view by a whole process, for timing beside xsltproc and xmllint.
+//
+//   bench_design_process load PAGE    opens PAGE as a page of the all-devices node (read,
+//                                     decode, scripts, parse), transforms it with the design
+//                                     sheet and loads the design HTML into the design view's
+//                                     editing component until the document is complete; writes
+//                                     the number of elements the component holds
+//
+// Start-up is part of the work, as it is for the peers: the registry and the
+// catalogue are read and the style sheets compiled. Exit status 0 on success,
+// 1 with a message otherwise.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "DesignViewWorld.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3 || std::strcmp(argv[1], "load") != 0) {
+    std::fprintf(stderr, "usage: bench_design_process load PAGE\n");
+    return 1;
+  }
+  if (!bench::ThePageWorld().ok) {
+    std::fprintf(stderr, "The catalogue could not be read.\n");
+    return 1;
+  }
+  bench::DesignViewPage page(argv[2]);
+  if (!page.Load()) {
+    std::fprintf(stderr, "The page did not show in the design view: %s\n", page.design.GetUnshownReason().c_str());
+    return 1;
+  }
+  std::printf("%zu\n", page.editor.GetDocument().All().size());
+  return 0;
+}

@@ -1,0 +1,74 @@
+// A page open in a design view beside a source view, for the design view's benchmarks: HTML Tidy registered and created, the editing component laid out.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "PageWorld.h"
+#include "com/Unknown.h"
+#include "htmledit/HtmlEditor.h"
+#include "htmledit/HtmlLayout.h"
+#include "htmledit/TextBackend.h"
+#include "htmltidy/HtmlTidy.h"
+#include "model/page/MunderDoc.h"
+#include "views/MunderView.h"
+#include "views/SourceView.h"
+
+namespace bench {
+
+/// HTML Tidy as start-up makes it: registered from the install folder into
+/// the world's configuration, created by class id and configured with the
+/// design settings. Null (with a message) when that fails.
+tellmar::com::ComPtr<IHtmlTidy> MakeHtmlTidy();
+
+/// A page of the all-devices node in a page window: the design view over the
+/// editing component (laid out with fixed metrics), the source view over an
+/// editor that keeps the tokenized text, and a frame that reloads the views
+/// that did not send a change.
+class DesignViewPage : public IDocumentFrame, private ISourceEditor {
+ public:
+  explicit DesignViewPage(const std::string& path);
+  ~DesignViewPage() override;
+
+  /// The page shows in the design view (and the source view).
+  bool Load();
+  /// Runs what the component posted.
+  void RunPending();
+
+  // IDocumentFrame
+  void TitleChanged(const std::string&) override {}
+  void ModifiedChanged(bool) override {}
+  void UpdateAllViews(IMunderView* sender, std::intptr_t hint, void* hintObject) override;
+  IMunderView* GetActiveView() override { return &design; }
+
+  class Host;
+  std::unique_ptr<Host> host;
+  StubPageEntry entry;
+  CMunderDoc doc;
+  tellmar::htmledit::HtmlEditor editor;
+  tellmar::htmledit::FixedTextBackend text;
+  tellmar::htmledit::HtmlLayout layout;
+  CMunderView design;
+  CSourceView source;
+  std::size_t sourceLength = 0;
+
+ private:
+  // ISourceEditor: the text and its runs kept, nothing shown.
+  void LoadText(const CTokenizedSource& tokenized) override { sourceLength = tokenized.text.size(); }
+  void Restyle(const CTokenizedSource&) override {}
+  std::string GetText() override { return {}; }
+  void ApplyStyles(const SourceStyleSet&, bool) override {}
+  void MarkErrorLine(int) override {}
+  bool HasFocus() override { return false; }
+  // IEditorSeam: nothing selected, nothing found.
+  bool ExecEditCommand(std::string_view) override { return false; }
+  bool IsCommandOn(std::string_view) override { return false; }
+  std::optional<bool> HasSelectedContent() override { return false; }
+  std::optional<EditSpan> GetSelectionSpan() override { return std::nullopt; }
+  std::optional<EditSpan> GetEditableSpan() override { return std::nullopt; }
+  std::optional<EditSpan> FindTextFrom(std::string_view, long, unsigned) override { return std::nullopt; }
+  std::optional<long> ReplaceSpan(const EditSpan&, std::string_view) override { return std::nullopt; }
+  bool SelectSpan(const EditSpan&) override { return false; }
+};
+
+}  // namespace bench

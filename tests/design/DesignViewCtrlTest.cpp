@@ -1,0 +1,136 @@
+// The design view's window under a display beside the source view's: the sample page edited with real keys, the source following, and undone.
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/uiaction.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "DesignWorld.h"
+#include "WxTestSupport.h"
+#include "model/page/Markers.h"
+#include "model/testing/FakeClock.h"
+#include "views/wx/MunderViewCtrl.h"
+#include "views/wx/SourceViewCtrl.h"
+
+namespace tellmar::test {
+namespace {
+
+std::string SamplePage() {
+  std::ifstream in(std::string(TELLMAR_SOURCE_DIR) + "/data/Sample/All Devices/index.all", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The page window: the design view above the source view, both reloaded
+// after a change that came from elsewhere.
+class PageWindowTest : public ::testing::Test, public IDocumentFrame {
+ protected:
+  void SetUp() override {
+    page_ = DesignWorld::Get().Open(SamplePage(), Node::AllDevices, "index.all");
+    ASSERT_TRUE(page_);
+    frame_ = new wxFrame(nullptr, wxID_ANY, "page", wxPoint(0, 0), wxSize(640, 600));
+    design_ = new CMunderViewCtrl(frame_);
+    source_ = new CSourceViewCtrl(frame_, std::make_unique<CSourceView>());
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(design_, 3, wxEXPAND);
+    sizer->Add(source_, 2, wxEXPAND);
+    frame_->SetSizer(sizer);
+    frame_->Show();
+    frame_->Layout();
+
+    CMunderDoc& doc = *page_->doc;
+    doc.SetClock(clock_);
+    doc.ScheduleRefresh();
+    doc.SetFrame(this);
+    DesignWorld::Get().shell->mainFrame.activeView = &design_->GetDesignView();
+    design_->GetDesignView().OnInitialUpdate(&doc);
+    source_->GetView().OnInitialUpdate(&doc);
+    design_->GetDesignView().OnUpdate();
+    ASSERT_TRUE(PumpUntil([this] { return design_->GetDesignView().IsCaretPlaced(); }));
+    design_->SetFocus();
+    Pump();
+  }
+
+  void TearDown() override {
+    DesignWorld::Get().shell->mainFrame.activeView = nullptr;
+    if (page_) page_->doc->SetFrame(nullptr);
+    if (frame_ != nullptr) frame_->Destroy();
+    Pump();
+  }
+
+  void TitleChanged(const std::string&) override {}
+  void ModifiedChanged(bool) override {}
+  void UpdateAllViews(IMunderView* sender, std::intptr_t, void*) override {
+    if (sender != &design_->GetDesignView()) design_->GetDesignView().OnUpdate();
+    if (sender != &source_->GetView()) source_->GetView().OnUpdate();
+  }
+  IMunderView* GetActiveView() override { return &design_->GetDesignView(); }
+
+  void Idle() {
+    clock_.Advance(200);
+    page_->doc->OnIdleSync();
+    Pump();
+  }
+  std::string SourceText() { return source_->GetTextRaw().data(); }
+  std::string DesignText() { return design_->Editor().GetDocument().Body()->InnerText(); }
+
+  std::unique_ptr<OpenPage> page_;
+  wxFrame* frame_ = nullptr;
+  CMunderViewCtrl* design_ = nullptr;
+  CSourceViewCtrl* source_ = nullptr;
+  FakeClock clock_;
+};
+
+TEST_F(PageWindowTest, TypingInTheDesignViewReachesTheSourceViewAndUndoTakesItBack) {
+  ASSERT_TRUE(design_->GetDesignView().IsShowingDesign()) << design_->GetDesignView().GetUnshownReason();
+  EXPECT_NE(DesignText().find("Welcome to the Sample site."), std::string::npos) << DesignText();
+  EXPECT_NE(SourceText().find("Welcome to the <b>Sample</b> site.</p>"), std::string::npos);
+  SaveScreenshot("design-page-window");
+
+  // The caret at the end of the welcome paragraph, then real keys.
+  htmledit::Document& d = design_->Editor().GetDocument();
+  for (const htmledit::ElementPtr& p : d.ElementsByTagName("p")) {
+    if (p->InnerText().starts_with("Welcome")) design_->Editor().GetSelection().SetCaret(d.EndTagCp(*p));
+  }
+  wxUIActionSimulator keys;
+  ASSERT_TRUE(keys.Text(" Hi"));
+  ASSERT_TRUE(PumpUntil([this] { return design_->GetDesignView().IsContentChanged(); }));
+  Pump();
+  Idle();
+  EXPECT_NE(SourceText().find("site. Hi</p>"), std::string::npos) << SourceText();
+  EXPECT_TRUE(page_->doc->IsModified());
+  SaveScreenshot("design-page-window-typed");
+
+  ASSERT_TRUE(keys.Char('z', wxMOD_CONTROL));
+  ASSERT_TRUE(PumpUntil([this] { return SourceText().find("site. Hi") == std::string::npos; })) << SourceText();
+  ASSERT_TRUE(PumpUntil([this] { return DesignText().find("site. Hi") == std::string::npos; })) << DesignText();
+  EXPECT_FALSE(page_->doc->IsModified());
+  SaveScreenshot("design-page-window-undone");
+}
+
+TEST_F(PageWindowTest, APageThatStopsParsingTurnsTheDesignViewGreyUntilItParsesAgain) {
+  std::string good;
+  page_->doc->GetMarkup(good);
+  std::string broken = good;
+  broken.replace(broken.find("</p>"), 4, "");
+  EXPECT_FALSE(page_->doc->SetMarkup(broken, &source_->GetView(), 0, FALSE));
+  Pump();
+  EXPECT_TRUE(design_->GetDesignView().IsReadOnly());
+  EXPECT_EQ(design_->Editor().GetDocument().Body()->GetAttribute("bgcolor").value_or(""), "threedface");
+  SaveScreenshot("design-page-window-not-parsing");
+  // What the design view still shows is older than the page text: it never goes back.
+  design_->GetDesignView().CommitSelection();
+  std::string now;
+  page_->doc->GetMarkup(now);
+  EXPECT_EQ(now, broken);
+
+  EXPECT_TRUE(page_->doc->SetMarkup(good, &source_->GetView(), 0, FALSE));
+  ASSERT_TRUE(PumpUntil([this] { return !design_->GetDesignView().IsReadOnly(); }));
+  EXPECT_NE(design_->Editor().GetDocument().Body()->GetAttribute("bgcolor").value_or(""), "threedface");
+}
+
+}  // namespace
+}  // namespace tellmar::test

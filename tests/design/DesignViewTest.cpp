@@ -1,0 +1,431 @@
+// The design view over the real style sheets and HTML Tidy: loads, read-backs and commits, failures, the editing rules and the commands.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "DesignWorld.h"
+#include "htmledit/Commands.h"
+#include "htmledit/Serializer.h"
+#include "model/page/Markers.h"
+#include "model/page/MarkupCommit.h"
+#include "model/testing/FakeClock.h"
+#include "views/CmdUI.h"
+#include "views/MunderView.h"
+
+namespace tellmar::test {
+namespace {
+
+using htmledit::Adjacency;
+using htmledit::ElementPtr;
+using htmledit::MarkupPointer;
+namespace keys = htmledit::keys;
+
+const std::string C = "<?ZORVEKTELLMAR_CARET ?>", S = "<?ZORVEKTELLMAR_START ?>", E = "<?ZORVEKTELLMAR_END ?>";
+const std::string kLastCard = "This card cannot be deleted.  Every WML deck must have one card.";
+
+// The deck element of a page text on one line: the line ends and indentation
+// the design sheets write between elements go.
+std::string DeckOf(const std::string& markup) {
+  std::string deck;
+  bool indenting = false;
+  for (const char c : markup.substr(std::min(markup.find("<wml"), markup.size()))) {
+    if (c == '\n') {
+      indenting = true;
+    } else if (!(indenting && c == ' ')) {
+      indenting = false;
+      deck += c;
+    }
+  }
+  return deck;
+}
+
+// A page open in a page window whose only view is the design view: the
+// frame reloads the view after changes made elsewhere, idle passes commit.
+class ViewedPage : public IDocumentFrame {
+ public:
+  explicit ViewedPage(const std::string& bytes, Node node = Node::AllDevices, bool active = true)
+      : world(DesignWorld::Get()) {
+    world.shell->prompter.beeps.clear();
+    world.shell->prompter.messages.clear();
+    world.shell->mainFrame.statusMessages.clear();
+    page = world.Open(bytes, node);
+    if (!page) return;
+    session = std::make_unique<DesignSession>(*page);
+    view.OnCreate(session->editor(), nullptr);
+    page->doc->SetFrame(this);
+    page->doc->SetClock(clock);
+    page->doc->ScheduleRefresh();  // the opening's deadline, on this clock
+    world.shell->mainFrame.activeView = active ? &view : nullptr;
+    view.OnInitialUpdate(page->doc.get());
+    view.OnUpdate();
+    session->Pump();
+  }
+  ~ViewedPage() override {
+    world.shell->mainFrame.activeView = nullptr;
+    if (page) page->doc->SetFrame(nullptr);
+    view.Close();
+  }
+
+  void TitleChanged(const std::string&) override {}
+  void ModifiedChanged(bool) override {}
+  void UpdateAllViews(IMunderView* sender, std::intptr_t, void*) override {
+    if (sender != &view) {
+      view.OnUpdate();
+      session->Pump();
+    }
+  }
+  IMunderView* GetActiveView() override { return &view; }
+
+  void Idle() {
+    clock.Advance(200);
+    page->doc->OnIdleSync();
+    session->Pump();
+  }
+  std::string Deck() const { return DeckOf(page->Markup()); }
+  std::string Plain() const {
+    std::string text = Deck();
+    StripMarkers(text);
+    return text;
+  }
+  void Key(int keyCode, htmledit::Modifiers modifiers = {}) { session->Key(keyCode, modifiers); }
+  void Type(const std::string& text) { session->Type(text); }
+  void Select(const std::string& marked) { session->Select(marked); }
+  htmledit::Document& doc() { return session->doc(); }
+  ElementPtr First(const std::string& tag, const std::string& cls = {}) {
+    for (const ElementPtr& e : doc().ElementsByTagName(tag)) {
+      if (cls.empty() || e->HasClass(cls)) return e;
+    }
+    ADD_FAILURE() << "no " << tag << "." << cls;
+    return nullptr;
+  }
+  std::vector<UINT>& beeps() { return world.shell->prompter.beeps; }
+
+  DesignWorld& world;
+  std::unique_ptr<OpenPage> page;
+  std::unique_ptr<DesignSession> session;
+  CMunderView view;
+  FakeClock clock;
+};
+
+std::string Page(const std::string& deck) { return "<?xml version=\"1.0\"?>\n" + deck + "\n"; }
+
+// A card of two paragraphs with a link (an atomic unit) and a template.
+const std::string kDeck =
+    "<wml><template><do type=\"prev\"><prev/></do></template>"
+    "<card id=\"a\"><p>Go <a href=\"#b\">there</a> now</p><p>Two</p></card></wml>";
+const std::string kTwoCards = "<wml><card id=\"a\"><p>A</p></card><card id=\"b\"><p>B</p></card></wml>";
+
+// -- Loading, reading back, committing ------------------------------------------------
+
+TEST(DesignViewCommit, TypingReachesThePageAtIdleAndUndoShowsTheOldTextAgain) {
+  ViewedPage page(Page(kDeck));
+  ASSERT_TRUE(page.view.IsShowingDesign()) << page.view.GetUnshownReason();
+  EXPECT_TRUE(page.view.IsCaretPlaced());  // the first load in the active window: first paragraph
+  page.Type("x");
+  EXPECT_TRUE(page.view.IsContentChanged());
+  page.Idle();
+  EXPECT_FALSE(page.view.IsContentChanged());
+  EXPECT_EQ(page.Deck(), "<wml><template><do type=\"prev\"><prev/></do></template><card id=\"a\"><p>x" + C +
+                             "Go <a href=\"#b\">there</a> now</p><p>Two</p></card></wml>");
+  page.page->doc->UndoRedo(TRUE);
+  page.session->Pump();
+  EXPECT_EQ(page.Plain(), kDeck);
+  EXPECT_EQ(page.First("p")->InnerText(), "Go there now");
+}
+
+TEST(DesignViewCommit, AnUneditedReadBackGivesThePageBackWithItsMarkers) {
+  // Not the active window: the caret comes back from the page's markers.
+  const std::string deck = "<wml><card id=\"a\"><p>One</p><p>T" + C + "wo &amp; <b>bold</b></p></card></wml>";
+  ViewedPage page(Page(deck), Node::AllDevices, false);
+  ASSERT_TRUE(page.view.IsShowingDesign());
+  page.view.CommitNow();
+  EXPECT_EQ(page.Deck(), deck);
+  EXPECT_FALSE(page.page->doc->IsModified());
+}
+
+TEST(DesignViewCommit, TextThatReadsLikeAMarkerStaysText) {
+  const std::string deck = "<wml><card id=\"a\"><p>ZORVEKTELLMAR_CARET &lt;?ZORVEKTELLMAR_END ?&gt;</p></card></wml>";
+  ViewedPage page(Page(deck));
+  page.Select("ZORVEKTELLMAR_CARET |<?ZORVEKTELLMAR_END ?>");
+  page.Type("y");
+  page.Idle();
+  EXPECT_EQ(page.Deck(),
+            "<wml><card id=\"a\"><p>ZORVEKTELLMAR_CARET y" + C + "&lt;?ZORVEKTELLMAR_END ?&gt;</p></card></wml>");
+}
+
+// -- Failures ---------------------------------------------------------------------------
+
+TEST(DesignViewFailure, ACleaningFailureKeepsTheEditPendingTellsOnceAndLosesNothing) {
+  ViewedPage page(Page(kDeck));
+  page.Select("T|wo");
+  page.Type("w");
+  // An element HTML Tidy does not know makes the cleaning fail.
+  auto odd = page.session->editor().Markup().CreateElement("zorvekodd");
+  ASSERT_TRUE(odd.ok());
+  MarkupPointer at(page.doc());
+  at.MoveAdjacentToElement(*page.First("p"), Adjacency::AfterBegin);
+  ASSERT_TRUE(page.session->editor().Markup().InsertElement(*odd, at, at).ok());
+  page.Idle();
+  page.Idle();
+  EXPECT_EQ(page.Plain(), kDeck);  // the page keeps its text and still parses
+  EXPECT_TRUE(page.view.IsContentChanged());
+  EXPECT_EQ(page.world.shell->mainFrame.statusMessages, std::vector<std::string>{kDesignReadBackFailed});
+  page.Type("o");  // keys still go in
+  EXPECT_TRUE(page.beeps().empty());
+
+  ASSERT_TRUE(page.session->editor().Markup().RemoveElement(**odd).ok());
+  page.Idle();
+  EXPECT_FALSE(page.view.IsContentChanged());
+  EXPECT_NE(page.Deck().find("<p>Two" + C + "wo</p>"), std::string::npos) << page.Deck();
+}
+
+TEST(DesignViewFailure, APageThatIsNotWellFormedIsShownReadOnlyWithTheReason) {
+  ViewedPage page(Page("<wml><card id=\"a\"><p>x</card></wml>"));
+  EXPECT_FALSE(page.view.IsShowingDesign());
+  EXPECT_TRUE(page.view.IsReadOnly());
+  EXPECT_NE(page.view.GetUnshownReason().find("line 2"), std::string::npos) << page.view.GetUnshownReason();
+  EXPECT_NE(page.doc().Body()->InnerText().find(page.view.GetUnshownReason()), std::string::npos)
+      << page.doc().Body()->InnerText();
+  EXPECT_FALSE(page.page->doc->IsReadOnly());  // the source view still edits it
+  const std::string before = page.page->Markup();
+  page.Type("a");
+  page.view.CommitSelection();
+  page.Idle();
+  EXPECT_EQ(page.page->Markup(), before);
+}
+
+TEST(DesignViewFailure, APageTheSheetsCannotShowComesBackOnceFixedInTheSource) {
+  // Capitals in an attribute name cannot travel through HTML.
+  ViewedPage page(Page("<wml><card id=\"a\" onTimer=\"x\"><p>x</p></card></wml>"));
+  EXPECT_FALSE(page.view.IsShowingDesign());
+  EXPECT_TRUE(page.view.IsReadOnly());
+  EXPECT_EQ(page.doc().Body()->GetAttribute("bgcolor").value_or(""), "threedface");
+  std::string fixed = Page(kTwoCards);
+  ASSERT_TRUE(page.page->doc->SetMarkup(fixed, nullptr, kMarkupEdit, FALSE));
+  EXPECT_TRUE(page.view.IsShowingDesign());
+  EXPECT_FALSE(page.view.IsReadOnly());
+  EXPECT_NE(page.doc().Body()->GetAttribute("bgcolor").value_or(""), "threedface");
+}
+
+// -- Editing rules ------------------------------------------------------------------------
+
+// Where the caret goes before the keys: a text mark, or next to an element.
+struct Place {
+  std::string marked;  // "T|wo"; empty: next to `tag.cls`
+  std::string tag, cls;
+  Adjacency adjacency = Adjacency::BeforeBegin;
+  bool select = false;  // select the element whole instead
+};
+
+struct RuleCase {
+  const char* name;
+  std::string deck;
+  Place place;
+  std::string typed;  // typed characters ...
+  int key = 0;        // ... or one key
+  std::string expected;  // the deck afterwards, markers stripped
+  int beeps = 0;
+  bool lastCardMessage = false;
+};
+
+void PutCaret(ViewedPage& page, const Place& place) {
+  if (!place.marked.empty()) {
+    page.Select(place.marked);
+    return;
+  }
+  const ElementPtr element = page.First(place.tag, place.cls);
+  ASSERT_TRUE(element);
+  if (place.select) {
+    MarkupPointer start(page.doc()), end(page.doc());
+    start.MoveAdjacentToElement(*element, Adjacency::BeforeBegin);
+    end.MoveAdjacentToElement(*element, Adjacency::AfterEnd);
+    page.session->editor().GetSelection().SetRange(start.Position(), end.Position());
+    return;
+  }
+  MarkupPointer at(page.doc());
+  ASSERT_TRUE(at.MoveAdjacentToElement(*element, place.adjacency));
+  page.session->editor().GetSelection().SetCaret(at.Position());
+}
+
+TEST(DesignViewRules, KeysFollowTheRules) {
+  const std::string kLink = "<wml><card id=\"a\"><p>Go <a href=\"#b\">there</a> now</p><p>Two</p></card></wml>";
+  const std::string kOne = "<wml><card id=\"a\"><p>A</p></card></wml>";
+  const RuleCase cases[] = {
+      {"typing in a paragraph", kDeck, {"T|wo", "", ""}, "x", 0,
+       "<wml><template><do type=\"prev\"><prev/></do></template><card id=\"a\"><p>Go <a href=\"#b\">there</a> "
+       "now</p><p>Txwo</p></card></wml>"},
+      {"typing directly in the template beeps", kDeck, {"", "div", "w-template", Adjacency::BeforeEnd}, "x", 0,
+       kDeck, 1},
+      {"typing in a label beeps", kDeck, {"Temp|late", "", ""}, "x", 0, kDeck, 1},
+      {"typing between paragraphs makes one", kLink, {"", "p", "", Adjacency::AfterEnd}, "x", 0,
+       "<wml><card id=\"a\"><p>Go <a href=\"#b\">there</a> now</p><p>x</p><p>Two</p></card></wml>"},
+      {"Enter after the last paragraph makes one and nothing else", kOne, {"", "div", "w-body", Adjacency::BeforeEnd},
+       "", 0, "<wml><card id=\"a\"><p>A</p><p></p></card></wml>"},
+      {"Backspace after a unit deletes it whole", kLink, {"", "span", "w-a", Adjacency::AfterEnd}, "", keys::kBack,
+       "<wml><card id=\"a\"><p>Go  now</p><p>Two</p></card></wml>"},
+      {"Delete before a unit deletes it whole", kLink, {"", "span", "w-a", Adjacency::BeforeBegin}, "", keys::kDelete,
+       "<wml><card id=\"a\"><p>Go  now</p><p>Two</p></card></wml>"},
+      {"Right arrow jumps over a unit", kLink, {"", "span", "w-a", Adjacency::BeforeBegin}, "", keys::kRight,
+       "<wml><card id=\"a\"><p>Go <a href=\"#b\">there</a>x now</p><p>Two</p></card></wml>"},
+      {"Left arrow jumps over a unit", kLink, {"", "span", "w-a", Adjacency::AfterEnd}, "", keys::kLeft,
+       "<wml><card id=\"a\"><p>Go x<a href=\"#b\">there</a> now</p><p>Two</p></card></wml>"},
+      {"Delete on the only card keeps it", kOne, {"", "div", "i-wml-card", Adjacency::BeforeBegin, true}, "",
+       keys::kDelete, kOne, 0, true},
+      {"Backspace after the only card keeps it", kOne, {"", "div", "i-wml-card", Adjacency::AfterEnd}, "", keys::kBack,
+       kOne, 0, true},
+      {"Delete before the only card keeps it", kOne, {"", "div", "i-wml-card", Adjacency::BeforeBegin}, "",
+       keys::kDelete, kOne, 0, true},
+      {"Delete on one of two cards deletes it", kTwoCards, {"", "div", "i-wml-card", Adjacency::BeforeBegin, true},
+       "", keys::kDelete, "<wml><card id=\"b\"><p>B</p></card></wml>"},
+  };
+  for (const RuleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewedPage page(Page(c.deck));
+    ASSERT_TRUE(page.view.IsShowingDesign());
+    PutCaret(page, c.place);
+    if (c.key == keys::kLeft || c.key == keys::kRight) {
+      page.Key(c.key);
+      page.Type("x");
+    } else if (c.key != 0) {
+      page.Key(c.key);
+    } else if (c.typed.empty()) {
+      page.Type("\r");
+    } else {
+      page.Type(c.typed);
+    }
+    page.Idle();
+    EXPECT_EQ(page.Plain(), c.expected);
+    EXPECT_EQ(page.beeps().size(), static_cast<std::size_t>(c.beeps));
+    const auto& messages = page.world.shell->prompter.messages;
+    EXPECT_EQ(!messages.empty() && messages.back().text == kLastCard, c.lastCardMessage);
+  }
+}
+
+// Presses the left button at a point of the page and lets it go.
+void Click(ViewedPage& page, int x, int y) {
+  htmledit::MouseInput input;
+  input.clientX = x;
+  input.clientY = y;
+  page.session->editor().MouseDown(input);
+  page.session->editor().MouseUp(input);
+  page.session->Pump();
+}
+
+// Clicks in the middle of the caret-sized box at stream position `cp`.
+void ClickAt(ViewedPage& page, long cp) {
+  const auto box = page.session->layout().PositionRect(cp);
+  ASSERT_TRUE(box);
+  Click(page, box->left + 1, box->top + box->height / 2);
+}
+
+TEST(DesignViewRules, AClickInsideAUnitSelectsItWholeAndTheCommandsRefuseIt) {
+  ViewedPage page(Page(kDeck));
+  ASSERT_TRUE(page.view.IsShowingDesign());
+  // On the link's text: the whole link, which the formatting and clipboard commands refuse.
+  ClickAt(page, page.doc().BeginCp(*page.First("span", "w-a")) + 3);
+  MarkupPointer start(page.doc()), end(page.doc());
+  ASSERT_TRUE(page.view.GetSelectionPointers(start, end));
+  EXPECT_EQ(start.PeekRight().element(), page.First("span", "w-a"));
+  EXPECT_EQ(end.PeekLeft().element(), page.First("span", "w-a"));
+  EXPECT_TRUE(page.view.IsSelectionInAtomicMaster());
+  page.Key('B', {false, true, false});
+  EXPECT_EQ(page.beeps().size(), 1u);
+  EXPECT_TRUE(page.view.OnCommand(design_cmd::kCopy));
+  EXPECT_EQ(page.beeps().size(), 2u);
+
+  // On the card's head: the whole card.
+  ClickAt(page, page.doc().BeginCp(*page.First("div", "w-cardhead")) + 3);
+  ASSERT_TRUE(page.view.GetSelectionPointers(start, end));
+  EXPECT_EQ(start.PeekRight().element(), page.First("div", "i-wml-card"));
+
+}
+
+TEST(DesignViewRules, ClicksOutsideParagraphsPutTheCaretIntoOne) {
+  // Where hit-testing may put a click outside the paragraphs, and the text
+  // typed there afterwards.
+  const struct {
+    const char* name;
+    Place place;
+    const char* expected;
+  } cases[] = {
+      {"below all content", {"", "body", "", Adjacency::BeforeEnd}, "<p>Four!</p>"},
+      {"just after a card", {"", "div", "i-wml-card", Adjacency::AfterEnd}, "<p>Two!</p></card>"},
+      {"between a card's paragraphs", {"", "p", "", Adjacency::AfterEnd}, "<p>One!</p><p>Two</p>"},
+      {"above a card", {"", "div", "i-wml-card", Adjacency::BeforeBegin}, "<p>!One</p>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewedPage page(Page("<wml><card id=\"a\"><p>One</p><p>Two</p></card><card id=\"b\"><p>Three</p></card>"
+                         "<card id=\"c\"><p>Four</p></card></wml>"));
+    MarkupPointer at(page.doc());
+    ASSERT_TRUE(at.MoveAdjacentToElement(*page.First(c.place.tag, c.place.cls), c.place.adjacency));
+    EXPECT_TRUE(page.view.PlaceCaretForClick(at));
+    EXPECT_TRUE(page.doc().AllNamed("temp").empty());  // the anchor went once the caret stood there
+    page.Type("!");
+    page.Idle();
+    EXPECT_NE(page.Plain().find(c.expected), std::string::npos) << page.Plain();
+  }
+}
+
+// Records what an update handler sets.
+struct RecordedUI : CCmdUI {
+  void Enable(bool enable) override { enabled = enable; }
+  void SetCheck(bool check) override { checked = check; }
+  bool enabled = true;
+  bool checked = false;
+};
+
+TEST(DesignViewCommands, FormattingFollowsThePlatformMaskAndNeverOffersListsOrIndents) {
+  ViewedPage page(Page(kDeck));
+  page.Select("T|wo");
+  const DWORD mask = page.view.GetEnabledCommandMask();
+  const struct {
+    unsigned id;
+    bool enabled;
+  } cases[] = {
+      {design_cmd::kBold, (mask & 0x1) != 0},        {design_cmd::kItalic, (mask & 0x2) != 0},
+      {design_cmd::kUnderline, (mask & 0x4) != 0},   {design_cmd::kJustifyCenter, (mask & 0x8) != 0},
+      {design_cmd::kNumberedList, false},            {design_cmd::kBullets, false},
+      {design_cmd::kIndentLeft, false},              {design_cmd::kIndentRight, false},
+      {design_cmd::kSetTextColor, false},
+  };
+  for (const auto& c : cases) {
+    RecordedUI ui;
+    EXPECT_TRUE(page.view.OnUpdateCommand(c.id, ui));
+    EXPECT_EQ(ui.enabled, c.enabled) << c.id;
+  }
+  RecordedUI other;
+  EXPECT_FALSE(page.view.OnUpdateCommand(12345, other));
+}
+
+TEST(DesignViewCommands, JustifyingSetsTheAlignOfEveryParagraphTheSelectionTouches) {
+  ViewedPage page(Page(kDeck));
+  page.Select("G|o there now\nT^wo");
+  ASSERT_TRUE(page.view.OnCommand(design_cmd::kJustifyCenter));
+  page.Idle();
+  EXPECT_NE(page.Plain().find("<p align=\"center\">Go <a href=\"#b\">there</a> now</p><p align=\"center\">Two</p>"),
+            std::string::npos)
+      << page.Plain();
+}
+
+TEST(DesignViewCommands, BoldComesBackAsWml) {
+  ViewedPage page(Page(kDeck));
+  if ((page.view.GetEnabledCommandMask() & 0x1) == 0) GTEST_SKIP() << "the platform offers no bold";
+  page.Select("|Two^");
+  page.Key('B', {false, true, false});
+  EXPECT_TRUE(page.beeps().empty());
+  page.Idle();
+  EXPECT_NE(page.Plain().find("<p><b>Two</b></p>"), std::string::npos) << page.Plain();
+}
+
+TEST(DesignViewCommands, DefaultFontSizeIsWhatTheComponentReportedAfterLoading) {
+  ViewedPage page(Page(kDeck));
+  page.Select("T|wo");
+  EXPECT_EQ(page.view.GetDefaultFontSize(), 3);
+  page.view.SetFontSize("dEfAuLt");
+  EXPECT_TRUE(page.view.IsContentChanged());
+}
+
+}  // namespace
+}  // namespace tellmar::test
