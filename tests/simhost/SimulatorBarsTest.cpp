@@ -7,11 +7,8 @@
 #include <set>
 #include <string>
 
-#include "PageDocFixture.h"
+#include "ProjectEntryFixture.h"
 #include "com/ServerSetup.h"
-#include "model/project/ProjectDocument.h"
-#include "model/project/ProjectItem.h"
-#include "model/project/ProjectItemFactory.h"
 #include "model/project/ProjectItemPageEntry.h"
 #include "simhost/SimulatorBars.h"
 #include "vexmir/Openwave.h"
@@ -63,22 +60,22 @@ class FakeDock : public ISimulatorDock, public ISimulatorBarWindow {
 };
 
 // The staged install folder with its catalogue and the first simulator registered.
-class SimulatorBarsTest : public tellmar::test::PageDocTest {
+class SimulatorBarsTest : public simhost_test::ProjectEntryTest {
  protected:
-  SimulatorBarsTest() : PageDocTest(TELLMAR_TEST_INSTALL_DIR) {}
+  SimulatorBarsTest() : ProjectEntryTest(TELLMAR_TEST_INSTALL_DIR) {}
   void SetUp() override {
-    PageDocTest::SetUp();
+    ProjectEntryTest::SetUp();
     ASSERT_TRUE(catalogue.LoadSimulators());
     const std::string install = TELLMAR_TEST_INSTALL_DIR;
     ASSERT_TRUE(SUCCEEDED(tellmar::com::EnsureClassServer(COpenwave::kClsid, install + "/Vexmir.so",
                                                           install + "/tellmar-regsvr")));
     bars.BuildSimulatorsMenu(catalogue);
-    ASSERT_EQ(project.Create(PathOf("Test.zpj"), "Test"), S_OK);
   }
   void TearDown() override {
-    item_.reset();
-    project.Close();
-    PageDocTest::TearDown();
+    // The page goes before the project entry it was opened from.
+    document_.reset();
+    pageEntry_.reset();
+    ProjectEntryTest::TearDown();
   }
   int Command(const std::string& name) const {
     for (const auto& group : bars.Menu()) {
@@ -90,15 +87,9 @@ class SimulatorBarsTest : public tellmar::test::PageDocTest {
   }
   // A page of the project opened as a document.
   CMunderDoc& OpenPage(const std::string& name, const std::string& text) {
-    std::ofstream(PathOf(name), std::ios::binary) << text;
-    tellmar::xml::Node entry;
-    int id = 0;
-    EXPECT_EQ(project.AddEntry(0, entry, id, kTypePageEntry, name), S_OK);
-    CProjectItemFactory factory;
-    item_.reset(factory.CreateItem(project, entry, ProjectFolder()));
-    pageEntry_ = std::make_unique<CProjectItemPageEntry>(*item_);
-    EXPECT_TRUE(document.OpenEntry(pageEntry_.get(), PathOf(name)));
-    return document;
+    pageEntry_ = std::make_unique<CProjectItemPageEntry>(Entry(kTypePageEntry, name, text));
+    EXPECT_TRUE(document_->OpenEntry(pageEntry_.get(), PathOf(name)));
+    return *document_;
   }
   std::string Shown(CSimulatorBar& bar) {
     auto* control = static_cast<COpenwave*>(bar.Wrapper().Simulator());
@@ -108,11 +99,9 @@ class SimulatorBarsTest : public tellmar::test::PageDocTest {
 
   FakeDock dock;
   CSimulatorBars bars{dock};
-  CProjectDocument project;
-  CMunderDoc document;
 
  private:
-  std::unique_ptr<CProjectItem> item_;
+  std::unique_ptr<CMunderDoc> document_ = std::make_unique<CMunderDoc>();
   std::unique_ptr<CProjectItemPageEntry> pageEntry_;
 };
 

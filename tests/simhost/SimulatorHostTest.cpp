@@ -5,12 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "PageDocFixture.h"
+#include "ProjectEntryFixture.h"
 #include "com/Bstr.h"
 #include "com/Stream.h"
-#include "model/project/ProjectDocument.h"
-#include "model/project/ProjectItem.h"
-#include "model/project/ProjectItemFactory.h"
 #include "simhost/SimulatorHost.h"
 #include "simhost/SimulatorUrl.h"
 
@@ -55,27 +52,20 @@ const std::string kDeck =
     "\"http://www.wapforum.org/DTD/wml_1.1.xml\">\n<wml><card id=\"c1\"><p>Saved</p></card></wml>\n";
 
 // A project with page entries in a fake project tree, and one page open as the active document.
-class SimulatorHostTest : public tellmar::test::PageDocTest {
+class SimulatorHostTest : public simhost_test::ProjectEntryTest {
  protected:
   void SetUp() override {
-    PageDocTest::SetUp();
-    ASSERT_EQ(project_.Create(PathOf("Test.zpj"), "Test"), S_OK);
+    ProjectEntryTest::SetUp();
     shell().mainFrame.projectTree = &shell().projectTree;
   }
   void TearDown() override {
-    items_.clear();
-    project_.Close();
-    PageDocTest::TearDown();
+    document_.reset();
+    ProjectEntryTest::TearDown();
   }
 
+  // An entry the project tree lists.
   CProjectItem& Entry(DWORD type, const std::string& name, const std::string& bytes) {
-    std::ofstream(PathOf(name), std::ios::binary) << bytes;
-    tellmar::xml::Node entry;
-    int id = 0;
-    EXPECT_EQ(project_.AddEntry(0, entry, id, type, name), S_OK);
-    CProjectItemFactory factory;
-    items_.emplace_back(factory.CreateItem(project_, entry, ProjectFolder()));
-    CProjectItem& item = *items_.back();
+    CProjectItem& item = ProjectEntryTest::Entry(type, name, bytes);
     shell().projectTree.items.emplace_back(item.GetFullPath(), &item);
     return item;
   }
@@ -107,16 +97,14 @@ class SimulatorHostTest : public tellmar::test::PageDocTest {
   // Opens `item`'s page as the active page window's document.
   CMunderDoc& OpenActive(CProjectItem& item) {
     auto& entry = Page(item.GetName(), kDeck);
-    EXPECT_TRUE(document_.OpenEntry(&entry, entry.fullPath));
-    item.SetOpenDocument(&document_);
-    shell().mainFrame.activeDocument = &document_;
-    return document_;
+    EXPECT_TRUE(document_->OpenEntry(&entry, entry.fullPath));
+    item.SetOpenDocument(document_.get());
+    shell().mainFrame.activeDocument = document_.get();
+    return *document_;
   }
 
-  CProjectDocument project_;
-  std::vector<std::unique_ptr<CProjectItem>> items_;
   CSimulatorHost host_;
-  CMunderDoc document_;
+  std::unique_ptr<CMunderDoc> document_ = std::make_unique<CMunderDoc>();
 };
 
 TEST_F(SimulatorHostTest, ServesProjectPagesWithUnsavedEditsWinning) {
@@ -149,8 +137,7 @@ TEST_F(SimulatorHostTest, WithoutAnActivePageOrTreeNothingIsServed) {
   Entry(kTypePageEntry, "deck.wml", kDeck);
   EXPECT_EQ(Ask("deck.wml", PathOf("x.wml")).hr, E_FAIL);  // no active page window
   Entry(kTypePageEntry, "broken.wml", "<wml><card>");
-  CMunderDoc& open = OpenActive(*items_.front());
-  (void)open;
+  (void)OpenActive(*shell().projectTree.items.front().second);
   EXPECT_EQ(Ask("broken.wml", PathOf("x.wml")).hr, E_FAIL);  // does not parse
   shell().mainFrame.projectTree = nullptr;
   EXPECT_EQ(Ask("deck.wml", PathOf("x.wml")).hr, E_FAIL);
