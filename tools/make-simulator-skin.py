@@ -35,7 +35,7 @@ PALETTE = [
     (150, 190, 230),  # 8 key face pressed
     (90, 98, 110),    # 9 speaker slot
     (210, 214, 206),  # 10 screen placeholder
-    (244, 244, 244),  # 11 page background behind the phone
+    (212, 208, 200),  # 11 behind the phone: the colour of the bar it stands in
 ]
 BACKGROUND, BODY, EDGE, BEZEL, FACE, SHADOW, TEXT, FACE_OVER, FACE_PRESSED, SLOT, SCREEN, PAGE = range(12)
 

@@ -360,7 +360,9 @@ TEST(SimulatorControl, BeforeInitialisationItAsksToBeInitialised) {
   EXPECT_EQ(f.control->Draw(nullptr, &bounds), E_POINTER);
 }
 
-// The bundled skin showing the sample project's decks, whole device and screen only.
+// The bundled skin showing the sample project's decks as their files hold them: the news
+// deck's server script does not parse there, so it shows the error deck (served by the host
+// bar, the script is wrapped first and the deck shows).
 TEST(SimulatorControlGolden, SampleDecksInTheBundledSkin) {
   const std::string skin = std::string(TELLMAR_SOURCE_DIR) + "/data/skins/openwave.xml";
   const std::string folder = std::string(TELLMAR_SOURCE_DIR) + "/data/Sample/Openwave 3.1/";
