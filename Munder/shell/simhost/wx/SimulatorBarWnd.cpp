@@ -124,16 +124,12 @@ void CSimulatorBarWnd::InvalidateControl(const ControlRect* rect) {
 
 void CSimulatorBarWnd::DrawAreaChanged(int cx, int cy) {
   using tellmar::ui::BarOrientation;
+  // The draw area is the bar's size wherever it is, and the least it takes.
   for (BarOrientation orientation : {BarOrientation::Horizontal, BarOrientation::Vertical, BarOrientation::Floating}) {
     Sizes().Set(orientation, {cx, cy});
+    Sizes().SetMinimum(orientation, {cx, cy});
   }
-  if (CDockManager* dock = GetDockManager()) {
-    wxAuiPaneInfo& pane = dock->PaneOf(this);
-    if (pane.IsOk()) {
-      pane.BestSize(cx, cy).MinSize(cx, cy).FloatingSize(cx, cy + 24);
-      dock->Update();
-    }
-  }
+  if (CDockManager* dock = GetDockManager()) dock->FitBarToRememberedSize(this);
   PlaceView();
   if (view_) view_->Refresh(false);
 }
