@@ -147,6 +147,27 @@ void CDockManager::GiveRememberedSize(CBaseControlBar* bar, wxAuiPaneInfo& pane)
   pane.dock_proportion = std::max(1, orientation == BarOrientation::Horizontal ? size.cx : size.cy);
 }
 
+void CDockManager::FitBarToRememberedSize(CBaseControlBar* bar) {
+  wxAuiPaneInfo& pane = PaneOf(bar);
+  if (!pane.IsOk()) return;
+  GiveRememberedSize(bar, pane);
+  if (pane.IsFloating()) {
+    if (auto* frame = dynamic_cast<CZorvekDockFrameWnd*>(pane.frame)) {
+      frame->FitToBar(ToWx(bar->Sizes().Get(BarOrientation::Floating)));
+    }
+  } else {
+    // A dock keeps its depth across layouts; without one it takes its panes' best size again.
+    for (std::size_t i = 0; i < m_docks.GetCount(); ++i) {
+      wxAuiDockInfo& dock = m_docks.Item(i);
+      if (dock.dock_direction == pane.dock_direction && dock.dock_layer == pane.dock_layer &&
+          dock.dock_row == pane.dock_row) {
+        dock.size = 0;
+      }
+    }
+  }
+  Update();
+}
+
 void CDockManager::OnBarSized(CBaseControlBar* bar) {
   wxAuiPaneInfo& pane = PaneOf(bar);
   if (!pane.IsOk() || !pane.IsShown() || !bar->IsShown()) return;

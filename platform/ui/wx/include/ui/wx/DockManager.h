@@ -68,6 +68,11 @@ class CDockManager : public wxAuiManager {
   /// its floating frame).
   void OnCaptionButton(CBaseControlBar* bar, int hitCode);
 
+  /// Gives the bar the size it remembers for where it is now: docked, its
+  /// dock row is made as deep as the bar wants (smaller too); floating, its
+  /// frame fits it.
+  void FitBarToRememberedSize(CBaseControlBar* bar);
+
   // Called by the bars.
   bool AddBar(CBaseControlBar* bar, DWORD style);
   void RemoveBar(CBaseControlBar* bar);
