@@ -69,12 +69,19 @@ void DrawText(Canvas& canvas, const tellmar::canvas::Font* font, int x, int y, s
 
 std::unique_ptr<CCardCanvas> MakeCard(int pageWidth, const std::vector<Line>& lines, const std::string& title) {
   auto card = std::make_unique<CCardCanvas>(pageWidth, 0);
+  FillCard(*card, lines, title);
+  return card;
+}
+
+void FillCard(CCardCanvas& filled, const std::vector<Line>& lines, const std::string& title) {
+  CCardCanvas* card = &filled;
+  const int pageWidth = card->PageWidth();
   card->SetTitle(title);
   card->ClearBitmaps(kWhite, kWhite);
   static const auto font = tellmar::canvas::FontLibrary::Shared().CreateFont({"TestBitmap", -10});
   if (!font) {
     ADD_FAILURE() << "no fonts: run the tests through ctest, which points them at the staged install folder";
-    return card;
+    return;
   }
   int composedTop = 0;
   int highlightTop = 0;
@@ -109,7 +116,6 @@ std::unique_ptr<CCardCanvas> MakeCard(int pageWidth, const std::vector<Line>& li
     }
     composedTop += line.height;
   }
-  return card;
 }
 
 std::unique_ptr<CCardCanvas> MakePlainCard(int pageWidth, int count, int height) {

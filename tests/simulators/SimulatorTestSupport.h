@@ -50,6 +50,8 @@ struct Line {
 /// in the highlight bitmap. Links are selectable and carry a go task to
 /// "#next".
 std::unique_ptr<CCardCanvas> MakeCard(int pageWidth, const std::vector<Line>& lines, const std::string& title = "");
+/// Lays `lines` out into an empty card made by the caller, as MakeCard does.
+void FillCard(CCardCanvas& card, const std::vector<Line>& lines, const std::string& title = "");
 /// `count` plain lines of `height` pixels, "line 0", "line 1", ...
 std::unique_ptr<CCardCanvas> MakePlainCard(int pageWidth, int count, int height);
 
