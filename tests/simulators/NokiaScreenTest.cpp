@@ -14,6 +14,7 @@
 #include "simcommon/SkinReader.h"
 
 using simtest::Line;
+using simtest::TraceCapture;
 using tellmar::canvas::Rect;
 using tellmar::canvas::Rgb;
 
@@ -57,17 +58,6 @@ std::vector<Line> PlainLines(int count, int height) {
   for (int i = 0; i < count; ++i) lines.emplace_back("line " + std::to_string(i), height);
   return lines;
 }
-
-// Collects the trace while it lives.
-class TraceCapture {
- public:
-  TraceCapture() : previous_(tellmar::sim::SetDebugOutputSink([this](std::string_view t) { text += t; })) {}
-  ~TraceCapture() { tellmar::sim::SetDebugOutputSink(previous_); }
-  std::string text;
-
- private:
-  tellmar::sim::DebugOutputSink previous_;
-};
 
 TEST(NokiaSoftKeys, LabelsAndNamesForWhatADoLeavesOut) {
   const struct {

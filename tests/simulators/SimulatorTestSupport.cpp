@@ -124,6 +124,20 @@ std::unique_ptr<CCardCanvas> MakePlainCard(int pageWidth, int count, int height)
   return MakeCard(pageWidth, lines);
 }
 
+std::string Wbmp(int width, int height) {
+  std::string bytes = {0, 0, static_cast<char>(width), static_cast<char>(height)};
+  const int rowBytes = (width + 7) / 8;
+  for (int y = 0; y < height; ++y) {
+    std::string row(static_cast<std::size_t>(rowBytes), '\0');
+    for (int x = 0; x < width; ++x) {
+      const bool black = y == 0 || y == height - 1 || x == 0 || x == width - 1;
+      if (!black) row[static_cast<std::size_t>(x / 8)] |= static_cast<char>(0x80 >> (x % 8));
+    }
+    bytes += row;
+  }
+  return bytes;
+}
+
 void AddSoftKey(CCardCanvas& card, std::string_view type, std::string_view label) {
   card.AppendSoftKey(std::make_unique<CSoftKey>(type, label, "", ""));
 }
