@@ -69,6 +69,15 @@ HRESULT CScreen::ScrollTo(int index, BYTE anchor, int focus) {
   return ScrollTo(0, kAnchorTop, focus);
 }
 
+void CScreen::RestoreWindow(int line, BYTE anchor, int focus) {
+  const int lines = LineCount();
+  if (lines <= 0) return;
+  const BYTE side = anchor == kAnchorBottom ? kAnchorBottom : kAnchorTop;
+  const int kept = std::clamp(focus, -1, lines);
+  focus_ = kept;
+  (void)ScrollTo(std::clamp(line, 0, lines - 1), side, kept);
+}
+
 HRESULT CScreen::FocusPrevious() {
   if (!card_) return E_POINTER;
   // A flip of the anchor over lines that fill the area exactly moves on at once.

@@ -147,6 +147,20 @@ TEST(NokiaWmlParser, PicturesStandCentredOnTheirOwnLineOrLeaveNothing) {
   // The frame's corner lands centred in the composed bitmap.
   EXPECT_EQ(card.ComposedBitmap().GetPixel(31, picture.composedTop), tellmar::canvas::kBlack);
   EXPECT_EQ(card.ComposedBitmap().GetPixel(30, picture.composedTop), tellmar::canvas::kWhite);
+
+  // Rows of 33 pixels take five bytes, of 32 four: both read whole.
+  for (const int width : {32, 33}) {
+    f.host->Serve("w.wbmp", simtest::Wbmp(width, 3), "image/vnd.wap.wbmp");
+    ASSERT_EQ(f.Parse(Deck("<card><p><img src='w.wbmp' alt=''/></p></card>")), S_OK);
+    const CCardCanvas& shown = *f.deck.Card(0);
+    ASSERT_EQ(shown.ElementCount(), 1) << width;
+    const CCardElement& line = *shown.Element(0);
+    EXPECT_EQ(line.contentWidth, width);
+    const int left = (92 - width) / 2;
+    const int top = line.composedTop;
+    EXPECT_EQ(shown.ComposedBitmap().GetPixel(left + width - 1, top + 1), tellmar::canvas::kBlack) << width;
+    EXPECT_EQ(shown.ComposedBitmap().GetPixel(left + width - 2, top + 1), tellmar::canvas::kWhite) << width;
+  }
 }
 
 TEST(NokiaWmlParser, TracesAndDecksThatStopHalfWay) {

@@ -76,6 +76,9 @@ class CScreen {
   /// end of the window is found by adding up line heights; a bottom-anchored
   /// window whose lines do not fill the browser area is placed from the top.
   virtual HRESULT ScrollTo(int index, BYTE anchor, int focus);
+  /// Puts back a window and focus remembered in the history. The page may
+  /// have changed since: line and focus are kept within the card as it is now.
+  void RestoreWindow(int line, BYTE anchor, int focus);
   /// UP: the focus moves to the previous selectable visible line, or off the
   /// card's first line, or the window scrolls up one line. E_POINTER without
   /// a card; E_FAIL when nothing can move.
