@@ -1,0 +1,118 @@
+// The simulator host bar without its window: the control it holds, the page it feeds it, keys and draw modes.
+#include "simhost/SimulatorBar.h"
+
+#include "com/ComObject.h"
+#include "com/Stream.h"
+#include "model/catalogue/Catalogue.h"
+#include "model/catalogue/SimulatorMap.h"
+#include "model/catalogue/TransformerMap.h"
+#include "model/page/MunderDoc.h"
+#include "model/project/ProjectEntryTypes.h"
+#include "model/project/ProjectItem.h"
+#include "model/services/Application.h"
+#include "model/services/ShellServices.h"
+
+using tellmar::com::ComPtr;
+
+// Tells the window what the control wants drawn again.
+class CSimulatorBar::Site final : public tellmar::com::ComEmbeddedObject<IControlSite> {
+ public:
+  explicit Site(CSimulatorBar& bar) : bar_(bar) {}
+  HRESULT InvalidateRect(const ControlRect* rect) override {
+    if (bar_.window_) bar_.window_->InvalidateControl(rect);
+    return S_OK;
+  }
+
+ private:
+  CSimulatorBar& bar_;
+};
+
+namespace {
+
+// The page's DOM as the simulator reads it: its XML text in a stream.
+ComPtr<IStream> DomStream(CXmlDocument& document) {
+  std::string xml;
+  ComPtr<IStream> stream;
+  if (FAILED(document.GetXml(xml))) return stream;
+  (void)tellmar::com::CreateMemoryStream(xml.data(), xml.size(), stream.GetAddressOf());
+  return stream;
+}
+
+bool IsParsed(CXmlDocument& xml) { return xml.IsCreated() && xml.IsRootLoaded() && xml.IsParsed() && xml.IsValid(); }
+
+}  // namespace
+
+CSimulatorBar::CSimulatorBar(const CSimulatorInfo* description, int commandId)
+    : description_(description), commandId_(commandId), site_(std::make_unique<Site>(*this)) {}
+
+CSimulatorBar::~CSimulatorBar() = default;
+
+BOOL CSimulatorBar::LoadSimulator(ISimulatorBarWindow* window) {
+  const std::string parameterFile = description_ ? description_->GetParameterFile() : std::string();
+  if (parameterFile.empty()) {
+    (void)GetPrompter().MessageBox("Couldn't find simulator config file: " + parameterFile, "", MB_OK, 0);
+    return FALSE;
+  }
+  if (loaded_) return FALSE;
+  window_ = window;
+  if (FAILED(wrapper_.Create(description_->GetObjectName(), site_.get()))) return FALSE;
+  if (wrapper_.InitFromFile(parameterFile) != S_OK) return FALSE;
+  wrapper_.SetHost(&host_);
+  loaded_ = true;
+  SetDrawMode(kDrawDevice);
+  (void)transformOutput_.Create();
+  return TRUE;
+}
+
+void CSimulatorBar::ShowDocument(CMunderDoc* document) {
+  if (!loaded_) return;
+  if (!document || !document->IsLoaded() || !IsParsed(document->GetXmlDocument())) {
+    wrapper_.SetActive(FALSE);
+    return;
+  }
+  wrapper_.SetActive(TRUE);
+  CProjectItem* item = document->GetItem();
+  if (!item || !(item->GetType() & kTypePage)) return;
+
+  ComPtr<IStream> stream;
+  if (item->IsInUnpublishedDeviceNode()) {
+    IApplication* app = GetShellServices().application;
+    CCatalogue* catalogue = app ? app->GetCatalogue() : nullptr;
+    CTransformerInfo* publisher = catalogue ? catalogue->GetPublishers().Find(item->GetPlatformID()) : nullptr;
+    if (!publisher) return;
+    if (publisher->GetTransform().Transform(document->GetXmlDocument(), transformOutput_,
+                                            item->GetParentPathWithSlash()) != S_OK) {
+      return;
+    }
+    stream = DomStream(transformOutput_);
+  } else {
+    stream = DomStream(document->GetXmlDocument());
+  }
+  if (stream) wrapper_.LoadStream(stream.Get(), item->GetFullPath());
+}
+
+void CSimulatorBar::SetDrawMode(int mode) {
+  drawMode_ = mode;
+  wrapper_.SelectDrawMode(mode);
+  if (window_) window_->DrawAreaChanged(wrapper_.GetDrawAreaWidth(), wrapper_.GetDrawAreaHeight());
+}
+
+bool CSimulatorBar::PreTranslateKey(UINT message, WPARAM wParam, LPARAM lParam) {
+  IWindowlessControl* control = wrapper_.Control();
+  if (!loaded_ || !control) return false;
+  if (message != WM_KEYDOWN && message != WM_KEYUP && message != WM_CHAR) return false;
+  LRESULT result = 0;
+  (void)control->OnWindowMessage(message, wParam, lParam, &result);
+  return result != 0;
+}
+
+void CSimulatorBar::MouseMessage(UINT message, WPARAM wParam, int x, int y) {
+  if (IWindowlessControl* control = wrapper_.Control()) {
+    LRESULT result = 0;
+    (void)control->OnWindowMessage(message, wParam, MakeMouseLParam(x, y), &result);
+  }
+}
+
+void CSimulatorBar::Draw(const ControlSurface& surface, const ControlRect& bounds) {
+  if (IWindowlessControl* control = wrapper_.Control()) (void)control->Draw(&surface, &bounds);
+}

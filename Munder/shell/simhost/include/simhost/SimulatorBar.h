@@ -1,0 +1,88 @@
+// The simulator host bar without its window: the control it holds, the page it feeds it, keys and draw modes.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "com/ControlHosting.h"
+#include "model/support/XmlDocument.h"
+#include "simhost/SimulatorHost.h"
+#include "simhost/SimulatorWrapper.h"
+
+class CMunderDoc;
+class CSimulatorInfo;
+
+/// What the bar's core asks of its window.
+class ISimulatorBarWindow {
+ public:
+  virtual ~ISimulatorBarWindow() = default;
+  /// Part of the control's picture (null: all of it) must be drawn again.
+  virtual void InvalidateControl(const ControlRect* rect) = 0;
+  /// The control's draw area became `cx` x `cy`: the bar fits itself to it.
+  virtual void DrawAreaChanged(int cx, int cy) = 0;
+};
+
+/// One simulator of the catalogue in a docking bar: creates and initialises
+/// its control from the description's skin, hosts it (answering its URL
+/// requests from the project), feeds it the active page, forwards keys and
+/// switches between the whole device and the screen only.
+class CSimulatorBar {
+ public:
+  static constexpr int kDrawScreen = 0;
+  static constexpr int kDrawDevice = 1;
+
+  /// `description` is the catalogue's and outlives the bar; `commandId` is
+  /// the number of its menu command.
+  CSimulatorBar(const CSimulatorInfo* description, int commandId);
+  CSimulatorBar(const CSimulatorBar&) = delete;
+  CSimulatorBar& operator=(const CSimulatorBar&) = delete;
+  ~CSimulatorBar();
+
+  /// Creates and initialises the control (through the prompter, only an
+  /// empty parameter file is told: "Couldn't find simulator config file: %s"),
+  /// hosts it and shows the whole device. FALSE when the bar has a control
+  /// already or the control cannot be created or initialised.
+  BOOL LoadSimulator(ISimulatorBarWindow* window);
+  /// Hands `document` to the simulator: when it is loaded and its DOM
+  /// parsed, the page's DOM (for a page of the all-devices node, transformed
+  /// by its platform's publisher first) under the page's path; else the
+  /// simulator is only deactivated and keeps what it shows.
+  void ShowDocument(CMunderDoc* document);
+  /// Selects the draw mode and tells the window the new draw area.
+  void SetDrawMode(int mode);
+  void ClearDisplay() { wrapper_.ClearDisplay(); }
+
+  /// A key message passing through the bar on its way to the focused
+  /// control: sent to the control first. True when it took the message (it
+  /// then goes no further).
+  bool PreTranslateKey(UINT message, WPARAM wParam, LPARAM lParam);
+  /// A mouse message in the control's coordinates.
+  void MouseMessage(UINT message, WPARAM wParam, int x, int y);
+  /// Draws the control into `surface` within `bounds`.
+  void Draw(const ControlSurface& surface, const ControlRect& bounds);
+
+  bool HasControl() const { return loaded_; }
+  int DrawAreaWidth() { return wrapper_.GetDrawAreaWidth(); }
+  int DrawAreaHeight() { return wrapper_.GetDrawAreaHeight(); }
+  int GetDrawMode() const { return drawMode_; }
+  bool IsWanted() const { return wanted_; }
+  void SetWanted(bool wanted) { wanted_ = wanted; }
+  int CommandId() const { return commandId_; }
+  const CSimulatorInfo* Description() const { return description_; }
+  CSimulatorWrapper& Wrapper() { return wrapper_; }
+  ISimulatorHost* Host() { return &host_; }
+
+ private:
+  class Site;
+
+  const CSimulatorInfo* description_;
+  int commandId_;
+  bool loaded_ = false;
+  bool wanted_ = false;
+  int drawMode_ = kDrawDevice;
+  ISimulatorBarWindow* window_ = nullptr;
+  std::unique_ptr<Site> site_;
+  CSimulatorHost host_;
+  CSimulatorWrapper wrapper_;
+  CXmlDocument transformOutput_;
+};

@@ -1,0 +1,175 @@
+// The simulator host bar as a docking bar: the control's picture painted, mouse and keys passed to it, the two-state caption button.
+#include "simhost/wx/SimulatorBarWnd.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/image.h>
+
+#include <vector>
+
+#include "model/catalogue/SimulatorMap.h"
+#include "ui/wx/DockManager.h"
+
+namespace {
+
+// The platform's virtual-key code of a key event; 0 for keys the simulators have no code for.
+WPARAM VirtualKey(const wxKeyEvent& event) {
+  switch (event.GetKeyCode()) {
+    case WXK_BACK: return VK_BACK;
+    case WXK_LEFT: case WXK_NUMPAD_LEFT: return VK_LEFT;
+    case WXK_UP: case WXK_NUMPAD_UP: return VK_UP;
+    case WXK_RIGHT: case WXK_NUMPAD_RIGHT: return VK_RIGHT;
+    case WXK_DOWN: case WXK_NUMPAD_DOWN: return VK_DOWN;
+    case WXK_RETURN: case WXK_NUMPAD_ENTER: return VK_RETURN;
+    default: {
+      const int code = event.GetKeyCode();
+      // Letters and digits: their upper-case character is their key code.
+      return (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') ? static_cast<WPARAM>(code) : 0;
+    }
+  }
+}
+
+// The character a char event carries, in the simulators' one-byte range.
+WPARAM CharacterOf(const wxKeyEvent& event) {
+  if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) return '\r';
+  if (event.GetKeyCode() == WXK_BACK) return '\b';
+  const wxChar unicode = event.GetUnicodeKey();
+  return unicode != WXK_NONE && unicode < 256 ? static_cast<WPARAM>(unicode) : 0;
+}
+
+}  // namespace
+
+CSimulatorView::CSimulatorView(CSimulatorBarWnd* bar, CSimulatorBar& core)
+    : wxWindow(bar, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxBORDER_NONE), core_(core) {
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  Bind(wxEVT_PAINT, &CSimulatorView::OnPaint, this);
+  for (auto type : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP}) Bind(type, &CSimulatorView::OnMouse, this);
+  Bind(wxEVT_KEY_DOWN, &CSimulatorView::OnKeyDown, this);
+  Bind(wxEVT_KEY_UP, &CSimulatorView::OnKeyUp, this);
+  Bind(wxEVT_CHAR, &CSimulatorView::OnChar, this);
+}
+
+void CSimulatorView::OnPaint(wxPaintEvent&) {
+  wxAutoBufferedPaintDC dc(this);
+  const wxSize size = GetClientSize();
+  if (size.x <= 0 || size.y <= 0) return;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size.x) * size.y, 0x00D4D0C8);
+  const ControlSurface surface{pixels.data(), size.x, size.y, size.x};
+  core_.Draw(surface, ControlRect{0, 0, size.x, size.y});
+  wxImage image(size.x, size.y, false);
+  unsigned char* rgb = image.GetData();
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    rgb[3 * i] = static_cast<unsigned char>(pixels[i] >> 16);
+    rgb[3 * i + 1] = static_cast<unsigned char>(pixels[i] >> 8);
+    rgb[3 * i + 2] = static_cast<unsigned char>(pixels[i]);
+  }
+  dc.DrawBitmap(wxBitmap(image), 0, 0);
+}
+
+void CSimulatorView::OnMouse(wxMouseEvent& event) {
+  UINT message = WM_MOUSEMOVE;
+  if (event.GetEventType() == wxEVT_LEFT_DOWN) message = WM_LBUTTONDOWN;
+  if (event.GetEventType() == wxEVT_LEFT_DCLICK) message = WM_LBUTTONDBLCLK;
+  if (event.GetEventType() == wxEVT_LEFT_UP) message = WM_LBUTTONUP;
+  if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) SetFocus();
+  core_.MouseMessage(message, event.LeftIsDown() ? MK_LBUTTON : 0, event.GetX(), event.GetY());
+  event.Skip();
+}
+
+bool CSimulatorView::Forward(UINT message, wxKeyEvent& event) {
+  const WPARAM code = message == WM_CHAR ? CharacterOf(event) : VirtualKey(event);
+  return code != 0 && core_.PreTranslateKey(message, code, 0);
+}
+
+void CSimulatorView::OnKeyDown(wxKeyEvent& event) {
+  // Taken by the control: no character is made of it.
+  if (!Forward(WM_KEYDOWN, event)) event.Skip();
+}
+
+void CSimulatorView::OnKeyUp(wxKeyEvent& event) {
+  if (!Forward(WM_KEYUP, event)) event.Skip();
+}
+
+void CSimulatorView::OnChar(wxKeyEvent& event) {
+  if (!Forward(WM_CHAR, event)) event.Skip();
+}
+
+CSimulatorBarWnd::CSimulatorBarWnd(CSimulatorBar& core, std::function<void()> onClosed)
+    : CBaseControlBar(TRUE, TRUE, TRUE), core_(core), onClosed_(std::move(onClosed)) {
+  // The button first offers the screen-only view while the bar shows the whole device.
+  SetCaptionButtonState(tellmar::ui::kHitTwoStateMin);
+}
+
+BOOL CSimulatorBarWnd::Create(wxWindow* parent) {
+  const CSimulatorInfo* info = core_.Description();
+  const wxString title = info ? wxString::FromUTF8(info->GetDisplayName()) : wxString();
+  if (!CBaseControlBar::Create(title, parent, static_cast<UINT>(core_.CommandId()),
+                               WS_VISIBLE | CBRS_ALIGN_RIGHT | CBRS_SIZE_DYNAMIC)) {
+    return FALSE;
+  }
+  view_ = new CSimulatorView(this, core_);
+  Bind(wxEVT_SIZE, &CSimulatorBarWnd::OnBarSize, this);
+  Bind(wxEVT_PAINT, &CSimulatorBarWnd::OnBarPaint, this);
+  EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
+  return TRUE;
+}
+
+void CSimulatorBarWnd::InvalidateControl(const ControlRect* rect) {
+  if (!view_) return;
+  if (rect) {
+    view_->RefreshRect(wxRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top), false);
+  } else {
+    view_->Refresh(false);
+  }
+}
+
+void CSimulatorBarWnd::DrawAreaChanged(int cx, int cy) {
+  using tellmar::ui::BarOrientation;
+  for (BarOrientation orientation : {BarOrientation::Horizontal, BarOrientation::Vertical, BarOrientation::Floating}) {
+    Sizes().Set(orientation, {cx, cy});
+  }
+  if (CDockManager* dock = GetDockManager()) {
+    wxAuiPaneInfo& pane = dock->PaneOf(this);
+    if (pane.IsOk()) {
+      pane.BestSize(cx, cy).MinSize(cx, cy).FloatingSize(cx, cy + 24);
+      dock->Update();
+    }
+  }
+  PlaceView();
+  if (view_) view_->Refresh(false);
+}
+
+void CSimulatorBarWnd::PlaceView() {
+  if (!view_) return;
+  const wxSize client = GetClientSize();
+  const int cx = core_.DrawAreaWidth(), cy = core_.DrawAreaHeight();
+  // Centred when the bar is bigger than the draw area, else at the top left.
+  view_->SetSize(client.x > cx ? (client.x - cx) / 2 : 0, client.y > cy ? (client.y - cy) / 2 : 0, cx, cy);
+}
+
+void CSimulatorBarWnd::OnBarSize(wxSizeEvent& event) {
+  PlaceView();
+  event.Skip();
+}
+
+void CSimulatorBarWnd::OnBarPaint(wxPaintEvent&) {
+  wxPaintDC dc(this);
+  dc.SetBackground(wxBrush(wxColour(212, 208, 200)));
+  dc.Clear();
+}
+
+void CSimulatorBarWnd::OnCaptionMinButton(tellmar::ui::Size* size) {
+  CBaseControlBar::OnCaptionMinButton(size);
+  core_.SetDrawMode(CSimulatorBar::kDrawScreen);
+  if (size) *size = {core_.DrawAreaWidth(), core_.DrawAreaHeight()};
+}
+
+void CSimulatorBarWnd::OnCaptionMaxButton(tellmar::ui::Size* size) {
+  CBaseControlBar::OnCaptionMaxButton(size);
+  core_.SetDrawMode(CSimulatorBar::kDrawDevice);
+  if (size) *size = {core_.DrawAreaWidth(), core_.DrawAreaHeight()};
+}
+
+void CSimulatorBarWnd::OnNcLButtonUp(int hitCode) {
+  if (hitCode == tellmar::ui::kHitClose && onClosed_) onClosed_();
+  CBaseControlBar::OnNcLButtonUp(hitCode);
+}

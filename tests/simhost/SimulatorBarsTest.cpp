@@ -1,0 +1,236 @@
+// The simulator bars with the real first simulator: the Simulators menu, showing and hiding, pages fed to the control, keys, per-project layout.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "ProjectEntryFixture.h"
+#include "com/ServerSetup.h"
+#include "model/project/ProjectItemPageEntry.h"
+#include "simhost/SimulatorBars.h"
+#include "vexmir/Openwave.h"
+
+namespace {
+
+const std::string kDeck =
+    "<?xml version=\"1.0\"?>\n<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" "
+    "\"http://www.wapforum.org/DTD/wml_1.1.xml\">\n"
+    "<wml><card id=\"c1\" title=\"One\"><p><a href=\"#c2\">next</a></p></card>"
+    "<card id=\"c2\" title=\"Two\"><p>second</p></card></wml>\n";
+
+// The frame's windows, scripted: bars are visible or not, placements kept by bar.
+class FakeDock : public ISimulatorDock, public ISimulatorBarWindow {
+ public:
+  bool CreateBarWindow(CSimulatorBar& bar) override {
+    ++creations;
+    return realControls ? bar.LoadSimulator(this) != FALSE : true;
+  }
+  void ShowBarWindow(CSimulatorBar& bar, bool show) override {
+    if (show) {
+      visible.insert(bar.CommandId());
+    } else {
+      visible.erase(bar.CommandId());
+    }
+  }
+  bool IsBarVisible(const CSimulatorBar& bar) override { return visible.count(bar.CommandId()) > 0; }
+  void CheckMenuItemBoth(int id, bool check) override { checks[id] = check; }
+  CMunderDoc* GetActiveDocument() override { return active; }
+  bool GetBarPlacement(const CSimulatorBar& bar, SimulatorBarLayout& layout) override {
+    layout.rightMruDockPos = 100 + bar.CommandId();
+    layout.mruWidth = 7;
+    return true;
+  }
+  void ApplyBarPlacement(CSimulatorBar& bar, const SimulatorBarLayout& layout) override {
+    applied[bar.CommandId()] = layout.rightMruDockPos;
+  }
+  void InvalidateControl(const ControlRect*) override { ++invalidations; }
+  void DrawAreaChanged(int cx, int cy) override { area = {cx, cy}; }
+
+  bool realControls = true;
+  int creations = 0;
+  std::set<int> visible;
+  std::map<int, bool> checks;
+  std::map<int, int> applied;
+  CMunderDoc* active = nullptr;
+  int invalidations = 0;
+  std::pair<int, int> area;
+};
+
+// The staged install folder with its catalogue and the first simulator registered.
+class SimulatorBarsTest : public simhost_test::ProjectEntryTest {
+ protected:
+  SimulatorBarsTest() : ProjectEntryTest(TELLMAR_TEST_INSTALL_DIR) {}
+  void SetUp() override {
+    ProjectEntryTest::SetUp();
+    ASSERT_TRUE(catalogue.LoadSimulators());
+    const std::string install = TELLMAR_TEST_INSTALL_DIR;
+    ASSERT_TRUE(SUCCEEDED(tellmar::com::EnsureClassServer(COpenwave::kClsid, install + "/Vexmir.so",
+                                                          install + "/tellmar-regsvr")));
+    bars.BuildSimulatorsMenu(catalogue);
+  }
+  void TearDown() override {
+    // The page goes before the project entry it was opened from.
+    document_.reset();
+    pageEntry_.reset();
+    ProjectEntryTest::TearDown();
+  }
+  int Command(const std::string& name) const {
+    for (const auto& group : bars.Menu()) {
+      for (const auto& item : group.items) {
+        if (item.text.find(name) != std::string::npos) return item.commandId;
+      }
+    }
+    return 0;
+  }
+  // A page of the project opened as a document.
+  CMunderDoc& OpenPage(const std::string& name, const std::string& text) {
+    pageEntry_ = std::make_unique<CProjectItemPageEntry>(Entry(kTypePageEntry, name, text));
+    EXPECT_TRUE(document_->OpenEntry(pageEntry_.get(), PathOf(name)));
+    return *document_;
+  }
+  std::string Shown(CSimulatorBar& bar) {
+    auto* control = static_cast<COpenwave*>(bar.Wrapper().Simulator());
+    const CCardCanvas* card = control->Engine().Screen().CurrentCard();
+    return card ? card->Id() : "no card";
+  }
+
+  FakeDock dock;
+  CSimulatorBars bars{dock};
+
+ private:
+  std::unique_ptr<CMunderDoc> document_ = std::make_unique<CMunderDoc>();
+  std::unique_ptr<CProjectItemPageEntry> pageEntry_;
+};
+
+TEST_F(SimulatorBarsTest, MenuGroupsSimulatorsByPlatformSortedByName) {
+  ASSERT_EQ(bars.Menu().size(), 1u);
+  const SimulatorMenuGroup& group = bars.Menu()[0];
+  EXPECT_FALSE(group.title.empty());
+  ASSERT_EQ(group.items.size(), 2u);
+  EXPECT_EQ(group.items[0].text, "&1 Nokia Simulator");
+  EXPECT_EQ(group.items[0].commandId, 2024);
+  EXPECT_EQ(group.items[1].text, "&2 Openwave Simulator");
+  EXPECT_EQ(group.items[1].commandId, 2025);
+}
+
+TEST_F(SimulatorBarsTest, ACommandTogglesItsBarAndAFailedControlGetsNone) {
+  const int openwave = Command("Openwave");
+  bars.OnSimulatorCommand(openwave);
+  ASSERT_NE(bars.Bar(openwave), nullptr);
+  EXPECT_TRUE(bars.IsSimulatorChecked(openwave));
+  EXPECT_TRUE(dock.checks[openwave]);
+  EXPECT_EQ(dock.area, (std::pair<int, int>{180, 400}));  // the whole device of the bundled skin
+  bars.OnSimulatorCommand(openwave);
+  EXPECT_FALSE(bars.IsSimulatorChecked(openwave));
+  EXPECT_FALSE(dock.checks[openwave]);
+  bars.OnSimulatorCommand(openwave);
+  EXPECT_EQ(dock.creations, 1);  // made once, then only shown and hidden
+
+  // The second simulator's control is not in this build: no bar, and every command tries again.
+  const int nokia = Command("Nokia");
+  bars.OnSimulatorCommand(nokia);
+  bars.OnSimulatorCommand(nokia);
+  EXPECT_EQ(bars.Bar(nokia), nullptr);
+  EXPECT_FALSE(bars.IsSimulatorChecked(nokia));
+  EXPECT_EQ(dock.creations, 3);
+}
+
+TEST_F(SimulatorBarsTest, ViewSimulatorsHidesAndShowsOnlyWantedBars) {
+  dock.realControls = false;
+  const int a = Command("Openwave"), b = Command("Nokia");
+  bars.OnViewSimulators();  // nothing wanted: nothing changes
+  EXPECT_TRUE(bars.SimulatorsShown());
+
+  bars.OnSimulatorCommand(a);
+  bars.OnViewSimulators();
+  EXPECT_FALSE(bars.SimulatorsShown());
+  EXPECT_FALSE(bars.IsSimulatorChecked(a));
+  // Showing B while all are hidden: A is no longer wanted.
+  bars.OnSimulatorCommand(b);
+  EXPECT_FALSE(bars.Bar(a)->IsWanted());
+  bars.OnViewSimulators();
+  EXPECT_FALSE(bars.IsSimulatorChecked(b));
+  EXPECT_FALSE(bars.IsSimulatorChecked(a));
+  bars.OnViewSimulators();
+  EXPECT_TRUE(bars.IsSimulatorChecked(b));
+  EXPECT_FALSE(bars.IsSimulatorChecked(a));
+
+  // Closed with its close button: unchecked and not wanted.
+  bars.OnBarClosed(*bars.Bar(b));
+  EXPECT_FALSE(dock.checks[b]);
+  EXPECT_FALSE(bars.Bar(b)->IsWanted());
+}
+
+TEST_F(SimulatorBarsTest, ShownBarsAreFedThePageAndKeysActOnce) {
+  CMunderDoc& page = OpenPage("deck.wml", kDeck);
+  dock.active = &page;
+  const int openwave = Command("Openwave");
+  CSimulatorBar* bar = bars.FindSimulatorByName("OPENWAVE simulator", true);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->CommandId(), openwave);
+  EXPECT_EQ(Shown(*bar), "c1");  // fed the active page when shown
+
+  // Down, then Enter: Enter's key-down is not taken, so its character follows and acts.
+  EXPECT_TRUE(bar->PreTranslateKey(WM_KEYDOWN, VK_DOWN, 0));
+  EXPECT_TRUE(bar->PreTranslateKey(WM_KEYUP, VK_DOWN, 0));
+  EXPECT_FALSE(bar->PreTranslateKey(WM_KEYDOWN, VK_RETURN, 0));
+  EXPECT_TRUE(bar->PreTranslateKey(WM_CHAR, '\r', 0));
+  EXPECT_FALSE(bar->PreTranslateKey(WM_KEYUP, VK_RETURN, 0));
+  EXPECT_EQ(Shown(*bar), "c2");
+
+  // An accepted edit reaches the bar through UpdateSimulators.
+  const std::string edited = std::string(kDeck).replace(kDeck.find("id=\"c1\""), 7, "id=\"c9\"");
+  ASSERT_TRUE(page.SetMarkup(page.GetEditingForm(edited), nullptr, kMarkupEdit, TRUE));
+  bars.UpdateSimulators(&page);
+  EXPECT_EQ(Shown(*bar), "c9");
+
+  // A page that does not parse only deactivates the simulator: it keeps its deck.
+  (void)page.SetMarkup("<wml><card>", nullptr, kMarkupEdit, TRUE);
+  ASSERT_FALSE(page.GetXmlDocument().IsParsed());
+  bars.UpdateSimulators(&page);
+  EXPECT_EQ(Shown(*bar), "c9");
+
+  // Hidden bars are not fed; the last page closing clears every display.
+  bars.ShowSimulatorBar(*bar, false);
+  ASSERT_TRUE(page.SetMarkup(page.GetEditingForm(kDeck), nullptr, kMarkupEdit, TRUE));
+  bars.UpdateSimulators(&page);
+  EXPECT_EQ(Shown(*bar), "c9");
+  bars.ClearSimulatorDisplays();
+}
+
+TEST_F(SimulatorBarsTest, LayoutIsStoredWithTheProjectAndAppliedWhenItOpens) {
+  const int openwave = Command("Openwave");
+  bars.OnSimulatorCommand(openwave);
+  bars.Bar(openwave)->SetDrawMode(CSimulatorBar::kDrawScreen);
+  EXPECT_EQ(dock.area, (std::pair<int, int>{128, 108}));
+  bars.SaveSimulatorLayout(project);
+  ASSERT_EQ(project.ReadSimulatorLayout().size(), 1u);
+  EXPECT_EQ(project.ReadSimulatorLayout()[0].displayName, "Openwave Simulator");
+  EXPECT_FALSE(project.ReadSimulatorLayout()[0].maxMode);
+
+  // A second frame opening the project: the bar comes back in its place and mode.
+  FakeDock other;
+  CSimulatorBars reopened(other);
+  reopened.BuildSimulatorsMenu(catalogue);
+  CSimulatorLayoutList layout = project.ReadSimulatorLayout();
+  layout.push_back({.displayName = "No Such Phone"});
+  ASSERT_TRUE(project.WriteSimulatorLayout(layout));
+  reopened.RestoreSimulatorLayout(project);
+  ASSERT_NE(reopened.Bar(openwave), nullptr);
+  EXPECT_EQ(reopened.Bar(openwave)->GetDrawMode(), CSimulatorBar::kDrawScreen);
+  EXPECT_EQ(other.applied[openwave], 100 + openwave);
+  EXPECT_EQ(other.applied.size(), 1u);
+}
+
+TEST_F(SimulatorBarsTest, AnEmptyParameterFileIsTold) {
+  CSimulatorInfo nothing;
+  CSimulatorBar bar(&nothing, 2030);
+  EXPECT_FALSE(bar.LoadSimulator(&dock));
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0], "Couldn't find simulator config file: ");
+}
+
+}  // namespace

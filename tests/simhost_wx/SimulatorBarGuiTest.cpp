@@ -1,0 +1,151 @@
+// The simulator bar in a real frame: a sample page shown on the phone, an edit reaching it, keys and the caption button.
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/textctrl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "ProjectEntryFixture.h"
+#include "WxTestSupport.h"
+#include "com/ServerSetup.h"
+#include "model/project/ProjectItemPageEntry.h"
+#include "simhost/wx/SimulatorBarWnd.h"
+#include "simhost/wx/SimulatorDock.h"
+#include "ui/wx/DockManager.h"
+#include "vexmir/Openwave.h"
+
+namespace {
+
+using tellmar::test::Pump;
+using tellmar::test::SaveScreenshot;
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A frame with a page area and the simulator dock, over the staged install and a copy of a sample page.
+class SimulatorBarGui : public simhost_test::ProjectEntryTest {
+ protected:
+  SimulatorBarGui() : ProjectEntryTest(TELLMAR_TEST_INSTALL_DIR) {}
+  void SetUp() override {
+    ProjectEntryTest::SetUp();
+    ASSERT_TRUE(catalogue.LoadSimulators());
+    const std::string install = TELLMAR_TEST_INSTALL_DIR;
+    ASSERT_TRUE(SUCCEEDED(tellmar::com::EnsureClassServer(COpenwave::kClsid, install + "/Vexmir.so",
+                                                          install + "/tellmar-regsvr")));
+    frame_ = new wxFrame(nullptr, wxID_ANY, "Simulators", wxPoint(0, 0), wxSize(800, 560));
+    dockManager_ = std::make_unique<CDockManager>(frame_);
+    auto* page = new wxTextCtrl(frame_, wxID_ANY, "page window", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
+    dockManager_->AddPane(page, wxAuiPaneInfo().Name("page").CenterPane());
+    dock_ = std::make_unique<CSimulatorDock>(
+        frame_, *dockManager_, [this] { return document_.get(); }, [this](int id, bool check) { checks_[id] = check; });
+    dock_->BuildSimulatorsMenu(catalogue);
+    frame_->Show();
+    Pump();
+
+    // The sample project's Openwave page and its pictures, in this project.
+    const std::filesystem::path sample = std::filesystem::path(TELLMAR_SOURCE_DIR) / "data/Sample/Openwave 3.1";
+    std::filesystem::copy(sample / "images", PathOf("images"), std::filesystem::copy_options::recursive);
+    for (const char* name : {"index.wml", "news.wml"}) {
+      CProjectItem& item = Entry(kTypePageEntry, name, ReadText(sample / name));
+      shell().projectTree.items.emplace_back(item.GetFullPath(), &item);
+    }
+    shell().mainFrame.projectTree = &shell().projectTree;
+    entry_ = std::make_unique<CProjectItemPageEntry>(*shell().projectTree.items.front().second);
+    ASSERT_TRUE(document_->OpenEntry(entry_.get(), PathOf("index.wml")));
+    shell().mainFrame.activeDocument = document_.get();
+  }
+  void TearDown() override {
+    dock_.reset();
+    dockManager_->UnInit();
+    frame_->Destroy();
+    Pump();
+    document_.reset();
+    entry_.reset();
+    ProjectEntryTest::TearDown();
+  }
+  int OpenwaveCommand() const {
+    for (const auto& group : dock_->Bars().Menu()) {
+      for (const auto& item : group.items) {
+        if (item.text.find("Openwave") != std::string::npos) return item.commandId;
+      }
+    }
+    return 0;
+  }
+  std::string ShownTitle(CSimulatorBar& bar) {
+    auto* control = static_cast<COpenwave*>(bar.Wrapper().Simulator());
+    const CCardCanvas* card = control->Engine().Screen().CurrentCard();
+    return card ? card->Title() : "no card";
+  }
+  void Key(wxWindow* target, wxEventType type, int code, int unicode = 0) {
+    wxKeyEvent event(type);
+    event.m_keyCode = code;
+    event.m_uniChar = unicode;
+    event.SetEventObject(target);
+    target->GetEventHandler()->ProcessEvent(event);
+  }
+
+  wxFrame* frame_ = nullptr;
+  std::unique_ptr<CDockManager> dockManager_;
+  std::unique_ptr<CSimulatorDock> dock_;
+  std::unique_ptr<CMunderDoc> document_ = std::make_unique<CMunderDoc>();
+  std::unique_ptr<CProjectItemPageEntry> entry_;
+  std::map<int, bool> checks_;
+};
+
+TEST_F(SimulatorBarGui, ShowsThePageFollowsAnEditAndSwitchesToTheScreenOnly) {
+  const int command = OpenwaveCommand();
+  ASSERT_TRUE(dock_->OnCommand(command));
+  CSimulatorBarWnd* window = dock_->Window(command);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(dock_->IsChecked(command));
+  EXPECT_TRUE(checks_[command]);
+  CSimulatorBar& bar = window->Core();
+  EXPECT_EQ(ShownTitle(bar), "Sample");
+  EXPECT_EQ(window->View()->GetSize(), wxSize(180, 400));
+  SaveScreenshot("simulator-bar-page");
+
+  // The page is edited: the accepted edit reaches the phone.
+  std::string text;
+  ASSERT_TRUE(document_->GetMarkup(text));
+  text.replace(text.find("title=\"Sample\""), 14, "title=\"Edited\"");
+  ASSERT_TRUE(document_->SetMarkup(text, nullptr, kMarkupEdit, TRUE));
+  dock_->UpdateSimulators(document_.get());
+  Pump();
+  EXPECT_EQ(ShownTitle(bar), "Edited");
+  SaveScreenshot("simulator-bar-edited");
+
+  // Down and Enter on the focused phone follow the first link of the page: the news deck,
+  // which the bar serves from the project.
+  window->View()->SetFocus();
+  Key(window->View(), wxEVT_KEY_DOWN, WXK_DOWN);
+  Key(window->View(), wxEVT_KEY_UP, WXK_DOWN);
+  Key(window->View(), wxEVT_CHAR, WXK_RETURN, WXK_RETURN);
+  Pump();
+  EXPECT_EQ(ShownTitle(bar), "News");
+  SaveScreenshot("simulator-bar-news");
+
+  // The caption's two-state button: the screen only, then the whole device again.
+  tellmar::ui::Size size;
+  window->OnCaptionMinButton(&size);
+  EXPECT_EQ(size, (tellmar::ui::Size{128, 108}));
+  Pump();
+  EXPECT_EQ(window->View()->GetSize(), wxSize(128, 108));
+  SaveScreenshot("simulator-bar-screen-only");
+  window->OnCaptionMaxButton(&size);
+  EXPECT_EQ(size, (tellmar::ui::Size{180, 400}));
+
+  // Closed with its close button: unchecked and no longer wanted.
+  window->OnNcLButtonUp(tellmar::ui::kHitClose);
+  Pump();
+  EXPECT_FALSE(checks_[command]);
+  EXPECT_FALSE(bar.IsWanted());
+  EXPECT_FALSE(dock_->IsChecked(command));
+}
+
+}  // namespace
