@@ -7,6 +7,8 @@ using tellmar::sim::SavedTextState;
 
 void CNokiaScreen::PaintCardLines() {
   const int count = LineCount();
+  // An empty screen shows the band of nothing to scroll, not the last card's.
+  if (!card_) scrollState_ = kNoScrolling;
   if (!card_ || firstVisible_ < 0 || firstVisible_ >= count || lastVisible_ < 0 || lastVisible_ >= count) return;
   atEnd_ = false;
   const CCardElement& last = *card_->Element(lastVisible_);

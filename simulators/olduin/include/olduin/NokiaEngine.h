@@ -10,6 +10,7 @@
 #include "olduin/NokiaScreen.h"
 #include "olduin/NokiaWmlParser.h"
 #include "simcommon/HistoryStack.h"
+#include "simcommon/SimulatorBrowser.h"
 #include "simcommon/SaxInterfaces.h"
 #include "simcommon/UrlLoader.h"
 #include "xml/Node.h"
@@ -24,37 +25,37 @@ class FontLibrary;
 /// URL ("#card" and "" too, so a link to a card of the same deck fails
 /// unless such a resource exists). Its loader keeps what it fetched for its
 /// whole life. Tasks write "Task: ..." lines to the trace.
-class CNokiaEngine {
+class CNokiaEngine final : public CSimulatorBrowser {
  public:
   explicit CNokiaEngine(tellmar::canvas::FontLibrary* fonts = nullptr);
   CNokiaEngine(const CNokiaEngine&) = delete;
   CNokiaEngine& operator=(const CNokiaEngine&) = delete;
-  ~CNokiaEngine();
+  ~CNokiaEngine() override;
 
   /// Makes the parser and the reader and lets the parser read its settings
   /// from the description (any node of it). E_FAIL when the parser cannot
   /// be made or its settings cannot be read. A reader that cannot be made
   /// is no failure: every later load then shows no card.
-  HRESULT SetupParser(const tellmar::xml::Node& description);
+  HRESULT SetupParser(const tellmar::xml::Node& description) override;
   /// Parses the deck from the stream's current position under `url`
   /// (ParseDeck). E_POINTER for a null stream.
-  HRESULT LoadStream(IStream* stream, const std::string& url);
+  HRESULT LoadStream(IStream* stream, const std::string& url) override;
   /// Parses a deck and shows its first card; a deck that does not parse
   /// leaves the screen without a card. S_OK either way.
   HRESULT ParseDeck(IStream* stream, const std::string& url);
   /// Goes or goes back. E_POINTER for a null task; E_FAIL for prev with an
   /// empty history; S_OK otherwise, also when the fetch fails.
-  HRESULT RunTask(const CTask* task);
+  HRESULT RunTask(const CTask* task) override;
 
   /// The host, for the engine and its loader (each keeps a reference).
-  void SetHost(ISimulatorHost* host);
+  void SetHost(ISimulatorHost* host) override;
   /// Called whenever the screen's rectangle needs drawing again.
-  void SetScreenInvalidator(std::function<void()> invalidate) { invalidate_ = std::move(invalidate); }
+  void SetScreenInvalidator(std::function<void()> invalidate) override { invalidate_ = std::move(invalidate); }
 
-  CNokiaScreen& Screen() { return screen_; }
+  CNokiaScreen& Screen() override { return screen_; }
   const CNokiaScreen& Screen() const { return screen_; }
   CHistoryStack& History() { return history_; }
-  CUrlLoader& Loader() { return loader_; }
+  CUrlLoader& Loader() override { return loader_; }
   const CNokiaDeck& Deck() const { return deck_; }
   /// Null before SetupParser.
   CNokiaWMLParser* Parser() const { return parser_.Get(); }
