@@ -76,13 +76,15 @@ HRESULT CNokiaEngine::RunTask(const CTask* task) {
     DebugOutput("Task: None Specified!!!!\n");
     return E_POINTER;
   }
-  if (task->kind == CTask::kGo) {
+  // The task may belong to the deck this go replaces: nothing of it is read after the load.
+  const int kind = task->kind;
+  if (kind == CTask::kGo) {
     if (!task->goTarget) {
-      TraceTask(task->kind, " Go -> No Link!!!");
+      TraceTask(kind, " Go -> No Link!!!");
       return S_OK;
     }
     const std::string href = task->goTarget->name;
-    TraceTask(task->kind, " Go -> " + href);
+    TraceTask(kind, " Go -> " + href);
     if (!currentUrl_.empty()) {
       (void)history_.Push(currentUrl_, screen_.AnchoredLine(), screen_.Anchor(), screen_.Focus());
     }
@@ -95,12 +97,12 @@ HRESULT CNokiaEngine::RunTask(const CTask* task) {
       (void)ParseDeck(stream.Get(), responseUrl);
       currentUrl_ = responseUrl;
     }
-    TraceTask(task->kind, " Go -> " + href);
+    TraceTask(kind, " Go -> " + href);
     return S_OK;
   }
-  if (task->kind == CTask::kPrev) {
+  if (kind == CTask::kPrev) {
     if (history_.GetSize() == 0) {
-      TraceTask(task->kind, " Prev -> Empty Stack");
+      TraceTask(kind, " Prev -> Empty Stack");
       return E_FAIL;
     }
     std::string url;
@@ -117,9 +119,9 @@ HRESULT CNokiaEngine::RunTask(const CTask* task) {
       (void)screen_.Paint();
       InvalidateScreen();
     }
-    TraceTask(task->kind, " Prev -> No Link!!!");
+    TraceTask(kind, " Prev -> No Link!!!");
     return S_OK;
   }
-  TraceTask(task->kind, "");
+  TraceTask(kind, "");
   return S_OK;
 }
