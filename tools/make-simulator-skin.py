@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes data/skins/openwave.xml, the skin of the first phone-browser simulator.
+"""Writes data/skins/openwave.xml and data/skins/nokia.xml, the skins of the two phone-browser simulators.
 
 The phone is our own drawing: a plain dark body with a screen bezel, two soft
 keys, a navigation pad with its select key, a back key and a 3 x 4 keypad,
@@ -11,6 +11,10 @@ The screen is 128 x 108: a title bar, a browser area of 122 x 80 with a
 6-pixel scroll bar beside it, and two soft-key labels below. Text uses the
 bundled 6 x 10 bitmap face with fixed character metrics, so the simulator's
 pictures do not depend on a font renderer.
+
+The second simulator's phone is the same drawing in a green-grey body. Its
+screen has no soft-key boxes: a status bar at the bottom shows the soft-key
+labels, and its fonts are read by name and size.
 
 Run from the repository's top folder: python3 tools/make-simulator-skin.py
 """
@@ -38,6 +42,8 @@ PALETTE = [
     (212, 208, 200),  # 11 behind the phone: the colour of the bar it stands in
 ]
 BACKGROUND, BODY, EDGE, BEZEL, FACE, SHADOW, TEXT, FACE_OVER, FACE_PRESSED, SLOT, SCREEN, PAGE = range(12)
+# The second phone: the same drawing in a green-grey body.
+SECOND_PALETTE = [(52, 70, 60) if i == BODY else (78, 98, 86) if i == EDGE else c for i, c in enumerate(PALETTE)]
 
 # A 3 x 5 pixel font for the key labels.
 GLYPHS = {
@@ -95,17 +101,17 @@ class Picture:
                         self.rect(x0 + (n * 4 + gx) * scale, y0 + gy * scale,
                                   x0 + (n * 4 + gx + 1) * scale, y0 + (gy + 1) * scale, c)
 
-    def bmp(self):
+    def bmp(self, palette):
         row_bytes = (W + 3) & ~3
         pixels = bytearray()
         for y in range(H - 1, -1, -1):
             pixels += bytes(self.px[y]) + b'\0' * (row_bytes - W)
-        palette = b''.join(struct.pack('<BBBB', b, g, r, 0) for r, g, b in PALETTE)
-        palette += b'\0' * (4 * 256 - len(palette))
-        offset = 14 + 40 + len(palette)
+        table = b''.join(struct.pack('<BBBB', b, g, r, 0) for r, g, b in palette)
+        table += b'\0' * (4 * 256 - len(table))
+        offset = 14 + 40 + len(table)
         header = struct.pack('<2sIHHI', b'BM', offset + len(pixels), 0, 0, offset)
         info = struct.pack('<IiiHHIIiiII', 40, W, H, 1, 8, 0, len(pixels), 3780, 3780, 256, 0)
-        return base64.b64encode(header + info + palette + bytes(pixels)).decode()
+        return base64.b64encode(header + info + table + bytes(pixels)).decode()
 
 
 # Keys: (x1, y1, x2, y2, key code, label, shape). Codes are those the simulator
@@ -131,7 +137,7 @@ def keys():
     return out
 
 
-def draw(face):
+def draw(face, palette=PALETTE):
     p = Picture()
     p.round_rect(4, 4, W - 4, H - 4, 30, EDGE)
     p.round_rect(7, 7, W - 7, H - 7, 27, BODY)
@@ -149,7 +155,7 @@ def draw(face):
         p.round_rect(x1, y1 + 2, x2, y2, radius, SHADOW)
         p.round_rect(x1, y1, x2, y2 - 2, radius, face)
         p.text((x1 + x2) // 2, (y1 + y2 - 2) // 2, label, TEXT)
-    return p.bmp()
+    return p.bmp(palette)
 
 
 def wbmp(width, rows):
@@ -239,8 +245,69 @@ def skin():
 '''
 
 
+def nokia_skin():
+    buttons = '\n'.join(f'      <button x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}">{code}</button>'
+                        for x1, y1, x2, y2, code, _label, _shape in keys())
+    return f'''<?xml version="1.0"?>
+<!-- Written by tools/make-simulator-skin.py: edit the script, not this file. -->
+<skin>
+  <display>
+    <x>{SCREEN_W}</x>
+    <y>{SCREEN_H}</y>
+    <fgcolor red="0" green="0" blue="0"/>
+    <bgcolor red="236" green="242" blue="226"/>
+    <statusbararea>
+      <x>128</x><y>14</y><xoffset>0</xoffset><yoffset>94</yoffset>
+      <fgcolor red="236" green="242" blue="226"/>
+      <bgcolor red="52" green="70" blue="60"/>
+      {FONT}
+    </statusbararea>
+    <titlebararea>
+      <x>128</x><y>12</y><xoffset>0</xoffset><yoffset>0</yoffset>
+      <fgcolor red="0" green="0" blue="0"/>
+      <bgcolor red="236" green="242" blue="226"/>
+      {FONT}
+    </titlebararea>
+    <browserarea>
+      <x>122</x><y>80</y><xoffset>0</xoffset><yoffset>13</yoffset>
+    </browserarea>
+    <scrollbararea>
+      <x>6</x><y>80</y><xoffset>122</xoffset><yoffset>13</yoffset>
+      <imagetop>{wbmp(6, band(1, 26))}</imagetop>
+      <imagemiddle>{wbmp(6, band(27, 52))}</imagemiddle>
+      <imagebottom>{wbmp(6, band(53, 78))}</imagebottom>
+      <imagenoscroll>{wbmp(6, band(-1, -1))}</imagenoscroll>
+    </scrollbararea>
+  </display>
+  <parser>
+    <supportbold>1</supportbold>
+    <supportunderline>1</supportunderline>
+    <supportitalics>1</supportitalics>
+    <supportimages>1</supportimages>
+    <supportaccesskeys>1</supportaccesskeys>
+    <anchordelimleft>[</anchordelimleft>
+    <anchordelimright>]</anchordelimright>
+    <highlightmode>1</highlightmode>
+    {FONT}
+  </parser>
+  <userinterface>
+    <displayoffsetx>{SCREEN_X}</displayoffsetx>
+    <displayoffsety>{SCREEN_Y}</displayoffsety>
+    <imagenormal>{draw(FACE, SECOND_PALETTE)}</imagenormal>
+    <imageover>{draw(FACE_OVER, SECOND_PALETTE)}</imageover>
+    <imagepressed>{draw(FACE_PRESSED, SECOND_PALETTE)}</imagepressed>
+    <buttons>
+{buttons}
+    </buttons>
+  </userinterface>
+  <name>Nokia Simulator</name>
+</skin>
+'''
+
+
 if __name__ == '__main__':
-    target = os.path.join('data', 'skins', 'openwave.xml')
-    with open(target, 'w', encoding='ascii') as f:
-        f.write(skin())
-    print('wrote', target)
+    for name, text in (('openwave.xml', skin()), ('nokia.xml', nokia_skin())):
+        target = os.path.join('data', 'skins', name)
+        with open(target, 'w', encoding='ascii') as f:
+            f.write(text)
+        print('wrote', target)

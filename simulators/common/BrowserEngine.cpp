@@ -175,16 +175,7 @@ HRESULT CBrowserEngine::RunTask(const CTask* task) {
     if (FAILED(hr) || !stream) return hr;
     hr = ShowFetched(stream.Get(), url);
     if (FAILED(hr)) return hr;
-    // The page may have changed since the entry was made: the remembered
-    // line and focus are kept within the card as it is now.
-    const CCardCanvas* card = screen_.CurrentCard();
-    const int lines = card ? card->ElementCount() : 0;
-    if (lines > 0) {
-      const BYTE side = anchor == CScreen::kAnchorBottom ? CScreen::kAnchorBottom : CScreen::kAnchorTop;
-      const int kept = std::clamp(focus, -1, lines);
-      screen_.SetFocus(kept);
-      (void)screen_.ScrollTo(std::clamp(line, 0, lines - 1), side, kept);
-    }
+    screen_.RestoreWindow(line, anchor, focus);
     (void)screen_.Paint();
     return hr;
   }

@@ -129,3 +129,10 @@ CSoftKey* CCardCanvas::InsertSoftKey(int index, std::unique_ptr<CSoftKey> key) {
   softKeys_.insert(softKeys_.begin() + index, std::move(key));
   return raw;
 }
+
+CSoftKey* CCardCanvas::SoftKeyOfKind(int kind) const {
+  for (const auto& key : softKeys_) {
+    if (key->kind == kind) return key.get();
+  }
+  return nullptr;
+}

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "simcommon/BrowserEngine.h"
+#include "simcommon/SimulatorBrowser.h"
 #include "simcommon/DebugOutput.h"
 #include "simcommon/Screen.h"
 #include "simcommon/SkinReader.h"
@@ -51,7 +51,7 @@ const CTask* FocusedTask(const CScreen& screen, const CCardCanvas& card) {
 
 CDeviceFrame::~CDeviceFrame() = default;
 
-HRESULT CDeviceFrame::LoadSkin(const tellmar::xml::Node& userInterface, CBrowserEngine* engine, CScreen* screen,
+HRESULT CDeviceFrame::LoadSkin(const tellmar::xml::Node& userInterface, CSimulatorBrowser* engine, CScreen* screen,
                                Invalidator invalidate) {
   if (!userInterface || !engine || !screen || !invalidate) return E_POINTER;
   engine_ = engine;
@@ -72,16 +72,25 @@ HRESULT CDeviceFrame::LoadSkin(const tellmar::xml::Node& userInterface, CBrowser
   if (ReadSkinPicture(userInterface, "//imageover", over_.GetAddressOf()) != S_OK) over_.Reset();
   if (ReadSkinPicture(userInterface, "//imagepressed", pressedPicture_.GetAddressOf()) != S_OK) pressedPicture_.Reset();
 
+  const auto addButton = [this](const tellmar::xml::Node& node) {
+    using tellmar::sim::ParseSkinInteger;
+    Button button;
+    button.keyCode = ParseSkinInteger(node.Text());
+    button.region = Rect{ParseSkinInteger(node.GetAttribute("x1")), ParseSkinInteger(node.GetAttribute("y1")),
+                         ParseSkinInteger(node.GetAttribute("x2")), ParseSkinInteger(node.GetAttribute("y2"))};
+    buttons_.push_back(button);
+  };
+  if (buttonsFromSiblings_) {
+    // Text and comments between the elements are no buttons.
+    auto first = userInterface.SelectSingleNode("//buttons/button");
+    for (tellmar::xml::Node node = first.ok() ? *first : tellmar::xml::Node(); node; node = node.NextSibling()) {
+      if (node.Type() == tellmar::xml::NodeType::Element) addButton(node);
+    }
+    return S_OK;
+  }
   auto nodes = userInterface.SelectNodes("//buttons/button");
   if (nodes.ok()) {
-    for (const tellmar::xml::Node& node : *nodes) {
-      using tellmar::sim::ParseSkinInteger;
-      Button button;
-      button.keyCode = ParseSkinInteger(node.Text());
-      button.region = Rect{ParseSkinInteger(node.GetAttribute("x1")), ParseSkinInteger(node.GetAttribute("y1")),
-                           ParseSkinInteger(node.GetAttribute("x2")), ParseSkinInteger(node.GetAttribute("y2"))};
-      buttons_.push_back(button);
-    }
+    for (const tellmar::xml::Node& node : *nodes) addButton(node);
   }
   return S_OK;
 }
@@ -224,14 +233,12 @@ int CDeviceFrame::DispatchKey(int key) {
       if (!card) return 0;
       const CTask* task = FocusedTask(screen, *card);
       if (!task) {
-        for (int i = 0; i < card->SoftKeyCount(); ++i) {
-          const CSoftKey* softKey = card->SoftKey(i);
-          // ACCEPT takes the first soft key whatever its type, OPTIONS the first options key.
-          if (key == kKeyAccept || softKey->kind == CSoftKey::kOptions) {
-            task = softKey->task.get();
-            break;
-          }
-        }
+        // ACCEPT takes the first soft key whatever its type (a card that keeps
+        // one key per type: its accept key), OPTIONS the options key.
+        const CSoftKey* softKey = key == kKeyOptions      ? card->SoftKeyOfKind(CSoftKey::kOptions)
+                                  : card->SoftKeyCount() ? card->SoftKey(0)
+                                                         : card->SoftKeyOfKind(CSoftKey::kAccept);
+        if (softKey) task = softKey->task.get();
       }
       // OPTIONS repaints and traces even when it finds no task; ACCEPT does nothing then.
       if (!task && key == kKeyAccept) return 0;

@@ -9,55 +9,18 @@
 #include "simcommon/SkinReader.h"
 #include "simcommon/UrlLoader.h"
 #include "simcommon/VariableTable.h"
+#include "simcommon/WmlElements.h"
 #include "simcommon/WmlText.h"
 
 using tellmar::com::ComPtr;
 using tellmar::sim::StartsWithNoCase;
-
-enum class COpenwaveWMLParser::Tag {
-  Head, Template, Card, Do, P, Img, A, Anchor, Select, Option, Input, Go, Prev, Br,
-  B, I, U, Str, Em, Big, Small, Html, Other
-};
-
-// The attributes of one start tag: names compared without regard to case on
-// the keyword's length, a later attribute of the same kind overriding.
-struct COpenwaveWMLParser::AttributeList {
-  std::vector<std::pair<std::string_view, std::string_view>> items;
-
-  explicit AttributeList(ISAXAttributes* attributes) {
-    int count = 0;
-    if (!attributes || FAILED(attributes->getLength(&count))) return;
-    for (int i = 0; i < count; ++i) {
-      std::string_view name, value;
-      if (SUCCEEDED(attributes->getLocalName(i, &name)) && SUCCEEDED(attributes->getValue(i, &value))) {
-        items.emplace_back(name, value);
-      }
-    }
-  }
-  const std::string_view* Find(std::string_view keyword) const {
-    const std::string_view* found = nullptr;
-    for (const auto& [name, value] : items) {
-      if (StartsWithNoCase(name, keyword)) found = &value;
-    }
-    return found;
-  }
-  std::string Get(std::string_view keyword) const {
-    const std::string_view* found = Find(keyword);
-    return found ? std::string(*found) : std::string();
-  }
-};
 
 namespace {
 
 constexpr std::string_view kCaretMarker = "ZORVEKTELLMAR_CARET";
 constexpr std::string_view kStartMarker = "ZORVEKTELLMAR_START";
 
-// A go task as links, events and onpick make them: method get, no referer.
-std::unique_ptr<CTask> GoTo(std::string_view href) {
-  return std::make_unique<CTask>(CTask::kGo, href, "get", "false", "");
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) { return a.size() == b.size() && StartsWithNoCase(a, b); }
+using tellmar::sim::GoTask;
 
 }  // namespace
 
@@ -67,35 +30,6 @@ COpenwaveWMLParser::COpenwaveWMLParser(tellmar::canvas::FontLibrary* fonts)
 COpenwaveWMLParser::~COpenwaveWMLParser() {
   // A canvas still open keeps a font of ours selected; it goes first.
   canvas_.reset();
-}
-
-HRESULT COpenwaveWMLParser::SetDeck(CDeck* deck) {
-  if (!deck) return E_POINTER;
-  deck_ = deck;
-  return S_OK;
-}
-
-// Element names are local names; a name that begins with a keyword counts as
-// that element, except that p, a, b, i and u must be the whole name. At an
-// end tag p is recognised in any letter case.
-COpenwaveWMLParser::Tag COpenwaveWMLParser::MatchTag(std::string_view name, bool atEnd) {
-  static constexpr struct {
-    std::string_view keyword;
-    Tag tag;
-  } kTags[] = {{"head", Tag::Head},     {"template", Tag::Template}, {"card", Tag::Card},   {"do", Tag::Do},
-               {"p", Tag::P},           {"img", Tag::Img},           {"a", Tag::A},         {"anchor", Tag::Anchor},
-               {"select", Tag::Select}, {"option", Tag::Option},     {"input", Tag::Input}, {"go", Tag::Go},
-               {"prev", Tag::Prev},     {"br", Tag::Br},             {"b", Tag::B},         {"i", Tag::I},
-               {"u", Tag::U},           {"str", Tag::Str},           {"em", Tag::Em},       {"big", Tag::Big},
-               {"small", Tag::Small},   {"html", Tag::Html}};
-  for (const auto& t : kTags) {
-    if (t.keyword.size() == 1) {
-      if (t.tag == Tag::P && atEnd ? EqualsNoCase(name, t.keyword) : name == t.keyword) return t.tag;
-    } else if (name.substr(0, t.keyword.size()) == t.keyword) {
-      return t.tag;
-    }
-  }
-  return Tag::Other;
 }
 
 void COpenwaveWMLParser::ResetDocumentState() {
@@ -127,16 +61,6 @@ void COpenwaveWMLParser::ResetDocumentState() {
 CCardElement* COpenwaveWMLParser::Current() const { return canvas_ ? canvas_->LastElement() : nullptr; }
 
 tellmar::canvas::Canvas* COpenwaveWMLParser::Layout() const { return canvas_ ? &canvas_->LayoutBitmap() : nullptr; }
-
-void COpenwaveWMLParser::PopState() {
-  if (!states_.empty()) states_.pop_back();
-}
-
-int COpenwaveWMLParser::TopAlignment() const { return alignments_.empty() ? CCardElement::kLeft : alignments_.back(); }
-
-void COpenwaveWMLParser::PopAlignment() {
-  if (!alignments_.empty()) alignments_.pop_back();
-}
 
 bool COpenwaveWMLParser::HoldsLink(const CCardElement& line) {
   // A link's further lines hold its prefix too, whatever their kind.
@@ -183,7 +107,7 @@ HRESULT COpenwaveWMLParser::processingInstruction(std::string_view target, std::
 HRESULT COpenwaveWMLParser::startElement(std::string_view, std::string_view localName, std::string_view,
                                          ISAXAttributes* attributes) {
   if (!settingsRead_) return E_FAIL;
-  const Tag tag = MatchTag(localName, false);
+  const Tag tag = tellmar::sim::MatchWmlTag(localName, false);
   switch (tag) {
     case Tag::Head:
       states_.push_back(kStateHead);
@@ -239,7 +163,7 @@ HRESULT COpenwaveWMLParser::startElement(std::string_view, std::string_view loca
 
 HRESULT COpenwaveWMLParser::endElement(std::string_view, std::string_view localName, std::string_view) {
   if (!settingsRead_) return E_FAIL;
-  const Tag tag = MatchTag(localName, true);
+  const Tag tag = tellmar::sim::MatchWmlTag(localName, true);
   switch (tag) {
     case Tag::Head:
       PopState();
@@ -332,7 +256,7 @@ HRESULT COpenwaveWMLParser::StartCanvas(bool isTemplate, const AttributeList& li
     if (href.empty()) continue;
     auto binding = std::make_unique<CEventBinding>();
     binding->event = e.event;
-    binding->task = GoTo(href);
+    binding->task = GoTask(href);
     canvas_->SetBinding(e.event, std::move(binding));
   }
   if (isTemplate) return S_OK;
@@ -409,7 +333,7 @@ HRESULT COpenwaveWMLParser::StartLink(bool anchor, const AttributeList& list) {
     } else if (StartsWithNoCase(name, "accesskey")) {
       accessKey_ = tellmar::sim::ParseSkinInteger(value);
     } else if (!anchor && StartsWithNoCase(name, "href")) {
-      canvas_->ReplaceTask(*line, GoTo(value));
+      canvas_->ReplaceTask(*line, GoTask(value));
     }
   }
   if (line->title.empty()) line->title = "Link";
@@ -487,7 +411,7 @@ HRESULT COpenwaveWMLParser::StartOption(const AttributeList& list) {
     auto task = std::make_unique<CTask>(CTask::kGo);
     if (!value.empty() && !selectVariable_.empty()) task->variables[selectVariable_] = value;
     if (!onpick.empty()) {
-      task->goTarget = std::move(GoTo(onpick)->goTarget);
+      task->goTarget = std::move(GoTask(onpick)->goTarget);
     } else if (const CSoftKey* first = canvas_->SoftKey(0);
                first && first->kind == CSoftKey::kAccept && first->task && first->task->goTarget) {
       task->goTarget = std::make_unique<CNameValuePair>(*first->task->goTarget);

@@ -35,43 +35,42 @@ HRESULT CScreen::LoadSkin(const Node& display) {
   d.background = kWhite;
   if (FAILED(hr = ReadSkinColor(display, "//bgcolor", d.background))) return hr;
 
-  if (SkinHasNode(display, "//statusbararea")) {
-    d.statusBar.shown = true;
-    if (FAILED(hr = ReadAreaGeometry(display, "statusbararea", d.statusBar))) return hr;
-    if (FAILED(hr = ReadSkinColor(display, "//statusbararea/fgcolor", d.statusForeground))) return hr;
-    if (FAILED(hr = ReadSkinColor(display, "//statusbararea/bgcolor", d.statusBackground))) return hr;
-  }
+  if (FAILED(hr = LoadStatusBar(display, SkinAttributes::kExactlyThree))) return hr;
 
   if (FAILED(hr = LoadSoftKeys(display))) return hr;
 
-  d.titleBar = SkinArea{};
-  if (SkinHasNode(display, "//titlebararea")) {
-    d.titleBar.shown = true;
-    if (FAILED(hr = ReadAreaGeometry(display, "titlebararea", d.titleBar))) return hr;
-    if (FAILED(hr = ReadSkinColor(display, "//titlebararea/fgcolor", d.titleForeground))) return hr;
-    if (FAILED(hr = ReadSkinColor(display, "//titlebararea/bgcolor", d.titleBackground))) return hr;
-    if (FAILED(hr = ReadSkinFont(display, "//titlebararea//font", d.titleFont.face, d.titleFont.height))) return hr;
-    titleFont_ = MakeFont(d.titleFont);
-  }
+  if (FAILED(hr = LoadTitleBar(display, "height", SkinAttributes::kExactlyThree))) return hr;
 
   if (FAILED(hr = LoadScrollBar(display))) return hr;
 
-  d.browserArea = SkinArea{};
   d.browserForeground = kBlack;
   d.browserBackground = kWhite;
-  if (SkinHasNode(display, "//browserarea")) {
-    d.browserArea.shown = true;
-    if (FAILED(hr = ReadAreaGeometry(display, "browserarea", d.browserArea))) return hr;
+  if (FAILED(hr = LoadBrowserArea(display))) return hr;
+  if (d.browserArea.shown) {
     if (FAILED(hr = ReadSkinColor(display, "//browserarea/fgcolor", d.browserForeground))) return hr;
     if (FAILED(hr = ReadSkinColor(display, "//browserarea/bgcolor", d.browserBackground))) return hr;
   }
 
-  MakeSurface();
+  FinishLoad();
+  return S_OK;
+}
+
+HRESULT CScreen::LoadBrowserArea(const Node& node) {
+  display_.browserArea = SkinArea{};
+  if (!SkinHasNode(node, "//browserarea")) return S_OK;
+  display_.browserArea.shown = true;
+  return ReadAreaGeometry(node, "browserarea", display_.browserArea);
+}
+
+void CScreen::FinishLoad() {
+  // Only the screen's own rectangle is ever shown; a surface the size of the
+  // largest screen would cost every simulator megabytes to clear.
+  surface_ = std::make_unique<Canvas>(std::clamp(display_.width, 0, kSurfaceWidth),
+                                      std::clamp(display_.height, 0, kSurfaceHeight));
   ResetSelection();
   atEnd_ = false;
   Clear();
   Paint();
-  return S_OK;
 }
 
 HRESULT CScreen::ReadAreaGeometry(const Node& node, const std::string& area, SkinArea& out) {
@@ -81,6 +80,34 @@ HRESULT CScreen::ReadAreaGeometry(const Node& node, const std::string& area, Ski
   if (FAILED(hr = ReadSkinInt(node, prefix + "y", out.height))) return hr;
   if (FAILED(hr = ReadSkinInt(node, prefix + "xoffset", out.left))) return hr;
   return ReadSkinInt(node, prefix + "yoffset", out.top);
+}
+
+HRESULT CScreen::LoadStatusBar(const Node& node, SkinAttributes rule) {
+  DisplaySection& d = display_;
+  d.statusBar = SkinArea{};
+  if (!SkinHasNode(node, "//statusbararea")) return S_OK;
+  d.statusBar.shown = true;
+  HRESULT hr = S_OK;
+  if (FAILED(hr = ReadAreaGeometry(node, "statusbararea", d.statusBar))) return hr;
+  if (FAILED(hr = ReadSkinColor(node, "//statusbararea/fgcolor", d.statusForeground, rule))) return hr;
+  return ReadSkinColor(node, "//statusbararea/bgcolor", d.statusBackground, rule);
+}
+
+HRESULT CScreen::LoadTitleBar(const Node& node, std::string_view heightAttribute, SkinAttributes rule) {
+  DisplaySection& d = display_;
+  d.titleBar = SkinArea{};
+  if (!SkinHasNode(node, "//titlebararea")) return S_OK;
+  d.titleBar.shown = true;
+  HRESULT hr = S_OK;
+  if (FAILED(hr = ReadAreaGeometry(node, "titlebararea", d.titleBar))) return hr;
+  if (FAILED(hr = ReadSkinColor(node, "//titlebararea/fgcolor", d.titleForeground, rule))) return hr;
+  if (FAILED(hr = ReadSkinColor(node, "//titlebararea/bgcolor", d.titleBackground, rule))) return hr;
+  if (FAILED(hr = ReadSkinFont(node, "//titlebararea//font", d.titleFont.face, d.titleFont.height, heightAttribute,
+                               rule))) {
+    return hr;
+  }
+  titleFont_ = MakeFont(d.titleFont);
+  return S_OK;
 }
 
 HRESULT CScreen::LoadSoftKeys(const Node& node) {
@@ -134,13 +161,6 @@ HRESULT CScreen::LoadScrollBar(const Node& node) {
 
 std::unique_ptr<Font> CScreen::MakeFont(const SkinFont& font) const {
   return fonts_->CreateFont(FontDesc{font.face, -font.height, tellmar::canvas::FW_NORMAL, false, false});
-}
-
-// Only the screen's own rectangle is ever shown; a surface the size of the
-// largest screen would cost every simulator megabytes to clear.
-void CScreen::MakeSurface() {
-  surface_ = std::make_unique<Canvas>(std::clamp(display_.width, 0, kSurfaceWidth),
-                                      std::clamp(display_.height, 0, kSurfaceHeight));
 }
 
 HRESULT CScreen::Clear() {

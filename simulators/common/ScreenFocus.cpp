@@ -13,7 +13,7 @@ bool Selectable(const CCardCanvas* card, int index) {
 }  // namespace
 
 HRESULT CScreen::ScrollTo(int index, BYTE anchor, int focus) {
-  row_ = 0;
+  if (rules_.resetRow) row_ = 0;
   const int count = LineCount();
   if (index >= 0) {
     anchor_ = anchor;
@@ -35,12 +35,12 @@ HRESULT CScreen::ScrollTo(int index, BYTE anchor, int focus) {
     int sum = 0;
     for (int i = std::max(firstVisible_, 0); i < count; ++i) {
       sum += LineHeight(i);
-      if (sum > height) {
-        lastVisible_ = i - 1;
+      if (sum == height || (sum > height && rules_.partlyShownLineCounts)) {
+        lastVisible_ = i;
         break;
       }
-      if (sum == height) {
-        lastVisible_ = i;
+      if (sum > height) {
+        lastVisible_ = i - 1;
         break;
       }
     }
@@ -51,17 +51,31 @@ HRESULT CScreen::ScrollTo(int index, BYTE anchor, int focus) {
   int sum = 0;
   for (int i = lastVisible_; i >= 0 && i < count; --i) {
     sum += LineHeight(i);
+    if (sum == height || (sum > height && rules_.partlyShownLineCounts)) {
+      firstVisible_ = i;
+      return S_OK;
+    }
     if (sum > height) {
       firstVisible_ = i + 1;
       return S_OK;
     }
-    if (sum == height) {
-      firstVisible_ = i;
-      return S_OK;
-    }
+  }
+  if (rules_.partlyShownLineCounts) {
+    // Not placed again: the card is not painted until a key moves the window.
+    firstVisible_ = -1;
+    return S_OK;
   }
   // The lines up to the first do not fill the area: show the card from its top.
   return ScrollTo(0, kAnchorTop, focus);
+}
+
+void CScreen::RestoreWindow(int line, BYTE anchor, int focus) {
+  const int lines = LineCount();
+  if (lines <= 0) return;
+  const BYTE side = anchor == kAnchorBottom ? kAnchorBottom : kAnchorTop;
+  const int kept = std::clamp(focus, -1, lines);
+  focus_ = kept;
+  (void)ScrollTo(std::clamp(line, 0, lines - 1), side, kept);
 }
 
 HRESULT CScreen::FocusPrevious() {
@@ -79,15 +93,13 @@ HRESULT CScreen::FocusPrevious() {
     }
     if (i == -1 && focus_ != -1) {
       focus_ = -1;
-      row_ = 0;
+      if (rules_.resetRow) row_ = 0;
       return S_OK;
     }
     if (anchor_ == kAnchorTop) {
       if (firstVisible_ <= 0) return E_FAIL;
       row_ = 0;
-      --firstVisible_;
-      if (Selectable(card_, firstVisible_) && focus_ == firstVisible_ + 1) focus_ = firstVisible_;
-      return ScrollTo(firstVisible_, kAnchorTop, focus_);
+      return ScrollWindowUp();
     }
     row_ = 0;
     anchor_ = kAnchorTop;
@@ -112,21 +124,35 @@ HRESULT CScreen::FocusNext() {
     if (next > count) return E_FAIL;
     if (next == count && focus_ != -1) {
       focus_ = count;
-      row_ = 0;
+      if (rules_.resetRow) row_ = 0;
       return S_OK;
     }
     if (anchor_ == kAnchorBottom) {
       if (lastVisible_ >= count - 1) return E_FAIL;
       row_ = 0;
-      ++lastVisible_;
-      if (Selectable(card_, lastVisible_) && focus_ == lastVisible_ - 1) focus_ = lastVisible_;
-      return ScrollTo(lastVisible_, kAnchorBottom, focus_);
+      return ScrollWindowDown();
     }
     row_ = 0;
     anchor_ = kAnchorBottom;
     if (!atEnd_) break;
   }
   return S_OK;
+}
+
+HRESULT CScreen::ScrollWindowUp() {
+  --firstVisible_;
+  FollowFocusTo(firstVisible_, firstVisible_ + 1);
+  return ScrollTo(firstVisible_, kAnchorTop, focus_);
+}
+
+HRESULT CScreen::ScrollWindowDown() {
+  ++lastVisible_;
+  FollowFocusTo(lastVisible_, lastVisible_ - 1);
+  return ScrollTo(lastVisible_, kAnchorBottom, focus_);
+}
+
+void CScreen::FollowFocusTo(int line, int from) {
+  if (Selectable(card_, line) && focus_ == from) focus_ = line;
 }
 
 HRESULT CScreen::NextOption() {

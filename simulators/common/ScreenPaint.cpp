@@ -3,42 +3,13 @@
 
 #include <algorithm>
 
+#include "simcommon/SavedTextState.h"
+
 using tellmar::canvas::Canvas;
 using tellmar::canvas::Rect;
 using tellmar::canvas::Size;
+using tellmar::sim::SavedTextState;
 
-namespace {
-
-// Gives the surface back the font, colours and alignment it had.
-class SavedTextState {
- public:
-  explicit SavedTextState(Canvas& c)
-      : canvas_(c),
-        font_(c.SelectedFont()),
-        text_(c.TextColor()),
-        background_(c.BkColor()),
-        mode_(c.BkMode()),
-        align_(c.TextAlign()) {}
-  SavedTextState(const SavedTextState&) = delete;
-  SavedTextState& operator=(const SavedTextState&) = delete;
-  ~SavedTextState() {
-    canvas_.SelectFont(font_);
-    canvas_.SetTextColor(text_);
-    canvas_.SetBkColor(background_);
-    canvas_.SetBkMode(mode_);
-    canvas_.SetTextAlign(align_);
-  }
-
- private:
-  Canvas& canvas_;
-  const tellmar::canvas::Font* font_;
-  tellmar::canvas::Color text_;
-  tellmar::canvas::Color background_;
-  int mode_;
-  UINT align_;
-};
-
-}  // namespace
 
 HRESULT CScreen::Paint(int /*unused*/) {
   if (!surface_) return S_OK;
@@ -98,7 +69,7 @@ HRESULT CScreen::DrawLine(int y, int line, bool highlighted) {
   if (!surface_ || !element) return S_OK;
   const int bx = display_.browserArea.left;
   const int by = display_.browserArea.top + y;
-  if (highlighted && element->selectable) {
+  if (highlighted && (element->selectable || rules_.focusedLookOfAnyLine)) {
     surface_->BitBlt(bx, by, AreaWidth(), element->height, card_->HighlightBitmap(), 0,
                      element->highlightTop + row_ * element->height, tellmar::canvas::SRCCOPY);
   } else {

@@ -47,7 +47,7 @@ HRESULT CreateSkinNode(const tellmar::xml::Node& node, ISkinNode** out) {
   return S_OK;
 }
 
-CSimulatorControlCore::CSimulatorControlCore(std::unique_ptr<CBrowserEngine> engine, std::string uninitialisedText)
+CSimulatorControlCore::CSimulatorControlCore(std::unique_ptr<CSimulatorBrowser> engine, std::string uninitialisedText)
     : engine_(std::move(engine)), uninitialisedText_(std::move(uninitialisedText)) {
   engine_->SetScreenInvalidator([this] { frame_.InvalidateScreen(); });
 }
@@ -102,14 +102,27 @@ HRESULT CSimulatorControlCore::InitFromXML(IUnknown* punk) {
 
 HRESULT CSimulatorControlCore::InitFromNode(const tellmar::xml::Node& description) {
   if (initialised_) return E_FAIL;
-  (void)engine_->Screen().LoadSkin(SelectSection(description, "//display"));
-  (void)engine_->SetupParser(SelectSection(description, "//parser"));
-  if (const tellmar::xml::Node name = SelectSection(description, "//name")) ReadName(name.Text());
-  (void)frame_.LoadSkin(SelectSection(description, "//userinterface"), engine_.get(), &engine_->Screen(),
-                        [this](const Rect* rect) { Invalidate(rect); });
+  if (const HRESULT hr = ReadSections(description); FAILED(hr)) return hr;
   initialised_ = true;
   Invalidate(nullptr);
   return S_OK;
+}
+
+HRESULT CSimulatorControlCore::ReadSections(const tellmar::xml::Node& description) {
+  (void)engine_->Screen().LoadSkin(SelectSection(description, "//display"));
+  (void)engine_->SetupParser(SelectSection(description, "//parser"));
+  if (const tellmar::xml::Node name = SelectSection(description, "//name")) ReadName(name.Text());
+  LoadFrame(description);
+  return S_OK;
+}
+
+tellmar::xml::Node CSimulatorControlCore::Section(const tellmar::xml::Node& description, const char* xpath) {
+  return SelectSection(description, xpath);
+}
+
+void CSimulatorControlCore::LoadFrame(const tellmar::xml::Node& description) {
+  (void)frame_.LoadSkin(SelectSection(description, "//userinterface"), engine_.get(), &engine_->Screen(),
+                        [this](const Rect* rect) { Invalidate(rect); });
 }
 
 HRESULT CSimulatorControlCore::SetHost(ISimulatorHost* psimhost) {

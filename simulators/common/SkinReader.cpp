@@ -42,10 +42,10 @@ HRESULT Select(const Node& node, std::string_view xpath, Node& found) {
   return found.IsNull() ? S_FALSE : S_OK;
 }
 
-// The attributes of an element by name, when it has exactly `count` of them.
-bool AttributesOf(const Node& element, std::size_t count, std::vector<Node>& attributes) {
+// The attributes of an element, when the rule lets them count.
+bool AttributesOf(const Node& element, SkinAttributes rule, std::vector<Node>& attributes) {
   attributes = element.Attributes();
-  return attributes.size() == count;
+  return rule == SkinAttributes::kByName || attributes.size() == 3;
 }
 
 const Node* Named(const std::vector<Node>& attributes, std::string_view name) {
@@ -65,12 +65,12 @@ HRESULT ReadSkinInt(const Node& node, std::string_view xpath, int& out) {
   return S_OK;
 }
 
-HRESULT ReadSkinColor(const Node& node, std::string_view xpath, tellmar::canvas::Color& out) {
+HRESULT ReadSkinColor(const Node& node, std::string_view xpath, tellmar::canvas::Color& out, SkinAttributes rule) {
   Node found;
   const HRESULT hr = Select(node, xpath, found);
   if (hr != S_OK) return hr;
   std::vector<Node> attributes;
-  if (!AttributesOf(found, 3, attributes)) return S_OK;
+  if (!AttributesOf(found, rule, attributes)) return S_OK;
   const Node* red = Named(attributes, "red");
   const Node* green = Named(attributes, "green");
   const Node* blue = Named(attributes, "blue");
@@ -81,14 +81,15 @@ HRESULT ReadSkinColor(const Node& node, std::string_view xpath, tellmar::canvas:
   return S_OK;
 }
 
-HRESULT ReadSkinFont(const Node& node, std::string_view xpath, std::string& face, int& height) {
+HRESULT ReadSkinFont(const Node& node, std::string_view xpath, std::string& face, int& height,
+                     std::string_view heightAttribute, SkinAttributes rule) {
   Node found;
   const HRESULT hr = Select(node, xpath, found);
   if (hr != S_OK) return hr;
   std::vector<Node> attributes;
-  if (!AttributesOf(found, 3, attributes)) return S_OK;
+  if (!AttributesOf(found, rule, attributes)) return S_OK;
   if (const Node* name = Named(attributes, "name")) face = name->Value();
-  if (const Node* size = Named(attributes, "height")) height = tellmar::sim::ParseSkinInteger(size->Value());
+  if (const Node* size = Named(attributes, heightAttribute)) height = tellmar::sim::ParseSkinInteger(size->Value());
   return S_OK;
 }
 

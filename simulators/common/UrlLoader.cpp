@@ -78,7 +78,7 @@ HRESULT CUrlLoader::FetchRelative(const std::string& url, const std::string& bas
   if (!combined) return E_FAIL;
   // A deck from the web reaches the web only, never the disk.
   if (IsWebUrl(current) && !IsWebUrl(*combined)) return E_FAIL;
-  if (FAILED(FetchDirect(*combined))) return E_FAIL;
+  if (!Cached(*combined) && FAILED(FetchDirect(*combined))) return E_FAIL;
   const HRESULT hr = GetFromCache(*combined, mimeType, stream);
   if (SUCCEEDED(hr)) responseUrl = *combined + fragment;
   return hr;
@@ -88,7 +88,7 @@ HRESULT CUrlLoader::Fetch(const std::string& url, std::string& mimeType, IStream
   const std::string target = WithoutFragment(url).first;
   std::string hostUrl;
   if (SUCCEEDED(RequestFromHost(target, std::string(), hostUrl))) return GetFromCache(target, mimeType, stream);
-  if (FAILED(FetchDirect(target))) return E_FAIL;
+  if (!Cached(target) && FAILED(FetchDirect(target))) return E_FAIL;
   return GetFromCache(target, mimeType, stream);
 }
 
@@ -120,7 +120,7 @@ HRESULT CUrlLoader::FetchDirect(const std::string& url) {
 HRESULT CUrlLoader::AddToCache(const std::string& url, const std::string& mimeType, IStream* stream) {
   if (url.empty()) return E_FAIL;
   if (!stream) return E_POINTER;
-  cache_[url] = CCacheEntry{url, mimeType, ComPtr<IStream>(stream)};
+  cache_[url] = CCacheEntry{url, lasting_ ? std::string(kLastingMimeType) : mimeType, ComPtr<IStream>(stream)};
   return S_OK;
 }
 
@@ -130,10 +130,18 @@ HRESULT CUrlLoader::GetFromCache(const std::string& url, std::string& mimeType, 
   auto it = cache_.find(url);
   if (it == cache_.end() || !it->second.stream) return E_FAIL;
   mimeType = it->second.mimeType;
+  if (lasting_) {
+    LARGE_INTEGER start{};
+    (void)it->second.stream->Seek(start, STREAM_SEEK_SET, nullptr);
+    *stream = ComPtr<IStream>(it->second.stream).Detach();
+    return S_OK;
+  }
   *stream = it->second.stream.Detach();
   cache_.erase(it);
   return S_OK;
 }
+
+bool CUrlLoader::Cached(const std::string& url) const { return lasting_ && cache_.count(url) != 0; }
 
 HRESULT CUrlLoader::RemoveFromCache(const std::string& url) {
   if (url.empty()) return E_FAIL;

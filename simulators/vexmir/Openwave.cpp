@@ -12,7 +12,7 @@ COpenwave::COpenwave() : CSimulatorControl(std::make_unique<CBrowserEngine>(), "
 
 void COpenwave::ReadName(const std::string& name) {
   if (name.find("Nokia") == std::string::npos) return;
-  if (COpenwaveWMLParser* parser = Engine().Parser()) parser->SetSecondBrowserRules(true);
+  if (COpenwaveWMLParser* parser = Browser().Parser()) parser->SetSecondBrowserRules(true);
 }
 
 namespace tellmar::vexmir {

@@ -271,8 +271,8 @@ TEST(SimulatorControl, NameSectionSwitchesTheSecondBrowserRulesOnlyForThatSpelli
   } cases[] = {{"Tiny", false}, {"Big Nokia phone", true}, {"NOKIA", false}, {"Nokia", true}};
   for (const Case& c : cases) {
     ControlFixture f(simtest::TinySkin({{"<name>Tiny</name>", std::string("<name>") + c.name + "</name>"}}));
-    ASSERT_NE(f.control->Engine().Parser(), nullptr);
-    EXPECT_EQ(f.control->Engine().Parser()->SecondBrowserRules(), c.rules) << c.name;
+    ASSERT_NE(f.control->Browser().Parser(), nullptr);
+    EXPECT_EQ(f.control->Browser().Parser()->SecondBrowserRules(), c.rules) << c.name;
   }
 }
 

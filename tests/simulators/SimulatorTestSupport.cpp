@@ -69,12 +69,19 @@ void DrawText(Canvas& canvas, const tellmar::canvas::Font* font, int x, int y, s
 
 std::unique_ptr<CCardCanvas> MakeCard(int pageWidth, const std::vector<Line>& lines, const std::string& title) {
   auto card = std::make_unique<CCardCanvas>(pageWidth, 0);
+  FillCard(*card, lines, title);
+  return card;
+}
+
+void FillCard(CCardCanvas& filled, const std::vector<Line>& lines, const std::string& title) {
+  CCardCanvas* card = &filled;
+  const int pageWidth = card->PageWidth();
   card->SetTitle(title);
   card->ClearBitmaps(kWhite, kWhite);
   static const auto font = tellmar::canvas::FontLibrary::Shared().CreateFont({"TestBitmap", -10});
   if (!font) {
     ADD_FAILURE() << "no fonts: run the tests through ctest, which points them at the staged install folder";
-    return card;
+    return;
   }
   int composedTop = 0;
   int highlightTop = 0;
@@ -109,13 +116,26 @@ std::unique_ptr<CCardCanvas> MakeCard(int pageWidth, const std::vector<Line>& li
     }
     composedTop += line.height;
   }
-  return card;
 }
 
 std::unique_ptr<CCardCanvas> MakePlainCard(int pageWidth, int count, int height) {
   std::vector<Line> lines;
   for (int i = 0; i < count; ++i) lines.push_back(Line{"line " + std::to_string(i), height});
   return MakeCard(pageWidth, lines);
+}
+
+std::string Wbmp(int width, int height) {
+  std::string bytes = {0, 0, static_cast<char>(width), static_cast<char>(height)};
+  const int rowBytes = (width + 7) / 8;
+  for (int y = 0; y < height; ++y) {
+    std::string row(static_cast<std::size_t>(rowBytes), '\0');
+    for (int x = 0; x < width; ++x) {
+      const bool black = y == 0 || y == height - 1 || x == 0 || x == width - 1;
+      if (!black) row[static_cast<std::size_t>(x / 8)] |= static_cast<char>(0x80 >> (x % 8));
+    }
+    bytes += row;
+  }
+  return bytes;
 }
 
 void AddSoftKey(CCardCanvas& card, std::string_view type, std::string_view label) {

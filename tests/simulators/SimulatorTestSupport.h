@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "simcommon/CardCanvas.h"
+#include "simcommon/DebugOutput.h"
 #include "simcommon/Screen.h"
 #include "xml/Document.h"
 
@@ -50,8 +51,26 @@ struct Line {
 /// in the highlight bitmap. Links are selectable and carry a go task to
 /// "#next".
 std::unique_ptr<CCardCanvas> MakeCard(int pageWidth, const std::vector<Line>& lines, const std::string& title = "");
+/// Lays `lines` out into an empty card made by the caller, as MakeCard does.
+void FillCard(CCardCanvas& card, const std::vector<Line>& lines, const std::string& title = "");
 /// `count` plain lines of `height` pixels, "line 0", "line 1", ...
 std::unique_ptr<CCardCanvas> MakePlainCard(int pageWidth, int count, int height);
+
+/// A type 0 WBMP of `width` x `height` (each below 128): a black frame on white.
+std::string Wbmp(int width, int height);
+
+/// Collects the simulators' trace while it lives.
+class TraceCapture {
+ public:
+  TraceCapture() : previous_(tellmar::sim::SetDebugOutputSink([this](std::string_view t) { text += t; })) {}
+  ~TraceCapture() { tellmar::sim::SetDebugOutputSink(previous_); }
+  TraceCapture(const TraceCapture&) = delete;
+  TraceCapture& operator=(const TraceCapture&) = delete;
+  std::string text;
+
+ private:
+  tellmar::sim::DebugOutputSink previous_;
+};
 
 /// Adds a soft key of `type` with `label`.
 void AddSoftKey(CCardCanvas& card, std::string_view type, std::string_view label);

@@ -1,4 +1,4 @@
-// Fuzz target: a deck through the first simulator's reader, parser, layout and engine, with keys pressed on it.
+// Fuzz target: a deck through both simulators' readers, parsers, layouts and engines, with keys pressed on it.
 //
 // The same deck answers every URL, so links, '#' cards and prev all run. What
 // must hold for any input: the screen shows a card of the deck (or none), its
@@ -11,9 +11,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "com/Bstr.h"
 #include "com/ComObject.h"
+#include "olduin/NokiaEngine.h"
 #include "simcommon/BrowserEngine.h"
 #include "xml/Document.h"
 
@@ -71,7 +73,8 @@ struct Simulator {
   }
 };
 
-void CheckScreen(const CBrowserEngine& engine) {
+template <class Engine>
+void CheckScreen(const Engine& engine) {
   const CScreen& screen = engine.Screen();
   const CCardCanvas* card = screen.CurrentCard();
   if (!card) return;
@@ -91,27 +94,51 @@ void CheckScreen(const CBrowserEngine& engine) {
   }
 }
 
-// Runs the task a key would: the focused line's, else the first soft key's.
-void Accept(CBrowserEngine& engine) {
+// Runs the task a key would: the focused line's, else the first soft key's
+// (the second simulator's: the key in the accept slot).
+template <class Engine>
+void Accept(Engine& engine) {
   const CCardCanvas* card = engine.Screen().CurrentCard();
   if (!card) return;
   const CTask* task = nullptr;
   if (const CCardElement* line = engine.Screen().FocusedLine()) task = line->task.get();
-  else if (const CSoftKey* key = card->SoftKey(0)) task = key->task.get();
+  else if (const CSoftKey* key = card->SoftKey(0) ? card->SoftKey(0) : card->SoftKeyOfKind(CSoftKey::kAccept))
+    task = key->task.get();
   if (task) {
     const CTask copy(*task);  // the run may replace the deck that owns it
     (void)engine.RunTask(&copy);
   }
 }
 
+// The second simulator on the same skin; its parser finds the first font of the file.
+struct SecondSimulator {
+  std::unique_ptr<CNokiaEngine> engine = std::make_unique<CNokiaEngine>();
+  tellmar::com::ComPtr<EchoHost> host = tellmar::com::Make<EchoHost>();
+
+  SecondSimulator() {
+    std::string skin = kSkin;
+    skin.replace(skin.find("MODE"), 4, "1");
+    skin.replace(skin.find("PRESENTATION"), 12, "1");
+    auto doc = tellmar::xml::Document::Parse(skin);
+    Check(doc.ok(), "the fuzz skin parses");
+    (void)engine->Screen().LoadSkin(doc->Root());
+    Check(SUCCEEDED(engine->SetupParser(doc->Root())), "the second parser is set up");
+    engine->SetHost(host.Get());
+    engine->Loader().SetDirectFetcher([](const std::string&) {
+      return tellmar::net::FetchResult::Error(tellmar::net::FetchFailure::NotFound, "not in the fuzz run");
+    });
+  }
+};
+
 // One deck on one simulator: loaded, then keys pressed on it.
-void Run(Simulator& sim, const std::uint8_t* data, std::size_t size) {
-  CBrowserEngine& engine = *sim.engine;
+template <class Sim>
+void Run(Sim& sim, const std::uint8_t* data, std::size_t size) {
+  auto& engine = *sim.engine;
   sim.host->deck.assign(reinterpret_cast<const char*>(data), size);
   tellmar::com::ComPtr<IStream> stream;
   Check(SUCCEEDED(tellmar::com::CreateMemoryStream(data, size, stream.GetAddressOf())), "a stream");
   Check(engine.LoadStream(stream.Get(), "/fuzz/deck.wml#c") == S_OK, "a deck always loads, if only as the error deck");
-  Check(!engine.CurrentUrl().empty(), "a loaded deck has a URL");
+  if constexpr (std::is_same_v<Sim, Simulator>) Check(!engine.CurrentUrl().empty(), "a loaded deck has a URL");
   CheckScreen(engine);
   // Keys: down twice, right, accept (a go on the same deck), up, a digit, back.
   (void)engine.Screen().FocusNext();
@@ -140,5 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Each focus look once, the second browser's rules on one of them.
   static Simulator simulators[] = {{1, 1, false}, {2, 2, true}, {4, 4, false}};
   for (Simulator& sim : simulators) Run(sim, data, size);
+  static SecondSimulator second;
+  Run(second, data, size);
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "simcommon/ModelDump.h"
 
 using simtest::Deck;
+using simtest::Wbmp;
 using simtest::EngineFixture;
 using tellmar::canvas::Canvas;
 using tellmar::canvas::Rect;
@@ -190,21 +191,6 @@ TEST(WmlLayout, StylesSelectFontsOnlyForBoldItalicAndUnderline) {
   // Three pieces drawn one after the other, in the same font each.
   EXPECT_TRUE(pixels("<b>W<i></i>W<i></i>W</b>").SamePixels(pixels("<b>W<u>W</u>W</b>")));  // bold with underline stays bold
   EXPECT_TRUE(pixels("W<i></i>W<i></i>W").SamePixels(pixels("<strong>W<em>W</em><big>W</big></strong>")));
-}
-
-// A type 0 WBMP of `width` x `height`: a black frame on white.
-std::string Wbmp(int width, int height) {
-  std::string bytes = {0, 0, static_cast<char>(width), static_cast<char>(height)};
-  const int rowBytes = (width + 7) / 8;
-  for (int y = 0; y < height; ++y) {
-    std::string row(static_cast<std::size_t>(rowBytes), '\0');
-    for (int x = 0; x < width; ++x) {
-      const bool black = y == 0 || y == height - 1 || x == 0 || x == width - 1;
-      if (!black) row[static_cast<std::size_t>(x / 8)] |= static_cast<char>(0x80 >> (x % 8));
-    }
-    bytes += row;
-  }
-  return bytes;
 }
 
 // A 2 x 2 BMP of 24 bits a pixel.

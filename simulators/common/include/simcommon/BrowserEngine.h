@@ -13,6 +13,7 @@
 #include "simcommon/ParseErrorHandler.h"
 #include "simcommon/SaxInterfaces.h"
 #include "simcommon/Screen.h"
+#include "simcommon/SimulatorBrowser.h"
 #include "simcommon/UrlLoader.h"
 #include "simcommon/VariableTable.h"
 #include "xml/Node.h"
@@ -34,7 +35,7 @@ class FontLibrary;
 /// After a go to a card of the same deck ("#id"), the current URL names that
 /// card, so that coming back to it with prev shows it again with its own
 /// scroll position and focus.
-class CBrowserEngine {
+class CBrowserEngine final : public CSimulatorBrowser {
  public:
   static constexpr std::size_t kMaxDeckBytes = 8192;
   static constexpr const char* kErrorDeckUrl = "Error.wml";
@@ -44,15 +45,15 @@ class CBrowserEngine {
   explicit CBrowserEngine(tellmar::canvas::FontLibrary* fonts = nullptr);
   CBrowserEngine(const CBrowserEngine&) = delete;
   CBrowserEngine& operator=(const CBrowserEngine&) = delete;
-  ~CBrowserEngine();
+  ~CBrowserEngine() override;
 
   /// Makes the parser, its error handler and the reader, lets the parser
   /// read the description's parser section, and builds the built-in decks.
   /// E_POINTER for a null node; E_FAIL when a piece cannot be made or the
   /// settings cannot be read.
-  HRESULT SetupParser(const tellmar::xml::Node& parserSection);
+  HRESULT SetupParser(const tellmar::xml::Node& parserSection) override;
   /// Loads the deck under `url` (the host's refresh: the history stays as it is).
-  HRESULT LoadStream(IStream* stream, const std::string& url);
+  HRESULT LoadStream(IStream* stream, const std::string& url) override;
   /// Loads a deck: from the stream's start; over 8192 bytes the long-deck
   /// deck, unreadable the error deck. E_UNEXPECTED for a null stream; E_FAIL
   /// without a parser or when even a built-in deck fails.
@@ -62,21 +63,21 @@ class CBrowserEngine {
   HRESULT GoToCard(const std::string& reference);
   /// Applies the task's variable settings, then goes or goes back. E_POINTER
   /// for a null task; the fetch's or the load's failure.
-  HRESULT RunTask(const CTask* task);
+  HRESULT RunTask(const CTask* task) override;
 
   /// The host, for the engine and its loader (each keeps a reference).
-  void SetHost(ISimulatorHost* host);
+  void SetHost(ISimulatorHost* host) override;
   /// Called whenever the screen's rectangle needs drawing again.
-  void SetScreenInvalidator(std::function<void()> invalidate) { invalidate_ = std::move(invalidate); }
+  void SetScreenInvalidator(std::function<void()> invalidate) override { invalidate_ = std::move(invalidate); }
   void InvalidateScreen() const {
     if (invalidate_) invalidate_();
   }
 
-  CScreen& Screen() { return screen_; }
+  CScreen& Screen() override { return screen_; }
   const CScreen& Screen() const { return screen_; }
   CVariableTable& Variables() { return variables_; }
   CHistoryStack& History() { return history_; }
-  CUrlLoader& Loader() { return loader_; }
+  CUrlLoader& Loader() override { return loader_; }
   const CDeck& Deck() const { return deck_; }
   /// Null before SetupParser.
   COpenwaveWMLParser* Parser() const { return parser_.Get(); }

@@ -99,6 +99,9 @@ class CCardCanvas {
   /// Inserts a soft key before `index` (clamped to the list).
   CSoftKey* InsertSoftKey(int index, std::unique_ptr<CSoftKey> key);
   CSoftKey* AppendSoftKey(std::unique_ptr<CSoftKey> key) { return InsertSoftKey(SoftKeyCount(), std::move(key)); }
+  /// The card's soft key of kind `kind` (a CSoftKey kind) that ACCEPT or
+  /// OPTIONS runs when no line has the focus: the first in the card's order.
+  virtual CSoftKey* SoftKeyOfKind(int kind) const;
 
  protected:
   /// Unbinds every access key bound to `task`.

@@ -58,4 +58,5 @@ struct CCardElement {
   int indent = 0;              ///< width of the drawn link prefix
   int logicalPrefixWidth = 0;  ///< the prefix's width in the phone's logical units
   std::string title;           ///< the link's title, the left soft-key label while focused
+  std::string secondLabel;     ///< the second simulator's right label while focused; nothing fills it
 };

@@ -11,7 +11,7 @@
 #include "com/Unknown.h"
 #include "xml/Node.h"
 
-class CBrowserEngine;
+class CSimulatorBrowser;
 class CScreen;
 
 /// Draws a simulator control: the skin picture with its buttons and the
@@ -55,7 +55,11 @@ class CDeviceFrame {
   /// invalidator. A normal picture that cannot be read ends the load with
   /// its error (the offset stays read; no picture, no button); a missing or
   /// broken over or pressed picture is passed over.
-  HRESULT LoadSkin(const tellmar::xml::Node& userInterface, CBrowserEngine* engine, CScreen* screen,
+  /// The second simulator's way of finding its buttons: the first node
+  /// //buttons/button selects and every element after it among its
+  /// siblings, whatever its name.
+  void SetButtonsFromSiblings(bool on) { buttonsFromSiblings_ = on; }
+  HRESULT LoadSkin(const tellmar::xml::Node& userInterface, CSimulatorBrowser* engine, CScreen* screen,
                    Invalidator invalidate);
   /// Draws by the draw mode into `dc` within `bounds`.
   int Draw(tellmar::canvas::Canvas& dc, const tellmar::canvas::Rect& bounds);
@@ -105,6 +109,7 @@ class CDeviceFrame {
   int lastFlags_ = 0;
   int drawMode_ = kDrawDevice;
   CScreen* screen_ = nullptr;
-  CBrowserEngine* engine_ = nullptr;
+  CSimulatorBrowser* engine_ = nullptr;
+  bool buttonsFromSiblings_ = false;
   Invalidator invalidate_;
 };

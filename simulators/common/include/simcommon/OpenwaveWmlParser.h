@@ -14,6 +14,8 @@
 #include "simcommon/Deck.h"
 #include "simcommon/ParserSettings.h"
 #include "simcommon/SaxInterfaces.h"
+#include "simcommon/WmlElements.h"
+#include "simcommon/WmlParseStacks.h"
 #include "xml/Node.h"
 
 class CScreen;
@@ -63,20 +65,10 @@ struct CPendingRun {
 /// fails until ReadSettings has run. A failure stops the parse; the engine
 /// then shows its error deck. Each document starts from a clean state, so a
 /// parse that stopped half-way leaves nothing behind for the next.
-class COpenwaveWMLParser final : public tellmar::com::ComObject<IOpenwaveWMLParser, ISAXContentHandler> {
+class COpenwaveWMLParser final : public tellmar::com::ComObject<IOpenwaveWMLParser, ISAXContentHandler>,
+                                 public tellmar::sim::WmlParseStacks {
  public:
   static constexpr CLSID kClsid = tellmar::com::GuidLiteral("{A158C561-5034-4B3A-8DF8-21AA9F784456}");
-
-  // Parse states.
-  static constexpr int kStateDocument = 0;
-  static constexpr int kStateHead = 1;
-  static constexpr int kStateTemplate = 2;
-  static constexpr int kStateCard = 3;
-  static constexpr int kStateDo = 6;
-  static constexpr int kStateLink = 7;
-  static constexpr int kStateParagraph = 9;
-  static constexpr int kStateSelect = 12;
-  static constexpr int kStateOption = 13;
 
   // Style bits; only 0 to 4 select a font.
   static constexpr int kStyleBold = 1;
@@ -101,8 +93,6 @@ class COpenwaveWMLParser final : public tellmar::com::ComObject<IOpenwaveWMLPars
   /// normal font could be made.
   HRESULT ReadSettings(const tellmar::xml::Node& parserSection, CScreen* screen, CUrlLoader* loader,
                        CVariableTable* variables);
-  /// The deck the next parse fills. E_POINTER for none.
-  HRESULT SetDeck(CDeck* deck);
   /// The rules of the second phone browser: paragraphs always wrap, links
   /// are underlined, a select list shows its first option between "[" and
   /// "]" on one centred line, an input is centred between "[" and "]".
@@ -158,19 +148,14 @@ class COpenwaveWMLParser final : public tellmar::com::ComObject<IOpenwaveWMLPars
   HRESULT ComposeCard(CCardCanvas& card);
 
  private:
-  enum class Tag;
-  struct AttributeList;
+  using Tag = tellmar::sim::WmlTag;
+  using AttributeList = tellmar::sim::WmlAttributes;
 
-  static Tag MatchTag(std::string_view name, bool atEnd);
   void ResetDocumentState();
   HRESULT MakeFonts();
   const tellmar::canvas::Font* StyleFont(int style);
   CCardElement* Current() const;
   tellmar::canvas::Canvas* Layout() const;
-  int TopState() const { return states_.empty() ? -1 : states_.back(); }
-  void PopState();
-  int TopAlignment() const;
-  void PopAlignment();
   void ResolveMarker();
   /// True when a link or option starting here needs a line of its own.
   static bool HoldsLink(const CCardElement& line);
@@ -224,7 +209,6 @@ class COpenwaveWMLParser final : public tellmar::com::ComObject<IOpenwaveWMLPars
   CScreen* screen_ = nullptr;
   CUrlLoader* loader_ = nullptr;
   CVariableTable* variables_ = nullptr;
-  CDeck* deck_ = nullptr;
 
   // The card or template being read; the deck takes it at its end.
   std::unique_ptr<CCardCanvas> canvas_;
@@ -232,8 +216,6 @@ class COpenwaveWMLParser final : public tellmar::com::ComObject<IOpenwaveWMLPars
   CSoftKey* softKey_ = nullptr;
   const tellmar::canvas::Font* layoutPreviousFont_ = nullptr;
 
-  std::vector<int> states_;
-  std::vector<int> alignments_;
   std::vector<int> styles_;
   std::vector<const tellmar::canvas::Font*> fontStack_;
   std::vector<bool> stylePushed_;  ///< per open b, i, u, str, em: whether its start selected a font

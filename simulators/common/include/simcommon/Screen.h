@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "base/HResult.h"
 #include "base/WinTypes.h"
@@ -10,6 +11,7 @@
 #include "canvas/Font.h"
 #include "simcommon/CardCanvas.h"
 #include "simcommon/DisplaySection.h"
+#include "simcommon/SkinReader.h"
 #include "xml/Node.h"
 
 namespace tellmar::canvas {
@@ -74,6 +76,9 @@ class CScreen {
   /// end of the window is found by adding up line heights; a bottom-anchored
   /// window whose lines do not fill the browser area is placed from the top.
   virtual HRESULT ScrollTo(int index, BYTE anchor, int focus);
+  /// Puts back a window and focus remembered in the history. The page may
+  /// have changed since: line and focus are kept within the card as it is now.
+  void RestoreWindow(int line, BYTE anchor, int focus);
   /// UP: the focus moves to the previous selectable visible line, or off the
   /// card's first line, or the window scrolls up one line. E_POINTER without
   /// a card; E_FAIL when nothing can move.
@@ -125,12 +130,39 @@ class CScreen {
   const tellmar::canvas::Font* TitleFont() const { return titleFont_.get(); }
 
  protected:
+  /// How the window is placed and lines are shown; the second simulator's screen sets its own.
+  struct ScreenRules {
+    /// ScrollTo, and the focus leaving the card's lines, put the row back to 0.
+    bool resetRow = true;
+    /// A line cut by the area's edge counts as visible, and a bottom-anchored
+    /// window whose lines do not fill the area gets first visible -1 instead
+    /// of being placed from the top.
+    bool partlyShownLineCounts = false;
+    /// The focused line shows its focused look even when it is not selectable.
+    bool focusedLookOfAnyLine = false;
+  };
+
   // Steps of LoadSkin.
   HRESULT ReadAreaGeometry(const tellmar::xml::Node& node, const std::string& area, SkinArea& out);
+  /// The status bar's place and colours (none when the skin has no status bar).
+  HRESULT LoadStatusBar(const tellmar::xml::Node& node, SkinAttributes rule);
+  /// The title bar's place, colours and font, the font's height named by `heightAttribute`.
+  HRESULT LoadTitleBar(const tellmar::xml::Node& node, std::string_view heightAttribute, SkinAttributes rule);
   virtual HRESULT LoadSoftKeys(const tellmar::xml::Node& node);
   HRESULT LoadScrollBar(const tellmar::xml::Node& node);
+  /// The browser area's place (none when the skin has none).
+  HRESULT LoadBrowserArea(const tellmar::xml::Node& node);
   std::unique_ptr<tellmar::canvas::Font> MakeFont(const SkinFont& font) const;
-  void MakeSurface();
+  /// The last step of reading a skin: the surface made, nothing shown, cleared and painted.
+  void FinishLoad();
+
+  // Steps of FocusPrevious and FocusNext.
+  /// UP with the top anchor and nothing to focus: the window one line up.
+  virtual HRESULT ScrollWindowUp();
+  /// DOWN with the bottom anchor and nothing to focus: the window one line down.
+  virtual HRESULT ScrollWindowDown();
+  /// The focus moves to `line` when that line is selectable and the focus is on `from`.
+  void FollowFocusTo(int line, int from);
 
   // Steps of Paint.
   virtual void PaintCardLines();
@@ -148,6 +180,7 @@ class CScreen {
   int AreaWidth() const { return display_.browserArea.width; }
 
   tellmar::canvas::FontLibrary* fonts_;
+  ScreenRules rules_;
   DisplaySection display_;
   std::unique_ptr<tellmar::canvas::Font> softKeyFont_;
   std::unique_ptr<tellmar::canvas::Font> titleFont_;

@@ -9,7 +9,7 @@
 #include "com/ComObject.h"
 #include "com/ControlHosting.h"
 #include "interfaces/MunderLib.h"
-#include "simcommon/BrowserEngine.h"
+#include "simcommon/SimulatorBrowser.h"
 #include "simcommon/DeviceFrame.h"
 #include "xml/Node.h"
 
@@ -36,7 +36,7 @@ HRESULT CreateSkinNode(const tellmar::xml::Node& node, ISkinNode** out);
 class CSimulatorControlCore {
  public:
   /// `uninitialisedText` is what the control shows before its skin is read.
-  CSimulatorControlCore(std::unique_ptr<CBrowserEngine> engine, std::string uninitialisedText);
+  CSimulatorControlCore(std::unique_ptr<CSimulatorBrowser> engine, std::string uninitialisedText);
   CSimulatorControlCore(const CSimulatorControlCore&) = delete;
   CSimulatorControlCore& operator=(const CSimulatorControlCore&) = delete;
   virtual ~CSimulatorControlCore();
@@ -48,7 +48,7 @@ class CSimulatorControlCore {
   HRESULT SetHost(ISimulatorHost* psimhost);
   HRESULT GetDrawArea(int* pcx, int* pcy);
   HRESULT SelectDrawMode(int nDrawMode);
-  HRESULT ClearDisplay();
+  virtual HRESULT ClearDisplay();
   HRESULT LoadStream(IStream* pstm, BSTR strUrl);
   HRESULT FetchURL(BSTR strUrl);
 
@@ -61,18 +61,25 @@ class CSimulatorControlCore {
   void DrawOn(tellmar::canvas::Canvas& dc, const tellmar::canvas::Rect& bounds);
 
   bool IsInitialised() const { return initialised_; }
-  CBrowserEngine& Engine() { return *engine_; }
+  CSimulatorBrowser& Engine() { return *engine_; }
   CDeviceFrame& Frame() { return frame_; }
 
  protected:
   /// The text of the description's name section; nothing by default.
   virtual void ReadName(const std::string& name);
+  /// Reads the sections of a description: display, parser, name and user
+  /// interface, in that order. A failure leaves the control uninitialised.
+  virtual HRESULT ReadSections(const tellmar::xml::Node& description);
+  /// The first node `xpath` selects in the description (null for none).
+  static tellmar::xml::Node Section(const tellmar::xml::Node& description, const char* xpath);
+  /// Makes the device frame read the user-interface section.
+  void LoadFrame(const tellmar::xml::Node& description);
 
  private:
   HRESULT InitFromNode(const tellmar::xml::Node& description);
   void Invalidate(const tellmar::canvas::Rect* rect);
 
-  std::unique_ptr<CBrowserEngine> engine_;
+  std::unique_ptr<CSimulatorBrowser> engine_;
   CDeviceFrame frame_;
   std::string uninitialisedText_;
   bool initialised_ = false;

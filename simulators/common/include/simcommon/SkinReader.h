@@ -16,18 +16,28 @@
 /// null node or an empty path; E_FAIL when the path is no valid query.
 HRESULT ReadSkinInt(const tellmar::xml::Node& node, std::string_view xpath, int& out);
 
-/// Reads a colour element: exactly three attributes, named red, green and
-/// blue in any order, each an integer of which the low eight bits count.
-/// S_FALSE when nothing matched; S_OK otherwise, with `out` untouched unless
-/// the element has exactly those three attributes. E_UNEXPECTED and E_FAIL
-/// as ReadSkinInt.
-HRESULT ReadSkinColor(const tellmar::xml::Node& node, std::string_view xpath, tellmar::canvas::Color& out);
+/// How a colour or font element's attributes are found.
+enum class SkinAttributes {
+  kExactlyThree,  ///< the element counts only with exactly three attributes
+  kByName,        ///< looked up by name, however many the element has
+};
 
-/// Reads a font element of exactly three attributes: "name" (the face) and
-/// "height" (character height in pixels); the third is another reader's.
-/// Results as ReadSkinColor; an element with another number of attributes
-/// leaves both outputs untouched.
-HRESULT ReadSkinFont(const tellmar::xml::Node& node, std::string_view xpath, std::string& face, int& height);
+/// Reads a colour element: attributes named red, green and blue in any
+/// order, each an integer of which the low eight bits count; by default the
+/// element must have exactly those three. S_FALSE when nothing matched;
+/// S_OK otherwise, with `out` untouched unless all three were found.
+/// E_UNEXPECTED and E_FAIL as ReadSkinInt.
+HRESULT ReadSkinColor(const tellmar::xml::Node& node, std::string_view xpath, tellmar::canvas::Color& out,
+                      SkinAttributes rule = SkinAttributes::kExactlyThree);
+
+/// Reads a font element: "name" (the face) and `heightAttribute` (character
+/// height in pixels; "height" for the first simulator, "size" for the
+/// second). By default the element must have exactly three attributes, the
+/// third being the other simulator's. Results as ReadSkinColor; an element
+/// the rule refuses leaves both outputs untouched.
+HRESULT ReadSkinFont(const tellmar::xml::Node& node, std::string_view xpath, std::string& face, int& height,
+                     std::string_view heightAttribute = "height",
+                     SkinAttributes rule = SkinAttributes::kExactlyThree);
 
 /// Decodes the Base64 text of the node `xpath` selects into a picture (any
 /// format the picture loader reads, else WBMP). S_FALSE and no picture when

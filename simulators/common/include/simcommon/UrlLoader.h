@@ -64,8 +64,8 @@ class CUrlLoader {
   /// entry (with a stream reference of its own), replacing one of the same URL.
   HRESULT AddToCache(const std::string& url, const std::string& mimeType, IStream* stream);
   /// Hands out and removes the entry of `url` (exact, case-sensitive): the
-  /// stream with a reference of the caller's own, its position unchanged.
-  /// E_FAIL when there is none.
+  /// stream with a reference of the caller's own, its position unchanged
+  /// (with a lasting cache: kept, and rewound). E_FAIL when there is none.
   HRESULT GetFromCache(const std::string& url, std::string& mimeType, IStream** stream);
   /// E_FAIL for an empty URL; else removes the entry if there is one. S_OK.
   HRESULT RemoveFromCache(const std::string& url);
@@ -73,16 +73,26 @@ class CUrlLoader {
   /// The limits of the loader's own fetches (by default: 5 s to connect, 15 s
   /// in all, 1 MiB).
   void SetFetchLimits(const tellmar::net::FetchLimits& limits) { limits_ = limits; }
+  /// The second simulator's cache: every entry is typed "bin/data", stays
+  /// after it is handed out (rewound to its start each time, shared with the
+  /// cache) until the loader goes, and a URL already in it is not
+  /// downloaded again. A host answer still replaces the entry of its URL.
+  void SetLastingCache(bool on) { lasting_ = on; }
   /// Replaces the download itself (tests); empty: the real one.
   void SetDirectFetcher(DirectFetcher fetcher) { fetcher_ = std::move(fetcher); }
   /// Entries waiting in the cache.
   std::size_t CacheSize() const { return cache_.size(); }
 
  private:
+  static constexpr std::string_view kLastingMimeType = "bin/data";
+  /// True when a lasting cache holds `url` already.
+  bool Cached(const std::string& url) const;
+
   std::map<std::string, CCacheEntry> cache_;
   tellmar::com::ComPtr<ISimulatorHost> host_;
   tellmar::net::FetchLimits limits_;
   DirectFetcher fetcher_;
+  bool lasting_ = false;
 };
 
 /// The MIME type a downloaded file gets from its name: the text from the

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "simcommon/BrowserEngine.h"
 #include "simcommon/SimulatorControl.h"
 
 /// The control's own default interface; it adds nothing to IUnknown.
@@ -23,6 +24,9 @@ class COpenwave final : public CSimulatorControl<IOpenwave> {
   static constexpr CLSID kClsid = tellmar::com::GuidLiteral("{A1F39CE2-4222-4412-9FBA-CBF37D6CCFD9}");
 
   COpenwave();
+
+  /// The first simulator's own engine behind the control.
+  CBrowserEngine& Browser() { return static_cast<CBrowserEngine&>(Engine()); }
 
  protected:
   void ReadName(const std::string& name) override;

@@ -1,0 +1,127 @@
+// The second simulator's browser: parsing decks, showing the first card, go and prev with their traces.
+#include "olduin/NokiaEngine.h"
+
+#include "com/ComObject.h"
+#include "simcommon/DebugOutput.h"
+
+using tellmar::com::ComPtr;
+using tellmar::sim::DebugOutput;
+
+namespace {
+
+// "Task: <kind>" and what follows, as one trace line.
+void TraceTask(int kind, const std::string& rest) {
+  DebugOutput("Task: " + std::to_string(kind) + rest + "\n");
+}
+
+}  // namespace
+
+CNokiaEngine::CNokiaEngine(tellmar::canvas::FontLibrary* fonts) : screen_(fonts), fonts_(fonts) {
+  loader_.SetLastingCache(true);
+}
+
+CNokiaEngine::~CNokiaEngine() {
+  // The screen refers to a card of the deck; let it go before the deck does.
+  screen_.ResetSelection();
+}
+
+void CNokiaEngine::SetHost(ISimulatorHost* host) {
+  host_ = ComPtr<ISimulatorHost>(host);
+  loader_.SetHost(host);
+}
+
+HRESULT CNokiaEngine::SetupParser(const tellmar::xml::Node& description) {
+  parser_ = tellmar::com::Make<CNokiaWMLParser>(fonts_);
+  if (!parser_) return E_FAIL;
+  // Without an error handler the reader stops at the deck's first error on its own.
+  if (SUCCEEDED(CreateSaxXmlReader(reader_.ReleaseAndGetAddressOf()))) {
+    if (FAILED(reader_->putContentHandler(parser_.Get()))) reader_.Reset();
+  }
+  return parser_->ReadSettings(description, &screen_, &loader_);
+}
+
+HRESULT CNokiaEngine::LoadStream(IStream* stream, const std::string& url) {
+  if (!stream) return E_POINTER;
+  return ParseDeck(stream, url);
+}
+
+HRESULT CNokiaEngine::ParseDeck(IStream* stream, const std::string& url) {
+  // The shown card goes with the deck: the screen lets go of it first.
+  screen_.ResetSelection();
+  deck_.Reset();
+  deck_.SetUrl(url);
+  bool parsed = false;
+  if (parser_ && reader_ && stream) {
+    (void)parser_->SetDeck(&deck_);
+    parsed = SUCCEEDED(reader_->parse(stream));
+  }
+  if (parsed) {
+    currentUrl_ = url;
+    if (CCardCanvas* first = deck_.Card(0)) {
+      screen_.SetCurrentCard(first);
+      static_cast<const CNokiaCardCanvas*>(first)->DumpElements();
+      if (first->ElementCount() > 0) {
+        screen_.SetFirstVisible(0);
+        (void)screen_.ScrollTo(0, CScreen::kAnchorTop, -1);
+      }
+    }
+  }
+  (void)screen_.Paint();
+  InvalidateScreen();
+  return S_OK;
+}
+
+HRESULT CNokiaEngine::RunTask(const CTask* task) {
+  if (!task) {
+    DebugOutput("Task: None Specified!!!!\n");
+    return E_POINTER;
+  }
+  // The task may belong to the deck this go replaces: nothing of it is read after the load.
+  const int kind = task->kind;
+  if (kind == CTask::kGo) {
+    if (!task->goTarget) {
+      TraceTask(kind, " Go -> No Link!!!");
+      return S_OK;
+    }
+    const std::string href = task->goTarget->name;
+    TraceTask(kind, " Go -> " + href);
+    if (!currentUrl_.empty()) {
+      (void)history_.Push(currentUrl_, screen_.AnchoredLine(), screen_.Anchor(), screen_.Focus());
+    }
+    // An empty href names the current deck itself; "#card" stays a fragment of it.
+    std::string responseUrl, mimeType;
+    ComPtr<IStream> stream;
+    if (SUCCEEDED(loader_.FetchRelative(href.empty() ? currentUrl_ : href, currentUrl_, responseUrl, mimeType,
+                                        stream.GetAddressOf())) &&
+        stream) {
+      (void)ParseDeck(stream.Get(), responseUrl);
+      currentUrl_ = responseUrl;
+    }
+    TraceTask(kind, " Go -> " + href);
+    return S_OK;
+  }
+  if (kind == CTask::kPrev) {
+    if (history_.GetSize() == 0) {
+      TraceTask(kind, " Prev -> Empty Stack");
+      return E_FAIL;
+    }
+    std::string url;
+    int line = -1;
+    BYTE anchor = CScreen::kAnchorTop;
+    int focus = -1;
+    if (FAILED(history_.Pop(url, line, anchor, focus))) return E_FAIL;
+    std::string mimeType;
+    ComPtr<IStream> stream;
+    if (SUCCEEDED(loader_.Fetch(url, mimeType, stream.GetAddressOf())) && stream) {
+      (void)ParseDeck(stream.Get(), url);
+      currentUrl_ = url;
+      screen_.RestoreWindow(line, anchor, focus);
+      (void)screen_.Paint();
+      InvalidateScreen();
+    }
+    TraceTask(kind, " Prev -> No Link!!!");
+    return S_OK;
+  }
+  TraceTask(kind, "");
+  return S_OK;
+}

@@ -1,0 +1,79 @@
+// The second simulator's browser: decks parsed of any size, always the first card, go and prev with their traces.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "com/Stream.h"
+#include "interfaces/MunderLib.h"
+#include "olduin/NokiaDeck.h"
+#include "olduin/NokiaScreen.h"
+#include "olduin/NokiaWmlParser.h"
+#include "simcommon/HistoryStack.h"
+#include "simcommon/SimulatorBrowser.h"
+#include "simcommon/SaxInterfaces.h"
+#include "simcommon/UrlLoader.h"
+#include "xml/Node.h"
+
+namespace tellmar::canvas {
+class FontLibrary;
+}
+
+/// One per Olduin control. It has no variables, no error deck and no size
+/// limit: a deck that does not parse leaves an empty screen, and every deck
+/// shows its first card. Every go fetches its href relative to the current
+/// URL ("#card" and "" too, so a link to a card of the same deck fails
+/// unless such a resource exists). Its loader keeps what it fetched for its
+/// whole life. Tasks write "Task: ..." lines to the trace.
+class CNokiaEngine final : public CSimulatorBrowser {
+ public:
+  explicit CNokiaEngine(tellmar::canvas::FontLibrary* fonts = nullptr);
+  CNokiaEngine(const CNokiaEngine&) = delete;
+  CNokiaEngine& operator=(const CNokiaEngine&) = delete;
+  ~CNokiaEngine() override;
+
+  /// Makes the parser and the reader and lets the parser read its settings
+  /// from the description (any node of it). E_FAIL when the parser cannot
+  /// be made or its settings cannot be read. A reader that cannot be made
+  /// is no failure: every later load then shows no card.
+  HRESULT SetupParser(const tellmar::xml::Node& description) override;
+  /// Parses the deck from the stream's current position under `url`
+  /// (ParseDeck). E_POINTER for a null stream.
+  HRESULT LoadStream(IStream* stream, const std::string& url) override;
+  /// Parses a deck and shows its first card; a deck that does not parse
+  /// leaves the screen without a card. S_OK either way.
+  HRESULT ParseDeck(IStream* stream, const std::string& url);
+  /// Goes or goes back. E_POINTER for a null task; E_FAIL for prev with an
+  /// empty history; S_OK otherwise, also when the fetch fails.
+  HRESULT RunTask(const CTask* task) override;
+
+  /// The host, for the engine and its loader (each keeps a reference).
+  void SetHost(ISimulatorHost* host) override;
+  /// Called whenever the screen's rectangle needs drawing again.
+  void SetScreenInvalidator(std::function<void()> invalidate) override { invalidate_ = std::move(invalidate); }
+
+  CNokiaScreen& Screen() override { return screen_; }
+  const CNokiaScreen& Screen() const { return screen_; }
+  CHistoryStack& History() { return history_; }
+  CUrlLoader& Loader() override { return loader_; }
+  const CNokiaDeck& Deck() const { return deck_; }
+  /// Null before SetupParser.
+  CNokiaWMLParser* Parser() const { return parser_.Get(); }
+  const std::string& CurrentUrl() const { return currentUrl_; }
+
+ private:
+  void InvalidateScreen() const {
+    if (invalidate_) invalidate_();
+  }
+
+  CNokiaScreen screen_;
+  CHistoryStack history_;
+  CUrlLoader loader_;
+  tellmar::com::ComPtr<CNokiaWMLParser> parser_;
+  tellmar::com::ComPtr<ISAXXMLReader> reader_;
+  CNokiaDeck deck_;
+  std::string currentUrl_;
+  tellmar::com::ComPtr<ISimulatorHost> host_;
+  std::function<void()> invalidate_;
+  tellmar::canvas::FontLibrary* fonts_;
+};

@@ -1,0 +1,200 @@
+// The second simulator's WML parser: lines, soft-key slots, tasks, text without variables, pictures, traces, broken decks.
+#include <gtest/gtest.h>
+
+#include "EngineTestSupport.h"
+#include "FakeSimulatorHost.h"
+#include "GoldenImage.h"
+#include "SimulatorTestSupport.h"
+#include "olduin/NokiaDeck.h"
+#include "olduin/NokiaScreen.h"
+#include "olduin/NokiaWmlParser.h"
+#include "simcommon/DebugOutput.h"
+#include "simcommon/ModelDump.h"
+#include "simcommon/UrlLoader.h"
+
+using simtest::Deck;
+using simtest::TraceCapture;
+using tellmar::com::ComPtr;
+
+namespace {
+
+// A parser set up from the tiny Olduin skin, with a host serving pictures.
+class NokiaParse {
+ public:
+  explicit NokiaParse(const std::string& skin = simtest::ReadFixture("tiny-olduin.xml"))
+      : doc_(simtest::ParseSkin(skin)) {
+    EXPECT_EQ(screen.LoadSkin(doc_.Root()), S_OK);
+    loader.SetHost(host.Get());
+    EXPECT_EQ(parser->ReadSettings(doc_.Root(), &screen, &loader), S_OK);
+    EXPECT_EQ(parser->SetDeck(&deck), S_OK);
+    EXPECT_EQ(CreateSaxXmlReader(reader.GetAddressOf()), S_OK);
+    EXPECT_EQ(reader->putContentHandler(parser.Get()), S_OK);
+  }
+  ~NokiaParse() { screen.ResetSelection(); }
+
+  HRESULT Parse(const std::string& text) {
+    screen.ResetSelection();
+    deck.Reset();
+    deck.SetUrl("/site/deck.wml");
+    ComPtr<IStream> stream;
+    EXPECT_EQ(tellmar::com::CreateMemoryStream(text.data(), text.size(), stream.GetAddressOf()), S_OK);
+    return reader->parse(stream.Get());
+  }
+  CNokiaCardCanvas* Card(int index = 0) const { return dynamic_cast<CNokiaCardCanvas*>(deck.Card(index)); }
+  // The line texts of a card, joined by '|'.
+  std::string Lines(int index = 0) const {
+    const CCardCanvas* card = deck.Card(index);
+    if (!card) return "no card";
+    std::string out;
+    for (int i = 0; i < card->ElementCount(); ++i) out += (i ? "|" : "") + card->Element(i)->text;
+    return out;
+  }
+
+  CNokiaScreen screen;
+  CUrlLoader loader;
+  ComPtr<tellmar::testing::FakeSimulatorHost> host = tellmar::com::Make<tellmar::testing::FakeSimulatorHost>();
+  ComPtr<CNokiaWMLParser> parser = tellmar::com::Make<CNokiaWMLParser>();
+  ComPtr<ISAXXMLReader> reader;
+  CNokiaDeck deck;
+
+ private:
+  tellmar::xml::Document doc_;
+};
+
+TEST(NokiaWmlParser, CardLinesAsTheTraceTableShowsThem) {
+  NokiaParse f;
+  ASSERT_EQ(f.Parse(Deck("<card title='Home'><p>Hello <b>world</b></p>"
+                         "<p><a href='next.wml' title='Go' accesskey='1'>Next</a></p></card>")),
+            S_OK);
+  ASSERT_EQ(f.deck.CardCount(), 1);
+  const CNokiaCardCanvas& card = *f.Card();
+  EXPECT_EQ(card.Title(), "Home");
+  EXPECT_EQ(card.ElementsDump(),
+            "Card Elements\ni\tT\tx\ty\tydc\tsel\tval\n"
+            "0\t1\t71\t10\t0\t0\tHello world\n"
+            "1\t2\t50\t10\t10\t1\t[Next]\t(Go) ()\n");
+  // The link's line is as high as the prefix's marker cell; its prefix is the cell and the key's digit.
+  EXPECT_EQ(card.Element(1)->height, CNokiaWMLParser::kMarkerHeight);
+  EXPECT_EQ(tellmar::sim::DumpTask(card.Element(1)->task.get()), "go \"next.wml\"");
+  EXPECT_EQ(card.AccessKeyTask(1), card.Element(1)->task.get());
+}
+
+TEST(NokiaWmlParser, SoftKeysSitInSlotsAndTasksInsideDoGoToTheCurrentLine) {
+  NokiaParse f;
+  ASSERT_EQ(f.Parse(Deck("<card><do type='accept' label='First'/><do type='accept' label='Second'>"
+                         "<go href='x.wml'/></do><do type='help'/><p>text</p></card>")),
+            S_OK);
+  const CNokiaCardCanvas& card = *f.Card();
+  EXPECT_EQ(card.SoftKeySlot(CSoftKey::kAccept)->label, "Second");
+  EXPECT_EQ(card.SoftKeySlot(CSoftKey::kAccept)->task, nullptr);
+  EXPECT_EQ(card.SoftKeySlot(CSoftKey::kHelp)->label, "Undef");
+  // The go went to the line that was current, which the text then filled.
+  EXPECT_EQ(tellmar::sim::DumpTask(card.Element(0)->task.get()), "go \"x.wml\"");
+  EXPECT_EQ(card.Element(0)->selectable, 0);
+
+  // Without a do of its own the card keeps the accept key that goes back.
+  ASSERT_EQ(f.Parse(Deck("<card><p>plain</p></card>")), S_OK);
+  EXPECT_EQ(f.Card()->SoftKeySlot(CSoftKey::kAccept)->label, "DBOK");
+  EXPECT_EQ(tellmar::sim::DumpTask(f.Card()->SoftKeySlot(CSoftKey::kAccept)->task.get()), "prev");
+}
+
+TEST(NokiaWmlParser, TextHasNoVariablesAndWrapsAtTheBrowserWidth) {
+  const struct {
+    const char* in;
+    const char* out;
+  } dollars[] = {{"$$", "$"}, {"$name", "name"}, {"a$$$$b", "a$$b"}, {"cost $(x) $", "cost (x) "}, {"", ""}};
+  for (const auto& c : dollars) EXPECT_EQ(tellmar::olduin::DropDollars(c.in), c.out) << c.in;
+
+  NokiaParse f;
+  // 92 pixels hold 15 characters of 6 pixels; a word wider than a line is cut.
+  ASSERT_EQ(f.Parse(Deck("<card><p>one two three four five six <i>seven</i> "
+                         "abcdefghijklmnopqrstuvwxyz $$5 for $you</p><p>outside</p>text outside p</card>")),
+            S_OK);
+  EXPECT_EQ(f.Lines(), "one two three |four five six |seven |abcdefghijklmno|pqrstuvwxyz $5 |for you|outside");
+  const CCardCanvas& card = *f.deck.Card(0);
+  for (int i = 0; i < card.ElementCount(); ++i) EXPECT_LE(card.Element(i)->contentWidth, 92) << i;
+}
+
+TEST(NokiaWmlParser, OptionsAndLinksGetThePrefixCellAndSelectListsTheirOwnLines) {
+  NokiaParse f;
+  ASSERT_EQ(f.Parse(Deck("<card><p>Pick<select name='s'><option value='a' title='A' onpick='a.wml'>Apple</option>"
+                         "<option value='b'>Banana</option></select>after</p></card>")),
+            S_OK);
+  const CCardCanvas& card = *f.deck.Card(0);
+  EXPECT_EQ(f.Lines(), "Pick|Apple|Banana|after");
+  EXPECT_EQ(card.Element(1)->kind, CCardElement::kOption);
+  EXPECT_EQ(card.Element(1)->selectable, 1);
+  EXPECT_EQ(card.Element(1)->indent, CNokiaWMLParser::kMarkerWidth);
+  EXPECT_EQ(card.Element(1)->title, "A");
+  EXPECT_EQ(tellmar::sim::DumpTask(card.Element(1)->task.get()), "go \"a.wml\"");
+  EXPECT_EQ(card.Element(2)->task, nullptr);  // value is read and not used
+}
+
+TEST(NokiaWmlParser, PicturesStandCentredOnTheirOwnLineOrLeaveNothing) {
+  NokiaParse f;
+  f.host->Serve("small.wbmp", simtest::Wbmp(30, 8), "image/vnd.wap.wbmp");
+  f.host->Serve("wide.wbmp", simtest::Wbmp(100, 8), "image/vnd.wap.wbmp");
+  ASSERT_EQ(f.Parse(Deck("<card><p>before<img src='small.wbmp' alt='small'/>after"
+                         "<img src='wide.wbmp' alt='wide'/><img src='missing.wbmp' alt='missing'/></p></card>")),
+            S_OK);
+  const CCardCanvas& card = *f.deck.Card(0);
+  EXPECT_EQ(f.Lines(), "before||after");
+  const CCardElement& picture = *card.Element(1);
+  EXPECT_EQ(picture.kind, CCardElement::kImage);
+  EXPECT_EQ(picture.alignment, CCardElement::kCenter);
+  EXPECT_EQ(picture.contentWidth, 30);
+  EXPECT_EQ(picture.height, 8);
+  // The frame's corner lands centred in the composed bitmap.
+  EXPECT_EQ(card.ComposedBitmap().GetPixel(31, picture.composedTop), tellmar::canvas::kBlack);
+  EXPECT_EQ(card.ComposedBitmap().GetPixel(30, picture.composedTop), tellmar::canvas::kWhite);
+
+  // Rows of 33 pixels take five bytes, of 32 four: both read whole.
+  for (const int width : {32, 33}) {
+    f.host->Serve("w.wbmp", simtest::Wbmp(width, 3), "image/vnd.wap.wbmp");
+    ASSERT_EQ(f.Parse(Deck("<card><p><img src='w.wbmp' alt=''/></p></card>")), S_OK);
+    const CCardCanvas& shown = *f.deck.Card(0);
+    ASSERT_EQ(shown.ElementCount(), 1) << width;
+    const CCardElement& line = *shown.Element(0);
+    EXPECT_EQ(line.contentWidth, width);
+    const int left = (92 - width) / 2;
+    const int top = line.composedTop;
+    EXPECT_EQ(shown.ComposedBitmap().GetPixel(left + width - 1, top + 1), tellmar::canvas::kBlack) << width;
+    EXPECT_EQ(shown.ComposedBitmap().GetPixel(left + width - 2, top + 1), tellmar::canvas::kWhite) << width;
+  }
+}
+
+TEST(NokiaWmlParser, TracesAndDecksThatStopHalfWay) {
+  NokiaParse f;
+  {
+    TraceCapture trace;
+    ASSERT_EQ(f.Parse(Deck("<card><p>a</p></card>")), S_OK);
+    EXPECT_NE(trace.text.find("ISimulator::Parser::startDocument\r\n"), std::string::npos);
+    EXPECT_NE(trace.text.find("ISimulator::Parser::endDocument\r\nState : 0 \nAlign : 0 \n"), std::string::npos);
+  }
+  {
+    TraceCapture trace;
+    EXPECT_EQ(f.Parse(Deck("<card><p><b>bold <a href='x'>in link<html/></a></b></p></card>")), E_FAIL);
+    EXPECT_NE(trace.text.find("<html> tag encountered, WTF!?!?!?, WML parsing aborted.\n"), std::string::npos);
+  }
+  EXPECT_NE(f.Parse(Deck("<card><p>unclosed</card>")), S_OK);
+  EXPECT_NE(f.Parse(Deck("<template><do type='accept'><go href='t'/></do><html/></template>")), S_OK);
+  // Nothing of the stopped decks reaches the next one.
+  ASSERT_EQ(f.Parse(Deck("<card><p>Good</p></card>")), S_OK);
+  EXPECT_EQ(f.Lines(), "Good");
+  EXPECT_EQ(f.Card()->Element(0)->selectable, 0);
+}
+
+TEST(NokiaWmlParser, ParsedCardOnTheScreenWithTheLinkFocused) {
+  NokiaParse f;
+  ASSERT_EQ(f.Parse(Deck("<card title='Olduin'><p align='center'>Welcome</p><p>Read the <a href='n.wml' "
+                         "title='Read'>news</a> or <b>bold</b> text here</p></card>")),
+            S_OK);
+  ASSERT_EQ(f.screen.ShowCard(f.deck.Card(0)), S_OK);
+  ASSERT_EQ(f.screen.FocusNext(), S_OK);
+  f.screen.Paint();
+  EXPECT_EQ(f.screen.LeftLabel(), "Read");
+  EXPECT_TRUE(tellmar::testing::MatchesGolden(*f.screen.Surface(),
+                                              simtest::FixturePath("goldens/nokia-parsed-link.png")));
+}
+
+}  // namespace
