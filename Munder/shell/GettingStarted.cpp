@@ -5,6 +5,7 @@
 
 void CGettingStartedDlg::OnInit(const std::vector<std::string>& recentProjects) {
   choice = kNewProject;
+  recentIndex = -1;
   lines_.clear();
   for (const std::string& path : recentProjects) {
     if (!path.empty()) lines_.push_back(path);

@@ -71,7 +71,8 @@ std::optional<std::string> HtmlDialogPagePath(std::string_view url, const std::v
 }
 
 std::string HtmlDialogErrorPage(std::string_view url) {
-  return "<HTML><BODY BGCOLOR='threedface' STYLE='font: message-box'>Error loading HTML resource:<BR><BR><STRONG>" +
+  return "<HTML><BODY STYLE='background: ButtonFace; color: ButtonText; font: message-box; white-space: nowrap'>"
+         "Error loading HTML resource:<BR><BR><STRONG>" +
          EscapeHtml(url) + "</STRONG></BODY></HTML>";
 }
 
@@ -89,7 +90,10 @@ std::string HtmlDialogBridgeScript(const std::string* argumentJson) {
     args = valid ? "JSON.parse(" + JsString(*argumentJson) + ")" : "undefined";
   }
   return "(function(){\n"
-         "  var post = function(m){ window." + channel + ".postMessage(m); };\n"
+         "  var post = function(m){\n"
+         "    var c = window." + channel + " || (window.webkit && window.webkit.messageHandlers." + channel + ");\n"
+         "    if (c) c.postMessage(m);\n"
+         "  };\n"
          "  var args = " + args + ";\n"
          "  var ext = {\n"
          "    get dialogArguments(){ return args; },\n"
