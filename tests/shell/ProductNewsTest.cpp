@@ -8,8 +8,11 @@
 #include <sstream>
 
 #include "MemoryProfile.h"
+#include "HttpsTestServer.h"
 #include "TempDir.h"
+#include "base/File.h"
 #include "net/HttpsFetcher.h"
+#include "shell/MhtmlPage.h"
 
 namespace {
 
@@ -144,6 +147,20 @@ TEST_F(ProductNewsTest, ThreadStoresValuesAndStartsOnlyWithAnAddress) {
   EXPECT_EQ(ReadNewsTime(profile_, "Expires"), std::nullopt);
 }
 
+TEST_F(ProductNewsTest, RealDownloadFromLoopbackServer) {
+  tellmar::test::HttpsTestServer server;
+  ASSERT_TRUE(server.Start()) << server.Error();
+  server.SetResponse(
+      "HTTP/1.1 200 OK\r\nContent-Length: 9\r\nLast-Modified: Sun, 06 Nov 1994 08:49:37 GMT\r\n"
+      "Connection: close\r\n\r\nnews page");
+  tellmar::net::CurlHttpsFetcher fetcher({}, server.CertificateFile());
+  const std::string url = "https://127.0.0.1:" + std::to_string(server.Port()) + "/tellmarnews/1213.mht";
+  const auto values = DownloadNewsPage(fetcher, url, files_, 784111776);
+  ASSERT_TRUE(values);
+  EXPECT_EQ(values->lastTime, 784111777);
+  EXPECT_EQ(ReadFile(files_.newsPage), "news page");
+}
+
 TEST(NewsWindowSizeTest, FormatMetaOrTheFallback) {
   CNewsSizing s;
   s.windowWidth = 600;
@@ -182,6 +199,33 @@ TEST(NewsWindowSizeTest, FormatMetaOrTheFallback) {
   const CNewsWindowSize big = NewsWindowSize(s);
   EXPECT_EQ(big.width, 1024);
   EXPECT_EQ(big.height, 728);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MhtmlPageTest, PageWithItsPartsInline) {
+  const std::string archive =
+      "MIME-Version: 1.0\r\nContent-Type: multipart/related;\r\n\tboundary=\"b1\"\r\n\r\n"
+      "--b1\r\nContent-Type: text/html; charset=utf-8\r\nContent-Transfer-Encoding: quoted-printable\r\n"
+      "Content-Location: page.htm\r\n\r\n<img src=3D\"pic.gif\">caf=C3=A9 long=\r\nline\r\n"
+      "--b1\r\nContent-Type: image/gif\r\nContent-Transfer-Encoding: base64\r\nContent-Location: pic.gif\r\n\r\n"
+      "R0lG\r\nODlh\r\n--b1--\r\n";
+  const std::optional<std::string> page = MhtmlToPage(archive);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(*page, "<img src=\"data:image/gif;base64,R0lGODlh\">caf\xC3\xA9 longline\r\n");
+  // A plain page passes as it is; an archive without a page gives nothing.
+  EXPECT_EQ(MhtmlToPage("<html><body>x</body></html>"), "<html><body>x</body></html>");
+  EXPECT_EQ(MhtmlToPage("Content-Type: multipart/related; boundary=z\r\n\r\n--z\r\nContent-Type: image/png\r\n\r\nxx\r\n--z--"),
+            std::nullopt);
+  // The splash page that comes with the program opens, with its size.
+  const auto splash = tellmar::ReadWholeFile(std::string(TELLMAR_SOURCE_DIR) + "/data/splash.mht");
+  ASSERT_TRUE(splash.ok());
+  const std::optional<std::string> shown = MhtmlToPage(*splash);
+  ASSERT_TRUE(shown);
+  EXPECT_NE(shown->find("<meta name=\"FORMAT\" content=\"width:480;height:380\">"), std::string::npos);
+  EXPECT_NE(shown->find("src=\"data:image/svg+xml;base64,"), std::string::npos);
 }
 
 }  // namespace

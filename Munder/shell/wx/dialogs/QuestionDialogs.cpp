@@ -46,7 +46,7 @@ CConfirmDeleteDialog::CConfirmDeleteDialog(wxWindow* parent, CConfirmDeleteDlg& 
     : wxDialog(parent, wxID_ANY, "Confirm Delete"), model_(model) {
   model_.OnInit();
   auto* sizer = new wxBoxSizer(wxVERTICAL);
-  sizer->Add(IconAndTexts(this, wxART_DELETE, {model_.Message()}), 0, wxEXPAND);
+  sizer->Add(IconAndTexts(this, wxArtID("user-trash"), {model_.Message()}), 0, wxEXPAND);
   check_ = new wxCheckBox(this, 1106, Wx(model_.CheckText()));
   check_->SetValue(model_.GetDeleteOnFileSystem());
   sizer->Add(check_, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
