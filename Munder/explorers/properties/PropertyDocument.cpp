@@ -1,0 +1,28 @@
+// The page document's adapter for property rows.
+#include "explorers/PropertyDocument.h"
+
+#include "model/page/MunderDoc.h"
+#include "model/page/MunderView.h"
+#include "model/project/PageEntry.h"
+
+void CMunderDocProperties::CommitDomChanges() { document_.CommitDomChanges(); }
+
+const CScriptLibrary& CMunderDocProperties::GetScripts() const { return document_.GetScripts(); }
+
+std::string CMunderDocProperties::GetPlatformId() const {
+  IPageEntry* entry = document_.GetEntry();
+  return entry != nullptr ? entry->GetPlatformID() : std::string();
+}
+
+tellmar::xml::Node CMunderDocProperties::GetDomRoot() const {
+  return document_.GetXmlDocument().GetDomDocument().AsNode();
+}
+
+CProjectItem* CMunderDocProperties::GetItem() const { return document_.GetItem(); }
+
+BOOL CMunderDocProperties::FindToolObject(const std::string& id, IMunderTool** tool) {
+  if (tool == nullptr) return FALSE;
+  *tool = nullptr;
+  auto* finder = dynamic_cast<IToolObjectFinder*>(document_.GetDesignView());
+  return finder != nullptr ? finder->FindToolObject(id, tool) : FALSE;
+}

@@ -1,0 +1,67 @@
+// The page as property rows see it: its platform, its script kinds, its tool objects and the commit of its DOM.
+#pragma once
+
+#include <string>
+
+#include "base/WinTypes.h"
+#include "xml/Node.h"
+
+class CMunderDoc;
+class CProjectItem;
+class CScriptLibrary;
+struct IMunderTool;
+
+/// The page whose node the Properties Explorer shows. Rows write into the
+/// page's DOM and then commit it; sources read the platform and ask for
+/// tool objects. The page document's adapter (CMunderDocProperties) serves
+/// the program, tests a fake that counts commits.
+class IPropertyDocument {
+ public:
+  virtual ~IPropertyDocument() = default;
+  /// The DOM's text becomes the page text as one undoable step; the views,
+  /// the simulators and the Properties Explorer follow at idle time.
+  virtual void CommitDomChanges() = 0;
+  /// The page's server-script kinds.
+  virtual const CScriptLibrary& GetScripts() const = 0;
+  /// The platform id of the page's project entry; empty without one.
+  virtual std::string GetPlatformId() const = 0;
+  /// The page's project item, or nullptr.
+  virtual CProjectItem* GetItem() const = 0;
+  /// The inserted tool object with this id in the design view: TRUE with a
+  /// counted reference in `*tool`; FALSE with `*tool` null.
+  virtual BOOL FindToolObject(const std::string& id, IMunderTool** tool) = 0;
+  /// The page document behind, or nullptr.
+  virtual CMunderDoc* GetMunderDoc() const = 0;
+  /// The document node of the page's DOM as it is now (each commit parses
+  /// the page into a new one).
+  virtual tellmar::xml::Node GetDomRoot() const = 0;
+};
+
+/// What the design view offers for inserted tools: the tool object behind
+/// the object element with this id. A design view implements it beside
+/// IMunderView; the adapter below finds it there.
+class IToolObjectFinder {
+ public:
+  virtual ~IToolObjectFinder() = default;
+  /// TRUE with a counted reference in `*tool`; FALSE with `*tool` null.
+  virtual BOOL FindToolObject(const std::string& id, IMunderTool** tool) = 0;
+};
+
+/// The page document as rows see it. Not owned; it must outlive the rows
+/// (the Properties Explorer is cleared when a page closes).
+class CMunderDocProperties final : public IPropertyDocument {
+ public:
+  explicit CMunderDocProperties(CMunderDoc& document) : document_(document) {}
+
+  void CommitDomChanges() override;
+  const CScriptLibrary& GetScripts() const override;
+  std::string GetPlatformId() const override;
+  CProjectItem* GetItem() const override;
+  /// Asks the design view when it implements IToolObjectFinder.
+  BOOL FindToolObject(const std::string& id, IMunderTool** tool) override;
+  CMunderDoc* GetMunderDoc() const override { return &document_; }
+  tellmar::xml::Node GetDomRoot() const override;
+
+ private:
+  CMunderDoc& document_;
+};
