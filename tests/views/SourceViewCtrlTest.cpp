@@ -1,21 +1,80 @@
-// The source view's window under a display: the sample page shown coloured, typed into with real keys, committed and undone; a large page coloured in pieces.
+// The source view's window under a display: the sample page shown coloured, typed into with real keys, committed and undone; a large page coloured in pieces; printing.
 #include <gtest/gtest.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/uiaction.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "PageDocFixture.h"
 #include "ViewTestSupport.h"
 #include "WxTestSupport.h"
 #include "model/page/Markers.h"
 #include "model/testing/FakeClock.h"
+#include "views/wx/SourcePrintout.h"
 #include "views/wx/SourceViewCtrl.h"
 
 namespace tellmar::test {
 namespace {
+
+// A small paper at screen resolution, so that a short page already needs several sheets.
+const wxSize kPaper(400, 560);
+
+// Prints every page of a printout onto white sheets of kPaper, as a printer would.
+std::vector<wxImage> PrintToImages(wxPrintout& printout) {
+  wxBitmap sheet(kPaper, 24);
+  wxMemoryDC dc(sheet);
+  printout.SetDC(&dc);
+  printout.SetPPIScreen(96, 96);
+  printout.SetPPIPrinter(96, 96);
+  printout.SetPageSizePixels(kPaper.x, kPaper.y);
+  printout.SetPaperRectPixels(wxRect(kPaper));
+  printout.OnPreparePrinting();
+  int minPage = 0, maxPage = 0, from = 0, to = 0;
+  printout.GetPageInfo(&minPage, &maxPage, &from, &to);
+  std::vector<wxImage> pages;
+  for (int page = minPage; page <= maxPage; ++page) {
+    dc.SetUserScale(1, 1);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    if (!printout.OnPrintPage(page)) break;
+    dc.SelectObject(wxNullBitmap);
+    pages.push_back(sheet.ConvertToImage());
+    dc.SelectObject(sheet);
+  }
+  printout.SetDC(nullptr);
+  return pages;
+}
+
+// Whether any pixel of `image` inside `area` is within a small distance of `colour`.
+bool HasColour(const wxImage& image, const wxRect& area, const wxColour& colour, int tolerance = 24) {
+  for (int y = area.GetTop(); y <= area.GetBottom(); ++y) {
+    for (int x = area.GetLeft(); x <= area.GetRight(); ++x) {
+      if (std::abs(image.GetRed(x, y) - colour.Red()) <= tolerance &&
+          std::abs(image.GetGreen(x, y) - colour.Green()) <= tolerance &&
+          std::abs(image.GetBlue(x, y) - colour.Blue()) <= tolerance) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// Whether anything but white was printed inside `area`.
+bool HasInk(const wxImage& image, const wxRect& area) {
+  for (int y = area.GetTop(); y <= area.GetBottom(); ++y) {
+    for (int x = area.GetLeft(); x <= area.GetRight(); ++x) {
+      if (image.GetRed(x, y) < 250 || image.GetGreen(x, y) < 250 || image.GetBlue(x, y) < 250) return true;
+    }
+  }
+  return false;
+}
 
 class SourceViewCtrlTest : public PageDocTest {
  protected:
@@ -136,6 +195,87 @@ TEST_F(SourceViewCtrlTest, ALargePageIsColouredWhatIsShownFirstAndTheRestAtIdleT
   ASSERT_TRUE(PumpUntil([this, &page] { return ctrl_->GetStyledEnd() == static_cast<long>(page.size()); }));
   EXPECT_EQ(ctrl_->GetStyleAt(static_cast<int>(page.size()) - 3), csTagName);
   SaveScreenshot("source-large-page");
+}
+
+TEST_F(SourceViewCtrlTest, PrintsTheTextInItsColoursOnWhitePagesThatNeverCutALine) {
+  std::string text = "<?xml version=\"1.0\"?>\n<wml><card id=\"c1\">\n<p>" + std::string(60, 'w') + " " +
+                     std::string(60, 'x') + " " + std::string(60, 'y') + "</p>\n";
+  for (int i = 0; i < 70; ++i) text += "<p class=\"n\">line " + std::to_string(i) + "</p>\n";
+  text += "</card></wml>\n";
+  Open("print.all", text);
+  // A read-only view is grey on screen; the paper stays white.
+  view_->SetReadOnly(TRUE);
+
+  std::vector<wxImage> pages;
+  ctrl_->SetPrintRunner([&](wxWindow&, wxPrintout& printout) {
+    pages = PrintToImages(printout);
+    auto& source = dynamic_cast<CSourcePrintout&>(printout);
+    const std::vector<long>& starts = source.PageStarts();
+    EXPECT_EQ(starts.size(), pages.size());
+    for (std::size_t i = 1; i < starts.size(); ++i) {
+      EXPECT_GT(starts[i], starts[i - 1]);
+      EXPECT_EQ(ctrl_->PositionFromLine(ctrl_->LineFromPosition(static_cast<int>(starts[i]))), starts[i])
+          << "page " << i + 1 << " starts inside a line";
+    }
+    // The long line wraps onto several printed lines instead of being cut off at the margin.
+    if (starts.size() >= 3) {
+      const auto line = [&](long at) { return ctrl_->LineFromPosition(static_cast<int>(at)); };
+      EXPECT_LT(line(starts[1]) - line(starts[0]), line(starts[2]) - line(starts[1]));
+    }
+    return true;
+  });
+  ASSERT_TRUE(ctrl_->PrintText());
+  ASSERT_GE(pages.size(), 2u);
+  const std::filesystem::path shots = std::filesystem::path(TELLMAR_BINARY_DIR) / "screenshots";
+  std::filesystem::create_directories(shots);
+  pages.front().SaveFile((shots / "source-print-page1.png").string(), wxBITMAP_TYPE_PNG);
+
+  const int margin = static_cast<int>(CSourcePrintout::kMarginMillimetres * 96 / 25.4);
+  const wxRect body(margin, margin, kPaper.x - 2 * margin, kPaper.y - 2 * margin);
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    const wxImage& page = pages[i];
+    // Nothing runs into the margins: the long line wraps, and the line that
+    // no longer fits at the foot goes whole to the next page.
+    EXPECT_FALSE(HasInk(page, wxRect(0, 0, kPaper.x, margin - 1))) << "top margin of page " << i + 1;
+    EXPECT_FALSE(HasInk(page, wxRect(0, body.GetBottom() + 2, kPaper.x, margin - 2))) << "foot of page " << i + 1;
+    EXPECT_FALSE(HasInk(page, wxRect(body.GetRight() + 2, 0, margin - 2, kPaper.y))) << "right margin " << i + 1;
+    EXPECT_TRUE(HasInk(page, body)) << "page " << i + 1;
+    // Right of the short lines: the paper, not the view's grey.
+    const wxRect ground(body.GetRight() - 60, body.GetTop() + body.height / 2, 60, 40);
+    EXPECT_FALSE(HasInk(page, ground)) << "page " << i + 1;
+  }
+  // The tag names and the text print in their own colours.
+  EXPECT_TRUE(HasColour(pages.front(), body, ctrl_->StyleGetForeground(csTagName)));
+  EXPECT_TRUE(HasColour(pages.back(), body, ctrl_->StyleGetForeground(csTagName)));
+}
+
+TEST_F(SourceViewCtrlTest, CtrlPPrintsAndSetTextColorIsNeverAvailable) {
+  Open("page.all", "<?xml version=\"1.0\"?>\n<wml><card id=\"c1\"><p>ab</p></card></wml>\n");
+  doc->SetPathName("/site/decks/page.all", false);
+  int printed = 0;
+  ctrl_->SetPrintRunner([&](wxWindow& parent, wxPrintout& printout) {
+    EXPECT_EQ(&parent, ctrl_);
+    EXPECT_EQ(printout.GetTitle(), "page.all");
+    ++printed;
+    return true;
+  });
+  const std::string before = ctrl_->GetTextRaw().data();
+  wxUIActionSimulator keys;
+  ASSERT_TRUE(keys.Char('p', wxMOD_CONTROL));
+  ASSERT_TRUE(PumpUntil([&] { return printed == 1; }));
+  EXPECT_EQ(ctrl_->GetTextRaw().data(), before);
+  EXPECT_FALSE(view_->IsContentChanged());
+
+  for (const auto& [id, enabled] : {std::pair<int, bool>{wxID_PRINT, true}, std::pair<int, bool>{CSourceViewCtrl::kSetTextColorCommand, false}}) {
+    for (const BOOL readOnly : {FALSE, TRUE}) {
+      view_->SetReadOnly(readOnly);
+      wxUpdateUIEvent update(id);
+      update.SetEventObject(ctrl_);
+      ctrl_->ProcessWindowEvent(update);
+      EXPECT_TRUE(update.GetSetEnabled()) << id;
+      EXPECT_EQ(update.GetEnabled(), enabled) << id << " read-only " << readOnly;
+    }
+  }
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <utility>
 
+#include "model/page/MunderDoc.h"
 #include "views/wx/EditCommandIds.h"
+#include "views/wx/SourcePrintout.h"
 
 namespace {
 
@@ -29,6 +32,15 @@ int ViewKeyCode(int wxKey) {
     case WXK_DELETE: return 46;
     default: return wxKey >= 'a' && wxKey <= 'z' ? wxKey - 'a' + 'A' : wxKey;
   }
+}
+
+// The print dialog, keeping the user's printer and choices from one print to the next.
+bool ShowPrintDialog(wxWindow& parent, wxPrintout& printout) {
+  static wxPrintDialogData data;
+  wxPrinter printer(&data);
+  if (!printer.Print(&parent, &printout, true)) return false;
+  data = printer.GetPrintDialogData();
+  return true;
 }
 
 }  // namespace
@@ -54,6 +66,10 @@ CSourceViewCtrl::CSourceViewCtrl(wxWindow* parent, std::unique_ptr<CSourceView> 
   SetModEventMask(wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT);
   MarkerDefine(kErrorMarker, wxSTC_MARK_BACKGROUND);
   IndicatorSetStyle(kErrorIndicator, wxSTC_INDIC_TEXTFORE);
+  // Coloured text on white paper: the read-only grey and the classes'
+  // grounds stay on screen. Long lines wrap rather than run off the paper.
+  SetPrintColourMode(wxSTC_PRINT_COLOURONWHITE);
+  SetPrintWrapMode(wxSTC_WRAP_WORD);
 
   Bind(wxEVT_STC_MODIFIED, &CSourceViewCtrl::OnModified, this);
   Bind(wxEVT_STC_STYLENEEDED, &CSourceViewCtrl::OnStyleNeeded, this);
@@ -68,6 +84,9 @@ CSourceViewCtrl::CSourceViewCtrl(wxWindow* parent, std::unique_ptr<CSourceView> 
     Bind(wxEVT_MENU, &CSourceViewCtrl::OnMenu, this, entry.id);
     Bind(wxEVT_UPDATE_UI, &CSourceViewCtrl::OnUpdateUI, this, entry.id);
   }
+  Bind(wxEVT_MENU, &CSourceViewCtrl::OnPrint, this, wxID_PRINT);
+  Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, wxID_PRINT);
+  Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, kSetTextColorCommand);
   view_->AttachEditor(this);
   view_->OnShowWindow(IsShown());
 }
@@ -255,6 +274,10 @@ void CSourceViewCtrl::OnKeyDown(wxKeyEvent& event) {
     view_->Recolor();
     return;
   }
+  if (event.GetKeyCode() == 'P' && event.GetModifiers() == wxMOD_CONTROL) {
+    PrintText();
+    return;
+  }
   if (view_->OnEditorKeyDown(ViewKeyCode(event.GetKeyCode()), event.ControlDown(), event.ShiftDown())) return;
   event.Skip();
 }
@@ -284,3 +307,24 @@ void CSourceViewCtrl::OnFocus(wxFocusEvent& event) {
 void CSourceViewCtrl::OnMenu(wxCommandEvent& event) { RouteEditCommand(*view_, event); }
 
 void CSourceViewCtrl::OnUpdateUI(wxUpdateUIEvent& event) { RouteEditCommandUpdate(*view_, event); }
+
+void CSourceViewCtrl::OnPrint(wxCommandEvent& /*event*/) { PrintText(); }
+
+// -- Printing ------------------------------------------------------------------------------
+
+std::unique_ptr<wxPrintout> CSourceViewCtrl::MakePrintout() {
+  // Colours not yet handed over at idle time must print as well.
+  StyleAll();
+  wxString title = "Source";
+  if (const CMunderDoc* document = view_->GetDocument(); document != nullptr) {
+    const std::string& path = document->GetPathName();
+    const std::string name = path.empty() ? document->GetTitle() : std::filesystem::path(path).filename().string();
+    if (!name.empty()) title = wxString::FromUTF8(name);
+  }
+  return std::make_unique<CSourcePrintout>(*this, title);
+}
+
+bool CSourceViewCtrl::PrintText() {
+  const std::unique_ptr<wxPrintout> printout = MakePrintout();
+  return printRunner_ ? printRunner_(*this, *printout) : ShowPrintDialog(*this, *printout);
+}

@@ -1,8 +1,10 @@
 // The window of the source view: a styled text editor with the view attached, coloured from its token runs.
 #pragma once
 
+#include <wx/print.h>
 #include <wx/stc/stc.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,11 +17,18 @@
 /// keeps no undo history of its own (Ctrl+Z and Ctrl+Y go to the page
 /// document), sends Tab, Backspace, Delete, the user's changes and
 /// selection moves to the view, refuses tool drags, and shows the view's
-/// context menu. F5 colours the text anew.
+/// context menu. F5 colours the text anew; Ctrl+P (and the Print command)
+/// prints the text in its colours.
 class CSourceViewCtrl : public wxStyledTextCtrl, private ISourceEditor {
  public:
   /// The "View Source" command of the context menu, handled by the page window.
   static constexpr int kViewSourceCommand = 32808;
+  /// "Set Text Color": never available in the source view.
+  static constexpr int kSetTextColorCommand = 32881;
+
+  /// Runs a printout: the print dialog and the printing, or what a test puts
+  /// in its place. False when nothing was printed (cancelled or failed).
+  using PrintRunner = std::function<bool(wxWindow& parent, wxPrintout& printout)>;
 
   CSourceViewCtrl(wxWindow* parent, std::unique_ptr<CSourceView> view, wxWindowID id = wxID_ANY);
   ~CSourceViewCtrl() override;
@@ -29,6 +38,13 @@ class CSourceViewCtrl : public wxStyledTextCtrl, private ISourceEditor {
   void StyleAll();
   /// How far the text is coloured.
   long GetStyledEnd() const { return styledUpTo_; }
+
+  /// Prints the text as it is coloured, through the print runner.
+  bool PrintText();
+  /// What printing prints: the whole text, fully coloured, titled by the page.
+  std::unique_ptr<wxPrintout> MakePrintout();
+  /// Replaces the print dialog (tests); an empty runner restores it.
+  void SetPrintRunner(PrintRunner runner) { printRunner_ = std::move(runner); }
 
  private:
   // IEditorSeam
@@ -62,6 +78,7 @@ class CSourceViewCtrl : public wxStyledTextCtrl, private ISourceEditor {
   void OnFocus(wxFocusEvent& event);
   void OnMenu(wxCommandEvent& event);
   void OnUpdateUI(wxUpdateUIEvent& event);
+  void OnPrint(wxCommandEvent& event);
 
   std::unique_ptr<CSourceView> view_;
   // One style byte per byte of the text, from the last tokenizing; what is
@@ -72,4 +89,5 @@ class CSourceViewCtrl : public wxStyledTextCtrl, private ISourceEditor {
   bool loading_ = false;
   // The selection the view set itself: the editor's report of it is no user's move.
   std::optional<EditSpan> programSelection_;
+  PrintRunner printRunner_;
 };
