@@ -29,6 +29,12 @@ trap 'rm -rf "$work"' EXIT
 # A user of its own: configuration, runtime and data folders.
 export TELLMAR_CONFIG_DIR=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime NO_AT_BRIDGE=1
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# A user who has seen the splash page, which a first start shows and waits on.
+mkdir -p "$TELLMAR_CONFIG_DIR"
+cat >"$TELLMAR_CONFIG_DIR/HKEY_CURRENT_USER.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<hive><key name="Software"><key name="Zorvek"><key name="Tellmar"><key name="News"><value name="ShowNews" type="REG_DWORD">0</value></key></key></key></key></hive>
+XML
 
 # The first start registers the servers and writes the profile: not timed.
 "$timer" "Sample - Zorvek Tellmar" "$program" "$sample" >/dev/null

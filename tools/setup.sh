@@ -17,7 +17,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth dbus dbus-x11 libx11-dev imagemagick fonts-dejavu-core
-  python3 python3-pyftpdlib curl
+  python3 python3-pyftpdlib curl openssl
   xsltproc libxml2-utils libwbxml2-utils
 )
 if [ "${1:-}" = fuzz ]; then

@@ -36,4 +36,11 @@ std::string ConfigFolder() {
   return WithoutTrailingSlash(base) + "/Zorvek/Tellmar";
 }
 
+std::string CacheFolder() {
+  if (const char* v = std::getenv("TELLMAR_CACHE_DIR"); v && *v) return WithoutTrailingSlash(v);
+  std::string base = EnvOr("XDG_CACHE_HOME", "");
+  if (base.empty() || base[0] != '/') base = EnvOr("HOME", "/tmp") + "/.cache";
+  return WithoutTrailingSlash(base) + "/Zorvek/Tellmar";
+}
+
 }  // namespace tellmar

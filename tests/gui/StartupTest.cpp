@@ -24,6 +24,8 @@ class ProgramTest : public ::testing::Test {
     std::filesystem::create_directories(home_ / "runtime");
     std::filesystem::permissions(home_ / "runtime", std::filesystem::perms::owner_all);
     environment_.Set("XDG_RUNTIME_DIR", home_ / "runtime");
+    // The virtual display has no OpenGL: WebKit must paint without it.
+    environment_.Set("WEBKIT_DISABLE_COMPOSITING_MODE", "1");
   }
 
   std::string Screenshot(unsigned long window, const std::string& name) {
@@ -41,6 +43,15 @@ class ProgramTest : public ::testing::Test {
     EXPECT_EQ(*status, 0);
   }
 
+  // The splash page shows once, at a new user's first start; tests about
+  // projects start as a user who has seen it.
+  void SplashAlreadySeen() {
+    home_.Write("config/HKEY_CURRENT_USER.xml",
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<hive><key name=\"Software\"><key name=\"Zorvek\">"
+                "<key name=\"Tellmar\"><key name=\"News\"><value name=\"ShowNews\" type=\"REG_DWORD\">0</value>"
+                "</key></key></key></key></hive>\n");
+  }
+
   static std::string SampleProject() { return std::string(TELLMAR_BINARY_DIR) + "/stage/Sample/Sample.zpj"; }
 
   tellmar::test::XWindowProbe probe_;
@@ -51,8 +62,18 @@ class ProgramTest : public ::testing::Test {
 TEST_F(ProgramTest, StartsWithAnEmptyConfigurationAndClosesCleanly) {
   tellmar::test::ChildProcess program;
   ASSERT_TRUE(program.Start({TELLMAR_PROGRAM}));
-  unsigned long window = probe_.WaitForWindow("Zorvek Tellmar", 30s);
+  // A new user first sees the splash page; closing it lets the start go on.
+  const unsigned long splash = probe_.WaitForWindow("Zorvek Tellmar", 30s);
+  ASSERT_NE(splash, 0u) << "the splash page did not appear";
+  Screenshot(splash, "startup-splash");
+  ASSERT_TRUE(probe_.RequestClose(splash));
+  unsigned long window = 0;
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while ((window == 0 || window == splash) && std::chrono::steady_clock::now() < deadline) {
+    window = probe_.WaitForWindow("Zorvek Tellmar", 1s);
+  }
   ASSERT_NE(window, 0u) << "the main window did not appear";
+  ASSERT_NE(window, splash) << "the main window did not appear";
   Screenshot(window, "startup");
   CloseAndWait(program, window);
   // The servers registered themselves and the window's place was kept for the next start.
@@ -64,6 +85,7 @@ TEST_F(ProgramTest, StartsWithAnEmptyConfigurationAndClosesCleanly) {
 }
 
 TEST_F(ProgramTest, OpensTheSampleProjectAndASecondStartHandsItsProjectOver) {
+  SplashAlreadySeen();
   tellmar::test::ChildProcess first;
   ASSERT_TRUE(first.Start({TELLMAR_PROGRAM, SampleProject()}));
   unsigned long window = probe_.WaitForWindow("Sample - Zorvek Tellmar", 30s);
@@ -96,6 +118,7 @@ TEST_F(ProgramTest, OpensTheSampleProjectAndASecondStartHandsItsProjectOver) {
 }
 
 TEST_F(ProgramTest, AMissingProjectOnTheCommandLineIsReportedAndEndsTheProgram) {
+  SplashAlreadySeen();
   tellmar::test::ChildProcess program;
   ASSERT_TRUE(program.Start({TELLMAR_PROGRAM, home_ / "missing.zpj"}));
   unsigned long box = probe_.WaitForWindow("Tellmar", 30s);

@@ -17,6 +17,8 @@
 #include "shell/OpenCommand.h"
 #include "shell/TellmarApp.h"
 #include "shell/wx/MainFrame.h"
+#include "shell/wx/HtmlDialog.h"
+#include "shell/wx/NewsDialog.h"
 #include "ui/wx/IdleDriver.h"
 #include "ui/wx/WxPrompter.h"
 
@@ -34,7 +36,8 @@ class TellmarWxApp : public wxApp, public IAppHost {
     // A new user starts with the starter tools; a failure only leaves the Tools Explorer empty.
     (void)SeedToolRegistry(InstallFolder());
     app_ = std::make_unique<CTellmarApp>(*this);
-    InstallShellServices({.application = app_.get(), .prompter = &prompter_, .launcher = &launcher_});
+    InstallShellServices(
+        {.application = app_.get(), .prompter = &prompter_, .htmlDialogs = &htmlDialogs_, .launcher = &launcher_});
     idle_ = std::make_unique<ui::CIdleDriver>([this](LONG count) { return app_->OnIdle(count); });
     if (app_->InitInstance(commandLine_)) return true;
     // A start-up that failed still lets go of what it took, as an exit does.
@@ -45,6 +48,7 @@ class TellmarWxApp : public wxApp, public IAppHost {
   int OnRun() override { return handedOver_ ? 0 : wxApp::OnRun(); }
 
   int OnExit() override {
+    StopNewsDownload();
     int code = 0;
     if (app_) code = app_->ExitInstance();
     idle_.reset();
@@ -75,8 +79,7 @@ class TellmarWxApp : public wxApp, public IAppHost {
 
   // -- IAppHost ------------------------------------------------------------------
 
-  // The splash and news page come with the product news.
-  void ShowNews(BOOL) override {}
+  void ShowNews(BOOL force) override { ShowProductNews(frame_, force != FALSE, app_->GetProfileStore()); }
 
   BOOL CreateMainFrame() override {
     frame_ = new CMainFrame(*app_);
@@ -153,6 +156,10 @@ class TellmarWxApp : public wxApp, public IAppHost {
   std::unique_ptr<shell::CInstanceChannel> channel_;
   ui::CWxPrompter prompter_;
   CXdgOpenLauncher launcher_;
+  // Tools' dialog pages come from the install folder and the open project.
+  CWxHtmlDialogRunner htmlDialogs_{[this] {
+    return std::vector<std::string>{InstallFolder(), app_ ? app_->GetProjectPath(true) : std::string()};
+  }};
   CMainFrame* frame_ = nullptr;
   CCommandLineInfo commandLine_;
   bool handedOver_ = false;

@@ -124,6 +124,11 @@ class CTellmarApp : public IApplication {
   /// The HTML Tidy component, or nullptr before start-up created it.
   IHtmlTidy* GetHtmlTidy() override { return tidy_.Get(); }
   CCatalogue* GetCatalogue() override { return catalogue_.get(); }
+  /// The simulators listed under exactly `platformId` (no fall back to a
+  /// parent id), or null; also null before the catalogue is loaded.
+  const CSimulatorList* FindPlatformSimulators(const std::string& platformId) const {
+    return catalogue_ ? catalogue_->GetSimulators().Find(platformId, FALSE) : nullptr;
+  }
   CProjectDocument& GetProject() { return project_; }
   CPublishingInfo& GetPublishingDefaults() { return publishingDefaults_; }
   CTransformAccess& GetTransformAccess() { return transformAccess_; }

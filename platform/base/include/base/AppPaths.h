@@ -15,4 +15,9 @@ std::string InstallFolder();
 /// Not created here. No trailing slash.
 std::string ConfigFolder();
 
+/// The per-user cache folder for what the program downloads:
+/// $TELLMAR_CACHE_DIR when set, else $XDG_CACHE_HOME/Zorvek/Tellmar
+/// (~/.cache/Zorvek/Tellmar when unset). Not created here. No trailing slash.
+std::string CacheFolder();
+
 }  // namespace tellmar

@@ -1,0 +1,210 @@
+// The shell's dialogs on the display: their controls feed the rules, the web views load, bridge and size; photographed.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/bookctrl.h>
+#include <wx/checkbox.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/webview.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "MemoryProfile.h"
+#include "TempDir.h"
+#include "WxTestSupport.h"
+#include "model/testing/FakePrompter.h"
+#include "shell/wx/GettingStartedDialog.h"
+#include "shell/wx/HtmlDialog.h"
+#include "shell/wx/NewProjectWizardDialog.h"
+#include "shell/wx/NewsDialog.h"
+#include "shell/wx/OptionsDialog.h"
+#include "shell/wx/QuestionDialogs.h"
+#include "ui/Prompter.h"
+
+namespace {
+
+// WebKit paints through OpenGL compositing unless told not to; the virtual
+// display has no GL, and its pages would photograph blank.
+const int kSoftwarePainting = setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
+
+using tellmar::test::MemoryProfile;
+using tellmar::test::Pump;
+using tellmar::test::SaveScreenshot;
+
+// Runs `step` once a modal dialog is on the screen and has painted.
+void WhenModal(std::function<void()> step) {
+  auto* timer = new wxTimer();
+  auto seen = std::make_shared<int>(0);
+  timer->Bind(wxEVT_TIMER, [timer, step, seen](wxTimerEvent&) {
+    bool modal = false;
+    for (wxWindow* w : wxTopLevelWindows) {
+      if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal() && d->IsShownOnScreen()) modal = true;
+    }
+    if (!modal || ++*seen < 3) return;
+    timer->Stop();
+    step();
+    wxTheApp->CallAfter([timer] { delete timer; });
+  });
+  timer->Start(100);
+}
+
+void Click(wxWindow* window, int id) {
+  wxCommandEvent click(wxEVT_BUTTON, id);
+  click.SetEventObject(window->FindWindow(id));
+  window->FindWindow(id)->GetEventHandler()->ProcessEvent(click);
+}
+
+TEST(ShellDialogsTest, QuestionsShowTheirTextsAndReportTheBox) {
+  MemoryProfile profile;
+  CConfirmDeleteDlg confirm(profile);
+  confirm.SetItem(0x1, "index.wml");
+  CConfirmDeleteDialog dialog(nullptr, confirm);
+  WhenModal([&] {
+    SaveScreenshot("dialog-confirm-delete");
+    static_cast<wxCheckBox*>(dialog.FindWindow(1106))->SetValue(true);
+    dialog.EndModal(wxID_OK);
+  });
+  EXPECT_EQ(dialog.Run(), IDOK);
+  EXPECT_TRUE(confirm.GetDeleteOnFileSystem());
+  EXPECT_EQ(profile.GetProfileString("Settings", "DeleteOnFileSystem", ""), "true");
+
+  CSaveBeforePublishDlg save;
+  save.OnInit(profile);
+  CSaveBeforePublishDialog saveDialog(nullptr, save);
+  WhenModal([&] {
+    SaveScreenshot("dialog-save-before-publishing");
+    Click(&saveDialog, 1175);
+  });
+  EXPECT_EQ(saveDialog.Run(), IDOK);
+  EXPECT_FALSE(save.save);
+
+  CExtensionWarningDlg warning;
+  CExtensionWarningDialog warningDialog(nullptr, warning);
+  WhenModal([&] {
+    SaveScreenshot("dialog-extension-warning");
+    static_cast<wxCheckBox*>(warningDialog.FindWindow(1181))->SetValue(true);
+    warningDialog.EndModal(wxID_CANCEL);
+  });
+  EXPECT_EQ(warningDialog.Run(), IDCANCEL);
+  EXPECT_TRUE(warning.dontShowAgain);
+}
+
+TEST(ShellDialogsTest, GettingStartedDoubleClickTakesTheLine) {
+  CGettingStartedDlg model;
+  CGettingStartedDialog dialog(nullptr, model, {"/home/u/Shop/Shop.zpj", "/home/u/News/News.zpj"});
+  auto* list = static_cast<wxListBox*>(dialog.FindWindow(1197));
+  EXPECT_FALSE(list->IsEnabled());
+  WhenModal([&] {
+    SaveScreenshot("dialog-getting-started");
+    static_cast<wxCheckBox*>(dialog.FindWindow(1178))->SetValue(true);
+    list->SetSelection(1);
+    wxCommandEvent dclick(wxEVT_LISTBOX_DCLICK, 1197);
+    dclick.SetEventObject(list);
+    dclick.SetInt(1);
+    list->GetEventHandler()->ProcessEvent(dclick);
+  });
+  EXPECT_EQ(dialog.Run(), IDOK);
+  EXPECT_EQ(model.GetRecentIndex(), 1);
+  EXPECT_EQ(model.choice, CGettingStartedDlg::kNewProject);
+  EXPECT_TRUE(model.dontBother);
+}
+
+TEST(ShellDialogsTest, OptionsSheetStoresWhatItsPagesShow) {
+  COptionsSheet sheet(1);
+  sheet.SetOptions(CAppOptions{});
+  COptionsDialog dialog(nullptr, sheet);
+  WhenModal([&] {
+    // Control ids repeat from page to page: look on the Code Window page.
+    static_cast<wxTextCtrl*>(dialog.GetBookCtrl()->GetPage(1)->FindWindow(1156))->SetValue("#ff0000");
+    Pump();
+    SaveScreenshot("dialog-options-code-window");
+    Click(&dialog, wxID_OK);
+  });
+  EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+  CAppOptions out;
+  sheet.GetOptions(out);
+  EXPECT_EQ(out.CodeColors[0].foreground, "#ff0000");
+  EXPECT_TRUE(sheet.codeDisplayChanged);
+  EXPECT_FALSE(sheet.friendlyNamesChanged);
+}
+
+TEST(ShellDialogsTest, WizardWalksToFinish) {
+  MemoryProfile profile;
+  FakePrompter prompter;
+  tellmar::testing::TempDir home{"wizard-home"};
+  CNewProjectWizard wizard(profile, prompter, home.Str(), "Tellmar");
+  CNewProjectWizardDialog dialog(nullptr, wizard, {{"wap:1.1|openwave:3.1", "Openwave 3.1"}});
+  WhenModal([&] {
+    SaveScreenshot("dialog-new-project-1");
+    Click(&dialog, wxID_FORWARD);
+    Pump();
+    SaveScreenshot("dialog-new-project-2");
+    Click(&dialog, wxID_FORWARD);
+    Pump();
+    EXPECT_FALSE(dialog.FindWindow(wxID_FORWARD)->IsEnabled());  // no name yet
+    static_cast<wxTextCtrl*>(dialog.FindWindow(1087))->SetValue("Shop");
+    Click(&dialog, wxID_FORWARD);
+    Pump();
+    SaveScreenshot("dialog-new-project-4");
+    EXPECT_EQ(static_cast<wxTextCtrl*>(dialog.FindWindow(1088))->GetValue(), home.Str() + "/Tellmar Projects/Shop");
+    Click(&dialog, wxID_FORWARD);
+  });
+  EXPECT_TRUE(dialog.Run());
+  EXPECT_EQ(wizard.Settings().projectName, "Shop");
+  EXPECT_EQ(wizard.Settings().simulatorChoice, 1);
+  EXPECT_EQ(profile.GetProfileString("Settings", "DefaultNewProjectLocation", ""), home.Str() + "/Tellmar Projects");
+}
+
+TEST(ShellDialogsTest, SplashPageSizesTheWindowByItsFormat) {
+  if (!IsPageViewerAvailable()) GTEST_SKIP() << "no web view here";
+  CNewsDialog dialog(nullptr, std::string(TELLMAR_TEST_INSTALL_DIR) + "/splash.mht");
+  ASSERT_TRUE(dialog.Prepare());
+  EXPECT_EQ(dialog.GetSize(), wxSize(480, 380));
+  dialog.Show();
+  Pump(40);
+  SaveScreenshot("dialog-splash");
+  dialog.Hide();
+}
+
+TEST(ShellDialogsTest, HtmlDialogBridgesArgumentsReturnAndClose) {
+  if (!IsPageViewerAvailable()) GTEST_SKIP() << "no web view here";
+  const std::string fixtures = TELLMAR_FIXTURES_DIR;
+  CWxHtmlDialogRunner runner([&] { return std::vector<std::string>{fixtures}; });
+  const std::string argument = R"({"name":"Ann","count":1})";
+  std::string result = "untouched";
+  // A dialog that does not close by itself is ended so the test cannot hang.
+  auto* guard = new wxTimer();
+  guard->Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+    for (wxWindow* w : wxTopLevelWindows) {
+      if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) d->EndModal(wxID_ABORT);
+    }
+  });
+  guard->StartOnce(20000);
+  WhenModal([] { SaveScreenshot("dialog-html"); });
+  EXPECT_EQ(runner.RunHtmlDialog(fixtures + "/dialog.htm", &argument, &result), IDCANCEL);
+  guard->Stop();
+  delete guard;
+  EXPECT_EQ(result, R"({"greeting":"Hello Ann","count":2})");
+
+  // A page outside the allowed folders shows the error page; its caption is "Munder".
+  CHtmlDialog refused(nullptr, "https://example.com/x.htm", {fixtures}, nullptr, nullptr);
+  ASSERT_TRUE(refused.Prepare());
+  EXPECT_EQ(refused.GetTitle(), "Munder");
+  wxString source = refused.View()->GetPageSource();
+  EXPECT_NE(source.Find("Error loading HTML resource"), wxNOT_FOUND);
+  refused.Show();
+  Pump(30);
+  SaveScreenshot("dialog-html-error");
+  refused.Hide();
+
+  CHtmlDialog untitled(nullptr, fixtures + "/untitled.htm", {fixtures}, nullptr, nullptr);
+  ASSERT_TRUE(untitled.Prepare());
+  EXPECT_EQ(untitled.GetTitle(), "Munder");
+  EXPECT_EQ(untitled.GetClientSize(), wxSize(240, 120));
+}
+
+}  // namespace
