@@ -1,7 +1,10 @@
 // The main frame in this process under the test display: its menus and bars in both states, enabling, the bar
-// commands, closing with the layout kept, and the frame's keys winning over a focused editor's own.
+// commands, closing with the layout kept, the frame's keys winning over a focused editor's own, the simulator
+// bars and the dialogs the frame runs.
 #include <gtest/gtest.h>
+#include <wx/dialog.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
@@ -11,14 +14,21 @@
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
 #include "WxTestSupport.h"
+#include "com/ServerSetup.h"
+#include "explorers/wx/DeviceDialogs.h"
 #include "htmledit/wx/HtmlEditCtrl.h"
 #include "model/services/ShellServices.h"
 #include "model/testing/FakePrompter.h"
 #include "registry/RegistryHives.h"
 #include "shell/FrameCommands.h"
+#include "shell/GettingStarted.h"
+#include "shell/OptionsSheet.h"
 #include "shell/TellmarApp.h"
 #include "shell/wx/FrameMenus.h"
 #include "shell/wx/MainFrame.h"
+#include "shell/wx/NewsDialog.h"
+#include "simhost/wx/SimulatorDock.h"
+#include "ui/BarLayout.h"
 #include "ui/wx/BaseControlBar.h"
 #include "ui/wx/DockManager.h"
 
@@ -49,15 +59,30 @@ class FakePageDocument : public CCmdTarget {
   int undo = 0, redo = 0, bold = 0;
 };
 
+// The application with the catalogue of the install folder loaded, as start-up does.
+class CatalogueApp : public CTellmarApp {
+ public:
+  using CTellmarApp::CTellmarApp;
+  using CTellmarApp::RunStartupStep;
+};
+
 class MainFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // Each test starts with the empty configuration of a new user.
     environment_.Set("TELLMAR_CONFIG_DIR", (home_.path() / "config").string());
+    environment_.Set("HOME", home_.path().string());
+    environment_.Set("TELLMAR_INSTALL_DIR", std::string(TELLMAR_BINARY_DIR) + "/stage");
     tellmar::RegistryReset();
     InstallShellServices({.application = app_.get(), .prompter = &prompter_});
     app_->SetRegistryNames("Zorvek", "Tellmar");
     app_->CreateRecentProjectList(CTellmarApp::kRecentListSize);
+    for (StartupStep step : {StartupStep::VersionInfo, StartupStep::InstallPath, StartupStep::Platforms,
+                             StartupStep::Simulators, StartupStep::DeviceNodeTemplates}) {
+      ASSERT_TRUE(app_->RunStartupStep(step)) << static_cast<int>(step);
+    }
+    const std::string install = std::string(TELLMAR_BINARY_DIR) + "/stage";
+    (void)tellmar::com::RegisterUnknownServers(install, install + "/tellmar-regsvr");
     Open();
   }
   void TearDown() override {
@@ -95,7 +120,7 @@ class MainFrameTest : public ::testing::Test {
   tellmar::testing::ScopedEnvironment environment_;
   NoHost host_;
   FakePrompter prompter_;
-  std::unique_ptr<CTellmarApp> app_ = std::make_unique<CTellmarApp>(host_);
+  std::unique_ptr<CatalogueApp> app_ = std::make_unique<CatalogueApp>(host_);
   CMainFrame* frame_ = nullptr;
 };
 
@@ -197,6 +222,187 @@ TEST_F(MainFrameTest, TheFramesKeysWinOverAFocusedEditorWhereTheRouteTakesThem) 
   keys.Char('z', wxMOD_CONTROL);
   EXPECT_TRUE(PumpUntil([&] { return body() != typed; }));
   EXPECT_EQ(document.undo, 2);
+}
+
+// The popup titled `title` among the items of `menu` and their popups, or null.
+wxMenu* PopupIn(wxMenu& menu, const wxString& title) {
+  for (wxMenuItem* item : menu.GetMenuItems()) {
+    if (!item->IsSubMenu()) continue;
+    if (item->GetItemLabel() == title) return item->GetSubMenu();
+    if (wxMenu* found = PopupIn(*item->GetSubMenu(), title)) return found;
+  }
+  return nullptr;
+}
+
+wxMenu* SimulatorsPopup(wxMenuBar& bar) {
+  for (size_t i = 0; i < bar.GetMenuCount(); ++i) {
+    if (wxMenu* popup = PopupIn(*bar.GetMenu(i), "&Simulators")) return popup;
+  }
+  return nullptr;
+}
+
+// The catalogue's groups and items as menu texts, to compare popups with.
+std::vector<std::string> Lines(const wxMenu& menu) {
+  std::vector<std::string> lines;
+  for (const wxMenuItem* group : menu.GetMenuItems()) {
+    lines.push_back(group->GetItemLabel().utf8_string());
+    if (!group->IsSubMenu()) continue;
+    for (const wxMenuItem* item : group->GetSubMenu()->GetMenuItems()) {
+      lines.push_back("  " + item->GetItemLabel().utf8_string() + " " + std::to_string(CommandOf(item->GetId())));
+    }
+  }
+  return lines;
+}
+
+TEST_F(MainFrameTest, TheSimulatorsPopupListsTheCatalogueAndItsCommandsShowTheBars) {
+  CSimulatorDock& simulators = frame_->GetSimulatorDock();
+  std::vector<std::string> expected;
+  for (const auto& group : simulators.Bars().Menu()) {
+    expected.push_back(group.title);
+    for (const auto& item : group.items) expected.push_back("  " + item.text + " " + std::to_string(item.commandId));
+  }
+  ASSERT_GT(expected.size(), 1u) << "the install folder lists no simulator";
+  // The same popup in the start menu, the project menu and under the Simulators button's arrow.
+  ASSERT_NE(SimulatorsPopup(*frame_->GetMenuBar()), nullptr);
+  EXPECT_EQ(Lines(*SimulatorsPopup(*frame_->GetMenuBar())), expected);
+  wxToolBarToolBase* button = frame_->GetStandardToolbar()->FindById(WxIdOf(ID_VIEW_SIMULATORS));
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(button->GetDropdownMenu(), nullptr);
+  EXPECT_EQ(Lines(*button->GetDropdownMenu()), expected);
+
+  const std::string project = CopyOfSample();
+  ASSERT_TRUE(frame_->OpenProjectFile(project));
+  Pump();
+  ASSERT_NE(SimulatorsPopup(*frame_->GetMenuBar()), nullptr);
+  EXPECT_EQ(Lines(*SimulatorsPopup(*frame_->GetMenuBar())), expected);
+  const UINT first = static_cast<UINT>(simulators.Bars().Menu().front().items.front().commandId);
+  EXPECT_TRUE(MenuItemEnabled(first));
+  frame_->GetStandardToolbar()->UpdateWindowUI();
+  EXPECT_TRUE(frame_->GetStandardToolbar()->GetToolEnabled(WxIdOf(ID_VIEW_SIMULATORS)));
+
+  // Its command shows the bar and checks the item; again, hides and unchecks it.
+  EXPECT_TRUE(frame_->ExecuteCommand(first));
+  Pump();
+  ASSERT_TRUE(simulators.IsChecked(static_cast<int>(first)));
+  EXPECT_TRUE(MenuItemEnabled(first));
+  EXPECT_TRUE(frame_->GetMenuBar()->IsChecked(WxIdOf(first)));
+  tellmar::test::SaveScreenshot("main-frame-simulator");
+  EXPECT_TRUE(frame_->ExecuteCommand(first));
+  Pump();
+  EXPECT_FALSE(simulators.IsChecked(static_cast<int>(first)));
+
+  // The project keeps the bars it showed: closed with the bar shown, it shows it again when reopened.
+  EXPECT_TRUE(frame_->ExecuteCommand(first));
+  Pump();
+  ASSERT_TRUE(frame_->CloseProject(FALSE));
+  EXPECT_TRUE(frame_->ExecuteCommand(first));
+  Pump();
+  ASSERT_FALSE(simulators.IsChecked(static_cast<int>(first)));
+  ASSERT_TRUE(frame_->OpenProjectFile(project));
+  Pump();
+  EXPECT_TRUE(simulators.IsChecked(static_cast<int>(first)));
+
+  // The program's saved bar layout leaves the simulator bars to the project.
+  ASSERT_TRUE(frame_->Close());
+  Pump();
+  frame_ = nullptr;
+  const auto saved = tellmar::ui::LoadBarLayout(app_->GetProfileStore(), "ToolBarPos", [](UINT) { return true; });
+  ASSERT_TRUE(saved.has_value());
+  const auto named = tellmar::ui::LayoutTextBars(saved->layoutText);
+  ASSERT_TRUE(named.has_value());
+  EXPECT_FALSE(named->empty());
+  for (UINT id : *named) EXPECT_FALSE(id >= ID_SIMULATOR_FIRST && id <= ID_SIMULATOR_LAST) << id;
+  for (const auto& sizes : saved->sizes) EXPECT_FALSE(sizes.barId >= ID_SIMULATOR_FIRST && sizes.barId <= ID_SIMULATOR_LAST);
+}
+
+TEST_F(MainFrameTest, OptionsRunsTheSheetAndKeepsOnlyAnAcceptedChange) {
+  EXPECT_TRUE(MenuItemEnabled(ID_OPTIONS));
+  EXPECT_EQ(frame_->IsCommandEnabled(ID_PRODUCT_NEWS), IsPageViewerAvailable());
+  app_->LoadSettings();
+  const BOOL before = app_->GetOptions().AutoProjectReopen;
+  for (const bool accept : {false, true}) {
+    frame_->Dialogs().options = [accept](COptionsSheet& sheet) {
+      CGeneralOptionsPage page;
+      page.OnInit(sheet);
+      page.autoProjectReopen = !page.autoProjectReopen;
+      page.OnOK(sheet);
+      return accept;
+    };
+    EXPECT_TRUE(frame_->ExecuteCommand(ID_OPTIONS));
+    app_->LoadSettings();
+    EXPECT_EQ(app_->GetOptions().AutoProjectReopen != before, accept) << accept;
+  }
+}
+
+TEST_F(MainFrameTest, NewProjectRunsItsDialogAndMakesTheChosenDeviceNodes) {
+  std::vector<std::string> nodes;
+  frame_->Hooks().createDeviceNode = [&](const std::string& name) {
+    nodes.push_back(name);
+    return true;
+  };
+  for (UINT id : {ID_NEW_PROJECT, ID_PROJECT_WIZARD, ID_FILE_NEW}) EXPECT_TRUE(frame_->IsCommandEnabled(id)) << id;
+
+  // The dialog as the user fills it: a name, the devices left as proposed, OK.
+  tellmar::test::WhenModal([&] {
+    wxDialog* dialog = nullptr;
+    for (wxWindow* w : wxTopLevelWindows) {
+      if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) dialog = d;
+    }
+    ASSERT_NE(dialog, nullptr);
+    auto* newProject = dynamic_cast<CNewProjectDlg*>(dialog);
+    ASSERT_NE(newProject, nullptr);
+    newProject->NameField()->SetValue("Shop");
+    if (newProject->GetChosen().empty()) newProject->ToggleLine(0);
+    tellmar::test::SaveScreenshot("main-frame-new-project");
+    tellmar::test::Click(dialog, wxID_OK);
+    if (dialog->IsModal()) {
+      ADD_FAILURE() << "OK left the dialog open" << (prompter_.messages.empty() ? "" : prompter_.messages.back().text);
+      dialog->EndModal(wxID_CANCEL);
+    }
+  });
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_NEW_PROJECT));
+  Pump();
+  const auto file = home_.path() / "Tellmar Projects/Shop/Shop.zpj";
+  EXPECT_TRUE(std::filesystem::exists(file)) << file;
+  EXPECT_EQ(frame_->GetTitle(), "Shop - Zorvek Tellmar");
+  EXPECT_FALSE(nodes.empty()) << "no device node was asked for";
+
+  // The wizard, cancelled, leaves the open project as it was.
+  tellmar::test::WhenModal([] {
+    for (wxWindow* w : wxTopLevelWindows) {
+      if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) d->EndModal(wxID_CANCEL);
+    }
+  });
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_PROJECT_WIZARD));
+  Pump();
+  EXPECT_EQ(frame_->GetTitle(), "Shop - Zorvek Tellmar");
+}
+
+TEST_F(MainFrameTest, GettingStartedActsOnTheChoiceAndRemembersTheBox) {
+  const std::string sample = CopyOfSample();
+  ASSERT_TRUE(frame_->OpenProjectFile(sample));
+  ASSERT_TRUE(frame_->CloseProject(FALSE));
+  struct Case {
+    int choice;      // -1: cancelled
+    BOOL dontBother;
+    BOOL acted;
+    const char* title;
+  };
+  for (const Case& c : {Case{-1, TRUE, FALSE, "Zorvek Tellmar"},
+                        Case{CGettingStartedDlg::kRecentProject, FALSE, TRUE, "Sample - Zorvek Tellmar"}}) {
+    std::vector<std::string> offered;
+    frame_->Dialogs().gettingStarted = [&](CGettingStartedDlg& model, const std::vector<std::string>& recent) {
+      offered = recent;
+      model.dontBother = c.dontBother;
+      model.choice = c.choice;
+      return c.choice >= 0;
+    };
+    EXPECT_EQ(frame_->RunGettingStarted(), c.acted) << c.choice;
+    EXPECT_EQ(offered, std::vector<std::string>{sample});
+    EXPECT_EQ(frame_->GetTitle(), c.title);
+    app_->LoadSettings();
+    EXPECT_EQ(app_->GetOptions().ShowGettingStarted, !c.dontBother) << c.choice;
+  }
 }
 
 }  // namespace

@@ -32,31 +32,10 @@ namespace {
 const int kSoftwarePainting = setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
 
 using tellmar::test::MemoryProfile;
+using tellmar::test::Click;
 using tellmar::test::Pump;
+using tellmar::test::WhenModal;
 using tellmar::test::SaveScreenshot;
-
-// Runs `step` once a modal dialog is on the screen and has painted.
-void WhenModal(std::function<void()> step) {
-  auto* timer = new wxTimer();
-  auto seen = std::make_shared<int>(0);
-  timer->Bind(wxEVT_TIMER, [timer, step, seen](wxTimerEvent&) {
-    bool modal = false;
-    for (wxWindow* w : wxTopLevelWindows) {
-      if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal() && d->IsShownOnScreen()) modal = true;
-    }
-    if (!modal || ++*seen < 3) return;
-    timer->Stop();
-    step();
-    wxTheApp->CallAfter([timer] { delete timer; });
-  });
-  timer->Start(100);
-}
-
-void Click(wxWindow* window, int id) {
-  wxCommandEvent click(wxEVT_BUTTON, id);
-  click.SetEventObject(window->FindWindow(id));
-  window->FindWindow(id)->GetEventHandler()->ProcessEvent(click);
-}
 
 TEST(ShellDialogsTest, QuestionsShowTheirTextsAndReportTheBox) {
   MemoryProfile profile;

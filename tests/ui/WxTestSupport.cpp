@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 namespace tellmar::test {
 
@@ -64,6 +67,28 @@ wxColour PixelAt(const wxImage& shot, wxPoint screen) {
     return wxColour();
   }
   return wxColour(shot.GetRed(screen.x, screen.y), shot.GetGreen(screen.x, screen.y), shot.GetBlue(screen.x, screen.y));
+}
+
+void WhenModal(std::function<void()> step) {
+  auto* timer = new wxTimer();
+  auto seen = std::make_shared<int>(0);
+  timer->Bind(wxEVT_TIMER, [timer, step, seen](wxTimerEvent&) {
+    bool modal = false;
+    for (wxWindow* w : wxTopLevelWindows) {
+      if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal() && d->IsShownOnScreen()) modal = true;
+    }
+    if (!modal || ++*seen < 3) return;
+    timer->Stop();
+    step();
+    wxTheApp->CallAfter([timer] { delete timer; });
+  });
+  timer->Start(100);
+}
+
+void Click(wxWindow* window, int id) {
+  wxCommandEvent click(wxEVT_BUTTON, id);
+  click.SetEventObject(window->FindWindow(id));
+  window->FindWindow(id)->GetEventHandler()->ProcessEvent(click);
 }
 
 }  // namespace tellmar::test

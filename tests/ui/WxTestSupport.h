@@ -4,6 +4,7 @@
 #include <wx/colour.h>
 #include <wx/gdicmn.h>
 #include <wx/image.h>
+#include <wx/window.h>
 
 #include <functional>
 #include <ostream>
@@ -15,6 +16,12 @@ namespace tellmar::test {
 void Pump(int rounds = 20);
 /// Turns the event loop until `done` holds or about two seconds passed.
 bool PumpUntil(const std::function<bool()>& done);
+
+/// Runs `step` once, when a modal dialog is on the screen and has painted;
+/// the test then starts the dialog, and `step` must end it.
+void WhenModal(std::function<void()> step);
+/// Sends `window`'s child button `id` a click, as the user's would.
+void Click(wxWindow* window, int id);
 
 /// Photographs the whole virtual screen into build/screenshots/<name>.png
 /// and returns the picture (empty when the screen could not be read).

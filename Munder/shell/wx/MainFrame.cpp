@@ -13,11 +13,18 @@
 #include "model/project/ProjectExplorer.h"
 #include "model/services/ShellServices.h"
 #include "shell/FrameCommands.h"
+#include "shell/GettingStarted.h"
+#include "shell/OptionsSheet.h"
 #include "shell/TellmarApp.h"
 #include "shell/wx/FrameMenus.h"
+#include "shell/wx/GettingStartedDialog.h"
 #include "shell/wx/MainStatusBar.h"
+#include "shell/wx/NewsDialog.h"
+#include "shell/wx/OptionsDialog.h"
 #include "shell/wx/PlaceholderBar.h"
+#include "shell/wx/ProjectDialogs.h"
 #include "shell/wx/WxCommandUpdate.h"
+#include "simhost/wx/SimulatorDock.h"
 #include "ui/Prompter.h"
 #include "ui/wx/BaseControlBar.h"
 #include "ui/wx/DockManager.h"
@@ -41,6 +48,22 @@ wxRect OnScreen(const wxRect& rect) {
 
 bool IsSimulatorBar(UINT id) { return id >= ID_SIMULATOR_FIRST && id <= ID_SIMULATOR_LAST; }
 
+// The popup titled `title` anywhere in `bar`, or null.
+wxMenu* FindPopup(wxMenuBar& bar, const wxString& title) {
+  std::function<wxMenu*(wxMenu&)> search = [&](wxMenu& menu) -> wxMenu* {
+    for (wxMenuItem* item : menu.GetMenuItems()) {
+      if (!item->IsSubMenu()) continue;
+      if (item->GetItemLabel() == title) return item->GetSubMenu();
+      if (wxMenu* found = search(*item->GetSubMenu())) return found;
+    }
+    return nullptr;
+  };
+  for (size_t i = 0; i < bar.GetMenuCount(); ++i) {
+    if (wxMenu* found = search(*bar.GetMenu(i))) return found;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 CMainFrame::CMainFrame(CTellmarApp& app)
@@ -56,6 +79,11 @@ CMainFrame::CMainFrame(CTellmarApp& app)
     SetIcons(icons);
   }
   normalRect_ = GetRect();
+  frameDialogs_.options = [this](COptionsSheet& sheet) { return COptionsDialog(this, sheet).ShowModal() == wxID_OK; };
+  frameDialogs_.gettingStarted = [this](CGettingStartedDlg& model, const std::vector<std::string>& recent) {
+    return CGettingStartedDialog(this, model, recent).Run() == IDOK;
+  };
+  frameDialogs_.productNews = [this] { ShowProductNews(this, true, app_.GetProfileStore()); };
 }
 
 CMainFrame::~CMainFrame() {
@@ -63,6 +91,7 @@ CMainFrame::~CMainFrame() {
   wxMenuBar* shown = GetMenuBar();
   if (startMenu_ != shown) delete startMenu_;
   if (projectMenu_ != shown) delete projectMenu_;
+  simulators_.reset();
   if (dock_) dock_->UnInit();
 }
 
@@ -85,8 +114,12 @@ BOOL CMainFrame::Create() {
 
   startMenu_ = BuildMenuBar(StartMenu());
   projectMenu_ = BuildMenuBar(ProjectMenu());
+  CreateSimulators();
   SetMenuBar(startMenu_);
   SetStatusIcon(FALSE);
+
+  projectDialogs_ = std::make_unique<CWxProjectDialogs>(this, app_);
+  if (!dialogs_) dialogs_ = projectDialogs_.get();
 
   RegisterCommands();
   Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
@@ -134,6 +167,30 @@ BOOL CMainFrame::CreateBars() {
   bars_[IDW_TAB_BAR] = tabs;
   return TRUE;
 }
+
+void CMainFrame::CreateSimulators() {
+  simulators_ = std::make_unique<CSimulatorDock>(
+      this, *dock_, [this] { return GetActiveDocument(); },
+      [this](int command, bool check) { CheckMenuItemBoth(command, check); });
+  if (CCatalogue* catalogue = app_.GetCatalogue()) simulators_->BuildSimulatorsMenu(*catalogue);
+  // The same popup in both menus and under the arrow of the Simulators button.
+  for (wxMenuBar* bar : {startMenu_, projectMenu_}) {
+    if (wxMenu* popup = FindPopup(*bar, "&Simulators")) simulators_->FillSimulatorsMenu(popup);
+  }
+  auto* dropDown = new wxMenu;
+  simulators_->FillSimulatorsMenu(dropDown);
+  toolbar_->SetDropdownMenu(WxIdOf(ID_VIEW_SIMULATORS), dropDown);
+}
+
+void CMainFrame::CheckMenuItemBoth(int command, bool check) {
+  for (wxMenuBar* bar : {startMenu_, projectMenu_}) {
+    if (!bar) continue;
+    wxMenuItem* item = bar->FindItem(WxIdOf(static_cast<UINT>(command)));
+    if (item && item->IsCheckable()) item->Check(check);
+  }
+}
+
+void CMainFrame::UpdateSimulators(CMunderDoc* document) { simulators_->UpdateSimulators(document); }
 
 CBaseControlBar* CMainFrame::GetBar(UINT id) {
   const auto it = bars_.find(id);
@@ -203,6 +260,9 @@ void CMainFrame::RegisterCommands() {
   });
   OnUpdate(ID_FILE_OPEN, [](ICommandUpdate& update) { update.Enable(false); });
 
+  RegisterSimulatorCommands();
+  RegisterDialogCommands();
+
   // The application's commands: the recent lists and Exit.
   const UINT lastProject = CTellmarApp::kFirstRecentProject + 2 * CTellmarApp::kRecentListSize - 1;
   appTarget_.OnCommandRange(CTellmarApp::kFirstRecentProject, lastProject,
@@ -217,6 +277,80 @@ void CMainFrame::RegisterCommands() {
     update.Enable(!app_.GetRecentFile(static_cast<int>(update.GetId() - CTellmarApp::kFirstRecentFile)).empty());
   });
   appTarget_.OnCommand(ID_APP_EXIT, [this] { Close(); });
+}
+
+void CMainFrame::RegisterSimulatorCommands() {
+  // One command per simulator bar, checked while its bar shows; View
+  // Simulators shows the bars of the active page's device.
+  OnCommandRange(ID_SIMULATOR_FIRST, ID_SIMULATOR_LAST,
+                 [this](UINT id) { (void)simulators_->OnCommand(static_cast<int>(id)); });
+  OnUpdateRange(ID_SIMULATOR_FIRST, ID_SIMULATOR_LAST, [this](ICommandUpdate& update) {
+    update.Enable(true);
+    if (auto* wx = dynamic_cast<WxCommandUpdate*>(&update)) {
+      wx->Check(simulators_->IsChecked(static_cast<int>(update.GetId())));
+    }
+  });
+  OnCommand(ID_VIEW_SIMULATORS, [this] { (void)simulators_->OnCommand(static_cast<int>(ID_VIEW_SIMULATORS)); });
+  OnUpdate(ID_VIEW_SIMULATORS, [](ICommandUpdate& update) { update.Enable(true); });
+}
+
+void CMainFrame::RegisterDialogCommands() {
+  OnCommand(ID_OPTIONS, [this] { OnOptions(); });
+  OnUpdate(ID_OPTIONS, [](ICommandUpdate& update) { update.Enable(true); });
+  OnCommand(ID_PRODUCT_NEWS, [this] {
+    if (frameDialogs_.productNews) frameDialogs_.productNews();
+  });
+  OnUpdate(ID_PRODUCT_NEWS, [](ICommandUpdate& update) { update.Enable(IsPageViewerAvailable()); });
+}
+
+void CMainFrame::OnOptions() {
+  COptionsSheet sheet;
+  app_.LoadSettings();
+  sheet.SetOptions(app_.GetOptions());
+  if (!frameDialogs_.options || !frameDialogs_.options(sheet)) return;
+  app_.LoadSettings();
+  sheet.GetOptions(app_.GetOptions());
+  app_.SaveSettings();
+  // Page windows and the Properties Explorer follow the changed settings
+  // once they exist: neither is part of this frame yet.
+}
+
+BOOL CMainFrame::RunGettingStarted() {
+  if (!frameDialogs_.gettingStarted) return FALSE;
+  CGettingStartedDlg model;
+  BOOL acted = FALSE;
+  bool again = true;
+  while (again) {
+    std::vector<std::string> recent;
+    for (int i = 0; i < CTellmarApp::kRecentListSize; ++i) {
+      const std::string path = app_.GetRecentProject(i);
+      if (!path.empty()) recent.push_back(path);
+    }
+    if (!frameDialogs_.gettingStarted(model, recent)) break;
+    acted = TRUE;
+    again = false;
+    switch (model.choice) {
+      case CGettingStartedDlg::kNewProject:
+        (void)NewProjectFromWizard();
+        break;
+      case CGettingStartedDlg::kSampleProject:
+        // Nothing opened: the user chooses again.
+        again = !OnOpenSampleProject();
+        break;
+      case CGettingStartedDlg::kRecentProject:
+        (void)OpenRecentProject(CTellmarApp::kFirstRecentProject + static_cast<UINT>(model.GetRecentIndex()), TRUE);
+        break;
+      default:
+        // The documentation opens as Help does, and the dialog comes back.
+        (void)ExecuteCommand(ID_HELP_TELLMAR);
+        again = true;
+        break;
+    }
+  }
+  app_.LoadSettings();
+  app_.GetOptions().ShowGettingStarted = model.dontBother ? FALSE : TRUE;
+  app_.SaveSettings();
+  return acted;
 }
 
 std::vector<CCmdTarget*> CMainFrame::FocusTargets() {
@@ -353,10 +487,14 @@ void CMainFrame::ShowProject() {
 }
 
 void CMainFrame::ReleaseProject() {
+  // The simulator bars' places go into the project before its pages close.
+  simulators_->SaveSimulatorLayout(app_.GetProject());
   if (hooks_.releaseProject) hooks_.releaseProject();
+  simulators_->ClearSimulatorDisplays();
 }
 
 void CMainFrame::RestoreSimulatorLayout() {
+  simulators_->RestoreSimulatorLayout(app_.GetProject());
   if (hooks_.restoreSimulatorLayout) hooks_.restoreSimulatorLayout();
 }
 

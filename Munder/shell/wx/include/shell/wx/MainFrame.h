@@ -16,12 +16,16 @@
 
 class CTellmarApp;
 class CBaseControlBar;
+class CGettingStartedDlg;
+class COptionsSheet;
+class CSimulatorDock;
 class CDockManager;
 class wxMenuBar;
 class wxToolBar;
 
 namespace shell {
 class CMainStatusBar;
+class CWxProjectDialogs;
 }
 
 /// What later parts of the program plug into the main frame. Each is empty
@@ -39,6 +43,17 @@ struct FrameHooks {
   /// The active page window, its view and its document, in that order: the
   /// standard route's first targets.
   std::function<std::vector<shell::CCmdTarget*>()> activeRoute;
+};
+
+/// The modal dialogs the frame runs itself. Each starts as the real dialog;
+/// a test puts scripted answers in their place.
+struct FrameDialogs {
+  /// The Options sheet over `sheet`; true on OK.
+  std::function<bool(COptionsSheet& sheet)> options;
+  /// Getting Started over `model` with the recent projects; true on OK.
+  std::function<bool(CGettingStartedDlg& model, const std::vector<std::string>& recent)> gettingStarted;
+  /// Product News, forced (the Help menu's command).
+  std::function<void()> productNews;
 };
 
 /// The main window. It holds the menus (one while no project is open, one
@@ -75,8 +90,8 @@ class CMainFrame : public wxFrame,
   // -- IAppMainFrame -------------------------------------------------------------
   BOOL OpenProjectFile(const std::string& path) override { return projects_.OpenProjectFile(path); }
   BOOL OpenRecentProject(UINT id, BOOL reportErrors) override { return projects_.OpenRecentProject(id, reportErrors); }
-  /// The Getting Started dialog is not part of the program yet: no action.
-  BOOL RunGettingStarted() override { return FALSE; }
+  /// Getting Started until the user acts or cancels; TRUE when an action was taken.
+  BOOL RunGettingStarted() override;
   void ShowWindow(int showCmd) override;
   bool IsMinimized() override { return IsIconized(); }
   void BringToForeground() override;
@@ -90,8 +105,7 @@ class CMainFrame : public wxFrame,
   /// Null until the page windows exist.
   CZorvekEditView* GetActiveView() override { return nullptr; }
   CMunderDoc* GetActiveDocument() override { return nullptr; }
-  /// Nothing until the simulator bars exist.
-  void UpdateSimulators(CMunderDoc*) override {}
+  void UpdateSimulators(CMunderDoc* document) override;
   /// Nothing until the formatting bar exists (its list is filled from FontSizeEntries).
   void UpdateFontSizeCombo(CMunderDoc*) override {}
   /// Nothing until the find sheet exists.
@@ -111,9 +125,12 @@ class CMainFrame : public wxFrame,
   FrameHooks& Hooks() { return hooks_; }
   /// The Project Explorer's services, once the explorer exists.
   void SetProjectExplorer(IProjectExplorer* explorer) { projectExplorer_ = explorer; }
-  /// The New Project dialog and wizard, once they exist; until then their
-  /// commands have no handler.
+  /// The New Project dialog and wizard; the real ones unless replaced (null
+  /// leaves their commands disabled).
   void SetProjectDialogs(shell::IProjectDialogs* dialogs) { dialogs_ = dialogs; }
+  FrameDialogs& Dialogs() { return frameDialogs_; }
+  /// The simulator bars and the Simulators menu.
+  CSimulatorDock& GetSimulatorDock() { return *simulators_; }
   CDockManager& GetDockManager() { return *dock_; }
   /// The bar of that id (explorers 32786, 32791, 32827; tab bar 201), or nullptr.
   CBaseControlBar* GetBar(UINT id);
@@ -135,7 +152,12 @@ class CMainFrame : public wxFrame,
   bool CreateDeviceNode(const std::string& templateName) override;
 
   BOOL CreateBars();
+  void CreateSimulators();
   void RegisterCommands();
+  void RegisterSimulatorCommands();
+  void RegisterDialogCommands();
+  void OnOptions();
+  void CheckMenuItemBoth(int command, bool check);
   std::vector<shell::CCmdTarget*> FocusTargets();
   std::vector<shell::CCmdTarget*> StandardTargets();
   void OnOpenProject();
@@ -159,6 +181,9 @@ class CMainFrame : public wxFrame,
   wxMenuBar* startMenu_ = nullptr;    ///< shown while no project is open
   wxMenuBar* projectMenu_ = nullptr;  ///< shown while one is
   FrameHooks hooks_;
+  FrameDialogs frameDialogs_;
+  std::unique_ptr<CSimulatorDock> simulators_;
+  std::unique_ptr<shell::CWxProjectDialogs> projectDialogs_;
   IProjectExplorer* projectExplorer_ = nullptr;
   shell::IProjectDialogs* dialogs_ = nullptr;
   bool commandGuard_ = false;
