@@ -16,6 +16,7 @@
 #include "WxTestSupport.h"
 #include "com/ServerSetup.h"
 #include "explorers/wx/DeviceDialogs.h"
+#include "explorers/wx/PropertiesExplorerBar.h"
 #include "htmledit/wx/HtmlEditCtrl.h"
 #include "model/services/ShellServices.h"
 #include "model/testing/FakePrompter.h"
@@ -403,6 +404,38 @@ TEST_F(MainFrameTest, GettingStartedActsOnTheChoiceAndRemembersTheBox) {
     app_->LoadSettings();
     EXPECT_EQ(app_->GetOptions().ShowGettingStarted, !c.dontBother) << c.choice;
   }
+}
+
+TEST_F(MainFrameTest, APropertiesExplorerTextFieldKeepsItsEditingKeys) {
+  // The Properties Explorer is a real bar the page documents reach through the frame.
+  ASSERT_NE(frame_->GetPropertiesExplorer(), nullptr);
+  EXPECT_EQ(dynamic_cast<CBaseControlBar*>(frame_->GetPropertiesExplorer()),
+            frame_->GetBar(ID_VIEW_PROPERTIES_EXPLORER));
+
+  auto* field = new wxTextCtrl(frame_->GetBar(ID_VIEW_PROPERTIES_EXPLORER), wxID_ANY, "", wxPoint(4, 40), wxSize(150, -1));
+  FakePageDocument document;
+  frame_->Hooks().activeRoute = [&] { return std::vector<CCmdTarget*>{&document}; };
+  frame_->Raise();
+  field->SetFocus();
+  Pump();
+  wxUIActionSimulator keys;
+  keys.Text("ab");
+  Pump();
+  if (field->GetValue() != "ab") GTEST_SKIP() << "the virtual display gave the field no keyboard focus";
+
+  // Ctrl+Z and Delete belong to the field while it has the focus; the page's undo is untouched.
+  keys.Char('z', wxMOD_CONTROL);
+  keys.Char(WXK_DELETE);
+  Pump();
+  EXPECT_EQ(document.undo, 0);
+
+  // In a field outside the bars the frame takes Ctrl+Z for the page again.
+  auto* pageField = new wxTextCtrl(frame_->GetPageArea(), wxID_ANY, "", wxPoint(4, 4), wxSize(150, -1));
+  pageField->SetFocus();
+  Pump();
+  keys.Char('z', wxMOD_CONTROL);
+  Pump();
+  EXPECT_EQ(document.undo, 1);
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 #include <wx/iconbndl.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
+#include <wx/textentry.h>
 #include <wx/toolbar.h>
 
 #include <filesystem>
 
+#include "explorers/wx/PropertiesExplorerBar.h"
 #include "model/project/ProjectExplorer.h"
 #include "model/services/ShellServices.h"
 #include "shell/FrameCommands.h"
@@ -147,11 +149,18 @@ BOOL CMainFrame::CreateBars() {
   for (const Explorer& explorer : {Explorer{ID_VIEW_PROJECT_EXPLORER, "Project Explorer"},
                                    Explorer{ID_VIEW_TOOLS_EXPLORER, "Tools Explorer"},
                                    Explorer{ID_VIEW_PROPERTIES_EXPLORER, "Properties Explorer"}}) {
-    auto* bar = new CPlaceholderBar(true);
-    bar->Sizes().Set(tellmar::ui::BarOrientation::Vertical, {230, 240});
-    if (!bar->Create(explorer.title, this, explorer.id,
-                     WS_VISIBLE | CBRS_GRIPPER | CBRS_ALIGN_LEFT | CBRS_SIZE_DYNAMIC)) {
-      return FALSE;
+    const DWORD style = WS_VISIBLE | CBRS_GRIPPER | CBRS_ALIGN_LEFT | CBRS_SIZE_DYNAMIC;
+    CBaseControlBar* bar = nullptr;
+    if (explorer.id == ID_VIEW_PROPERTIES_EXPLORER) {
+      auto* properties = new CPropertiesExplorerBar();
+      properties->Sizes().Set(tellmar::ui::BarOrientation::Vertical, {230, 240});
+      if (!properties->Create(this, style)) return FALSE;
+      bar = properties;
+    } else {
+      auto* placeholder = new CPlaceholderBar(true);
+      placeholder->Sizes().Set(tellmar::ui::BarOrientation::Vertical, {230, 240});
+      if (!placeholder->Create(explorer.title, this, explorer.id, style)) return FALSE;
+      bar = placeholder;
     }
     bar->EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
     dock_->PaneOf(bar).Row(0).Position(position++);
@@ -191,6 +200,10 @@ void CMainFrame::CheckMenuItemBoth(int command, bool check) {
 }
 
 void CMainFrame::UpdateSimulators(CMunderDoc* document) { simulators_->UpdateSimulators(document); }
+
+IPropertiesExplorer* CMainFrame::GetPropertiesExplorer() {
+  return dynamic_cast<CPropertiesExplorerBar*>(GetBar(ID_VIEW_PROPERTIES_EXPLORER));
+}
 
 CBaseControlBar* CMainFrame::GetBar(UINT id) {
   const auto it = bars_.find(id);
@@ -400,9 +413,32 @@ bool CMainFrame::TryBefore(wxEvent& event) {
   return wxFrame::TryBefore(event);
 }
 
+namespace {
+
+// A text field in a docking bar (the Properties Explorer's value editors) keeps
+// the editing keys: Delete, Escape and Ctrl+letter act on its text, never on
+// the page behind it.
+bool IsBarTextFieldKey(const wxKeyEvent& event) {
+  wxWindow* focus = wxWindow::FindFocus();
+  if (focus == nullptr || dynamic_cast<wxTextEntry*>(focus) == nullptr) return false;
+  const int key = event.GetKeyCode();
+  const bool editingKey = key == WXK_DELETE || key == WXK_ESCAPE || event.GetModifiers() == wxMOD_CONTROL;
+  if (!editingKey) return false;
+  for (wxWindow* window = focus; window != nullptr && !window->IsTopLevel(); window = window->GetParent()) {
+    if (dynamic_cast<CBaseControlBar*>(window) != nullptr) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void CMainFrame::OnCharHook(wxKeyEvent& event) {
   // The focused window (an editor takes Ctrl+Z, Ctrl+B and the like for
   // itself) sees a key only when the frame's route does not take its command.
+  if (IsBarTextFieldKey(event)) {
+    event.Skip();
+    return;
+  }
   const UINT id = AcceleratorOf(event);
   if (id != 0 && !commandGuard_ && IsCommandEnabled(id)) {
     commandGuard_ = true;

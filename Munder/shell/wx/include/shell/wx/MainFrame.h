@@ -101,7 +101,7 @@ class CMainFrame : public wxFrame,
   // -- IMainFrame ----------------------------------------------------------------
   IProjectExplorer* GetProjectExplorer() override { return projectExplorer_; }
   IProjectTree* GetProjectTree() override { return nullptr; }
-  IPropertiesExplorer* GetPropertiesExplorer() override { return nullptr; }
+  IPropertiesExplorer* GetPropertiesExplorer() override;
   /// Null until the page windows exist.
   CZorvekEditView* GetActiveView() override { return nullptr; }
   CMunderDoc* GetActiveDocument() override { return nullptr; }
