@@ -74,6 +74,11 @@ TEST_F(ProgramTest, StartsWithAnEmptyConfigurationAndClosesCleanly) {
   }
   ASSERT_NE(window, 0u) << "the main window did not appear";
   ASSERT_NE(window, splash) << "the main window did not appear";
+  // Then Getting Started asks what to do; closing it leaves the empty window.
+  const unsigned long gettingStarted = probe_.WaitForWindow("Getting Started", 30s);
+  ASSERT_NE(gettingStarted, 0u) << "Getting Started did not appear";
+  Screenshot(gettingStarted, "startup-getting-started");
+  ASSERT_TRUE(probe_.RequestClose(gettingStarted));
   Screenshot(window, "startup");
   CloseAndWait(program, window);
   // The servers registered themselves and the window's place was kept for the next start.
