@@ -324,8 +324,11 @@ void CMainFrame::OnOptions() {
   app_.LoadSettings();
   sheet.GetOptions(app_.GetOptions());
   app_.SaveSettings();
-  // Page windows and the Properties Explorer follow the changed settings
-  // once they exist: neither is part of this frame yet.
+  // Friendly names change what the Properties Explorer shows. The page
+  // windows, not part of this frame yet, will follow changed code colours.
+  if (sheet.friendlyNamesChanged) {
+    if (auto* bar = dynamic_cast<CPropertiesExplorerBar*>(GetBar(ID_VIEW_PROPERTIES_EXPLORER))) bar->Redraw();
+  }
 }
 
 BOOL CMainFrame::RunGettingStarted() {
