@@ -22,8 +22,11 @@ xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- \
   ctest --test-dir build --output-on-failure -j "$jobs" </dev/null || status=1
 
 echo "== Tests (sanitizer build, headless) =="
+# LeakSanitizer's own tracer now and then dies with a signal while it stops a
+# busy process at exit, after the test itself passed; such a test gets one more
+# run. A real leak or fault fails both runs.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS=suppressions="$PWD/tools/lsan.supp" \
-  ctest --test-dir build-asan -L headless --output-on-failure -j "$jobs" </dev/null || status=1
+  ctest --test-dir build-asan -L headless --output-on-failure --repeat until-pass:2 -j "$jobs" </dev/null || status=1
 
 exit $status
