@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
@@ -16,6 +17,7 @@
 #include "explorers/wx/ConvertImageDlg.h"
 #include "explorers/wx/DeviceDialogs.h"
 #include "explorers/wx/DeviceNodePages.h"
+#include "explorers/wx/WxCommandDialogs.h"
 #include "model/catalogue/Catalogue.h"
 #include "model/catalogue/CatalogNode.h"
 #include "model/project/ProjectEntryTypes.h"
@@ -77,6 +79,29 @@ TEST_F(CommandDialogs, ConfirmDeleteNamesTheItemAndStartsFromTheSetting) {
   EXPECT_TRUE(dialog.GetDeleteOnFileSystem());
   EXPECT_EQ(dialog.DiskBox()->GetLabel(), "Also delete folder and its contents from file system.");
   Shoot(dialog, "confirm-delete");
+}
+
+TEST_F(CommandDialogs, ConfirmDeleteRemembersTheBoxOnlyOnYes) {
+  WxCommandDialogs dialogs(frame_, catalogue);
+  const auto answer = [&](int button) {
+    tellmar::test::WhenModal([&] {
+      wxDialog* dialog = nullptr;
+      for (wxWindow* window : wxTopLevelWindows) {
+        if (auto* shown = wxDynamicCast(window, wxDialog); shown && shown->IsModal()) dialog = shown;
+      }
+      ASSERT_NE(dialog, nullptr);
+      static_cast<wxCheckBox*>(dialog->FindWindow(1106))->SetValue(true);
+      dialog->EndModal(button);
+    });
+    return dialogs.ConfirmDelete(kTypePageEntry, "index.wml");
+  };
+  const ConfirmDeleteAnswer no = answer(wxID_CANCEL);
+  EXPECT_FALSE(no.ok);
+  EXPECT_EQ(shell.app.profile.GetProfileString("Settings", "DeleteOnFileSystem", ""), "");
+  const ConfirmDeleteAnswer yes = answer(wxID_OK);
+  EXPECT_TRUE(yes.ok);
+  EXPECT_TRUE(yes.deleteFromDisk);
+  EXPECT_EQ(shell.app.profile.GetProfileString("Settings", "DeleteOnFileSystem", ""), "true");
 }
 
 TEST_F(CommandDialogs, TheListPageSortsSelectsAndTheNamePageWantsAName) {

@@ -186,12 +186,32 @@ TEST(CommandTexts, ImageQuestionAndDeleteTexts) {
   EXPECT_FALSE(GetAlwaysConvertImages());
   SetAlwaysConvertImages(true);
   EXPECT_TRUE(GetAlwaysConvertImages());
-  EXPECT_EQ(ConfirmDeleteTextsFor(kTypeDeviceNodeEntry, "Phone").checkBox,
-            "Also delete folder and its contents from file system.");
-  EXPECT_EQ(ConfirmDeleteTextsFor(kTypePageEntry, "a.wml").message,
-            "Are you sure you want to remove 'a.wml' from the project?");
-  EXPECT_EQ(ConfirmDeleteTextsFor(kTypeFolderEntry, "f").message,
-            "Are you sure you want to remove the folder 'f' and all of its contents from the project?");
+  const struct {
+    DWORD type;
+    const char* message;
+    const char* check;
+  } cases[] = {
+      {kTypeDeviceNodeEntry, "Are you sure you want to remove the device node 'n' and all of its contents from the project?",
+       "Also delete folder and its contents from file system."},
+      {kTypePageEntry, "Are you sure you want to remove 'n' from the project?", "Also delete file from file system."},
+      {kTypeFolderEntry, "Are you sure you want to remove the folder 'n' and all of its contents from the project?",
+       "Also delete folder and its contents from file system."},
+      {0x40, "", ""},
+  };
+  for (const auto& c : cases) {
+    const ConfirmDeleteTexts texts = ConfirmDeleteTextsFor(c.type, "n");
+    EXPECT_EQ(texts.message, c.message) << c.type;
+    EXPECT_EQ(texts.checkBox, c.check) << c.type;
+  }
+  // The box's first state is what the last Yes left, in any case.
+  EXPECT_FALSE(GetDeleteOnFileSystem());
+  SetDeleteOnFileSystem(true);
+  EXPECT_EQ(shell.app.profile.GetProfileString("Settings", "DeleteOnFileSystem", ""), "true");
+  EXPECT_TRUE(GetDeleteOnFileSystem());
+  shell.app.profile.WriteProfileString("Settings", "DeleteOnFileSystem", "YES");
+  EXPECT_TRUE(GetDeleteOnFileSystem());
+  SetDeleteOnFileSystem(false);
+  EXPECT_FALSE(GetDeleteOnFileSystem());
 }
 
 }  // namespace

@@ -213,39 +213,6 @@ TEST(GettingStartedTest, RecentListAndAnswers) {
   EXPECT_EQ(dlg.choice, CGettingStartedDlg::kDocumentation);
 }
 
-TEST(ConfirmDeleteTest, TextsByTypeAndRememberedOnlyOnYes) {
-  MemoryProfile profile;
-  CConfirmDeleteDlg dlg(profile);
-  const struct {
-    UINT type;
-    const char* message;
-    const char* check;
-  } cases[] = {
-      {0x101, "Are you sure you want to remove the device node 'n' and all of its contents from the project?",
-       "Also delete folder and its contents from file system."},
-      {0x1, "Are you sure you want to remove 'n' from the project?", "Also delete file from file system."},
-      {0x2, "Are you sure you want to remove the folder 'n' and all of its contents from the project?",
-       "Also delete folder and its contents from file system."},
-      {0x40, "", ""},
-  };
-  for (const auto& c : cases) {
-    dlg.SetItem(c.type, "n");
-    EXPECT_EQ(dlg.Message(), c.message);
-    EXPECT_EQ(dlg.CheckText(), c.check);
-  }
-  dlg.OnInit();
-  EXPECT_FALSE(dlg.GetDeleteOnFileSystem());
-  dlg.OnEnd(IDCANCEL, TRUE);
-  EXPECT_EQ(profile.GetProfileString("Settings", "DeleteOnFileSystem", ""), "false");
-  dlg.OnEnd(IDOK, TRUE);
-  CConfirmDeleteDlg next(profile);
-  next.OnInit();
-  EXPECT_TRUE(next.GetDeleteOnFileSystem());
-  profile.WriteProfileString("Settings", "DeleteOnFileSystem", "YES");
-  next.OnInit();
-  EXPECT_TRUE(next.GetDeleteOnFileSystem());
-}
-
 TEST(SaveBeforePublishTest, ButtonsAndTheAlwaysBox) {
   MemoryProfile profile;
   CSaveBeforePublishDlg dlg;

@@ -39,18 +39,6 @@ using tellmar::test::SaveScreenshot;
 
 TEST(ShellDialogsTest, QuestionsShowTheirTextsAndReportTheBox) {
   MemoryProfile profile;
-  CConfirmDeleteDlg confirm(profile);
-  confirm.SetItem(0x1, "index.wml");
-  CConfirmDeleteDialog dialog(nullptr, confirm);
-  WhenModal([&] {
-    SaveScreenshot("dialog-confirm-delete");
-    static_cast<wxCheckBox*>(dialog.FindWindow(1106))->SetValue(true);
-    dialog.EndModal(wxID_OK);
-  });
-  EXPECT_EQ(dialog.Run(), IDOK);
-  EXPECT_TRUE(confirm.GetDeleteOnFileSystem());
-  EXPECT_EQ(profile.GetProfileString("Settings", "DeleteOnFileSystem", ""), "true");
-
   CSaveBeforePublishDlg save;
   save.OnInit(profile);
   CSaveBeforePublishDialog saveDialog(nullptr, save);

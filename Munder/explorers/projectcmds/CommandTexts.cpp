@@ -75,4 +75,11 @@ bool GetDeleteOnFileSystem() {
   return strcasecmp(value.c_str(), "true") == 0 || strcasecmp(value.c_str(), "yes") == 0;
 }
 
+void SetDeleteOnFileSystem(bool deleteOnFileSystem) {
+  if (IApplication* app = GetTellmarApp()) {
+    (void)app->GetUserProfile().WriteProfileString("Settings", "DeleteOnFileSystem",
+                                                   deleteOnFileSystem ? "true" : "false");
+  }
+}
+
 }  // namespace tellmar

@@ -1,6 +1,7 @@
 // The project commands' dialogs in windows: Confirm Delete, the image-conversion question and Select Devices.
 #include "explorers/wx/WxCommandDialogs.h"
 
+#include "explorers/CommandTexts.h"
 #include "explorers/wx/ConfirmDeleteDlg.h"
 #include "explorers/wx/ConvertImageDlg.h"
 #include "explorers/wx/DeviceDialogs.h"
@@ -8,6 +9,8 @@
 tellmar::ConfirmDeleteAnswer WxCommandDialogs::ConfirmDelete(DWORD type, const std::string& name) {
   CConfirmDeleteDlg dialog(parent_, type, name);
   const bool ok = dialog.ShowModal() == wxID_OK;
+  // The box is the next question's first state only when the user said Yes.
+  if (ok) tellmar::SetDeleteOnFileSystem(dialog.GetDeleteOnFileSystem());
   return {ok, ok && dialog.GetDeleteOnFileSystem()};
 }
 

@@ -1,4 +1,4 @@
-// The windows of Confirm Delete, Save before Publishing? and the extension warning, laid out with sizers.
+// The windows of Save before Publishing? and the extension warning, laid out with sizers.
 #include "shell/wx/QuestionDialogs.h"
 
 #include <wx/artprov.h>
@@ -41,26 +41,6 @@ wxBoxSizer* Buttons(wxWindow* parent, const std::vector<std::pair<int, const cha
 }
 
 }  // namespace
-
-CConfirmDeleteDialog::CConfirmDeleteDialog(wxWindow* parent, CConfirmDeleteDlg& model)
-    : wxDialog(parent, wxID_ANY, "Confirm Delete"), model_(model) {
-  model_.OnInit();
-  auto* sizer = new wxBoxSizer(wxVERTICAL);
-  sizer->Add(IconAndTexts(this, wxArtID("user-trash"), {model_.Message()}), 0, wxEXPAND);
-  check_ = new wxCheckBox(this, 1106, Wx(model_.CheckText()));
-  check_->SetValue(model_.GetDeleteOnFileSystem());
-  sizer->Add(check_, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
-  sizer->Add(Buttons(this, {{wxID_OK, "Yes"}, {wxID_CANCEL, "No"}}, wxID_OK), 0, wxEXPAND | wxALL, 10);
-  SetSizerAndFit(sizer);
-  SetEscapeId(wxID_CANCEL);
-  CentreOnParent();
-}
-
-int CConfirmDeleteDialog::Run() {
-  const int result = ShowModal() == wxID_OK ? IDOK : IDCANCEL;
-  model_.OnEnd(result, check_->GetValue());
-  return result;
-}
 
 CSaveBeforePublishDialog::CSaveBeforePublishDialog(wxWindow* parent, CSaveBeforePublishDlg& model)
     : wxDialog(parent, wxID_ANY, "Save before Publishing?"), model_(model) {

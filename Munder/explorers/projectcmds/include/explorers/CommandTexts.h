@@ -24,7 +24,9 @@ struct ConfirmDeleteTexts {
   std::string checkBox;
 };
 ConfirmDeleteTexts ConfirmDeleteTextsFor(DWORD type, const std::string& name);
-/// Settings\DeleteOnFileSystem ("true" or "yes", case ignored), the box's first state.
+/// Settings\DeleteOnFileSystem ("true" or "yes", case ignored), the box's first
+/// state; written ("true" or "false") when the user answers Yes.
 bool GetDeleteOnFileSystem();
+void SetDeleteOnFileSystem(bool deleteOnFileSystem);
 
 }  // namespace tellmar

@@ -1,4 +1,4 @@
-// The small questions on wxWidgets: Confirm Delete, Save before Publishing? and the extension warning.
+// The small questions on wxWidgets: Save before Publishing? and the extension warning.
 #pragma once
 
 #include <wx/dialog.h>
@@ -7,18 +7,6 @@
 #include "shell/ProjectItemDialogs.h"
 
 class wxCheckBox;
-
-/// "Confirm Delete": Yes (wxID_OK) or No (wxID_CANCEL); the model keeps the box.
-class CConfirmDeleteDialog : public wxDialog {
- public:
-  CConfirmDeleteDialog(wxWindow* parent, CConfirmDeleteDlg& model);
-  /// Runs the dialog and tells the model how it ended: IDOK or IDCANCEL.
-  int Run();
-
- private:
-  CConfirmDeleteDlg& model_;
-  wxCheckBox* check_ = nullptr;
-};
 
 /// "Save before Publishing?": Yes, No (also IDOK, the model's save choice
 /// cleared) or Cancel.
