@@ -176,9 +176,24 @@ def band(thumb_from, thumb_to, height=80):
 FONT = '<font name="Fixed" height="10" size="10"/>'
 
 
+def buttons():
+    """The phone's keys as the skin's button list (both skins share the face)."""
+    return '\n'.join(f'      <button x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}">{code}</button>'
+                     for x1, y1, x2, y2, code, _label, _shape in keys())
+
+
+def scroll_bar(top):
+    """The scroll strip beside the browser area, `top` pixels below the screen's top."""
+    return f'''    <scrollbararea>
+      <x>6</x><y>80</y><xoffset>122</xoffset><yoffset>{top}</yoffset>
+      <imagetop>{wbmp(6, band(1, 26))}</imagetop>
+      <imagemiddle>{wbmp(6, band(27, 52))}</imagemiddle>
+      <imagebottom>{wbmp(6, band(53, 78))}</imagebottom>
+      <imagenoscroll>{wbmp(6, band(-1, -1))}</imagenoscroll>
+    </scrollbararea>'''
+
+
 def skin():
-    buttons = '\n'.join(f'      <button x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}">{code}</button>'
-                        for x1, y1, x2, y2, code, _label, _shape in keys())
     return f'''<?xml version="1.0"?>
 <!-- Written by tools/make-simulator-skin.py: edit the script, not this file. -->
 <skin>
@@ -200,13 +215,7 @@ def skin():
       <fgcolor red="0" green="0" blue="0"/>
       <bgcolor red="255" green="255" blue="255"/>
     </browserarea>
-    <scrollbararea>
-      <x>6</x><y>80</y><xoffset>122</xoffset><yoffset>12</yoffset>
-      <imagetop>{wbmp(6, band(1, 26))}</imagetop>
-      <imagemiddle>{wbmp(6, band(27, 52))}</imagemiddle>
-      <imagebottom>{wbmp(6, band(53, 78))}</imagebottom>
-      <imagenoscroll>{wbmp(6, band(-1, -1))}</imagenoscroll>
-    </scrollbararea>
+{scroll_bar(12)}
     <softbuttons>
       {FONT}
       <fgcolor red="255" green="255" blue="255"/>
@@ -237,7 +246,7 @@ def skin():
     <imageover>{draw(FACE_OVER)}</imageover>
     <imagepressed>{draw(FACE_PRESSED)}</imagepressed>
     <buttons>
-{buttons}
+{buttons()}
     </buttons>
   </userinterface>
   <name>Openwave Simulator</name>
@@ -246,8 +255,6 @@ def skin():
 
 
 def nokia_skin():
-    buttons = '\n'.join(f'      <button x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}">{code}</button>'
-                        for x1, y1, x2, y2, code, _label, _shape in keys())
     return f'''<?xml version="1.0"?>
 <!-- Written by tools/make-simulator-skin.py: edit the script, not this file. -->
 <skin>
@@ -271,13 +278,7 @@ def nokia_skin():
     <browserarea>
       <x>122</x><y>80</y><xoffset>0</xoffset><yoffset>13</yoffset>
     </browserarea>
-    <scrollbararea>
-      <x>6</x><y>80</y><xoffset>122</xoffset><yoffset>13</yoffset>
-      <imagetop>{wbmp(6, band(1, 26))}</imagetop>
-      <imagemiddle>{wbmp(6, band(27, 52))}</imagemiddle>
-      <imagebottom>{wbmp(6, band(53, 78))}</imagebottom>
-      <imagenoscroll>{wbmp(6, band(-1, -1))}</imagenoscroll>
-    </scrollbararea>
+{scroll_bar(13)}
   </display>
   <parser>
     <supportbold>1</supportbold>
@@ -297,7 +298,7 @@ def nokia_skin():
     <imageover>{draw(FACE_OVER, SECOND_PALETTE)}</imageover>
     <imagepressed>{draw(FACE_PRESSED, SECOND_PALETTE)}</imagepressed>
     <buttons>
-{buttons}
+{buttons()}
     </buttons>
   </userinterface>
   <name>Nokia Simulator</name>
