@@ -5,6 +5,8 @@
 #include <cctype>
 #include <vector>
 
+#include "net/Url.h"
+
 namespace tellmar::simhost {
 namespace {
 
@@ -32,26 +34,10 @@ std::string Canonicalise(const std::string& path) {
   return out;
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
+// Only the path is decoded: a query or fragment stays as it is.
 std::string Unescape(const std::string& path) {
-  // Only the path is decoded: a query or fragment stays as it is.
   const std::size_t end = std::min({path.find('?'), path.find('#'), path.size()});
-  std::string out;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    if (path[i] == '%' && i + 2 < end && HexValue(path[i + 1]) >= 0 && HexValue(path[i + 2]) >= 0) {
-      out += static_cast<char>(HexValue(path[i + 1]) * 16 + HexValue(path[i + 2]));
-      i += 2;
-    } else {
-      out += path[i];
-    }
-  }
-  return out;
+  return tellmar::net::PercentDecode(std::string_view(path).substr(0, end)) + path.substr(end);
 }
 
 }  // namespace
