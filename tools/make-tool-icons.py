@@ -226,6 +226,22 @@ def eight_ball():
     return icon
 
 
+def default_tool():
+    """The picture of a tool whose own cannot be read: a grey block with a wrench."""
+    icon = Icon()
+    icon.fill(3, 3, 20, 20, SILVER)
+    icon.frame(3, 3, 20, 20, DARK)
+    icon.line(4, 4, 19, 4, WHITE)
+    icon.line(4, 4, 4, 19, WHITE)
+    for i in range(9):
+        icon.dot(8 + i, 15 - i, NAVY)
+        icon.dot(8 + i, 16 - i, NAVY)
+    icon.ring(16, 8, 3, NAVY)
+    icon.fill(17, 6, 18, 7, SILVER)
+    icon.disc(7.5, 16.5, 2, NAVY)
+    return icon
+
+
 ICONS = {
     "Tools/icons/link.png": link,
     "Tools/icons/softkey-back.png": back_key,
@@ -236,6 +252,7 @@ ICONS = {
     "Tools/icons/select.png": select_list,
     "Tools/icons/image.png": image,
     "Tools/icons/card.png": card,
+    "Images/tool-default.png": default_tool,
     # The module's picture 102, looked for beside the module rather than inside it.
     "MunderTools.res/102.png": eight_ball,
 }

@@ -2,6 +2,7 @@
 // commands, closing with the layout kept, the frame's keys winning over a focused editor's own, the simulator
 // bars and the dialogs the frame runs.
 #include <gtest/gtest.h>
+#include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
@@ -16,7 +17,10 @@
 #include "WxTestSupport.h"
 #include "com/ServerSetup.h"
 #include "explorers/wx/DeviceDialogs.h"
+#include "explorers/ToolRegistrySeed.h"
 #include "explorers/wx/PropertiesExplorerBar.h"
+#include "explorers/wx/ToolGridCtrl.h"
+#include "explorers/wx/ToolsExplorerBar.h"
 #include "htmledit/wx/HtmlEditCtrl.h"
 #include "model/services/ShellServices.h"
 #include "model/testing/FakePrompter.h"
@@ -176,6 +180,25 @@ TEST_F(MainFrameTest, TheMenusBarsAndEnablingFollowTheOpenProject) {
   EXPECT_EQ(frame_->GetMenuBar()->GetMenuCount(), 4u);
   EXPECT_EQ(frame_->GetTitle(), "Zorvek Tellmar");
   EXPECT_FALSE(app_->GetProject().IsOpen());
+}
+
+TEST_F(MainFrameTest, TheToolsExplorerShowsTheStarterToolsAndAClickWithoutAPageDoesNothing) {
+  // A new user's tools, as start-up seeds them, in a new frame.
+  frame_->Destroy();
+  Pump();
+  ASSERT_TRUE(SeedToolRegistry(std::string(TELLMAR_BINARY_DIR) + "/stage").ok());
+  Open();
+  auto* tools = dynamic_cast<CToolsExplorerBar*>(frame_->GetBar(ID_VIEW_TOOLS_EXPLORER));
+  ASSERT_NE(tools, nullptr);
+  EXPECT_EQ(tools->GetLabel(), "Tools Explorer");
+  EXPECT_GT(tools->GroupBox()->GetCount(), 1u);
+  ASSERT_FALSE(tools->ToolList()->Tools().empty());
+  std::string inserted;
+  frame_->Hooks().insertTool = [&inserted](const std::string& id) { inserted = id; };
+  EXPECT_FALSE(tools->OnToolClick(tools->ToolList()->Tools().front()));
+  EXPECT_TRUE(inserted.empty());
+  EXPECT_TRUE(prompter_.messages.empty());
+  tellmar::test::SaveScreenshot("main-frame-tools-explorer");
 }
 
 TEST_F(MainFrameTest, ClosingKeepsTheBarsLayoutForTheNextFrame) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "explorers/wx/PropertiesExplorerBar.h"
+#include "explorers/wx/ToolsExplorerBar.h"
 #include "model/project/ProjectExplorer.h"
 #include "model/services/ShellServices.h"
 #include "shell/FrameCommands.h"
@@ -156,6 +157,12 @@ BOOL CMainFrame::CreateBars() {
       properties->Sizes().Set(tellmar::ui::BarOrientation::Vertical, {230, 240});
       if (!properties->Create(this, style)) return FALSE;
       bar = properties;
+    } else if (explorer.id == ID_VIEW_TOOLS_EXPLORER) {
+      auto* tools = new CToolsExplorerBar();
+      tools->Sizes().Set(tellmar::ui::BarOrientation::Vertical, {230, 240});
+      tools->SetInsertionHooks(ToolHooks());
+      if (!tools->Create(this, style, explorer.id)) return FALSE;
+      bar = tools;
     } else {
       auto* placeholder = new CPlaceholderBar(true);
       placeholder->Sizes().Set(tellmar::ui::BarOrientation::Vertical, {230, 240});
@@ -175,6 +182,21 @@ BOOL CMainFrame::CreateBars() {
   tabs->EnableDocking(CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM);
   bars_[IDW_TAB_BAR] = tabs;
   return TRUE;
+}
+
+ToolInsertionHooks CMainFrame::ToolHooks() {
+  // Asked at each click or drag: the page windows fill the frame's hooks after the bar exists.
+  ToolInsertionHooks tools;
+  tools.releasePendingTools = [this] { app_.ReleasePendingTools(); };
+  tools.hasActiveDocument = [this] { return GetActiveDocument() != nullptr; };
+  tools.isDesignViewActive = [this] { return hooks_.designViewActive && hooks_.designViewActive(); };
+  tools.focusActiveView = [this] {
+    if (hooks_.focusDesignView) hooks_.focusDesignView();
+  };
+  tools.insertTool = [this](const std::string& toolId) {
+    if (hooks_.insertTool) hooks_.insertTool(toolId);
+  };
+  return tools;
 }
 
 void CMainFrame::CreateSimulators() {

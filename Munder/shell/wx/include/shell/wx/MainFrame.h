@@ -19,6 +19,7 @@ class CBaseControlBar;
 class CGettingStartedDlg;
 class COptionsSheet;
 class CSimulatorDock;
+struct ToolInsertionHooks;
 class CDockManager;
 class wxMenuBar;
 class wxToolBar;
@@ -43,6 +44,13 @@ struct FrameHooks {
   /// The active page window, its view and its document, in that order: the
   /// standard route's first targets.
   std::function<std::vector<shell::CCmdTarget*>()> activeRoute;
+  /// For the Tools Explorer: the active page's design view is its active view.
+  std::function<bool()> designViewActive;
+  /// For the Tools Explorer: the active page's design view takes the keyboard focus.
+  std::function<void()> focusDesignView;
+  /// A Tools Explorer click: the active page's design view takes the focus
+  /// and inserts the tool of that key (pending tool, then insertion).
+  std::function<void(const std::string&)> insertTool;
 };
 
 /// The modal dialogs the frame runs itself. Each starts as the real dialog;
@@ -152,6 +160,8 @@ class CMainFrame : public wxFrame,
   bool CreateDeviceNode(const std::string& templateName) override;
 
   BOOL CreateBars();
+  // What the Tools Explorer asks of the open pages, through the frame's hooks.
+  ToolInsertionHooks ToolHooks();
   void CreateSimulators();
   void RegisterCommands();
   void RegisterSimulatorCommands();
