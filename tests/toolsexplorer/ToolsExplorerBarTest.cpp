@@ -159,7 +159,7 @@ TEST_F(ToolsExplorerBarTest, GroupsInPositionOrderAndTheChosenGroupsToolsAsIcons
   // Registry changes show when the group is chosen again.
   Import("<key name=\"Groups\"><key name=\"Forms\">" + Member(kLink) + "</key></key>");
   bar_->FillToolList();
-  EXPECT_EQ(Labels(), (std::vector<std::string>{"Link", "Plain"})  // registry order);
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"Link", "Plain"}));  // registry order
 }
 
 TEST_F(ToolsExplorerBarTest, AClickInsertsTheToolAndADragCarriesItsTransferText) {
