@@ -10,6 +10,7 @@
 
 #include "RecentDocuments.h"
 #include "base/AppPaths.h"
+#include "explorers/ToolObjectFactory.h"
 #include "explorers/ToolRegistrySeed.h"
 #include "model/services/ShellLauncher.h"
 #include "model/services/ShellServices.h"
@@ -37,7 +38,8 @@ class TellmarWxApp : public wxApp, public IAppHost {
     (void)SeedToolRegistry(InstallFolder());
     app_ = std::make_unique<CTellmarApp>(*this);
     InstallShellServices(
-        {.application = app_.get(), .prompter = &prompter_, .htmlDialogs = &htmlDialogs_, .launcher = &launcher_});
+        {.application = app_.get(), .prompter = &prompter_, .htmlDialogs = &htmlDialogs_, .tools = &tools_,
+         .launcher = &launcher_});
     idle_ = std::make_unique<ui::CIdleDriver>([this](LONG count) { return app_->OnIdle(count); });
     if (app_->InitInstance(commandLine_)) return true;
     // A start-up that failed still lets go of what it took, as an exit does.
@@ -156,6 +158,8 @@ class TellmarWxApp : public wxApp, public IAppHost {
   std::unique_ptr<shell::CInstanceChannel> channel_;
   ui::CWxPrompter prompter_;
   CXdgOpenLauncher launcher_;
+  // The design view makes the tool of a Tools Explorer click or drag through it.
+  CToolObjectFactory tools_;
   // Tools' dialog pages come from the install folder and the open project.
   CWxHtmlDialogRunner htmlDialogs_{[this] {
     return std::vector<std::string>{InstallFolder(), app_ ? app_->GetProjectPath(true) : std::string()};
