@@ -8,9 +8,9 @@
 #include <wx/textctrl.h>
 #include <wx/tooltip.h>
 
-#include <cstdlib>
 #include <memory>
 
+#include "ScopedEnvironment.h"
 #include "TempDir.h"
 #include "WxTestSupport.h"
 #include "explorers/wx/ToolGridCtrl.h"
@@ -45,7 +45,7 @@ std::string Member(const std::string& key) { return "<key name=\"" + key + "\"/>
 class ToolsExplorerBarTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ::setenv("TELLMAR_CONFIG_DIR", config_.Str().c_str(), 1);
+    environment_.Set("TELLMAR_CONFIG_DIR", config_.Str());
     tellmar::RegistryReset();
     InstallShellServices({.prompter = &prompter_});
     // "Links" comes second in the registry (which lists keys by name) but asks for place 0; "Forms" has one tool
@@ -111,6 +111,7 @@ class ToolsExplorerBarTest : public ::testing::Test {
   }
 
   tellmar::testing::TempDir config_{"toolsbar"};
+  tellmar::testing::ScopedEnvironment environment_;
   FakePrompter prompter_;
   wxFrame* frame_ = nullptr;
   std::unique_ptr<CDockManager> dock_;
@@ -191,7 +192,7 @@ TEST_F(ToolsExplorerBarTest, AClickInsertsTheToolAndADragCarriesItsTransferText)
 }
 
 TEST_F(ToolsExplorerBarTest, AToolWithoutAPictureGetsTheDefaultOne) {
-  ::setenv("TELLMAR_INSTALL_DIR", TELLMAR_TEST_INSTALL_DIR, 1);
+  environment_.Set("TELLMAR_INSTALL_DIR", TELLMAR_TEST_INSTALL_DIR);
   CToolInfo plain;
   plain.m_strIconFile = "/nonexistent/tools.so, 3";
   const wxImage shown = LoadToolIcon(plain).ConvertToImage();
@@ -209,7 +210,6 @@ TEST_F(ToolsExplorerBarTest, AToolWithoutAPictureGetsTheDefaultOne) {
   CToolInfo big;
   big.m_strIconFile = std::string(TELLMAR_SOURCE_DIR) + "/data/Images/tree/0.png";
   EXPECT_EQ(LoadToolIcon(big).GetSize(), wxSize(24, 24));
-  ::unsetenv("TELLMAR_INSTALL_DIR");
 }
 
 }  // namespace
