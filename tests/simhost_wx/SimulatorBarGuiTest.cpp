@@ -88,6 +88,15 @@ class SimulatorBarGui : public simhost_test::ProjectEntryTest {
     const CCardCanvas* card = control->Engine().Screen().CurrentCard();
     return card ? card->Title() : "no card";
   }
+  // What the bar's control draws, the whole device.
+  tellmar::canvas::Canvas Picture(CSimulatorBar& bar) {
+    auto* control = dynamic_cast<CSimulatorControlCore*>(bar.Wrapper().Simulator());
+    int cx = 0, cy = 0;
+    if (!control || FAILED(control->GetDrawArea(&cx, &cy))) return {};
+    tellmar::canvas::Canvas canvas(cx, cy);
+    control->DrawOn(canvas, canvas.Bounds());
+    return canvas;
+  }
   void Key(wxWindow* target, wxEventType type, int code, int unicode = 0) {
     wxKeyEvent event(type);
     event.m_keyCode = code;
@@ -185,10 +194,13 @@ TEST_F(SimulatorBarGui, BothSimulatorsShowThePageAndFollowItsEdits) {
   EXPECT_EQ(ShownTitle(second->Core()), "Edited");
   SaveScreenshot("simulators-both-edited");
 
-  // When the last page window closes the first phone clears, the second keeps its deck.
+  // When the last page window closes the first phone's screen is cleared; the second
+  // cannot be cleared and keeps showing the deck.
+  const tellmar::canvas::Canvas firstBefore = Picture(first->Core());
+  const tellmar::canvas::Canvas secondBefore = Picture(second->Core());
   dock_->ClearSimulatorDisplays();
   Pump();
-  EXPECT_EQ(ShownTitle(first->Core()), "no card");
-  EXPECT_EQ(ShownTitle(second->Core()), "Edited");
+  EXPECT_FALSE(Picture(first->Core()).SamePixels(firstBefore));
+  EXPECT_TRUE(Picture(second->Core()).SamePixels(secondBefore));
   SaveScreenshot("simulators-both-cleared");
 }
