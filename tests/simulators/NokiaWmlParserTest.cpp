@@ -286,4 +286,21 @@ TEST(NokiaWmlParser, ParsedCardOnTheScreenWithTheLinkFocused) {
                                               simtest::FixturePath("goldens/nokia-parsed-link.png")));
 }
 
+TEST(NokiaWmlParser, FocusedNowrapLinkInEachLookOnTheScreen) {
+  // Highlight mode 1 with the marker, 2 with the bar and 4 over the text, each on the
+  // link's second row, as RIGHT shows it.
+  for (const int mode : {1, 2, 4}) {
+    NokiaParse f(SkinInHighlightMode(mode));
+    ASSERT_EQ(f.Parse(Deck("<card title='Rows'><p>Top</p><p mode='nowrap'><a href='n.wml' title='Read' "
+                           "accesskey='3'>a link that runs on and on</a></p><p>after</p></card>")),
+              S_OK);
+    ASSERT_EQ(f.screen.ShowCard(f.deck.Card(0)), S_OK);
+    ASSERT_EQ(f.screen.FocusNext(), S_OK);
+    ASSERT_EQ(f.screen.NextOption(), S_OK) << mode;
+    f.screen.Paint();
+    EXPECT_TRUE(tellmar::testing::MatchesGolden(
+        *f.screen.Surface(), simtest::FixturePath("goldens/nokia-nowrap-mode" + std::to_string(mode) + ".png")));
+  }
+}
+
 }  // namespace
