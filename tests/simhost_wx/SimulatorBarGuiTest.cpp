@@ -88,6 +88,16 @@ class SimulatorBarGui : public simhost_test::ProjectEntryTest {
     const CCardCanvas* card = control->Engine().Screen().CurrentCard();
     return card ? card->Title() : "no card";
   }
+  // An accepted edit of the page: its card's title becomes "Edited"; the frame then
+  // updates its simulators.
+  void RetitleThePage() {
+    std::string text;
+    ASSERT_TRUE(document_->GetMarkup(text));
+    text.replace(text.find("title=\"Sample\""), 14, "title=\"Edited\"");
+    ASSERT_TRUE(document_->SetMarkup(text, nullptr, kMarkupEdit, TRUE));
+    dock_->UpdateSimulators(document_.get());
+    Pump();
+  }
   // What the bar's control draws, the whole device.
   tellmar::canvas::Canvas Picture(CSimulatorBar& bar) {
     auto* control = dynamic_cast<CSimulatorControlCore*>(bar.Wrapper().Simulator());
@@ -126,12 +136,7 @@ TEST_F(SimulatorBarGui, ShowsThePageFollowsAnEditAndSwitchesToTheScreenOnly) {
   SaveScreenshot("simulator-bar-page");
 
   // The page is edited: the accepted edit reaches the phone.
-  std::string text;
-  ASSERT_TRUE(document_->GetMarkup(text));
-  text.replace(text.find("title=\"Sample\""), 14, "title=\"Edited\"");
-  ASSERT_TRUE(document_->SetMarkup(text, nullptr, kMarkupEdit, TRUE));
-  dock_->UpdateSimulators(document_.get());
-  Pump();
+  RetitleThePage();
   EXPECT_EQ(ShownTitle(bar), "Edited");
   SaveScreenshot("simulator-bar-edited");
 
@@ -184,12 +189,7 @@ TEST_F(SimulatorBarGui, BothSimulatorsShowThePageAndFollowItsEdits) {
   SaveScreenshot("simulators-both-page");
 
   // One accepted edit of the page reaches both phones.
-  std::string text;
-  ASSERT_TRUE(document_->GetMarkup(text));
-  text.replace(text.find("title=\"Sample\""), 14, "title=\"Edited\"");
-  ASSERT_TRUE(document_->SetMarkup(text, nullptr, kMarkupEdit, TRUE));
-  dock_->UpdateSimulators(document_.get());
-  Pump();
+  RetitleThePage();
   EXPECT_EQ(ShownTitle(first->Core()), "Edited");
   EXPECT_EQ(ShownTitle(second->Core()), "Edited");
   SaveScreenshot("simulators-both-edited");
