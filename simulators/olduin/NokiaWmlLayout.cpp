@@ -299,8 +299,9 @@ void CNokiaWMLParser::ComposeCard(CNokiaCardCanvas& card) const {
       highlight.BitBlt(rowX, highlightY, rowWidth, line.height, layout, 0, source, tellmar::canvas::SRCCOPY);
       if (mode == kHighlightMarker && line.indent > 0) {
         // The focused look differs by the marker in the prefix's cell: ">" first, "}" further on.
-        highlight.BitBlt(rowX, highlightY, kMarkerWidth, std::min(line.height, kMarkerHeight), markers_[row == 0 ? 0 : 1],
-                         0, 0, tellmar::canvas::SRCCOPY);
+        const Canvas& marker = markers_[row == 0 ? 0 : 1];
+        highlight.BitBlt(rowX, highlightY, kMarkerWidth, std::min(line.height, kMarkerHeight), marker, 0, 0,
+                         tellmar::canvas::SRCCOPY);
       } else if (mode == kHighlightBar || mode == kHighlightInverse) {
         // The line's colours swap: across the whole width as a bar, or over its text only.
         const tellmar::canvas::Color previous = highlight.SelectBrush(display.foreground ^ display.background);

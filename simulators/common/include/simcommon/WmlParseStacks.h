@@ -1,4 +1,4 @@
-// What both WML parsers keep while reading a deck: the deck they fill, the parse, alignment and style stacks, the layout position.
+// What both WML parsers keep while reading a deck: its stacks (parse, alignment, style) and the layout position.
 #pragma once
 
 #include <vector>
