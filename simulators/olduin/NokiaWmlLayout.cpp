@@ -122,6 +122,12 @@ HRESULT CNokiaWMLParser::ContinueLine() {
   // The rest of the paragraph is left-aligned.
   line->alignment = CCardElement::kLeft;
   if (!alignments_.empty()) alignments_.back() = CCardElement::kLeft;
+  if (!line->select && line->indent == 0 && settings_.highlightMode == kHighlightMarker) {
+    // The first row takes the marker cell it kept room for.
+    OpenPrefixCell(kMarkerWidth, std::max({line->height, kMarkerHeight, 1}));
+    line->indent = kMarkerWidth;
+    line->height = std::max(line->height, kMarkerHeight);
+  }
   CloseRow(*line);
   if (!line->select) {
     line->select = 1;
@@ -169,7 +175,6 @@ void CNokiaWMLParser::DrawPiece(std::string_view narrow) {
 HRESULT CNokiaWMLParser::LayOutText(std::string_view text, bool prefix, int accessKey) {
   if (!Current()) return S_OK;
   if (prefix) DrawPrefix(accessKey);
-  const int width = canvas_->PageWidth();
   std::size_t at = 0;
   while (at < text.size()) {
     // A word with the blanks that follow it.
@@ -179,6 +184,7 @@ HRESULT CNokiaWMLParser::LayOutText(std::string_view text, bool prefix, int acce
     std::string_view word = text.substr(at, end - at);
     at = end;
     while (!word.empty()) {
+      const int width = RowWidth();
       if (lineStart_) word.remove_prefix(std::min(word.find_first_not_of(' '), word.size()));
       if (word.empty()) break;
       if (drawX_ + PieceWidth(word) <= width) {
@@ -203,6 +209,30 @@ HRESULT CNokiaWMLParser::LayOutText(std::string_view text, bool prefix, int acce
   return S_OK;
 }
 
+void CNokiaWMLParser::OpenPrefixCell(int width, int rows) {
+  Canvas& layout = canvas_->LayoutBitmap();
+  canvas_->GrowLayoutBitmap(y_ + rows);
+  if (drawX_ > 0) {
+    // What the row already shows moves right to make room.
+    Canvas moved(drawX_, rows);
+    moved.BitBlt(0, 0, drawX_, rows, layout, 0, y_, tellmar::canvas::SRCCOPY);
+    layout.BitBlt(width, y_, drawX_, rows, moved, 0, 0, tellmar::canvas::SRCCOPY);
+  }
+  layout.FillRect(tellmar::canvas::Rect::FromSize(0, y_, width, rows), screen_->Display().background);
+  drawX_ += width;
+}
+
+int CNokiaWMLParser::RowWidth() const {
+  const CCardElement* line = Current();
+  // A nowrap line without a prefix keeps room for the marker cell that its
+  // further rows would need in highlight mode 1.
+  if (line && line->wrapMode == CCardElement::kNoWrap && line->indent == 0 &&
+      settings_.highlightMode == kHighlightMarker) {
+    return std::max(canvas_->PageWidth() - kMarkerWidth, 1);
+  }
+  return canvas_->PageWidth();
+}
+
 void CNokiaWMLParser::DrawPrefix(int accessKey) {
   CCardElement& line = *Current();
   const bool marker = settings_.highlightMode == 1;
@@ -215,18 +245,8 @@ void CNokiaWMLParser::DrawPrefix(int accessKey) {
   const int prefixWidth = markerWidth + PieceWidth(digits);
   if (prefixWidth > 0) {
     Canvas& layout = canvas_->LayoutBitmap();
-    const int rows = std::max({line.height, marker ? kMarkerHeight : 0, 1});
-    canvas_->GrowLayoutBitmap(y_ + rows);
-    const tellmar::canvas::Color background = screen_->Display().background;
-    if (drawX_ > 0) {
-      // What the line already shows moves right to make room.
-      Canvas moved(drawX_, rows);
-      moved.BitBlt(0, 0, drawX_, rows, layout, 0, y_, tellmar::canvas::SRCCOPY);
-      layout.BitBlt(prefixWidth, y_, drawX_, rows, moved, 0, 0, tellmar::canvas::SRCCOPY);
-    }
-    layout.FillRect(tellmar::canvas::Rect::FromSize(0, y_, prefixWidth, rows), background);
+    OpenPrefixCell(prefixWidth, std::max({line.height, marker ? kMarkerHeight : 0, 1}));
     if (!digits.empty()) layout.TextOut(markerWidth, y_, digits);
-    drawX_ += prefixWidth;
     line.indent = markerWidth;
     line.height = std::max(line.height, marker ? kMarkerHeight : layout.GetTextExtent(digits).cy);
   }

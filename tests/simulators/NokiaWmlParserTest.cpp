@@ -149,6 +149,28 @@ std::string SkinInHighlightMode(int mode) {
   return skin;
 }
 
+// How the focused look of a line's first row differs from its normal look.
+struct LookDifference {
+  int differing = 0;  // pixels
+  int inverted = 0;   // of those, pixels whose colour is the normal one inverted
+  int widest = -1;    // the rightmost column that differs
+};
+
+LookDifference FocusedAgainstNormal(const CCardCanvas& card, const CCardElement& line) {
+  LookDifference d;
+  for (int y = 0; y < line.height; ++y) {
+    for (int x = 0; x < card.PageWidth(); ++x) {
+      const auto normal = card.ComposedBitmap().GetPixel(x, line.composedTop + y) & 0xFFFFFF;
+      const auto focused = card.HighlightBitmap().GetPixel(x, line.highlightTop + y) & 0xFFFFFF;
+      if (normal == focused) continue;
+      ++d.differing;
+      if (focused == (normal ^ 0xFFFFFF)) ++d.inverted;
+      d.widest = std::max(d.widest, x);
+    }
+  }
+  return d;
+}
+
 TEST(NokiaWmlParser, FocusedLookOfEachHighlightMode) {
   // Which pixels of a focused link's row differ from its normal look, and how.
   enum Look { kMarkerOnly, kWholeRowInverted, kTextInverted, kSame };
@@ -162,17 +184,7 @@ TEST(NokiaWmlParser, FocusedLookOfEachHighlightMode) {
     const CCardCanvas& card = *f.deck.Card(0);
     const CCardElement& link = *card.Element(1);
     ASSERT_EQ(link.selectable, 1) << m.mode;
-    int differing = 0, inverted = 0, widest = -1;
-    for (int y = 0; y < link.height; ++y) {
-      for (int x = 0; x < card.PageWidth(); ++x) {
-        const auto normal = card.ComposedBitmap().GetPixel(x, link.composedTop + y) & 0xFFFFFF;
-        const auto focused = card.HighlightBitmap().GetPixel(x, link.highlightTop + y) & 0xFFFFFF;
-        if (normal == focused) continue;
-        ++differing;
-        if (focused == (normal ^ 0xFFFFFF)) ++inverted;
-        widest = std::max(widest, x);
-      }
-    }
+    const auto [differing, inverted, widest] = FocusedAgainstNormal(card, link);
     switch (m.look) {
       case kMarkerOnly:
         EXPECT_GT(differing, 0);
@@ -202,6 +214,11 @@ TEST(NokiaWmlParser, NowrapParagraphsKeepOneLineWithContinuationRows) {
   EXPECT_EQ(line.rowCount, 3);
   EXPECT_EQ(line.alignment, CCardElement::kLeft);
   EXPECT_EQ(card.Element(1)->composedTop, line.height);  // one row in the normal look
+  // Its first row made room for the marker cell, which shows ">" while focused.
+  EXPECT_EQ(line.indent, CNokiaWMLParser::kMarkerWidth);
+  const LookDifference first = FocusedAgainstNormal(card, line);
+  EXPECT_GT(first.differing, 0);
+  EXPECT_LT(first.widest, CNokiaWMLParser::kMarkerWidth);
   ASSERT_GE(card.HighlightBitmap().Height(), 3 * line.height);
   // Each row of the focused look holds its own words: the rows differ and none is blank.
   const auto row = [&](int r) {

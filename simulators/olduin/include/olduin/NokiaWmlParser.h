@@ -133,6 +133,11 @@ class CNokiaWMLParser final : public tellmar::sim::WmlContentHandler<INokiaWMLPa
   /// draws the line's prefix for `accessKey`.
   HRESULT LayOutText(std::string_view text, bool prefix, int accessKey);
   void DrawPrefix(int accessKey);
+  /// Moves what the current row shows `width` pixels right and clears the
+  /// cell it leaves, `rows` high.
+  void OpenPrefixCell(int width, int rows);
+  /// The width the current row may fill.
+  int RowWidth() const;
   /// Draws a piece of text at the drawing x of the current line.
   void DrawPiece(std::string_view narrow);
   int PieceWidth(std::string_view narrow) const;
