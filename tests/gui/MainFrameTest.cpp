@@ -16,7 +16,11 @@
 #include "WxTestSupport.h"
 #include "com/ServerSetup.h"
 #include "explorers/wx/DeviceDialogs.h"
+#include "explorers/wx/FilePropertiesSheet.h"
 #include "explorers/wx/PropertiesExplorerBar.h"
+#include "explorers/wx/ProjectTreeCtrl.h"
+#include "model/project/ProjectEntryTypes.h"
+#include "model/project/ProjectItem.h"
 #include "htmledit/wx/HtmlEditCtrl.h"
 #include "model/services/ShellServices.h"
 #include "model/testing/FakePrompter.h"
@@ -27,6 +31,7 @@
 #include "shell/TellmarApp.h"
 #include "shell/wx/FrameMenus.h"
 #include "shell/wx/MainFrame.h"
+#include "shell/wx/MainProjectExplorer.h"
 #include "shell/wx/NewsDialog.h"
 #include "simhost/wx/SimulatorDock.h"
 #include "ui/BarLayout.h"
@@ -333,6 +338,128 @@ TEST_F(MainFrameTest, OptionsRunsTheSheetAndKeepsOnlyAnAcceptedChange) {
     app_->LoadSettings();
     EXPECT_EQ(app_->GetOptions().AutoProjectReopen != before, accept) << accept;
   }
+}
+
+// The first item below `parent` (depth first) whose project item has all of `type`'s bits.
+wxTreeItemId FindByType(CProjectTreeCtrl& tree, const wxTreeItemId& parent, DWORD type) {
+  wxTreeItemIdValue cookie;
+  for (wxTreeItemId child = tree.GetFirstChild(parent, cookie); child.IsOk(); child = tree.GetNextChild(parent, cookie)) {
+    const CProjectItem* item = tree.Tree().GetItemData(CBaseTreeCtrl::Handle(child));
+    if (item != nullptr && (item->GetType() & type) == type) return child;
+    if (wxTreeItemId below = FindByType(tree, child, type); below.IsOk()) return below;
+  }
+  return {};
+}
+
+TEST_F(MainFrameTest, TheProjectExplorerShowsTheProjectAndOpensItsPages) {
+  std::vector<std::string> opened;
+  frame_->Hooks().openPage = [&](const std::string& path) -> CMunderDoc* {
+    opened.push_back(path);
+    return nullptr;
+  };
+  CMainProjectExplorer* explorer = frame_->GetProjectExplorerBar();
+  ASSERT_NE(explorer, nullptr);
+  EXPECT_EQ(frame_->GetBar(ID_VIEW_PROJECT_EXPLORER), explorer);
+  EXPECT_EQ(frame_->GetProjectTree(), nullptr);
+  EXPECT_FALSE(explorer->IsCommandEnabled(ID_PUBLISH));
+
+  ASSERT_TRUE(frame_->OpenProjectFile(CopyOfSample()));
+  Pump();
+  CProjectTreeCtrl* tree = explorer->GetProjectTree();
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(frame_->GetProjectTree(), explorer);
+  const wxTreeItemId root = CBaseTreeCtrl::Id(tree->Tree().GetRootItem());
+  EXPECT_EQ(tree->GetItemText(root), "Sample");
+  EXPECT_TRUE(tree->IsExpanded(root));
+  EXPECT_EQ(tree->GetChildrenCount(root, false), 4u);  // the four device nodes
+  EXPECT_TRUE(MenuItemEnabled(ID_PUBLISH));
+  EXPECT_TRUE(explorer->HasPublishableDeviceNodes());
+  EXPECT_NE(explorer->GetAllDevicesNode(), nullptr);
+
+  // A page of a device node: the commands of a file, the node's name for a find.
+  const wxTreeItemId page = FindByType(*tree, root, kTypePageEntry);
+  ASSERT_TRUE(page.IsOk());
+  tree->EnsureVisible(page);
+  tree->SelectItem(page);
+  tree->SetFocus();
+  Pump();
+  EXPECT_TRUE(frame_->IsCommandEnabled(tellmar::explorer_cmd::kOpen));
+  EXPECT_TRUE(frame_->IsCommandEnabled(ID_EDIT_COPY));
+  EXPECT_FALSE(frame_->IsCommandEnabled(ID_EDIT_CUT));
+  EXPECT_FALSE(frame_->IsCommandEnabled(tellmar::explorer_cmd::kNewFolder));
+  EXPECT_FALSE(explorer->GetSelectedDeviceNodeName(false).empty());
+  tellmar::test::SaveScreenshot("project-explorer-sample");
+
+  const CProjectItem* item = tree->Tree().GetItemData(CBaseTreeCtrl::Handle(page));
+  EXPECT_TRUE(frame_->ExecuteCommand(tellmar::explorer_cmd::kOpen));
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], item->GetFullPath());
+  EXPECT_EQ(frame_->GetProjectTree()->FindItem(item->GetFullPath()), item);
+
+  // Find in Project searches the pages' files.
+  CSearchRequest request;
+  request.flags = SEARCH_PROJECT;
+  request.findText = "<card";
+  std::vector<std::unique_ptr<CFindResult>> results;
+  EXPECT_TRUE(explorer->FindInProject(results, request));
+  EXPECT_FALSE(results.empty());
+
+  // The root's context menu; none without a project.
+  const wxRect rootRect = [&] {
+    wxRect rect;
+    tree->GetBoundingRect(root, rect, true);
+    return rect;
+  }();
+  const std::vector<tellmar::MenuLine> lines = explorer->ContextMenu(rootRect.GetPosition() + wxPoint(2, 2), false);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_STREQ(lines.front().text, "New Device Node...");
+  EXPECT_EQ(tree->GetSelection(), root);
+
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_CLOSE_PROJECT));
+  EXPECT_EQ(explorer->GetProjectTree(), nullptr);
+  EXPECT_TRUE(explorer->ContextMenu(wxPoint(5, 5), false).empty());
+}
+
+TEST_F(MainFrameTest, TheProjectPropertiesSheetChecksItsFieldsAndStoresOnOk) {
+  ASSERT_TRUE(frame_->OpenProjectFile(CopyOfSample()));
+  Pump();
+  // An empty name keeps the sheet open with the name restored; a folder target needs a path.
+  tellmar::test::WhenModal([&] {
+    CFilePropertiesSheet* sheet = nullptr;
+    for (wxWindow* w : wxTopLevelWindows) {
+      if (auto* d = dynamic_cast<CFilePropertiesSheet*>(w); d && d->IsModal()) sheet = d;
+    }
+    ASSERT_NE(sheet, nullptr);
+    auto* name = dynamic_cast<wxTextCtrl*>(sheet->FindWindow(CProjectGeneralProperties::kNameId));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->GetValue(), "Sample");
+    EXPECT_FALSE(sheet->FindWindow(CProjectPublishingProperties::kDefaultsId)->IsShown());
+    tellmar::test::SaveScreenshot("project-properties-general");
+    name->SetValue("");
+    tellmar::test::Click(sheet, wxID_OK);
+    EXPECT_TRUE(sheet->IsModal());
+    EXPECT_EQ(name->GetValue(), "Sample");
+    ASSERT_FALSE(prompter_.messages.empty());
+    EXPECT_EQ(prompter_.messages.back().text, "You must supply a project name!");
+    name->SetValue("Shop");
+    tellmar::test::Click(sheet, wxID_OK);  // the sample publishes to a folder it has not named
+    EXPECT_EQ(prompter_.messages.back().text, "You must supply a local/network path!");
+    tellmar::test::SaveScreenshot("project-properties-publishing");
+    auto* path = dynamic_cast<wxTextCtrl*>(sheet->FindWindow(CProjectPublishingProperties::kPathId));
+    path->SetValue("/tmp/site");
+    tellmar::test::Click(sheet, wxID_OK);
+    if (sheet->IsModal()) {
+      ADD_FAILURE() << "OK left the sheet open";
+      sheet->EndModal(wxID_CANCEL);
+    }
+  });
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_PROJECT_PROPERTIES));
+  Pump();
+  EXPECT_EQ(app_->GetProject().GetProjectName(), "Shop");
+  EXPECT_EQ(app_->GetProject().GetPublishingInfo().pathPublishDir, "/tmp/site");
+  EXPECT_FALSE(app_->GetProject().GetPublishingInfo().useProjectPublishingInfo);
+  CProjectTreeCtrl* tree = frame_->GetProjectExplorerBar()->GetProjectTree();
+  EXPECT_EQ(tree->GetItemText(CBaseTreeCtrl::Id(tree->Tree().GetRootItem())), "Shop");
 }
 
 TEST_F(MainFrameTest, NewProjectRunsItsDialogAndMakesTheChosenDeviceNodes) {

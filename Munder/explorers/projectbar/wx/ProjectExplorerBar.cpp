@@ -43,6 +43,8 @@ void CProjectExplorerBar::ShowProject(CProjectDocument& project, IProjectSetting
                                       const std::string& projectName, const std::string& projectFolder) {
   CloseProject();
   settings_ = &settings;
+  project_ = &project;
+  project.SetItemFactory(&factory_);
   tree_ = new CProjectTreeCtrl(this, kProjectTreeId, project, CatalogueRenameHooks(&settings));
   tree_->onOpen = [this](TreeItem) { OpenSelected(); };
   tree_->Bind(wxEVT_TREE_ITEM_MENU, &CProjectExplorerBar::OnTreeMenu, this);
@@ -65,6 +67,8 @@ void CProjectExplorerBar::ShowProject(CProjectDocument& project, IProjectSetting
 void CProjectExplorerBar::CloseProject() {
   projectShown_ = false;
   settings_ = nullptr;
+  if (project_ != nullptr) project_->SetItemFactory(nullptr);
+  project_ = nullptr;
   if (tree_ != nullptr) {
     GetSizer()->Detach(tree_);
     tree_->Destroy();  // destroys the project items with their tree items
@@ -104,6 +108,8 @@ bool CProjectExplorerBar::IsCommandEnabled(UINT id) {
 BOOL CProjectExplorerBar::RunCommand(UINT id) {
   if (!IsCommandEnabled(id) || dialogs_ == nullptr) return FALSE;
   using namespace explorer_cmd;
+  // Publishing lends the project a factory of its own for a while.
+  project_->SetItemFactory(&factory_);
   CommandContext context = Context();
   switch (id) {
     case kAddFiles:

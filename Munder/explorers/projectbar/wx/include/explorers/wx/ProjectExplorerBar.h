@@ -8,6 +8,7 @@
 #include "explorers/ExplorerCommands.h"
 #include "explorers/ProjectCommands.h"
 #include "model/project/ProjectExplorer.h"
+#include "model/project/ProjectItemFactory.h"
 #include "model/project/ProjectTree.h"
 #include "ui/wx/BaseControlBar.h"
 
@@ -110,6 +111,8 @@ class CProjectExplorerBar : public CBaseControlBar, public IProjectExplorer, pub
   ProjectExplorerHooks hooks_;
   CProjectTreeCtrl* tree_ = nullptr;
   IProjectSettings* settings_ = nullptr;
+  CProjectDocument* project_ = nullptr;
+  CProjectItemFactory factory_;
   bool projectShown_ = false;
   bool saving_ = false;
   CProjectItem* opening_ = nullptr;
