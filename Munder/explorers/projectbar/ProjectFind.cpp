@@ -72,15 +72,16 @@ std::string Context(std::string_view text, size_t lineStart, size_t lineEnd, siz
 std::vector<TextHit> FindInText(std::string_view text, std::string_view what, DWORD flags) {
   std::vector<TextHit> hits;
   if (text.empty() || what.empty()) return hits;
-  std::string lowered;
+  // Kept between calls: a project search lowers one page after another.
+  thread_local std::string lowered;
   std::string loweredWhat;
   std::string_view haystack = text;
   std::string_view needle = what;
   if ((flags & SEARCH_MATCH_CASE) == 0) {
     lowered.resize(text.size());
-    for (size_t i = 0; i < text.size(); ++i) lowered[i] = Lower(text[i]);
+    std::transform(text.begin(), text.end(), lowered.begin(), Lower);
     loweredWhat.resize(what.size());
-    for (size_t i = 0; i < what.size(); ++i) loweredWhat[i] = Lower(what[i]);
+    std::transform(what.begin(), what.end(), loweredWhat.begin(), Lower);
     haystack = lowered;
     needle = loweredWhat;
   }
@@ -112,8 +113,15 @@ bool ReadPageTextForSearch(CProjectItem& page, DWORD flags, std::string& text) {
     if ((flags & SEARCH_MARKUP) != 0) return document->GetMarkup(text) != FALSE;
     return SUCCEEDED(document->GetXmlDocument().GetXml(text));
   }
-  std::string bytes;
-  if (ReadFileBytes(page.GetFullPath(), bytes) != 0) return false;
+  if (ReadFileBytes(page.GetFullPath(), text) != 0) return false;
+  // Printable ASCII with line feeds reads the same in every encoding the page
+  // document takes (a byte order mark, a NUL, a carriage return or a shift
+  // sequence would not pass): no decoding needed.
+  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+    return (c >= 0x20 && c < 0x7F) || c == '\n' || c == '\t';
+  });
+  if (plain) return true;
+  const std::string bytes = std::move(text);
   PageTextFormat format;
   return DecodePageText(bytes, text, format) == 0;
 }
@@ -139,13 +147,16 @@ BOOL FindInProjectTree(const IItemTree& tree, TreeItem start, const CSearchReque
         if (page == nullptr || (page->GetType() & kTypePage) == 0) return true;
         text.clear();
         if (!textOf(*page, request.flags, text) || text.empty()) return true;
-        for (TextHit& hit : FindInText(text, request.findText, request.flags)) {
+        std::vector<TextHit> hits = FindInText(text, request.findText, request.flags);
+        if (hits.empty()) return true;
+        const std::string projectPath = page->GetProjectRelativePath();
+        for (TextHit& hit : hits) {
           auto result = std::make_unique<CFindResult>();
           result->start = hit.start;
           result->end = hit.end;
           result->context = std::move(hit.context);
           result->item = page;
-          result->projectPath = page->GetProjectRelativePath();
+          result->projectPath = projectPath;
           result->fullPath = page->GetFullPath();
           result->flags = request.flags;
           results.push_back(std::move(result));

@@ -124,7 +124,7 @@ CProjectPublishingProperties::CProjectPublishingProperties(wxWindow* parent, tel
   targets_[2] = new wxRadioButton(this, kFolderId, "Local / Network Path:");
   path_ = new wxTextCtrl(this, kPathId);
   path_->AutoCompleteDirectories();
-  browse_ = new wxButton(this, kBrowseId, "...", wxDefaultPosition, wxSize(30, -1));
+  browse_ = new wxButton(this, kBrowseId, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
   auto* pathRow = new wxBoxSizer(wxHORIZONTAL);
   pathRow->Add(targets_[2], 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
   pathRow->Add(path_, 1, wxRIGHT, 5);
