@@ -20,7 +20,9 @@
 #include "explorers/wx/PropertiesExplorerBar.h"
 #include "explorers/wx/ProjectTreeCtrl.h"
 #include "model/project/ProjectEntryTypes.h"
+#include "model/project/ProjectFolderItem.h"
 #include "model/project/ProjectItem.h"
+#include "model/project/PublishingInfo.h"
 #include "htmledit/wx/HtmlEditCtrl.h"
 #include "model/services/ShellServices.h"
 #include "model/testing/FakePrompter.h"
@@ -418,6 +420,64 @@ TEST_F(MainFrameTest, TheProjectExplorerShowsTheProjectAndOpensItsPages) {
   EXPECT_TRUE(frame_->ExecuteCommand(ID_CLOSE_PROJECT));
   EXPECT_EQ(explorer->GetProjectTree(), nullptr);
   EXPECT_TRUE(explorer->ContextMenu(wxPoint(5, 5), false).empty());
+}
+
+TEST_F(MainFrameTest, PublishingAndDeviceNodePropertiesGoThroughTheExplorer) {
+  ASSERT_TRUE(frame_->OpenProjectFile(CopyOfSample()));
+  Pump();
+  CMainProjectExplorer* explorer = frame_->GetProjectExplorerBar();
+  struct Run {
+    bool selection, shift;
+  };
+  std::vector<Run> runs;
+  std::vector<bool> prepared;
+  explorer->GetHooks().runPublish = [&](IProjectTree* tree, bool selection, bool shift) {
+    EXPECT_EQ(tree, explorer);
+    runs.push_back({selection, shift});
+  };
+  bool cancel = false;
+  explorer->GetHooks().prepareToPublish = [&](bool shift) {
+    prepared.push_back(shift);
+    return !cancel;
+  };
+  prompter_.shiftDown = true;
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_PUBLISH));
+  prompter_.shiftDown = false;
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_PUBLISH_SELECTION));
+  cancel = true;  // the save question cancelled: nothing is published
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_PUBLISH));
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_TRUE(!runs[0].selection && runs[0].shift);
+  EXPECT_TRUE(runs[1].selection && !runs[1].shift);
+  EXPECT_EQ(prepared, (std::vector<bool>{true, false, false}));
+
+  // A device node's properties edit its own record, written back on OK only.
+  CProjectTreeCtrl* tree = explorer->GetProjectTree();
+  const tellmar::TreeItem root = tree->Tree().GetRootItem();
+  tellmar::TreeItem node = 0;
+  for (tellmar::TreeItem child = tree->Tree().GetChildItem(root); child; child = tree->Tree().GetNextSiblingItem(child)) {
+    const CProjectItem* item = tree->Tree().GetItemData(child);
+    if ((item->GetType() & kTypeAllDevices) == 0) node = child;
+  }
+  ASSERT_NE(node, 0u);
+  tree->Tree().SelectItem(node);
+  bool accept = false;
+  int calls = 0;
+  explorer->GetHooks().properties = [&](IProjectSettings&, int startPage, CPublishingInfo* record) {
+    ++calls;
+    EXPECT_EQ(startPage, 1);
+    EXPECT_NE(record, nullptr);
+    if (record) record->pathPublishDir = "/srv/node";
+    return accept;
+  };
+  auto* deviceNode = static_cast<CDeviceNodeItem*>(tree->Tree().GetItemData(node));
+  tree->SetFocus();
+  EXPECT_TRUE(explorer->RunCommand(tellmar::explorer_cmd::kProperties));
+  EXPECT_NE(deviceNode->GetPublishingInfo().pathPublishDir, "/srv/node");
+  accept = true;
+  EXPECT_TRUE(explorer->RunCommand(tellmar::explorer_cmd::kProperties));
+  EXPECT_EQ(deviceNode->GetPublishingInfo().pathPublishDir, "/srv/node");
+  EXPECT_EQ(calls, 2);
 }
 
 TEST_F(MainFrameTest, TheProjectPropertiesSheetChecksItsFieldsAndStoresOnOk) {
