@@ -405,6 +405,13 @@ TEST_F(MainFrameTest, TheProjectExplorerShowsTheProjectAndOpensItsPages) {
   std::vector<std::unique_ptr<CFindResult>> results;
   EXPECT_TRUE(explorer->FindInProject(results, request));
   EXPECT_FALSE(results.empty());
+  // Within the selection's device node only.
+  const std::string nodeFolder = item->GetOwner()->GetFullPath() + "/";
+  std::vector<std::unique_ptr<CFindResult>> inNode;
+  request.flags = SEARCH_DEVICE_NODE;
+  EXPECT_TRUE(explorer->FindInProject(inNode, request));
+  EXPECT_LT(inNode.size(), results.size());
+  for (const auto& hit : inNode) EXPECT_EQ(hit->fullPath.rfind(nodeFolder, 0), 0u) << hit->fullPath;
 
   // The root's context menu; none without a project.
   const wxRect rootRect = [&] {
