@@ -177,6 +177,11 @@ std::optional<std::string> PlaceMarkersLike(std::string_view marked, std::string
       previousEnd = token.end;
       continue;
     }
+    if (token.kind == Token::Kind::Empty) {
+      // "<br/>" reads as "<br></br>".
+      shape.push_back({Token::Kind::Start, token.begin, token.end, token.name});
+      token.kind = Token::Kind::End;
+    }
     shape.push_back(token);
     previousEnd = token.end;
   }
@@ -200,11 +205,14 @@ std::optional<std::string> PlaceMarkersLike(std::string_view marked, std::string
   };
   place(0);
   for (Token token = target.Next(); token.kind != Token::Kind::Done; token = target.Next()) {
-    if (token.kind == Token::Kind::Bad || token.kind == Token::Kind::Marker || count >= shape.size()) return std::nullopt;
-    const Token& expected = shape[count];
-    if (token.kind != expected.kind || token.name != expected.name) return std::nullopt;
-    ++count;
-    place(token.end);
+    if (token.kind == Token::Kind::Bad || token.kind == Token::Kind::Marker) return std::nullopt;
+    const bool empty = token.kind == Token::Kind::Empty;
+    for (const Token::Kind kind : {empty ? Token::Kind::Start : token.kind, Token::Kind::End}) {
+      if (count >= shape.size() || shape[count].kind != kind || shape[count].name != token.name) return std::nullopt;
+      ++count;
+      place(token.end);
+      if (!empty) break;
+    }
   }
   if (count != shape.size() || !placements.empty()) return std::nullopt;
   out.append(plain.substr(copied));
