@@ -208,6 +208,21 @@ TEST(DesignViewCommit, TypingRewritesOnlyTheCardTypedIn) {
   EXPECT_NE(page.page->Markup().find("<p>Bxee</p>"), std::string::npos) << page.page->Markup();
 }
 
+TEST(DesignViewCommit, AnIdTheEditCopiedFromAnotherCardIsDroppedAsTheWholePageWould) {
+  ViewedPage page(Page("<wml><card id=\"a\"><p id=\"dup\">Alpha</p></card><card id=\"b\"><p>Beta</p></card></wml>"));
+  ElementPtr second;
+  for (const ElementPtr& p : page.doc().ElementsByTagName("p")) {
+    if (p->InnerText() == "Beta") second = p;
+  }
+  ASSERT_TRUE(second);
+  page.doc().SetAttributeValue(*second, "data-wml-id", std::string("dup"));
+  page.Select("Be|ta");
+  page.Type("x");
+  page.Idle();
+  EXPECT_EQ(page.Plain(), "<wml><card id=\"a\"><p id=\"dup\">Alpha</p></card><card id=\"b\"><p>Bexta</p></card></wml>");
+  EXPECT_TRUE(page.view.IsShowingDesign());
+}
+
 // -- Failures ---------------------------------------------------------------------------
 
 TEST(DesignViewFailure, ACleaningFailureKeepsTheEditPendingTellsOnceAndLosesNothing) {
