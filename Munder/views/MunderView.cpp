@@ -181,7 +181,10 @@ BOOL CMunderView::LoadFromXmlDocument(CXmlDocument* page) {
     ReplaceEvery(text, marker->instruction, marker->hidden);
     ReplaceEvery(text, "<?" + std::string(marker->name) + "?>", marker->hidden);
   }
+  cardTracker_.Watch(GetHtmlDocument()->GetDocument());
   if (LoadFromBuffer(text) != S_OK) return FALSE;
+  // Loaded from the page's own document, the design stands for its text card by card.
+  if (page == &doc->GetXmlDocument()) cardTracker_.MarkInStep();
   showingDesign_ = true;
   unshownReason_.clear();
   return TRUE;
@@ -330,12 +333,38 @@ BOOL CMunderView::GetMarkupWithMarkers(std::string& out) {
     markers = start.CurrentScope() && end.CurrentScope();
   }
 
+  // Only the cards edited since the page text last matched the document are
+  // read back: the rest of the page keeps its text as it stands.
+  if (std::optional<std::string> text = ReadBackChangedCards(markers ? &start : nullptr, markers ? &end : nullptr)) {
+    out = std::move(*text);
+    readBackFailureShown_ = false;
+    cardTracker_.MarkInStep();
+    return TRUE;
+  }
+  out = WithMarkers(markers ? &start : nullptr, markers ? &end : nullptr,
+                    [&root] { return tellmar::htmledit::OuterHtml(*root); });
+  if (!ConvertToMarkup(out)) {
+    ReportReadBackFailure();
+    return FALSE;
+  }
+  readBackFailureShown_ = false;
+  cardTracker_.MarkInStep();
+  if (markers) TrimMarkerLineBreaks(out);
+  return TRUE;
+}
+
+std::string CMunderView::WithMarkers(const MarkupPointer* start, const MarkupPointer* end,
+                                     const std::function<std::string()>& serialize) {
+  tellmar::htmledit::HtmlEditor* editor = GetHtmlDocument();
+  Document& doc = editor->GetDocument();
+  tellmar::htmledit::Selection& selection = editor->GetSelection();
   const bool ignoring = IsIgnoreSelectionChange();
   SetIgnoreSelectionChange(true);
+  cardTracker_.SetMuted(true);
   const tellmar::htmledit::SelectionMark mark = selection.Mark();
   NodePtr first, second;
-  if (markers) {
-    const long from = start.Position(), to = end.Position();
+  if (start != nullptr && end != nullptr) {
+    const long from = start->Position(), to = end->Position();
     if (from == to) {
       first = InsertInstruction(doc, from, kCaretMarker.name);
     } else {
@@ -343,22 +372,17 @@ BOOL CMunderView::GetMarkupWithMarkers(std::string& out) {
       first = InsertInstruction(doc, from, kStartMarker.name);
     }
   }
-  out = tellmar::htmledit::OuterHtml(*root);
+  std::string html = serialize();
   RemoveInstruction(doc, first);
   RemoveInstruction(doc, second);
   if (!(selection.Mark() == mark)) selection.Restore(mark);
+  cardTracker_.SetMuted(false);
   SetIgnoreSelectionChange(ignoring);
 
   for (const MarkerForm* marker : kMarkers) {
-    ReplaceEvery(out, "<?" + std::string(marker->name) + "?>", marker->instruction);
+    ReplaceEvery(html, "<?" + std::string(marker->name) + "?>", marker->instruction);
   }
-  if (!ConvertToMarkup(out)) {
-    ReportReadBackFailure();
-    return FALSE;
-  }
-  readBackFailureShown_ = false;
-  if (markers) TrimMarkerLineBreaks(out);
-  return TRUE;
+  return html;
 }
 
 void CMunderView::ReportReadBackFailure() {

@@ -154,6 +154,75 @@ TEST(DesignViewCommit, TextThatReadsLikeAMarkerStaysText) {
             "<wml><card id=\"a\"><p>ZORVEKTELLMAR_CARET y" + C + "&lt;?ZORVEKTELLMAR_END ?&gt;</p></card></wml>");
 }
 
+// A page not written the way the design sheets write one.
+const std::string kHandWritten =
+    "<?xml version=\"1.0\"?>\n<wml>\n  <card id=\"a\">\n      <p>One</p>\n\n   <p>Two   <b>bold</b></p>\n"
+    "  </card>\n<card id=\"b\"><p>Bee</p></card>\n</wml>\n";
+
+// The text from the deck element on (the opening adds the editing doctype before it).
+std::string FromDeck(const std::string& text) { return text.substr(std::min(text.find("<wml"), text.size())); }
+
+std::string With(std::string text, const std::string& after, const std::string& inserted) {
+  const std::size_t at = text.find(after);
+  return at == std::string::npos ? "(" + after + " not found)" : text.insert(at + after.size(), inserted);
+}
+
+TEST(DesignViewCommit, AClickWithoutAnEditMovesOnlyTheMarkersInThePageText) {
+  ViewedPage page(kHandWritten);
+  ASSERT_TRUE(page.view.IsShowingDesign()) << page.view.GetUnshownReason();
+  const struct {
+    const char* click;
+    std::string expected;
+  } cases[] = {
+      {"T|wo", With(kHandWritten, "<p>T", C)},
+      {"Two   b|old", With(kHandWritten, "<b>b", C)},
+      {"B|ee", With(kHandWritten, "<p>B", C)},
+      {"O|n^e", With(With(kHandWritten, "<p>O", S), "<p>O" + S + "n", E)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.click);
+    page.Select(c.click);
+    page.Idle();
+    EXPECT_EQ(FromDeck(page.page->Markup()), FromDeck(c.expected));
+    EXPECT_FALSE(page.page->doc->IsModified());
+  }
+}
+
+TEST(DesignViewCommit, TypingRewritesOnlyTheCardTypedIn) {
+  ViewedPage page(kHandWritten);
+  page.Select("B|ee");
+  page.Type("x");
+  page.Idle();
+  const std::string markup = page.page->Markup();
+  const std::size_t second = markup.find("<card id=\"b\"");
+  ASSERT_NE(second, std::string::npos) << markup;
+  // The first card keeps its hand-written layout; the typed one reads "Bxee".
+  EXPECT_EQ(FromDeck(markup.substr(0, second)), FromDeck(kHandWritten.substr(0, kHandWritten.find("<card id=\"b\""))));
+  EXPECT_EQ(DeckOf("<wml>" + markup.substr(second)), "<wml><card id=\"b\"><p>Bx" + C + "ee</p></card></wml>");
+  EXPECT_TRUE(page.page->doc->IsModified());
+  // Then an edit in the first card leaves the second as it now stands.
+  page.Select("O|ne");
+  page.Type("y");
+  page.Idle();
+  EXPECT_NE(page.page->Markup().find("<p>Oy" + C + "ne</p>"), std::string::npos) << page.page->Markup();
+  EXPECT_NE(page.page->Markup().find("<p>Bxee</p>"), std::string::npos) << page.page->Markup();
+}
+
+TEST(DesignViewCommit, AnIdTheEditCopiedFromAnotherCardIsDroppedAsTheWholePageWould) {
+  ViewedPage page(Page("<wml><card id=\"a\"><p id=\"dup\">Alpha</p></card><card id=\"b\"><p>Beta</p></card></wml>"));
+  ElementPtr second;
+  for (const ElementPtr& p : page.doc().ElementsByTagName("p")) {
+    if (p->InnerText() == "Beta") second = p;
+  }
+  ASSERT_TRUE(second);
+  page.doc().SetAttributeValue(*second, "data-wml-id", std::string("dup"));
+  page.Select("Be|ta");
+  page.Type("x");
+  page.Idle();
+  EXPECT_EQ(page.Plain(), "<wml><card id=\"a\"><p id=\"dup\">Alpha</p></card><card id=\"b\"><p>Bexta</p></card></wml>");
+  EXPECT_TRUE(page.view.IsShowingDesign());
+}
+
 // -- Failures ---------------------------------------------------------------------------
 
 TEST(DesignViewFailure, ACleaningFailureKeepsTheEditPendingTellsOnceAndLosesNothing) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "interfaces/MunderLib.h"
 #include "model/page/MunderView.h"
 #include "model/support/XmlDocument.h"
+#include "views/DesignCardTracker.h"
 #include "views/ZorvekHtmlView.h"
 
 struct IHtmlTidy;
@@ -179,6 +181,9 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   void ApplyDesignFont();
   void ShowUnshownPage(const std::string& reason);
   void ReportReadBackFailure();
+  std::optional<std::string> ReadBackChangedCards(const MarkupPointer* start, const MarkupPointer* end);
+  std::string WithMarkers(const MarkupPointer* start, const MarkupPointer* end,
+                          const std::function<std::string()>& serialize);
   BOOL DeleteAtomicUnit(MarkupPointer& start, MarkupPointer& end, const ElementPtr& master);
   BOOL ApplyToParagraphsInSelection(const std::function<void(Element&)>& apply);
   void SelectRange(const MarkupPointer& start, const MarkupPointer& end, bool quiet);
@@ -187,6 +192,7 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   bool IsActivePageView() const;
 
   CXmlDocument xmlDesign_;
+  CDesignCardTracker cardTracker_;
   bool caretPlaced_ = false;
   bool designFont_ = false;
   std::string designFontFamily_;
