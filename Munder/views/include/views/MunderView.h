@@ -13,9 +13,11 @@
 #include "interfaces/MunderLib.h"
 #include "model/page/MunderView.h"
 #include "model/support/XmlDocument.h"
+#include "views/ContextMenu.h"
 #include "views/ZorvekHtmlView.h"
 
 struct IHtmlTidy;
+class ISheetRunner;
 
 /// Command ids of the design view's own commands (the program's menu ids).
 namespace design_cmd {
@@ -129,6 +131,27 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   void SetParagraphStyle(const char* style);
   int GetDefaultFontSize() const { return defaultFontSize_; }
 
+  // -- Links and the context menu (MunderViewLinks.cpp) --------------------------------
+
+  /// The page DOM's current node or its nearest ancestor named `name`; null when none.
+  tellmar::xml::Node FindEnclosingNode(const std::string& name);
+  /// Opens the page and card `href` names (this page for "#card"): TRUE when
+  /// a page was opened or a card shown; FALSE for an href that names no
+  /// project page or no card of the page, and after the message for an http link.
+  BOOL FollowLink(const std::string& href);
+  /// Runs a command of the context menu's element entries; FALSE for another id.
+  BOOL OnContextCommand(unsigned id);
+  /// The context menu at the caret: the Properties Explorer shows the
+  /// current node, and the menu is the standard one completed by the
+  /// construct at the caret (ContextMenu.h).
+  std::vector<MenuEntry> PrepareContextMenu();
+  /// The window adapter: what runs the element property sheets (made per command).
+  void SetSheetRunnerFactory(std::function<std::unique_ptr<ISheetRunner>()> factory) {
+    sheetRunners_ = std::move(factory);
+  }
+  /// The next load puts the caret where the markers are (after a followed link).
+  void SetCaretPlaced(bool placed) { caretPlaced_ = placed; }
+
   // -- Tool objects -------------------------------------------------------------------
 
   /// Keeps the tool object that stands for an inserted OBJECT element.
@@ -199,4 +222,5 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   std::string unshownReason_;
   bool readBackFailureShown_ = false;
   std::function<void()> postLoad_;
+  std::function<std::unique_ptr<ISheetRunner>()> sheetRunners_;
 };
