@@ -62,12 +62,12 @@ unsigned ClassifyNode(const Node& node) {
 
 }  // namespace
 
-std::vector<MenuEntry> ContextMenuElementEntries(const Node& current) {
+std::vector<ContextMenuEntry> ContextMenuElementEntries(const Node& current) {
   unsigned constructs = 0;
   for (Node node = current; node && node.Type() != NodeType::Document; node = node.Parent()) {
     constructs |= ClassifyNode(node);
   }
-  std::vector<MenuEntry> entries;
+  std::vector<ContextMenuEntry> entries;
   for (const ElementCommand& command : kLeadCommands) {
     if (!(constructs & command.construct)) continue;
     entries.push_back({command.id, command.text});
@@ -83,16 +83,16 @@ std::vector<MenuEntry> ContextMenuElementEntries(const Node& current) {
   return entries;
 }
 
-std::vector<MenuEntry> BuildContextMenuEntries(const Node& current) {
+std::vector<ContextMenuEntry> BuildContextMenuEntries(const Node& current) {
   using namespace context_cmd;
-  std::vector<MenuEntry> entries = {
+  std::vector<ContextMenuEntry> entries = {
       {kCut, "Cut"},           {kCopy, "Copy"},
       {kPaste, "Paste"},       {},
       {kSelectAll, "&Select All"}, {},
       {kFont, "Font..."},      {kParagraph, "Paragaph..."},
       {kBulletsNumbering, "Bullets and Numbering..."}, {},
   };
-  for (MenuEntry& entry : ContextMenuElementEntries(current)) entries.push_back(std::move(entry));
+  for (ContextMenuEntry& entry : ContextMenuElementEntries(current)) entries.push_back(std::move(entry));
   entries.push_back({kPageProperties, "Page Properties..."});
   entries.push_back({});
   entries.push_back({kViewSource, "View So&urce\tCtrl+W"});

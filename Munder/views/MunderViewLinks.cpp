@@ -85,13 +85,28 @@ BOOL CMunderView::FollowLink(const std::string& href) {
   return result;
 }
 
-std::vector<MenuEntry> CMunderView::PrepareContextMenu() {
+std::vector<ContextMenuEntry> CMunderView::PrepareContextMenu() {
   Node current;
   if (CMunderDoc* doc = GetDocument()) {
+    // The right click moved the caret: the DOM's current node follows it
+    // before the menu is read from it.
+    if (IsSelectionChanged() && !IsContentChanged()) CommitNow();
     doc->GetXmlDocument().GetCurrentNode(current);
     if (current) doc->ShowNodeProperties(current);
   }
   return BuildContextMenuEntries(current);
+}
+
+HRESULT CMunderView::OnHtmlContextMenu(EventObject* event) {
+  if (event == nullptr) return S_FALSE;
+  if (IsOutsideBodyClientArea(event)) {
+    CancelEvent();
+    return S_OK;
+  }
+  const std::vector<ContextMenuEntry> entries = PrepareContextMenu();
+  if (presentMenu_) presentMenu_(entries, event->screenX, event->screenY);
+  event->returnValue = false;
+  return S_OK;
 }
 
 BOOL CMunderView::OnContextCommand(unsigned id) {

@@ -52,9 +52,9 @@ TEST(LinkTargetTest, HrefsReadAsPageAndCard) {
 }
 
 // The ids of the entries, 0 for a separator.
-std::vector<unsigned> Ids(const std::vector<MenuEntry>& entries) {
+std::vector<unsigned> Ids(const std::vector<ContextMenuEntry>& entries) {
   std::vector<unsigned> ids;
-  for (const MenuEntry& entry : entries) ids.push_back(entry.id);
+  for (const ContextMenuEntry& entry : entries) ids.push_back(entry.id);
   return ids;
 }
 
@@ -262,7 +262,7 @@ TEST_F(FollowLinkTest, ElementCommandsReachTheirSheetsAndExplorer) {
   EXPECT_FALSE(deckView.OnContextCommand(context_cmd::kCut));
 
   // The menu shows the current node's properties and offers the anchor's entries.
-  const std::vector<MenuEntry> menu = deckView.PrepareContextMenu();
+  const std::vector<ContextMenuEntry> menu = deckView.PrepareContextMenu();
   EXPECT_EQ(shell().propertiesExplorer.shownNodes.size(), 1u);
   EXPECT_EQ(Ids(menu).size(), 13u + 4u);
 }

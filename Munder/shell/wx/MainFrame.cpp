@@ -30,6 +30,7 @@
 #include "ui/Prompter.h"
 #include "ui/wx/BaseControlBar.h"
 #include "ui/wx/DockManager.h"
+#include "views/wx/FindReplaceSheet.h"
 
 using namespace shell;
 
@@ -89,6 +90,8 @@ CMainFrame::CMainFrame(CTellmarApp& app)
 }
 
 CMainFrame::~CMainFrame() {
+  // The sheet outlives this object's members as a child window.
+  if (findSheet_ != nullptr) findSheet_->ForgetOwner();
   // The menu bar not shown is ours to delete; the frame deletes the other.
   wxMenuBar* shown = GetMenuBar();
   if (startMenu_ != shown) delete startMenu_;
@@ -201,6 +204,16 @@ void CMainFrame::CheckMenuItemBoth(int command, bool check) {
 
 void CMainFrame::UpdateSimulators(CMunderDoc* document) { simulators_->UpdateSimulators(document); }
 
+void CMainFrame::ShowFindReplace(CZorvekEditView* view, int startPage) {
+  // One sheet: while it is open it only comes forward, on the page it shows.
+  if (findSheet_ == nullptr) {
+    findSheet_ = new CFindReplaceSheet(this, view, startPage, [this] { findSheet_ = nullptr; });
+    findSheet_->Show();
+  }
+  findSheet_->Raise();
+  findSheet_->SetFocus();
+}
+
 IPropertiesExplorer* CMainFrame::GetPropertiesExplorer() {
   return dynamic_cast<CPropertiesExplorerBar*>(GetBar(ID_VIEW_PROPERTIES_EXPLORER));
 }
@@ -244,6 +257,8 @@ void CMainFrame::RegisterCommands() {
   OnUpdate(ID_PUBLISH_SELECTION, needsExplorer);
   OnCommand(ID_PROJECT_PROPERTIES, [this] { projectExplorer_->ShowProjectProperties(0); });
   OnUpdate(ID_PROJECT_PROPERTIES, needsExplorer);
+  OnCommand(ID_FIND_IN_PROJECT, [this] { ShowFindReplace(nullptr, 2); });
+  OnUpdate(ID_FIND_IN_PROJECT, needsExplorer);
 
   // The bars: shown and hidden, checked while shown.
   for (UINT id : {ID_VIEW_PROJECT_EXPLORER, ID_VIEW_TOOLS_EXPLORER, ID_VIEW_PROPERTIES_EXPLORER}) {

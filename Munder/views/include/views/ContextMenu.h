@@ -32,7 +32,7 @@ inline constexpr unsigned kImageProperties = 32921;
 }  // namespace context_cmd
 
 /// One entry of a menu: a command and its text, or a separator (id 0).
-struct MenuEntry {
+struct ContextMenuEntry {
   unsigned id = context_cmd::kSeparator;
   std::string text;
 };
@@ -40,11 +40,11 @@ struct MenuEntry {
 /// The element commands for the construct at `current` (the page DOM's
 /// current node) and its ancestors, separators included, in menu order;
 /// empty when there is none. Node names are compared exactly.
-std::vector<MenuEntry> ContextMenuElementEntries(const tellmar::xml::Node& current);
+std::vector<ContextMenuEntry> ContextMenuElementEntries(const tellmar::xml::Node& current);
 
 /// The whole context menu: the standard entries with the element entries of
 /// `current` inserted before "Page Properties...".
-std::vector<MenuEntry> BuildContextMenuEntries(const tellmar::xml::Node& current);
+std::vector<ContextMenuEntry> BuildContextMenuEntries(const tellmar::xml::Node& current);
 
 /// The node names the property commands edit ("select", "do", ...); empty
 /// for any other id.
