@@ -111,15 +111,15 @@ TEST_F(FindReplaceSheetTest, ReplacesOnTheSamplePageFindsWithEnterAndUndoes) {
   EXPECT_EQ(Text(), sample);
 
   // Enter on the Replace page is Find Next: the match is selected, the text remembered.
-  replace->GetFindCombo()->SetValue("About");
+  replace->GetFindCombo()->SetValue("About this");
   replace->GetFindCombo()->SetFocus();
   Pump();
   wxUIActionSimulator keys;
   ASSERT_TRUE(keys.Char(WXK_RETURN));
-  ASSERT_TRUE(PumpUntil([this] { return ctrl_->GetSelectedText() == "About"; })) << ctrl_->GetSelectedText();
+  ASSERT_TRUE(PumpUntil([this] { return ctrl_->GetSelectedText() == "About this"; })) << ctrl_->GetSelectedText();
   EXPECT_EQ(Text(), sample);
-  EXPECT_EQ(Recent(0), "About");
-  EXPECT_EQ(replace->GetFindCombo()->GetValue(), "About");
+  EXPECT_EQ(Recent(0), "About this");
+  EXPECT_EQ(replace->GetFindCombo()->GetValue(), "About this");
   SaveScreenshot("find-sheet-found");
 
   // Escape closes the sheet.

@@ -76,7 +76,7 @@ CDesignFontDialog::CDesignFontDialog(wxWindow* parent, const CDesignFontChoice& 
   auto* previewBox = new wxStaticBoxSizer(wxVERTICAL, this, "Preview:");
   previewBox->GetStaticBox()->SetId(kPreviewBox);
   preview_ = new tellmar::htmledit::HtmlEditCtrl(previewBox->GetStaticBox(), wxID_ANY, wxDefaultPosition,
-                                                 wxSize(220, 60));
+                                                 wxSize(260, 110));
   previewBox->Add(preview_, 1, wxEXPAND | wxALL, 2);
 
   auto* right = new wxBoxSizer(wxVERTICAL);

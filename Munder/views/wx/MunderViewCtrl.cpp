@@ -40,6 +40,7 @@ CMunderViewCtrl::~CMunderViewCtrl() {
   design_->SetPostLoadPoster(nullptr);
   design_->SetContextMenuPresenter(nullptr);
   design_->SetSheetRunnerFactory(nullptr);
+  design_->SetFontDialogRunner(nullptr);
 }
 
 void CMunderViewCtrl::OnDesignCommand(wxCommandEvent& event) {

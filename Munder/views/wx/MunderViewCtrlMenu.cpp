@@ -5,6 +5,7 @@
 
 #include "model/services/ShellServices.h"
 #include "sheets/wx/WxSheetRunner.h"
+#include "views/wx/DesignFontDialog.h"
 
 namespace {
 
@@ -35,6 +36,15 @@ void CMunderViewCtrl::InstallContextMenu() {
   for (const unsigned id : kElementCommands) {
     Bind(wxEVT_MENU, [this, id](wxCommandEvent&) { (void)design_->OnContextCommand(id); }, static_cast<int>(id));
   }
+  design_->SetFontDialogRunner([this](CDesignFontChoice& choice, const CFontControlStates& states) {
+    CDesignFontDialog dialog(this, choice, states, design_->GetDefaultFontSize(), std::string());
+    if (dialog.ShowModal() != wxID_OK) return false;
+    choice = dialog.Result();
+    return true;
+  });
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { design_->OnFont(); }, static_cast<int>(context_cmd::kFont));
+  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(design_->CanShowFontDialog() != FALSE); },
+       static_cast<int>(context_cmd::kFont));
   // The program has no paragraph or list dialogs: shown, never enabled.
   for (const unsigned id : {context_cmd::kParagraph, context_cmd::kBulletsNumbering}) {
     Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, static_cast<int>(id));
