@@ -261,10 +261,25 @@ TEST_F(FollowLinkTest, ElementCommandsReachTheirSheetsAndExplorer) {
   EXPECT_EQ(shell().propertiesExplorer.editContentsCalls, 1);
   EXPECT_FALSE(deckView.OnContextCommand(context_cmd::kCut));
 
-  // The menu shows the current node's properties and offers the anchor's entries.
-  const std::vector<ContextMenuEntry> menu = deckView.PrepareContextMenu();
+  // The component's contextmenu event shows the view's menu at the event's
+  // screen point and never the component's own.
+  std::vector<ContextMenuEntry> shown;
+  int shownX = 0, shownY = 0;
+  deckView.SetContextMenuPresenter([&](const std::vector<ContextMenuEntry>& entries, int x, int y) {
+    shown = entries;
+    shownX = x;
+    shownY = y;
+  });
+  tellmar::htmledit::EventObject event;
+  event.screenX = 40;
+  event.screenY = 50;
+  EXPECT_EQ(deckView.OnHtmlContextMenu(&event), S_OK);
+  EXPECT_TRUE(event.IsCancelled());
+  EXPECT_EQ(shownX, 40);
+  EXPECT_EQ(shownY, 50);
   EXPECT_EQ(shell().propertiesExplorer.shownNodes.size(), 1u);
-  EXPECT_EQ(Ids(menu).size(), 13u + 4u);
+  EXPECT_EQ(Ids(shown), Ids(BuildContextMenuEntries(deckView.FindEnclosingNode("prev"))));
+  EXPECT_EQ(Ids(shown).size(), 13u + 4u);
 }
 
 }  // namespace
