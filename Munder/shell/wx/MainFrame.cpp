@@ -31,6 +31,7 @@
 #include "ui/Prompter.h"
 #include "ui/wx/BaseControlBar.h"
 #include "ui/wx/DockManager.h"
+#include "views/wx/FindReplaceSheet.h"
 
 using namespace shell;
 
@@ -90,6 +91,8 @@ CMainFrame::CMainFrame(CTellmarApp& app)
 }
 
 CMainFrame::~CMainFrame() {
+  // The sheet outlives this object's members as a child window.
+  if (findSheet_ != nullptr) findSheet_->ForgetOwner();
   // The menu bar not shown is ours to delete; the frame deletes the other.
   wxMenuBar* shown = GetMenuBar();
   if (startMenu_ != shown) delete startMenu_;
@@ -213,6 +216,16 @@ void CMainFrame::CheckMenuItemBoth(int command, bool check) {
 
 void CMainFrame::UpdateSimulators(CMunderDoc* document) { simulators_->UpdateSimulators(document); }
 
+void CMainFrame::ShowFindReplace(CZorvekEditView* view, int startPage) {
+  // One sheet: while it is open it only comes forward, on the page it shows.
+  if (findSheet_ == nullptr) {
+    findSheet_ = new CFindReplaceSheet(this, view, startPage, [this] { findSheet_ = nullptr; });
+    findSheet_->Show();
+  }
+  findSheet_->Raise();
+  findSheet_->SetFocus();
+}
+
 IPropertiesExplorer* CMainFrame::GetPropertiesExplorer() {
   return dynamic_cast<CPropertiesExplorerBar*>(GetBar(ID_VIEW_PROPERTIES_EXPLORER));
 }
@@ -280,6 +293,8 @@ void CMainFrame::RegisterCommands() {
   OnUpdate(ID_SAVE_ALL, [this](ICommandUpdate& update) {
     update.Enable(projects_.IsProjectOpen() && explorerBar_ != nullptr);
   });
+  OnCommand(ID_FIND_IN_PROJECT, [this] { ShowFindReplace(nullptr, 2); });
+  OnUpdate(ID_FIND_IN_PROJECT, needsExplorer);
 
   // The bars: shown and hidden, checked while shown.
   for (UINT id : {ID_VIEW_PROJECT_EXPLORER, ID_VIEW_TOOLS_EXPLORER, ID_VIEW_PROPERTIES_EXPLORER}) {

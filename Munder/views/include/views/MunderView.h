@@ -14,10 +14,13 @@
 #include "interfaces/MunderLib.h"
 #include "model/page/MunderView.h"
 #include "model/support/XmlDocument.h"
+#include "views/ContextMenu.h"
 #include "views/DesignCardTracker.h"
+#include "views/FontChoice.h"
 #include "views/ZorvekHtmlView.h"
 
 struct IHtmlTidy;
+class ISheetRunner;
 
 /// Command ids of the design view's own commands (the program's menu ids).
 namespace design_cmd {
@@ -131,6 +134,54 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   void SetParagraphStyle(const char* style);
   int GetDefaultFontSize() const { return defaultFontSize_; }
 
+  // -- Links and the context menu (MunderViewLinks.cpp) --------------------------------
+
+  /// The page DOM's current node or its nearest ancestor named `name`; null when none.
+  tellmar::xml::Node FindEnclosingNode(const std::string& name);
+  /// Opens the page and card `href` names (this page for "#card"): TRUE when
+  /// a page was opened or a card shown; FALSE for an href that names no
+  /// project page or no card of the page, and after the message for an http link.
+  BOOL FollowLink(const std::string& href);
+  /// Runs a command of the context menu's element entries; FALSE for another id.
+  BOOL OnContextCommand(unsigned id);
+  /// The context menu at the caret: the Properties Explorer shows the
+  /// current node, and the menu is the standard one completed by the
+  /// construct at the caret (ContextMenu.h).
+  std::vector<ContextMenuEntry> PrepareContextMenu();
+  /// The component's contextmenu event: no menu on a scroll bar; otherwise
+  /// the presenter shows PrepareContextMenu's entries at the event's screen
+  /// point. The component's own menu never shows.
+  HRESULT OnHtmlContextMenu(EventObject* event) override;
+  /// The window adapter: shows a menu at a screen point and routes its command.
+  void SetContextMenuPresenter(std::function<void(const std::vector<ContextMenuEntry>&, int, int)> presenter) {
+    presentMenu_ = std::move(presenter);
+  }
+  /// The window adapter: what runs the element property sheets (made per command).
+  void SetSheetRunnerFactory(std::function<std::unique_ptr<ISheetRunner>()> factory) {
+    sheetRunners_ = std::move(factory);
+  }
+  /// The next load puts the caret where the markers are (after a followed link).
+  void SetCaretPlaced(bool placed) { caretPlaced_ = placed; }
+
+  // -- The Font dialog (MunderViewFont.cpp) -------------------------------------------
+
+  /// The Font command may run: the page parses and the selection is not in an atomic unit.
+  BOOL CanShowFontDialog();
+  /// The formatting at the selection, as the dialog opens with it; a colour
+  /// the component reports as 0 (none set) is no colour.
+  CDesignFontChoice ReadFontChoice();
+  /// Which controls the dialog enables: the component's command can run and
+  /// the platform's formatting mask allows it.
+  CFontControlStates GetFontControlStates();
+  /// Removes all character formatting from the selection, then applies what
+  /// `choice` holds and the platform allows.
+  void ApplyFontChoice(const CDesignFontChoice& choice);
+  /// The Font command: fills the dialog, runs it and applies an OK.
+  void OnFont();
+  /// The window adapter: runs the dialog modally; true for OK.
+  using FontDialogRunner = std::function<bool(CDesignFontChoice&, const CFontControlStates&)>;
+  void SetFontDialogRunner(FontDialogRunner runner) { fontDialog_ = std::move(runner); }
+
   // -- Tool objects -------------------------------------------------------------------
 
   /// Keeps the tool object that stands for an inserted OBJECT element.
@@ -205,4 +256,7 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   std::string unshownReason_;
   bool readBackFailureShown_ = false;
   std::function<void()> postLoad_;
+  std::function<std::unique_ptr<ISheetRunner>()> sheetRunners_;
+  std::function<void(const std::vector<ContextMenuEntry>&, int, int)> presentMenu_;
+  FontDialogRunner fontDialog_;
 };

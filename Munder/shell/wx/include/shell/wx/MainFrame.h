@@ -70,6 +70,8 @@ struct FrameDialogs {
 /// application; a menu item or button whose command nobody handles is
 /// disabled. The frame's keys win over the focused window's own wherever a
 /// handler of the route takes their command.
+class CFindReplaceSheet;
+
 class CMainFrame : public wxFrame,
                    public IMainFrame,
                    public IAppMainFrame,
@@ -114,8 +116,10 @@ class CMainFrame : public wxFrame,
   void UpdateSimulators(CMunderDoc* document) override;
   /// Nothing until the formatting bar exists (its list is filled from FontSizeEntries).
   void UpdateFontSizeCombo(CMunderDoc*) override {}
-  /// Nothing until the find sheet exists.
-  void ShowFindReplace(CZorvekEditView*, int) override {}
+  /// Brings the one find sheet forward, or opens it on `startPage`.
+  void ShowFindReplace(CZorvekEditView* view, int startPage) override;
+  /// The open find sheet, or nullptr.
+  CFindReplaceSheet* GetFindSheet() const { return findSheet_; }
   void ShowStatusMessage(const std::string& text) override;
 
   /// Shows the good or (`bad`) the bad parse-status icon.
@@ -196,5 +200,6 @@ class CMainFrame : public wxFrame,
   shell::CMainProjectExplorer* explorerBar_ = nullptr;
   shell::IProjectDialogs* dialogs_ = nullptr;
   bool commandGuard_ = false;
+  CFindReplaceSheet* findSheet_ = nullptr;  ///< owned by its window; clears this when destroyed
   wxRect normalRect_;
 };
