@@ -619,8 +619,6 @@ HRESULT CMunderView::FindToolObject(const std::string& id, IMunderTool** tool) {
   return E_FAIL;
 }
 
-void CMunderView::SetPendingTool(IMunderTool* tool) { pendingTool_ = tellmar::com::ComPtr<IMunderTool>(tool); }
-
 void CMunderView::ReleasePendingTool() { pendingTool_.Reset(); }
 
 void CMunderView::Beep(UINT type) { GetPrompter().MessageBeep(type); }

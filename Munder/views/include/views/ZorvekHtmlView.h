@@ -31,6 +31,10 @@ class IHtmlViewWindow {
   virtual void GetClientAreaSize(int& width, int& height) = 0;
   /// The keyboard focus is in the window or a window inside it.
   virtual bool HasFocusWithin() { return false; }
+  /// Makes the view the active view of its page window and gives it the keyboard focus.
+  virtual void ActivateView() {}
+  /// Turns a point of the screen into one of the client area; unchanged without a window.
+  virtual void ScreenToClientPoint(int& x, int& y) { (void)x, (void)y; }
 
  protected:
   ~IHtmlViewWindow() = default;
