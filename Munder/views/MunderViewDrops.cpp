@@ -122,7 +122,7 @@ HRESULT CMunderView::OnHtmlPaste(EventObject* event) {
 // -- Pictures ----------------------------------------------------------------------------
 
 BOOL CMunderView::InsertImage(const std::string& reference) {
-  if (!InsertMarkupAtCaret(ImageMarkup(reference), TRUE)) {
+  if (!HasInsertionPlace() || !InsertMarkupAtCaret(ImageMarkup(reference), TRUE)) {
     Beep(MB_ICONASTERISK);
     return FALSE;
   }

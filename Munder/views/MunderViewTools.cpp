@@ -139,6 +139,10 @@ BOOL CMunderView::InsertPendingTool() {
     Beep(MB_ICONASTERISK);
     return FALSE;
   }
+  if (!HasInsertionPlace()) {
+    Beep(MB_ICONASTERISK);
+    return FALSE;
+  }
   if (!InsertMarkupAtCaret(text, TRUE)) {
     ShowToolMessage(kToolMakesPageInvalid, MB_OK);
     return FALSE;
@@ -256,6 +260,15 @@ BOOL CMunderView::TransformCommonFormMarkup(const std::string& markup, const std
   if (!element.ok() || element->IsNull()) return TRUE;
   for (const Node& child : element->ChildNodes()) out += child.Xml();
   return TRUE;
+}
+
+bool CMunderView::HasInsertionPlace() const {
+  std::string text;
+  if (GetDocument() == nullptr || !GetDocument()->GetMarkup(text)) return false;
+  // Without a caret marker or a selection the mark-up would go nowhere, yet look inserted.
+  if (text.find(kCaretMarker.instruction) != std::string::npos) return true;
+  const std::size_t start = text.find(kStartMarker.instruction);
+  return start != std::string::npos && text.find(kEndMarker.instruction, start) != std::string::npos;
 }
 
 void CMunderView::ShowToolMessage(const std::string& text, UINT flags) {

@@ -229,6 +229,7 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   void DropPendingTool(EventObject* event);
   BOOL InsertImageAtClientPoint(const std::string& reference, int clientX, int clientY);
   void ShowToolMessage(const std::string& text, UINT flags);
+  bool HasInsertionPlace() const;
 
   CXmlDocument xmlDesign_;
   bool caretPlaced_ = false;
