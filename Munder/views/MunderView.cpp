@@ -214,6 +214,14 @@ HRESULT CMunderView::OnDocumentComplete() {
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
     GetHtmlDocument()->GetDocument().SetAttributeValue(*base, "href", "file://" + folder + "/");
+    // Pictures come from the page's folder and its project, nowhere else.
+    if (IHtmlViewWindow* window = GetWindow()) {
+      std::vector<std::string> folders{folder};
+      if (IApplication* app = GetTellmarApp(); app != nullptr && !app->GetProjectPath(true).empty()) {
+        folders.push_back(app->GetProjectPath(true));
+      }
+      window->ShowPicturesFrom(folders);
+    }
   }
   (void)ExecCommand(tellmar::htmledit::cmdid::kRespectVisibilityInDesign, CommandValue(true));
   (void)ExecCommand(tellmar::htmledit::cmdid::kAutoUrlDetectMode, CommandValue(false));

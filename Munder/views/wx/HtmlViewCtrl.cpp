@@ -52,6 +52,11 @@ void CHtmlViewCtrl::ScreenToClientPoint(int& x, int& y) {
   y = at.y;
 }
 
+void CHtmlViewCtrl::ShowPicturesFrom(const std::vector<std::string>& folders) {
+  View().SetImageFolders(folders);
+  Refresh();
+}
+
 void CHtmlViewCtrl::OnMenu(wxCommandEvent& event) { RouteEditCommand(*view_, event); }
 
 void CHtmlViewCtrl::OnUpdateUI(wxUpdateUIEvent& event) { RouteEditCommandUpdate(*view_, event); }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "com/ComTypes.h"
 #include "htmledit/Commands.h"
@@ -35,6 +36,8 @@ class IHtmlViewWindow {
   virtual void ActivateView() {}
   /// Turns a point of the screen into one of the client area; unchanged without a window.
   virtual void ScreenToClientPoint(int& x, int& y) { (void)x, (void)y; }
+  /// The local folders whose pictures the page may show (none at first).
+  virtual void ShowPicturesFrom(const std::vector<std::string>& folders) { (void)folders; }
 
  protected:
   ~IHtmlViewWindow() = default;

@@ -26,6 +26,7 @@ class CHtmlViewCtrl : public tellmar::htmledit::HtmlEditCtrl, private IHtmlViewW
   bool HasFocusWithin() override;
   void ActivateView() override;
   void ScreenToClientPoint(int& x, int& y) override;
+  void ShowPicturesFrom(const std::vector<std::string>& folders) override;
 
   void OnMenu(wxCommandEvent& event);
   void OnUpdateUI(wxUpdateUIEvent& event);
