@@ -133,11 +133,10 @@ TEST_F(PageWindowTest, APageThatStopsParsingTurnsTheDesignViewGreyUntilItParsesA
 }
 
 TEST_F(PageWindowTest, APictureOfTheProjectDroppedIntoThePageShowsThere) {
-  // The sample's logo inside the page's project.
+  // The sample's logo inside the page's project (the world's project folder).
   DesignWorld& world = DesignWorld::Get();
   std::ifstream in(std::string(TELLMAR_SOURCE_DIR) + "/data/Sample/Nokia/images/logo.wbmp", std::ios::binary);
   const std::string logo = world.project->Write("images/logo.wbmp", std::string(std::istreambuf_iterator<char>(in), {}));
-  world.shell->app.projectPath = world.project->Str() + "/Sample.tlp";
 
   // Dropped as the file manager or the Project Explorer drops files: at the end of the welcome line.
   htmledit::Document& d = design_->Editor().GetDocument();
@@ -170,7 +169,6 @@ TEST_F(PageWindowTest, APictureOfTheProjectDroppedIntoThePageShowsThere) {
   ASSERT_TRUE(PumpUntil([this] { return !design_->Editor().GetDocument().ElementsByTagName("img").empty(); }));
   Pump();
   SaveScreenshot("design-page-window-picture-dropped");
-  world.shell->app.projectPath.clear();
 }
 
 }  // namespace

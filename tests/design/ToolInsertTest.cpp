@@ -1,10 +1,17 @@
 // Tools inserted into a page through the design view, and pictures, drops and pastes, over the real style sheets.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "ChildProcess.h"
 #include "FakeTool.h"
+#include "TempDir.h"
+#include "explorers/ToolObjectFactory.h"
+#include "registry/RegistryExchange.h"
+#include "registry/RegistryHives.h"
 #include "ViewedPage.h"
 #include "htmledit/HtmlEditor.h"
 #include "views/DroppedImages.h"
@@ -329,7 +336,6 @@ TEST_F(ToolPage, DroppedPicturesAreReferredToFromThePage) {
   DesignWorld& world = page->world;
   const std::string pageFolder = page->page->entry->GetParentPathWithSlash();
   const std::string inside = world.project->Write("images/logo.png", "png");
-  world.shell->app.projectPath = pageFolder + "project.tlp";
   testing::TempDir desktop("desktop");
   const std::string outside = desktop.Write("Tom & \"Jerry\" caf\xC3\xA9.gif", "gif");
   desktop.Write("notes.txt", "text");
@@ -340,7 +346,6 @@ TEST_F(ToolPage, DroppedPicturesAreReferredToFromThePage) {
             "<wml><card id=\"a\"><p>One<img alt=\"\" src=\"images/logo.png\"/><img alt=\"\" src=\"Tom &amp; "
             "&quot;Jerry&quot; caf\xC3\xA9.gif\"/></p><p>Two</p></card></wml>");
   EXPECT_EQ(testing::ReadAll(pageFolder + "Tom & \"Jerry\" caf\xC3\xA9.gif"), "gif");  // copied in
-  world.shell->app.projectPath.clear();
 }
 
 TEST(DroppedImages, FilesFromOutsideAreCopiedWithoutOverwriting) {
@@ -359,6 +364,36 @@ TEST(DroppedImages, FilesFromOutsideAreCopiedWithoutOverwriting) {
   EXPECT_EQ(ImageReferenceForFile(sibling, project / "deck/", project.Str()), "../img/x.wbmp");
   EXPECT_TRUE(IsImageFileName("A.JPG"));
   EXPECT_FALSE(IsImageFileName("a.wml"));
+}
+
+// -- The tools module's generic tool ------------------------------------------------------------
+
+TEST_F(ToolPage, TheGenericToolOfTheToolsModuleIsInsertedByItsId) {
+  // The tools module registered, and one generic tool in the user's Tools Explorer.
+  ChildProcess regsvr;
+  ASSERT_TRUE(regsvr.Start({TELLMAR_REGSVR, "-s", TELLMAR_MUNDERTOOLS_SERVER}));
+  ASSERT_EQ(regsvr.Wait(std::chrono::seconds(30)), std::optional<int>(0));
+  RegistryReset();
+  testing::TempDir tools("tools");
+  const std::string generic = "{20000000-0000-4000-8000-000000000035}";
+  const std::string definition = tools.Write(
+      "break.xml", "<TOOLDEF><TOOL GUID=\"" + generic +
+                       "\"><MARKUP PLATFORM=\"~alldevices:1.0\">&lt;br/&gt;</MARKUP></TOOL></TOOLDEF>");
+  ASSERT_TRUE(ImportRegistryKey(HKEY_CURRENT_USER,
+                                "<hive><key name=\"Software\"><key name=\"Zorvek\"><key name=\"Tellmar\"><key "
+                                "name=\"Tools Explorer\"><key name=\"Tools\"><key name=\"" +
+                                    generic + "\"><value name=\"XMLFile\" type=\"REG_SZ\">" + definition +
+                                    "</value></key></key></key></key></key></key></hive>")
+                  .ok());
+  Open(kThree);
+  CToolObjectFactory factory;
+  ShellServices services = GetShellServices();
+  services.tools = &factory;
+  const ScopedShellServices installed(services);
+
+  ASSERT_TRUE(page->view.SetPendingTool(generic));
+  EXPECT_TRUE(page->view.InsertPendingTool());
+  EXPECT_EQ(page->Plain(), "<wml><card id=\"a\"><p>One</p><p>Tw<br/>o</p><p>Three</p></card></wml>");
 }
 
 }  // namespace
