@@ -491,7 +491,7 @@ BOOL CMunderView::OnCommand(unsigned id) {
     case design_cmd::kPaste:
       if (IsSelectionInAtomicMaster()) {
         Beep();
-      } else {
+      } else if (!PasteImageFiles()) {
         (void)ExecCommandByName("Paste");
       }
       return TRUE;

@@ -153,16 +153,39 @@ BOOL CMunderView::InsertImageAtClientPoint(const std::string& reference, int cli
   return InsertImage(reference);
 }
 
-BOOL CMunderView::InsertDroppedFiles(const std::vector<std::string>& paths, int clientX, int clientY) {
+std::optional<std::string> CMunderView::PageImageReference(const std::string& path) {
   CMunderDoc* doc = GetDocument();
   IPageEntry* entry = doc != nullptr ? doc->GetEntry() : nullptr;
-  if (entry == nullptr) return FALSE;
+  if (entry == nullptr) return std::nullopt;
   IApplication* app = GetTellmarApp();
   const std::string projectFolder = app != nullptr ? app->GetProjectPath(true) : std::string();
+  return ImageReferenceForFile(path, entry->GetParentPathWithSlash(), projectFolder);
+}
+
+BOOL CMunderView::PasteImageFiles() {
+  tellmar::htmledit::HtmlEditor* editor = GetHtmlDocument();
+  if (editor == nullptr || IsReadOnly()) return FALSE;
+  bool pictures = false;
+  for (const std::string& path : editor->GetClipboardFiles()) {
+    if (!IsImageFileName(path)) continue;
+    // The first goes where the caret stands now.
+    if (!pictures) CommitNow();
+    pictures = true;
+    const auto reference = PageImageReference(path);
+    if (!reference) {
+      Beep(MB_ICONASTERISK);
+      continue;
+    }
+    (void)InsertImage(*reference);
+  }
+  return pictures ? TRUE : FALSE;
+}
+
+BOOL CMunderView::InsertDroppedFiles(const std::vector<std::string>& paths, int clientX, int clientY) {
   BOOL inserted = FALSE;
   for (const std::string& path : paths) {
     if (!IsImageFileName(path)) continue;
-    const auto reference = ImageReferenceForFile(path, entry->GetParentPathWithSlash(), projectFolder);
+    const auto reference = PageImageReference(path);
     if (!reference) {
       Beep(MB_ICONASTERISK);
       continue;

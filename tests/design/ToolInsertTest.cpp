@@ -346,6 +346,14 @@ TEST_F(ToolPage, DroppedPicturesAreReferredToFromThePage) {
             "<wml><card id=\"a\"><p>One<img alt=\"\" src=\"images/logo.png\"/><img alt=\"\" src=\"Tom &amp; "
             "&quot;Jerry&quot; caf\xC3\xA9.gif\"/></p><p>Two</p></card></wml>");
   EXPECT_EQ(testing::ReadAll(pageFolder + "Tom & \"Jerry\" caf\xC3\xA9.gif"), "gif");  // copied in
+
+  // Copied in a file manager and pasted: at the caret.
+  page->Select("Tw|o");
+  page->session->SetClipboardFiles({desktop / "notes.txt", inside});
+  ASSERT_TRUE(page->view.OnCommand(design_cmd::kPaste));
+  EXPECT_EQ(page->Plain(),
+            "<wml><card id=\"a\"><p>One<img alt=\"\" src=\"images/logo.png\"/><img alt=\"\" src=\"Tom &amp; "
+            "&quot;Jerry&quot; caf\xC3\xA9.gif\"/></p><p>Tw<img alt=\"\" src=\"images/logo.png\"/>o</p></card></wml>");
 }
 
 TEST(DroppedImages, FilesFromOutsideAreCopiedWithoutOverwriting) {

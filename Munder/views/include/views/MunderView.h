@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -176,6 +177,10 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   /// project referred to where it lies, from elsewhere copied into the
   /// page's folder first. TRUE when one was inserted.
   BOOL InsertDroppedFiles(const std::vector<std::string>& paths, int clientX, int clientY);
+  /// The pictures among the files on the clipboard, inserted at the caret
+  /// (from outside the project copied into the page's folder first); FALSE
+  /// when the clipboard holds no picture file.
+  BOOL PasteImageFiles();
   HRESULT OnHtmlDragEnter(EventObject* event) override;
   HRESULT OnHtmlDrop(EventObject* event) override;
   HRESULT OnHtmlPaste(EventObject* event) override;
@@ -230,6 +235,7 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   BOOL InsertImageAtClientPoint(const std::string& reference, int clientX, int clientY);
   void ShowToolMessage(const std::string& text, UINT flags);
   bool HasInsertionPlace() const;
+  std::optional<std::string> PageImageReference(const std::string& path);
 
   CXmlDocument xmlDesign_;
   bool caretPlaced_ = false;
