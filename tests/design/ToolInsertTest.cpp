@@ -377,7 +377,9 @@ TEST(DroppedImages, FilesFromOutsideAreCopiedWithoutOverwriting) {
 // -- The tools module's generic tool ------------------------------------------------------------
 
 TEST_F(ToolPage, TheGenericToolOfTheToolsModuleIsInsertedByItsId) {
-  // The tools module registered, and one generic tool in the user's Tools Explorer.
+  // The world's own registry first: the tools module registered there, and one
+  // generic tool in the user's Tools Explorer.
+  Open(kThree);
   ChildProcess regsvr;
   ASSERT_TRUE(regsvr.Start({TELLMAR_REGSVR, "-s", TELLMAR_MUNDERTOOLS_SERVER}));
   ASSERT_EQ(regsvr.Wait(std::chrono::seconds(30)), std::optional<int>(0));
@@ -393,7 +395,6 @@ TEST_F(ToolPage, TheGenericToolOfTheToolsModuleIsInsertedByItsId) {
                                     generic + "\"><value name=\"XMLFile\" type=\"REG_SZ\">" + definition +
                                     "</value></key></key></key></key></key></key></hive>")
                   .ok());
-  Open(kThree);
   CToolObjectFactory factory;
   ShellServices services = GetShellServices();
   services.tools = &factory;
