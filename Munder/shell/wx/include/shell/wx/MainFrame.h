@@ -16,6 +16,7 @@
 
 class CTellmarApp;
 class CBaseControlBar;
+class CMunderDoc;
 class CGettingStartedDlg;
 class COptionsSheet;
 class CSimulatorDock;
@@ -24,6 +25,7 @@ class wxMenuBar;
 class wxToolBar;
 
 namespace shell {
+class CMainProjectExplorer;
 class CMainStatusBar;
 class CWxProjectDialogs;
 }
@@ -40,6 +42,10 @@ struct FrameHooks {
   std::function<void()> restoreSimulatorLayout;
   /// Adds a device node made from the named template; false on failure.
   std::function<bool(const std::string&)> createDeviceNode;
+  /// Opens the page at a full path in a page window (or activates the one
+  /// that has it) and returns its document; the Project Explorer opens
+  /// pages through it. Empty until the page windows exist.
+  std::function<CMunderDoc*(const std::string&)> openPage;
   /// The active page window, its view and its document, in that order: the
   /// standard route's first targets.
   std::function<std::vector<shell::CCmdTarget*>()> activeRoute;
@@ -100,7 +106,7 @@ class CMainFrame : public wxFrame,
 
   // -- IMainFrame ----------------------------------------------------------------
   IProjectExplorer* GetProjectExplorer() override { return projectExplorer_; }
-  IProjectTree* GetProjectTree() override { return nullptr; }
+  IProjectTree* GetProjectTree() override;
   IPropertiesExplorer* GetPropertiesExplorer() override;
   /// Null until the page windows exist.
   CZorvekEditView* GetActiveView() override { return nullptr; }
@@ -134,6 +140,8 @@ class CMainFrame : public wxFrame,
   CDockManager& GetDockManager() { return *dock_; }
   /// The bar of that id (explorers 32786, 32791, 32827; tab bar 201), or nullptr.
   CBaseControlBar* GetBar(UINT id);
+  /// The Project Explorer bar.
+  shell::CMainProjectExplorer* GetProjectExplorerBar() { return explorerBar_; }
   wxWindow* GetPageArea() { return pageArea_; }
   wxToolBar* GetStandardToolbar() { return toolbar_; }
   shell::CMainStatusBar* GetMainStatusBar() { return statusBar_; }
@@ -185,6 +193,7 @@ class CMainFrame : public wxFrame,
   std::unique_ptr<CSimulatorDock> simulators_;
   std::unique_ptr<shell::CWxProjectDialogs> projectDialogs_;
   IProjectExplorer* projectExplorer_ = nullptr;
+  shell::CMainProjectExplorer* explorerBar_ = nullptr;
   shell::IProjectDialogs* dialogs_ = nullptr;
   bool commandGuard_ = false;
   wxRect normalRect_;
