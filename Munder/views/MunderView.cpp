@@ -217,6 +217,14 @@ HRESULT CMunderView::OnDocumentComplete() {
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
     GetHtmlDocument()->GetDocument().SetAttributeValue(*base, "href", "file://" + folder + "/");
+    // Pictures come from the page's folder and its project, nowhere else.
+    if (IHtmlViewWindow* window = GetWindow()) {
+      std::vector<std::string> folders{folder};
+      if (IApplication* app = GetTellmarApp(); app != nullptr && !app->GetProjectPath(true).empty()) {
+        folders.push_back(app->GetProjectPath(true));
+      }
+      window->ShowPicturesFrom(folders);
+    }
   }
   (void)ExecCommand(tellmar::htmledit::cmdid::kRespectVisibilityInDesign, CommandValue(true));
   (void)ExecCommand(tellmar::htmledit::cmdid::kAutoUrlDetectMode, CommandValue(false));
@@ -507,7 +515,7 @@ BOOL CMunderView::OnCommand(unsigned id) {
     case design_cmd::kPaste:
       if (IsSelectionInAtomicMaster()) {
         Beep();
-      } else {
+      } else if (!PasteImageFiles()) {
         (void)ExecCommandByName("Paste");
       }
       return TRUE;
@@ -642,8 +650,6 @@ HRESULT CMunderView::FindToolObject(const std::string& id, IMunderTool** tool) {
   }
   return E_FAIL;
 }
-
-void CMunderView::SetPendingTool(IMunderTool* tool) { pendingTool_ = tellmar::com::ComPtr<IMunderTool>(tool); }
 
 void CMunderView::ReleasePendingTool() { pendingTool_.Reset(); }
 

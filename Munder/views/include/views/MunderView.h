@@ -189,10 +189,53 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   /// The tool of the first OBJECT element whose id is `id` and whose class
   /// is "zorvektool" (both exact); E_FAIL when there is none.
   HRESULT FindToolObject(const std::string& id, IMunderTool** tool);
+  IMunderTool* GetPendingTool() const { return pendingTool_.Get(); }
+
+  // -- Tool insertion (MunderViewTools.cpp) ---------------------------------------------
+
+  /// Creates the tool keyed `toolId` (a GUID in braces; anything else is
+  /// refused before any lookup) and keeps it pending when it serves the
+  /// page's platform, or else the all-devices platform. Releases a tool
+  /// still pending first. FALSE (nothing pending) otherwise.
+  BOOL SetPendingTool(const std::string& toolId);
+  /// One insertion with the pending tool: the view committed, the tool
+  /// activated and asked for mark-up (the all-devices mark-up converted for
+  /// the page when it has none for the page's platform), the caret placed
+  /// where the tool asks, the mark-up inserted with validation. The tool is
+  /// released in every case. TRUE when the page took the mark-up.
+  BOOL InsertPendingTool();
+  /// Moves the page DOM's caret marker where the pending tool's insertion
+  /// expressions for `platformId` point, nearest the user's caret, and
+  /// commits the DOM. TRUE also when the tool gives no expression (the caret
+  /// stays); FALSE when none matches or the page has no DOM.
+  BOOL PlaceCaretForTool(BSTR platformId);
+  /// Converts mark-up of the all-devices form for the platform `platformId`
+  /// through that platform's publisher; the content of the result's
+  /// document element into `out`. FALSE when any step fails.
+  BOOL TransformCommonFormMarkup(const std::string& markup, const std::string& platformId, std::string& out);
   /// IPendingToolHolder
   void ReleasePendingTool() override;
-  void SetPendingTool(IMunderTool* tool);
-  IMunderTool* GetPendingTool() const { return pendingTool_.Get(); }
+
+  // -- Images, drops and pastes (MunderViewDrops.cpp) -----------------------------------
+
+  /// Inserts a picture referring to `reference` at the caret marker of the
+  /// page as last committed (the reference escaped for the attribute);
+  /// asterisk beep and FALSE when the page would not parse.
+  BOOL InsertImage(const std::string& reference);
+  /// The same at a point of the screen: the caret goes there first and the
+  /// view is committed. FALSE (no beep) when the point hits nothing.
+  BOOL InsertImageAtPoint(const std::string& reference, int screenX, int screenY);
+  /// Files dropped at a client point: each picture among them, inside the
+  /// project referred to where it lies, from elsewhere copied into the
+  /// page's folder first. TRUE when one was inserted.
+  BOOL InsertDroppedFiles(const std::vector<std::string>& paths, int clientX, int clientY);
+  /// The pictures among the files on the clipboard, inserted at the caret
+  /// (from outside the project copied into the page's folder first); FALSE
+  /// when the clipboard holds no picture file.
+  BOOL PasteImageFiles();
+  HRESULT OnHtmlDragEnter(EventObject* event) override;
+  HRESULT OnHtmlDrop(EventObject* event) override;
+  HRESULT OnHtmlPaste(EventObject* event) override;
 
   // -- Editing rules (MunderViewRules.cpp) ---------------------------------------------
 
@@ -241,6 +284,13 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   void Beep(UINT type = 0);
   bool IsFocusInside() const;
   bool IsActivePageView() const;
+  // Tool insertion and drops (MunderViewTools.cpp, MunderViewDrops.cpp).
+  void MoveCaretMarkerForTool(const tellmar::xml::Node& node, const tellmar::xml::Node& anchor, int how);
+  void DropPendingTool(EventObject* event);
+  BOOL InsertImageAtClientPoint(const std::string& reference, int clientX, int clientY);
+  void ShowToolMessage(const std::string& text, UINT flags);
+  bool HasInsertionPlace() const;
+  std::optional<std::string> PageImageReference(const std::string& path);
 
   CXmlDocument xmlDesign_;
   CDesignCardTracker cardTracker_;
