@@ -181,7 +181,10 @@ BOOL CMunderView::LoadFromXmlDocument(CXmlDocument* page) {
     ReplaceEvery(text, marker->instruction, marker->hidden);
     ReplaceEvery(text, "<?" + std::string(marker->name) + "?>", marker->hidden);
   }
+  cardTracker_.Watch(GetHtmlDocument()->GetDocument());
   if (LoadFromBuffer(text) != S_OK) return FALSE;
+  // Loaded from the page's own document, the design stands for its text card by card.
+  if (page == &doc->GetXmlDocument()) cardTracker_.MarkInStep();
   showingDesign_ = true;
   unshownReason_.clear();
   return TRUE;
@@ -214,6 +217,14 @@ HRESULT CMunderView::OnDocumentComplete() {
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
     GetHtmlDocument()->GetDocument().SetAttributeValue(*base, "href", "file://" + folder + "/");
+    // Pictures come from the page's folder and its project, nowhere else.
+    if (IHtmlViewWindow* window = GetWindow()) {
+      std::vector<std::string> folders{folder};
+      if (IApplication* app = GetTellmarApp(); app != nullptr && !app->GetProjectPath(true).empty()) {
+        folders.push_back(app->GetProjectPath(true));
+      }
+      window->ShowPicturesFrom(folders);
+    }
   }
   (void)ExecCommand(tellmar::htmledit::cmdid::kRespectVisibilityInDesign, CommandValue(true));
   (void)ExecCommand(tellmar::htmledit::cmdid::kAutoUrlDetectMode, CommandValue(false));
@@ -330,12 +341,38 @@ BOOL CMunderView::GetMarkupWithMarkers(std::string& out) {
     markers = start.CurrentScope() && end.CurrentScope();
   }
 
+  // Only the cards edited since the page text last matched the document are
+  // read back: the rest of the page keeps its text as it stands.
+  if (std::optional<std::string> text = ReadBackChangedCards(markers ? &start : nullptr, markers ? &end : nullptr)) {
+    out = std::move(*text);
+    readBackFailureShown_ = false;
+    cardTracker_.MarkInStep();
+    return TRUE;
+  }
+  out = WithMarkers(markers ? &start : nullptr, markers ? &end : nullptr,
+                    [&root] { return tellmar::htmledit::OuterHtml(*root); });
+  if (!ConvertToMarkup(out)) {
+    ReportReadBackFailure();
+    return FALSE;
+  }
+  readBackFailureShown_ = false;
+  cardTracker_.MarkInStep();
+  if (markers) TrimMarkerLineBreaks(out);
+  return TRUE;
+}
+
+std::string CMunderView::WithMarkers(const MarkupPointer* start, const MarkupPointer* end,
+                                     const std::function<std::string()>& serialize) {
+  tellmar::htmledit::HtmlEditor* editor = GetHtmlDocument();
+  Document& doc = editor->GetDocument();
+  tellmar::htmledit::Selection& selection = editor->GetSelection();
   const bool ignoring = IsIgnoreSelectionChange();
   SetIgnoreSelectionChange(true);
+  cardTracker_.SetMuted(true);
   const tellmar::htmledit::SelectionMark mark = selection.Mark();
   NodePtr first, second;
-  if (markers) {
-    const long from = start.Position(), to = end.Position();
+  if (start != nullptr && end != nullptr) {
+    const long from = start->Position(), to = end->Position();
     if (from == to) {
       first = InsertInstruction(doc, from, kCaretMarker.name);
     } else {
@@ -343,22 +380,17 @@ BOOL CMunderView::GetMarkupWithMarkers(std::string& out) {
       first = InsertInstruction(doc, from, kStartMarker.name);
     }
   }
-  out = tellmar::htmledit::OuterHtml(*root);
+  std::string html = serialize();
   RemoveInstruction(doc, first);
   RemoveInstruction(doc, second);
   if (!(selection.Mark() == mark)) selection.Restore(mark);
+  cardTracker_.SetMuted(false);
   SetIgnoreSelectionChange(ignoring);
 
   for (const MarkerForm* marker : kMarkers) {
-    ReplaceEvery(out, "<?" + std::string(marker->name) + "?>", marker->instruction);
+    ReplaceEvery(html, "<?" + std::string(marker->name) + "?>", marker->instruction);
   }
-  if (!ConvertToMarkup(out)) {
-    ReportReadBackFailure();
-    return FALSE;
-  }
-  readBackFailureShown_ = false;
-  if (markers) TrimMarkerLineBreaks(out);
-  return TRUE;
+  return html;
 }
 
 void CMunderView::ReportReadBackFailure() {
@@ -483,7 +515,7 @@ BOOL CMunderView::OnCommand(unsigned id) {
     case design_cmd::kPaste:
       if (IsSelectionInAtomicMaster()) {
         Beep();
-      } else {
+      } else if (!PasteImageFiles()) {
         (void)ExecCommandByName("Paste");
       }
       return TRUE;
@@ -618,8 +650,6 @@ HRESULT CMunderView::FindToolObject(const std::string& id, IMunderTool** tool) {
   }
   return E_FAIL;
 }
-
-void CMunderView::SetPendingTool(IMunderTool* tool) { pendingTool_ = tellmar::com::ComPtr<IMunderTool>(tool); }
 
 void CMunderView::ReleasePendingTool() { pendingTool_.Reset(); }
 

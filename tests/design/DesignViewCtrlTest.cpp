@@ -132,5 +132,44 @@ TEST_F(PageWindowTest, APageThatStopsParsingTurnsTheDesignViewGreyUntilItParsesA
   EXPECT_NE(design_->Editor().GetDocument().Body()->GetAttribute("bgcolor").value_or(""), "threedface");
 }
 
+TEST_F(PageWindowTest, APictureOfTheProjectDroppedIntoThePageShowsThere) {
+  // The sample's logo inside the page's project (the world's project folder).
+  DesignWorld& world = DesignWorld::Get();
+  std::ifstream in(std::string(TELLMAR_SOURCE_DIR) + "/data/Sample/Nokia/images/logo.wbmp", std::ios::binary);
+  const std::string logo = world.project->Write("images/logo.wbmp", std::string(std::istreambuf_iterator<char>(in), {}));
+
+  // Dropped as the file manager or the Project Explorer drops files: at the end of the welcome line.
+  htmledit::Document& d = design_->Editor().GetDocument();
+  long end = -1;
+  for (const htmledit::ElementPtr& p : d.ElementsByTagName("p")) {
+    if (p->InnerText().starts_with("Welcome")) end = d.EndTagCp(*p);
+  }
+  ASSERT_GE(end, 0);
+  htmledit::MouseInput at;
+  bool found = false;
+  const wxSize size = design_->GetClientSize();
+  for (int y = 0; y < size.y && !found; ++y) {
+    for (int x = size.x - 1; x >= 0 && !found; --x) {
+      if (design_->Editor().PositionAtPoint(x, y) == end) {
+        at.clientX = x;
+        at.clientY = y;
+        found = true;
+      }
+    }
+  }
+  ASSERT_TRUE(found);
+  htmledit::DataTransfer data;
+  data.files = {logo};
+  data.dropEffect = "copy";
+  design_->Editor().DragEnter(data, at);
+  design_->Editor().Drop(data, at);
+  Pump();
+  EXPECT_NE(SourceText().find("site.<img alt=\"\" src=\"images/logo.wbmp\"/>"), std::string::npos) << SourceText();
+  EXPECT_TRUE(page_->doc->IsModified());
+  ASSERT_TRUE(PumpUntil([this] { return !design_->Editor().GetDocument().ElementsByTagName("img").empty(); }));
+  Pump();
+  SaveScreenshot("design-page-window-picture-dropped");
+}
+
 }  // namespace
 }  // namespace tellmar::test

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "DesignWorld.h"
+#include "ViewedPage.h"
 #include "htmledit/Commands.h"
 #include "htmledit/Serializer.h"
 #include "model/page/Markers.h"
@@ -23,92 +24,6 @@ namespace keys = htmledit::keys;
 
 const std::string C = "<?ZORVEKTELLMAR_CARET ?>", S = "<?ZORVEKTELLMAR_START ?>", E = "<?ZORVEKTELLMAR_END ?>";
 const std::string kLastCard = "This card cannot be deleted.  Every WML deck must have one card.";
-
-// The deck element of a page text on one line: the line ends and indentation
-// the design sheets write between elements go.
-std::string DeckOf(const std::string& markup) {
-  std::string deck;
-  bool indenting = false;
-  for (const char c : markup.substr(std::min(markup.find("<wml"), markup.size()))) {
-    if (c == '\n') {
-      indenting = true;
-    } else if (!(indenting && c == ' ')) {
-      indenting = false;
-      deck += c;
-    }
-  }
-  return deck;
-}
-
-// A page open in a page window whose only view is the design view: the
-// frame reloads the view after changes made elsewhere, idle passes commit.
-class ViewedPage : public IDocumentFrame {
- public:
-  explicit ViewedPage(const std::string& bytes, Node node = Node::AllDevices, bool active = true)
-      : world(DesignWorld::Get()) {
-    world.shell->prompter.beeps.clear();
-    world.shell->prompter.messages.clear();
-    world.shell->mainFrame.statusMessages.clear();
-    page = world.Open(bytes, node);
-    if (!page) return;
-    session = std::make_unique<DesignSession>(*page);
-    view.OnCreate(session->editor(), nullptr);
-    page->doc->SetFrame(this);
-    page->doc->SetClock(clock);
-    page->doc->ScheduleRefresh();  // the opening's deadline, on this clock
-    world.shell->mainFrame.activeView = active ? &view : nullptr;
-    view.OnInitialUpdate(page->doc.get());
-    view.OnUpdate();
-    session->Pump();
-  }
-  ~ViewedPage() override {
-    world.shell->mainFrame.activeView = nullptr;
-    if (page) page->doc->SetFrame(nullptr);
-    view.Close();
-  }
-
-  void TitleChanged(const std::string&) override {}
-  void ModifiedChanged(bool) override {}
-  void UpdateAllViews(IMunderView* sender, std::intptr_t, void*) override {
-    if (sender != &view) {
-      view.OnUpdate();
-      session->Pump();
-    }
-  }
-  IMunderView* GetActiveView() override { return &view; }
-
-  void Idle() {
-    clock.Advance(200);
-    page->doc->OnIdleSync();
-    session->Pump();
-  }
-  std::string Deck() const { return DeckOf(page->Markup()); }
-  std::string Plain() const {
-    std::string text = Deck();
-    StripMarkers(text);
-    return text;
-  }
-  void Key(int keyCode, htmledit::Modifiers modifiers = {}) { session->Key(keyCode, modifiers); }
-  void Type(const std::string& text) { session->Type(text); }
-  void Select(const std::string& marked) { session->Select(marked); }
-  htmledit::Document& doc() { return session->doc(); }
-  ElementPtr First(const std::string& tag, const std::string& cls = {}) {
-    for (const ElementPtr& e : doc().ElementsByTagName(tag)) {
-      if (cls.empty() || e->HasClass(cls)) return e;
-    }
-    ADD_FAILURE() << "no " << tag << "." << cls;
-    return nullptr;
-  }
-  std::vector<UINT>& beeps() { return world.shell->prompter.beeps; }
-
-  DesignWorld& world;
-  std::unique_ptr<OpenPage> page;
-  std::unique_ptr<DesignSession> session;
-  CMunderView view;
-  FakeClock clock;
-};
-
-std::string Page(const std::string& deck) { return "<?xml version=\"1.0\"?>\n" + deck + "\n"; }
 
 // A card of two paragraphs with a link (an atomic unit) and a template.
 const std::string kDeck =
@@ -152,6 +67,75 @@ TEST(DesignViewCommit, TextThatReadsLikeAMarkerStaysText) {
   page.Idle();
   EXPECT_EQ(page.Deck(),
             "<wml><card id=\"a\"><p>ZORVEKTELLMAR_CARET y" + C + "&lt;?ZORVEKTELLMAR_END ?&gt;</p></card></wml>");
+}
+
+// A page not written the way the design sheets write one.
+const std::string kHandWritten =
+    "<?xml version=\"1.0\"?>\n<wml>\n  <card id=\"a\">\n      <p>One</p>\n\n   <p>Two   <b>bold</b></p>\n"
+    "  </card>\n<card id=\"b\"><p>Bee</p></card>\n</wml>\n";
+
+// The text from the deck element on (the opening adds the editing doctype before it).
+std::string FromDeck(const std::string& text) { return text.substr(std::min(text.find("<wml"), text.size())); }
+
+std::string With(std::string text, const std::string& after, const std::string& inserted) {
+  const std::size_t at = text.find(after);
+  return at == std::string::npos ? "(" + after + " not found)" : text.insert(at + after.size(), inserted);
+}
+
+TEST(DesignViewCommit, AClickWithoutAnEditMovesOnlyTheMarkersInThePageText) {
+  ViewedPage page(kHandWritten);
+  ASSERT_TRUE(page.view.IsShowingDesign()) << page.view.GetUnshownReason();
+  const struct {
+    const char* click;
+    std::string expected;
+  } cases[] = {
+      {"T|wo", With(kHandWritten, "<p>T", C)},
+      {"Two   b|old", With(kHandWritten, "<b>b", C)},
+      {"B|ee", With(kHandWritten, "<p>B", C)},
+      {"O|n^e", With(With(kHandWritten, "<p>O", S), "<p>O" + S + "n", E)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.click);
+    page.Select(c.click);
+    page.Idle();
+    EXPECT_EQ(FromDeck(page.page->Markup()), FromDeck(c.expected));
+    EXPECT_FALSE(page.page->doc->IsModified());
+  }
+}
+
+TEST(DesignViewCommit, TypingRewritesOnlyTheCardTypedIn) {
+  ViewedPage page(kHandWritten);
+  page.Select("B|ee");
+  page.Type("x");
+  page.Idle();
+  const std::string markup = page.page->Markup();
+  const std::size_t second = markup.find("<card id=\"b\"");
+  ASSERT_NE(second, std::string::npos) << markup;
+  // The first card keeps its hand-written layout; the typed one reads "Bxee".
+  EXPECT_EQ(FromDeck(markup.substr(0, second)), FromDeck(kHandWritten.substr(0, kHandWritten.find("<card id=\"b\""))));
+  EXPECT_EQ(DeckOf("<wml>" + markup.substr(second)), "<wml><card id=\"b\"><p>Bx" + C + "ee</p></card></wml>");
+  EXPECT_TRUE(page.page->doc->IsModified());
+  // Then an edit in the first card leaves the second as it now stands.
+  page.Select("O|ne");
+  page.Type("y");
+  page.Idle();
+  EXPECT_NE(page.page->Markup().find("<p>Oy" + C + "ne</p>"), std::string::npos) << page.page->Markup();
+  EXPECT_NE(page.page->Markup().find("<p>Bxee</p>"), std::string::npos) << page.page->Markup();
+}
+
+TEST(DesignViewCommit, AnIdTheEditCopiedFromAnotherCardIsDroppedAsTheWholePageWould) {
+  ViewedPage page(Page("<wml><card id=\"a\"><p id=\"dup\">Alpha</p></card><card id=\"b\"><p>Beta</p></card></wml>"));
+  ElementPtr second;
+  for (const ElementPtr& p : page.doc().ElementsByTagName("p")) {
+    if (p->InnerText() == "Beta") second = p;
+  }
+  ASSERT_TRUE(second);
+  page.doc().SetAttributeValue(*second, "data-wml-id", std::string("dup"));
+  page.Select("Be|ta");
+  page.Type("x");
+  page.Idle();
+  EXPECT_EQ(page.Plain(), "<wml><card id=\"a\"><p id=\"dup\">Alpha</p></card><card id=\"b\"><p>Bexta</p></card></wml>");
+  EXPECT_TRUE(page.view.IsShowingDesign());
 }
 
 // -- Failures ---------------------------------------------------------------------------

@@ -176,6 +176,8 @@ DesignSession::DesignSession(OpenPage& page, int width, std::unique_ptr<htmledit
 
 DesignSession::~DesignSession() = default;
 
+void DesignSession::SetClipboardFiles(std::vector<std::string> files) { host_->clipFiles = std::move(files); }
+
 bool DesignSession::Load() {
   failure_.clear();
   CXmlDocument design;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
@@ -122,6 +123,8 @@ class DesignSession {
   /// Drags `what` (selected whole) with the mouse and drops it at position
   /// `to`: moved, or copied as with Ctrl held. False when the component refused.
   bool Drag(const htmledit::ElementPtr& what, long to, bool move);
+  /// The files a file manager's copy puts on the clipboard.
+  void SetClipboardFiles(std::vector<std::string> files);
 
   htmledit::HtmlEditor& editor() { return editor_; }
   htmledit::Document& doc() { return editor_.GetDocument(); }

@@ -16,12 +16,18 @@
 #include "TempDir.h"
 #include "WxTestSupport.h"
 #include "com/ServerSetup.h"
-#include "explorers/wx/DeviceDialogs.h"
 #include "explorers/ToolRegistrySeed.h"
+#include "explorers/wx/DeviceDialogs.h"
+#include "explorers/wx/FilePropertiesSheet.h"
+#include "explorers/wx/ProjectTreeCtrl.h"
 #include "explorers/wx/PropertiesExplorerBar.h"
 #include "explorers/wx/ToolGridCtrl.h"
 #include "explorers/wx/ToolsExplorerBar.h"
 #include "htmledit/wx/HtmlEditCtrl.h"
+#include "model/project/ProjectEntryTypes.h"
+#include "model/project/ProjectFolderItem.h"
+#include "model/project/ProjectItem.h"
+#include "model/project/PublishingInfo.h"
 #include "model/services/ShellServices.h"
 #include "model/testing/FakePrompter.h"
 #include "registry/RegistryHives.h"
@@ -31,6 +37,7 @@
 #include "shell/TellmarApp.h"
 #include "shell/wx/FrameMenus.h"
 #include "shell/wx/MainFrame.h"
+#include "shell/wx/MainProjectExplorer.h"
 #include "shell/wx/NewsDialog.h"
 #include "simhost/wx/SimulatorDock.h"
 #include "ui/BarLayout.h"
@@ -356,6 +363,193 @@ TEST_F(MainFrameTest, OptionsRunsTheSheetAndKeepsOnlyAnAcceptedChange) {
     app_->LoadSettings();
     EXPECT_EQ(app_->GetOptions().AutoProjectReopen != before, accept) << accept;
   }
+}
+
+// The first item below `parent` (depth first) whose project item has all of `type`'s bits.
+wxTreeItemId FindByType(CProjectTreeCtrl& tree, const wxTreeItemId& parent, DWORD type) {
+  wxTreeItemIdValue cookie;
+  for (wxTreeItemId child = tree.GetFirstChild(parent, cookie); child.IsOk(); child = tree.GetNextChild(parent, cookie)) {
+    const CProjectItem* item = tree.Tree().GetItemData(CBaseTreeCtrl::Handle(child));
+    if (item != nullptr && (item->GetType() & type) == type) return child;
+    if (wxTreeItemId below = FindByType(tree, child, type); below.IsOk()) return below;
+  }
+  return {};
+}
+
+TEST_F(MainFrameTest, TheProjectExplorerShowsTheProjectAndOpensItsPages) {
+  std::vector<std::string> opened;
+  frame_->Hooks().openPage = [&](const std::string& path) -> CMunderDoc* {
+    opened.push_back(path);
+    return nullptr;
+  };
+  CMainProjectExplorer* explorer = frame_->GetProjectExplorerBar();
+  ASSERT_NE(explorer, nullptr);
+  EXPECT_EQ(frame_->GetBar(ID_VIEW_PROJECT_EXPLORER), explorer);
+  EXPECT_EQ(frame_->GetProjectTree(), nullptr);
+  EXPECT_FALSE(explorer->IsCommandEnabled(ID_PUBLISH));
+
+  ASSERT_TRUE(frame_->OpenProjectFile(CopyOfSample()));
+  Pump();
+  CProjectTreeCtrl* tree = explorer->GetProjectTree();
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(frame_->GetProjectTree(), explorer);
+  const wxTreeItemId root = CBaseTreeCtrl::Id(tree->Tree().GetRootItem());
+  EXPECT_EQ(tree->GetItemText(root), "Sample");
+  EXPECT_TRUE(tree->IsExpanded(root));
+  EXPECT_EQ(tree->GetChildrenCount(root, false), 4u);  // the four device nodes
+  EXPECT_TRUE(MenuItemEnabled(ID_PUBLISH));
+  EXPECT_TRUE(explorer->HasPublishableDeviceNodes());
+  EXPECT_NE(explorer->GetAllDevicesNode(), nullptr);
+
+  // A page of a device node: the commands of a file, the node's name for a find.
+  const wxTreeItemId page = FindByType(*tree, root, kTypePageEntry);
+  ASSERT_TRUE(page.IsOk());
+  tree->EnsureVisible(page);
+  tree->SelectItem(page);
+  tree->SetFocus();
+  Pump();
+  EXPECT_TRUE(frame_->IsCommandEnabled(tellmar::explorer_cmd::kOpen));
+  EXPECT_TRUE(frame_->IsCommandEnabled(ID_EDIT_COPY));
+  EXPECT_FALSE(frame_->IsCommandEnabled(ID_EDIT_CUT));
+  EXPECT_FALSE(frame_->IsCommandEnabled(tellmar::explorer_cmd::kNewFolder));
+  EXPECT_FALSE(explorer->GetSelectedDeviceNodeName(false).empty());
+  tellmar::test::SaveScreenshot("project-explorer-sample");
+
+  const CProjectItem* item = tree->Tree().GetItemData(CBaseTreeCtrl::Handle(page));
+  EXPECT_TRUE(frame_->ExecuteCommand(tellmar::explorer_cmd::kOpen));
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], item->GetFullPath());
+  EXPECT_EQ(frame_->GetProjectTree()->FindItem(item->GetFullPath()), item);
+
+  // Find in Project searches the pages' files.
+  CSearchRequest request;
+  request.flags = SEARCH_PROJECT;
+  request.findText = "<card";
+  std::vector<std::unique_ptr<CFindResult>> results;
+  EXPECT_TRUE(explorer->FindInProject(results, request));
+  EXPECT_FALSE(results.empty());
+  // Within the selection's device node only.
+  const std::string nodeFolder = item->GetOwner()->GetFullPath() + "/";
+  std::vector<std::unique_ptr<CFindResult>> inNode;
+  request.flags = SEARCH_DEVICE_NODE;
+  EXPECT_TRUE(explorer->FindInProject(inNode, request));
+  EXPECT_LT(inNode.size(), results.size());
+  for (const auto& hit : inNode) EXPECT_EQ(hit->fullPath.rfind(nodeFolder, 0), 0u) << hit->fullPath;
+
+  // The root's context menu; none without a project.
+  const wxRect rootRect = [&] {
+    wxRect rect;
+    tree->GetBoundingRect(root, rect, true);
+    return rect;
+  }();
+  const std::vector<tellmar::MenuLine> lines = explorer->ContextMenu(rootRect.GetPosition() + wxPoint(2, 2), false);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_STREQ(lines.front().text, "New Device Node...");
+  EXPECT_EQ(tree->GetSelection(), root);
+
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_CLOSE_PROJECT));
+  EXPECT_EQ(explorer->GetProjectTree(), nullptr);
+  EXPECT_TRUE(explorer->ContextMenu(wxPoint(5, 5), false).empty());
+}
+
+TEST_F(MainFrameTest, PublishingAndDeviceNodePropertiesGoThroughTheExplorer) {
+  ASSERT_TRUE(frame_->OpenProjectFile(CopyOfSample()));
+  Pump();
+  CMainProjectExplorer* explorer = frame_->GetProjectExplorerBar();
+  struct Run {
+    bool selection, shift;
+  };
+  std::vector<Run> runs;
+  std::vector<bool> prepared;
+  explorer->GetHooks().runPublish = [&](IProjectTree* tree, bool selection, bool shift) {
+    EXPECT_EQ(tree, explorer);
+    runs.push_back({selection, shift});
+  };
+  bool cancel = false;
+  explorer->GetHooks().prepareToPublish = [&](bool shift) {
+    prepared.push_back(shift);
+    return !cancel;
+  };
+  prompter_.shiftDown = true;
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_PUBLISH));
+  prompter_.shiftDown = false;
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_PUBLISH_SELECTION));
+  cancel = true;  // the save question cancelled: nothing is published
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_PUBLISH));
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_TRUE(!runs[0].selection && runs[0].shift);
+  EXPECT_TRUE(runs[1].selection && !runs[1].shift);
+  EXPECT_EQ(prepared, (std::vector<bool>{true, false, false}));
+
+  // A device node's properties edit its own record, written back on OK only.
+  CProjectTreeCtrl* tree = explorer->GetProjectTree();
+  const tellmar::TreeItem root = tree->Tree().GetRootItem();
+  tellmar::TreeItem node = 0;
+  for (tellmar::TreeItem child = tree->Tree().GetChildItem(root); child; child = tree->Tree().GetNextSiblingItem(child)) {
+    const CProjectItem* item = tree->Tree().GetItemData(child);
+    if ((item->GetType() & kTypeAllDevices) == 0) node = child;
+  }
+  ASSERT_NE(node, 0u);
+  tree->Tree().SelectItem(node);
+  bool accept = false;
+  int calls = 0;
+  explorer->GetHooks().properties = [&](IProjectSettings&, int startPage, CPublishingInfo* record) {
+    ++calls;
+    EXPECT_EQ(startPage, 1);
+    EXPECT_NE(record, nullptr);
+    if (record) record->pathPublishDir = "/srv/node";
+    return accept;
+  };
+  auto* deviceNode = static_cast<CDeviceNodeItem*>(tree->Tree().GetItemData(node));
+  tree->SetFocus();
+  EXPECT_TRUE(explorer->RunCommand(tellmar::explorer_cmd::kProperties));
+  EXPECT_NE(deviceNode->GetPublishingInfo().pathPublishDir, "/srv/node");
+  accept = true;
+  EXPECT_TRUE(explorer->RunCommand(tellmar::explorer_cmd::kProperties));
+  EXPECT_EQ(deviceNode->GetPublishingInfo().pathPublishDir, "/srv/node");
+  EXPECT_EQ(calls, 2);
+}
+
+TEST_F(MainFrameTest, TheProjectPropertiesSheetChecksItsFieldsAndStoresOnOk) {
+  ASSERT_TRUE(frame_->OpenProjectFile(CopyOfSample()));
+  Pump();
+  // An empty name keeps the sheet open with the name restored; a folder target needs a path.
+  tellmar::test::WhenModal([&] {
+    CFilePropertiesSheet* sheet = nullptr;
+    for (wxWindow* w : wxTopLevelWindows) {
+      if (auto* d = dynamic_cast<CFilePropertiesSheet*>(w); d && d->IsModal()) sheet = d;
+    }
+    ASSERT_NE(sheet, nullptr);
+    auto* name = dynamic_cast<wxTextCtrl*>(sheet->FindWindow(CProjectGeneralProperties::kNameId));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->GetValue(), "Sample");
+    EXPECT_FALSE(sheet->FindWindow(CProjectPublishingProperties::kDefaultsId)->IsShown());
+    tellmar::test::SaveScreenshot("project-properties-general");
+    name->SetValue("");
+    tellmar::test::Click(sheet, wxID_OK);
+    EXPECT_TRUE(sheet->IsModal());
+    EXPECT_EQ(name->GetValue(), "Sample");
+    ASSERT_FALSE(prompter_.messages.empty());
+    EXPECT_EQ(prompter_.messages.back().text, "You must supply a project name!");
+    name->SetValue("Shop");
+    tellmar::test::Click(sheet, wxID_OK);  // the sample publishes to a folder it has not named
+    EXPECT_EQ(prompter_.messages.back().text, "You must supply a local/network path!");
+    tellmar::test::SaveScreenshot("project-properties-publishing");
+    auto* path = dynamic_cast<wxTextCtrl*>(sheet->FindWindow(CProjectPublishingProperties::kPathId));
+    path->SetValue("/tmp/site");
+    tellmar::test::Click(sheet, wxID_OK);
+    if (sheet->IsModal()) {
+      ADD_FAILURE() << "OK left the sheet open";
+      sheet->EndModal(wxID_CANCEL);
+    }
+  });
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_PROJECT_PROPERTIES));
+  Pump();
+  EXPECT_EQ(app_->GetProject().GetProjectName(), "Shop");
+  EXPECT_EQ(app_->GetProject().GetPublishingInfo().pathPublishDir, "/tmp/site");
+  EXPECT_FALSE(app_->GetProject().GetPublishingInfo().useProjectPublishingInfo);
+  CProjectTreeCtrl* tree = frame_->GetProjectExplorerBar()->GetProjectTree();
+  EXPECT_EQ(tree->GetItemText(CBaseTreeCtrl::Id(tree->Tree().GetRootItem())), "Shop");
 }
 
 TEST_F(MainFrameTest, NewProjectRunsItsDialogAndMakesTheChosenDeviceNodes) {

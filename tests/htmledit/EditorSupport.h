@@ -23,6 +23,7 @@ class TestHost : public IEditHost {
     clipText = text;
     clipHtml = html.empty() ? std::nullopt : std::optional<std::string>(html);
   }
+  std::vector<std::string> GetClipboardFiles() override { return clipFiles; }
   void RequestFocus() override { ++focusRequests; }
   void RunPending() {
     while (!tasks.empty()) {
@@ -35,6 +36,7 @@ class TestHost : public IEditHost {
   std::deque<std::function<void()>> tasks;
   std::optional<std::string> clipText;
   std::optional<std::string> clipHtml;
+  std::vector<std::string> clipFiles;
   int focusRequests = 0;
 };
 

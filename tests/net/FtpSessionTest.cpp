@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "FtpTestServer.h"
+#include "ScopedEnvironment.h"
 #include "net/FtpSession.h"
 
 namespace fs = std::filesystem;
@@ -108,6 +109,31 @@ TEST_F(FtpSessionTest, LogsInWithUserAndPassword) {
   EXPECT_TRUE(session_.IsConnected());
   EXPECT_EQ(session_.HomeDirectory(), "/");
   EXPECT_EQ(server_->Logins(), 1);
+}
+
+// The system's proxy variables decide the way to the server: the publishing
+// settings have no proxy of their own.
+TEST_F(FtpSessionTest, TheSystemsProxyVariablesAreFollowed) {
+  StartServer();
+  // A loopback port where nothing listens stands for an unreachable proxy.
+  FtpTestServer closed;
+  ASSERT_TRUE(closed.Start()) << closed.Error();
+  const std::string deadProxy = "http://127.0.0.1:" + std::to_string(closed.Port());
+  closed.Stop();
+  {
+    tellmar::testing::ScopedEnvironment environment;
+    environment.Set("no_proxy", "");
+    environment.Set("NO_PROXY", "");
+    environment.Set("ftp_proxy", deadProxy);
+    FtpStatus status = session_.Connect(LoginFor(*server_));
+    EXPECT_FALSE(status.ok()) << "the proxy variable was not used";
+    EXPECT_EQ(server_->Logins(), 0);
+    session_.Disconnect();
+
+    environment.Set("no_proxy", "127.0.0.1");
+    Connect();
+    EXPECT_EQ(server_->Logins(), 1);
+  }
 }
 
 TEST_F(FtpSessionTest, RefusedLoginIsItsOwnFailure) {

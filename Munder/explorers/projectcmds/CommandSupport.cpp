@@ -2,6 +2,7 @@
 #include "CommandSupport.h"
 
 #include "explorers/ItemOrder.h"
+#include "explorers/ProjectCommands.h"
 #include "explorers/ProjectItemTree.h"
 #include "model/catalogue/Catalogue.h"
 #include "model/catalogue/PlatformInfo.h"
@@ -40,6 +41,14 @@ std::string PublisherExtension(const std::string& platformId) {
 std::string ImageExtension(const std::string& platformId) {
   const CPlatformInfo* platform = FindPlatform(platformId);
   return platform != nullptr ? platform->GetPreferredImageExtension() : std::string();
+}
+
+RenameHooks CatalogueRenameHooks(IProjectSettings* settings) {
+  RenameHooks hooks;
+  hooks.settings = settings;
+  hooks.publisherExtension = PublisherExtension;
+  hooks.imageExtension = ImageExtension;
+  return hooks;
 }
 
 void EnsureFilled(ProjectItemTree& items, TreeItem item) {

@@ -21,6 +21,7 @@
 #include "shell/TellmarApp.h"
 #include "shell/wx/FrameMenus.h"
 #include "shell/wx/GettingStartedDialog.h"
+#include "shell/wx/MainProjectExplorer.h"
 #include "shell/wx/MainStatusBar.h"
 #include "shell/wx/NewsDialog.h"
 #include "shell/wx/OptionsDialog.h"
@@ -31,6 +32,7 @@
 #include "ui/Prompter.h"
 #include "ui/wx/BaseControlBar.h"
 #include "ui/wx/DockManager.h"
+#include "views/wx/FindReplaceSheet.h"
 
 using namespace shell;
 
@@ -90,6 +92,8 @@ CMainFrame::CMainFrame(CTellmarApp& app)
 }
 
 CMainFrame::~CMainFrame() {
+  // The sheet outlives this object's members as a child window.
+  if (findSheet_ != nullptr) findSheet_->ForgetOwner();
   // The menu bar not shown is ours to delete; the frame deletes the other.
   wxMenuBar* shown = GetMenuBar();
   if (startMenu_ != shown) delete startMenu_;
@@ -152,7 +156,18 @@ BOOL CMainFrame::CreateBars() {
                                    Explorer{ID_VIEW_PROPERTIES_EXPLORER, "Properties Explorer"}}) {
     const DWORD style = WS_VISIBLE | CBRS_GRIPPER | CBRS_ALIGN_LEFT | CBRS_SIZE_DYNAMIC;
     CBaseControlBar* bar = nullptr;
-    if (explorer.id == ID_VIEW_PROPERTIES_EXPLORER) {
+    if (explorer.id == ID_VIEW_PROJECT_EXPLORER) {
+      explorerBar_ = new CMainProjectExplorer(app_, [this](const std::string& path) -> CMunderDoc* {
+        return hooks_.openPage ? hooks_.openPage(path) : nullptr;
+      });
+      explorerBar_->Sizes().Set(tellmar::ui::BarOrientation::Vertical, {230, 240});
+      if (!explorerBar_->Create(this, style)) return FALSE;
+      bar = explorerBar_;
+      SetProjectExplorer(explorerBar_);
+      hooks_.showProject = [this] { explorerBar_->ShowOpenProject(); };
+      hooks_.releaseProject = [this] { explorerBar_->CloseProject(); };
+      hooks_.createDeviceNode = [this](const std::string& name) { return explorerBar_->CreateDeviceNodeNamed(name); };
+    } else if (explorer.id == ID_VIEW_PROPERTIES_EXPLORER) {
       auto* properties = new CPropertiesExplorerBar();
       properties->Sizes().Set(tellmar::ui::BarOrientation::Vertical, {230, 240});
       if (!properties->Create(this, style)) return FALSE;
@@ -223,8 +238,22 @@ void CMainFrame::CheckMenuItemBoth(int command, bool check) {
 
 void CMainFrame::UpdateSimulators(CMunderDoc* document) { simulators_->UpdateSimulators(document); }
 
+void CMainFrame::ShowFindReplace(CZorvekEditView* view, int startPage) {
+  // One sheet: while it is open it only comes forward, on the page it shows.
+  if (findSheet_ == nullptr) {
+    findSheet_ = new CFindReplaceSheet(this, view, startPage, [this] { findSheet_ = nullptr; });
+    findSheet_->Show();
+  }
+  findSheet_->Raise();
+  findSheet_->SetFocus();
+}
+
 IPropertiesExplorer* CMainFrame::GetPropertiesExplorer() {
   return dynamic_cast<CPropertiesExplorerBar*>(GetBar(ID_VIEW_PROPERTIES_EXPLORER));
+}
+
+IProjectTree* CMainFrame::GetProjectTree() {
+  return explorerBar_ != nullptr && explorerBar_->IsProjectShown() ? explorerBar_ : nullptr;
 }
 
 CBaseControlBar* CMainFrame::GetBar(UINT id) {
@@ -249,11 +278,17 @@ void CMainFrame::RegisterCommands() {
   OnUpdate(ID_NEW_PROJECT, [this](ICommandUpdate& update) { update.Enable(dialogs_ != nullptr); });
   OnCommand(ID_PROJECT_WIZARD, [this] { (void)NewProjectFromWizard(); });
   OnUpdate(ID_PROJECT_WIZARD, [this](ICommandUpdate& update) { update.Enable(dialogs_ != nullptr); });
+  // With a project open, New is the Project Explorer's New Page.
   OnCommand(ID_FILE_NEW, [this] {
-    if (!projects_.IsProjectOpen() && dialogs_) (void)projects_.NewProject(*dialogs_);
+    if (projects_.IsProjectOpen()) {
+      if (explorerBar_) (void)explorerBar_->RunCommand(ID_FILE_NEW);
+    } else if (dialogs_) {
+      (void)projects_.NewProject(*dialogs_);
+    }
   });
   OnUpdate(ID_FILE_NEW, [this](ICommandUpdate& update) {
-    update.Enable(!projects_.IsProjectOpen() && dialogs_ != nullptr);
+    update.Enable(projects_.IsProjectOpen() ? explorerBar_ != nullptr && explorerBar_->IsCommandEnabled(ID_FILE_NEW)
+                                            : dialogs_ != nullptr);
   });
 
   // The Project Explorer's project commands.
@@ -261,11 +296,27 @@ void CMainFrame::RegisterCommands() {
     update.Enable(projects_.IsProjectOpen() && projectExplorer_ != nullptr);
   };
   OnCommand(ID_PUBLISH, [this] { projectExplorer_->Publish(false); });
-  OnUpdate(ID_PUBLISH, needsExplorer);
+  // The explorer's own rules: a shown project with items (in its selection).
+  const auto publishUpdate = [this, needsExplorer](ICommandUpdate& update) {
+    if (explorerBar_ != nullptr && projectExplorer_ == explorerBar_) {
+      update.Enable(projects_.IsProjectOpen() && explorerBar_->IsCommandEnabled(update.GetId()));
+    } else {
+      needsExplorer(update);
+    }
+  };
+  OnUpdate(ID_PUBLISH, publishUpdate);
   OnCommand(ID_PUBLISH_SELECTION, [this] { projectExplorer_->Publish(true); });
-  OnUpdate(ID_PUBLISH_SELECTION, needsExplorer);
+  OnUpdate(ID_PUBLISH_SELECTION, publishUpdate);
   OnCommand(ID_PROJECT_PROPERTIES, [this] { projectExplorer_->ShowProjectProperties(0); });
   OnUpdate(ID_PROJECT_PROPERTIES, needsExplorer);
+  OnCommand(ID_SAVE_ALL, [this] {
+    if (explorerBar_) (void)explorerBar_->SaveAll();
+  });
+  OnUpdate(ID_SAVE_ALL, [this](ICommandUpdate& update) {
+    update.Enable(projects_.IsProjectOpen() && explorerBar_ != nullptr);
+  });
+  OnCommand(ID_FIND_IN_PROJECT, [this] { ShowFindReplace(nullptr, 2); });
+  OnUpdate(ID_FIND_IN_PROJECT, needsExplorer);
 
   // The bars: shown and hidden, checked while shown.
   for (UINT id : {ID_VIEW_PROJECT_EXPLORER, ID_VIEW_TOOLS_EXPLORER, ID_VIEW_PROPERTIES_EXPLORER}) {

@@ -41,6 +41,22 @@ bool CHtmlViewCtrl::HasFocusWithin() {
   return focus != nullptr && (focus == this || IsDescendant(const_cast<wxWindow*>(focus)));
 }
 
+// Taking the focus activates the view (OnFocus).
+void CHtmlViewCtrl::ActivateView() {
+  if (!HasFocusWithin()) SetFocus();
+}
+
+void CHtmlViewCtrl::ScreenToClientPoint(int& x, int& y) {
+  const wxPoint at = ScreenToClient(wxPoint(x, y));
+  x = at.x;
+  y = at.y;
+}
+
+void CHtmlViewCtrl::ShowPicturesFrom(const std::vector<std::string>& folders) {
+  View().SetImageFolders(folders);
+  Refresh();
+}
+
 void CHtmlViewCtrl::OnMenu(wxCommandEvent& event) { RouteEditCommand(*view_, event); }
 
 void CHtmlViewCtrl::OnUpdateUI(wxUpdateUIEvent& event) { RouteEditCommandUpdate(*view_, event); }

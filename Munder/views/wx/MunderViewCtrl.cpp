@@ -29,13 +29,19 @@ class UpdateUI final : public CCmdUI {
 CMunderViewCtrl::CMunderViewCtrl(wxWindow* parent, wxWindowID id)
     : CHtmlViewCtrl(parent, std::make_unique<CMunderView>(), id), design_(static_cast<CMunderView*>(&GetView())) {
   design_->SetPostLoadPoster([this] { CallAfter([this] { design_->OnPostLoad(); }); });
+  InstallContextMenu();
   for (const unsigned command : kDesignCommands) {
     Bind(wxEVT_MENU, &CMunderViewCtrl::OnDesignCommand, this, static_cast<int>(command));
     Bind(wxEVT_UPDATE_UI, &CMunderViewCtrl::OnUpdateDesignCommand, this, static_cast<int>(command));
   }
 }
 
-CMunderViewCtrl::~CMunderViewCtrl() { design_->SetPostLoadPoster(nullptr); }
+CMunderViewCtrl::~CMunderViewCtrl() {
+  design_->SetPostLoadPoster(nullptr);
+  design_->SetContextMenuPresenter(nullptr);
+  design_->SetSheetRunnerFactory(nullptr);
+  design_->SetFontDialogRunner(nullptr);
+}
 
 void CMunderViewCtrl::OnDesignCommand(wxCommandEvent& event) {
   if (!design_->OnCommand(static_cast<unsigned>(event.GetId()))) event.Skip();

@@ -42,4 +42,14 @@ std::optional<std::string> ReadClipboardHtml() {
   return std::string(static_cast<const char*>(data.GetData()), data.GetSize());
 }
 
+std::vector<std::string> ReadClipboardFiles() {
+  wxClipboardLocker lock;
+  if (!lock || !wxTheClipboard->IsSupported(wxDF_FILENAME)) return {};
+  wxFileDataObject data;
+  if (!wxTheClipboard->GetData(data)) return {};
+  std::vector<std::string> files;
+  for (const wxString& name : data.GetFilenames()) files.emplace_back(name.utf8_str());
+  return files;
+}
+
 }  // namespace tellmar::htmledit

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tellmar::htmledit {
 
@@ -20,5 +21,7 @@ void WriteClipboard(const std::string& text, const std::string& html);
 /// Reads the system clipboard: its plain text, or our HTML.
 std::optional<std::string> ReadClipboardText();
 std::optional<std::string> ReadClipboardHtml();
+/// The paths of the files on the clipboard (UTF-8); none when it holds no files.
+std::vector<std::string> ReadClipboardFiles();
 
 }  // namespace tellmar::htmledit

@@ -105,6 +105,7 @@ HtmlEditCtrl::~HtmlEditCtrl() {
 void HtmlEditCtrl::PostTask(std::function<void()> task) { CallAfter(std::move(task)); }
 std::optional<std::string> HtmlEditCtrl::GetClipboardText() { return ReadClipboardText(); }
 std::optional<std::string> HtmlEditCtrl::GetClipboardHtml() { return ReadClipboardHtml(); }
+std::vector<std::string> HtmlEditCtrl::GetClipboardFiles() { return ReadClipboardFiles(); }
 
 void HtmlEditCtrl::SetClipboard(const std::string& text, const std::string& html) { WriteClipboard(text, html); }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,9 +14,13 @@
 #include "interfaces/MunderLib.h"
 #include "model/page/MunderView.h"
 #include "model/support/XmlDocument.h"
+#include "views/ContextMenu.h"
+#include "views/DesignCardTracker.h"
+#include "views/FontChoice.h"
 #include "views/ZorvekHtmlView.h"
 
 struct IHtmlTidy;
+class ISheetRunner;
 
 /// Command ids of the design view's own commands (the program's menu ids).
 namespace design_cmd {
@@ -129,6 +134,54 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   void SetParagraphStyle(const char* style);
   int GetDefaultFontSize() const { return defaultFontSize_; }
 
+  // -- Links and the context menu (MunderViewLinks.cpp) --------------------------------
+
+  /// The page DOM's current node or its nearest ancestor named `name`; null when none.
+  tellmar::xml::Node FindEnclosingNode(const std::string& name);
+  /// Opens the page and card `href` names (this page for "#card"): TRUE when
+  /// a page was opened or a card shown; FALSE for an href that names no
+  /// project page or no card of the page, and after the message for an http link.
+  BOOL FollowLink(const std::string& href);
+  /// Runs a command of the context menu's element entries; FALSE for another id.
+  BOOL OnContextCommand(unsigned id);
+  /// The context menu at the caret: the Properties Explorer shows the
+  /// current node, and the menu is the standard one completed by the
+  /// construct at the caret (ContextMenu.h).
+  std::vector<ContextMenuEntry> PrepareContextMenu();
+  /// The component's contextmenu event: no menu on a scroll bar; otherwise
+  /// the presenter shows PrepareContextMenu's entries at the event's screen
+  /// point. The component's own menu never shows.
+  HRESULT OnHtmlContextMenu(EventObject* event) override;
+  /// The window adapter: shows a menu at a screen point and routes its command.
+  void SetContextMenuPresenter(std::function<void(const std::vector<ContextMenuEntry>&, int, int)> presenter) {
+    presentMenu_ = std::move(presenter);
+  }
+  /// The window adapter: what runs the element property sheets (made per command).
+  void SetSheetRunnerFactory(std::function<std::unique_ptr<ISheetRunner>()> factory) {
+    sheetRunners_ = std::move(factory);
+  }
+  /// The next load puts the caret where the markers are (after a followed link).
+  void SetCaretPlaced(bool placed) { caretPlaced_ = placed; }
+
+  // -- The Font dialog (MunderViewFont.cpp) -------------------------------------------
+
+  /// The Font command may run: the page parses and the selection is not in an atomic unit.
+  BOOL CanShowFontDialog();
+  /// The formatting at the selection, as the dialog opens with it; a colour
+  /// the component reports as 0 (none set) is no colour.
+  CDesignFontChoice ReadFontChoice();
+  /// Which controls the dialog enables: the component's command can run and
+  /// the platform's formatting mask allows it.
+  CFontControlStates GetFontControlStates();
+  /// Removes all character formatting from the selection, then applies what
+  /// `choice` holds and the platform allows.
+  void ApplyFontChoice(const CDesignFontChoice& choice);
+  /// The Font command: fills the dialog, runs it and applies an OK.
+  void OnFont();
+  /// The window adapter: runs the dialog modally; true for OK.
+  using FontDialogRunner = std::function<bool(CDesignFontChoice&, const CFontControlStates&)>;
+  void SetFontDialogRunner(FontDialogRunner runner) { fontDialog_ = std::move(runner); }
+
   // -- Tool objects -------------------------------------------------------------------
 
   /// Keeps the tool object that stands for an inserted OBJECT element.
@@ -136,10 +189,53 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   /// The tool of the first OBJECT element whose id is `id` and whose class
   /// is "zorvektool" (both exact); E_FAIL when there is none.
   HRESULT FindToolObject(const std::string& id, IMunderTool** tool);
+  IMunderTool* GetPendingTool() const { return pendingTool_.Get(); }
+
+  // -- Tool insertion (MunderViewTools.cpp) ---------------------------------------------
+
+  /// Creates the tool keyed `toolId` (a GUID in braces; anything else is
+  /// refused before any lookup) and keeps it pending when it serves the
+  /// page's platform, or else the all-devices platform. Releases a tool
+  /// still pending first. FALSE (nothing pending) otherwise.
+  BOOL SetPendingTool(const std::string& toolId);
+  /// One insertion with the pending tool: the view committed, the tool
+  /// activated and asked for mark-up (the all-devices mark-up converted for
+  /// the page when it has none for the page's platform), the caret placed
+  /// where the tool asks, the mark-up inserted with validation. The tool is
+  /// released in every case. TRUE when the page took the mark-up.
+  BOOL InsertPendingTool();
+  /// Moves the page DOM's caret marker where the pending tool's insertion
+  /// expressions for `platformId` point, nearest the user's caret, and
+  /// commits the DOM. TRUE also when the tool gives no expression (the caret
+  /// stays); FALSE when none matches or the page has no DOM.
+  BOOL PlaceCaretForTool(BSTR platformId);
+  /// Converts mark-up of the all-devices form for the platform `platformId`
+  /// through that platform's publisher; the content of the result's
+  /// document element into `out`. FALSE when any step fails.
+  BOOL TransformCommonFormMarkup(const std::string& markup, const std::string& platformId, std::string& out);
   /// IPendingToolHolder
   void ReleasePendingTool() override;
-  void SetPendingTool(IMunderTool* tool);
-  IMunderTool* GetPendingTool() const { return pendingTool_.Get(); }
+
+  // -- Images, drops and pastes (MunderViewDrops.cpp) -----------------------------------
+
+  /// Inserts a picture referring to `reference` at the caret marker of the
+  /// page as last committed (the reference escaped for the attribute);
+  /// asterisk beep and FALSE when the page would not parse.
+  BOOL InsertImage(const std::string& reference);
+  /// The same at a point of the screen: the caret goes there first and the
+  /// view is committed. FALSE (no beep) when the point hits nothing.
+  BOOL InsertImageAtPoint(const std::string& reference, int screenX, int screenY);
+  /// Files dropped at a client point: each picture among them, inside the
+  /// project referred to where it lies, from elsewhere copied into the
+  /// page's folder first. TRUE when one was inserted.
+  BOOL InsertDroppedFiles(const std::vector<std::string>& paths, int clientX, int clientY);
+  /// The pictures among the files on the clipboard, inserted at the caret
+  /// (from outside the project copied into the page's folder first); FALSE
+  /// when the clipboard holds no picture file.
+  BOOL PasteImageFiles();
+  HRESULT OnHtmlDragEnter(EventObject* event) override;
+  HRESULT OnHtmlDrop(EventObject* event) override;
+  HRESULT OnHtmlPaste(EventObject* event) override;
 
   // -- Editing rules (MunderViewRules.cpp) ---------------------------------------------
 
@@ -179,14 +275,25 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   void ApplyDesignFont();
   void ShowUnshownPage(const std::string& reason);
   void ReportReadBackFailure();
+  std::optional<std::string> ReadBackChangedCards(const MarkupPointer* start, const MarkupPointer* end);
+  std::string WithMarkers(const MarkupPointer* start, const MarkupPointer* end,
+                          const std::function<std::string()>& serialize);
   BOOL DeleteAtomicUnit(MarkupPointer& start, MarkupPointer& end, const ElementPtr& master);
   BOOL ApplyToParagraphsInSelection(const std::function<void(Element&)>& apply);
   void SelectRange(const MarkupPointer& start, const MarkupPointer& end, bool quiet);
   void Beep(UINT type = 0);
   bool IsFocusInside() const;
   bool IsActivePageView() const;
+  // Tool insertion and drops (MunderViewTools.cpp, MunderViewDrops.cpp).
+  void MoveCaretMarkerForTool(const tellmar::xml::Node& node, const tellmar::xml::Node& anchor, int how);
+  void DropPendingTool(EventObject* event);
+  BOOL InsertImageAtClientPoint(const std::string& reference, int clientX, int clientY);
+  void ShowToolMessage(const std::string& text, UINT flags);
+  bool HasInsertionPlace() const;
+  std::optional<std::string> PageImageReference(const std::string& path);
 
   CXmlDocument xmlDesign_;
+  CDesignCardTracker cardTracker_;
   bool caretPlaced_ = false;
   bool designFont_ = false;
   std::string designFontFamily_;
@@ -199,4 +306,7 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   std::string unshownReason_;
   bool readBackFailureShown_ = false;
   std::function<void()> postLoad_;
+  std::function<std::unique_ptr<ISheetRunner>()> sheetRunners_;
+  std::function<void(const std::vector<ContextMenuEntry>&, int, int)> presentMenu_;
+  FontDialogRunner fontDialog_;
 };

@@ -48,6 +48,7 @@ class CSourceView : public CZorvekEditView {
   /// The editor (not owned) and the page window's frame (not owned, may be null).
   void AttachEditor(ISourceEditor* editor);
   void SetChildFrame(IChildFrame* frame) { frame_ = frame; }
+  IChildFrame* GetChildFrame() const { return frame_; }
 
   // -- The framework's side ----------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "com/ComTypes.h"
 #include "htmledit/Commands.h"
@@ -31,6 +32,12 @@ class IHtmlViewWindow {
   virtual void GetClientAreaSize(int& width, int& height) = 0;
   /// The keyboard focus is in the window or a window inside it.
   virtual bool HasFocusWithin() { return false; }
+  /// Makes the view the active view of its page window and gives it the keyboard focus.
+  virtual void ActivateView() {}
+  /// Turns a point of the screen into one of the client area; unchanged without a window.
+  virtual void ScreenToClientPoint(int& x, int& y) { (void)x, (void)y; }
+  /// The local folders whose pictures the page may show (none at first).
+  virtual void ShowPicturesFrom(const std::vector<std::string>& folders) { (void)folders; }
 
  protected:
   ~IHtmlViewWindow() = default;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tellmar::htmledit {
 
@@ -20,6 +21,8 @@ class IEditHost {
   virtual std::optional<std::string> GetClipboardHtml() = 0;
   /// Puts a copy on the clipboard as plain text and as our own HTML.
   virtual void SetClipboard(const std::string& text, const std::string& html) = 0;
+  /// The local files on the clipboard (a file manager's copy); none by default.
+  virtual std::vector<std::string> GetClipboardFiles() { return {}; }
 
   /// An element asked for the focus (element.focus()); the widget takes it.
   virtual void RequestFocus() {}

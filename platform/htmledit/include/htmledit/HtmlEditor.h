@@ -67,6 +67,8 @@ class HtmlEditor {
   void Focus(const Element& element);
   /// window.clipboardData: the clipboard's "Text" (or our "Html") data.
   std::optional<std::string> GetClipboardData(std::string_view format);
+  /// The local files on the clipboard.
+  std::vector<std::string> GetClipboardFiles() { return host_.GetClipboardFiles(); }
   /// Puts text on the clipboard ("Text" only); false for other formats.
   bool SetClipboardData(std::string_view format, const std::string& value);
 

@@ -15,6 +15,7 @@
 
 #include "base/WinTypes.h"
 #include "explorers/ItemTree.h"
+#include "explorers/ProjectTreeRename.h"
 
 class CProjectItem;
 class CSpecificDeviceInfo;
@@ -88,6 +89,10 @@ struct CommandContext {
   /// Starts editing the label of a new item; nothing when not given.
   std::function<void(TreeItem)> editLabel;
 };
+
+/// The rename hooks of the Project tab's tree over the application's
+/// catalogue (publisher and image extensions) and `settings`.
+RenameHooks CatalogueRenameHooks(IProjectSettings* settings);
 
 // -- Unique names -------------------------------------------------------------
 

@@ -16,6 +16,7 @@
 
 class CTellmarApp;
 class CBaseControlBar;
+class CMunderDoc;
 class CGettingStartedDlg;
 class COptionsSheet;
 class CSimulatorDock;
@@ -25,6 +26,7 @@ class wxMenuBar;
 class wxToolBar;
 
 namespace shell {
+class CMainProjectExplorer;
 class CMainStatusBar;
 class CWxProjectDialogs;
 }
@@ -41,6 +43,10 @@ struct FrameHooks {
   std::function<void()> restoreSimulatorLayout;
   /// Adds a device node made from the named template; false on failure.
   std::function<bool(const std::string&)> createDeviceNode;
+  /// Opens the page at a full path in a page window (or activates the one
+  /// that has it) and returns its document; the Project Explorer opens
+  /// pages through it. Empty until the page windows exist.
+  std::function<CMunderDoc*(const std::string&)> openPage;
   /// The active page window, its view and its document, in that order: the
   /// standard route's first targets.
   std::function<std::vector<shell::CCmdTarget*>()> activeRoute;
@@ -72,6 +78,8 @@ struct FrameDialogs {
 /// application; a menu item or button whose command nobody handles is
 /// disabled. The frame's keys win over the focused window's own wherever a
 /// handler of the route takes their command.
+class CFindReplaceSheet;
+
 class CMainFrame : public wxFrame,
                    public IMainFrame,
                    public IAppMainFrame,
@@ -108,7 +116,7 @@ class CMainFrame : public wxFrame,
 
   // -- IMainFrame ----------------------------------------------------------------
   IProjectExplorer* GetProjectExplorer() override { return projectExplorer_; }
-  IProjectTree* GetProjectTree() override { return nullptr; }
+  IProjectTree* GetProjectTree() override;
   IPropertiesExplorer* GetPropertiesExplorer() override;
   /// Null until the page windows exist.
   CZorvekEditView* GetActiveView() override { return nullptr; }
@@ -116,8 +124,10 @@ class CMainFrame : public wxFrame,
   void UpdateSimulators(CMunderDoc* document) override;
   /// Nothing until the formatting bar exists (its list is filled from FontSizeEntries).
   void UpdateFontSizeCombo(CMunderDoc*) override {}
-  /// Nothing until the find sheet exists.
-  void ShowFindReplace(CZorvekEditView*, int) override {}
+  /// Brings the one find sheet forward, or opens it on `startPage`.
+  void ShowFindReplace(CZorvekEditView* view, int startPage) override;
+  /// The open find sheet, or nullptr.
+  CFindReplaceSheet* GetFindSheet() const { return findSheet_; }
   void ShowStatusMessage(const std::string& text) override;
 
   /// Shows the good or (`bad`) the bad parse-status icon.
@@ -142,6 +152,8 @@ class CMainFrame : public wxFrame,
   CDockManager& GetDockManager() { return *dock_; }
   /// The bar of that id (explorers 32786, 32791, 32827; tab bar 201), or nullptr.
   CBaseControlBar* GetBar(UINT id);
+  /// The Project Explorer bar.
+  shell::CMainProjectExplorer* GetProjectExplorerBar() { return explorerBar_; }
   wxWindow* GetPageArea() { return pageArea_; }
   wxToolBar* GetStandardToolbar() { return toolbar_; }
   shell::CMainStatusBar* GetMainStatusBar() { return statusBar_; }
@@ -195,7 +207,9 @@ class CMainFrame : public wxFrame,
   std::unique_ptr<CSimulatorDock> simulators_;
   std::unique_ptr<shell::CWxProjectDialogs> projectDialogs_;
   IProjectExplorer* projectExplorer_ = nullptr;
+  shell::CMainProjectExplorer* explorerBar_ = nullptr;
   shell::IProjectDialogs* dialogs_ = nullptr;
   bool commandGuard_ = false;
+  CFindReplaceSheet* findSheet_ = nullptr;  ///< owned by its window; clears this when destroyed
   wxRect normalRect_;
 };

@@ -24,6 +24,9 @@ class CHtmlViewCtrl : public tellmar::htmledit::HtmlEditCtrl, private IHtmlViewW
   void HideMousePointer() override;
   void GetClientAreaSize(int& width, int& height) override;
   bool HasFocusWithin() override;
+  void ActivateView() override;
+  void ScreenToClientPoint(int& x, int& y) override;
+  void ShowPicturesFrom(const std::vector<std::string>& folders) override;
 
   void OnMenu(wxCommandEvent& event);
   void OnUpdateUI(wxUpdateUIEvent& event);

@@ -17,6 +17,10 @@ class CMunderViewCtrl : public CHtmlViewCtrl {
   CMunderView& GetDesignView() { return *design_; }
 
  private:
+  // The context menu: shown for the view, its element commands routed back
+  // to it, the property sheets run over this window (MunderViewCtrlMenu.cpp).
+  void InstallContextMenu();
+  void ShowContextMenu(const std::vector<ContextMenuEntry>& entries, int screenX, int screenY);
   void OnDesignCommand(wxCommandEvent& event);
   void OnUpdateDesignCommand(wxUpdateUIEvent& event);
 

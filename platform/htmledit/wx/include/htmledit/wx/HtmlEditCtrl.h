@@ -54,6 +54,7 @@ class HtmlEditCtrl : public wxWindow, private IEditHost, private IDocumentObserv
   void PostTask(std::function<void()> task) override;
   std::optional<std::string> GetClipboardText() override;
   std::optional<std::string> GetClipboardHtml() override;
+  std::vector<std::string> GetClipboardFiles() override;
   void SetClipboard(const std::string& text, const std::string& html) override;
   void RequestFocus() override;
   void ScrollCaretIntoView() override;

@@ -1,0 +1,314 @@
+// The Project Explorer bar: the project's tree, its context menus and the project commands on its items.
+#include "explorers/wx/ProjectExplorerBar.h"
+
+#include <wx/menu.h>
+#include <wx/sizer.h>
+
+#include "explorers/ProjectFind.h"
+#include "explorers/TreeWalk.h"
+#include "explorers/wx/ProjectTreeCtrl.h"
+#include "explorers/wx/WxCommandDialogs.h"
+#include "model/catalogue/Catalogue.h"
+#include "model/project/ProjectDocument.h"
+#include "model/project/ProjectEntryTypes.h"
+#include "model/project/ProjectFolderItem.h"
+#include "model/project/ProjectItem.h"
+#include "model/project/ProjectSettings.h"
+#include "model/services/ShellServices.h"
+#include "ui/Prompter.h"
+
+using namespace tellmar;
+
+namespace {
+
+// The popup menu's own ids; the bar runs the command behind each.
+constexpr int kFirstMenuId = wxID_HIGHEST + 1;
+
+}  // namespace
+
+CProjectExplorerBar::CProjectExplorerBar(CCatalogue* catalogue, ProjectExplorerHooks hooks)
+    : CBaseControlBar(TRUE, FALSE, TRUE), catalogue_(catalogue), hooks_(std::move(hooks)) {}
+
+CProjectExplorerBar::~CProjectExplorerBar() = default;
+
+BOOL CProjectExplorerBar::Create(wxWindow* parent, DWORD style) {
+  if (!CBaseControlBar::Create("Project Explorer", parent, kBarId, style)) return FALSE;
+  if (catalogue_ != nullptr) wxDialogs_ = std::make_unique<WxCommandDialogs>(this, *catalogue_);
+  if (dialogs_ == nullptr) dialogs_ = wxDialogs_.get();
+  SetSizer(new wxBoxSizer(wxVERTICAL));
+  return TRUE;
+}
+
+void CProjectExplorerBar::ShowProject(CProjectDocument& project, IProjectSettings& settings,
+                                      const std::string& projectName, const std::string& projectFolder) {
+  CloseProject();
+  settings_ = &settings;
+  project_ = &project;
+  project.SetItemFactory(&factory_);
+  tree_ = new CProjectTreeCtrl(this, kProjectTreeId, project, CatalogueRenameHooks(&settings));
+  tree_->onOpen = [this](TreeItem) { OpenSelected(); };
+  tree_->Bind(wxEVT_TREE_ITEM_MENU, &CProjectExplorerBar::OnTreeMenu, this);
+  GetSizer()->Add(tree_, 1, wxEXPAND | wxALL, 5);
+  Layout();
+
+  ProjectItemTree& items = tree_->Items();
+  items.Reset(projectName, projectFolder);
+  // Opening every folder once fills the whole tree, so that finding and
+  // publishing see every item.
+  ExpandAll(items.Tree(), 0);
+  CollapseAll(items.Tree(), 0);
+  if (const TreeItem root = items.Tree().GetRootItem()) {
+    items.Tree().Expand(root);
+    items.Tree().SelectItem(root);
+  }
+  projectShown_ = true;
+}
+
+void CProjectExplorerBar::CloseProject() {
+  projectShown_ = false;
+  settings_ = nullptr;
+  if (project_ != nullptr) project_->SetItemFactory(nullptr);
+  project_ = nullptr;
+  if (tree_ != nullptr) {
+    GetSizer()->Detach(tree_);
+    tree_->Destroy();  // destroys the project items with their tree items
+    tree_ = nullptr;
+  }
+}
+
+CommandContext CProjectExplorerBar::Context() {
+  return CommandContext{tree_->Items(), *dialogs_, pageWindows_, [this](TreeItem item) {
+                          if (tree_ != nullptr && item != 0) tree_->EditLabel(CBaseTreeCtrl::Id(item));
+                        }};
+}
+
+ExplorerSelection CProjectExplorerBar::SelectionState() {
+  ExplorerSelection state;
+  state.projectShown = projectShown_;
+  if (tree_ == nullptr) return state;
+  const IItemTree& tree = tree_->Tree();
+  const TreeItem selection = tree.GetSelection();
+  state.hasSelection = selection != 0;
+  if (const CProjectItem* item = selection != 0 ? tree.GetItemData(selection) : nullptr) {
+    state.hasItem = true;
+    state.type = item->GetType();
+  }
+  state.dataItems = CountDataItems(tree, 0);
+  state.selectionHasData = selection != 0 && CountDataItems(tree, selection) > 0;
+  return state;
+}
+
+bool CProjectExplorerBar::IsCommandEnabled(UINT id) {
+  if (!projectShown_ || tree_ == nullptr) return false;
+  if (id == explorer_cmd::kNew) return IsExplorerCommandEnabled(explorer_cmd::kNewPage, SelectionState());
+  if (id == explorer_cmd::kProjectProperties || id == explorer_cmd::kSaveAll) return true;
+  return IsExplorerCommandEnabled(id, SelectionState());
+}
+
+BOOL CProjectExplorerBar::RunCommand(UINT id) {
+  if (!IsCommandEnabled(id) || dialogs_ == nullptr) return FALSE;
+  using namespace explorer_cmd;
+  // Publishing lends the project a factory of its own for a while.
+  project_->SetItemFactory(&factory_);
+  CommandContext context = Context();
+  switch (id) {
+    case kAddFiles:
+      (void)AddFiles(context);
+      break;
+    case kNew:
+    case kNewPage:
+      (void)NewPage(context);
+      break;
+    case kNewFolder:
+      (void)NewFolder(context);
+      break;
+    case kNewDeviceNode:
+    case kNewDeviceNodeMenu:
+      (void)AddDeviceNodes(context, false);
+      break;
+    case kOpen:
+      OpenSelected();
+      break;
+    case kRename:
+      if (const wxTreeItemId selection = tree_->GetSelection(); selection.IsOk()) tree_->EditLabel(selection);
+      break;
+    case kCopy:
+      (void)CopyItem(context);
+      break;
+    case kDelete:
+      (void)DeleteSelection(context);
+      break;
+    case kProperties:
+      OnProperties();
+      break;
+    case kDetach:
+      Detach(context);
+      break;
+    case kPublish:
+      Publish(false);
+      break;
+    case kPublishSelection:
+      Publish(true);
+      break;
+    case kProjectProperties:
+      ShowProjectProperties(0);
+      break;
+    case kSaveAll:
+      (void)SaveAll();
+      break;
+    default:
+      return FALSE;
+  }
+  return TRUE;
+}
+
+std::vector<MenuLine> CProjectExplorerBar::ContextMenu(const wxPoint& point, bool show) {
+  if (!projectShown_ || tree_ == nullptr || !tree_->Tree().GetRootItem()) return {};
+  int flags = 0;
+  const wxTreeItemId hit = tree_->HitTest(point, flags);
+  if (hit.IsOk() && (flags & (wxTREE_HITTEST_ONITEMICON | wxTREE_HITTEST_ONITEMLABEL |
+                              wxTREE_HITTEST_ONITEMSTATEICON)) != 0) {
+    tree_->SelectItem(hit);
+  }
+  const ExplorerSelection state = SelectionState();
+  std::vector<MenuLine> lines = ContextMenuFor(state.hasItem, state.type);
+  if (!show) return lines;
+  TakeFocus();
+  tree_->SetFocus();
+  wxMenu menu;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].id == 0) {
+      menu.AppendSeparator();
+    } else {
+      wxMenuItem* item = menu.Append(kFirstMenuId + static_cast<int>(i), wxString::FromUTF8(lines[i].text));
+      item->Enable(IsCommandEnabled(lines[i].id));
+    }
+  }
+  const int chosen = tree_->GetPopupMenuSelectionFromUser(menu, point);
+  if (chosen >= kFirstMenuId && chosen < kFirstMenuId + static_cast<int>(lines.size())) {
+    const UINT command = lines[static_cast<size_t>(chosen - kFirstMenuId)].id;
+    // After the menu loop has ended: a command may run a dialog of its own.
+    CallAfter([this, command] { (void)RunCommand(command); });
+  }
+  return lines;
+}
+
+void CProjectExplorerBar::OnTreeMenu(wxTreeEvent& event) {
+  wxPoint point = event.GetPoint();
+  if (point == wxDefaultPosition) point = wxPoint(0, 0);
+  (void)ContextMenu(point, true);
+}
+
+void CProjectExplorerBar::OpenSelected() {
+  if (tree_ == nullptr) return;
+  const TreeItem selection = tree_->Tree().GetSelection();
+  CProjectItem* item = selection != 0 ? tree_->Tree().GetItemData(selection) : nullptr;
+  if (item != nullptr && (item->GetType() & kTypeFile) != 0) (void)OpenItem(item);
+}
+
+CMunderDoc* CProjectExplorerBar::OpenItem(CProjectItem* item) {
+  if (item == nullptr || !hooks_.openPage) return nullptr;
+  // The page document takes the entry being opened as its own.
+  opening_ = item;
+  CMunderDoc* document = hooks_.openPage(item->GetFullPath());
+  opening_ = nullptr;
+  return document;
+}
+
+CMunderDoc* CProjectExplorerBar::OpenFile(const std::string& path) {
+  CProjectItem* item = FindItem(path);
+  return item != nullptr ? OpenItem(item) : nullptr;
+}
+
+CProjectItem* CProjectExplorerBar::FindItem(const std::string& path) {
+  if (tree_ == nullptr) return nullptr;
+  const TreeItem found = tellmar::FindItem(tree_->Tree(), path, 0, true);
+  return found != 0 ? tree_->Tree().GetItemData(found) : nullptr;
+}
+
+CProjectItem* CProjectExplorerBar::GetAllDevicesNode() {
+  return tree_ != nullptr ? tree_->Items().GetAllDevicesNode() : nullptr;
+}
+
+bool CProjectExplorerBar::SaveAll() {
+  if (!hooks_.saveAll) return false;
+  saving_ = true;
+  const bool saved = hooks_.saveAll();
+  saving_ = false;
+  return saved;
+}
+
+bool CProjectExplorerBar::CreateDeviceNodeNamed(const std::string& templateName) {
+  if (catalogue_ == nullptr || tree_ == nullptr || dialogs_ == nullptr) return false;
+  for (const auto& record : catalogue_->GetDeviceNodeTemplates().GetTemplates()) {
+    if (record->GetDisplayName() != templateName) continue;
+    CommandContext context = Context();
+    const bool made = CreateDeviceNode(context, *record, true) != 0;
+    if (made) tree_->Tree().Expand(tree_->Tree().GetRootItem());
+    return made;
+  }
+  return false;
+}
+
+bool CProjectExplorerBar::HasPublishableDeviceNodes() {
+  if (tree_ == nullptr) return false;
+  const IItemTree& tree = tree_->Tree();
+  const TreeItem root = tree.GetRootItem();
+  for (TreeItem child = root != 0 ? tree.GetChildItem(root) : 0; child != 0; child = tree.GetNextSiblingItem(child)) {
+    const CProjectItem* item = tree.GetItemData(child);
+    if (item != nullptr && (item->GetType() & kTypeDeviceNode) != 0 && (item->GetType() & kTypeAllDevices) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void CProjectExplorerBar::Publish(bool selection) {
+  if (!projectShown_ || tree_ == nullptr) return;
+  const bool shift = GetPrompter().IsShiftDown();
+  if (hooks_.prepareToPublish && !hooks_.prepareToPublish(shift)) return;
+  if (!HasPublishableDeviceNodes() && dialogs_ != nullptr) {
+    CommandContext context = Context();
+    (void)AddDeviceNodes(context, true);
+  }
+  if (HasPublishableDeviceNodes() && hooks_.runPublish) hooks_.runPublish(this, selection, shift);
+}
+
+void CProjectExplorerBar::ShowProjectProperties(int startPage) {
+  if (settings_ == nullptr || !hooks_.properties) return;
+  if (!hooks_.properties(*settings_, startPage, nullptr)) return;
+  // The root shows the project's name, which the sheet may have changed.
+  if (tree_ != nullptr) {
+    if (const TreeItem root = tree_->Tree().GetRootItem()) tree_->Tree().SetItemText(root, settings_->GetProjectName());
+  }
+}
+
+void CProjectExplorerBar::OnProperties() {
+  if (tree_ == nullptr) return;
+  const TreeItem selection = tree_->Tree().GetSelection();
+  if (selection == 0) return;
+  CProjectItem* item = tree_->Tree().GetItemData(selection);
+  if (item == nullptr) {
+    ShowProjectProperties(0);
+    return;
+  }
+  if ((item->GetType() & kTypeDeviceNode) == 0 || settings_ == nullptr || !hooks_.properties) return;
+  auto* node = static_cast<CDeviceNodeItem*>(item);
+  CPublishingInfo record = node->GetPublishingInfo();
+  if (hooks_.properties(*settings_, 1, &record)) (void)node->SetPublishingInfo(record);
+}
+
+std::string CProjectExplorerBar::GetSelectedDeviceNodeName(bool withoutExtension) {
+  if (tree_ == nullptr) return {};
+  const TreeItem selection = tree_->Tree().GetSelection();
+  const CProjectItem* item = selection != 0 ? tree_->Tree().GetItemData(selection) : nullptr;
+  const CDeviceNodeItem* owner = item != nullptr ? item->GetOwner() : nullptr;
+  return owner != nullptr ? owner->GetName(withoutExtension) : std::string();
+}
+
+BOOL CProjectExplorerBar::FindInProject(std::vector<std::unique_ptr<CFindResult>>& results,
+                                        const CSearchRequest& request) {
+  if (tree_ == nullptr) return FALSE;
+  const IItemTree& tree = tree_->Tree();
+  return FindInProjectTree(tree, FindStartItem(tree, request.flags), request, ReadPageTextForSearch, results);
+}

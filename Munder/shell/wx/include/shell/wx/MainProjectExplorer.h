@@ -1,0 +1,41 @@
+// The Project Explorer in the main frame: its commands on the frame's route and what the program does for it.
+#pragma once
+
+#include <memory>
+
+#include "explorers/wx/ProjectExplorerBar.h"
+#include "shell/CommandRouting.h"
+
+class CTellmarApp;
+class CPublishingEngine;
+class IPublishDialogs;
+class IPublishRegeneration;
+
+namespace shell {
+
+/// The Project Explorer bar as a command target of the main frame: while
+/// the focus is in it, the project commands reach it through the focus
+/// route, enabled by the kind of the selected item. It saves pages before
+/// publishing as the user's options say and runs the application's
+/// publishing engine.
+class CMainProjectExplorer : public CProjectExplorerBar, public CCmdTarget {
+ public:
+  /// `openPage` opens a page by path in a page window (empty until the
+  /// page windows exist: nothing is opened).
+  CMainProjectExplorer(CTellmarApp& app, std::function<CMunderDoc*(const std::string&)> openPage);
+  ~CMainProjectExplorer() override;
+
+  /// Has the open project shown, or lets it go.
+  void ShowOpenProject();
+
+ private:
+  bool PrepareToPublish(bool shift);
+  void RunPublish(IProjectTree* tree, bool selection, bool shift);
+
+  CTellmarApp& app_;
+  std::unique_ptr<IPublishDialogs> publishDialogs_;
+  std::unique_ptr<IPublishRegeneration> regeneration_;
+  std::unique_ptr<CPublishingEngine> engine_;
+};
+
+}  // namespace shell

@@ -1,0 +1,174 @@
+// The design view: following links and anchors to cards and pages, the context menu and its element commands.
+#include "views/MunderView.h"
+
+#include "model/page/MarkupCommit.h"
+#include "model/page/MunderDoc.h"
+#include "model/project/PageEntry.h"
+#include "model/project/ProjectTree.h"
+#include "model/project/PropertiesExplorer.h"
+#include "model/services/ShellServices.h"
+#include "sheets/ElementSheets.h"
+#include "sheets/WmlTaskHelper.h"
+#include "views/LinkTarget.h"
+
+namespace {
+
+using tellmar::xml::Node;
+using tellmar::xml::NodeType;
+
+// The card of the deck whose id is `id`, compared in code so that no id
+// can change what the lookup selects.
+Node FindCard(CXmlDocument& dom, const std::string& id) {
+  const Node root = dom.GetDomDocument().Root();
+  if (!root || root.Name() != "wml") return Node();
+  for (Node child = root.FirstChild(); child; child = child.NextSibling()) {
+    if (child.Type() == NodeType::Element && child.Name() == "card" && child.HasAttribute("id") &&
+        child.GetAttribute("id") == id) {
+      return child;
+    }
+  }
+  return Node();
+}
+
+// Puts the caret into the card and reloads the page's views there.
+BOOL ShowCard(CMunderDoc& target, const std::string& cardId) {
+  const Node card = FindCard(target.GetXmlDocument(), cardId);
+  auto* view = dynamic_cast<CZorvekEditView*>(target.GetDesignView());
+  if (!card || view == nullptr || !view->PlaceCaretMarker(card, 1)) return FALSE;
+  std::string text;
+  if (FAILED(target.GetXmlDocument().GetXml(text))) return FALSE;
+  (void)target.SetMarkup(text, nullptr, kMarkupSelection, FALSE);
+  if (auto* design = dynamic_cast<CMunderView*>(view)) design->SetCaretPlaced(true);
+  return TRUE;
+}
+
+void FailFollow(const std::string& message, CMunderView& view, unsigned propertiesCommand) {
+  IPrompter& prompter = GetPrompter();
+  prompter.MessageBeep(MB_ICONASTERISK);
+  (void)prompter.MessageBox(message, std::string(), MB_OK, 0);
+  (void)view.OnContextCommand(propertiesCommand);
+}
+
+}  // namespace
+
+Node CMunderView::FindEnclosingNode(const std::string& name) {
+  CMunderDoc* doc = GetDocument();
+  if (doc == nullptr) return Node();
+  Node current;
+  doc->GetXmlDocument().GetCurrentNode(current);
+  for (Node node = current; node; node = node.Parent()) {
+    if (node.Name() == name) return node;
+  }
+  return Node();
+}
+
+BOOL CMunderView::FollowLink(const std::string& href) {
+  CMunderDoc* doc = GetDocument();
+  if (doc == nullptr) return FALSE;
+  const std::string pageFile = doc->GetEntry() != nullptr ? doc->GetEntry()->GetFullPath() : doc->GetPathName();
+  const LinkTarget link = ResolveLinkTarget(href, pageFile);
+  if (link.kind == LinkTarget::Kind::Http) {
+    (void)GetPrompter().MessageBox("Following an http link is not yet supported", std::string(), MB_OK, 0);
+    return FALSE;
+  }
+  if (link.kind != LinkTarget::Kind::Local) return FALSE;
+
+  CMunderDoc* target = doc;
+  BOOL result = FALSE;
+  if (!link.path.empty()) {
+    IProjectTree* tree = AppGetProjectTree();
+    target = tree != nullptr ? tree->OpenFile(link.path) : nullptr;
+    if (target == nullptr) return FALSE;
+    result = TRUE;
+  }
+  if (!link.fragment.empty()) result = ShowCard(*target, link.fragment);
+  return result;
+}
+
+std::vector<ContextMenuEntry> CMunderView::PrepareContextMenu() {
+  Node current;
+  if (CMunderDoc* doc = GetDocument()) {
+    // The right click moved the caret: the DOM's current node follows it
+    // before the menu is read from it.
+    if (IsSelectionChanged() && !IsContentChanged()) CommitNow();
+    doc->GetXmlDocument().GetCurrentNode(current);
+    if (current) doc->ShowNodeProperties(current);
+  }
+  return BuildContextMenuEntries(current);
+}
+
+HRESULT CMunderView::OnHtmlContextMenu(EventObject* event) {
+  if (event == nullptr) return S_FALSE;
+  if (IsOutsideBodyClientArea(event)) {
+    CancelEvent();
+    return S_OK;
+  }
+  const std::vector<ContextMenuEntry> entries = PrepareContextMenu();
+  if (presentMenu_) presentMenu_(entries, event->screenX, event->screenY);
+  event->returnValue = false;
+  return S_OK;
+}
+
+BOOL CMunderView::OnContextCommand(unsigned id) {
+  using namespace context_cmd;
+  CMunderDoc* doc = GetDocument();
+  if (doc == nullptr) return FALSE;
+  switch (id) {
+    case kFollowLink: {
+      const Node link = FindEnclosingNode("a");
+      std::string href;
+      if (link && link.HasAttribute("href")) {
+        CWmlTaskHelper(doc->GetScripts(), doc->GetXmlDocument().GetDomDocument())
+            .GetElementAttribute(link, "href", href);
+      }
+      if (!link || href.empty() || !FollowLink(href)) {
+        FailFollow("Unable to follow link (" + href +
+                       ")\nThe link is either invalid or not contained within the current project.",
+                   *this, kLinkProperties);
+      }
+      return TRUE;
+    }
+    case kFollowAnchor: {
+      const Node anchor = FindEnclosingNode("anchor");
+      CTaskRecord task;
+      if (anchor) {
+        (void)CWmlTaskHelper(doc->GetScripts(), doc->GetXmlDocument().GetDomDocument()).ReadTaskElement(anchor, task);
+      }
+      const std::string href = task.m_strKind == "go" ? task.m_strHref : std::string();
+      if (!anchor || href.empty() || !FollowLink(href)) {
+        FailFollow("Bad href! (" + href + ")\nPlease verify document exists in the project.", *this,
+                   kAnchorProperties);
+      }
+      return TRUE;
+    }
+    case kEditComment:
+    case kEditScript:
+      if (IPropertiesExplorer* explorer = AppGetPropertiesExplorer()) (void)explorer->EditContents();
+      return TRUE;
+    case kLinkProperties:
+    case kImageProperties:
+      if (FindEnclosingNode(id == kLinkProperties ? "a" : "img")) {
+        if (IPropertiesExplorer* explorer = AppGetPropertiesExplorer()) explorer->Show();
+      }
+      return TRUE;
+    case kSelectListProperties:
+    case kAssignKeyProperties:
+    case kAssignEventProperties:
+    case kTimerProperties:
+    case kAnchorProperties: {
+      const Node element = FindEnclosingNode(ContextCommandNodeName(id));
+      const std::unique_ptr<ISheetRunner> runner = element && sheetRunners_ ? sheetRunners_() : nullptr;
+      if (!runner) return TRUE;
+      switch (id) {
+        case kSelectListProperties: (void)EditSelectList(*doc, element, *runner); break;
+        case kAssignKeyProperties: (void)EditAssignKey(*doc, element, *runner); break;
+        case kAssignEventProperties: (void)EditAssignEvent(*doc, element, *runner); break;
+        case kTimerProperties: (void)EditTimer(*doc, element, *runner); break;
+        default: (void)EditAnchor(*doc, element, *runner); break;
+      }
+      return TRUE;
+    }
+    default:
+      return FALSE;
+  }
+}

@@ -1,0 +1,104 @@
+// A page open in a page window whose only view is the real design view, for the design view's tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DesignWorld.h"
+#include "model/page/Markers.h"
+#include "model/testing/FakeClock.h"
+#include "views/MunderView.h"
+
+namespace tellmar::test {
+
+// The deck element of a page text on one line: the line ends and indentation
+// the design sheets write between elements go.
+inline std::string DeckOf(const std::string& markup) {
+  std::string deck;
+  bool indenting = false;
+  for (const char c : markup.substr(std::min(markup.find("<wml"), markup.size()))) {
+    if (c == '\n') {
+      indenting = true;
+    } else if (!(indenting && c == ' ')) {
+      indenting = false;
+      deck += c;
+    }
+  }
+  return deck;
+}
+
+// A page open in a page window whose only view is the design view: the
+// frame reloads the view after changes made elsewhere, idle passes commit.
+class ViewedPage : public IDocumentFrame {
+ public:
+  explicit ViewedPage(const std::string& bytes, Node node = Node::AllDevices, bool active = true)
+      : world(DesignWorld::Get()) {
+    world.shell->prompter.beeps.clear();
+    world.shell->prompter.messages.clear();
+    world.shell->mainFrame.statusMessages.clear();
+    page = world.Open(bytes, node);
+    if (!page) return;
+    session = std::make_unique<DesignSession>(*page);
+    view.OnCreate(session->editor(), nullptr);
+    page->doc->SetFrame(this);
+    page->doc->SetClock(clock);
+    page->doc->ScheduleRefresh();  // the opening's deadline, on this clock
+    world.shell->mainFrame.activeView = active ? &view : nullptr;
+    view.OnInitialUpdate(page->doc.get());
+    view.OnUpdate();
+    session->Pump();
+  }
+  ~ViewedPage() override {
+    world.shell->mainFrame.activeView = nullptr;
+    if (page) page->doc->SetFrame(nullptr);
+    view.Close();
+  }
+
+  void TitleChanged(const std::string&) override {}
+  void ModifiedChanged(bool) override {}
+  void UpdateAllViews(IMunderView* sender, std::intptr_t, void*) override {
+    if (sender != &view) {
+      view.OnUpdate();
+      session->Pump();
+    }
+  }
+  IMunderView* GetActiveView() override { return &view; }
+
+  void Idle() {
+    clock.Advance(200);
+    page->doc->OnIdleSync();
+    session->Pump();
+  }
+  std::string Deck() const { return DeckOf(page->Markup()); }
+  std::string Plain() const {
+    std::string text = Deck();
+    StripMarkers(text);
+    return text;
+  }
+  void Key(int keyCode, htmledit::Modifiers modifiers = {}) { session->Key(keyCode, modifiers); }
+  void Type(const std::string& text) { session->Type(text); }
+  void Select(const std::string& marked) { session->Select(marked); }
+  htmledit::Document& doc() { return session->doc(); }
+  htmledit::ElementPtr First(const std::string& tag, const std::string& cls = {}) {
+    for (const htmledit::ElementPtr& e : doc().ElementsByTagName(tag)) {
+      if (cls.empty() || e->HasClass(cls)) return e;
+    }
+    ADD_FAILURE() << "no " << tag << "." << cls;
+    return nullptr;
+  }
+  std::vector<UINT>& beeps() { return world.shell->prompter.beeps; }
+
+  DesignWorld& world;
+  std::unique_ptr<OpenPage> page;
+  std::unique_ptr<DesignSession> session;
+  CMunderView view;
+  FakeClock clock;
+};
+
+inline std::string Page(const std::string& deck) { return "<?xml version=\"1.0\"?>\n" + deck + "\n"; }
+
+}  // namespace tellmar::test
