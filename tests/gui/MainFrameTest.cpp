@@ -147,11 +147,11 @@ TEST_F(MainFrameTest, TheMenusBarsAndEnablingFollowTheOpenProject) {
     UINT id;
     bool enabled;
   };
-  // Commands nothing handles (yet, or ever) are disabled; Save has no active page.
+  // Commands nothing handles (yet, or ever) are disabled; Save has no active page; Open of a page needs the project.
   for (const Case& c : {Case{ID_CLOSE_PROJECT, true}, Case{ID_OPEN_PROJECT, true}, Case{ID_VIEW_TOOLS_EXPLORER, true},
                         Case{ID_FILE_MRU_PROJECT1, true}, Case{ID_CHECK_SPELLING, false}, Case{ID_CHECK_LINKS, false},
                         Case{ID_FORMAT_PARAGRAPH, false}, Case{ID_FILE_SAVE, false}, Case{ID_FILE_SAVE_AS, false},
-                        Case{ID_FILE_OPEN, false}, Case{ID_EDIT_UNDO, false}, Case{ID_WINDOW_CASCADE, false}}) {
+                        Case{ID_FILE_OPEN, true}, Case{ID_EDIT_UNDO, false}, Case{ID_WINDOW_CASCADE, false}}) {
     EXPECT_EQ(MenuItemEnabled(c.id), c.enabled) << c.id;
   }
   // Save shows no page name while no page is active.
