@@ -90,6 +90,9 @@ CChildFrame* CChildFrame::Open(tellmar::ui::CPageArea& area, CPageTemplate& page
   frame->CreateViews();
   frame->RegisterCommands();
   area.AddWindow(frame);
+  // The framework's initial update shows the page: the design view loads
+  // once its window is the active page's.
+  frame->design_->GetDesignView().OnUpdate();
   frame->design_->SetFocus();
   return frame;
 }
