@@ -451,6 +451,10 @@ class PageWindowsTest : public MainFrameTest {
  protected:
   void SetUp() override {
     MainFrameTest::SetUp();
+    // The design view needs the style sheets and the cleaning component.
+    for (StartupStep step : {StartupStep::TransformAccess, StartupStep::Transformers, StartupStep::Tidy}) {
+      ASSERT_TRUE(app_->RunStartupStep(step)) << static_cast<int>(step);
+    }
     ASSERT_TRUE(frame_->OpenProject(CopyOfSample(), TRUE));
     Pump();
   }

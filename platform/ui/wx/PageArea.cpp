@@ -73,7 +73,10 @@ void CPageWindow::OnPaint(wxPaintEvent&) {
   const bool active = area_.GetActive() == this;
   PaintCaptionBackground(dc, active, false, wxRect(0, 0, size.x, kCaptionHeight));
   dc.SetFont(CaptionFont(this));
-  dc.SetTextForeground(*wxWHITE);
+  // White on the ramp, dark where the theme's ramp is too light for white.
+  const wxColour from = GetCaptionColours(active).from;
+  const int luminance = (from.Red() * 299 + from.Green() * 587 + from.Blue() * 114) / 1000;
+  dc.SetTextForeground(luminance > 170 ? wxColour(40, 40, 40) : *wxWHITE);
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
   const int textHeight = dc.GetCharHeight();
   const int left = wxSystemSettings::GetMetric(wxSYS_SMALLICON_X, this);
