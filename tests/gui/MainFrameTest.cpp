@@ -3,6 +3,7 @@
 // bars and the dialogs the frame runs.
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
+#include <wx/dnd.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
@@ -452,7 +453,8 @@ class PageWindowsTest : public MainFrameTest {
   void SetUp() override {
     MainFrameTest::SetUp();
     // The design view needs the style sheets and the cleaning component.
-    for (StartupStep step : {StartupStep::TransformAccess, StartupStep::Transformers, StartupStep::Tidy}) {
+    for (StartupStep step :
+         {StartupStep::TransformAccess, StartupStep::Transformers, StartupStep::Tidy, StartupStep::DocTypes}) {
       ASSERT_TRUE(app_->RunStartupStep(step)) << static_cast<int>(step);
     }
     ASSERT_TRUE(frame_->OpenProject(CopyOfSample(), TRUE));
@@ -505,6 +507,21 @@ TEST_F(PageWindowsTest, TwoPagesOpenInTabsAndTheTabsSwitchThem) {
   EXPECT_TRUE(frame_->ExecuteCommand(ID_WINDOW_FIRST + 1));
   EXPECT_EQ(frame_->GetActiveDocument(), index);
   tellmar::test::SaveScreenshot("page-windows-two-pages");
+
+  // A page dropped on the page area opens; a file that is no page is refused with a beep.
+  auto* drop = dynamic_cast<wxFileDropTarget*>(frame_->GetPageArea()->GetDropTarget());
+  ASSERT_NE(drop, nullptr);
+  wxArrayString files;
+  files.Add(PagePath("contact.all"));
+  files.Add(PagePath("images/logo.gif"));
+  EXPECT_TRUE(drop->OnDropFiles(10, 10, files));
+  Pump();
+  EXPECT_EQ(frame_->GetActiveDocument()->GetPathName(), PagePath("contact.all"));
+  EXPECT_EQ(prompter_.beeps.size(), 1u);
+  EXPECT_EQ(frame_->GetPageWindows().size(), 3u);
+  ASSERT_TRUE(frame_->GetActivePageWindow()->CloseFrame(true));
+  Pump();
+  EXPECT_EQ(Tabs().GetState().GetCount(), 2);
 
   // Tiled side by side, both pages show; minimising one leaves its tab.
   EXPECT_TRUE(frame_->ExecuteCommand(ID_WINDOW_TILE_VERT));

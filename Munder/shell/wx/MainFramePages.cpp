@@ -2,6 +2,7 @@
 #include "shell/wx/MainFrame.h"
 
 #include <wx/choicdlg.h>
+#include <wx/dnd.h>
 #include <wx/menu.h>
 
 #include <algorithm>
@@ -31,6 +32,29 @@ namespace {
 std::string Normal(const std::string& path) { return std::filesystem::path(path).lexically_normal().string(); }
 
 std::string TitleOf(CChildFrame* page) { return page->GetCaption().utf8_string(); }
+
+// Files dropped on the page area: each page of the open project opens in a
+// page window; anything else is refused with a beep.
+class PageDropTarget final : public wxFileDropTarget {
+ public:
+  PageDropTarget(CMainFrame& frame, CTellmarApp& app) : frame_(frame), app_(app) {}
+  bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& files) override {
+    bool opened = false;
+    for (const wxString& file : files) {
+      const std::string path = file.utf8_string();
+      if (frame_.IsProjectOpen() && app_.IsDocumentExtension(path)) {
+        opened = frame_.OpenDocumentFile(path) != nullptr || opened;
+      } else {
+        GetPrompter().MessageBeep(MB_ICONASTERISK);
+      }
+    }
+    return opened;
+  }
+
+ private:
+  CMainFrame& frame_;
+  CTellmarApp& app_;
+};
 
 }  // namespace
 
@@ -145,6 +169,7 @@ void CMainFrame::UpdateParseStatus() {
 }
 
 void CMainFrame::RegisterPageCommands() {
+  pageArea_->SetDropTarget(new PageDropTarget(*this, app_));
   hooks_.activeRoute = [this] {
     std::vector<CCmdTarget*> route;
     if (CChildFrame* page = GetActivePageWindow()) route.push_back(page);
