@@ -616,3 +616,27 @@ TEST_F(PageWindowsTest, TypingMarksThePageAndUndoFromTheFrameTakesItBack) {
   const std::string saved((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   EXPECT_NE(saved.find("Hi</card>"), std::string::npos);
 }
+
+TEST_F(PageWindowsTest, TheWindowsListActivatesTheChosenTitle) {
+  CMunderDoc* index = OpenPage("index.all");
+  ASSERT_NE(index, nullptr);
+  ASSERT_NE(OpenPage("news.all"), nullptr);
+
+  // The Windows list offers the titles sorted, the active one first chosen;
+  // the chosen one is activated, and Cancel activates nothing.
+  std::vector<std::string> offered;
+  std::string first;
+  std::optional<std::string> answer = "All Devices/index.all";
+  frame_->Dialogs().windows = [&](const std::vector<std::string>& titles, const std::string& initial) {
+    offered = titles;
+    first = initial;
+    return answer;
+  };
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_WINDOWS));
+  EXPECT_EQ(first, "All Devices/news.all");
+  EXPECT_EQ(offered, (std::vector<std::string>{"All Devices/index.all", "All Devices/news.all"}));
+  EXPECT_EQ(frame_->GetActiveDocument(), index);
+  answer.reset();
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_WINDOWS));
+  EXPECT_EQ(frame_->GetActiveDocument(), index);
+}
