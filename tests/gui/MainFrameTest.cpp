@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
 #include <wx/dnd.h>
+#include <wx/odcombo.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
@@ -489,6 +490,10 @@ TEST_F(PageWindowsTest, TwoPagesOpenInTabsAndTheTabsSwitchThem) {
   EXPECT_EQ(Tabs().GetState().GetTitle(0), "All Devices/index.all");
   EXPECT_EQ(Tabs().GetState().GetSelected(), 1);
   EXPECT_TRUE(MenuItemEnabled(ID_WINDOW_CASCADE));
+  // Once the page settles, the Properties Explorer shows where its caret is.
+  auto* properties = dynamic_cast<CPropertiesExplorerBar*>(frame_->GetPropertiesExplorer());
+  ASSERT_NE(properties, nullptr);
+  EXPECT_TRUE(IdleUntil([&] { return properties->PathBox()->GetCount() > 0; }));
 
   // Opening a page that is open activates its window; no second one.
   EXPECT_EQ(frame_->OpenDocumentFile(PagePath("index.all")), index);
