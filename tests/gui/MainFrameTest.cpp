@@ -539,6 +539,13 @@ TEST_F(PageWindowsTest, TwoPagesOpenInTabsAndTheTabsSwitchThem) {
   EXPECT_EQ(frame_->GetPageClient()->Minimize(pages[0]), 1);
   EXPECT_EQ(frame_->GetActivePageWindow(), pages[1]);
   EXPECT_EQ(Tabs().GetState().GetCount(), 2);
+  // Closing the shown one leaves the minimised page active but hidden, its tab there to bring it back.
+  ASSERT_TRUE(pages[1]->CloseFrame(true));
+  Pump();
+  EXPECT_EQ(frame_->GetActivePageWindow(), pages[0]);
+  EXPECT_FALSE(pages[0]->IsShown());
+  EXPECT_TRUE(Tabs().GetTabCtrl()->IsShown());
+  EXPECT_EQ(Tabs().GetState().GetCount(), 1);
 
   // Closing the project closes its pages and their tabs.
   EXPECT_TRUE(frame_->CloseProject(FALSE));

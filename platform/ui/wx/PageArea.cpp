@@ -190,6 +190,10 @@ void CPageArea::RemoveWindow(CPageWindow* window) {
   const std::vector<CPageWindow*> shown = ShownWindows(false);
   if (!shown.empty()) {
     Activate(shown.front());
+  } else if (!zOrder_.empty()) {
+    // Only minimised windows are left: the top one stays active, hidden, so
+    // that its tab can bring it back.
+    SetActive(zOrder_.front());
   } else if (onActivate) {
     onActivate(nullptr, window);
   }

@@ -73,7 +73,8 @@ class CPageArea : public wxPanel {
   /// A new page window (already a child of this area) joins on top and is activated.
   void AddWindow(CPageWindow* window);
   /// The window is going: it leaves the z-order and, when it was active, the
-  /// next shown window is activated (none when no window is shown).
+  /// next shown window is activated (with only minimised windows left, the
+  /// top one becomes active without showing).
   void RemoveWindow(CPageWindow* window);
   /// Shows the window (also a minimised one), raises it to the top and makes it active.
   void Activate(CPageWindow* window);
