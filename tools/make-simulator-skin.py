@@ -193,41 +193,79 @@ def scroll_bar(top):
     </scrollbararea>'''
 
 
-def skin():
+def colour(tag, rgb):
+    red, green, blue = rgb
+    return f'<{tag} red="{red}" green="{green}" blue="{blue}"/>'
+
+
+def bar_area(tag, height, top, fg, bg):
+    """A bar across the whole screen (title or status) in the skin's font."""
+    return f'''    <{tag}>
+      <x>128</x><y>{height}</y><xoffset>0</xoffset><yoffset>{top}</yoffset>
+      {colour('fgcolor', fg)}
+      {colour('bgcolor', bg)}
+      {FONT}
+    </{tag}>'''
+
+
+def skin_document(display, parser, name, palette=PALETTE):
+    """One skin: the screen's size, then `display` and `parser` as given, then the drawn
+    phone in `palette` with the shared keys."""
     return f'''<?xml version="1.0"?>
 <!-- Written by tools/make-simulator-skin.py: edit the script, not this file. -->
 <skin>
   <display>
     <x>{SCREEN_W}</x>
     <y>{SCREEN_H}</y>
-    <devicex>{SCREEN_W}</devicex>
+{display}
+  </display>
+  <parser>
+{parser}
+  </parser>
+  <userinterface>
+    <displayoffsetx>{SCREEN_X}</displayoffsetx>
+    <displayoffsety>{SCREEN_Y}</displayoffsety>
+    <imagenormal>{draw(FACE, palette)}</imagenormal>
+    <imageover>{draw(FACE_OVER, palette)}</imageover>
+    <imagepressed>{draw(FACE_PRESSED, palette)}</imagepressed>
+    <buttons>
+{buttons()}
+    </buttons>
+  </userinterface>
+  <name>{name}</name>
+</skin>
+'''
+
+
+BLACK = (0, 0, 0)
+WHITE = (255, 255, 255)
+NAVY = (40, 60, 90)
+PALE_GREEN = (236, 242, 226)
+DARK_GREEN = (52, 70, 60)
+
+
+def skin():
+    display = f'''    <devicex>{SCREEN_W}</devicex>
     <devicey>{SCREEN_H}</devicey>
-    <fgcolor red="0" green="0" blue="0"/>
-    <bgcolor red="255" green="255" blue="255"/>
-    <titlebararea>
-      <x>128</x><y>12</y><xoffset>0</xoffset><yoffset>0</yoffset>
-      <fgcolor red="255" green="255" blue="255"/>
-      <bgcolor red="40" green="60" blue="90"/>
-      {FONT}
-    </titlebararea>
+    {colour('fgcolor', BLACK)}
+    {colour('bgcolor', WHITE)}
+{bar_area('titlebararea', 12, 0, WHITE, NAVY)}
     <browserarea>
       <x>122</x><y>80</y><xoffset>0</xoffset><yoffset>12</yoffset>
-      <fgcolor red="0" green="0" blue="0"/>
-      <bgcolor red="255" green="255" blue="255"/>
+      {colour('fgcolor', BLACK)}
+      {colour('bgcolor', WHITE)}
     </browserarea>
 {scroll_bar(12)}
     <softbuttons>
       {FONT}
-      <fgcolor red="255" green="255" blue="255"/>
-      <bgcolor red="40" green="60" blue="90"/>
+      {colour('fgcolor', WHITE)}
+      {colour('bgcolor', NAVY)}
       <drawstyle>1</drawstyle>
       <presentationstyle>1</presentationstyle>
       <softbutton1><x>64</x><y>16</y><xoffset>0</xoffset><yoffset>92</yoffset><align>0</align></softbutton1>
       <softbutton2><x>64</x><y>16</y><xoffset>64</xoffset><yoffset>92</yoffset><align>2</align></softbutton2>
-    </softbuttons>
-  </display>
-  <parser>
-    <xdevicebrowser>120</xdevicebrowser>
+    </softbuttons>'''
+    parser = f'''    <xdevicebrowser>120</xdevicebrowser>
     <cxprefix>6</cxprefix>
     <cyprefix>10</cyprefix>
     <supportbold>1</supportbold>
@@ -237,51 +275,20 @@ def skin():
     <highlightmode>1</highlightmode>
     <softbuttonmode>0</softbuttonmode>
     {FONT}
-    <characterset width="6" height="10"/>
-  </parser>
-  <userinterface>
-    <displayoffsetx>{SCREEN_X}</displayoffsetx>
-    <displayoffsety>{SCREEN_Y}</displayoffsety>
-    <imagenormal>{draw(FACE)}</imagenormal>
-    <imageover>{draw(FACE_OVER)}</imageover>
-    <imagepressed>{draw(FACE_PRESSED)}</imagepressed>
-    <buttons>
-{buttons()}
-    </buttons>
-  </userinterface>
-  <name>Openwave Simulator</name>
-</skin>
-'''
+    <characterset width="6" height="10"/>'''
+    return skin_document(display, parser, 'Openwave Simulator')
 
 
 def nokia_skin():
-    return f'''<?xml version="1.0"?>
-<!-- Written by tools/make-simulator-skin.py: edit the script, not this file. -->
-<skin>
-  <display>
-    <x>{SCREEN_W}</x>
-    <y>{SCREEN_H}</y>
-    <fgcolor red="0" green="0" blue="0"/>
-    <bgcolor red="236" green="242" blue="226"/>
-    <statusbararea>
-      <x>128</x><y>14</y><xoffset>0</xoffset><yoffset>94</yoffset>
-      <fgcolor red="236" green="242" blue="226"/>
-      <bgcolor red="52" green="70" blue="60"/>
-      {FONT}
-    </statusbararea>
-    <titlebararea>
-      <x>128</x><y>12</y><xoffset>0</xoffset><yoffset>0</yoffset>
-      <fgcolor red="0" green="0" blue="0"/>
-      <bgcolor red="236" green="242" blue="226"/>
-      {FONT}
-    </titlebararea>
+    display = f'''    {colour('fgcolor', BLACK)}
+    {colour('bgcolor', PALE_GREEN)}
+{bar_area('statusbararea', 14, 94, PALE_GREEN, DARK_GREEN)}
+{bar_area('titlebararea', 12, 0, BLACK, PALE_GREEN)}
     <browserarea>
       <x>122</x><y>80</y><xoffset>0</xoffset><yoffset>13</yoffset>
     </browserarea>
-{scroll_bar(13)}
-  </display>
-  <parser>
-    <supportbold>1</supportbold>
+{scroll_bar(13)}'''
+    parser = f'''    <supportbold>1</supportbold>
     <supportunderline>1</supportunderline>
     <supportitalics>1</supportitalics>
     <supportimages>1</supportimages>
@@ -289,21 +296,8 @@ def nokia_skin():
     <anchordelimleft>[</anchordelimleft>
     <anchordelimright>]</anchordelimright>
     <highlightmode>1</highlightmode>
-    {FONT}
-  </parser>
-  <userinterface>
-    <displayoffsetx>{SCREEN_X}</displayoffsetx>
-    <displayoffsety>{SCREEN_Y}</displayoffsety>
-    <imagenormal>{draw(FACE, SECOND_PALETTE)}</imagenormal>
-    <imageover>{draw(FACE_OVER, SECOND_PALETTE)}</imageover>
-    <imagepressed>{draw(FACE_PRESSED, SECOND_PALETTE)}</imagepressed>
-    <buttons>
-{buttons()}
-    </buttons>
-  </userinterface>
-  <name>Nokia Simulator</name>
-</skin>
-'''
+    {FONT}'''
+    return skin_document(display, parser, 'Nokia Simulator', SECOND_PALETTE)
 
 
 if __name__ == '__main__':

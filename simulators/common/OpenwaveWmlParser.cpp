@@ -36,22 +36,14 @@ void COpenwaveWMLParser::ResetDocumentState() {
   // A parse that stopped half-way left whatever it had open; none of it may
   // reach this document.
   canvas_.reset();
-  canvasIsTemplate_ = false;
+  ResetStacks();
   softKey_ = nullptr;
-  layoutPreviousFont_ = nullptr;
-  states_.clear();
-  alignments_.clear();
-  styles_.clear();
   fontStack_.clear();
-  stylePushed_.clear();
   linkStylePushed_.clear();
   run_ = CPendingRun{};
   cardCounter_ = 0;
-  accessKey_ = -1;
-  paragraph_ = false;
-  lineStart_ = true;
   mode_ = CCardElement::kWrap;
-  y_ = drawX_ = logicalX_ = 0;
+  logicalX_ = 0;
   selectVariable_.clear();
   indexVariable_.clear();
   markerCard_ = -1;
@@ -75,8 +67,6 @@ void COpenwaveWMLParser::ResolveMarker() {
 
 // ---- SAX events ----
 
-HRESULT COpenwaveWMLParser::putDocumentLocator(ISAXLocator*) { return settingsRead_ ? S_OK : E_FAIL; }
-
 HRESULT COpenwaveWMLParser::startDocument() {
   if (!settingsRead_ || !deck_) return E_FAIL;
   ResetDocumentState();
@@ -91,10 +81,6 @@ HRESULT COpenwaveWMLParser::endDocument() {
   alignments_.clear();
   return S_OK;
 }
-
-HRESULT COpenwaveWMLParser::ignorableWhitespace(std::string_view) { return settingsRead_ ? S_OK : E_FAIL; }
-
-HRESULT COpenwaveWMLParser::skippedEntity(std::string_view) { return settingsRead_ ? S_OK : E_FAIL; }
 
 HRESULT COpenwaveWMLParser::processingInstruction(std::string_view target, std::string_view) {
   if (target == kCaretMarker || target == kStartMarker) {

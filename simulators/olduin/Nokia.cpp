@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "com/DispatchTable.h"
 #include "com/TypeInfo.h"
 #include "olduin/NokiaWmlParser.h"
 
@@ -29,8 +30,27 @@ constexpr com::LibraryInfo kLibrary{
     "OLDUINLib", LIBID_OLDUINLib, 1, 0, 0, "Olduin 1.0 Type Library", kInterfaces, {},
 };
 
+const com::DispatchTable& DispatchTableOfINokia() {
+  static const com::DispatchTable table = com::DispatchTable::Of<INokia>(kInterfaces[0]);
+  return table;
+}
+
 }  // namespace
 
 const com::LibraryInfo& Library() { return kLibrary; }
 
 }  // namespace tellmar::olduin
+
+HRESULT CNokia::GetTypeInfoCount(UINT* pctinfo) { return tellmar::com::TableGetTypeInfoCount(pctinfo); }
+
+HRESULT CNokia::GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo) { return tellmar::com::TableGetTypeInfo(ppTInfo); }
+
+HRESULT CNokia::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID, DISPID* rgDispId) {
+  return tellmar::com::TableGetIDsOfNames(tellmar::olduin::DispatchTableOfINokia(), riid, rgszNames, cNames, rgDispId);
+}
+
+HRESULT CNokia::Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlags, DISPPARAMS* pDispParams,
+                       VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) {
+  return tellmar::com::TableInvoke(tellmar::olduin::DispatchTableOfINokia(), static_cast<INokia*>(this), dispIdMember,
+                                   riid, wFlags, pDispParams, pVarResult, pExcepInfo, puArgErr);
+}

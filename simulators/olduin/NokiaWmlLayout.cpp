@@ -85,22 +85,28 @@ const Font* CNokiaWMLParser::StyleFont(int style) {
   return fonts_[at].get();
 }
 
+void CNokiaWMLParser::CloseRow(CCardElement& line) {
+  if (line.height == 0) {
+    // An empty row is as high as the font's text.
+    const Font* font = canvas_->LayoutBitmap().SelectedFont();
+    line.height = line.firstRunHeight = font ? font->Extent("X").cy : settings_.fontHeight;
+  }
+  line.contentWidth = std::max(line.contentWidth, drawX_);
+  line.width = std::max(line.width, drawX_);
+  y_ += line.height;
+}
+
 HRESULT CNokiaWMLParser::EndLine() {
   CCardElement* line = Current();
   if (!line) return S_OK;
   line->alignment = TopAlignment();
-  if (line->height == 0) {
-    const Font* font = canvas_->LayoutBitmap().SelectedFont();
-    line->height = line->firstRunHeight = font ? font->Extent("X").cy : settings_.fontHeight;
-  }
-  line->contentWidth = std::max(line->contentWidth, drawX_);
-  line->width = std::max(line->width, drawX_);
-  y_ += line->height;
+  CloseRow(*line);
   drawX_ = 0;
   lineStart_ = true;
   CCardElement* next = canvas_->GetNextElement();
   if (!next) return E_FAIL;
   next->layoutTop = next->layoutContentTop = y_;
+  next->wrapMode = mode_;
   switch (TopState()) {
     case kStateLink: next->kind = CCardElement::kLink; break;
     case kStateParagraph: next->kind = CCardElement::kText; break;
@@ -108,6 +114,42 @@ HRESULT CNokiaWMLParser::EndLine() {
     default: break;
   }
   return S_OK;
+}
+
+HRESULT CNokiaWMLParser::ContinueLine() {
+  CCardElement* line = Current();
+  if (!line) return S_OK;
+  // The rest of the paragraph is left-aligned.
+  line->alignment = CCardElement::kLeft;
+  if (!alignments_.empty()) alignments_.back() = CCardElement::kLeft;
+  if (!line->select && line->indent == 0 && settings_.highlightMode == kHighlightMarker) {
+    // The first row takes the marker cell it kept room for.
+    OpenPrefixCell(kMarkerWidth, std::max({line->height, kMarkerHeight, 1}));
+    line->indent = kMarkerWidth;
+    line->height = std::max(line->height, kMarkerHeight);
+  }
+  CloseRow(*line);
+  if (!line->select) {
+    line->select = 1;
+    line->highlightTop = y_;  // the layout row of the continuation rows, until composed
+  }
+  line->selectable = 1;
+  ++line->rowCount;
+  // A prefixed line keeps its prefix cell free on every row for the focus marker.
+  drawX_ = line->indent > 0 ? line->indent : 0;
+  lineStart_ = true;
+  return S_OK;
+}
+
+HRESULT CNokiaWMLParser::BreakLine() {
+  const CCardElement* line = Current();
+  return line && line->wrapMode == CCardElement::kNoWrap ? ContinueLine() : EndLine();
+}
+
+std::string CNokiaWMLParser::NextOptionNumber() {
+  ++optionCount_;
+  if (optionCount_ > 10) return "  ";
+  return std::to_string(optionCount_ % 10) + ' ';
 }
 
 int CNokiaWMLParser::PieceWidth(std::string_view narrow) const {
@@ -133,7 +175,6 @@ void CNokiaWMLParser::DrawPiece(std::string_view narrow) {
 HRESULT CNokiaWMLParser::LayOutText(std::string_view text, bool prefix, int accessKey) {
   if (!Current()) return S_OK;
   if (prefix) DrawPrefix(accessKey);
-  const int width = canvas_->PageWidth();
   std::size_t at = 0;
   while (at < text.size()) {
     // A word with the blanks that follow it.
@@ -143,6 +184,7 @@ HRESULT CNokiaWMLParser::LayOutText(std::string_view text, bool prefix, int acce
     std::string_view word = text.substr(at, end - at);
     at = end;
     while (!word.empty()) {
+      const int width = RowWidth();
       if (lineStart_) word.remove_prefix(std::min(word.find_first_not_of(' '), word.size()));
       if (word.empty()) break;
       if (drawX_ + PieceWidth(word) <= width) {
@@ -161,10 +203,34 @@ HRESULT CNokiaWMLParser::LayOutText(std::string_view text, bool prefix, int acce
         DrawPiece(word.substr(0, fit));
         word.remove_prefix(fit);
       }
-      if (FAILED(EndLine())) return E_FAIL;
+      if (FAILED(BreakLine())) return E_FAIL;
     }
   }
   return S_OK;
+}
+
+void CNokiaWMLParser::OpenPrefixCell(int width, int rows) {
+  Canvas& layout = canvas_->LayoutBitmap();
+  canvas_->GrowLayoutBitmap(y_ + rows);
+  if (drawX_ > 0) {
+    // What the row already shows moves right to make room.
+    Canvas moved(drawX_, rows);
+    moved.BitBlt(0, 0, drawX_, rows, layout, 0, y_, tellmar::canvas::SRCCOPY);
+    layout.BitBlt(width, y_, drawX_, rows, moved, 0, 0, tellmar::canvas::SRCCOPY);
+  }
+  layout.FillRect(tellmar::canvas::Rect::FromSize(0, y_, width, rows), screen_->Display().background);
+  drawX_ += width;
+}
+
+int CNokiaWMLParser::RowWidth() const {
+  const CCardElement* line = Current();
+  // A nowrap line without a prefix keeps room for the marker cell that its
+  // further rows would need in highlight mode 1.
+  if (line && line->wrapMode == CCardElement::kNoWrap && line->indent == 0 &&
+      settings_.highlightMode == kHighlightMarker) {
+    return std::max(canvas_->PageWidth() - kMarkerWidth, 1);
+  }
+  return canvas_->PageWidth();
 }
 
 void CNokiaWMLParser::DrawPrefix(int accessKey) {
@@ -179,18 +245,8 @@ void CNokiaWMLParser::DrawPrefix(int accessKey) {
   const int prefixWidth = markerWidth + PieceWidth(digits);
   if (prefixWidth > 0) {
     Canvas& layout = canvas_->LayoutBitmap();
-    const int rows = std::max({line.height, marker ? kMarkerHeight : 0, 1});
-    canvas_->GrowLayoutBitmap(y_ + rows);
-    const tellmar::canvas::Color background = screen_->Display().background;
-    if (drawX_ > 0) {
-      // What the line already shows moves right to make room.
-      Canvas moved(drawX_, rows);
-      moved.BitBlt(0, 0, drawX_, rows, layout, 0, y_, tellmar::canvas::SRCCOPY);
-      layout.BitBlt(prefixWidth, y_, drawX_, rows, moved, 0, 0, tellmar::canvas::SRCCOPY);
-    }
-    layout.FillRect(tellmar::canvas::Rect::FromSize(0, y_, prefixWidth, rows), background);
+    OpenPrefixCell(prefixWidth, std::max({line.height, marker ? kMarkerHeight : 0, 1}));
     if (!digits.empty()) layout.TextOut(markerWidth, y_, digits);
-    drawX_ += prefixWidth;
     line.indent = markerWidth;
     line.height = std::max(line.height, marker ? kMarkerHeight : layout.GetTextExtent(digits).cy);
   }
@@ -230,13 +286,15 @@ void CNokiaWMLParser::ComposeCard(CNokiaCardCanvas& card) const {
   for (int i = 0; i < card.ElementCount(); ++i) {
     const CCardElement& line = *card.Element(i);
     composedRows += line.height;
-    if (line.selectable) highlightRows += line.height;
+    if (line.selectable) highlightRows += line.height * (1 + line.rowCount);
   }
-  card.SizeShownBitmaps(composedRows, highlightRows, screen_->Display().background);
+  const DisplaySection& display = screen_->Display();
+  card.SizeShownBitmaps(composedRows, highlightRows, display.background);
   const Canvas& layout = card.LayoutBitmap();
   Canvas& composed = card.ComposedBitmap();
   Canvas& highlight = card.HighlightBitmap();
   const int pageWidth = card.PageWidth();
+  const int mode = settings_.highlightMode;
   int composedY = 0;
   int highlightY = 0;
   for (int i = 0; i < card.ElementCount(); ++i) {
@@ -249,15 +307,29 @@ void CNokiaWMLParser::ComposeCard(CNokiaCardCanvas& card) const {
     line.composedTop = composedY;
     composedY += line.height;
     if (!line.selectable) continue;
+    // The first row, then each continuation row (left-aligned), one below the other.
+    const int continuationTop = line.highlightTop;
+    const int continuations = line.select ? line.rowCount : 0;
     line.highlightTop = highlightY;
-    line.rowCount = 1;
-    highlight.BitBlt(x, highlightY, line.contentWidth, line.height, layout, 0, line.layoutTop,
-                     tellmar::canvas::SRCCOPY);
-    // The focused look differs only by the marker in the prefix's cell.
-    if (line.indent > 0) {
-      highlight.BitBlt(x, highlightY, kMarkerWidth, std::min(line.height, kMarkerHeight), markers_[0], 0, 0,
-                       tellmar::canvas::SRCCOPY);
+    line.rowCount = 1 + continuations;
+    for (int row = 0; row < line.rowCount; ++row) {
+      const int rowX = row == 0 ? x : 0;
+      const int rowWidth = row == 0 ? line.contentWidth : line.width;
+      const int source = row == 0 ? line.layoutTop : continuationTop + (row - 1) * line.height;
+      highlight.BitBlt(rowX, highlightY, rowWidth, line.height, layout, 0, source, tellmar::canvas::SRCCOPY);
+      if (mode == kHighlightMarker && line.indent > 0) {
+        // The focused look differs by the marker in the prefix's cell: ">" first, "}" further on.
+        const Canvas& marker = markers_[row == 0 ? 0 : 1];
+        highlight.BitBlt(rowX, highlightY, kMarkerWidth, std::min(line.height, kMarkerHeight), marker, 0, 0,
+                         tellmar::canvas::SRCCOPY);
+      } else if (mode == kHighlightBar || mode == kHighlightInverse) {
+        // The line's colours swap: across the whole width as a bar, or over its text only.
+        const tellmar::canvas::Color previous = highlight.SelectBrush(display.foreground ^ display.background);
+        if (mode == kHighlightBar) highlight.PatBlt(0, highlightY, pageWidth, line.height, tellmar::canvas::PATINVERT);
+        else highlight.PatBlt(rowX, highlightY, rowWidth, line.height, tellmar::canvas::PATINVERT);
+        highlight.SelectBrush(previous);
+      }
+      highlightY += line.height;
     }
-    highlightY += line.height;
   }
 }

@@ -56,27 +56,15 @@ void CNokiaWMLParser::ResetDocumentState() {
   // A parse that stopped half-way left whatever it had open; none of it may
   // reach this document.
   canvas_.reset();
-  canvasIsTemplate_ = false;
-  layoutPreviousFont_ = nullptr;
-  states_.clear();
-  alignments_.clear();
-  styles_.clear();
-  stylePushed_.clear();
-  accessKey_ = -1;
-  paragraph_ = false;
-  lineStart_ = true;
-  y_ = drawX_ = 0;
+  ResetStacks();
+  mode_ = CCardElement::kWrap;
+  optionCount_ = 0;
+  optionNumbered_ = true;
 }
 
 CCardElement* CNokiaWMLParser::Current() const { return canvas_ ? canvas_->LastElement() : nullptr; }
 
 // ---- SAX events ----
-
-HRESULT CNokiaWMLParser::putDocumentLocator(ISAXLocator*) { return settingsRead_ ? S_OK : E_FAIL; }
-
-HRESULT CNokiaWMLParser::ignorableWhitespace(std::string_view) { return settingsRead_ ? S_OK : E_FAIL; }
-
-HRESULT CNokiaWMLParser::skippedEntity(std::string_view) { return settingsRead_ ? S_OK : E_FAIL; }
 
 HRESULT CNokiaWMLParser::startDocument() {
   DebugOutput("ISimulator::Parser::startDocument\r\n");
@@ -128,6 +116,7 @@ HRESULT CNokiaWMLParser::startElement(std::string_view, std::string_view localNa
     case Tag::Anchor: return StartLink(tag == Tag::Anchor, list);
     case Tag::Select:
       alignments_.push_back(CCardElement::kLeft);
+      optionCount_ = 0;
       return drawX_ > 0 ? EndLine() : S_OK;
     case Tag::Option: return StartOption(list);
     case Tag::Go:
@@ -179,8 +168,16 @@ HRESULT CNokiaWMLParser::characters(std::string_view chars) {
   if (!settingsRead_) return E_FAIL;
   // Text outside a paragraph is not shown.
   if (chars.empty() || !canvas_ || !Current() || !paragraph_) return S_OK;
-  const std::string text = tellmar::sim::NarrowText(
-      tellmar::olduin::DropDollars(tellmar::sim::FoldWhiteSpace(chars)));
+  std::string text = tellmar::sim::NarrowText(tellmar::olduin::DropDollars(tellmar::sim::FoldWhiteSpace(chars)));
+  if (TopState() == kStateOption && !optionNumbered_) {
+    // The number goes before the option's first text, after its prefix.
+    const std::size_t start = text.find_first_not_of(' ');
+    if (start == std::string::npos) return S_OK;
+    optionNumbered_ = true;
+    // Drawn as it stands: the two blanks of a late option keep their place.
+    DrawPiece(NextOptionNumber());
+    text.erase(0, start);
+  }
   return LayOutText(text, false, -1);
 }
 
@@ -246,6 +243,13 @@ HRESULT CNokiaWMLParser::StartParagraph(const Attributes& list) {
     else if (StartsWithNoCase(*align, "right")) alignment = CCardElement::kRight;
   }
   alignments_.push_back(alignment);
+  if (const std::string_view* mode = list.Find("mode")) {
+    if (StartsWithNoCase(*mode, "wrap")) mode_ = CCardElement::kWrap;
+    else if (StartsWithNoCase(*mode, "nowrap")) mode_ = CCardElement::kNoWrap;
+  } else {
+    mode_ = CCardElement::kWrap;
+  }
+  Current()->wrapMode = mode_;
   paragraph_ = true;
   return S_OK;
 }
@@ -288,6 +292,7 @@ HRESULT CNokiaWMLParser::StartOption(const Attributes& list) {
   if (const std::string onpick = list.Get("onpick"); !onpick.empty()) {
     canvas_->ReplaceTask(line, tellmar::sim::GoTask(onpick));
   }
+  optionNumbered_ = false;
   return LayOutText("", true, -1);
 }
 

@@ -2,44 +2,20 @@
 #include "com/InprocServer.h"
 #include "olduin/Nokia.h"
 #include "olduin/NokiaWmlParser.h"
+#include "simcommon/SimulatorServer.h"
 
 namespace {
 
-using tellmar::com::ServerClass;
-using tellmar::com::ServerKey;
+using tellmar::com::CreateInstance;
+using namespace tellmar::sim;
 
-const ServerKey kControlKeys[] = {
-    {"Control", nullptr},
-    {"Insertable", nullptr},
-    {"ToolboxBitmap32", "%MODULE%, 101"},
-    {"MiscStatus", "0"},
-    {"MiscStatus\\1", "131473"},
-    {"TypeLib", "{40C54FA8-9B20-40CD-BC10-E569024E4801}"},
-    {"Version", "1.0"},
-    {"Programmable", nullptr},
-};
+constexpr ControlKeys kControlKeys = MakeControlKeys("{40C54FA8-9B20-40CD-BC10-E569024E4801}", true);
 
-const ServerClass kClasses[] = {
-    {
-        .clsid = CNokia::kClsid,
-        .description = "Zorvek Nokia Simulator Class",
-        .progId = "Zorvek.Simulator.Nokia.1",
-        .versionIndependentProgId = "Zorvek.Simulator.Nokia",
-        .curVer = true,
-        .threadingModel = "Apartment",
-        .create = &tellmar::com::CreateInstance<CNokia>,
-        .extraKeys = kControlKeys,
-    },
-    {
-        .clsid = CNokiaWMLParser::kClsid,
-        .description = "NokiaWMLParser Class",
-        .progId = "Olduin.NokiaWMLParser.1",
-        .versionIndependentProgId = "Olduin.NokiaWMLParser",
-        .curVer = false,
-        .threadingModel = "Both",
-        .create = &tellmar::com::CreateInstance<CNokiaWMLParser>,
-        .extraKeys = {},
-    },
+const tellmar::com::ServerClass kClasses[] = {
+    ControlClass(CNokia::kClsid, "Zorvek Nokia Simulator Class", "Zorvek.Simulator.Nokia.1", "Zorvek.Simulator.Nokia",
+                 &CreateInstance<CNokia>, kControlKeys),
+    HelperClass(CNokiaWMLParser::kClsid, "NokiaWMLParser Class", "Olduin.NokiaWMLParser.1", "Olduin.NokiaWMLParser",
+                &CreateInstance<CNokiaWMLParser>),
 };
 
 }  // namespace

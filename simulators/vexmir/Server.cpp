@@ -3,38 +3,22 @@
 #include "simcommon/BindStatusObject.h"
 #include "simcommon/OpenwaveWmlParser.h"
 #include "simcommon/ParseErrorHandler.h"
+#include "simcommon/SimulatorServer.h"
 #include "vexmir/Openwave.h"
 
 namespace {
 
-using tellmar::com::ServerClass;
+using tellmar::com::CreateInstance;
 using tellmar::com::ServerKey;
+using namespace tellmar::sim;
 
-const ServerKey kControlKeys[] = {
-    {"Control", nullptr},
-    {"Insertable", nullptr},
-    {"ToolboxBitmap32", "%MODULE%, 101"},
-    {"MiscStatus", "0"},
-    {"MiscStatus\\1", "131473"},
-    {"TypeLib", "{2E0DC7B2-1B16-48CD-9AB2-42DDACAAAF57}"},
-    {"Version", "1.0"},
-};
+constexpr const char* kTypeLib = "{2E0DC7B2-1B16-48CD-9AB2-42DDACAAAF57}";
+constexpr ControlKeys kControlKeys = MakeControlKeys(kTypeLib, false);
+const ServerKey kParserKeys[] = {{"TypeLib", kTypeLib}};
 
-const ServerKey kParserKeys[] = {
-    {"TypeLib", "{2E0DC7B2-1B16-48CD-9AB2-42DDACAAAF57}"},
-};
-
-const ServerClass kClasses[] = {
-    {
-        .clsid = COpenwave::kClsid,
-        .description = "Zorvek Openwave Simulator Class",
-        .progId = "Zorvek.Simulator.Openwave.1",
-        .versionIndependentProgId = "Zorvek.Simulator.Openwave",
-        .curVer = true,
-        .threadingModel = "Apartment",
-        .create = &tellmar::com::CreateInstance<COpenwave>,
-        .extraKeys = kControlKeys,
-    },
+const tellmar::com::ServerClass kClasses[] = {
+    ControlClass(COpenwave::kClsid, "Zorvek Openwave Simulator Class", "Zorvek.Simulator.Openwave.1",
+                 "Zorvek.Simulator.Openwave", &CreateInstance<COpenwave>, kControlKeys),
     {
         .clsid = COpenwaveWMLParser::kClsid,
         .description = "Zorvek OpenwaveWMLParser Class",
@@ -42,29 +26,13 @@ const ServerClass kClasses[] = {
         .versionIndependentProgId = "Zorvek.OpenwaveWMLParser",
         .curVer = true,
         .threadingModel = "Apartment",
-        .create = &tellmar::com::CreateInstance<COpenwaveWMLParser>,
+        .create = &CreateInstance<COpenwaveWMLParser>,
         .extraKeys = kParserKeys,
     },
-    {
-        .clsid = CParseErrorHandler::kClsid,
-        .description = "ParseErrorHandler Class",
-        .progId = "Vexmir.ParseErrorHandler.1",
-        .versionIndependentProgId = "Vexmir.ParseErrorHandler",
-        .curVer = false,
-        .threadingModel = "Both",
-        .create = &tellmar::com::CreateInstance<CParseErrorHandler>,
-        .extraKeys = {},
-    },
-    {
-        .clsid = CBindStatusObject::kClsid,
-        .description = "BindStatusObject Class",
-        .progId = "Vexmir.BindStatusObject.1",
-        .versionIndependentProgId = "Vexmir.BindStatusObject",
-        .curVer = false,
-        .threadingModel = "Both",
-        .create = &tellmar::com::CreateInstance<CBindStatusObject>,
-        .extraKeys = {},
-    },
+    HelperClass(CParseErrorHandler::kClsid, "ParseErrorHandler Class", "Vexmir.ParseErrorHandler.1",
+                "Vexmir.ParseErrorHandler", &CreateInstance<CParseErrorHandler>),
+    HelperClass(CBindStatusObject::kClsid, "BindStatusObject Class", "Vexmir.BindStatusObject.1",
+                "Vexmir.BindStatusObject", &CreateInstance<CBindStatusObject>),
 };
 
 }  // namespace

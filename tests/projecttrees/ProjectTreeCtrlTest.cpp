@@ -3,6 +3,7 @@
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -67,6 +68,29 @@ TEST_F(TreeWindow, ShowsPicturesAndLinkedItemsInBlue) {
   EXPECT_NE(ctrl_->GetItemTextColour(CBaseTreeCtrl::Id(WxItem("a.wml"))), *wxBLUE);
   EXPECT_EQ(ctrl_->Tree().GetItemImage(WxItem("Nokia/logo.wbmp")), 3);
   EXPECT_EQ(ctrl_->GetImageList()->GetImageCount(), 13);
+}
+
+TEST_F(TreeWindow, MarksItemsOutsideTheProjectFolder) {
+  // An entry as a project file made elsewhere holds it: a name that climbs out.
+  tellmar::xml::Node entry;
+  int id = 0;
+  ASSERT_EQ(project.AddEntry(0, entry, id, kTypePageEntry, "stray.wml"), S_OK);
+  ASSERT_EQ(project.SetValueString(entry, "Name", "..\\stray.wml"), S_OK);
+  ctrl_->Items().Reset("Site", P(""));
+  ExpandAll(ctrl_->Tree(), 0);
+  Pump();
+  tellmar::test::SaveScreenshot("project-tree-outside");
+
+  const TreeItem stray = FindItem(ctrl_->Tree(), dir / "stray.wml", 0, true);
+  ASSERT_NE(stray, 0u);
+  const wxTreeItemId strayId = CBaseTreeCtrl::Id(stray);
+  EXPECT_EQ(ctrl_->GetItemTextColour(strayId), wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+  EXPECT_EQ(ctrl_->GetItemFont(strayId).GetStyle(), wxFONTSTYLE_ITALIC);
+  // Items inside keep their look: plain, or blue when linked.
+  const wxTreeItemId inside = CBaseTreeCtrl::Id(WxItem("a.wml"));
+  EXPECT_NE(ctrl_->GetItemTextColour(inside), wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+  EXPECT_FALSE(ctrl_->GetItemFont(inside).IsOk()) << "the tree's own font";
+  EXPECT_EQ(ctrl_->GetItemTextColour(CBaseTreeCtrl::Id(WxItem("Nokia/f/p.wml"))), *wxBLUE);
 }
 
 TEST_F(TreeWindow, RenamesInPlaceAndEditsAgainAfterARefusedName) {
@@ -162,6 +186,29 @@ TEST_F(TreeWindow, SelectLinkShowsThePagesDeviceNodeAndGivesLinksRelativeToThePa
   EXPECT_FALSE(dialog->IsShown());
   EXPECT_EQ(dialog->GetLink(), "img/x.gif");
   dialog->Destroy();
+}
+
+TEST_F(TreeWindow, SelectLinkComesBackWhereTheUserLeftIt) {
+  const char* kEntry = "Select a Link...";
+  ASSERT_TRUE(shell.app.profile.WriteProfileString("DialogPositions", kEntry, "40 50 540 550"));
+  auto* dialog = new CSelectLinkDlg(frame_);
+  EXPECT_EQ(dialog->GetRect(), wxRect(40, 50, 500, 500));
+  dialog->Show();
+  Pump();
+  dialog->SetSize(60, 70, 420, 400);
+  Pump();
+  const wxRect moved = dialog->GetRect();
+  dialog->Destroy();
+  Pump();
+  EXPECT_EQ(shell.app.profile.GetProfileString("DialogPositions", kEntry, ""),
+            std::to_string(moved.x) + " " + std::to_string(moved.y) + " " + std::to_string(moved.GetRight() + 1) +
+                " " + std::to_string(moved.GetBottom() + 1));
+  EXPECT_EQ(moved.GetSize(), wxSize(420, 400));
+
+  // A dialog never shown leaves the saved place alone.
+  ASSERT_TRUE(shell.app.profile.WriteProfileString("DialogPositions", kEntry, "40 50 540 550"));
+  delete new CSelectLinkDlg(frame_);
+  EXPECT_EQ(shell.app.profile.GetProfileString("DialogPositions", kEntry, ""), "40 50 540 550");
 }
 
 TEST_F(TreeWindow, EditContentsTakesItsTextOnCtrlEnterAndEnterIsANewLine) {

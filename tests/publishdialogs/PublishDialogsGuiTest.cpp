@@ -29,7 +29,7 @@
 #include "publishing/wx/PubListCtrl.h"
 #include "publishing/wx/SummaryDlgs.h"
 #include "publishing/wx/WxPublishDialogs.h"
-#include "ui/wx/CheckTreeCtrl.h"
+#include "ui/wx/CheckBoxTreeCtrl.h"
 
 namespace fs = std::filesystem;
 using tellmar::test::Pump;
@@ -279,7 +279,7 @@ TEST_F(PublishDialogsGuiTest, BackReturnsToThePublishDialogWithWhatIsStillChosen
   // Only the Nokia node is chosen; the summary's check boxes are not
   // applied by Back.
   script.Then("Publish", [](wxDialog& dialog) {
-    CCheckTreeCtrl& tree = dynamic_cast<CPublishDlg&>(dialog).Tree();
+    CCheckBoxTreeCtrl& tree = dynamic_cast<CPublishDlg&>(dialog).Tree();
     for (int root : tree.Model().Roots()) {
       if (tree.Model().Label(root) != "Nokia") tree.ToggleNode(root);
     }

@@ -1,4 +1,4 @@
-// The simulator bar in a real frame: a sample page shown on the phone, an edit reaching it, keys and the caption button.
+// The simulator bars in a real frame: a sample page shown on the phones, an edit reaching them, keys and the caption button.
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
@@ -14,6 +14,7 @@
 #include "simhost/wx/SimulatorBarWnd.h"
 #include "simhost/wx/SimulatorDock.h"
 #include "ui/wx/DockManager.h"
+#include "olduin/Nokia.h"
 #include "vexmir/Openwave.h"
 
 namespace {
@@ -37,6 +38,8 @@ class SimulatorBarGui : public simhost_test::ProjectEntryTest {
     ASSERT_TRUE(catalogue.LoadSimulators());
     const std::string install = TELLMAR_TEST_INSTALL_DIR;
     ASSERT_TRUE(SUCCEEDED(tellmar::com::EnsureClassServer(COpenwave::kClsid, install + "/Vexmir.so",
+                                                          install + "/tellmar-regsvr")));
+    ASSERT_TRUE(SUCCEEDED(tellmar::com::EnsureClassServer(CNokia::kClsid, install + "/Olduin.so",
                                                           install + "/tellmar-regsvr")));
     frame_ = new wxFrame(nullptr, wxID_ANY, "Simulators", wxPoint(0, 0), wxSize(800, 560));
     dockManager_ = std::make_unique<CDockManager>(frame_);
@@ -69,18 +72,40 @@ class SimulatorBarGui : public simhost_test::ProjectEntryTest {
     entry_.reset();
     ProjectEntryTest::TearDown();
   }
-  int OpenwaveCommand() const {
+  // The command of the first simulator whose menu text holds `name`.
+  int Command(std::string_view name) const {
     for (const auto& group : dock_->Bars().Menu()) {
       for (const auto& item : group.items) {
-        if (item.text.find("Openwave") != std::string::npos) return item.commandId;
+        if (item.text.find(name) != std::string::npos) return item.commandId;
       }
     }
     return 0;
   }
+  int OpenwaveCommand() const { return Command("Openwave"); }
   std::string ShownTitle(CSimulatorBar& bar) {
-    auto* control = static_cast<COpenwave*>(bar.Wrapper().Simulator());
+    auto* control = dynamic_cast<CSimulatorControlCore*>(bar.Wrapper().Simulator());
+    if (!control) return "no control";
     const CCardCanvas* card = control->Engine().Screen().CurrentCard();
     return card ? card->Title() : "no card";
+  }
+  // An accepted edit of the page: its card's title becomes "Edited"; the frame then
+  // updates its simulators.
+  void RetitleThePage() {
+    std::string text;
+    ASSERT_TRUE(document_->GetMarkup(text));
+    text.replace(text.find("title=\"Sample\""), 14, "title=\"Edited\"");
+    ASSERT_TRUE(document_->SetMarkup(text, nullptr, kMarkupEdit, TRUE));
+    dock_->UpdateSimulators(document_.get());
+    Pump();
+  }
+  // What the bar's control draws, the whole device.
+  tellmar::canvas::Canvas Picture(CSimulatorBar& bar) {
+    auto* control = dynamic_cast<CSimulatorControlCore*>(bar.Wrapper().Simulator());
+    int cx = 0, cy = 0;
+    if (!control || FAILED(control->GetDrawArea(&cx, &cy))) return {};
+    tellmar::canvas::Canvas canvas(cx, cy);
+    control->DrawOn(canvas, canvas.Bounds());
+    return canvas;
   }
   void Key(wxWindow* target, wxEventType type, int code, int unicode = 0) {
     wxKeyEvent event(type);
@@ -111,12 +136,7 @@ TEST_F(SimulatorBarGui, ShowsThePageFollowsAnEditAndSwitchesToTheScreenOnly) {
   SaveScreenshot("simulator-bar-page");
 
   // The page is edited: the accepted edit reaches the phone.
-  std::string text;
-  ASSERT_TRUE(document_->GetMarkup(text));
-  text.replace(text.find("title=\"Sample\""), 14, "title=\"Edited\"");
-  ASSERT_TRUE(document_->SetMarkup(text, nullptr, kMarkupEdit, TRUE));
-  dock_->UpdateSimulators(document_.get());
-  Pump();
+  RetitleThePage();
   EXPECT_EQ(ShownTitle(bar), "Edited");
   SaveScreenshot("simulator-bar-edited");
 
@@ -149,3 +169,38 @@ TEST_F(SimulatorBarGui, ShowsThePageFollowsAnEditAndSwitchesToTheScreenOnly) {
 }
 
 }  // namespace
+
+TEST_F(SimulatorBarGui, BothSimulatorsShowThePageAndFollowItsEdits) {
+  const int openwave = Command("Openwave");
+  const int nokia = Command("Nokia");
+  ASSERT_NE(openwave, 0);
+  ASSERT_NE(nokia, 0);
+  ASSERT_TRUE(dock_->OnCommand(openwave));
+  ASSERT_TRUE(dock_->OnCommand(nokia));
+  CSimulatorBarWnd* first = dock_->Window(openwave);
+  CSimulatorBarWnd* second = dock_->Window(nokia);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  Pump();
+  EXPECT_EQ(ShownTitle(first->Core()), "Sample");
+  EXPECT_EQ(ShownTitle(second->Core()), "Sample");
+  EXPECT_TRUE(first->IsShown());
+  EXPECT_TRUE(second->IsShown());
+  SaveScreenshot("simulators-both-page");
+
+  // One accepted edit of the page reaches both phones.
+  RetitleThePage();
+  EXPECT_EQ(ShownTitle(first->Core()), "Edited");
+  EXPECT_EQ(ShownTitle(second->Core()), "Edited");
+  SaveScreenshot("simulators-both-edited");
+
+  // When the last page window closes the first phone's screen is cleared; the second
+  // cannot be cleared and keeps showing the deck.
+  const tellmar::canvas::Canvas firstBefore = Picture(first->Core());
+  const tellmar::canvas::Canvas secondBefore = Picture(second->Core());
+  dock_->ClearSimulatorDisplays();
+  Pump();
+  EXPECT_FALSE(Picture(first->Core()).SamePixels(firstBefore));
+  EXPECT_TRUE(Picture(second->Core()).SamePixels(secondBefore));
+  SaveScreenshot("simulators-both-cleared");
+}

@@ -21,9 +21,7 @@ EngineFixture::EngineFixture(const std::string& skinText)
 }
 
 HRESULT EngineFixture::Load(const std::string& text, const std::string& url) {
-  tellmar::com::ComPtr<IStream> stream;
-  EXPECT_EQ(tellmar::com::CreateMemoryStream(text.data(), text.size(), stream.GetAddressOf()), S_OK);
-  return engine.LoadStream(stream.Get(), url);
+  return engine.LoadStream(TextStream(text).Get(), url);
 }
 
 std::string EngineFixture::Dump() const { return tellmar::sim::DumpDeck(engine.Deck()); }

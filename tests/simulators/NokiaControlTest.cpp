@@ -16,16 +16,7 @@ using tellmar::com::ComPtr;
 
 namespace {
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-ComPtr<IStream> TextStream(const std::string& text) {
-  ComPtr<IStream> stream;
-  EXPECT_EQ(tellmar::com::CreateMemoryStream(text.data(), text.size(), stream.GetAddressOf()), S_OK);
-  return stream;
-}
+using simtest::TextStream;
 
 // The tiny Olduin skin with a user-interface section whose buttons are
 // followed by elements of other names.
@@ -109,6 +100,29 @@ TEST(NokiaControl, TheHostCannotClearTheDisplayAndBackspaceGoesBackOnce) {
 }
 
 // The bundled skin showing the sample project's Nokia decks as their files hold them.
+TEST(NokiaControl, AnswersItsOwnInterfaceAsADispatchWithNoMembers) {
+  NokiaControl f;
+  ComPtr<IDispatch> dispatch;
+  ASSERT_EQ(f.control->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(dispatch.GetAddressOf())), S_OK);
+  ComPtr<INokia> own;
+  ASSERT_EQ(f.control->QueryInterface(INokia::kIid, reinterpret_cast<void**>(own.GetAddressOf())), S_OK);
+  EXPECT_EQ(static_cast<IDispatch*>(own.Get()), dispatch.Get());
+  ComPtr<ISimulator> simulator;
+  EXPECT_EQ(f.control->QueryInterface(ISimulator::kIid, reinterpret_cast<void**>(simulator.GetAddressOf())), S_OK);
+
+  UINT count = 7;
+  EXPECT_EQ(dispatch->GetTypeInfoCount(&count), S_OK);
+  EXPECT_EQ(count, 0u);
+  std::string name = "ClearDisplay";
+  LPOLESTR names[] = {name.data()};
+  DISPID id = 0;
+  EXPECT_EQ(dispatch->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id), DISP_E_UNKNOWNNAME);
+  EXPECT_EQ(id, DISPID_UNKNOWN);
+  DISPPARAMS none{nullptr, nullptr, 0, 0};
+  EXPECT_NE(dispatch->Invoke(1, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr),
+            S_OK);
+}
+
 TEST(NokiaControlGolden, SampleDecksInTheBundledSkin) {
   const std::string skin = std::string(TELLMAR_SOURCE_DIR) + "/data/skins/nokia.xml";
   const std::string folder = std::string(TELLMAR_SOURCE_DIR) + "/data/Sample/Nokia/";
@@ -119,7 +133,7 @@ TEST(NokiaControlGolden, SampleDecksInTheBundledSkin) {
   ASSERT_EQ(f.control->SelectDrawMode(1), S_OK);
   for (const char* page : {"index", "news", "contact"}) {
     const std::string url = folder + page + ".wml";
-    ASSERT_EQ(f.Load(ReadText(url), url), S_OK);
+    ASSERT_EQ(f.Load(simtest::ReadFile(url), url), S_OK);
     EXPECT_TRUE(tellmar::testing::MatchesGolden(f.Picture(),
                                                 simtest::FixturePath(std::string("goldens/nokia-") + page + ".png")));
   }

@@ -30,9 +30,7 @@ class NokiaBrowser {
     });
   }
   HRESULT Load(const std::string& text, const std::string& url = "/site/deck.wml") {
-    ComPtr<IStream> stream;
-    EXPECT_EQ(tellmar::com::CreateMemoryStream(text.data(), text.size(), stream.GetAddressOf()), S_OK);
-    return engine.LoadStream(stream.Get(), url);
+    return engine.LoadStream(simtest::TextStream(text).Get(), url);
   }
   HRESULT Go(const std::string& href) {
     const CTask go(CTask::kGo, href, "", "", "");

@@ -1,6 +1,8 @@
 // The second simulator's WML parser: lines, soft-key slots, tasks, text without variables, pictures, traces, broken decks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "EngineTestSupport.h"
 #include "FakeSimulatorHost.h"
 #include "GoldenImage.h"
@@ -36,9 +38,7 @@ class NokiaParse {
     screen.ResetSelection();
     deck.Reset();
     deck.SetUrl("/site/deck.wml");
-    ComPtr<IStream> stream;
-    EXPECT_EQ(tellmar::com::CreateMemoryStream(text.data(), text.size(), stream.GetAddressOf()), S_OK);
-    return reader->parse(stream.Get());
+    return reader->parse(simtest::TextStream(text).Get());
   }
   CNokiaCardCanvas* Card(int index = 0) const { return dynamic_cast<CNokiaCardCanvas*>(deck.Card(index)); }
   // The line texts of a card, joined by '|'.
@@ -121,13 +121,119 @@ TEST(NokiaWmlParser, OptionsAndLinksGetThePrefixCellAndSelectListsTheirOwnLines)
                          "<option value='b'>Banana</option></select>after</p></card>")),
             S_OK);
   const CCardCanvas& card = *f.deck.Card(0);
-  EXPECT_EQ(f.Lines(), "Pick|Apple|Banana|after");
+  EXPECT_EQ(f.Lines(), "Pick|1 Apple|2 Banana|after");
   EXPECT_EQ(card.Element(1)->kind, CCardElement::kOption);
   EXPECT_EQ(card.Element(1)->selectable, 1);
   EXPECT_EQ(card.Element(1)->indent, CNokiaWMLParser::kMarkerWidth);
   EXPECT_EQ(card.Element(1)->title, "A");
   EXPECT_EQ(tellmar::sim::DumpTask(card.Element(1)->task.get()), "go \"a.wml\"");
   EXPECT_EQ(card.Element(2)->task, nullptr);  // value is read and not used
+}
+
+TEST(NokiaWmlParser, OptionsAreNumberedPerSelectUpToTen) {
+  NokiaParse f;
+  std::string options;
+  for (int i = 1; i <= 12; ++i) options += "<option>o" + std::to_string(i) + "</option>";
+  ASSERT_EQ(f.Parse(Deck("<card><p><select>" + options + "</select><select><option> first </option>"
+                         "<option><b>bold</b> rest</option></select></p></card>")),
+            S_OK);
+  // The tenth shows 0, the eleventh and later two blanks; a new select counts from 1,
+  // and only an option's first text carries the number.
+  EXPECT_EQ(f.Lines(), "1 o1|2 o2|3 o3|4 o4|5 o5|6 o6|7 o7|8 o8|9 o9|0 o10|  o11|  o12|1 first |2 bold rest");
+}
+
+// The tiny skin with another highlight mode.
+std::string SkinInHighlightMode(int mode) {
+  std::string skin = simtest::ReadFixture("tiny-olduin.xml");
+  skin.replace(skin.find("<highlightmode>1<"), 17, "<highlightmode>" + std::to_string(mode) + "<");
+  return skin;
+}
+
+// How the focused look of a line's first row differs from its normal look.
+struct LookDifference {
+  int differing = 0;  // pixels
+  int inverted = 0;   // of those, pixels whose colour is the normal one inverted
+  int widest = -1;    // the rightmost column that differs
+};
+
+LookDifference FocusedAgainstNormal(const CCardCanvas& card, const CCardElement& line) {
+  LookDifference d;
+  for (int y = 0; y < line.height; ++y) {
+    for (int x = 0; x < card.PageWidth(); ++x) {
+      const auto normal = card.ComposedBitmap().GetPixel(x, line.composedTop + y) & 0xFFFFFF;
+      const auto focused = card.HighlightBitmap().GetPixel(x, line.highlightTop + y) & 0xFFFFFF;
+      if (normal == focused) continue;
+      ++d.differing;
+      if (focused == (normal ^ 0xFFFFFF)) ++d.inverted;
+      d.widest = std::max(d.widest, x);
+    }
+  }
+  return d;
+}
+
+TEST(NokiaWmlParser, FocusedLookOfEachHighlightMode) {
+  // Which pixels of a focused link's row differ from its normal look, and how.
+  enum Look { kMarkerOnly, kWholeRowInverted, kTextInverted, kSame };
+  const struct {
+    int mode;
+    Look look;
+  } modes[] = {{1, kMarkerOnly}, {2, kWholeRowInverted}, {4, kTextInverted}, {3, kSame}};
+  for (const auto& m : modes) {
+    NokiaParse f(SkinInHighlightMode(m.mode));
+    ASSERT_EQ(f.Parse(Deck("<card><p>text</p><p><a href='n.wml'>Go</a></p></card>")), S_OK) << m.mode;
+    const CCardCanvas& card = *f.deck.Card(0);
+    const CCardElement& link = *card.Element(1);
+    ASSERT_EQ(link.selectable, 1) << m.mode;
+    const auto [differing, inverted, widest] = FocusedAgainstNormal(card, link);
+    switch (m.look) {
+      case kMarkerOnly:
+        EXPECT_GT(differing, 0);
+        EXPECT_LT(widest, CNokiaWMLParser::kMarkerWidth);
+        break;
+      case kWholeRowInverted: EXPECT_EQ(inverted, card.PageWidth() * link.height); break;
+      case kTextInverted:
+        EXPECT_EQ(inverted, link.contentWidth * link.height);
+        EXPECT_EQ(differing, inverted);
+        break;
+      case kSame: EXPECT_EQ(differing, 0); break;
+    }
+  }
+}
+
+TEST(NokiaWmlParser, NowrapParagraphsKeepOneLineWithContinuationRows) {
+  NokiaParse f;
+  ASSERT_EQ(f.Parse(Deck("<card><p mode='nowrap' align='center'>one two three four five six seven</p>"
+                         "<p>eight nine ten eleven twelve</p></card>")),
+            S_OK);
+  const CCardCanvas& card = *f.deck.Card(0);
+  // The nowrap paragraph is one line of three rows; the next paragraph wraps again.
+  EXPECT_EQ(f.Lines(), "one two three four five six seven|eight nine ten |eleven twelve");
+  const CCardElement& line = *card.Element(0);
+  EXPECT_EQ(line.selectable, 1);
+  EXPECT_EQ(line.select, 1);
+  EXPECT_EQ(line.rowCount, 3);
+  EXPECT_EQ(line.alignment, CCardElement::kLeft);
+  EXPECT_EQ(card.Element(1)->composedTop, line.height);  // one row in the normal look
+  // Its first row made room for the marker cell, which shows ">" while focused.
+  EXPECT_EQ(line.indent, CNokiaWMLParser::kMarkerWidth);
+  const LookDifference first = FocusedAgainstNormal(card, line);
+  EXPECT_GT(first.differing, 0);
+  EXPECT_LT(first.widest, CNokiaWMLParser::kMarkerWidth);
+  ASSERT_GE(card.HighlightBitmap().Height(), 3 * line.height);
+  // Each row of the focused look holds its own words: the rows differ and none is blank.
+  const auto row = [&](int r) {
+    return tellmar::testing::Crop(card.HighlightBitmap(),
+                                  tellmar::canvas::Rect::FromSize(0, line.highlightTop + r * line.height,
+                                                                  card.PageWidth(), line.height));
+  };
+  const tellmar::canvas::Canvas blank = [&] {
+    tellmar::canvas::Canvas c(card.PageWidth(), line.height);
+    c.FillRect(c.Bounds(), 0xFFFFFF);
+    return c;
+  }();
+  for (int r = 0; r < 3; ++r) EXPECT_FALSE(row(r).SamePixels(blank)) << r;
+  EXPECT_FALSE(row(1).SamePixels(row(2)));
+  EXPECT_FALSE(row(0).SamePixels(row(1)));
 }
 
 TEST(NokiaWmlParser, PicturesStandCentredOnTheirOwnLineOrLeaveNothing) {
@@ -195,6 +301,23 @@ TEST(NokiaWmlParser, ParsedCardOnTheScreenWithTheLinkFocused) {
   EXPECT_EQ(f.screen.LeftLabel(), "Read");
   EXPECT_TRUE(tellmar::testing::MatchesGolden(*f.screen.Surface(),
                                               simtest::FixturePath("goldens/nokia-parsed-link.png")));
+}
+
+TEST(NokiaWmlParser, FocusedNowrapLinkInEachLookOnTheScreen) {
+  // Highlight mode 1 with the marker, 2 with the bar and 4 over the text, each on the
+  // link's second row, as RIGHT shows it.
+  for (const int mode : {1, 2, 4}) {
+    NokiaParse f(SkinInHighlightMode(mode));
+    ASSERT_EQ(f.Parse(Deck("<card title='Rows'><p>Top</p><p mode='nowrap'><a href='n.wml' title='Read' "
+                           "accesskey='3'>a link that runs on and on</a></p><p>after</p></card>")),
+              S_OK);
+    ASSERT_EQ(f.screen.ShowCard(f.deck.Card(0)), S_OK);
+    ASSERT_EQ(f.screen.FocusNext(), S_OK);
+    ASSERT_EQ(f.screen.NextOption(), S_OK) << mode;
+    f.screen.Paint();
+    EXPECT_TRUE(tellmar::testing::MatchesGolden(
+        *f.screen.Surface(), simtest::FixturePath("goldens/nokia-nowrap-mode" + std::to_string(mode) + ".png")));
+  }
 }
 
 }  // namespace

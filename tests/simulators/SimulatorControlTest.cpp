@@ -46,16 +46,7 @@ class TraceCapture {
   tellmar::sim::DebugOutputSink old_;
 };
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-ComPtr<IStream> TextStream(const std::string& text) {
-  ComPtr<IStream> stream;
-  EXPECT_EQ(tellmar::com::CreateMemoryStream(text.data(), text.size(), stream.GetAddressOf()), S_OK);
-  return stream;
-}
+using simtest::TextStream;
 
 // A control initialised from the tiny skin (or `skin`), hosted by a fake host and a recording site.
 struct ControlFixture {
@@ -370,7 +361,7 @@ TEST(SimulatorControlGolden, SampleDecksInTheBundledSkin) {
   ASSERT_EQ(f.control->InitFromFile(Bstr(skin).Get()), S_OK);
   for (const char* page : {"index", "news", "contact"}) {
     const std::string url = folder + page + ".wml";
-    ASSERT_EQ(f.Load(ReadText(url), url), S_OK);
+    ASSERT_EQ(f.Load(simtest::ReadFile(url), url), S_OK);
     ASSERT_EQ(f.control->SelectDrawMode(1), S_OK);
     EXPECT_TRUE(tellmar::testing::MatchesGolden(f.Picture(), simtest::FixturePath(std::string("goldens/openwave-") + page + ".png")));
   }

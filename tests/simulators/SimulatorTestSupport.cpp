@@ -16,11 +16,19 @@ using tellmar::canvas::kWhite;
 
 std::string FixturePath(const std::string& name) { return std::string(TELLMAR_FIXTURES_DIR) + "/" + name; }
 
-std::string ReadFixture(const std::string& name) {
-  std::ifstream in(FixturePath(name), std::ios::binary);
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+std::string ReadFixture(const std::string& name) { return ReadFile(FixturePath(name)); }
+
+tellmar::com::ComPtr<IStream> TextStream(const std::string& text) {
+  tellmar::com::ComPtr<IStream> stream;
+  EXPECT_EQ(tellmar::com::CreateMemoryStream(text.data(), text.size(), stream.GetAddressOf()), S_OK);
+  return stream;
 }
 
 std::string TinySkin(const std::vector<std::pair<std::string, std::string>>& replacements) {

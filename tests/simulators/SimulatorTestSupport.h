@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "com/Stream.h"
 #include "simcommon/CardCanvas.h"
 #include "simcommon/DebugOutput.h"
 #include "simcommon/Screen.h"
@@ -13,8 +14,12 @@
 
 namespace simtest {
 
+/// The bytes of a file; empty when it cannot be read.
+std::string ReadFile(const std::string& path);
 /// The text of a file in tests/simulators/fixtures.
 std::string ReadFixture(const std::string& name);
+/// A memory stream holding `text`, at its start.
+tellmar::com::ComPtr<IStream> TextStream(const std::string& text);
 std::string FixturePath(const std::string& name);
 /// The tiny test skin with each `from` replaced by its `to` (every occurrence).
 std::string TinySkin(const std::vector<std::pair<std::string, std::string>>& replacements = {});

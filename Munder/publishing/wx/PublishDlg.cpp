@@ -6,12 +6,12 @@
 #include <wx/stattext.h>
 
 #include "WizardLayout.h"
-#include "ui/wx/CheckTreeCtrl.h"
+#include "ui/wx/CheckBoxTreeCtrl.h"
 
 CPublishDlg::CPublishDlg(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "Publish", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
-  tree_ = new CCheckTreeCtrl(this, wxID_ANY);
+  tree_ = new CCheckBoxTreeCtrl(this, wxID_ANY);
   auto* texts = new wxBoxSizer(wxVERTICAL);
   auto* prompt = new wxStaticText(this, wxID_ANY, "Select the files that you would like to publish.");
   prompt->Wrap(FromDIP(200));

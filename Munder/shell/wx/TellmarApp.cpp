@@ -11,12 +11,16 @@
 #include "RecentDocuments.h"
 #include "base/AppPaths.h"
 #include "explorers/ToolRegistrySeed.h"
+#include "model/project/ProjectPaths.h"
 #include "model/services/ShellLauncher.h"
 #include "model/services/ShellServices.h"
+#include "shell/FileOperationProgress.h"
+#include "shell/GioFileOperations.h"
 #include "shell/InstanceChannel.h"
 #include "shell/OpenCommand.h"
 #include "shell/TellmarApp.h"
 #include "shell/wx/MainFrame.h"
+#include "shell/wx/FileOperationProgressWnd.h"
 #include "shell/wx/HtmlDialog.h"
 #include "shell/wx/NewsDialog.h"
 #include "ui/wx/IdleDriver.h"
@@ -36,8 +40,11 @@ class TellmarWxApp : public wxApp, public IAppHost {
     // A new user starts with the starter tools; a failure only leaves the Tools Explorer empty.
     (void)SeedToolRegistry(InstallFolder());
     app_ = std::make_unique<CTellmarApp>(*this);
-    InstallShellServices(
-        {.application = app_.get(), .prompter = &prompter_, .htmlDialogs = &htmlDialogs_, .launcher = &launcher_});
+    InstallShellServices({.application = app_.get(),
+                          .prompter = &prompter_,
+                          .fileOperations = &fileOperations_,
+                          .htmlDialogs = &htmlDialogs_,
+                          .launcher = &launcher_});
     idle_ = std::make_unique<ui::CIdleDriver>([this](LONG count) { return app_->OnIdle(count); });
     if (app_->InitInstance(commandLine_)) return true;
     // A start-up that failed still lets go of what it took, as an exit does.
@@ -162,6 +169,14 @@ class TellmarWxApp : public wxApp, public IAppHost {
   CWxHtmlDialogRunner htmlDialogs_{[this] {
     return std::vector<std::string>{InstallFolder(), app_ ? app_->GetProjectPath(true) : std::string()};
   }};
+  // Files are copied, moved, renamed and deleted only inside the open project's folder.
+  GioFileOperations gioOperations_{[this](const std::string& path) {
+    const std::string folder = app_ ? app_->GetProjectPath(true) : std::string();
+    return !folder.empty() && IsPathInsideFolder(path, folder);
+  }};
+  CFileOperationProgressWnd progressWnd_{[this] { return static_cast<wxWindow*>(frame_); }};
+  FileOperationProgress progress_{progressWnd_};
+  ProgressFileOperations fileOperations_{gioOperations_, progress_};
   CMainFrame* frame_ = nullptr;
   CCommandLineInfo commandLine_;
   bool handedOver_ = false;

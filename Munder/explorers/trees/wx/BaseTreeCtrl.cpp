@@ -1,6 +1,8 @@
 // The tree control the project trees build on: wxTreeCtrl seen through the small tree interface.
 #include "explorers/wx/BaseTreeCtrl.h"
 
+#include <wx/settings.h>
+
 #include "model/project/ProjectItem.h"
 
 using tellmar::TreeItem;
@@ -48,8 +50,7 @@ class CBaseTreeCtrl::Adapter : public tellmar::IItemTree {
   TreeItem InsertItem(TreeItem parent, const std::string& text, int image, CProjectItem* data) override {
     const wxTreeItemId id =
         ctrl_.AppendItem(ParentOf(parent), wxString::FromUTF8(text), image, image, new ItemData(data, ctrl_.ownsData_));
-    // Linked items are drawn in blue.
-    if (data != nullptr && data->IsLinked()) ctrl_.SetItemTextColour(id, *wxBLUE);
+    if (data != nullptr) ctrl_.MarkItem(id, *data);
     return Handle(id);
   }
 
@@ -133,6 +134,20 @@ CBaseTreeCtrl::CBaseTreeCtrl(wxWindow* parent, wxWindowID id, bool ownsData, lon
 }
 
 CBaseTreeCtrl::~CBaseTreeCtrl() = default;
+
+void CBaseTreeCtrl::MarkItem(const wxTreeItemId& id, const CProjectItem& item) {
+  // An entry whose file lies outside the project folder (a crafted project
+  // file, a folder that links elsewhere) is greyed and slanted: the project
+  // commands leave it alone on disk, and the user should see why.
+  if (item.IsOutsideProject()) {
+    SetItemTextColour(id, wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+    wxFont font = GetFont();
+    font.SetStyle(wxFONTSTYLE_ITALIC);
+    SetItemFont(id, font);
+  } else if (item.IsLinked()) {
+    SetItemTextColour(id, *wxBLUE);
+  }
+}
 
 int CBaseTreeCtrl::OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b) {
   if (less_ == nullptr) return wxTreeCtrl::OnCompareItems(a, b);

@@ -11,6 +11,7 @@
 #include <strings.h>
 
 #include "explorers/wx/DialogEnd.h"
+#include "explorers/wx/DialogPositions.h"
 #include "explorers/RelativeLink.h"
 #include "explorers/TreeWalk.h"
 #include "explorers/wx/CheckTreeCtrl.h"
@@ -49,6 +50,8 @@ CSelectLinkDlg::CSelectLinkDlg(wxWindow* parent)
   sizer->Add(linkRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
   sizer->Add(buttons, 0, wxEXPAND | wxALL, 8);
   SetSizer(sizer);
+  SetMinSize(wxSize(300, 260));
+  placement_ = RememberDialogPosition(*this);
 
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnChooseFile(); }, kChooseFileId);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);

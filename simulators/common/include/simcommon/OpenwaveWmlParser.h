@@ -10,12 +10,10 @@
 
 #include "canvas/Canvas.h"
 #include "canvas/Font.h"
-#include "com/ComObject.h"
 #include "simcommon/Deck.h"
 #include "simcommon/ParserSettings.h"
-#include "simcommon/SaxInterfaces.h"
 #include "simcommon/WmlElements.h"
-#include "simcommon/WmlParseStacks.h"
+#include "simcommon/WmlContentHandler.h"
 #include "xml/Node.h"
 
 class CScreen;
@@ -65,8 +63,7 @@ struct CPendingRun {
 /// fails until ReadSettings has run. A failure stops the parse; the engine
 /// then shows its error deck. Each document starts from a clean state, so a
 /// parse that stopped half-way leaves nothing behind for the next.
-class COpenwaveWMLParser final : public tellmar::com::ComObject<IOpenwaveWMLParser, ISAXContentHandler>,
-                                 public tellmar::sim::WmlParseStacks {
+class COpenwaveWMLParser final : public tellmar::sim::WmlContentHandler<IOpenwaveWMLParser> {
  public:
   static constexpr CLSID kClsid = tellmar::com::GuidLiteral("{A158C561-5034-4B3A-8DF8-21AA9F784456}");
 
@@ -110,18 +107,13 @@ class COpenwaveWMLParser final : public tellmar::com::ComObject<IOpenwaveWMLPars
   int DigitHeight() const { return digitHeight_; }
 
   // ISAXContentHandler
-  HRESULT putDocumentLocator(ISAXLocator* locator) override;
   HRESULT startDocument() override;
   HRESULT endDocument() override;
-  HRESULT startPrefixMapping(std::string_view, std::string_view) override { return S_OK; }
-  HRESULT endPrefixMapping(std::string_view) override { return S_OK; }
   HRESULT startElement(std::string_view uri, std::string_view localName, std::string_view qName,
                        ISAXAttributes* attributes) override;
   HRESULT endElement(std::string_view uri, std::string_view localName, std::string_view qName) override;
   HRESULT characters(std::string_view chars) override;
-  HRESULT ignorableWhitespace(std::string_view chars) override;
   HRESULT processingInstruction(std::string_view target, std::string_view data) override;
-  HRESULT skippedEntity(std::string_view name) override;
 
   // The layout the element handlers drive. Text is in the phone's characters.
   /// Cuts `text` at each blank into words and single blanks and queues them
@@ -193,7 +185,6 @@ class COpenwaveWMLParser final : public tellmar::com::ComObject<IOpenwaveWMLPars
   int TestHeight() const;
 
   tellmar::canvas::FontLibrary* fontLibrary_;
-  bool settingsRead_ = false;
   bool secondBrowser_ = false;
   CParserSettings settings_;
   std::array<std::unique_ptr<tellmar::canvas::Font>, kFontStyles> fonts_;
@@ -212,22 +203,13 @@ class COpenwaveWMLParser final : public tellmar::com::ComObject<IOpenwaveWMLPars
 
   // The card or template being read; the deck takes it at its end.
   std::unique_ptr<CCardCanvas> canvas_;
-  bool canvasIsTemplate_ = false;
   CSoftKey* softKey_ = nullptr;
-  const tellmar::canvas::Font* layoutPreviousFont_ = nullptr;
 
-  std::vector<int> styles_;
   std::vector<const tellmar::canvas::Font*> fontStack_;
-  std::vector<bool> stylePushed_;  ///< per open b, i, u, str, em: whether its start selected a font
   std::vector<bool> linkStylePushed_;
 
   int cardCounter_ = 0;
-  int accessKey_ = -1;
-  bool paragraph_ = false;
-  bool lineStart_ = true;
   int mode_ = CCardElement::kWrap;
-  int y_ = 0;
-  int drawX_ = 0;
   int logicalX_ = 0;
   std::string selectVariable_;
   std::string indexVariable_;

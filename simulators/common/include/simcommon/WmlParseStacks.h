@@ -1,7 +1,11 @@
-// What both WML parsers keep while reading a deck: the deck they fill, the parse states and the alignments.
+// What both WML parsers keep while reading a deck: its stacks (parse, alignment, style) and the layout position.
 #pragma once
 
 #include <vector>
+
+namespace tellmar::canvas {
+class Font;
+}
 
 #include "base/HResult.h"
 #include "simcommon/CardElement.h"
@@ -39,9 +43,35 @@ class WmlParseStacks {
     if (!alignments_.empty()) alignments_.pop_back();
   }
 
+  /// Empties every stack and puts the layout at the top of a line with no access key,
+  /// so a parse that stopped half-way leaves nothing to the next document.
+  void ResetStacks() {
+    canvasIsTemplate_ = false;
+    layoutPreviousFont_ = nullptr;
+    states_.clear();
+    alignments_.clear();
+    styles_.clear();
+    stylePushed_.clear();
+    accessKey_ = -1;
+    paragraph_ = false;
+    lineStart_ = true;
+    y_ = drawX_ = 0;
+  }
+
+  bool settingsRead_ = false;
   CDeck* deck_ = nullptr;
+  bool canvasIsTemplate_ = false;
+  /// The layout bitmap's font before the card selected its own.
+  const tellmar::canvas::Font* layoutPreviousFont_ = nullptr;
   std::vector<int> states_;
   std::vector<int> alignments_;
+  std::vector<int> styles_;
+  std::vector<bool> stylePushed_;  ///< per open style element: whether its start selected a font
+  int accessKey_ = -1;
+  bool paragraph_ = false;
+  bool lineStart_ = true;  ///< nothing drawn on the current line yet
+  int y_ = 0;
+  int drawX_ = 0;
 };
 
 }  // namespace tellmar::sim

@@ -1,11 +1,14 @@
 // The second simulator's control: a simulator control that behaves like the Nokia phone browser.
 #pragma once
 
+#include "com/Dispatch.h"
 #include "olduin/NokiaEngine.h"
 #include "simcommon/SimulatorControl.h"
 
-/// The control's own default interface; it adds nothing to IUnknown.
-struct INokia : IUnknown {
+/// The control's own default interface: callable by name (dual), with no
+/// members of its own.
+struct INokia : IDispatch {
+  using BaseInterface = IDispatch;
   static constexpr IID kIid = tellmar::com::GuidLiteral("{B3C79EF2-E034-4990-930B-FD18EF25BB07}");
 
  protected:
@@ -27,6 +30,13 @@ class CNokia final : public CSimulatorControl<INokia> {
   CNokiaEngine& Browser() { return static_cast<CNokiaEngine&>(Engine()); }
   /// E_NOTIMPL: the screen keeps its deck.
   HRESULT ClearDisplay() override { return E_NOTIMPL; }
+
+  // IDispatch: no type information, and no name is known.
+  HRESULT GetTypeInfoCount(UINT* pctinfo) override;
+  HRESULT GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) override;
+  HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid, DISPID* rgDispId) override;
+  HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
+                 VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override;
 
  protected:
   /// E_FAIL, leaving the control uninitialised, when the parser cannot be made.

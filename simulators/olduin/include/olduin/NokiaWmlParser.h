@@ -9,12 +9,10 @@
 
 #include "canvas/Canvas.h"
 #include "canvas/Font.h"
-#include "com/ComObject.h"
 #include "olduin/NokiaCardCanvas.h"
 #include "simcommon/Deck.h"
-#include "simcommon/SaxInterfaces.h"
 #include "simcommon/WmlElements.h"
-#include "simcommon/WmlParseStacks.h"
+#include "simcommon/WmlContentHandler.h"
 #include "xml/Node.h"
 
 class CScreen;
@@ -68,8 +66,7 @@ struct CNokiaParserSettings {
 /// Every SAX method but the prefix mappings and processing instructions
 /// fails until ReadSettings has run. Each document starts from a clean
 /// state, so a parse that stopped half-way leaves nothing behind.
-class CNokiaWMLParser final : public tellmar::com::ComObject<INokiaWMLParser, ISAXContentHandler>,
-                              public tellmar::sim::WmlParseStacks {
+class CNokiaWMLParser final : public tellmar::sim::WmlContentHandler<INokiaWMLParser> {
  public:
   static constexpr CLSID kClsid = tellmar::com::GuidLiteral("{4D60AE41-F306-4AB3-AF88-2BC37AEE5000}");
 
@@ -94,21 +91,23 @@ class CNokiaWMLParser final : public tellmar::com::ComObject<INokiaWMLParser, IS
   const tellmar::canvas::Canvas& MarkerBitmap(int which) const { return markers_[which != 0 ? 1 : 0]; }
 
   // ISAXContentHandler
-  HRESULT putDocumentLocator(ISAXLocator* locator) override;
   HRESULT startDocument() override;
   HRESULT endDocument() override;
-  HRESULT startPrefixMapping(std::string_view, std::string_view) override { return S_OK; }
-  HRESULT endPrefixMapping(std::string_view) override { return S_OK; }
   HRESULT startElement(std::string_view uri, std::string_view localName, std::string_view qName,
                        ISAXAttributes* attributes) override;
   HRESULT endElement(std::string_view uri, std::string_view localName, std::string_view qName) override;
   HRESULT characters(std::string_view chars) override;
-  HRESULT ignorableWhitespace(std::string_view chars) override;
-  HRESULT processingInstruction(std::string_view, std::string_view) override { return S_OK; }
-  HRESULT skippedEntity(std::string_view name) override;
 
   /// Closes the current line and starts the next.
   HRESULT EndLine();
+  /// Starts a continuation row of the current line (text of a nowrap
+  /// paragraph that does not fit): shown one row at a time while focused.
+  HRESULT ContinueLine();
+
+  // Highlight modes: how a focused link or option looks.
+  static constexpr int kHighlightMarker = 1;  ///< ">" in the prefix's marker cell
+  static constexpr int kHighlightBar = 2;     ///< colours swapped across the whole width
+  static constexpr int kHighlightInverse = 4; ///< colours swapped over the line's text
 
  private:
   using Tag = tellmar::sim::WmlTag;
@@ -134,14 +133,25 @@ class CNokiaWMLParser final : public tellmar::com::ComObject<INokiaWMLParser, IS
   /// draws the line's prefix for `accessKey`.
   HRESULT LayOutText(std::string_view text, bool prefix, int accessKey);
   void DrawPrefix(int accessKey);
+  /// Moves what the current row shows `width` pixels right and clears the
+  /// cell it leaves, `rows` high.
+  void OpenPrefixCell(int width, int rows);
+  /// The width the current row may fill.
+  int RowWidth() const;
   /// Draws a piece of text at the drawing x of the current line.
   void DrawPiece(std::string_view narrow);
   int PieceWidth(std::string_view narrow) const;
+  /// Ends the row being drawn: its height (of the font when empty), its widths, y below it.
+  void CloseRow(CCardElement& line);
+  /// Ends the line, or continues it in a nowrap paragraph.
+  HRESULT BreakLine();
+  /// "N " for the next option of a select (N its number modulo 10), two
+  /// blanks once more than ten were numbered.
+  std::string NextOptionNumber();
   HRESULT DrawImage(IStream* stream);
   void ComposeCard(CNokiaCardCanvas& card) const;
 
   tellmar::canvas::FontLibrary* fontLibrary_;
-  bool settingsRead_ = false;
   CNokiaParserSettings settings_;
   std::array<std::unique_ptr<tellmar::canvas::Font>, kFontStyles> fonts_;
   std::array<bool, kFontStyles> fontTried_{};
@@ -151,14 +161,8 @@ class CNokiaWMLParser final : public tellmar::com::ComObject<INokiaWMLParser, IS
   CUrlLoader* loader_ = nullptr;
 
   std::unique_ptr<CNokiaCardCanvas> canvas_;
-  bool canvasIsTemplate_ = false;
-  const tellmar::canvas::Font* layoutPreviousFont_ = nullptr;
+  int mode_ = CCardElement::kWrap;
+  int optionCount_ = 0;          ///< options numbered in the current select
+  bool optionNumbered_ = true;   ///< the current option's text has its number
 
-  std::vector<int> styles_;
-  std::vector<bool> stylePushed_;
-  int accessKey_ = -1;
-  bool paragraph_ = false;
-  bool lineStart_ = true;  ///< no text drawn on the current line yet
-  int y_ = 0;
-  int drawX_ = 0;
 };

@@ -7,7 +7,7 @@
 
 #include "publishing/PublishTreeChoice.h"
 
-class CCheckTreeCtrl;
+class CCheckBoxTreeCtrl;
 
 class CPublishDlg : public wxDialog {
  public:
@@ -19,13 +19,13 @@ class CPublishDlg : public wxDialog {
   /// hands the checked entries to the entry list, whatever the button.
   int ShowModal() override;
 
-  CCheckTreeCtrl& Tree() { return *tree_; }
+  CCheckBoxTreeCtrl& Tree() { return *tree_; }
   const CPublishTreeChoice& Choice() const { return choice_; }
 
  private:
   void UpdateNext();
 
-  CCheckTreeCtrl* tree_ = nullptr;
+  CCheckBoxTreeCtrl* tree_ = nullptr;
   CPublishTreeChoice choice_;
   std::vector<IPublishItem*>* entries_ = nullptr;
   BOOL shift_ = FALSE;

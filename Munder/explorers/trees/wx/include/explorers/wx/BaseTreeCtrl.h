@@ -26,6 +26,9 @@ class CBaseTreeCtrl : public wxTreeCtrl {
   }
 
  protected:
+  /// Linked items are drawn in blue; items outside the project folder grey
+  /// and slanted.
+  void MarkItem(const wxTreeItemId& id, const CProjectItem& item);
   int OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b) override;
 
  private:

@@ -3,9 +3,11 @@
 
 #include <wx/dialog.h>
 
+#include <memory>
 #include <string>
 
 #include "explorers/ItemTree.h"
+#include "ui/wx/DialogPlacement.h"
 
 class CCheckTreeCtrl;
 class CProjectItem;
@@ -40,4 +42,6 @@ class CSelectLinkDlg : public wxDialog {
   wxTextCtrl* field_ = nullptr;
   CProjectItem* page_ = nullptr;
   std::string link_;
+  // Last, so the placement is saved while the controls still stand.
+  std::unique_ptr<tellmar::ui::CDialogPlacement> placement_;
 };

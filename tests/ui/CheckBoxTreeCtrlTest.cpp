@@ -4,7 +4,7 @@
 #include <wx/uiaction.h>
 
 #include "WxTestSupport.h"
-#include "ui/wx/CheckTreeCtrl.h"
+#include "ui/wx/CheckBoxTreeCtrl.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ class CheckTreeWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     frame_ = new wxFrame(nullptr, wxID_ANY, "Tree", wxPoint(0, 0), wxSize(320, 260));
-    tree_ = new CCheckTreeCtrl(frame_, wxID_ANY);
+    tree_ = new CCheckBoxTreeCtrl(frame_, wxID_ANY);
     CheckTree& model = tree_->Model();
     node_ = model.Add(CheckTree::kNoNode, "Phone");
     page_ = model.Add(node_, "index.wml");
@@ -45,7 +45,7 @@ class CheckTreeWindow : public ::testing::Test {
   }
 
   wxFrame* frame_ = nullptr;
-  CCheckTreeCtrl* tree_ = nullptr;
+  CCheckBoxTreeCtrl* tree_ = nullptr;
   int node_ = 0, page_ = 0, other_ = 0;
   std::vector<int> changed_;
 };

@@ -1,5 +1,5 @@
 // A tree control with tri-state check boxes, drawn from a CheckTree model.
-#include "ui/wx/CheckTreeCtrl.h"
+#include "ui/wx/CheckBoxTreeCtrl.h"
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
@@ -22,15 +22,15 @@ class NodeData : public wxTreeItemData {
 
 }  // namespace
 
-CCheckTreeCtrl::CCheckTreeCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
+CCheckBoxTreeCtrl::CCheckBoxTreeCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
     : wxTreeCtrl(parent, id, pos, size, style), states_(kBoxSize, kBoxSize, true, 3) {
   MakeStateImages();
   SetStateImageList(&states_);
-  Bind(wxEVT_TREE_STATE_IMAGE_CLICK, &CCheckTreeCtrl::OnStateClick, this);
-  Bind(wxEVT_TREE_KEY_DOWN, &CCheckTreeCtrl::OnKeyDown, this);
+  Bind(wxEVT_TREE_STATE_IMAGE_CLICK, &CCheckBoxTreeCtrl::OnStateClick, this);
+  Bind(wxEVT_TREE_KEY_DOWN, &CCheckBoxTreeCtrl::OnKeyDown, this);
 }
 
-void CCheckTreeCtrl::MakeStateImages() {
+void CCheckBoxTreeCtrl::MakeStateImages() {
   // The platform's own check boxes, in the order of CheckState.
   const int flags[] = {0, wxCONTROL_CHECKED, wxCONTROL_UNDETERMINED};
   for (int flag : flags) {
@@ -45,7 +45,7 @@ void CCheckTreeCtrl::MakeStateImages() {
   }
 }
 
-void CCheckTreeCtrl::Rebuild() {
+void CCheckBoxTreeCtrl::Rebuild() {
   DeleteAllItems();
   items_.assign(model_.Size(), wxTreeItemId());
   const wxTreeItemId root = AddRoot(wxString());
@@ -61,24 +61,24 @@ void CCheckTreeCtrl::Rebuild() {
   }
 }
 
-void CCheckTreeCtrl::RefreshStates() {
+void CCheckBoxTreeCtrl::RefreshStates() {
   for (std::size_t node = 0; node < items_.size(); ++node) {
     if (items_[node].IsOk()) SetItemState(items_[node], static_cast<int>(model_.State(static_cast<int>(node))));
   }
 }
 
-wxTreeItemId CCheckTreeCtrl::ItemOf(int node) const {
+wxTreeItemId CCheckBoxTreeCtrl::ItemOf(int node) const {
   if (node < 0 || static_cast<std::size_t>(node) >= items_.size()) return wxTreeItemId();
   return items_[static_cast<std::size_t>(node)];
 }
 
-int CCheckTreeCtrl::NodeOf(const wxTreeItemId& item) const {
+int CCheckBoxTreeCtrl::NodeOf(const wxTreeItemId& item) const {
   if (!item.IsOk()) return CheckTree::kNoNode;
   const auto* data = dynamic_cast<NodeData*>(GetItemData(item));
   return data ? data->node : CheckTree::kNoNode;
 }
 
-void CCheckTreeCtrl::ToggleNode(int node) {
+void CCheckBoxTreeCtrl::ToggleNode(int node) {
   if (node == CheckTree::kNoNode) return;
   model_.Toggle(node);
   RefreshStates();
@@ -88,9 +88,9 @@ void CCheckTreeCtrl::ToggleNode(int node) {
   ProcessWindowEvent(changed);
 }
 
-void CCheckTreeCtrl::OnStateClick(wxTreeEvent& event) { ToggleNode(NodeOf(event.GetItem())); }
+void CCheckBoxTreeCtrl::OnStateClick(wxTreeEvent& event) { ToggleNode(NodeOf(event.GetItem())); }
 
-void CCheckTreeCtrl::OnKeyDown(wxTreeEvent& event) {
+void CCheckBoxTreeCtrl::OnKeyDown(wxTreeEvent& event) {
   if (event.GetKeyCode() == WXK_SPACE) {
     ToggleNode(NodeOf(GetSelection()));
     return;

@@ -17,9 +17,9 @@ wxDECLARE_EVENT(EVT_CHECKTREE_CHANGED, wxCommandEvent);
 /// (unchecked, checked, partly checked). A click on the box or the space bar
 /// on the selected item toggles the node, updates every box that changed and
 /// tells the parent. Callers fill the model with Model(), then call Rebuild.
-class CCheckTreeCtrl : public wxTreeCtrl {
+class CCheckBoxTreeCtrl : public wxTreeCtrl {
  public:
-  CCheckTreeCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+  CCheckBoxTreeCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
                  const wxSize& size = wxDefaultSize,
                  long style = wxTR_DEFAULT_STYLE | wxTR_HIDE_ROOT | wxTR_SINGLE);
 
