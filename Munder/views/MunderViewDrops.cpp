@@ -85,6 +85,13 @@ void CMunderView::DropPendingTool(EventObject* event) {
 
 // -- Pastes ------------------------------------------------------------------------------
 
+BOOL CMunderView::InsertToolById(const std::string& toolId) {
+  if (SetPendingTool(toolId)) return InsertPendingTool();
+  ShowToolMessage(kToolRefused, MB_OK | MB_ICONSTOP);
+  EnsureCaretInParagraph();
+  return FALSE;
+}
+
 HRESULT CMunderView::OnHtmlPaste(EventObject* event) {
   if (IsReadOnly()) {
     CancelEvent();
@@ -94,12 +101,7 @@ HRESULT CMunderView::OnHtmlPaste(EventObject* event) {
   const std::optional<std::string> text = editor != nullptr ? editor->GetClipboardData("Text") : std::nullopt;
   if (const auto id = ToolIdOf(text)) {
     CancelEvent();
-    if (SetPendingTool(*id)) {
-      (void)InsertPendingTool();
-    } else {
-      ShowToolMessage(kToolRefused, MB_OK | MB_ICONSTOP);
-      EnsureCaretInParagraph();
-    }
+    (void)InsertToolById(*id);
     return S_FALSE;
   }
   if (editor != nullptr) {

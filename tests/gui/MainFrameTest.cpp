@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
+#include <wx/dnd.h>
+#include <wx/odcombo.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "ScopedEnvironment.h"
@@ -36,13 +39,19 @@
 #include "shell/OptionsSheet.h"
 #include "shell/TellmarApp.h"
 #include "shell/wx/FrameMenus.h"
+#include "shell/wx/ChildFrame.h"
 #include "shell/wx/MainFrame.h"
 #include "shell/wx/MainProjectExplorer.h"
+#include "shell/wx/TabViewManager.h"
 #include "shell/wx/NewsDialog.h"
+#include "simhost/wx/SimulatorBarWnd.h"
 #include "simhost/wx/SimulatorDock.h"
 #include "ui/BarLayout.h"
 #include "ui/wx/BaseControlBar.h"
 #include "ui/wx/DockManager.h"
+#include "ui/wx/PageArea.h"
+#include "views/wx/MunderViewCtrl.h"
+#include "views/wx/SourceViewCtrl.h"
 
 namespace {
 
@@ -158,11 +167,11 @@ TEST_F(MainFrameTest, TheMenusBarsAndEnablingFollowTheOpenProject) {
     UINT id;
     bool enabled;
   };
-  // Commands nothing handles (yet, or ever) are disabled; Save has no active page.
+  // Commands nothing handles (yet, or ever) are disabled; Save has no active page; Open of a page needs the project.
   for (const Case& c : {Case{ID_CLOSE_PROJECT, true}, Case{ID_OPEN_PROJECT, true}, Case{ID_VIEW_TOOLS_EXPLORER, true},
                         Case{ID_FILE_MRU_PROJECT1, true}, Case{ID_CHECK_SPELLING, false}, Case{ID_CHECK_LINKS, false},
                         Case{ID_FORMAT_PARAGRAPH, false}, Case{ID_FILE_SAVE, false}, Case{ID_FILE_SAVE_AS, false},
-                        Case{ID_FILE_OPEN, false}, Case{ID_EDIT_UNDO, false}, Case{ID_WINDOW_CASCADE, false}}) {
+                        Case{ID_FILE_OPEN, true}, Case{ID_EDIT_UNDO, false}, Case{ID_WINDOW_CASCADE, false}}) {
     EXPECT_EQ(MenuItemEnabled(c.id), c.enabled) << c.id;
   }
   // Save shows no page name while no page is active.
@@ -374,6 +383,35 @@ wxTreeItemId FindByType(CProjectTreeCtrl& tree, const wxTreeItemId& parent, DWOR
     if (wxTreeItemId below = FindByType(tree, child, type); below.IsOk()) return below;
   }
   return {};
+}
+
+// Open from the explorer reaches a real page window, also for a device node's
+// page that is made from the all-devices node.
+TEST_F(MainFrameTest, OpenInTheProjectExplorerShowsThePageInAPageWindow) {
+  ASSERT_TRUE(frame_->OpenProjectFile(CopyOfSample()));
+  Pump();
+  CProjectTreeCtrl* tree = frame_->GetProjectExplorerBar()->GetProjectTree();
+  ASSERT_NE(tree, nullptr);
+  const wxTreeItemId root = CBaseTreeCtrl::Id(tree->Tree().GetRootItem());
+  const wxTreeItemId page = FindByType(*tree, root, kTypePageEntry);
+  ASSERT_TRUE(page.IsOk());
+  const CProjectItem* item = tree->Tree().GetItemData(CBaseTreeCtrl::Handle(page));
+  tree->EnsureVisible(page);
+  tree->SelectItem(page);
+  tree->SetFocus();
+  Pump();
+  EXPECT_TRUE(frame_->ExecuteCommand(tellmar::explorer_cmd::kOpen));
+  Pump();
+  CChildFrame* window = frame_->GetActivePageWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->GetDocument().GetPathName(), item->GetFullPath());
+  EXPECT_EQ(frame_->GetActiveDocument(), &window->GetDocument());
+  // A second Open activates the same window.
+  tree->SetFocus();
+  EXPECT_TRUE(frame_->ExecuteCommand(tellmar::explorer_cmd::kOpen));
+  Pump();
+  EXPECT_EQ(frame_->GetPageWindows().size(), 1u);
+  tellmar::test::SaveScreenshot("project-explorer-opened-page");
 }
 
 TEST_F(MainFrameTest, TheProjectExplorerShowsTheProjectAndOpensItsPages) {
@@ -656,3 +694,246 @@ TEST_F(MainFrameTest, APropertiesExplorerTextFieldKeepsItsEditingKeys) {
 }
 
 }  // namespace
+
+// Pages of the sample project in page windows: tabs, switching, the source row, typing and undo from the frame.
+class PageWindowsTest : public MainFrameTest {
+ protected:
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    // The design view needs the style sheets and the cleaning component.
+    for (StartupStep step :
+         {StartupStep::TransformAccess, StartupStep::Transformers, StartupStep::Tidy, StartupStep::DocTypes}) {
+      ASSERT_TRUE(app_->RunStartupStep(step)) << static_cast<int>(step);
+    }
+    ASSERT_TRUE(frame_->OpenProject(CopyOfSample(), TRUE));
+    Pump();
+  }
+  std::string PagePath(const std::string& name) { return (home_.path() / "Sample/All Devices" / name).string(); }
+  CMunderDoc* OpenPage(const std::string& name) {
+    CMunderDoc* document = frame_->OpenDocumentFile(PagePath(name));
+    Pump();
+    for (const auto& message : prompter_.messages) ADD_FAILURE() << message.text;
+    prompter_.messages.clear();
+    return document;
+  }
+  CTabViewManager& Tabs() { return *frame_->GetTabBar(); }
+  static wxString SourceText(CSourceViewCtrl* source) { return static_cast<wxStyledTextCtrl*>(source)->GetText(); }
+  // Runs the pages' idle work until `done` holds.
+  bool IdleUntil(const std::function<bool()>& done) {
+    return PumpUntil([&] {
+      for (CMunderDoc* document : app_->GetPageTemplate().GetDocuments()) (void)document->OnIdleSync();
+      return done();
+    });
+  }
+};
+
+TEST_F(PageWindowsTest, TwoPagesOpenInTabsAndTheTabsSwitchThem) {
+  CMunderDoc* index = OpenPage("index.all");
+  ASSERT_NE(index, nullptr);
+  CMunderDoc* news = OpenPage("news.all");
+  ASSERT_NE(news, nullptr);
+  EXPECT_EQ(frame_->GetActiveDocument(), news);
+  ASSERT_EQ(Tabs().GetState().GetCount(), 2);
+  EXPECT_EQ(Tabs().GetState().GetTitle(0), "All Devices/index.all");
+  EXPECT_EQ(Tabs().GetState().GetSelected(), 1);
+  EXPECT_TRUE(MenuItemEnabled(ID_WINDOW_CASCADE));
+  // Once the page settles, the Properties Explorer shows where its caret is.
+  auto* properties = dynamic_cast<CPropertiesExplorerBar*>(frame_->GetPropertiesExplorer());
+  ASSERT_NE(properties, nullptr);
+  EXPECT_TRUE(IdleUntil([&] { return properties->PathBox()->GetCount() > 0; }));
+
+  // Opening a page that is open activates its window; no second one.
+  EXPECT_EQ(frame_->OpenDocumentFile(PagePath("index.all")), index);
+  EXPECT_EQ(frame_->GetPageWindows().size(), 2u);
+  EXPECT_EQ(frame_->GetActiveDocument(), index);
+
+  // A click on a tab activates its window, and the Window menu lists both, the active first.
+  CDocumentTabCtrl* strip = Tabs().GetTabCtrl();
+  ASSERT_TRUE(strip->IsShown());
+  const wxRect newsTab = strip->TabRect(1);
+  wxUIActionSimulator mouse;
+  mouse.MouseMove(strip->ClientToScreen(newsTab.GetPosition() + wxPoint(newsTab.width / 2, newsTab.height / 2)));
+  mouse.MouseClick();
+  ASSERT_TRUE(PumpUntil([&] { return frame_->GetActiveDocument() == news; }));
+  EXPECT_EQ(Tabs().GetState().GetSelected(), 1);
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_WINDOW_FIRST + 1));
+  EXPECT_EQ(frame_->GetActiveDocument(), index);
+  tellmar::test::SaveScreenshot("page-windows-two-pages");
+
+  // A page dropped on the page area opens; a file that is no page is refused with a beep.
+  auto* drop = dynamic_cast<wxFileDropTarget*>(frame_->GetPageArea()->GetDropTarget());
+  ASSERT_NE(drop, nullptr);
+  wxArrayString files;
+  files.Add(PagePath("contact.all"));
+  files.Add(PagePath("images/logo.gif"));
+  EXPECT_TRUE(drop->OnDropFiles(10, 10, files));
+  Pump();
+  EXPECT_EQ(frame_->GetActiveDocument()->GetPathName(), PagePath("contact.all"));
+  EXPECT_EQ(prompter_.beeps.size(), 1u);
+  EXPECT_EQ(frame_->GetPageWindows().size(), 3u);
+  ASSERT_TRUE(frame_->GetActivePageWindow()->CloseFrame(true));
+  Pump();
+  EXPECT_EQ(Tabs().GetState().GetCount(), 2);
+
+  // Tiled side by side, both pages show; minimising one leaves its tab.
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_WINDOW_TILE_VERT));
+  Pump();
+  std::vector<CChildFrame*> pages = frame_->GetPageWindows();
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_TRUE(pages[0]->IsShown() && pages[1]->IsShown());
+  EXPECT_EQ(pages[0]->GetSize().y, pages[1]->GetSize().y);
+  tellmar::test::SaveScreenshot("page-windows-tiled");
+  EXPECT_EQ(frame_->GetPageClient()->Minimize(pages[0]), 1);
+  EXPECT_EQ(frame_->GetActivePageWindow(), pages[1]);
+  EXPECT_EQ(Tabs().GetState().GetCount(), 2);
+  // Closing the shown one leaves the minimised page active but hidden, its tab there to bring it back.
+  ASSERT_TRUE(pages[1]->CloseFrame(true));
+  Pump();
+  EXPECT_EQ(frame_->GetActivePageWindow(), pages[0]);
+  EXPECT_FALSE(pages[0]->IsShown());
+  EXPECT_TRUE(Tabs().GetTabCtrl()->IsShown());
+  EXPECT_EQ(Tabs().GetState().GetCount(), 1);
+
+  // Closing the project closes its pages and their tabs.
+  EXPECT_TRUE(frame_->CloseProject(FALSE));
+  Pump();
+  EXPECT_TRUE(frame_->GetPageWindows().empty());
+  EXPECT_EQ(Tabs().GetState().GetCount(), 0);
+  EXPECT_EQ(frame_->GetActiveDocument(), nullptr);
+}
+
+TEST_F(PageWindowsTest, TheSourceCommandTogglesTheRowAndIsRememberedForNewWindows) {
+  ASSERT_NE(OpenPage("index.all"), nullptr);
+  CChildFrame* page = frame_->GetActivePageWindow();
+  ASSERT_NE(page, nullptr);
+  EXPECT_FALSE(page->IsSourceShown());
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_VIEW_SOURCE));
+  Pump();
+  EXPECT_TRUE(page->IsSourceShown());
+  EXPECT_TRUE(app_->GetViewSource());
+  EXPECT_TRUE(page->GetSourceCtrl()->IsShown());
+  // The rows are equal.
+  const int designHeight = page->GetDesignCtrl()->GetSize().y;
+  EXPECT_NEAR(designHeight, page->GetSourceCtrl()->GetSize().y, 12);
+  EXPECT_GT(SourceText(page->GetSourceCtrl()).Length(), 0u);
+
+  ASSERT_NE(OpenPage("news.all"), nullptr);
+  CChildFrame* second = frame_->GetActivePageWindow();
+  ASSERT_NE(second, page);
+  EXPECT_TRUE(second->IsSourceShown());
+  tellmar::test::SaveScreenshot("page-windows-source");
+
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_VIEW_SOURCE));
+  EXPECT_FALSE(second->IsSourceShown());
+  EXPECT_FALSE(app_->GetViewSource());
+}
+
+TEST_F(PageWindowsTest, TypingMarksThePageAndUndoFromTheFrameTakesItBack) {
+  CMunderDoc* document = OpenPage("contact.all");
+  ASSERT_NE(document, nullptr);
+  CChildFrame* page = frame_->GetActivePageWindow();
+  page->ShowSource(true);
+  Pump();
+  std::string before;
+  ASSERT_TRUE(document->GetMarkup(before));
+
+  CSourceViewCtrl* source = page->GetSourceCtrl();
+  frame_->Raise();
+  source->SetFocus();
+  Pump();
+  const int at = SourceText(source).Find("</card>");
+  ASSERT_GT(at, 0);
+  source->GotoPos(at);
+  wxUIActionSimulator keys;
+  keys.MouseMove(source->ClientToScreen(wxPoint(40, 40)));
+  keys.Text("Hi");
+  Pump();
+  if (SourceText(source).Find("Hi</card>") == wxNOT_FOUND) GTEST_SKIP() << "the virtual display gave the editor no keyboard focus";
+  ASSERT_TRUE(IdleUntil([&] { return document->IsModified(); }));
+  std::string typed;
+  ASSERT_TRUE(document->GetMarkup(typed));
+  EXPECT_NE(typed.find("Hi"), std::string::npos);
+  ASSERT_TRUE(PumpUntil([&] { return Tabs().GetState().GetCount() == 1 && !Tabs().GetState().GetTitle(0).empty(); }));
+  tellmar::test::SaveScreenshot("page-windows-typed");
+
+  // Ctrl+Z reaches the page document through the frame, whichever view has the focus.
+  EXPECT_TRUE(frame_->IsCommandEnabled(ID_EDIT_UNDO));
+  keys.Char('z', wxMOD_CONTROL);
+  ASSERT_TRUE(IdleUntil([&] {
+    std::string now;
+    document->GetMarkup(now);
+    return now.find("Hi") == std::string::npos;
+  }));
+  EXPECT_EQ(SourceText(source).Find("Hi</card>"), wxNOT_FOUND);
+
+  // Redo, then Save from the frame writes the page.
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_EDIT_REDO));
+  ASSERT_TRUE(IdleUntil([&] { return document->IsModified(); }));
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_FILE_SAVE));
+  EXPECT_FALSE(document->IsModified());
+  std::ifstream file(PagePath("contact.all"), std::ios::binary);
+  const std::string saved((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(saved.find("Hi</card>"), std::string::npos);
+}
+
+// The whole way from a page window to a phone: the active page shows in a simulator
+// bar, and an edit of the page reaches the phone's screen.
+TEST_F(PageWindowsTest, TheActivePageShowsInASimulatorAndItsEditsReachThePhone) {
+  CMunderDoc* document = OpenPage("index.all");
+  ASSERT_NE(document, nullptr);
+  CSimulatorDock& simulators = frame_->GetSimulatorDock();
+  const int command = simulators.Bars().Menu().front().items.front().commandId;
+  EXPECT_TRUE(frame_->ExecuteCommand(static_cast<UINT>(command)));
+  Pump();
+  CSimulatorBarWnd* window = simulators.Window(command);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->Core().HasControl());
+  const auto picture = [&] {
+    const int cx = window->Core().DrawAreaWidth(), cy = window->Core().DrawAreaHeight();
+    std::vector<std::uint32_t> pixels(static_cast<size_t>(cx) * static_cast<size_t>(cy));
+    window->Core().Draw(ControlSurface{pixels.data(), cx, cy, cx}, ControlRect{0, 0, cx, cy});
+    return pixels;
+  };
+  const std::vector<std::uint32_t> shown = picture();
+  ASSERT_FALSE(shown.empty());
+
+  std::string text;
+  ASSERT_TRUE(document->GetMarkup(text));
+  const size_t title = text.find("title=\"Sample\"");
+  ASSERT_NE(title, std::string::npos);
+  text.replace(title, 14, "title=\"Edited\"");
+  ASSERT_TRUE(document->SetMarkup(text, nullptr, kMarkupEdit, TRUE));
+  // The page's idle work hands the settled text to the phones.
+  EXPECT_TRUE(IdleUntil([&] { return picture() != shown; })) << "the phone did not follow the page's edit";
+  tellmar::test::SaveScreenshot("page-windows-simulator");
+
+  // The phone outlives the page windows it showed.
+  ASSERT_TRUE(frame_->ClosePageWindows(false));
+  Pump();
+  EXPECT_EQ(frame_->GetActiveDocument(), nullptr);
+  EXPECT_FALSE(picture().empty());
+}
+
+TEST_F(PageWindowsTest, TheWindowsListActivatesTheChosenTitle) {
+  CMunderDoc* index = OpenPage("index.all");
+  ASSERT_NE(index, nullptr);
+  ASSERT_NE(OpenPage("news.all"), nullptr);
+
+  // The Windows list offers the titles sorted, the active one first chosen;
+  // the chosen one is activated, and Cancel activates nothing.
+  std::vector<std::string> offered;
+  std::string first;
+  std::optional<std::string> answer = "All Devices/index.all";
+  frame_->Dialogs().windows = [&](const std::vector<std::string>& titles, const std::string& initial) {
+    offered = titles;
+    first = initial;
+    return answer;
+  };
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_WINDOWS));
+  EXPECT_EQ(first, "All Devices/news.all");
+  EXPECT_EQ(offered, (std::vector<std::string>{"All Devices/index.all", "All Devices/news.all"}));
+  EXPECT_EQ(frame_->GetActiveDocument(), index);
+  answer.reset();
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_WINDOWS));
+  EXPECT_EQ(frame_->GetActiveDocument(), index);
+}

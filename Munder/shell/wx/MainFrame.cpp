@@ -26,6 +26,10 @@
 #include "shell/wx/NewsDialog.h"
 #include "shell/wx/OptionsDialog.h"
 #include "shell/wx/PlaceholderBar.h"
+#include "shell/wx/ChildFrame.h"
+#include "shell/wx/TabViewManager.h"
+#include "publishing/ProjectPublishSource.h"
+#include "ui/wx/PageArea.h"
 #include "shell/wx/ProjectDialogs.h"
 #include "shell/wx/WxCommandUpdate.h"
 #include "simhost/wx/SimulatorDock.h"
@@ -94,6 +98,8 @@ CMainFrame::CMainFrame(CTellmarApp& app)
 CMainFrame::~CMainFrame() {
   // The sheet outlives this object's members as a child window.
   if (findSheet_ != nullptr) findSheet_->ForgetOwner();
+  // The pages go while the bars they talk to are still here.
+  (void)ClosePageWindows(false);
   // The menu bar not shown is ours to delete; the frame deletes the other.
   wxMenuBar* shown = GetMenuBar();
   if (startMenu_ != shown) delete startMenu_;
@@ -140,8 +146,10 @@ BOOL CMainFrame::Create() {
 
 BOOL CMainFrame::CreateBars() {
   // The page windows' area, in the middle of the docked bars.
-  pageArea_ = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
-  pageArea_->SetBackgroundColour(wxColour(128, 128, 128));
+  pageArea_ = new tellmar::ui::CPageArea(this);
+  pageArea_->onActivate = [this](tellmar::ui::CPageWindow* activated, tellmar::ui::CPageWindow*) {
+    OnPageActivated(dynamic_cast<CChildFrame*>(activated));
+  };
   dock_->AddPane(pageArea_, wxAuiPaneInfo().Name("pages").CenterPane().PaneBorder(false));
 
   struct Explorer {
@@ -157,6 +165,7 @@ BOOL CMainFrame::CreateBars() {
     const DWORD style = WS_VISIBLE | CBRS_GRIPPER | CBRS_ALIGN_LEFT | CBRS_SIZE_DYNAMIC;
     CBaseControlBar* bar = nullptr;
     if (explorer.id == ID_VIEW_PROJECT_EXPLORER) {
+      hooks_.openPage = [this](const std::string& path) { return OpenDocumentFile(path); };
       explorerBar_ = new CMainProjectExplorer(app_, [this](const std::string& path) -> CMunderDoc* {
         return hooks_.openPage ? hooks_.openPage(path) : nullptr;
       });
@@ -176,6 +185,7 @@ BOOL CMainFrame::CreateBars() {
       auto* tools = new CToolsExplorerBar();
       tools->Sizes().Set(tellmar::ui::BarOrientation::Vertical, {230, 240});
       tools->SetInsertionHooks(ToolHooks());
+      ConnectToolHooks();
       if (!tools->Create(this, style, explorer.id)) return FALSE;
       bar = tools;
     } else {
@@ -189,11 +199,23 @@ BOOL CMainFrame::CreateBars() {
     bars_[explorer.id] = bar;
   }
   // The tab bar lies at the bottom, next to the page area.
-  auto* tabs = new CPlaceholderBar(false);
+  auto* tabs = new CTabViewManager(*pageArea_);
   tabs->Sizes().Set(tellmar::ui::BarOrientation::Horizontal, {600, 28});
   if (!tabs->Create("", this, IDW_TAB_BAR, WS_VISIBLE | CBRS_GRIPPER | CBRS_ALIGN_BOTTOM | CBRS_SIZE_DYNAMIC)) {
     return FALSE;
   }
+  tabs->isModified = [](tellmar::ui::CPageWindow* window) {
+    auto* page = dynamic_cast<CChildFrame*>(window);
+    return page != nullptr && page->GetDocument().IsModified();
+  };
+  tabs->documentTitleOf = [](tellmar::ui::CPageWindow* window) {
+    auto* page = dynamic_cast<CChildFrame*>(window);
+    return page != nullptr ? page->GetDocument().GetTitle() : std::string();
+  };
+  tabs->clearSimulatorDisplays = [this] {
+    if (simulators_) simulators_->ClearSimulatorDisplays();
+  };
+  tabBar_ = tabs;
   tabs->EnableDocking(CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM);
   bars_[IDW_TAB_BAR] = tabs;
   return TRUE;
@@ -344,10 +366,10 @@ void CMainFrame::RegisterCommands() {
     SetMenuTextWithName(update, nullptr);
     update.Enable(false);
   });
-  OnUpdate(ID_FILE_OPEN, [](ICommandUpdate& update) { update.Enable(false); });
 
   RegisterSimulatorCommands();
   RegisterDialogCommands();
+  RegisterPageCommands();
 
   // The application's commands: the recent lists and Exit.
   const UINT lastProject = CTellmarApp::kFirstRecentProject + 2 * CTellmarApp::kRecentListSize - 1;
@@ -527,6 +549,7 @@ void CMainFrame::OnCharHook(wxKeyEvent& event) {
 
 void CMainFrame::OnMenuOpen(wxMenuEvent& event) {
   UpdateRecentPopups();
+  UpdateWindowMenu();
   event.Skip();
 }
 
@@ -601,6 +624,9 @@ void CMainFrame::ShowProject() {
 void CMainFrame::ReleaseProject() {
   // The simulator bars' places go into the project before its pages close.
   simulators_->SaveSimulatorLayout(app_.GetProject());
+  // The project's pages close without a question (it was asked before).
+  (void)ClosePageWindows(false);
+  projectItems_.reset();
   if (hooks_.releaseProject) hooks_.releaseProject();
   simulators_->ClearSimulatorDisplays();
 }
@@ -624,7 +650,7 @@ void CMainFrame::ShowStatusMessage(const std::string& text) {
 
 void CMainFrame::OnIdle(wxIdleEvent& event) {
   // Without an active page the good icon shows.
-  if (!GetActiveDocument()) SetStatusIcon(FALSE);
+  UpdateParseStatus();
   event.Skip();
 }
 

@@ -133,8 +133,10 @@ class TellmarWxApp : public wxApp, public IAppHost {
 
   void AddToRecentDocuments(const std::string& path) override { AddToDesktopRecentDocuments(path); }
 
-  // Page windows come with the main frame.
-  BOOL OpenDocumentFile(const std::string&) override { return FALSE; }
+  // A page opens in a page window of the main frame.
+  BOOL OpenDocumentFile(const std::string& path) override {
+    return frame_ != nullptr && frame_->OpenDocumentFile(path) != nullptr ? TRUE : FALSE;
+  }
 
  private:
   // A later start hands its project (or nothing: come to the front) to the

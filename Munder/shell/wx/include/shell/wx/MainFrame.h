@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,14 @@ class COptionsSheet;
 class CSimulatorDock;
 struct ToolInsertionHooks;
 class CDockManager;
+class CChildFrame;
+class CTabViewManager;
+class CProjectPublishSource;
+class CProjectItem;
+
+namespace tellmar::ui {
+class CPageArea;
+}
 class wxMenuBar;
 class wxToolBar;
 
@@ -45,7 +54,7 @@ struct FrameHooks {
   std::function<bool(const std::string&)> createDeviceNode;
   /// Opens the page at a full path in a page window (or activates the one
   /// that has it) and returns its document; the Project Explorer opens
-  /// pages through it. Empty until the page windows exist.
+  /// pages through it. `OpenDocumentFile` unless a test replaces it.
   std::function<CMunderDoc*(const std::string&)> openPage;
   /// The active page window, its view and its document, in that order: the
   /// standard route's first targets.
@@ -68,6 +77,9 @@ struct FrameDialogs {
   std::function<bool(CGettingStartedDlg& model, const std::vector<std::string>& recent)> gettingStarted;
   /// Product News, forced (the Help menu's command).
   std::function<void()> productNews;
+  /// The Windows list: the page windows' titles sorted, the one to select
+  /// first; the chosen title, or nothing on Cancel.
+  std::function<std::optional<std::string>(const std::vector<std::string>& titles, const std::string& initial)> windows;
 };
 
 /// The main window. It holds the menus (one while no project is open, one
@@ -118,9 +130,9 @@ class CMainFrame : public wxFrame,
   IProjectExplorer* GetProjectExplorer() override { return projectExplorer_; }
   IProjectTree* GetProjectTree() override;
   IPropertiesExplorer* GetPropertiesExplorer() override;
-  /// Null until the page windows exist.
-  CZorvekEditView* GetActiveView() override { return nullptr; }
-  CMunderDoc* GetActiveDocument() override { return nullptr; }
+  /// The view of the active page window that had the focus last; null without a page.
+  CZorvekEditView* GetActiveView() override;
+  CMunderDoc* GetActiveDocument() override;
   void UpdateSimulators(CMunderDoc* document) override;
   /// Nothing until the formatting bar exists (its list is filled from FontSizeEntries).
   void UpdateFontSizeCombo(CMunderDoc*) override {}
@@ -154,7 +166,25 @@ class CMainFrame : public wxFrame,
   CBaseControlBar* GetBar(UINT id);
   /// The Project Explorer bar.
   shell::CMainProjectExplorer* GetProjectExplorerBar() { return explorerBar_; }
-  wxWindow* GetPageArea() { return pageArea_; }
+  wxWindow* GetPageArea();
+  /// The page area as the page windows' client.
+  tellmar::ui::CPageArea* GetPageClient() { return pageArea_; }
+  CTabViewManager* GetTabBar() { return tabBar_; }
+
+  // -- Page windows -------------------------------------------------------------------
+  /// Opens the page at `path` in a page window, or activates the window that
+  /// shows it already. The page's project entry is the one the project tree
+  /// is opening (its item being opened) when it has one, else the entry of
+  /// the open project whose file is `path`. The document, or null when the
+  /// page did not open (the document has said why, or: not a page of the project).
+  CMunderDoc* OpenDocumentFile(const std::string& path);
+  /// The active page window, or null.
+  CChildFrame* GetActivePageWindow();
+  /// The page windows, the active one first (z-order).
+  std::vector<CChildFrame*> GetPageWindows();
+  /// Closes every page window, asking to save modified pages when `ask`;
+  /// false when the user kept one open.
+  bool ClosePageWindows(bool ask);
   wxToolBar* GetStandardToolbar() { return toolbar_; }
   shell::CMainStatusBar* GetMainStatusBar() { return statusBar_; }
 
@@ -174,6 +204,8 @@ class CMainFrame : public wxFrame,
   BOOL CreateBars();
   // What the Tools Explorer asks of the open pages, through the frame's hooks.
   ToolInsertionHooks ToolHooks();
+  // The page windows' side of those hooks: the active page's design view.
+  void ConnectToolHooks();
   void CreateSimulators();
   void RegisterCommands();
   void RegisterSimulatorCommands();
@@ -190,6 +222,14 @@ class CMainFrame : public wxFrame,
   void OnIdle(wxIdleEvent& event);
   void OnMoveOrSize(wxEvent& event);
   void UpdateRecentPopups();
+  void RegisterPageCommands();
+  void OnPageActivated(CChildFrame* page);
+  void UpdateWindowMenu();
+  void ActivatePage(CChildFrame* page);
+  void OnWindows();
+  void UpdateParseStatus();
+  CProjectItem* FindProjectItem(const std::string& path);
+  void OnOpenPage();
 
   CTellmarApp& app_;
   shell::CMainFrameProjects projects_;
@@ -198,7 +238,10 @@ class CMainFrame : public wxFrame,
   std::unique_ptr<CDockManager> dock_;
   shell::CMainStatusBar* statusBar_ = nullptr;
   wxToolBar* toolbar_ = nullptr;
-  wxWindow* pageArea_ = nullptr;
+  tellmar::ui::CPageArea* pageArea_ = nullptr;
+  CTabViewManager* tabBar_ = nullptr;
+  /// The open project's entries for pages opened without the project tree.
+  std::unique_ptr<CProjectPublishSource> projectItems_;
   std::map<UINT, CBaseControlBar*> bars_;
   wxMenuBar* startMenu_ = nullptr;    ///< shown while no project is open
   wxMenuBar* projectMenu_ = nullptr;  ///< shown while one is

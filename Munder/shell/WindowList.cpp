@@ -1,0 +1,31 @@
+// The Window menu's list of page windows and the choice of the Windows list.
+#include "shell/WindowList.h"
+
+#include "shell/FrameCommands.h"
+
+using namespace shell;
+
+std::vector<WindowMenuEntry> WindowMenuEntries(const std::vector<std::string>& titles) {
+  std::vector<WindowMenuEntry> entries;
+  const size_t listed = ID_WINDOW_LAST - ID_WINDOW_FIRST + 1;
+  for (size_t i = 0; i < titles.size(); ++i) {
+    if (i == listed) {
+      entries.push_back({ID_WINDOWS, "&Windows...", false});
+      break;
+    }
+    std::string title;
+    for (const char c : titles[i]) {
+      title += c;
+      if (c == '&') title += '&';
+    }
+    entries.push_back({ID_WINDOW_FIRST + static_cast<UINT>(i), "&" + std::to_string(i + 1) + " " + title, i == 0});
+  }
+  return entries;
+}
+
+int FindWindowByTitle(const std::vector<std::string>& titles, const std::string& chosen) {
+  for (size_t i = 0; i < titles.size(); ++i) {
+    if (titles[i] == chosen) return static_cast<int>(i);
+  }
+  return -1;
+}

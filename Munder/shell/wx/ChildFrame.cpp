@@ -1,0 +1,237 @@
+// A page window: the design view over the source view in a splitter whose lower row the Source command hides and shows.
+#include "shell/wx/ChildFrame.h"
+
+#include <wx/app.h>
+#include <wx/splitter.h>
+
+#include <filesystem>
+
+#include "model/project/ProjectItemPageEntry.h"
+#include "model/services/Application.h"
+#include "model/services/ShellServices.h"
+#include "shell/FrameCommands.h"
+#include "shell/PageTemplate.h"
+#include "shell/wx/WxCommandUpdate.h"
+#include "views/CmdUI.h"
+#include "views/MunderView.h"
+#include "views/SourceView.h"
+#include "views/wx/MunderViewCtrl.h"
+#include "views/wx/SourceViewCtrl.h"
+
+using namespace shell;
+
+namespace {
+
+// The Edit commands the page's views run themselves.
+struct EditEntry {
+  UINT id;
+  EditCommand command;
+};
+constexpr EditEntry kEditCommands[] = {
+    {ID_EDIT_CUT, EditCommand::Cut},     {ID_EDIT_COPY, EditCommand::Copy},
+    {ID_EDIT_PASTE, EditCommand::Paste}, {ID_EDIT_SELECT_ALL, EditCommand::SelectAll},
+    {ID_EDIT_UNDO, EditCommand::Undo},   {ID_EDIT_REDO, EditCommand::Redo},
+    {ID_EDIT_FIND, EditCommand::Find},   {ID_EDIT_REPLACE, EditCommand::Replace},
+};
+
+// The design view's own commands (formatting, justification, lists, colour).
+constexpr UINT kDesignCommands[] = {
+    design_cmd::kBold,          design_cmd::kItalic,       design_cmd::kUnderline,    design_cmd::kJustifyLeft,
+    design_cmd::kJustifyCenter, design_cmd::kJustifyRight, design_cmd::kNumberedList, design_cmd::kBullets,
+    design_cmd::kIndentLeft,    design_cmd::kIndentRight,  design_cmd::kSetTextColor,
+};
+
+// A view's command update on a menu item or button of the frame's route.
+class RouteCmdUI final : public CCmdUI {
+ public:
+  explicit RouteCmdUI(ICommandUpdate& update) : update_(update) {}
+  void Enable(bool enable) override { update_.Enable(enable); }
+  void SetCheck(bool check) override {
+    if (auto* wx = dynamic_cast<shell::WxCommandUpdate*>(&update_)) wx->Check(check);
+  }
+
+ private:
+  ICommandUpdate& update_;
+};
+
+bool IsWithin(wxWindow* window, wxWindow* ancestor) {
+  for (; window != nullptr; window = window->GetParent()) {
+    if (window == ancestor) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+CChildFrame::CChildFrame(tellmar::ui::CPageArea& area, CPageTemplate& pages) : CPageWindow(area), pages_(pages) {}
+
+CChildFrame* CChildFrame::Open(tellmar::ui::CPageArea& area, CPageTemplate& pages, const std::string& path,
+                               CProjectItem* item) {
+  auto document = std::make_unique<CMunderDoc>();
+  std::unique_ptr<IPageEntry> entry;
+  BOOL opened = FALSE;
+  if (item != nullptr) {
+    entry = std::make_unique<CProjectItemPageEntry>(*item);
+    opened = document->OpenEntry(entry.get(), path);
+  } else {
+    opened = document->OnOpenDocument(path);
+  }
+  if (!opened) return nullptr;
+
+  auto* frame = new CChildFrame(area, pages);
+  frame->Hide();
+  frame->document_ = std::move(document);
+  frame->entry_ = std::move(entry);
+  CMunderDoc& doc = *frame->document_;
+  doc.SetFrame(frame);
+  doc.SetPathName(path, false);
+  doc.SetTitle(std::filesystem::path(path).filename().string());
+  pages.AddDocument(&doc);
+  frame->CreateViews();
+  frame->RegisterCommands();
+  area.AddWindow(frame);
+  // The framework's initial update shows the page: the design view loads
+  // once its window is the active page's.
+  frame->design_->GetDesignView().OnUpdate();
+  frame->design_->SetFocus();
+  return frame;
+}
+
+CChildFrame::~CChildFrame() {
+  (void)CloseFrame(false);
+  // The views go before the document they show.
+  DestroyChildren();
+  document_.reset();
+}
+
+void CChildFrame::CreateViews() {
+  splitter_ = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3DSASH | wxSP_LIVE_UPDATE);
+  splitter_->SetMinimumPaneSize(20);
+  design_ = new CMunderViewCtrl(splitter_);
+  auto sourceView = std::make_unique<CSourceView>();
+  CSourceView* source = sourceView.get();
+  source_ = new CSourceViewCtrl(splitter_, std::move(sourceView));
+  source->SetChildFrame(this);
+  // The source row starts hidden; the source view shows it again when the
+  // user keeps it shown or the page does not parse.
+  splitter_->Initialize(design_);
+  source_->Hide();
+  LayoutContent();
+  design_->GetDesignView().OnInitialUpdate(document_.get());
+  source->OnInitialUpdate(document_.get());
+  Bind(wxEVT_CHILD_FOCUS, &CChildFrame::OnChildFocus, this);
+}
+
+void CChildFrame::RegisterCommands() {
+  OnCommand(ID_VIEW_SOURCE, [this] { ToggleSource(); });
+  OnUpdate(ID_VIEW_SOURCE, [this](ICommandUpdate& update) {
+    update.Enable(true);
+    if (auto* wx = dynamic_cast<shell::WxCommandUpdate*>(&update)) wx->Check(IsSourceShown());
+  });
+  OnCommand(ID_FILE_SAVE, [this] { (void)document_->DoFileSave(); });
+  OnUpdate(ID_FILE_SAVE, [this](ICommandUpdate& update) {
+    const std::string title = document_->GetTitle();
+    shell::SetMenuTextWithName(update, &title);
+    update.Enable(!document_->IsReadOnly());
+  });
+  OnCommand(ID_FILE_CLOSE, [this] { (void)CloseFrame(true); });
+  OnUpdate(ID_FILE_CLOSE, [](ICommandUpdate& update) { update.Enable(true); });
+  for (const EditEntry& entry : kEditCommands) {
+    OnCommand(entry.id, [this, command = entry.command] {
+      if (CZorvekEditView* view = GetFrameActiveView()) (void)view->OnEditCommand(command);
+    });
+    OnUpdate(entry.id, [this, command = entry.command](ICommandUpdate& update) {
+      CZorvekEditView* view = GetFrameActiveView();
+      if (view == nullptr) return update.Enable(false);
+      RouteCmdUI ui(update);
+      view->OnUpdateEditCommand(command, ui);
+    });
+  }
+  for (const UINT id : kDesignCommands) {
+    OnCommand(id, [this, id] {
+      if (!sourceActive_) (void)design_->GetDesignView().OnCommand(id);
+    });
+    OnUpdate(id, [this, id](ICommandUpdate& update) {
+      RouteCmdUI ui(update);
+      if (sourceActive_ || !design_->GetDesignView().OnUpdateCommand(id, ui)) update.Enable(false);
+    });
+  }
+}
+
+CZorvekEditView* CChildFrame::GetFrameActiveView() {
+  if (design_ == nullptr || source_ == nullptr) return nullptr;
+  if (sourceActive_ && IsSourceShown()) return &source_->GetView();
+  return &design_->GetDesignView();
+}
+
+bool CChildFrame::IsSourceShown() const { return splitter_ != nullptr && splitter_->IsSplit(); }
+
+void CChildFrame::ShowSource(bool show) {
+  if (splitter_ == nullptr || show == IsSourceShown()) return;
+  if (show) {
+    source_->Show();
+    splitter_->SplitHorizontally(design_, source_);
+    EqualizeRows();
+  } else {
+    // The active pane leaves with its row: the design view takes over.
+    const bool hadFocus = IsWithin(wxWindow::FindFocus(), source_);
+    splitter_->Unsplit(source_);
+    sourceActive_ = false;
+    if (hadFocus) design_->SetFocus();
+  }
+  if (IApplication* app = GetTellmarApp()) app->SetViewSource(show);
+}
+
+void CChildFrame::ToggleSource() { ShowSource(!IsSourceShown()); }
+
+void CChildFrame::LayoutContent() {
+  if (splitter_ == nullptr) return;
+  splitter_->SetSize(GetContentRect());
+  EqualizeRows();
+}
+
+void CChildFrame::EqualizeRows() {
+  if (IsSourceShown()) splitter_->SetSashPosition(splitter_->GetClientSize().y / 2);
+}
+
+void CChildFrame::OnChildFocus(wxChildFocusEvent& event) {
+  wxWindow* focus = wxWindow::FindFocus();
+  if (IsWithin(focus, source_)) {
+    sourceActive_ = true;
+  } else if (IsWithin(focus, design_)) {
+    sourceActive_ = false;
+  }
+  if (GetArea().GetActive() != this) GetArea().Activate(this);
+  event.Skip();
+}
+
+bool CChildFrame::CloseFrame(bool askToSave) {
+  if (closed_) return true;
+  if (askToSave && document_ && !document_->SaveModified()) return false;
+  closed_ = true;
+  Unbind(wxEVT_CHILD_FOCUS, &CChildFrame::OnChildFocus, this);
+  Hide();
+  pages_.RemoveDocument(document_.get());
+  GetArea().RemoveWindow(this);
+  if (onClosed) onClosed(this);
+  document_->OnCloseDocument();
+  document_->SetFrame(nullptr);
+  // Never deleted inside one of its own handlers (the close button's).
+  if (askToSave && wxTheApp != nullptr) wxTheApp->ScheduleForDestruction(this);
+  return true;
+}
+
+void CChildFrame::TitleChanged(const std::string& title) { SetCaption(wxString::FromUTF8(title)); }
+
+void CChildFrame::ModifiedChanged(bool) {}
+
+void CChildFrame::UpdateAllViews(IMunderView* sender, std::intptr_t, void*) {
+  if (design_ == nullptr || source_ == nullptr) return;
+  if (sender != &design_->GetDesignView()) design_->GetDesignView().OnUpdate();
+  if (sender != &source_->GetView()) source_->GetView().OnUpdate();
+}
+
+IMunderView* CChildFrame::GetActiveView() {
+  if (closed_ || GetArea().GetActive() != this) return nullptr;
+  return GetFrameActiveView();
+}

@@ -1,0 +1,25 @@
+// Where cascading and tiling put the windows of the page area.
+#pragma once
+
+#include <vector>
+
+#include "ui/Geometry.h"
+
+namespace tellmar::ui {
+
+/// Cascaded places for `count` windows in `area`, back-most first: each
+/// window `step` pixels right of and below the one before it, all of one
+/// size (three quarters of the area, at least `minimum` where the area
+/// allows); the run starts again at the top-left corner when the next
+/// window would leave the area. Empty for no windows or an empty area.
+std::vector<Rect> CascadeRects(const Rect& area, int count, int step, Size minimum = {120, 80});
+
+/// Tiled places for `count` windows filling `area` without overlap.
+/// `wide` (tile horizontally) stacks the windows one above another, in as
+/// many columns as the whole square root of the count; otherwise (tile
+/// vertically) they stand side by side in as many rows. When the count does
+/// not divide, the last columns (rows) take one window more. Edges are
+/// whole pixels and the places cover the area exactly.
+std::vector<Rect> TileRects(const Rect& area, int count, bool wide);
+
+}  // namespace tellmar::ui
