@@ -2,6 +2,7 @@
 // commands, closing with the layout kept, the frame's keys winning over a focused editor's own, the simulator
 // bars and the dialogs the frame runs.
 #include <gtest/gtest.h>
+#include <wx/clipbrd.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/dnd.h>
@@ -25,6 +26,7 @@
 #include "explorers/wx/ProjectTreeCtrl.h"
 #include "explorers/wx/PropertiesExplorerBar.h"
 #include "explorers/wx/ToolGridCtrl.h"
+#include "explorers/ToolObjectFactory.h"
 #include "explorers/wx/ToolsExplorerBar.h"
 #include "htmledit/wx/HtmlEditCtrl.h"
 #include "model/project/ProjectEntryTypes.h"
@@ -912,6 +914,45 @@ TEST_F(PageWindowsTest, TheActivePageShowsInASimulatorAndItsEditsReachThePhone) 
   Pump();
   EXPECT_EQ(frame_->GetActiveDocument(), nullptr);
   EXPECT_FALSE(picture().empty());
+}
+
+// A click in the Tools Explorer inserts the tool into the active page's design view,
+// and the system clipboard is left as it was.
+TEST_F(PageWindowsTest, AClickOnAToolInsertsItIntoTheActivePage) {
+  ASSERT_TRUE(SeedToolRegistry(std::string(TELLMAR_BINARY_DIR) + "/stage").ok());
+  CToolObjectFactory factory;
+  InstallShellServices({.application = app_.get(), .prompter = &prompter_, .tools = &factory});
+  auto* tools = dynamic_cast<CToolsExplorerBar*>(frame_->GetBar(ID_VIEW_TOOLS_EXPLORER));
+  ASSERT_NE(tools, nullptr);
+  tools->FillGroups();
+  const std::vector<CToolInfo>& list = tools->ToolList()->Tools();
+  const auto link = std::find_if(list.begin(), list.end(), [](const CToolInfo& tool) { return tool.m_strDisplayName == "Link"; });
+  ASSERT_NE(link, list.end());
+
+  CMunderDoc* document = OpenPage("index.all");
+  ASSERT_NE(document, nullptr);
+  ASSERT_TRUE(IdleUntil([&] { return !document->IsModified(); }));
+  if (wxTheClipboard->Open()) {
+    wxTheClipboard->SetData(new wxTextDataObject("kept"));
+    wxTheClipboard->Close();
+  }
+  std::string before;
+  ASSERT_TRUE(document->GetMarkup(before));
+  ASSERT_EQ(before.find("<a href=\"#\">"), std::string::npos);
+  EXPECT_TRUE(tools->OnToolClick(*link));
+  for (const auto& message : prompter_.messages) ADD_FAILURE() << message.text;
+  ASSERT_TRUE(IdleUntil([&] { return document->IsModified(); }));
+  std::string after;
+  ASSERT_TRUE(document->GetMarkup(after));
+  EXPECT_NE(after.find("<a href=\"#\">"), std::string::npos) << after;
+  tellmar::test::SaveScreenshot("tools-explorer-inserted-link");
+  wxTextDataObject text;
+  if (wxTheClipboard->Open()) {
+    (void)wxTheClipboard->GetData(text);
+    wxTheClipboard->Close();
+    EXPECT_EQ(text.GetText(), "kept");
+  }
+  InstallShellServices({.application = app_.get(), .prompter = &prompter_});
 }
 
 TEST_F(PageWindowsTest, TheWindowsListActivatesTheChosenTitle) {
