@@ -46,12 +46,14 @@
 #include "shell/wx/MainProjectExplorer.h"
 #include "shell/wx/TabViewManager.h"
 #include "shell/wx/NewsDialog.h"
+#include "sheets/wx/WxSheetRunner.h"
 #include "simhost/wx/SimulatorBarWnd.h"
 #include "simhost/wx/SimulatorDock.h"
 #include "ui/BarLayout.h"
 #include "ui/wx/BaseControlBar.h"
 #include "ui/wx/DockManager.h"
 #include "ui/wx/PageArea.h"
+#include "views/MunderView.h"
 #include "views/wx/MunderViewCtrl.h"
 #include "views/wx/SourceViewCtrl.h"
 
@@ -953,6 +955,25 @@ TEST_F(PageWindowsTest, AClickOnAToolInsertsItIntoTheActivePage) {
     EXPECT_EQ(text.GetText(), "kept");
   }
   InstallShellServices({.application = app_.get(), .prompter = &prompter_});
+}
+
+// The design view's property sheets, as the page window runs them: "..."
+// offers the project's links, and the sheet's way to the source shows its row.
+TEST_F(PageWindowsTest, ThePageWindowsSheetRunnerChoosesProjectLinksAndShowsTheSource) {
+  CMunderDoc* document = OpenPage("index.all");
+  ASSERT_NE(document, nullptr);
+  CChildFrame* window = frame_->GetActivePageWindow();
+  ASSERT_NE(window, nullptr);
+  std::unique_ptr<ISheetRunner> runner = window->GetDesignCtrl()->GetDesignView().MakeSheetRunner();
+  auto* wxRunner = dynamic_cast<CWxSheetRunner*>(runner.get());
+  ASSERT_NE(wxRunner, nullptr);
+  EXPECT_TRUE(wxRunner->HasLinkChooser());
+
+  window->ShowSource(false);
+  wxRunner->ShowSourceView(*document);
+  Pump();
+  EXPECT_TRUE(window->IsSourceShown());
+  tellmar::test::SaveScreenshot("page-window-sheet-shows-source");
 }
 
 TEST_F(PageWindowsTest, TheWindowsListActivatesTheChosenTitle) {
