@@ -40,6 +40,7 @@
 #include "shell/wx/MainProjectExplorer.h"
 #include "shell/wx/TabViewManager.h"
 #include "shell/wx/NewsDialog.h"
+#include "simhost/wx/SimulatorBarWnd.h"
 #include "simhost/wx/SimulatorDock.h"
 #include "views/MunderView.h"
 #include "views/wx/MunderViewCtrl.h"
@@ -866,6 +867,44 @@ TEST_F(PageWindowsTest, TypingMarksThePageAndUndoFromTheFrameTakesItBack) {
   std::ifstream file(PagePath("contact.all"), std::ios::binary);
   const std::string saved((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   EXPECT_NE(saved.find("Hi</card>"), std::string::npos);
+}
+
+// The whole way from a page window to a phone: the active page shows in a simulator
+// bar, and an edit of the page reaches the phone's screen.
+TEST_F(PageWindowsTest, TheActivePageShowsInASimulatorAndItsEditsReachThePhone) {
+  CMunderDoc* document = OpenPage("index.all");
+  ASSERT_NE(document, nullptr);
+  CSimulatorDock& simulators = frame_->GetSimulatorDock();
+  const int command = simulators.Bars().Menu().front().items.front().commandId;
+  EXPECT_TRUE(frame_->ExecuteCommand(static_cast<UINT>(command)));
+  Pump();
+  CSimulatorBarWnd* window = simulators.Window(command);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->Core().HasControl());
+  const auto picture = [&] {
+    const int cx = window->Core().DrawAreaWidth(), cy = window->Core().DrawAreaHeight();
+    std::vector<std::uint32_t> pixels(static_cast<size_t>(cx) * static_cast<size_t>(cy));
+    window->Core().Draw(ControlSurface{pixels.data(), cx, cy, cx}, ControlRect{0, 0, cx, cy});
+    return pixels;
+  };
+  const std::vector<std::uint32_t> shown = picture();
+  ASSERT_FALSE(shown.empty());
+
+  std::string text;
+  ASSERT_TRUE(document->GetMarkup(text));
+  const size_t title = text.find("title=\"Sample\"");
+  ASSERT_NE(title, std::string::npos);
+  text.replace(title, 14, "title=\"Edited\"");
+  ASSERT_TRUE(document->SetMarkup(text, nullptr, kMarkupEdit, TRUE));
+  // The page's idle work hands the settled text to the phones.
+  EXPECT_TRUE(IdleUntil([&] { return picture() != shown; })) << "the phone did not follow the page's edit";
+  tellmar::test::SaveScreenshot("page-windows-simulator");
+
+  // The phone outlives the page windows it showed.
+  ASSERT_TRUE(frame_->ClosePageWindows(false));
+  Pump();
+  EXPECT_EQ(frame_->GetActiveDocument(), nullptr);
+  EXPECT_FALSE(picture().empty());
 }
 
 TEST_F(PageWindowsTest, TheWindowsListActivatesTheChosenTitle) {
