@@ -133,8 +133,7 @@ void CChildFrame::InstallSheetRunner() {
     // The Project Explorer's tree is looked up per sheet: it comes and goes with the project.
     CTaskSheetDialog::LinkChooser chooseLink;
     CProjectItem* page = document_->GetItem();
-    auto* bar = dynamic_cast<CProjectExplorerBar*>(AppGetProjectTree());
-    CBaseTreeCtrl* tree = bar != nullptr ? bar->GetProjectTree() : nullptr;
+    CBaseTreeCtrl* tree = ProjectTreeControlOf(AppGetProjectTree());
     if (tree != nullptr && page != nullptr) {
       chooseLink = MakeSelectLinkChooser(design_, tree->Tree(), tree->GetImageList(), page);
     }
