@@ -916,6 +916,36 @@ TEST_F(PageWindowsTest, TheActivePageShowsInASimulatorAndItsEditsReachThePhone) 
   EXPECT_FALSE(picture().empty());
 }
 
+// New code colours reach the source rows of the pages already open.
+TEST_F(PageWindowsTest, AcceptedCodeColoursRepaintTheOpenPagesSource) {
+  ASSERT_NE(OpenPage("index.all"), nullptr);
+  CChildFrame* page = frame_->GetActivePageWindow();
+  page->ShowSource(true);
+  Pump();
+  auto* source = static_cast<wxStyledTextCtrl*>(page->GetSourceCtrl());
+  const wxColour wanted(0xab, 0xcd, 0xef);
+  const auto shown = [&] {
+    for (int style = 0; style < wxSTC_STYLE_DEFAULT; ++style) {
+      if (source->StyleGetForeground(style) == wanted) return true;
+    }
+    return false;
+  };
+  ASSERT_FALSE(shown());
+  frame_->Dialogs().options = [](COptionsSheet& sheet) {
+    CCodeOptionsPage code;
+    code.OnInit(sheet);
+    for (int item = 0; item < static_cast<int>(code.Items().size()); ++item) {
+      code.SelectItem(item);
+      code.SetForegroundText("#abcdef");
+    }
+    code.OnOK(sheet);
+    return true;
+  };
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_OPTIONS));
+  Pump();
+  EXPECT_TRUE(shown()) << "the open page kept its old colours";
+}
+
 // A click in the Tools Explorer inserts the tool into the active page's design view,
 // and the system clipboard is left as it was.
 TEST_F(PageWindowsTest, AClickOnAToolInsertsItIntoTheActivePage) {

@@ -419,8 +419,11 @@ void CMainFrame::OnOptions() {
   app_.LoadSettings();
   sheet.GetOptions(app_.GetOptions());
   app_.SaveSettings();
-  // Friendly names change what the Properties Explorer shows. The page
-  // windows, not part of this frame yet, will follow changed code colours.
+  // Code colours and fonts: every open page shows itself again.
+  if (sheet.codeDisplayChanged) {
+    for (CChildFrame* page : GetPageWindows()) page->UpdateAllViews(nullptr, 0, nullptr);
+  }
+  // Friendly names change what the Properties Explorer shows.
   if (sheet.friendlyNamesChanged) {
     if (auto* bar = dynamic_cast<CPropertiesExplorerBar*>(GetBar(ID_VIEW_PROPERTIES_EXPLORER))) bar->Redraw();
   }
