@@ -739,6 +739,9 @@ TEST_F(PageWindowsTest, TwoPagesOpenInTabsAndTheTabsSwitchThem) {
   EXPECT_EQ(Tabs().GetState().GetTitle(0), "All Devices/index.all");
   EXPECT_EQ(Tabs().GetState().GetSelected(), 1);
   EXPECT_TRUE(MenuItemEnabled(ID_WINDOW_CASCADE));
+  // The main window names the active page after the project.
+  const auto titleIs = [&](const char* title) { return PumpUntil([&] { return frame_->GetTitle() == title; }); };
+  EXPECT_TRUE(titleIs("Sample - Zorvek Tellmar - All Devices/news.all")) << frame_->GetTitle();
   // Once the page settles, the Properties Explorer shows where its caret is.
   auto* properties = dynamic_cast<CPropertiesExplorerBar*>(frame_->GetPropertiesExplorer());
   ASSERT_NE(properties, nullptr);
@@ -760,6 +763,7 @@ TEST_F(PageWindowsTest, TwoPagesOpenInTabsAndTheTabsSwitchThem) {
   EXPECT_EQ(Tabs().GetState().GetSelected(), 1);
   EXPECT_TRUE(frame_->ExecuteCommand(ID_WINDOW_FIRST + 1));
   EXPECT_EQ(frame_->GetActiveDocument(), index);
+  EXPECT_TRUE(titleIs("Sample - Zorvek Tellmar - All Devices/index.all")) << frame_->GetTitle();
   tellmar::test::SaveScreenshot("page-windows-two-pages");
 
   // A page dropped on the page area opens; a file that is no page is refused with a beep.
@@ -802,6 +806,7 @@ TEST_F(PageWindowsTest, TwoPagesOpenInTabsAndTheTabsSwitchThem) {
   EXPECT_TRUE(frame_->GetPageWindows().empty());
   EXPECT_EQ(Tabs().GetState().GetCount(), 0);
   EXPECT_EQ(frame_->GetActiveDocument(), nullptr);
+  EXPECT_TRUE(titleIs("Zorvek Tellmar")) << frame_->GetTitle();
 }
 
 TEST_F(PageWindowsTest, TheSourceCommandTogglesTheRowAndIsRememberedForNewWindows) {

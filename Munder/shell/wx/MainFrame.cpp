@@ -13,6 +13,7 @@
 
 #include "explorers/wx/PropertiesExplorerBar.h"
 #include "explorers/wx/ToolsExplorerBar.h"
+#include "model/page/MunderDoc.h"
 #include "model/project/ProjectExplorer.h"
 #include "model/services/ShellServices.h"
 #include "shell/FrameCommands.h"
@@ -618,7 +619,16 @@ BOOL CMainFrame::OnOpenSampleProject() {
 
 void CMainFrame::ShowMenu(bool projectMenu) { SetMenuBar(projectMenu ? projectMenu_ : startMenu_); }
 
-void CMainFrame::SetWindowText(const std::string& text) { SetTitle(wxString::FromUTF8(text)); }
+void CMainFrame::SetWindowText(const std::string& text) {
+  frameTitle_ = text;
+  UpdateFrameTitle();
+}
+
+void CMainFrame::UpdateFrameTitle() {
+  const CMunderDoc* page = GetActiveDocument();
+  const wxString text = wxString::FromUTF8(FrameTitleWithPage(frameTitle_, page ? page->GetTitle() : std::string()));
+  if (GetTitle() != text) SetTitle(text);
+}
 
 void CMainFrame::ShowProject() {
   if (hooks_.showProject) hooks_.showProject();
@@ -654,6 +664,7 @@ void CMainFrame::ShowStatusMessage(const std::string& text) {
 void CMainFrame::OnIdle(wxIdleEvent& event) {
   // Without an active page the good icon shows.
   UpdateParseStatus();
+  UpdateFrameTitle();
   event.Skip();
 }
 
