@@ -29,6 +29,7 @@
 #include "explorers/ToolObjectFactory.h"
 #include "explorers/wx/ToolsExplorerBar.h"
 #include "htmledit/wx/HtmlEditCtrl.h"
+#include "model/catalogue/SimulatorMap.h"
 #include "model/project/ProjectEntryTypes.h"
 #include "model/project/ProjectFolderItem.h"
 #include "model/project/ProjectItem.h"
@@ -634,6 +635,35 @@ TEST_F(MainFrameTest, NewProjectRunsItsDialogAndMakesTheChosenDeviceNodes) {
   EXPECT_TRUE(frame_->ExecuteCommand(ID_PROJECT_WIZARD));
   Pump();
   EXPECT_EQ(frame_->GetTitle(), "Shop - Zorvek Tellmar");
+}
+
+// The wizard's project comes with the simulator the user picked in it.
+TEST_F(MainFrameTest, TheWizardShowsTheChosenSimulatorsBar) {
+  struct Wizard : shell::IProjectDialogs {
+    std::optional<shell::NewProjectChoice> RunNewProject() override { return std::nullopt; }
+    std::optional<shell::NewProjectChoice> RunProjectWizard() override { return choice; }
+    std::optional<shell::NewProjectChoice> choice;
+  } wizard;
+  CNewProjectSettings settings;
+  settings.deviceFamily = 1;
+  settings.simulatorChoice = 0;
+  settings.simulatorName = "Nokia Simulator";
+  wizard.choice = shell::NewProjectChoice{"Phones", (home_.path() / "made").string(), {}, settings};
+  frame_->SetProjectDialogs(&wizard);
+  CSimulatorDock& simulators = frame_->GetSimulatorDock();
+  int nokia = 0;
+  for (const auto& group : simulators.Bars().Menu()) {
+    for (const auto& item : group.items) {
+      if (item.simulator->GetDisplayName() == "Nokia Simulator") nokia = item.commandId;
+    }
+  }
+  ASSERT_NE(nokia, 0) << "the install folder lists no Nokia simulator";
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_PROJECT_WIZARD));
+  Pump();
+  EXPECT_EQ(frame_->GetTitle(), "Phones - Zorvek Tellmar");
+  EXPECT_TRUE(simulators.IsChecked(nokia));
+  tellmar::test::SaveScreenshot("main-frame-wizard-simulator");
+  frame_->SetProjectDialogs(nullptr);
 }
 
 TEST_F(MainFrameTest, GettingStartedActsOnTheChoiceAndRemembersTheBox) {

@@ -653,6 +653,10 @@ bool CMainFrame::CreateDeviceNode(const std::string& templateName) {
   return hooks_.createDeviceNode && hooks_.createDeviceNode(templateName);
 }
 
+void CMainFrame::ShowSimulator(const CSimulatorInfo& simulator) {
+  (void)simulators_->Bars().ShowSimulator(&simulator, true);
+}
+
 void CMainFrame::SetStatusIcon(BOOL bad) {
   if (statusBar_) statusBar_->SetStatusIcon(bad);
 }

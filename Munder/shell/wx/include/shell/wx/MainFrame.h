@@ -200,6 +200,7 @@ class CMainFrame : public wxFrame,
   void ReleaseProject() override;
   void RestoreSimulatorLayout() override;
   bool CreateDeviceNode(const std::string& templateName) override;
+  void ShowSimulator(const CSimulatorInfo& simulator) override;
 
   BOOL CreateBars();
   // What the Tools Explorer asks of the open pages, through the frame's hooks.
