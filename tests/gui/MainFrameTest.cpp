@@ -29,6 +29,7 @@
 #include "explorers/ToolObjectFactory.h"
 #include "explorers/wx/ToolsExplorerBar.h"
 #include "htmledit/wx/HtmlEditCtrl.h"
+#include "model/catalogue/SimulatorMap.h"
 #include "model/project/ProjectEntryTypes.h"
 #include "model/project/ProjectFolderItem.h"
 #include "model/project/ProjectItem.h"
@@ -640,6 +641,35 @@ TEST_F(MainFrameTest, NewProjectRunsItsDialogAndMakesTheChosenDeviceNodes) {
   EXPECT_EQ(frame_->GetTitle(), "Shop - Zorvek Tellmar");
 }
 
+// The wizard's project comes with the simulator the user picked in it.
+TEST_F(MainFrameTest, TheWizardShowsTheChosenSimulatorsBar) {
+  struct Wizard : shell::IProjectDialogs {
+    std::optional<shell::NewProjectChoice> RunNewProject() override { return std::nullopt; }
+    std::optional<shell::NewProjectChoice> RunProjectWizard() override { return choice; }
+    std::optional<shell::NewProjectChoice> choice;
+  } wizard;
+  CNewProjectSettings settings;
+  settings.deviceFamily = 1;
+  settings.simulatorChoice = 0;
+  settings.simulatorName = "Nokia Simulator";
+  wizard.choice = shell::NewProjectChoice{"Phones", (home_.path() / "made").string(), {}, settings};
+  frame_->SetProjectDialogs(&wizard);
+  CSimulatorDock& simulators = frame_->GetSimulatorDock();
+  int nokia = 0;
+  for (const auto& group : simulators.Bars().Menu()) {
+    for (const auto& item : group.items) {
+      if (item.simulator->GetDisplayName() == "Nokia Simulator") nokia = item.commandId;
+    }
+  }
+  ASSERT_NE(nokia, 0) << "the install folder lists no Nokia simulator";
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_PROJECT_WIZARD));
+  Pump();
+  EXPECT_EQ(frame_->GetTitle(), "Phones - Zorvek Tellmar");
+  EXPECT_TRUE(simulators.IsChecked(nokia));
+  tellmar::test::SaveScreenshot("main-frame-wizard-simulator");
+  frame_->SetProjectDialogs(nullptr);
+}
+
 TEST_F(MainFrameTest, GettingStartedActsOnTheChoiceAndRemembersTheBox) {
   const std::string sample = CopyOfSample();
   ASSERT_TRUE(frame_->OpenProjectFile(sample));
@@ -743,6 +773,9 @@ TEST_F(PageWindowsTest, TwoPagesOpenInTabsAndTheTabsSwitchThem) {
   EXPECT_EQ(Tabs().GetState().GetTitle(0), "All Devices/index.all");
   EXPECT_EQ(Tabs().GetState().GetSelected(), 1);
   EXPECT_TRUE(MenuItemEnabled(ID_WINDOW_CASCADE));
+  // The main window names the active page after the project.
+  const auto titleIs = [&](const char* title) { return PumpUntil([&] { return frame_->GetTitle() == title; }); };
+  EXPECT_TRUE(titleIs("Sample - Zorvek Tellmar - All Devices/news.all")) << frame_->GetTitle();
   // Once the page settles, the Properties Explorer shows where its caret is.
   auto* properties = dynamic_cast<CPropertiesExplorerBar*>(frame_->GetPropertiesExplorer());
   ASSERT_NE(properties, nullptr);
@@ -764,6 +797,7 @@ TEST_F(PageWindowsTest, TwoPagesOpenInTabsAndTheTabsSwitchThem) {
   EXPECT_EQ(Tabs().GetState().GetSelected(), 1);
   EXPECT_TRUE(frame_->ExecuteCommand(ID_WINDOW_FIRST + 1));
   EXPECT_EQ(frame_->GetActiveDocument(), index);
+  EXPECT_TRUE(titleIs("Sample - Zorvek Tellmar - All Devices/index.all")) << frame_->GetTitle();
   tellmar::test::SaveScreenshot("page-windows-two-pages");
 
   // A page dropped on the page area opens; a file that is no page is refused with a beep.
@@ -806,6 +840,7 @@ TEST_F(PageWindowsTest, TwoPagesOpenInTabsAndTheTabsSwitchThem) {
   EXPECT_TRUE(frame_->GetPageWindows().empty());
   EXPECT_EQ(Tabs().GetState().GetCount(), 0);
   EXPECT_EQ(frame_->GetActiveDocument(), nullptr);
+  EXPECT_TRUE(titleIs("Zorvek Tellmar")) << frame_->GetTitle();
 }
 
 // Each page of the sample's all-devices node opens in the design view with its constructs.
@@ -932,6 +967,36 @@ TEST_F(PageWindowsTest, TheActivePageShowsInASimulatorAndItsEditsReachThePhone) 
   Pump();
   EXPECT_EQ(frame_->GetActiveDocument(), nullptr);
   EXPECT_FALSE(picture().empty());
+}
+
+// New code colours reach the source rows of the pages already open.
+TEST_F(PageWindowsTest, AcceptedCodeColoursRepaintTheOpenPagesSource) {
+  ASSERT_NE(OpenPage("index.all"), nullptr);
+  CChildFrame* page = frame_->GetActivePageWindow();
+  page->ShowSource(true);
+  Pump();
+  auto* source = static_cast<wxStyledTextCtrl*>(page->GetSourceCtrl());
+  const wxColour wanted(0xab, 0xcd, 0xef);
+  const auto shown = [&] {
+    for (int style = 0; style < wxSTC_STYLE_DEFAULT; ++style) {
+      if (source->StyleGetForeground(style) == wanted) return true;
+    }
+    return false;
+  };
+  ASSERT_FALSE(shown());
+  frame_->Dialogs().options = [](COptionsSheet& sheet) {
+    CCodeOptionsPage code;
+    code.OnInit(sheet);
+    for (int item = 0; item < static_cast<int>(code.Items().size()); ++item) {
+      code.SelectItem(item);
+      code.SetForegroundText("#abcdef");
+    }
+    code.OnOK(sheet);
+    return true;
+  };
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_OPTIONS));
+  Pump();
+  EXPECT_TRUE(shown()) << "the open page kept its old colours";
 }
 
 // A click in the Tools Explorer inserts the tool into the active page's design view,

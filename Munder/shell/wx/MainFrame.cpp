@@ -13,6 +13,7 @@
 
 #include "explorers/wx/PropertiesExplorerBar.h"
 #include "explorers/wx/ToolsExplorerBar.h"
+#include "model/page/MunderDoc.h"
 #include "model/project/ProjectExplorer.h"
 #include "model/services/ShellServices.h"
 #include "shell/FrameCommands.h"
@@ -419,8 +420,11 @@ void CMainFrame::OnOptions() {
   app_.LoadSettings();
   sheet.GetOptions(app_.GetOptions());
   app_.SaveSettings();
-  // Friendly names change what the Properties Explorer shows. The page
-  // windows, not part of this frame yet, will follow changed code colours.
+  // Code colours and fonts: every open page shows itself again.
+  if (sheet.codeDisplayChanged) {
+    for (CChildFrame* page : GetPageWindows()) page->UpdateAllViews(nullptr, 0, nullptr);
+  }
+  // Friendly names change what the Properties Explorer shows.
   if (sheet.friendlyNamesChanged) {
     if (auto* bar = dynamic_cast<CPropertiesExplorerBar*>(GetBar(ID_VIEW_PROPERTIES_EXPLORER))) bar->Redraw();
   }
@@ -615,7 +619,16 @@ BOOL CMainFrame::OnOpenSampleProject() {
 
 void CMainFrame::ShowMenu(bool projectMenu) { SetMenuBar(projectMenu ? projectMenu_ : startMenu_); }
 
-void CMainFrame::SetWindowText(const std::string& text) { SetTitle(wxString::FromUTF8(text)); }
+void CMainFrame::SetWindowText(const std::string& text) {
+  frameTitle_ = text;
+  UpdateFrameTitle();
+}
+
+void CMainFrame::UpdateFrameTitle() {
+  const CMunderDoc* page = GetActiveDocument();
+  const wxString text = wxString::FromUTF8(FrameTitleWithPage(frameTitle_, page ? page->GetTitle() : std::string()));
+  if (GetTitle() != text) SetTitle(text);
+}
 
 void CMainFrame::ShowProject() {
   if (hooks_.showProject) hooks_.showProject();
@@ -640,6 +653,10 @@ bool CMainFrame::CreateDeviceNode(const std::string& templateName) {
   return hooks_.createDeviceNode && hooks_.createDeviceNode(templateName);
 }
 
+void CMainFrame::ShowSimulator(const CSimulatorInfo& simulator) {
+  (void)simulators_->Bars().ShowSimulator(&simulator, true);
+}
+
 void CMainFrame::SetStatusIcon(BOOL bad) {
   if (statusBar_) statusBar_->SetStatusIcon(bad);
 }
@@ -651,6 +668,7 @@ void CMainFrame::ShowStatusMessage(const std::string& text) {
 void CMainFrame::OnIdle(wxIdleEvent& event) {
   // Without an active page the good icon shows.
   UpdateParseStatus();
+  UpdateFrameTitle();
   event.Skip();
 }
 

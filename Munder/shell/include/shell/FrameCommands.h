@@ -144,5 +144,8 @@ std::string MenuTextWithName(const std::string& firstText, const std::string* na
 
 /// The frame's title: "Zorvek Tellmar", or the project's name before " - Zorvek Tellmar".
 std::string FrameTitle(const std::string* projectName);
+/// The window's text: the frame's title with the active page's title after
+/// " - ", or the title alone without an active page or a page title.
+std::string FrameTitleWithPage(const std::string& frameTitle, const std::string& pageTitle);
 
 }  // namespace shell

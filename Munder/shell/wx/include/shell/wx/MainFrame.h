@@ -200,6 +200,7 @@ class CMainFrame : public wxFrame,
   void ReleaseProject() override;
   void RestoreSimulatorLayout() override;
   bool CreateDeviceNode(const std::string& templateName) override;
+  void ShowSimulator(const CSimulatorInfo& simulator) override;
 
   BOOL CreateBars();
   // What the Tools Explorer asks of the open pages, through the frame's hooks.
@@ -228,6 +229,8 @@ class CMainFrame : public wxFrame,
   void ActivatePage(CChildFrame* page);
   void OnWindows();
   void UpdateParseStatus();
+  /// The window's text follows the active page (at idle time).
+  void UpdateFrameTitle();
   CProjectItem* FindProjectItem(const std::string& path);
   void OnOpenPage();
 
@@ -255,4 +258,6 @@ class CMainFrame : public wxFrame,
   bool commandGuard_ = false;
   CFindReplaceSheet* findSheet_ = nullptr;  ///< owned by its window; clears this when destroyed
   wxRect normalRect_;
+  /// The title the project commands set; the active page's title follows it.
+  std::string frameTitle_ = kTitle;
 };
