@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/dnd.h>
 #include <wx/odcombo.h>
@@ -34,6 +35,7 @@
 #include "model/project/ProjectFolderItem.h"
 #include "model/project/ProjectItem.h"
 #include "model/project/PublishingInfo.h"
+#include "model/services/MainFrame.h"
 #include "model/services/ShellServices.h"
 #include "model/testing/FakePrompter.h"
 #include "registry/RegistryHives.h"
@@ -43,6 +45,7 @@
 #include "shell/TellmarApp.h"
 #include "shell/wx/FrameMenus.h"
 #include "shell/wx/ChildFrame.h"
+#include "shell/wx/FormatBar.h"
 #include "shell/wx/MainFrame.h"
 #include "shell/wx/MainProjectExplorer.h"
 #include "shell/wx/TabViewManager.h"
@@ -234,6 +237,41 @@ TEST_F(MainFrameTest, ClosingKeepsTheBarsLayoutForTheNextFrame) {
   Open();
   EXPECT_FALSE(frame_->GetDockManager().IsBarVisible(ID_VIEW_PROPERTIES_EXPLORER));
   EXPECT_TRUE(frame_->GetDockManager().IsBarVisible(ID_VIEW_PROJECT_EXPLORER));
+}
+
+TEST_F(MainFrameTest, TheFormattingBarIsDisabledWithoutAPageAndItsMenuItemHidesIt) {
+  shell::CFormatBar* bar = frame_->GetFormatBar();
+  ASSERT_NE(bar, nullptr);
+  wxIdleEvent idle;
+  frame_->ProcessWindowEvent(idle);
+  Pump();
+  EXPECT_FALSE(bar->GetFontSizeBox()->IsEnabled());
+  EXPECT_FALSE(bar->GetParagraphStyleBox()->IsEnabled());
+  EXPECT_EQ(bar->GetParagraphStyleBox()->GetCount(), 9u);
+  EXPECT_FALSE(frame_->IsCommandEnabled(ID_FORMAT_BOLD));
+
+  for (UINT id : {ID_VIEW_FORMATBAR, ID_VIEW_TOOLBAR}) {
+    ASSERT_TRUE(bar->IsToolBarVisible(id));
+    EXPECT_TRUE(frame_->ExecuteCommand(id));
+    Pump();
+    EXPECT_FALSE(bar->IsToolBarVisible(id)) << id;
+    (void)MenuItemEnabled(id);
+    EXPECT_FALSE(frame_->GetMenuBar()->IsChecked(WxIdOf(id))) << id;
+    EXPECT_TRUE(frame_->ExecuteCommand(id));
+    (void)MenuItemEnabled(id);
+    EXPECT_TRUE(frame_->GetMenuBar()->IsChecked(WxIdOf(id))) << id;
+  }
+
+  // A layout saved by a frame loads in the next one, which docks the
+  // formatting bar beside it: the saved layout never names it.
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_VIEW_PROPERTIES_EXPLORER));
+  ASSERT_TRUE(frame_->Close());
+  Pump();
+  frame_ = nullptr;
+  Open();
+  EXPECT_FALSE(frame_->GetDockManager().IsBarVisible(ID_VIEW_PROPERTIES_EXPLORER));
+  EXPECT_TRUE(frame_->GetFormatBar()->IsToolBarVisible(ID_VIEW_FORMATBAR));
+  EXPECT_TRUE(frame_->GetFormatBar()->GetFormattingToolbar()->IsShownOnScreen());
 }
 
 TEST_F(MainFrameTest, TheFramesKeysWinOverAFocusedEditorWhereTheRouteTakesThem) {
@@ -1055,6 +1093,43 @@ TEST_F(PageWindowsTest, ThePageWindowsSheetRunnerChoosesProjectLinksAndShowsTheS
   Pump();
   EXPECT_TRUE(window->IsSourceShown());
   tellmar::test::SaveScreenshot("page-window-sheet-shows-source");
+}
+
+TEST_F(PageWindowsTest, TheFormattingBarFollowsThePagesPlatformAndSetsTheFontSize) {
+  CMunderDoc* document = OpenPage("index.all");
+  ASSERT_NE(document, nullptr);
+  ASSERT_TRUE(IdleUntil([&] { return !document->IsModified(); }));
+  shell::CFormatBar* bar = frame_->GetFormatBar();
+  wxComboBox* sizes = bar->GetFontSizeBox();
+  const std::vector<std::string> entries = FontSizeEntries(document->GetPlatformUI());
+  ASSERT_TRUE(PumpUntil([&] {
+    wxIdleEvent idle;
+    frame_->ProcessWindowEvent(idle);
+    return bar->GetParagraphStyleBox()->IsEnabled();
+  }));
+  std::vector<std::string> shown;
+  for (unsigned i = 0; i < sizes->GetCount(); ++i) shown.push_back(std::string(sizes->GetString(i).utf8_str()));
+  EXPECT_EQ(shown, entries);
+  const bool fontSizes = (document->GetPlatformUI() & shell::format_ui::kFontSizes) != 0;
+  EXPECT_EQ(sizes->IsEnabled(), fontSizes);
+  EXPECT_TRUE(frame_->IsCommandEnabled(ID_FORMAT_BOLD));
+  tellmar::test::SaveScreenshot("format-bar-page");
+
+  // Choosing "3" reaches the design view only on a platform with font sizes.
+  std::string before;
+  ASSERT_TRUE(document->GetMarkup(before));
+  if (fontSizes) {
+    sizes->SetSelection(3);
+    wxCommandEvent chosen(wxEVT_COMBOBOX, sizes->GetId());
+    chosen.SetEventObject(sizes);
+    chosen.SetInt(3);
+    chosen.SetString(sizes->GetString(3));
+    sizes->ProcessWindowEvent(chosen);
+    ASSERT_TRUE(IdleUntil([&] { return document->IsModified(); }));
+    std::string after;
+    ASSERT_TRUE(document->GetMarkup(after));
+    EXPECT_NE(after, before);
+  }
 }
 
 TEST_F(PageWindowsTest, TheWindowsListActivatesTheChosenTitle) {

@@ -35,6 +35,8 @@ class wxMenuBar;
 class wxToolBar;
 
 namespace shell {
+class CFormatBar;
+struct FormatBarTarget;
 class CMainProjectExplorer;
 class CMainStatusBar;
 class CWxProjectDialogs;
@@ -134,8 +136,8 @@ class CMainFrame : public wxFrame,
   CZorvekEditView* GetActiveView() override;
   CMunderDoc* GetActiveDocument() override;
   void UpdateSimulators(CMunderDoc* document) override;
-  /// Nothing until the formatting bar exists (its list is filled from FontSizeEntries).
-  void UpdateFontSizeCombo(CMunderDoc*) override {}
+  /// The formatting bar's font-size list follows the document's platform (FontSizeEntries).
+  void UpdateFontSizeCombo(CMunderDoc* document) override;
   /// Brings the one find sheet forward, or opens it on `startPage`.
   void ShowFindReplace(CZorvekEditView* view, int startPage) override;
   /// The open find sheet, or nullptr.
@@ -186,6 +188,8 @@ class CMainFrame : public wxFrame,
   /// false when the user kept one open.
   bool ClosePageWindows(bool ask);
   wxToolBar* GetStandardToolbar() { return toolbar_; }
+  /// The formatting toolbar and its lists.
+  shell::CFormatBar* GetFormatBar() { return formatBar_.get(); }
   shell::CMainStatusBar* GetMainStatusBar() { return statusBar_; }
 
  protected:
@@ -207,6 +211,8 @@ class CMainFrame : public wxFrame,
   ToolInsertionHooks ToolHooks();
   // The page windows' side of those hooks: the active page's design view.
   void ConnectToolHooks();
+  // The active page's design view as the formatting bar acts on it.
+  shell::FormatBarTarget FormatTarget();
   void CreateSimulators();
   void RegisterCommands();
   void RegisterSimulatorCommands();
@@ -241,6 +247,7 @@ class CMainFrame : public wxFrame,
   std::unique_ptr<CDockManager> dock_;
   shell::CMainStatusBar* statusBar_ = nullptr;
   wxToolBar* toolbar_ = nullptr;
+  std::unique_ptr<shell::CFormatBar> formatBar_;
   tellmar::ui::CPageArea* pageArea_ = nullptr;
   CTabViewManager* tabBar_ = nullptr;
   /// The open project's entries for pages opened without the project tree.
