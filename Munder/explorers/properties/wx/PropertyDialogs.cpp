@@ -5,6 +5,7 @@
 #include "explorers/wx/BaseTreeCtrl.h"
 #include "explorers/wx/EditContentsDlg.h"
 #include "explorers/wx/ProjectExplorerBar.h"
+#include "explorers/wx/ProjectTreeCtrl.h"
 #include "explorers/wx/SelectLinkDlg.h"
 #include "model/project/ProjectTree.h"
 #include "model/services/ShellServices.h"
