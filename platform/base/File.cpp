@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -164,7 +165,8 @@ HRESULT HResultFromStatus(const Status& status) {
   }
 }
 
-Result<std::string> ReadWholeFile(const std::string& path, const ReadLimits& limits) {
+Status ReadWholeFileInto(const std::string& path, std::string& bytes, const ReadLimits& limits) {
+  bytes.clear();
   // Non-blocking only so that opening a pipe cannot wait for a writer; it is refused below.
   UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (!fd.valid()) return IoError("Cannot open", path, errno);
@@ -174,20 +176,33 @@ Result<std::string> ReadWholeFile(const std::string& path, const ReadLimits& lim
   if (!S_ISREG(st.st_mode)) return Refused(path, "is not a file", EACCES);
   const auto size = static_cast<std::size_t>(st.st_size < 0 ? 0 : st.st_size);
   if (size > limits.maxBytes) return IoError("Cannot read", path, EFBIG);
-  std::string bytes;
-  bytes.reserve(size);
-  char block[65536];
+  // Straight into the buffer, one byte more than measured so that the end
+  // shows in the same call; the buffer's own room is reused.
+  std::size_t filled = 0;
+  bytes.resize(size + 1);
   for (;;) {
-    const ssize_t n = ::read(fd.get(), block, sizeof block);
+    if (filled == bytes.size()) bytes.resize(bytes.size() + std::max<std::size_t>(bytes.size() / 2, 4096));
+    const ssize_t n = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
     if (n < 0) {
       if (errno == EINTR) continue;
+      bytes.clear();
       return IoError("Cannot read", path, errno);
     }
     if (n == 0) break;
+    filled += static_cast<std::size_t>(n);
     // The file may have grown since it was measured.
-    if (static_cast<std::size_t>(n) > limits.maxBytes - bytes.size()) return IoError("Cannot read", path, EFBIG);
-    bytes.append(block, static_cast<std::size_t>(n));
+    if (filled > limits.maxBytes) {
+      bytes.clear();
+      return IoError("Cannot read", path, EFBIG);
+    }
   }
+  bytes.resize(filled);
+  return Status::Ok();
+}
+
+Result<std::string> ReadWholeFile(const std::string& path, const ReadLimits& limits) {
+  std::string bytes;
+  if (Status read = ReadWholeFileInto(path, bytes, limits); !read.ok()) return read;
   return bytes;
 }
 

@@ -198,6 +198,21 @@ TEST(ReadWholeFile, ReadsEveryByteAndRefusesWhatIsNoFile) {
   EXPECT_TRUE(tellmar::ReadWholeFile(dir / "bin", {.maxBytes = 5}).ok());
 }
 
+TEST(ReadWholeFile, IntoAReusedBufferHoldsOnlyTheLastFile) {
+  TempDir dir("reuse");
+  const std::string big(100000, 'x');
+  std::string buffer;
+  ASSERT_TRUE(tellmar::ReadWholeFileInto(dir.Write("big", big), buffer).ok());
+  EXPECT_EQ(buffer, big);
+  ASSERT_TRUE(tellmar::ReadWholeFileInto(dir.Write("small", std::string("a\0b", 3)), buffer).ok());
+  EXPECT_EQ(buffer, std::string("a\0b", 3));
+  ASSERT_TRUE(tellmar::ReadWholeFileInto(dir.Write("empty", ""), buffer).ok());
+  EXPECT_EQ(buffer, "");
+  buffer = "stale";
+  EXPECT_FALSE(tellmar::ReadWholeFileInto(dir / "missing", buffer).ok());
+  EXPECT_EQ(buffer, "");
+}
+
 TEST(MakeFolders, CreatesWhatIsMissingAndStopsAtAFile) {
   TempDir dir("folders");
   ASSERT_TRUE(tellmar::MakeFolders(dir / "a/b/c", 0700).ok());

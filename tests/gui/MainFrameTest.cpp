@@ -530,6 +530,50 @@ TEST_F(MainFrameTest, TheProjectExplorerShowsTheProjectAndOpensItsPages) {
   EXPECT_STREQ(lines.front().text, "New Device Node...");
   EXPECT_EQ(tree->GetSelection(), root);
 
+  // A right click as the tree receives it: on empty space the selection
+  // stays and its menu shows; on an item, that item's menu, shown once.
+  std::vector<std::vector<wxString>> shown;
+  explorer->GetHooks().popupMenu = [&](wxMenu& menu, const wxPoint&) {
+    std::vector<wxString> labels;
+    for (const wxMenuItem* line : menu.GetMenuItems()) {
+      if (!line->IsSeparator()) labels.push_back(line->GetItemLabelText());
+    }
+    shown.push_back(labels);
+    return static_cast<int>(wxID_NONE);
+  };
+  const auto rightClick = [&](const wxPoint& at) {
+    wxMouseEvent click(wxEVT_RIGHT_DOWN);
+    click.SetPosition(at);
+    click.SetEventObject(tree);
+    tree->GetEventHandler()->ProcessEvent(click);
+    Pump();
+  };
+  wxTreeItemIdValue cookie;
+  wxTreeItemId node = tree->GetFirstChild(root, cookie);
+  for (; node.IsOk(); node = tree->GetNextChild(root, cookie)) {
+    const DWORD type = tree->Tree().GetItemData(CBaseTreeCtrl::Handle(node))->GetType();
+    if ((type & kTypeDeviceNode) != 0 && (type & kTypeAllDevices) == 0) break;
+  }
+  ASSERT_TRUE(node.IsOk());
+  tree->CollapseAllChildren(root);
+  tree->Expand(root);
+  tree->SelectItem(node);
+  Pump();
+  const wxPoint empty(tree->GetClientSize().x / 2, tree->GetClientSize().y - 4);
+  int hitFlags = 0;
+  ASSERT_FALSE(tree->HitTest(empty, hitFlags).IsOk()) << "no empty space below the items";
+  rightClick(empty);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(tree->GetSelection(), node);
+  const std::vector<wxString> nodeMenu{"New Page", "New Folder", "Add Files...", "Publish...", "Rename", "Delete",
+                                       "Properties..."};
+  EXPECT_EQ(shown[0], nodeMenu);
+  rightClick(rootRect.GetPosition() + wxPoint(2, 2));
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(tree->GetSelection(), root);
+  EXPECT_EQ(shown[1].front(), "New Device Node...");
+  explorer->GetHooks().popupMenu = nullptr;
+
   EXPECT_TRUE(frame_->ExecuteCommand(ID_CLOSE_PROJECT));
   EXPECT_EQ(explorer->GetProjectTree(), nullptr);
   EXPECT_TRUE(explorer->ContextMenu(wxPoint(5, 5), false).empty());

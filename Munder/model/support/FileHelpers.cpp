@@ -69,9 +69,8 @@ BOOL CreateDirectoryPath(const std::string& path) {
 }
 
 DWORD ReadFileBytes(const std::string& path, std::string& bytes) {
-  auto read = tellmar::ReadWholeFile(path);
-  if (!read.ok()) return static_cast<DWORD>(read.status().sysError() != 0 ? read.status().sysError() : EIO);
-  bytes = std::move(*read);
+  const tellmar::Status read = tellmar::ReadWholeFileInto(path, bytes);
+  if (!read.ok()) return static_cast<DWORD>(read.sysError() != 0 ? read.sysError() : EIO);
   return 0;
 }
 

@@ -47,7 +47,11 @@ void CProjectExplorerBar::ShowProject(CProjectDocument& project, IProjectSetting
   project.SetItemFactory(&factory_);
   tree_ = new CProjectTreeCtrl(this, kProjectTreeId, project, CatalogueRenameHooks(&settings));
   tree_->onOpen = [this](TreeItem) { OpenSelected(); };
+  // The menu key still comes as an item menu; a right click is taken here
+  // because the tree reports none on empty space, where the menu is the
+  // selection's.
   tree_->Bind(wxEVT_TREE_ITEM_MENU, &CProjectExplorerBar::OnTreeMenu, this);
+  tree_->Bind(wxEVT_RIGHT_DOWN, &CProjectExplorerBar::OnTreeRightDown, this);
   GetSizer()->Add(tree_, 1, wxEXPAND | wxALL, 5);
   Layout();
 
@@ -184,7 +188,8 @@ std::vector<MenuLine> CProjectExplorerBar::ContextMenu(const wxPoint& point, boo
       item->Enable(IsCommandEnabled(lines[i].id));
     }
   }
-  const int chosen = tree_->GetPopupMenuSelectionFromUser(menu, point);
+  const int chosen =
+      hooks_.popupMenu ? hooks_.popupMenu(menu, point) : tree_->GetPopupMenuSelectionFromUser(menu, point);
   if (chosen >= kFirstMenuId && chosen < kFirstMenuId + static_cast<int>(lines.size())) {
     const UINT command = lines[static_cast<size_t>(chosen - kFirstMenuId)].id;
     // After the menu loop has ended: a command may run a dialog of its own.
@@ -197,6 +202,11 @@ void CProjectExplorerBar::OnTreeMenu(wxTreeEvent& event) {
   wxPoint point = event.GetPoint();
   if (point == wxDefaultPosition) point = wxPoint(0, 0);
   (void)ContextMenu(point, true);
+}
+
+void CProjectExplorerBar::OnTreeRightDown(wxMouseEvent& event) {
+  // Not skipped: the tree would otherwise raise a second menu for an item.
+  (void)ContextMenu(event.GetPosition(), true);
 }
 
 void CProjectExplorerBar::OpenSelected() {

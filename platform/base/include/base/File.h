@@ -68,6 +68,10 @@ struct ReadLimits {
 /// value (ErrorKind::NotFound for a missing file, ErrorKind::Io otherwise).
 Result<std::string> ReadWholeFile(const std::string& path, const ReadLimits& limits = {});
 
+/// ReadWholeFile into `bytes`, reusing its room: for reading many files one
+/// after another. `bytes` is empty after a failure.
+[[nodiscard]] Status ReadWholeFileInto(const std::string& path, std::string& bytes, const ReadLimits& limits = {});
+
 /// Writes all of `bytes` to `fd`, going on after interruptions and short writes.
 Status WriteAll(int fd, std::string_view bytes);
 

@@ -18,6 +18,8 @@ class CPublishingInfo;
 class CProjectTreeCtrl;
 class IProjectSettings;
 class wxTreeEvent;
+class wxMenu;
+class wxMouseEvent;
 
 /// What the program around the bar does for it. Each may stay empty: the
 /// bar then leaves that step out.
@@ -37,6 +39,10 @@ struct ProjectExplorerHooks {
   /// `node` is given (that record is edited). True on OK, with the
   /// project's settings (or `node`) holding the results.
   std::function<bool(IProjectSettings& settings, int startPage, CPublishingInfo* node)> properties;
+  /// Shows the context menu at the point (the tree's client coordinates)
+  /// and returns the chosen menu id, or wxID_NONE. Empty: the tree's own
+  /// popup menu.
+  std::function<int(wxMenu& menu, const wxPoint& point)> popupMenu;
 };
 
 /// The main frame's docking bar "Project Explorer" (control id 32786). It
@@ -104,6 +110,7 @@ class CProjectExplorerBar : public CBaseControlBar, public IProjectExplorer, pub
  private:
   tellmar::CommandContext Context();
   void OnTreeMenu(wxTreeEvent& event);
+  void OnTreeRightDown(wxMouseEvent& event);
   void OnProperties();
   void OpenSelected();
 
