@@ -138,7 +138,7 @@ void CMunderView::OnUpdate() {
   if (PageParses()) {
     SetReadOnlyFlag(doc->IsReadOnly());
     if (LoadFromXmlDocument(&doc->GetXmlDocument())) return;
-    reason = "its mark-up could not be turned into the design view's HTML.";
+    reason = "Its mark-up could not be turned into the design view's HTML.";
   } else {
     int line = 0, column = 0;
     std::string text;
@@ -153,8 +153,10 @@ void CMunderView::OnUpdate() {
       }
     }
     while (!reason.empty() && reason.back() == ' ') reason.pop_back();
-    if (reason.empty()) reason = "it is not well-formed.";
+    if (reason.empty()) reason = "It is not well-formed.";
     if (line > 0) reason += " (line " + std::to_string(line) + ", column " + std::to_string(column) + ")";
+    // Shown as a sentence of its own, whatever case the parser's message starts in.
+    if (reason[0] >= 'a' && reason[0] <= 'z') reason[0] = static_cast<char>(reason[0] - 'a' + 'A');
   }
   ShowUnshownPage(reason);
   SetReadOnly(TRUE);

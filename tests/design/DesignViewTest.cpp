@@ -1,6 +1,8 @@
 // The design view over the real style sheets and HTML Tidy: loads, read-backs and commits, failures, the editing rules and the commands.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -164,11 +166,31 @@ TEST(DesignViewFailure, ACleaningFailureKeepsTheEditPendingTellsOnceAndLosesNoth
   EXPECT_NE(page.Deck().find("<p>Two" + C + "wo</p>"), std::string::npos) << page.Deck();
 }
 
+// Every page of the bundled sample project shows in the design view: the
+// all-devices decks in their common form, the device nodes' decks validated
+// as WAP 1.1.
+TEST(DesignViewLoad, EveryPageOfTheSampleProjectIsShown) {
+  namespace fs = std::filesystem;
+  int pages = 0;
+  for (const auto& file : fs::recursive_directory_iterator(fs::path(TELLMAR_SOURCE_DIR) / "data" / "Sample")) {
+    const std::string extension = file.path().extension().string();
+    if (extension != ".all" && extension != ".wml") continue;
+    SCOPED_TRACE(file.path().string());
+    ViewedPage page(testing::ReadAll(file.path().string()), extension == ".all" ? Node::AllDevices : Node::Wap);
+    ASSERT_TRUE(page.page);
+    EXPECT_TRUE(page.view.IsShowingDesign()) << page.view.GetUnshownReason();
+    EXPECT_FALSE(page.doc().ElementsByTagName("div").empty());
+    ++pages;
+  }
+  EXPECT_EQ(pages, 12);
+}
+
 TEST(DesignViewFailure, APageThatIsNotWellFormedIsShownReadOnlyWithTheReason) {
   ViewedPage page(Page("<wml><card id=\"a\"><p>x</card></wml>"));
   EXPECT_FALSE(page.view.IsShowingDesign());
   EXPECT_TRUE(page.view.IsReadOnly());
   EXPECT_NE(page.view.GetUnshownReason().find("line 2"), std::string::npos) << page.view.GetUnshownReason();
+  EXPECT_TRUE(std::isupper(static_cast<unsigned char>(page.view.GetUnshownReason()[0]))) << page.view.GetUnshownReason();
   EXPECT_NE(page.doc().Body()->InnerText().find(page.view.GetUnshownReason()), std::string::npos)
       << page.doc().Body()->InnerText();
   EXPECT_FALSE(page.page->doc->IsReadOnly());  // the source view still edits it
@@ -184,6 +206,10 @@ TEST(DesignViewFailure, APageTheSheetsCannotShowComesBackOnceFixedInTheSource) {
   ViewedPage page(Page("<wml><card id=\"a\" onTimer=\"x\"><p>x</p></card></wml>"));
   EXPECT_FALSE(page.view.IsShowingDesign());
   EXPECT_TRUE(page.view.IsReadOnly());
+  // The reason reads as a sentence of its own between the other two.
+  EXPECT_EQ(page.view.GetUnshownReason(), "Its mark-up could not be turned into the design view's HTML.");
+  EXPECT_NE(page.doc().Body()->InnerText().find("design view.\nIts mark-up"), std::string::npos)
+      << page.doc().Body()->InnerText();
   EXPECT_EQ(page.doc().Body()->GetAttribute("bgcolor").value_or(""), "threedface");
   std::string fixed = Page(kTwoCards);
   ASSERT_TRUE(page.page->doc->SetMarkup(fixed, nullptr, kMarkupEdit, FALSE));

@@ -48,6 +48,8 @@
 #include "shell/wx/NewsDialog.h"
 #include "simhost/wx/SimulatorBarWnd.h"
 #include "simhost/wx/SimulatorDock.h"
+#include "views/MunderView.h"
+#include "views/wx/MunderViewCtrl.h"
 #include "ui/BarLayout.h"
 #include "ui/wx/BaseControlBar.h"
 #include "ui/wx/DockManager.h"
@@ -802,6 +804,20 @@ TEST_F(PageWindowsTest, TwoPagesOpenInTabsAndTheTabsSwitchThem) {
   EXPECT_TRUE(frame_->GetPageWindows().empty());
   EXPECT_EQ(Tabs().GetState().GetCount(), 0);
   EXPECT_EQ(frame_->GetActiveDocument(), nullptr);
+}
+
+// Each page of the sample's all-devices node opens in the design view with its constructs.
+TEST_F(PageWindowsTest, TheSamplePagesShowInTheDesignView) {
+  for (const char* name : {"index.all", "news.all", "contact.all"}) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(OpenPage(name), nullptr);
+    CChildFrame* page = frame_->GetActivePageWindow();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->GetDesignCtrl(), nullptr);
+    const CMunderView& design = page->GetDesignCtrl()->GetDesignView();
+    EXPECT_TRUE(design.IsShowingDesign()) << design.GetUnshownReason();
+  }
+  tellmar::test::SaveScreenshot("page-windows-contact-design");
 }
 
 TEST_F(PageWindowsTest, TheSourceCommandTogglesTheRowAndIsRememberedForNewWindows) {
