@@ -192,4 +192,8 @@ std::string FrameTitle(const std::string* projectName) {
   return projectName ? *projectName + " - " + kTitle : kTitle;
 }
 
+std::string FrameTitleWithPage(const std::string& frameTitle, const std::string& pageTitle) {
+  return pageTitle.empty() ? frameTitle : frameTitle + " - " + pageTitle;
+}
+
 }  // namespace shell

@@ -127,7 +127,14 @@ BOOL CMainFrameProjects::NewProject(IProjectDialogs& dialogs) {
 
 BOOL CMainFrameProjects::NewProjectFromWizard(IProjectDialogs& dialogs) {
   const std::optional<NewProjectChoice> choice = dialogs.RunProjectWizard();
-  return choice && CreateFromChoice(*choice);
+  if (!choice || !CreateFromChoice(*choice)) return FALSE;
+  CCatalogue* catalogue = app_.GetCatalogue();
+  if (choice->wizard && catalogue != nullptr) {
+    const CSimulatorInfo* simulator =
+        WizardSimulator(*choice->wizard, app_.FindPlatformSimulators("wap:1.1"), catalogue->GetPlatforms());
+    if (simulator != nullptr) window_.ShowSimulator(*simulator);
+  }
+  return TRUE;
 }
 
 }  // namespace shell

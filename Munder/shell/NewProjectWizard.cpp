@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "model/catalogue/PlatformMap.h"
 #include "model/catalogue/SimulatorMap.h"
 #include "ui/ProfileStore.h"
 #include "ui/Prompter.h"
@@ -21,6 +22,46 @@ std::string Join(const std::string& folder, const std::string& name) {
 }
 
 }  // namespace
+
+std::string WizardTargetPlatform(int deviceFamily) {
+  switch (deviceFamily) {
+    case 0:
+      return "wap:1.1|openwave:3.1";
+    case 1:
+      return "wap:1.1|nokia:1.0";
+    default:
+      return "wap:1.1|generic:1.0";
+  }
+}
+
+const CSimulatorInfo* WizardSimulator(const CNewProjectSettings& settings, const CSimulatorList* wapSimulators,
+                                      const CPlatformMap& platforms) {
+  if (wapSimulators == nullptr || settings.simulatorChoice == 2) return nullptr;
+  const auto same = [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; };
+  std::string wanted = settings.simulatorName;
+  const std::string target = WizardTargetPlatform(settings.deviceFamily);
+  const bool allPhones = settings.deviceFamily != 0 && settings.deviceFamily != 1;
+  if (settings.simulatorChoice == 1) {
+    // The target's own platform, or the nearest parent the catalogue has.
+    const CPlatformInfo* platform = nullptr;
+    for (std::string id = target; platform == nullptr && !id.empty();) {
+      platform = platforms.Find(id);
+      const std::size_t bar = id.rfind('|');
+      id = bar == std::string::npos ? std::string() : id.substr(0, bar);
+    }
+    if (platform == nullptr) return nullptr;
+    wanted = platform->GetDefaultSimulator();
+  }
+  for (const auto& simulator : wapSimulators->GetSimulators()) {
+    if (settings.simulatorChoice == 1) {
+      const std::string& id = simulator->GetPlatformId();
+      const bool qualifies = allPhones ? strncasecmp(id.c_str(), "wap:1.1", 7) == 0 : same(id, target);
+      if (!qualifies) continue;
+    }
+    if (same(simulator->GetDisplayName(), wanted)) return simulator.get();
+  }
+  return nullptr;
+}
 
 std::string InitialProjectLocation(tellmar::ui::IProfileStore& profile, const std::string& homeFolder,
                                    const std::string& productName) {

@@ -79,7 +79,12 @@ void CMunderView::DropPendingTool(EventObject* event) {
       if (CanEditAt(at, at)) (void)MoveCaretToPointer(at, tellmar::htmledit::CaretDirection::Same);
     }
   }
-  if (!InsertPendingTool()) EnsureCaretInParagraph();
+  SetSelectionChanged();
+  // The dropped content comes back selected once the page reloads.
+  selectInsertion_ = true;
+  const BOOL inserted = InsertPendingTool();
+  selectInsertion_ = false;
+  if (!inserted) EnsureCaretInParagraph();
   CancelEvent();
 }
 

@@ -109,6 +109,10 @@ HRESULT CMunderView::OnHtmlContextMenu(EventObject* event) {
   return S_OK;
 }
 
+std::unique_ptr<ISheetRunner> CMunderView::MakeSheetRunner() const {
+  return sheetRunners_ ? sheetRunners_() : nullptr;
+}
+
 BOOL CMunderView::OnContextCommand(unsigned id) {
   using namespace context_cmd;
   CMunderDoc* doc = GetDocument();
@@ -157,7 +161,7 @@ BOOL CMunderView::OnContextCommand(unsigned id) {
     case kTimerProperties:
     case kAnchorProperties: {
       const Node element = FindEnclosingNode(ContextCommandNodeName(id));
-      const std::unique_ptr<ISheetRunner> runner = element && sheetRunners_ ? sheetRunners_() : nullptr;
+      const std::unique_ptr<ISheetRunner> runner = element ? MakeSheetRunner() : nullptr;
       if (!runner) return TRUE;
       switch (id) {
         case kSelectListProperties: (void)EditSelectList(*doc, element, *runner); break;

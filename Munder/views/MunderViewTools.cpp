@@ -143,7 +143,7 @@ BOOL CMunderView::InsertPendingTool() {
     Beep(MB_ICONASTERISK);
     return FALSE;
   }
-  if (!InsertMarkupAtCaret(text, TRUE)) {
+  if (!InsertMarkupAtCaret(text, TRUE, selectInsertion_ ? TRUE : FALSE)) {
     ShowToolMessage(kToolMakesPageInvalid, MB_OK);
     return FALSE;
   }

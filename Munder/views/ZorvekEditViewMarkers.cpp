@@ -60,12 +60,17 @@ void CZorvekEditView::ClearSelectionMarkers(BOOL collapse) {
   xml.RemoveNode(start);
 }
 
-BOOL CZorvekEditView::InsertMarkupAtCaret(const std::string& markup, BOOL validate) {
+BOOL CZorvekEditView::InsertMarkupAtCaret(const std::string& markup, BOOL validate, BOOL select) {
   if (document_ == nullptr) return FALSE;
   std::string text;
   document_->GetMarkup(text);
   if (const std::size_t caret = text.find(kCaretMarker.instruction); caret != std::string::npos) {
-    text.insert(caret, markup);
+    if (select) {
+      text.replace(caret, kCaretMarker.instruction.size(),
+                   std::string(kStartMarker.instruction) + markup + std::string(kEndMarker.instruction));
+    } else {
+      text.insert(caret, markup);
+    }
   } else {
     const std::size_t start = text.find(kStartMarker.instruction);
     const std::size_t end = text.find(kEndMarker.instruction);

@@ -305,6 +305,11 @@ TEST_F(ToolPage, ADroppedToolGoesWhereItIsDropped) {
   EXPECT_FALSE(page->session->editor().Drop(data, at));  // the view did the drop
   EXPECT_EQ(page->Plain(), "<wml><card id=\"a\"><p>One<i>T</i></p><p>Two</p></card></wml>");
   EXPECT_EQ(page->view.GetPendingTool(), nullptr);
+  // What the tool put in comes back selected.
+  std::optional<htmledit::TextRange> selected;
+  ASSERT_TRUE(page->view.GetSelectionRange(selected));
+  ASSERT_TRUE(selected.has_value());
+  EXPECT_EQ(selected->Text(), "T");
 
   // A drag of tool text that names no tool is refused at once.
   data.SetData("Text", "MUNDERTOOL:nothing");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/dnd.h>
 #include <wx/odcombo.h>
@@ -29,10 +30,12 @@
 #include "explorers/ToolObjectFactory.h"
 #include "explorers/wx/ToolsExplorerBar.h"
 #include "htmledit/wx/HtmlEditCtrl.h"
+#include "model/catalogue/SimulatorMap.h"
 #include "model/project/ProjectEntryTypes.h"
 #include "model/project/ProjectFolderItem.h"
 #include "model/project/ProjectItem.h"
 #include "model/project/PublishingInfo.h"
+#include "model/services/MainFrame.h"
 #include "model/services/ShellServices.h"
 #include "model/testing/FakePrompter.h"
 #include "registry/RegistryHives.h"
@@ -42,10 +45,12 @@
 #include "shell/TellmarApp.h"
 #include "shell/wx/FrameMenus.h"
 #include "shell/wx/ChildFrame.h"
+#include "shell/wx/FormatBar.h"
 #include "shell/wx/MainFrame.h"
 #include "shell/wx/MainProjectExplorer.h"
 #include "shell/wx/TabViewManager.h"
 #include "shell/wx/NewsDialog.h"
+#include "sheets/wx/WxSheetRunner.h"
 #include "simhost/wx/SimulatorBarWnd.h"
 #include "simhost/wx/SimulatorDock.h"
 #include "views/MunderView.h"
@@ -54,6 +59,7 @@
 #include "ui/wx/BaseControlBar.h"
 #include "ui/wx/DockManager.h"
 #include "ui/wx/PageArea.h"
+#include "views/MunderView.h"
 #include "views/wx/MunderViewCtrl.h"
 #include "views/wx/SourceViewCtrl.h"
 
@@ -231,6 +237,41 @@ TEST_F(MainFrameTest, ClosingKeepsTheBarsLayoutForTheNextFrame) {
   Open();
   EXPECT_FALSE(frame_->GetDockManager().IsBarVisible(ID_VIEW_PROPERTIES_EXPLORER));
   EXPECT_TRUE(frame_->GetDockManager().IsBarVisible(ID_VIEW_PROJECT_EXPLORER));
+}
+
+TEST_F(MainFrameTest, TheFormattingBarIsDisabledWithoutAPageAndItsMenuItemHidesIt) {
+  shell::CFormatBar* bar = frame_->GetFormatBar();
+  ASSERT_NE(bar, nullptr);
+  wxIdleEvent idle;
+  frame_->ProcessWindowEvent(idle);
+  Pump();
+  EXPECT_FALSE(bar->GetFontSizeBox()->IsEnabled());
+  EXPECT_FALSE(bar->GetParagraphStyleBox()->IsEnabled());
+  EXPECT_EQ(bar->GetParagraphStyleBox()->GetCount(), 9u);
+  EXPECT_FALSE(frame_->IsCommandEnabled(ID_FORMAT_BOLD));
+
+  for (UINT id : {ID_VIEW_FORMATBAR, ID_VIEW_TOOLBAR}) {
+    ASSERT_TRUE(bar->IsToolBarVisible(id));
+    EXPECT_TRUE(frame_->ExecuteCommand(id));
+    Pump();
+    EXPECT_FALSE(bar->IsToolBarVisible(id)) << id;
+    (void)MenuItemEnabled(id);
+    EXPECT_FALSE(frame_->GetMenuBar()->IsChecked(WxIdOf(id))) << id;
+    EXPECT_TRUE(frame_->ExecuteCommand(id));
+    (void)MenuItemEnabled(id);
+    EXPECT_TRUE(frame_->GetMenuBar()->IsChecked(WxIdOf(id))) << id;
+  }
+
+  // A layout saved by a frame loads in the next one, which docks the
+  // formatting bar beside it: the saved layout never names it.
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_VIEW_PROPERTIES_EXPLORER));
+  ASSERT_TRUE(frame_->Close());
+  Pump();
+  frame_ = nullptr;
+  Open();
+  EXPECT_FALSE(frame_->GetDockManager().IsBarVisible(ID_VIEW_PROPERTIES_EXPLORER));
+  EXPECT_TRUE(frame_->GetFormatBar()->IsToolBarVisible(ID_VIEW_FORMATBAR));
+  EXPECT_TRUE(frame_->GetFormatBar()->GetFormattingToolbar()->IsShownOnScreen());
 }
 
 TEST_F(MainFrameTest, TheFramesKeysWinOverAFocusedEditorWhereTheRouteTakesThem) {
@@ -638,6 +679,35 @@ TEST_F(MainFrameTest, NewProjectRunsItsDialogAndMakesTheChosenDeviceNodes) {
   EXPECT_EQ(frame_->GetTitle(), "Shop - Zorvek Tellmar");
 }
 
+// The wizard's project comes with the simulator the user picked in it.
+TEST_F(MainFrameTest, TheWizardShowsTheChosenSimulatorsBar) {
+  struct Wizard : shell::IProjectDialogs {
+    std::optional<shell::NewProjectChoice> RunNewProject() override { return std::nullopt; }
+    std::optional<shell::NewProjectChoice> RunProjectWizard() override { return choice; }
+    std::optional<shell::NewProjectChoice> choice;
+  } wizard;
+  CNewProjectSettings settings;
+  settings.deviceFamily = 1;
+  settings.simulatorChoice = 0;
+  settings.simulatorName = "Nokia Simulator";
+  wizard.choice = shell::NewProjectChoice{"Phones", (home_.path() / "made").string(), {}, settings};
+  frame_->SetProjectDialogs(&wizard);
+  CSimulatorDock& simulators = frame_->GetSimulatorDock();
+  int nokia = 0;
+  for (const auto& group : simulators.Bars().Menu()) {
+    for (const auto& item : group.items) {
+      if (item.simulator->GetDisplayName() == "Nokia Simulator") nokia = item.commandId;
+    }
+  }
+  ASSERT_NE(nokia, 0) << "the install folder lists no Nokia simulator";
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_PROJECT_WIZARD));
+  Pump();
+  EXPECT_EQ(frame_->GetTitle(), "Phones - Zorvek Tellmar");
+  EXPECT_TRUE(simulators.IsChecked(nokia));
+  tellmar::test::SaveScreenshot("main-frame-wizard-simulator");
+  frame_->SetProjectDialogs(nullptr);
+}
+
 TEST_F(MainFrameTest, GettingStartedActsOnTheChoiceAndRemembersTheBox) {
   const std::string sample = CopyOfSample();
   ASSERT_TRUE(frame_->OpenProjectFile(sample));
@@ -741,6 +811,9 @@ TEST_F(PageWindowsTest, TwoPagesOpenInTabsAndTheTabsSwitchThem) {
   EXPECT_EQ(Tabs().GetState().GetTitle(0), "All Devices/index.all");
   EXPECT_EQ(Tabs().GetState().GetSelected(), 1);
   EXPECT_TRUE(MenuItemEnabled(ID_WINDOW_CASCADE));
+  // The main window names the active page after the project.
+  const auto titleIs = [&](const char* title) { return PumpUntil([&] { return frame_->GetTitle() == title; }); };
+  EXPECT_TRUE(titleIs("Sample - Zorvek Tellmar - All Devices/news.all")) << frame_->GetTitle();
   // Once the page settles, the Properties Explorer shows where its caret is.
   auto* properties = dynamic_cast<CPropertiesExplorerBar*>(frame_->GetPropertiesExplorer());
   ASSERT_NE(properties, nullptr);
@@ -762,6 +835,7 @@ TEST_F(PageWindowsTest, TwoPagesOpenInTabsAndTheTabsSwitchThem) {
   EXPECT_EQ(Tabs().GetState().GetSelected(), 1);
   EXPECT_TRUE(frame_->ExecuteCommand(ID_WINDOW_FIRST + 1));
   EXPECT_EQ(frame_->GetActiveDocument(), index);
+  EXPECT_TRUE(titleIs("Sample - Zorvek Tellmar - All Devices/index.all")) << frame_->GetTitle();
   tellmar::test::SaveScreenshot("page-windows-two-pages");
 
   // A page dropped on the page area opens; a file that is no page is refused with a beep.
@@ -804,6 +878,7 @@ TEST_F(PageWindowsTest, TwoPagesOpenInTabsAndTheTabsSwitchThem) {
   EXPECT_TRUE(frame_->GetPageWindows().empty());
   EXPECT_EQ(Tabs().GetState().GetCount(), 0);
   EXPECT_EQ(frame_->GetActiveDocument(), nullptr);
+  EXPECT_TRUE(titleIs("Zorvek Tellmar")) << frame_->GetTitle();
 }
 
 // Each page of the sample's all-devices node opens in the design view with its constructs.
@@ -982,6 +1057,36 @@ TEST_F(PageWindowsTest, TheActivePageShowsInASimulatorAndItsEditsReachThePhone) 
   EXPECT_FALSE(picture().empty());
 }
 
+// New code colours reach the source rows of the pages already open.
+TEST_F(PageWindowsTest, AcceptedCodeColoursRepaintTheOpenPagesSource) {
+  ASSERT_NE(OpenPage("index.all"), nullptr);
+  CChildFrame* page = frame_->GetActivePageWindow();
+  page->ShowSource(true);
+  Pump();
+  auto* source = static_cast<wxStyledTextCtrl*>(page->GetSourceCtrl());
+  const wxColour wanted(0xab, 0xcd, 0xef);
+  const auto shown = [&] {
+    for (int style = 0; style < wxSTC_STYLE_DEFAULT; ++style) {
+      if (source->StyleGetForeground(style) == wanted) return true;
+    }
+    return false;
+  };
+  ASSERT_FALSE(shown());
+  frame_->Dialogs().options = [](COptionsSheet& sheet) {
+    CCodeOptionsPage code;
+    code.OnInit(sheet);
+    for (int item = 0; item < static_cast<int>(code.Items().size()); ++item) {
+      code.SelectItem(item);
+      code.SetForegroundText("#abcdef");
+    }
+    code.OnOK(sheet);
+    return true;
+  };
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_OPTIONS));
+  Pump();
+  EXPECT_TRUE(shown()) << "the open page kept its old colours";
+}
+
 // A click in the Tools Explorer inserts the tool into the active page's design view,
 // and the system clipboard is left as it was.
 TEST_F(PageWindowsTest, AClickOnAToolInsertsItIntoTheActivePage) {
@@ -1019,6 +1124,62 @@ TEST_F(PageWindowsTest, AClickOnAToolInsertsItIntoTheActivePage) {
     EXPECT_EQ(text.GetText(), "kept");
   }
   InstallShellServices({.application = app_.get(), .prompter = &prompter_});
+}
+
+// The design view's property sheets, as the page window runs them: "..."
+// offers the project's links, and the sheet's way to the source shows its row.
+TEST_F(PageWindowsTest, ThePageWindowsSheetRunnerChoosesProjectLinksAndShowsTheSource) {
+  CMunderDoc* document = OpenPage("index.all");
+  ASSERT_NE(document, nullptr);
+  CChildFrame* window = frame_->GetActivePageWindow();
+  ASSERT_NE(window, nullptr);
+  std::unique_ptr<ISheetRunner> runner = window->GetDesignCtrl()->GetDesignView().MakeSheetRunner();
+  auto* wxRunner = dynamic_cast<CWxSheetRunner*>(runner.get());
+  ASSERT_NE(wxRunner, nullptr);
+  EXPECT_TRUE(wxRunner->HasLinkChooser());
+
+  window->ShowSource(false);
+  wxRunner->ShowSourceView(*document);
+  Pump();
+  EXPECT_TRUE(window->IsSourceShown());
+  tellmar::test::SaveScreenshot("page-window-sheet-shows-source");
+}
+
+TEST_F(PageWindowsTest, TheFormattingBarFollowsThePagesPlatformAndSetsTheFontSize) {
+  CMunderDoc* document = OpenPage("index.all");
+  ASSERT_NE(document, nullptr);
+  ASSERT_TRUE(IdleUntil([&] { return !document->IsModified(); }));
+  shell::CFormatBar* bar = frame_->GetFormatBar();
+  wxComboBox* sizes = bar->GetFontSizeBox();
+  const std::vector<std::string> entries = FontSizeEntries(document->GetPlatformUI());
+  ASSERT_TRUE(PumpUntil([&] {
+    wxIdleEvent idle;
+    frame_->ProcessWindowEvent(idle);
+    return bar->GetParagraphStyleBox()->IsEnabled();
+  }));
+  std::vector<std::string> shown;
+  for (unsigned i = 0; i < sizes->GetCount(); ++i) shown.push_back(std::string(sizes->GetString(i).utf8_str()));
+  EXPECT_EQ(shown, entries);
+  const bool fontSizes = (document->GetPlatformUI() & shell::format_ui::kFontSizes) != 0;
+  EXPECT_EQ(sizes->IsEnabled(), fontSizes);
+  EXPECT_TRUE(frame_->IsCommandEnabled(ID_FORMAT_BOLD));
+  tellmar::test::SaveScreenshot("format-bar-page");
+
+  // Choosing "3" reaches the design view only on a platform with font sizes.
+  std::string before;
+  ASSERT_TRUE(document->GetMarkup(before));
+  if (fontSizes) {
+    sizes->SetSelection(3);
+    wxCommandEvent chosen(wxEVT_COMBOBOX, sizes->GetId());
+    chosen.SetEventObject(sizes);
+    chosen.SetInt(3);
+    chosen.SetString(sizes->GetString(3));
+    sizes->ProcessWindowEvent(chosen);
+    ASSERT_TRUE(IdleUntil([&] { return document->IsModified(); }));
+    std::string after;
+    ASSERT_TRUE(document->GetMarkup(after));
+    EXPECT_NE(after, before);
+  }
 }
 
 TEST_F(PageWindowsTest, TheWindowsListActivatesTheChosenTitle) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ShellFixture.h"
+#include "model/catalogue/SimulatorMap.h"
 #include "model/services/ShellServices.h"
 #include "model/testing/FakePrompter.h"
 #include "shell/FrameCommands.h"
@@ -35,6 +36,7 @@ class FakeWindow : public shell::IMainFrameWindow {
   void ShowProject() override { log.push_back("explorer shows"); }
   void ReleaseProject() override { log.push_back("release"); }
   void RestoreSimulatorLayout() override { log.push_back("simulators"); }
+  void ShowSimulator(const CSimulatorInfo& simulator) override { log.push_back("show " + simulator.GetDisplayName()); }
   bool CreateDeviceNode(const std::string& name) override {
     log.push_back("node " + name);
     return name != "broken";
@@ -77,7 +79,12 @@ class MainFrameProjectsTest : public ShellFixture {
 
   NoHost host_;
   FakePrompter prompter_;
-  CTellmarApp app_{host_};
+  // Start-up steps load the catalogue where a test needs one.
+  struct App : CTellmarApp {
+    using CTellmarApp::CTellmarApp;
+    using CTellmarApp::RunStartupStep;
+  };
+  App app_{host_};
   FakeWindow window_;
   shell::CMainFrameProjects projects_{app_, window_};
 };
@@ -130,7 +137,7 @@ TEST_F(MainFrameProjectsTest, ACancelledSaveQuestionKeepsTheOpenProjectAndStarts
   prompter_.messages.clear();
 
   FakeDialogs dialogs;
-  dialogs.choice = shell::NewProjectChoice{"Fresh", root_.path().string() + "/fresh", {"wap"}};
+  dialogs.choice = shell::NewProjectChoice{"Fresh", root_.path().string() + "/fresh", {"wap"}, std::nullopt};
   prompter_.answers = {IDCANCEL, IDCANCEL, IDCANCEL};
   EXPECT_FALSE(projects_.OpenProject(other, TRUE));
   EXPECT_FALSE(projects_.NewProject(dialogs));
@@ -152,7 +159,7 @@ TEST_F(MainFrameProjectsTest, NewProjectCreatesTheFileOpensItAndAddsEachDeviceNo
   for (const Case& c : {Case{"Shop", "Shop.zpj"}, Case{"Kept.ZPJ", "Kept.ZPJ"}, Case{"a.zpjx", "a.zpjx.zpj"}}) {
     const std::string folder = root_.path().string() + "/made/" + c.name + "/deep";
     FakeDialogs dialogs;
-    dialogs.choice = shell::NewProjectChoice{c.name, folder + "//  ", {"wap", "broken", "nokia"}};
+    dialogs.choice = shell::NewProjectChoice{c.name, folder + "//  ", {"wap", "broken", "nokia"}, std::nullopt};
     prompter_.messages.clear();
     window_.log.clear();
     ASSERT_TRUE(projects_.NewProject(dialogs)) << c.name;
@@ -166,10 +173,55 @@ TEST_F(MainFrameProjectsTest, NewProjectCreatesTheFileOpensItAndAddsEachDeviceNo
   }
 }
 
+// After the wizard's project is made, the simulator it asked for is shown: the
+// named one, the target's default among the target's own, or none.
+TEST_F(MainFrameProjectsTest, TheWizardShowsTheSimulatorItAskedFor) {
+  for (StartupStep step :
+       {StartupStep::VersionInfo, StartupStep::InstallPath, StartupStep::Platforms, StartupStep::Simulators}) {
+    ASSERT_TRUE(app_.RunStartupStep(step)) << static_cast<int>(step);
+  }
+  struct Case {
+    int family;
+    int choice;
+    std::string name;
+    std::string shown;  ///< empty: none
+  };
+  const Case cases[] = {
+      {0, 0, "nokia SIMULATOR", "Nokia Simulator"},  // a named one, whatever the target
+      {0, 0, "Missing", ""},
+      {0, 1, "Nokia Simulator", "Openwave Simulator"},  // the program picks: the name is not asked
+      {1, 1, "", "Nokia Simulator"},
+      {2, 1, "", "Openwave Simulator"},  // all WAP phones: the generic platform's default
+      {1, 2, "Nokia Simulator", ""},
+  };
+  int made = 0;
+  for (const Case& c : cases) {
+    CNewProjectSettings settings;
+    settings.deviceFamily = c.family;
+    settings.simulatorChoice = c.choice;
+    settings.simulatorName = c.name;
+    FakeDialogs dialogs;
+    dialogs.choice =
+        shell::NewProjectChoice{"W" + std::to_string(made++), root_.path().string() + "/wizard", {"wap"}, settings};
+    window_.log.clear();
+    ASSERT_TRUE(projects_.NewProjectFromWizard(dialogs));
+    std::vector<std::string> shown;
+    for (const std::string& entry : window_.log) {
+      if (entry.rfind("show ", 0) == 0) shown.push_back(entry.substr(5));
+    }
+    const std::vector<std::string> expected = c.shown.empty() ? std::vector<std::string>{} : std::vector{c.shown};
+    EXPECT_EQ(shown, expected) << c.family << " " << c.choice << " " << c.name;
+    // It comes after the device node is made.
+    if (!shown.empty()) {
+      EXPECT_EQ(window_.log.back(), "show " + c.shown);
+    }
+  }
+}
+
 TEST_F(MainFrameProjectsTest, AProjectThatCannotBeCreatedIsReportedAndLeavesNoneOpen) {
   root_.Write("file", "a file where the folder should be");
   FakeDialogs dialogs;
-  dialogs.choice = shell::NewProjectChoice{"Shop", root_.path().string() + "/file/shop", {"wap"}};
+  dialogs.choice = shell::NewProjectChoice{"Shop", root_.path().string() + "/file/shop", {"wap"}, std::nullopt};
   EXPECT_FALSE(projects_.NewProject(dialogs));
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Unable to create new project"});
   EXPECT_FALSE(projects_.IsProjectOpen());

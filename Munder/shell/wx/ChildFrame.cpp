@@ -6,11 +6,16 @@
 
 #include <filesystem>
 
+#include "explorers/wx/ProjectExplorerBar.h"
+#include "explorers/wx/ProjectTreeCtrl.h"
 #include "model/project/ProjectItemPageEntry.h"
+#include "model/project/ProjectTree.h"
 #include "model/services/Application.h"
 #include "model/services/ShellServices.h"
 #include "shell/FrameCommands.h"
 #include "shell/PageTemplate.h"
+#include "sheets/wx/LinkChooser.h"
+#include "sheets/wx/WxSheetRunner.h"
 #include "shell/wx/WxCommandUpdate.h"
 #include "views/CmdUI.h"
 #include "views/MunderView.h"
@@ -123,9 +128,26 @@ void CChildFrame::CreateViews() {
   splitter_->Initialize(design_);
   source_->Hide();
   LayoutContent();
+  InstallSheetRunner();
   design_->GetDesignView().OnInitialUpdate(document_.get());
   source->OnInitialUpdate(document_.get());
   Bind(wxEVT_CHILD_FOCUS, &CChildFrame::OnChildFocus, this);
+}
+
+void CChildFrame::InstallSheetRunner() {
+  design_->GetDesignView().SetSheetRunnerFactory([this]() -> std::unique_ptr<ISheetRunner> {
+    // The Project Explorer's tree is looked up per sheet: it comes and goes with the project.
+    CTaskSheetDialog::LinkChooser chooseLink;
+    CProjectItem* page = document_->GetItem();
+    CBaseTreeCtrl* tree = ProjectTreeControlOf(AppGetProjectTree());
+    if (tree != nullptr && page != nullptr) {
+      chooseLink = MakeSelectLinkChooser(design_, tree->Tree(), tree->GetImageList(), page);
+    }
+    return std::make_unique<CWxSheetRunner>(design_, GetPrompter(), std::move(chooseLink), [this](CMunderDoc&) {
+      ShowSource(true);
+      source_->SetFocus();
+    });
+  });
 }
 
 void CChildFrame::RegisterCommands() {

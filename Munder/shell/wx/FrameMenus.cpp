@@ -179,19 +179,88 @@ wxArtID ThemePicture(UINT id) {
 
 }  // namespace
 
-void FillStandardToolbar(wxToolBar& toolbar) {
+namespace {
+
+// The desktop theme's icon names of the formatting commands.
+const char* FormattingIconName(UINT id) {
+  switch (id) {
+    case ID_FORMAT_BOLD: return "format-text-bold";
+    case ID_FORMAT_ITALIC: return "format-text-italic";
+    case ID_FORMAT_UNDERLINE: return "format-text-underline";
+    case ID_ALIGN_LEFT: return "format-justify-left";
+    case ID_ALIGN_CENTER: return "format-justify-center";
+    case ID_ALIGN_RIGHT: return "format-justify-right";
+    case ID_INDENT_LESS: return "format-indent-less";
+    case ID_INDENT_MORE: return "format-indent-more";
+    default: return nullptr;
+  }
+}
+
+// A formatting command the theme has no picture for: its letters, or lines for a list.
+wxBitmap DrawnFormattingPicture(UINT id) {
+  const char* letters = id == ID_FORMAT_BOLD        ? "B"
+                        : id == ID_FORMAT_ITALIC    ? "I"
+                        : id == ID_FORMAT_UNDERLINE ? "U"
+                        : id == ID_FORMAT_COLOR     ? "A"
+                                                    : nullptr;
+  const bool lines = (id >= ID_ALIGN_LEFT && id <= ID_ALIGN_RIGHT) || (id >= ID_FORMAT_NUMBERING && id <= ID_INDENT_MORE);
+  if (letters == nullptr && !lines) return wxNullBitmap;
+  return Draw([id, letters](wxGraphicsContext& gc) {
+    if (letters != nullptr) {
+      wxFont font(wxFontInfo(9).Bold(id != ID_FORMAT_ITALIC).Italic(id == ID_FORMAT_ITALIC).Underlined(id == ID_FORMAT_UNDERLINE));
+      gc.SetFont(font, kInk);
+      double w = 0, h = 0;
+      gc.GetTextExtent(letters, &w, &h);
+      gc.DrawText(letters, (16 - w) / 2, id == ID_FORMAT_COLOR ? 0 : (16 - h) / 2);
+      if (id == ID_FORMAT_COLOR) {
+        gc.SetPen(*wxTRANSPARENT_PEN);
+        gc.SetBrush(wxBrush(wxColour(200, 40, 40)));
+        gc.DrawRectangle(2, 12, 12, 3);
+      }
+      return;
+    }
+    // Lines of text, indented or aligned as the command would leave them.
+    gc.SetPen(wxPen(kInk));
+    for (int row = 0; row < 4; ++row) {
+      const double y = 3.5 + row * 3;
+      double from = 1, to = 15;
+      if (id == ID_ALIGN_CENTER) from = 3, to = 13;
+      if (id == ID_ALIGN_RIGHT && row % 2) from = 6;
+      if (id == ID_ALIGN_LEFT && row % 2) to = 10;
+      if (id == ID_INDENT_MORE || id == ID_INDENT_LESS) from = row == 0 || row == 3 ? 1 : 7;
+      if (id == ID_FORMAT_NUMBERING || id == ID_FORMAT_LIST_BULLETS) {
+        from = 6;
+        gc.SetBrush(wxBrush(kBlue));
+        gc.DrawRectangle(1, y - 1, 2, 2);
+      }
+      gc.StrokeLine(from, y, to, y);
+    }
+  });
+}
+
+}  // namespace
+
+void AddToolbarButtons(wxToolBar& toolbar, const std::vector<ToolbarButton>& buttons, std::size_t first) {
   toolbar.SetToolBitmapSize(wxSize(16, 16));
-  for (const ToolbarButton& button : StandardToolbar()) {
+  for (std::size_t i = first; i < buttons.size(); ++i) {
+    const ToolbarButton& button = buttons[i];
     if (button.id == 0) {
       toolbar.AddSeparator();
       continue;
     }
-    const wxArtID art = ThemePicture(button.id);
-    wxBitmap picture = art.empty() ? DrawnPicture(button.id) : wxArtProvider::GetBitmap(art, wxART_TOOLBAR, wxSize(16, 16));
+    wxArtID art = ThemePicture(button.id);
+    if (const char* name = FormattingIconName(button.id)) art = name;
+    wxBitmap picture = art.empty() ? wxNullBitmap : wxArtProvider::GetBitmap(art, wxART_TOOLBAR, wxSize(16, 16));
+    if (!picture.IsOk()) picture = DrawnPicture(button.id);
+    if (!picture.IsOk()) picture = DrawnFormattingPicture(button.id);
     if (!picture.IsOk()) picture = DrawnPicture(ID_VIEW_PROPERTIES_EXPLORER);
     toolbar.AddTool(WxIdOf(button.id), button.tip, picture, button.tip,
                     button.dropDown ? wxITEM_DROPDOWN : button.toggle ? wxITEM_CHECK : wxITEM_NORMAL);
   }
+}
+
+void FillStandardToolbar(wxToolBar& toolbar) {
+  AddToolbarButtons(toolbar, StandardToolbar());
   toolbar.Realize();
 }
 

@@ -13,12 +13,14 @@
 
 #include "explorers/wx/PropertiesExplorerBar.h"
 #include "explorers/wx/ToolsExplorerBar.h"
+#include "model/page/MunderDoc.h"
 #include "model/project/ProjectExplorer.h"
 #include "model/services/ShellServices.h"
 #include "shell/FrameCommands.h"
 #include "shell/GettingStarted.h"
 #include "shell/OptionsSheet.h"
 #include "shell/TellmarApp.h"
+#include "shell/wx/FormatBar.h"
 #include "shell/wx/FrameMenus.h"
 #include "shell/wx/GettingStartedDialog.h"
 #include "shell/wx/MainProjectExplorer.h"
@@ -122,6 +124,9 @@ BOOL CMainFrame::Create() {
   SetToolBar(toolbar_);
 
   if (!CreateBars()) return FALSE;
+  // Docked before the saved layout loads, which leaves panes it does not name alone.
+  formatBar_ = std::make_unique<CFormatBar>(*this, *dock_, *toolbar_, FormatTarget());
+  if (!formatBar_->AddToolBars()) return FALSE;
   CBaseControlBar::LoadAllBarStates(*dock_, app_.GetProfileStore(), kBarLayout);
   if (!dock_->LoadBarLayout(app_.GetProfileStore(), kBarLayout)) dock_->Update();
 
@@ -348,14 +353,13 @@ void CMainFrame::RegisterCommands() {
       if (auto* wx = dynamic_cast<WxCommandUpdate*>(&update)) wx->Check(dock_->IsBarVisible(id) != FALSE);
     });
   }
-  OnCommand(ID_VIEW_TOOLBAR, [this] {
-    toolbar_->Show(!toolbar_->IsShown());
-    SendSizeEvent();
-  });
-  OnUpdate(ID_VIEW_TOOLBAR, [this](ICommandUpdate& update) {
-    update.Enable(true);
-    if (auto* wx = dynamic_cast<WxCommandUpdate*>(&update)) wx->Check(toolbar_->IsShown());
-  });
+  for (UINT id : {ID_VIEW_TOOLBAR, ID_VIEW_FORMATBAR}) {
+    OnCommand(id, [this, id] { formatBar_->ToggleToolBar(id); });
+    OnUpdate(id, [this, id](ICommandUpdate& update) {
+      update.Enable(true);
+      if (auto* wx = dynamic_cast<WxCommandUpdate*>(&update)) wx->Check(formatBar_->IsToolBarVisible(id) != FALSE);
+    });
+  }
 
   // Save belongs to the active page; Save As and Open of a page are never offered here.
   OnUpdate(ID_FILE_SAVE, [](ICommandUpdate& update) {
@@ -419,8 +423,11 @@ void CMainFrame::OnOptions() {
   app_.LoadSettings();
   sheet.GetOptions(app_.GetOptions());
   app_.SaveSettings();
-  // Friendly names change what the Properties Explorer shows. The page
-  // windows, not part of this frame yet, will follow changed code colours.
+  // Code colours and fonts: every open page shows itself again.
+  if (sheet.codeDisplayChanged) {
+    for (CChildFrame* page : GetPageWindows()) page->UpdateAllViews(nullptr, 0, nullptr);
+  }
+  // Friendly names change what the Properties Explorer shows.
   if (sheet.friendlyNamesChanged) {
     if (auto* bar = dynamic_cast<CPropertiesExplorerBar*>(GetBar(ID_VIEW_PROPERTIES_EXPLORER))) bar->Redraw();
   }
@@ -499,7 +506,15 @@ bool CMainFrame::TryBefore(wxEvent& event) {
     // update themselves.
     wxObject* source = event.GetEventObject();
     auto* menu = wxDynamicCast(source, wxMenu);
-    if (menu || (source && source == toolbar_)) {
+    const bool toolbar = source && (source == toolbar_ || (formatBar_ && source == formatBar_->GetFormattingToolbar()));
+    // The toolbars themselves and the formatting bar's lists are no commands:
+    // the bar enables its lists at idle time.
+    const UINT target = CommandOf(event.GetId());
+    if (toolbar && (target == IDW_STANDARD_TOOLBAR || target == IDW_FORMAT_TOOLBAR || target == IDC_FONT_SIZE_BOX ||
+                    target == IDC_PARAGRAPH_STYLE_BOX)) {
+      return true;
+    }
+    if (menu || toolbar) {
       commandGuard_ = true;
       const UINT id = CommandOf(event.GetId());
       WxCommandUpdate update(static_cast<wxUpdateUIEvent&>(event), menu ? FindPopupOf(*menu, id) : nullptr);
@@ -615,7 +630,16 @@ BOOL CMainFrame::OnOpenSampleProject() {
 
 void CMainFrame::ShowMenu(bool projectMenu) { SetMenuBar(projectMenu ? projectMenu_ : startMenu_); }
 
-void CMainFrame::SetWindowText(const std::string& text) { SetTitle(wxString::FromUTF8(text)); }
+void CMainFrame::SetWindowText(const std::string& text) {
+  frameTitle_ = text;
+  UpdateFrameTitle();
+}
+
+void CMainFrame::UpdateFrameTitle() {
+  const CMunderDoc* page = GetActiveDocument();
+  const wxString text = wxString::FromUTF8(FrameTitleWithPage(frameTitle_, page ? page->GetTitle() : std::string()));
+  if (GetTitle() != text) SetTitle(text);
+}
 
 void CMainFrame::ShowProject() {
   if (hooks_.showProject) hooks_.showProject();
@@ -640,6 +664,10 @@ bool CMainFrame::CreateDeviceNode(const std::string& templateName) {
   return hooks_.createDeviceNode && hooks_.createDeviceNode(templateName);
 }
 
+void CMainFrame::ShowSimulator(const CSimulatorInfo& simulator) {
+  (void)simulators_->Bars().ShowSimulator(&simulator, true);
+}
+
 void CMainFrame::SetStatusIcon(BOOL bad) {
   if (statusBar_) statusBar_->SetStatusIcon(bad);
 }
@@ -651,6 +679,8 @@ void CMainFrame::ShowStatusMessage(const std::string& text) {
 void CMainFrame::OnIdle(wxIdleEvent& event) {
   // Without an active page the good icon shows.
   UpdateParseStatus();
+  UpdateFrameTitle();
+  if (formatBar_) formatBar_->UpdateBoxes();
   event.Skip();
 }
 

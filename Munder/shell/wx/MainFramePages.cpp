@@ -17,6 +17,7 @@
 #include "shell/TellmarApp.h"
 #include "shell/WindowList.h"
 #include "shell/wx/ChildFrame.h"
+#include "shell/wx/FormatBar.h"
 #include "shell/wx/FrameMenus.h"
 #include "shell/wx/MainStatusBar.h"
 #include "shell/wx/TabViewManager.h"
@@ -271,14 +272,19 @@ void CMainFrame::OnOpenPage() {
   for (const std::string& path : *chosen) (void)OpenDocumentFile(path);
 }
 
+namespace {
+
+// The design view of the active page window, when it is the window's active view.
+CMunderViewCtrl* ActiveDesignOf(CChildFrame* page) {
+  if (page == nullptr || page->GetDesignCtrl() == nullptr) return nullptr;
+  CMunderViewCtrl* design = page->GetDesignCtrl();
+  return page->GetFrameActiveView() == &design->GetDesignView() ? design : nullptr;
+}
+
+}  // namespace
+
 void CMainFrame::ConnectToolHooks() {
-  // The design view of the active page window, when it is the window's active view.
-  const auto activeDesign = [this]() -> CMunderViewCtrl* {
-    CChildFrame* page = GetActivePageWindow();
-    if (page == nullptr || page->GetDesignCtrl() == nullptr) return nullptr;
-    CMunderViewCtrl* design = page->GetDesignCtrl();
-    return page->GetFrameActiveView() == &design->GetDesignView() ? design : nullptr;
-  };
+  const auto activeDesign = [this] { return ActiveDesignOf(GetActivePageWindow()); };
   hooks_.designViewActive = [activeDesign] { return activeDesign() != nullptr; };
   hooks_.focusDesignView = [activeDesign] {
     if (CMunderViewCtrl* design = activeDesign()) design->SetFocus();
@@ -291,3 +297,40 @@ void CMainFrame::ConnectToolHooks() {
   };
 }
 
+void CMainFrame::UpdateFontSizeCombo(CMunderDoc* document) {
+  if (formatBar_) formatBar_->UpdateFontSizeCombo(document != nullptr ? document->GetPlatformUI() : 0);
+}
+
+shell::FormatBarTarget CMainFrame::FormatTarget() {
+  shell::FormatBarTarget target;
+  target.context = [this] {
+    shell::FormatBarContext context;
+    CChildFrame* page = GetActivePageWindow();
+    CMunderViewCtrl* design = ActiveDesignOf(page);
+    if (design == nullptr) return context;
+    context.designActive = true;
+    context.platformUI = page->GetDocument().GetPlatformUI();
+    tellmar::htmledit::CommandValue size;
+    if (design->GetDesignView().QueryCommandValue("FontSize", &size)) {
+      if (const auto* number = std::get_if<std::int32_t>(&size)) {
+        context.caretSize = std::optional<int>(*number);
+      } else if (std::holds_alternative<std::monostate>(size)) {
+        context.caretSize = std::optional<int>();  // mixed sizes
+      }
+    }
+    return context;
+  };
+  target.setFontSize = [this](const std::string& size) {
+    if (CMunderViewCtrl* design = ActiveDesignOf(GetActivePageWindow())) {
+      design->GetDesignView().SetFontSize(size.c_str());
+      design->SetFocus();
+    }
+  };
+  target.setParagraphStyle = [this](const std::string& style) {
+    if (CMunderViewCtrl* design = ActiveDesignOf(GetActivePageWindow())) design->GetDesignView().SetParagraphStyle(style.c_str());
+  };
+  target.focusDesign = [this] {
+    if (CMunderViewCtrl* design = ActiveDesignOf(GetActivePageWindow())) design->SetFocus();
+  };
+  return target;
+}

@@ -23,17 +23,6 @@ std::string HomeFolder() { return wxGetHomeDir().utf8_string(); }
 
 }  // namespace
 
-std::string WizardTargetPlatform(int deviceFamily) {
-  switch (deviceFamily) {
-    case 0:
-      return "wap:1.1|openwave:3.1";
-    case 1:
-      return "wap:1.1|nokia:1.0";
-    default:
-      return "wap:1.1|generic:1.0";
-  }
-}
-
 std::optional<NewProjectChoice> CWxProjectDialogs::RunNewProject() {
   CCatalogue* catalogue = app_.GetCatalogue();
   if (!catalogue) return std::nullopt;
@@ -42,7 +31,7 @@ std::optional<NewProjectChoice> CWxProjectDialogs::RunNewProject() {
       wxStandardPaths::Get().GetDocumentsDir().utf8_string(), kProductName);
   CNewProjectDlg dialog(parent_, *catalogue, location);
   if (dialog.ShowModal() != wxID_OK) return std::nullopt;
-  NewProjectChoice choice{dialog.Paths().Name(), dialog.Paths().Folder(), {}};
+  NewProjectChoice choice{dialog.Paths().Name(), dialog.Paths().Folder(), {}, std::nullopt};
   for (const CSpecificDeviceInfo* record : dialog.GetChosen()) choice.templates.push_back(record->GetDisplayName());
   return choice;
 }
@@ -55,7 +44,7 @@ std::optional<NewProjectChoice> CWxProjectDialogs::RunProjectWizard() {
   if (!dialog.Run()) return std::nullopt;
   const CNewProjectSettings& settings = wizard.Settings();
   wizardSettings_ = settings;
-  NewProjectChoice choice{settings.projectName, settings.location, {}};
+  NewProjectChoice choice{settings.projectName, settings.location, {}, settings};
   if (CCatalogue* catalogue = app_.GetCatalogue()) {
     const std::string target = WizardTargetPlatform(settings.deviceFamily);
     for (const auto& record : catalogue->GetDeviceNodeTemplates()) {

@@ -312,3 +312,8 @@ BOOL CProjectExplorerBar::FindInProject(std::vector<std::unique_ptr<CFindResult>
   const IItemTree& tree = tree_->Tree();
   return FindInProjectTree(tree, FindStartItem(tree, request.flags), request, ReadPageTextForSearch, results);
 }
+
+CProjectTreeCtrl* ProjectTreeControlOf(IProjectTree* service) {
+  auto* bar = dynamic_cast<CProjectExplorerBar*>(service);
+  return bar != nullptr ? bar->GetProjectTree() : nullptr;
+}

@@ -4,6 +4,8 @@
 #include "explorers/PropertyDocument.h"
 #include "explorers/wx/BaseTreeCtrl.h"
 #include "explorers/wx/EditContentsDlg.h"
+#include "explorers/wx/ProjectExplorerBar.h"
+#include "explorers/wx/ProjectTreeCtrl.h"
 #include "explorers/wx/SelectLinkDlg.h"
 #include "model/project/ProjectTree.h"
 #include "model/services/ShellServices.h"
@@ -18,7 +20,7 @@ std::optional<std::string> CPropertyDialogs::EditContents(wxWindow* parent, cons
 std::optional<std::string> CPropertyDialogs::ChooseLink(wxWindow* parent, IPropertyDocument* document,
                                                         const std::string& current) {
   CProjectItem* item = document != nullptr ? document->GetItem() : nullptr;
-  auto* tree = dynamic_cast<CBaseTreeCtrl*>(AppGetProjectTree());
+  CBaseTreeCtrl* tree = ProjectTreeControlOf(AppGetProjectTree());
   if (item != nullptr && tree != nullptr) {
     CSelectLinkDlg dialog(parent);
     dialog.Init(tree->Tree(), tree->GetImageList(), item, current);

@@ -76,8 +76,11 @@ inline constexpr UINT ID_FORMAT_UNDERLINE = 32873;
 inline constexpr UINT ID_ALIGN_LEFT = 32874;
 inline constexpr UINT ID_ALIGN_CENTER = 32875;
 inline constexpr UINT ID_ALIGN_RIGHT = 32876;
+inline constexpr UINT ID_FORMAT_NUMBERING = 32877;
+inline constexpr UINT ID_FORMAT_LIST_BULLETS = 32878;
 inline constexpr UINT ID_INDENT_LESS = 32879;
 inline constexpr UINT ID_INDENT_MORE = 32880;
+inline constexpr UINT ID_FORMAT_COLOR = 32881;
 inline constexpr UINT ID_VIEW_SIMULATORS = 32886;
 inline constexpr UINT ID_SAVE_ALL = 32891;
 inline constexpr UINT ID_WINDOW_CASCADE = 32904;
@@ -93,6 +96,9 @@ inline constexpr UINT ID_SIMULATOR_LAST = 3024;
 // Window ids of the frame's bars.
 inline constexpr UINT IDW_TAB_BAR = 201;
 inline constexpr UINT IDW_STANDARD_TOOLBAR = 106;
+inline constexpr UINT IDW_FORMAT_TOOLBAR = 107;
+inline constexpr UINT IDC_FONT_SIZE_BOX = 105;
+inline constexpr UINT IDC_PARAGRAPH_STYLE_BOX = 250;
 inline constexpr UINT ID_STATUS_ICON_PANE = 103;
 
 /// One entry of a menu: a command, a separator or a popup with its entries.
@@ -144,5 +150,8 @@ std::string MenuTextWithName(const std::string& firstText, const std::string* na
 
 /// The frame's title: "Zorvek Tellmar", or the project's name before " - Zorvek Tellmar".
 std::string FrameTitle(const std::string* projectName);
+/// The window's text: the frame's title with the active page's title after
+/// " - ", or the title alone without an active page or a page title.
+std::string FrameTitleWithPage(const std::string& frameTitle, const std::string& pageTitle);
 
 }  // namespace shell

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/WinTypes.h"
+#include "shell/NewProjectWizard.h"
 
 class CTellmarApp;
 
@@ -32,6 +33,8 @@ class IMainFrameWindow {
   virtual void RestoreSimulatorLayout() = 0;
   /// Adds a device node made from the named template; false on failure.
   virtual bool CreateDeviceNode(const std::string& templateName) = 0;
+  /// Shows the simulator's bar (made first when it has none).
+  virtual void ShowSimulator(const CSimulatorInfo& simulator) = 0;
 };
 
 /// The New Project dialog's answer.
@@ -39,6 +42,8 @@ struct NewProjectChoice {
   std::string name;
   std::string location;
   std::vector<std::string> templates;  ///< device-node templates, in the list's order
+  /// The wizard's answers; the simulator it names is shown once the project is made.
+  std::optional<CNewProjectSettings> wizard;
 };
 
 /// The dialogs the project commands run; each answers nothing when cancelled.

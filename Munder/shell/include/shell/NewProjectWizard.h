@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+class CPlatformMap;
+class CSimulatorInfo;
 class CSimulatorList;
 class IPrompter;
 namespace tellmar::ui {
@@ -19,6 +21,18 @@ struct CNewProjectSettings {
   /// The parent folder for new projects until Finish, then the project's own folder.
   std::string location;
 };
+
+/// The platform id a device family stands for: 0 Openwave phones, 1 Nokia
+/// phones, anything else all WAP phones.
+std::string WizardTargetPlatform(int deviceFamily);
+
+/// The simulator to show once the wizard's project is made, walking
+/// `wapSimulators` (those of "wap:1.1", in catalogue order): with choice 0
+/// the one of the chosen name; with 1 the target platform's default
+/// simulator among those of that platform ("wap:1.1" and below for all
+/// WAP phones); null with 2 or when none matches. Names match in any case.
+const CSimulatorInfo* WizardSimulator(const CNewProjectSettings& settings, const CSimulatorList* wapSimulators,
+                                      const CPlatformMap& platforms);
 
 /// Where new projects go unless the user chose before: Settings\DefaultNewProjectLocation,
 /// else "<home>/<product> Projects".

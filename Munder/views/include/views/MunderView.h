@@ -162,6 +162,8 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   void SetSheetRunnerFactory(std::function<std::unique_ptr<ISheetRunner>()> factory) {
     sheetRunners_ = std::move(factory);
   }
+  /// A runner from the installed factory; null without one.
+  std::unique_ptr<ISheetRunner> MakeSheetRunner() const;
   /// The next load puts the caret where the markers are (after a followed link).
   void SetCaretPlaced(bool placed) { caretPlaced_ = placed; }
 
@@ -306,6 +308,8 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   std::string designFontSize_;
   int defaultFontSize_ = 3;
   tellmar::com::ComPtr<IMunderTool> pendingTool_;
+  // A drop selects what the pending tool inserts.
+  bool selectInsertion_ = false;
   std::vector<std::pair<std::weak_ptr<Element>, tellmar::com::ComPtr<IMunderTool>>> toolObjects_;
 
   bool showingDesign_ = false;

@@ -177,8 +177,9 @@ class CZorvekEditView : public IMunderView {
   /// the text between the selection markers (which then enclose it), and
   /// hands the text to the document as an edit. With `validate` the text
   /// must parse (and validate, unless the page is in the common form), or
-  /// nothing changes and FALSE is returned.
-  BOOL InsertMarkupAtCaret(const std::string& markup, BOOL validate);
+  /// nothing changes and FALSE is returned. With `select` a caret marker
+  /// becomes selection markers around the mark-up, so the next load selects it.
+  BOOL InsertMarkupAtCaret(const std::string& markup, BOOL validate, BOOL select = FALSE);
   /// Removes the line ends right after the caret marker, or right after the
   /// start marker and right before the end marker.
   static void TrimMarkerLineBreaks(std::string& text);

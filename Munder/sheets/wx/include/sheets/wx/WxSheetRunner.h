@@ -30,6 +30,8 @@ class CWxSheetRunner : public ISheetRunner {
   void ShowSourceView(CMunderDoc& doc) override {
     if (showSource_) showSource_(doc);
   }
+  /// The task sheets' "..." offers the project's links.
+  bool HasLinkChooser() const { return static_cast<bool>(chooseLink_); }
 
  private:
   bool RunTask(CTaskSheetData& data);

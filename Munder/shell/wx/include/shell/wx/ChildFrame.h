@@ -66,6 +66,8 @@ class CChildFrame : public tellmar::ui::CPageWindow,
  private:
   CChildFrame(tellmar::ui::CPageArea& area, CPageTemplate& pages);
   void CreateViews();
+  // The design view's property sheets: run over it, "..." choosing among the project's links.
+  void InstallSheetRunner();
   void RegisterCommands();
   void LayoutContent() override;
   void EqualizeRows();

@@ -5,6 +5,7 @@
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
+#include <cstddef>
 #include <vector>
 
 #include "shell/FrameCommands.h"
@@ -21,6 +22,8 @@ UINT CommandOf(int wxId);
 wxMenuBar* BuildMenuBar(const std::vector<MenuEntry>& entries);
 /// A popup of the entries of `popup`.
 wxMenu* BuildMenu(const MenuEntry& popup);
+/// Adds `buttons` from `first` on, with their pictures and tips (a gap as a separator).
+void AddToolbarButtons(wxToolBar& toolbar, const std::vector<ToolbarButton>& buttons, std::size_t first = 0);
 /// Fills `toolbar` with the standard toolbar's buttons, their pictures and tips.
 void FillStandardToolbar(wxToolBar& toolbar);
 /// The command of a pressed key by the accelerator table, or 0.

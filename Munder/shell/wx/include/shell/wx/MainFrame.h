@@ -35,6 +35,8 @@ class wxMenuBar;
 class wxToolBar;
 
 namespace shell {
+class CFormatBar;
+struct FormatBarTarget;
 class CMainProjectExplorer;
 class CMainStatusBar;
 class CWxProjectDialogs;
@@ -134,8 +136,8 @@ class CMainFrame : public wxFrame,
   CZorvekEditView* GetActiveView() override;
   CMunderDoc* GetActiveDocument() override;
   void UpdateSimulators(CMunderDoc* document) override;
-  /// Nothing until the formatting bar exists (its list is filled from FontSizeEntries).
-  void UpdateFontSizeCombo(CMunderDoc*) override {}
+  /// The formatting bar's font-size list follows the document's platform (FontSizeEntries).
+  void UpdateFontSizeCombo(CMunderDoc* document) override;
   /// Brings the one find sheet forward, or opens it on `startPage`.
   void ShowFindReplace(CZorvekEditView* view, int startPage) override;
   /// The open find sheet, or nullptr.
@@ -186,6 +188,8 @@ class CMainFrame : public wxFrame,
   /// false when the user kept one open.
   bool ClosePageWindows(bool ask);
   wxToolBar* GetStandardToolbar() { return toolbar_; }
+  /// The formatting toolbar and its lists.
+  shell::CFormatBar* GetFormatBar() { return formatBar_.get(); }
   shell::CMainStatusBar* GetMainStatusBar() { return statusBar_; }
 
  protected:
@@ -200,12 +204,15 @@ class CMainFrame : public wxFrame,
   void ReleaseProject() override;
   void RestoreSimulatorLayout() override;
   bool CreateDeviceNode(const std::string& templateName) override;
+  void ShowSimulator(const CSimulatorInfo& simulator) override;
 
   BOOL CreateBars();
   // What the Tools Explorer asks of the open pages, through the frame's hooks.
   ToolInsertionHooks ToolHooks();
   // The page windows' side of those hooks: the active page's design view.
   void ConnectToolHooks();
+  // The active page's design view as the formatting bar acts on it.
+  shell::FormatBarTarget FormatTarget();
   void CreateSimulators();
   void RegisterCommands();
   void RegisterSimulatorCommands();
@@ -228,6 +235,8 @@ class CMainFrame : public wxFrame,
   void ActivatePage(CChildFrame* page);
   void OnWindows();
   void UpdateParseStatus();
+  /// The window's text follows the active page (at idle time).
+  void UpdateFrameTitle();
   CProjectItem* FindProjectItem(const std::string& path);
   void OnOpenPage();
 
@@ -238,6 +247,7 @@ class CMainFrame : public wxFrame,
   std::unique_ptr<CDockManager> dock_;
   shell::CMainStatusBar* statusBar_ = nullptr;
   wxToolBar* toolbar_ = nullptr;
+  std::unique_ptr<shell::CFormatBar> formatBar_;
   tellmar::ui::CPageArea* pageArea_ = nullptr;
   CTabViewManager* tabBar_ = nullptr;
   /// The open project's entries for pages opened without the project tree.
@@ -255,4 +265,6 @@ class CMainFrame : public wxFrame,
   bool commandGuard_ = false;
   CFindReplaceSheet* findSheet_ = nullptr;  ///< owned by its window; clears this when destroyed
   wxRect normalRect_;
+  /// The title the project commands set; the active page's title follows it.
+  std::string frameTitle_ = kTitle;
 };

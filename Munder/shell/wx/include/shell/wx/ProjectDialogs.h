@@ -12,10 +12,6 @@ class wxWindow;
 
 namespace shell {
 
-/// The platform id a wizard's device family stands for: 0 Openwave phones,
-/// 1 Nokia phones, anything else all WAP phones.
-std::string WizardTargetPlatform(int deviceFamily);
-
 /// Runs the real dialogs over the application's catalogue and profile.
 class CWxProjectDialogs : public IProjectDialogs {
  public:

@@ -120,3 +120,8 @@ class CProjectExplorerBar : public CBaseControlBar, public IProjectExplorer, pub
   tellmar::IProjectCommandDialogs* dialogs_ = nullptr;
   tellmar::DocumentPageWindows pageWindows_;
 };
+
+/// The tree control of the project tree service when the Project Explorer bar
+/// provides it (a project is shown), else null: the dialogs that pick items
+/// show the explorer's tree.
+CProjectTreeCtrl* ProjectTreeControlOf(IProjectTree* service);
