@@ -60,6 +60,7 @@ class DesignViewPage : public IDocumentFrame, private ISourceEditor {
   void ApplyStyles(const SourceStyleSet&, bool) override {}
   void MarkErrorLine(int) override {}
   bool HasFocus() override { return false; }
+  void TakeFocus() override {}
   // IEditorSeam: nothing selected, nothing found.
   bool ExecEditCommand(std::string_view) override { return false; }
   bool IsCommandOn(std::string_view) override { return false; }

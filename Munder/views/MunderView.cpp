@@ -206,6 +206,7 @@ BOOL CMunderView::SetMarkupText(const std::string& text) {
 HRESULT CMunderView::OnDocumentComplete() {
   const HRESULT hr = CZorvekHtmlView::OnDocumentComplete();
   if (hr != S_OK) return hr;
+  FocusActiveView();
   if (!showingDesign_) {
     SetReadOnly(TRUE);
     return hr;
@@ -258,6 +259,10 @@ void CMunderView::OnPostLoad() {
 }
 
 bool CMunderView::IsActivePageView() const { return AppGetActiveView() == this; }
+
+void CMunderView::TakeFocus() {
+  if (IHtmlViewWindow* window = GetWindow()) window->TakeFocus();
+}
 
 bool CMunderView::IsFocusInside() const { return GetWindow() != nullptr && GetWindow()->HasFocusWithin(); }
 

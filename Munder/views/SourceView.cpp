@@ -67,6 +67,8 @@ void CSourceView::OnInitialUpdate(CMunderDoc* document) {
   OnUpdate();
   IApplication* app = GetTellmarApp();
   if ((!parses || (app != nullptr && app->GetViewSource())) && frame_ != nullptr) frame_->ShowSource(true);
+  // The error is in the text: the user starts where it can be mended.
+  if (!parses && frame_ != nullptr) frame_->SetActiveView(this);
 }
 
 void CSourceView::OnShowWindow(bool show) {
@@ -143,6 +145,7 @@ BOOL CSourceView::LoadRawText(const std::string& raw) {
 
 HRESULT CSourceView::OnDocumentComplete() {
   CZorvekEditView::OnDocumentComplete();
+  FocusActiveView();
   if (IsReadOnly()) SetReadOnly(TRUE);
   if (m_bCommitAfterLoad) {
     m_bCommitAfterLoad = false;

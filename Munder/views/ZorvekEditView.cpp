@@ -38,6 +38,11 @@ void CZorvekEditView::OnActivateView(bool activate, CZorvekEditView* activated, 
   if (document != nullptr) document->OnActivate(TRUE, activated);
 }
 
+void CZorvekEditView::FocusActiveView() {
+  CZorvekEditView* active = AppGetActiveView();
+  if (active != nullptr && !active->IsFocusInView()) active->TakeFocus();
+}
+
 // -- Change tracking --------------------------------------------------------------
 
 void CZorvekEditView::TrackKeyDown(int keyCode, bool ctrl) {

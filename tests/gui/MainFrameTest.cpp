@@ -965,6 +965,56 @@ TEST_F(PageWindowsTest, TheSourceCommandTogglesTheRowAndIsRememberedForNewWindow
   EXPECT_FALSE(app_->GetViewSource());
 }
 
+static bool FocusWithin(wxWindow* window) {
+  for (wxWindow* at = wxWindow::FindFocus(); at != nullptr; at = at->GetParent()) {
+    if (at == window) return true;
+  }
+  return false;
+}
+
+// A reload gives the keyboard back to the active page view, from the explorers
+// but never out of a dialog; a page that does not parse opens in its source view.
+TEST_F(PageWindowsTest, TheActivePageViewTakesTheFocusAfterALoad) {
+  ASSERT_NE(OpenPage("index.all"), nullptr);
+  CChildFrame* page = frame_->GetActivePageWindow();
+  ASSERT_NE(page, nullptr);
+  CProjectTreeCtrl* tree = frame_->GetProjectExplorerBar()->GetProjectTree();
+  ASSERT_NE(tree, nullptr);
+  tree->SetFocus();
+  ASSERT_TRUE(PumpUntil([&] { return FocusWithin(tree); }));
+  page->GetDesignCtrl()->GetDesignView().OnUpdate();
+  EXPECT_TRUE(PumpUntil([&] { return FocusWithin(page->GetDesignCtrl()); }));
+
+  // Focus in a dialog of the main window stays there.
+  wxDialog dialog(frame_, wxID_ANY, "Other");
+  auto* field = new wxTextCtrl(&dialog, wxID_ANY);
+  dialog.Show();
+  field->SetFocus();
+  if (PumpUntil([&] { return FocusWithin(field); })) {
+    page->GetDesignCtrl()->GetDesignView().OnUpdate();
+    Pump();
+    EXPECT_TRUE(FocusWithin(field));
+  }
+  dialog.Hide();
+
+  // A page of the project whose text does not parse.
+  {
+    std::ofstream out(PagePath("news.all"), std::ios::binary | std::ios::trunc);
+    out << "<?xml version=\"1.0\"?>\n<wml><card>\n<p>x</card>\n</wml>\n";
+  }
+  CMunderDoc* document = frame_->OpenDocumentFile(PagePath("news.all"));
+  for (const auto& message : prompter_.messages) ADD_FAILURE() << message.text;
+  ASSERT_NE(document, nullptr);
+  Pump();
+  prompter_.messages.clear();
+  CChildFrame* second = frame_->GetActivePageWindow();
+  ASSERT_NE(second, page);
+  EXPECT_TRUE(second->IsSourceShown());
+  EXPECT_EQ(second->GetActiveView(), &second->GetSourceCtrl()->GetView());
+  EXPECT_TRUE(PumpUntil([&] { return FocusWithin(second->GetSourceCtrl()); }));
+  tellmar::test::SaveScreenshot("page-windows-broken-page-source");
+}
+
 TEST_F(PageWindowsTest, TypingMarksThePageAndUndoFromTheFrameTakesItBack) {
   CMunderDoc* document = OpenPage("contact.all");
   ASSERT_NE(document, nullptr);

@@ -36,13 +36,19 @@ class FakeSourceEditor : public ISourceEditor {
   std::string GetText() override { return plain.text; }
   void ApplyStyles(const SourceStyleSet&, bool ro) override { readOnly = ro; }
   void MarkErrorLine(int line) override { errorLine = line; }
-  bool HasFocus() override { return false; }
+  bool HasFocus() override { return focused; }
+  void TakeFocus() override {
+    focused = true;
+    ++focusTaken;
+  }
 
   FakeTextEditor plain;
   int loads = 0;
   std::string restyledText;
   bool readOnly = false;
   int errorLine = -1;
+  bool focused = false;
+  int focusTaken = 0;
 };
 
 }  // namespace tellmar::test

@@ -9,6 +9,8 @@
 #include "ViewTestSupport.h"
 #include "model/page/Markers.h"
 #include "model/services/MainFrame.h"
+#include "model/services/ShellServices.h"
+#include "model/testing/FakeMainFrame.h"
 #include "model/testing/FakeClock.h"
 #include "views/SourceView.h"
 
@@ -20,7 +22,9 @@ const std::string kDeck = "<?xml version=\"1.0\"?>\n<wml><card id=\"c1\"><p>Hell
 class RecordingChildFrame : public IChildFrame {
  public:
   void ShowSource(bool show) override { shown = show; }
+  void SetActiveView(CZorvekEditView* view) override { active = view; }
   bool shown = false;
+  CZorvekEditView* active = nullptr;
 };
 
 class SourceViewTest : public PageDocTest {
@@ -244,6 +248,45 @@ TEST_F(SourceViewTest, APageThatDoesNotParseShowsTheSourceRow) {
   EXPECT_TRUE(childFrame.shown);
   EXPECT_TRUE(view.IsSelectionChanged());
   EXPECT_GE(editor.errorLine, 0);
+}
+
+TEST_F(SourceViewTest, APageThatDoesNotParseMakesTheSourceViewActive) {
+  Open(kDeck);
+  EXPECT_EQ(childFrame.active, nullptr);
+  Open("<?xml version=\"1.0\"?>\n<wml><card>\n<p>x</card>\n</wml>\n");
+  EXPECT_EQ(childFrame.active, &view);
+}
+
+// After each load the active page view gets the keyboard unless it has it.
+TEST_F(SourceViewTest, ALoadHandsTheFocusToTheActiveView) {
+  FakeMainFrame mainFrame;
+  ShellServices services;
+  services.mainFrame = &mainFrame;
+  InstallShellServices(services);
+  CSourceView other;
+  FakeSourceEditor otherEditor;
+  other.AttachEditor(&otherEditor);
+  struct Case {
+    CZorvekEditView* active;
+    bool focusInActive;
+    int thisTakes;
+    int otherTakes;
+  };
+  const Case cases[] = {
+      {&view, false, 1, 0},     // focus elsewhere (an explorer): this view takes it
+      {&view, true, 0, 0},      // already inside: left alone
+      {&other, false, 0, 1},    // another page window is active: that one takes it
+      {nullptr, false, 0, 0},   // no active page window: nothing moves
+  };
+  for (const Case& c : cases) {
+    mainFrame.activeView = c.active;
+    editor.focused = c.active == &view && c.focusInActive;
+    editor.focusTaken = otherEditor.focusTaken = 0;
+    Open(kDeck);
+    EXPECT_EQ(editor.focusTaken, c.thisTakes);
+    EXPECT_EQ(otherEditor.focusTaken, c.otherTakes);
+  }
+  InstallShellServices({});
 }
 
 TEST_F(SourceViewTest, RefusesToolDragsOnly) {

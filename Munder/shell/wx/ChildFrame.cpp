@@ -98,7 +98,13 @@ CChildFrame* CChildFrame::Open(tellmar::ui::CPageArea& area, CPageTemplate& page
   // The framework's initial update shows the page: the design view loads
   // once its window is the active page's.
   frame->design_->GetDesignView().OnUpdate();
-  frame->design_->SetFocus();
+  // The view the initial update made active (the source view for a page
+  // that does not parse) gets the keyboard.
+  if (frame->sourceActive_) {
+    frame->source_->SetFocus();
+  } else {
+    frame->design_->SetFocus();
+  }
   return frame;
 }
 
@@ -202,6 +208,14 @@ void CChildFrame::ShowSource(bool show) {
     if (hadFocus) design_->SetFocus();
   }
   if (IApplication* app = GetTellmarApp()) app->SetViewSource(show);
+}
+
+void CChildFrame::SetActiveView(CZorvekEditView* view) {
+  if (view == nullptr || design_ == nullptr || source_ == nullptr) return;
+  CZorvekEditView* previous = GetFrameActiveView();
+  sourceActive_ = view == &source_->GetView();
+  view->OnActivateView(true, view, previous);
+  if (!closed_ && GetArea().GetActive() == this) view->TakeFocus();
 }
 
 void CChildFrame::ToggleSource() { ShowSource(!IsSourceShown()); }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "views/wx/EditCommandIds.h"
+#include "views/wx/FocusHandOver.h"
 
 CHtmlViewCtrl::CHtmlViewCtrl(wxWindow* parent, std::unique_ptr<CZorvekHtmlView> view, wxWindowID id)
     : HtmlEditCtrl(parent, id), view_(std::move(view)) {
@@ -44,6 +45,10 @@ bool CHtmlViewCtrl::HasFocusWithin() {
 // Taking the focus activates the view (OnFocus).
 void CHtmlViewCtrl::ActivateView() {
   if (!HasFocusWithin()) SetFocus();
+}
+
+void CHtmlViewCtrl::TakeFocus() {
+  if (!HasFocusWithin()) TakeFocusWithinMainWindow(*this);
 }
 
 void CHtmlViewCtrl::ScreenToClientPoint(int& x, int& y) {

@@ -10,6 +10,7 @@
 
 #include "model/page/MunderDoc.h"
 #include "views/wx/EditCommandIds.h"
+#include "views/wx/FocusHandOver.h"
 #include "views/wx/SourcePrintout.h"
 
 namespace {
@@ -232,6 +233,10 @@ std::string CSourceViewCtrl::GetText() {
 }
 
 bool CSourceViewCtrl::HasFocus() { return wxWindow::HasFocus(); }
+
+void CSourceViewCtrl::TakeFocus() {
+  if (!HasFocus()) TakeFocusWithinMainWindow(*this);
+}
 
 // -- Events --------------------------------------------------------------------------------
 

@@ -105,6 +105,8 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   // -- Document events and designer hooks -----------------------------------------------
 
   HRESULT OnDocumentComplete() override;
+  bool IsFocusInView() override { return IsFocusInside(); }
+  void TakeFocus() override;
   HRESULT OnHtmlSelectionChange(EventObject* event) override;
   HRESULT OnHtmlResizeEnd(EventObject* event) override;
   HRESULT PreEditKeyPress(EventObject* event) override;

@@ -27,6 +27,8 @@ class ISourceEditor : public IEditorSeam {
   virtual void MarkErrorLine(int line) = 0;
   /// The keyboard focus is in the editor.
   virtual bool HasFocus() = 0;
+  /// Takes the keyboard focus, unless it is in a window outside the main window.
+  virtual void TakeFocus() = 0;
 
  protected:
   ~ISourceEditor() = default;
@@ -80,6 +82,10 @@ class CSourceView : public CZorvekEditView {
   void ShowMarkupError() override { HighlightParseError(); }
   BOOL SetReadOnly(BOOL readOnly) override;
   HRESULT OnDocumentComplete() override;
+  bool IsFocusInView() override { return source_ != nullptr && source_->HasFocus(); }
+  void TakeFocus() override {
+    if (source_ != nullptr) source_->TakeFocus();
+  }
 
   /// The text with the caret or selection as marker instructions; with
   /// `snap` the markers follow the snapping rules, with `prepare` the text is

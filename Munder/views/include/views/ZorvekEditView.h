@@ -64,6 +64,14 @@ class CZorvekEditView : public IMunderView {
   /// page is remembered and told (`CMunderDoc::OnActivate`).
   virtual void OnActivateView(bool activate, CZorvekEditView* activated, CZorvekEditView* deactivated);
 
+  // -- Keyboard focus ---------------------------------------------------------------
+
+  /// The keyboard focus is in the view's window or a window inside it.
+  virtual bool IsFocusInView() { return false; }
+  /// The view's window takes the keyboard focus, unless the focus is in a
+  /// window outside the main window (a dialog, the find sheet).
+  virtual void TakeFocus() {}
+
   // -- What the views are -----------------------------------------------------------
 
   virtual BOOL IsDesignView() const { return FALSE; }
@@ -177,6 +185,11 @@ class CZorvekEditView : public IMunderView {
   static void TrimMarkerLineBreaks(std::string& text);
 
  protected:
+  /// After a load: the active view of the active page window takes the
+  /// keyboard focus when the focus is not already inside it, so that a
+  /// reload leaves the user typing into the page.
+  static void FocusActiveView();
+
   /// The derived view hands over its editor (not owned).
   void SetEditor(IEditorSeam* editor) { editor_ = editor; }
   /// Sets the read-only flag for the derived views' SetReadOnly.

@@ -34,6 +34,8 @@ class IHtmlViewWindow {
   virtual bool HasFocusWithin() { return false; }
   /// Makes the view the active view of its page window and gives it the keyboard focus.
   virtual void ActivateView() {}
+  /// Takes the keyboard focus, unless it is in a window outside the main window.
+  virtual void TakeFocus() {}
   /// Turns a point of the screen into one of the client area; unchanged without a window.
   virtual void ScreenToClientPoint(int& x, int& y) { (void)x, (void)y; }
   /// The local folders whose pictures the page may show (none at first).

@@ -47,6 +47,9 @@ class IChildFrame {
   /// Shows or hides the source row when it is not already so, and records the
   /// choice as the application's view-source setting.
   virtual void ShowSource(bool show) = 0;
+  /// Makes `view` (one of the frame's own) the frame's active view and tells
+  /// it so; it takes the keyboard focus when the page window is the active one.
+  virtual void SetActiveView(CZorvekEditView* view) = 0;
 };
 
 /// The entries of the font-size list for a platform formatting mask: with

@@ -34,5 +34,7 @@ class FakeMainFrame : public IMainFrame {
 class FakeChildFrame : public IChildFrame {
  public:
   void ShowSource(bool show) override { showSourceCalls.push_back(show); }
+  void SetActiveView(CZorvekEditView* view) override { activeViews.push_back(view); }
   std::vector<bool> showSourceCalls;
+  std::vector<CZorvekEditView*> activeViews;
 };

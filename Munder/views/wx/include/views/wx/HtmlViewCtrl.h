@@ -25,6 +25,7 @@ class CHtmlViewCtrl : public tellmar::htmledit::HtmlEditCtrl, private IHtmlViewW
   void GetClientAreaSize(int& width, int& height) override;
   bool HasFocusWithin() override;
   void ActivateView() override;
+  void TakeFocus() override;
   void ScreenToClientPoint(int& x, int& y) override;
   void ShowPicturesFrom(const std::vector<std::string>& folders) override;
 

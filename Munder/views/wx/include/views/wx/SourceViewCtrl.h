@@ -63,6 +63,7 @@ class CSourceViewCtrl : public wxStyledTextCtrl, private ISourceEditor {
   void ApplyStyles(const SourceStyleSet& styles, bool readOnly) override;
   void MarkErrorLine(int line) override;
   bool HasFocus() override;
+  void TakeFocus() override;
 
   void StyleUpTo(long end);
   void StyleShownText();

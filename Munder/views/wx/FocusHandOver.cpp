@@ -1,0 +1,21 @@
+// Handing the keyboard focus to a page view without pulling it out of a dialog.
+#include "views/wx/FocusHandOver.h"
+
+#include <wx/dialog.h>
+#include <wx/toplevel.h>
+#include <wx/window.h>
+
+bool MayTakeFocusFrom(wxWindow* focus, wxWindow& window) {
+  if (focus == nullptr) return true;
+  wxWindow* focusTop = wxGetTopLevelParent(focus);
+  wxWindow* ownTop = wxGetTopLevelParent(&window);
+  if (focusTop == ownTop) return true;
+  // A floating bar is a frame of its own whose parent is the main window.
+  if (focusTop == nullptr || wxDynamicCast(focusTop, wxDialog) != nullptr) return false;
+  wxWindow* owner = focusTop->GetParent();
+  return owner != nullptr && wxGetTopLevelParent(owner) == ownTop;
+}
+
+void TakeFocusWithinMainWindow(wxWindow& window) {
+  if (MayTakeFocusFrom(wxWindow::FindFocus(), window)) window.SetFocus();
+}
