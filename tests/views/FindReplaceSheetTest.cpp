@@ -17,6 +17,7 @@
 #include "ViewTestSupport.h"
 #include "WxTestSupport.h"
 #include "model/page/Markers.h"
+#include "SourceViewWindowFixture.h"
 #include "model/testing/FakeClock.h"
 #include "views/wx/FindReplacePages.h"
 #include "views/wx/FindReplaceSheet.h"
@@ -25,25 +26,10 @@
 namespace tellmar::test {
 namespace {
 
-class FindReplaceSheetTest : public PageDocTest {
+class FindReplaceSheetTest : public SourceViewWindowTest {
  protected:
   void SetUp() override {
-    PageDocTest::SetUp();
-    doc = std::make_unique<CMunderDoc>();
-    frame_ = new wxFrame(nullptr, wxID_ANY, "page", wxPoint(0, 0), wxSize(640, 360));
-    auto view = std::make_unique<CSourceView>();
-    view_ = view.get();
-    ctrl_ = new CSourceViewCtrl(frame_, std::move(view));
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(ctrl_, 1, wxEXPAND);
-    frame_->SetSizer(sizer);
-    frame_->Show();
-    frame_->Layout();
-    doc->SetClock(clock);
-    doc->SetFrame(&pageFrame);
-    pageFrame.document = doc.get();
-    pageFrame.views = {view_};
-    pageFrame.activeView = view_;
+    SourceViewWindowTest::SetUp();
     FakePageEntry& entry = Page("index.all", SamplePageText());
     entry.commonForm = true;
     entry.platformId = "~alldevices:1.0";
@@ -55,11 +41,8 @@ class FindReplaceSheetTest : public PageDocTest {
   }
   void TearDown() override {
     if (sheet_ != nullptr) sheet_->Destroy();
-    frame_->Destroy();
-    Pump();
     shell().mainFrame.activeDocument = nullptr;
-    doc.reset();
-    PageDocTest::TearDown();
+    SourceViewWindowTest::TearDown();
   }
   void OpenSheet(CZorvekEditView* view, int page) {
     sheet_ = new CFindReplaceSheet(frame_, view, page, [this] { sheet_ = nullptr; });
@@ -82,13 +65,7 @@ class FindReplaceSheetTest : public PageDocTest {
     return shell().app.profile.GetProfileString("Recent Searches", "Recent Search" + std::to_string(i), "");
   }
 
-  wxFrame* frame_ = nullptr;
-  CSourceViewCtrl* ctrl_ = nullptr;
-  CSourceView* view_ = nullptr;
   CFindReplaceSheet* sheet_ = nullptr;
-  TestPageFrame pageFrame;
-  FakeClock clock;
-  std::unique_ptr<CMunderDoc> doc;
 };
 
 TEST_F(FindReplaceSheetTest, ReplacesOnTheSamplePageFindsWithEnterAndUndoes) {

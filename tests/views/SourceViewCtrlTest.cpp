@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "PageDocFixture.h"
+#include "SourceViewWindowFixture.h"
 #include "ViewTestSupport.h"
 #include "WxTestSupport.h"
 #include "model/page/Markers.h"
@@ -76,27 +77,8 @@ bool HasInk(const wxImage& image, const wxRect& area) {
   return false;
 }
 
-class SourceViewCtrlTest : public PageDocTest {
+class SourceViewCtrlTest : public SourceViewWindowTest {
  protected:
-  void SetUp() override {
-    PageDocTest::SetUp();
-    doc = std::make_unique<CMunderDoc>();
-    frame_ = new wxFrame(nullptr, wxID_ANY, "source", wxPoint(0, 0), wxSize(640, 360));
-    auto view = std::make_unique<CSourceView>();
-    view_ = view.get();
-    ctrl_ = new CSourceViewCtrl(frame_, std::move(view));
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(ctrl_, 1, wxEXPAND);
-    frame_->SetSizer(sizer);
-    frame_->Show();
-    frame_->Layout();
-    doc->SetClock(clock);
-    doc->SetFrame(&pageFrame);
-    pageFrame.document = doc.get();
-    pageFrame.views = {view_};
-    pageFrame.activeView = view_;
-  }
-
   void Open(const std::string& name, const std::string& text, bool pump = true) {
     FakePageEntry& entry = Page(name, text);
     entry.commonForm = true;
@@ -105,13 +87,6 @@ class SourceViewCtrlTest : public PageDocTest {
     view_->OnInitialUpdate(doc.get());
     ctrl_->SetFocus();
     if (pump) Pump();
-  }
-
-  void TearDown() override {
-    frame_->Destroy();
-    Pump();
-    doc.reset();
-    PageDocTest::TearDown();
   }
 
   std::string Text() {
@@ -129,12 +104,6 @@ class SourceViewCtrlTest : public PageDocTest {
     Pump();
   }
 
-  wxFrame* frame_ = nullptr;
-  CSourceViewCtrl* ctrl_ = nullptr;
-  CSourceView* view_ = nullptr;
-  TestPageFrame pageFrame;
-  FakeClock clock;
-  std::unique_ptr<CMunderDoc> doc;
 };
 
 TEST_F(SourceViewCtrlTest, TheSamplePageIsColouredTypedIntoCommittedAndUndone) {
