@@ -430,35 +430,6 @@ wxTreeItemId FindByType(CProjectTreeCtrl& tree, const wxTreeItemId& parent, DWOR
   return {};
 }
 
-// Open from the explorer reaches a real page window, also for a device node's
-// page that is made from the all-devices node.
-TEST_F(MainFrameTest, OpenInTheProjectExplorerShowsThePageInAPageWindow) {
-  ASSERT_TRUE(frame_->OpenProjectFile(CopyOfSample()));
-  Pump();
-  CProjectTreeCtrl* tree = frame_->GetProjectExplorerBar()->GetProjectTree();
-  ASSERT_NE(tree, nullptr);
-  const wxTreeItemId root = CBaseTreeCtrl::Id(tree->Tree().GetRootItem());
-  const wxTreeItemId page = FindByType(*tree, root, kTypePageEntry);
-  ASSERT_TRUE(page.IsOk());
-  const CProjectItem* item = tree->Tree().GetItemData(CBaseTreeCtrl::Handle(page));
-  tree->EnsureVisible(page);
-  tree->SelectItem(page);
-  tree->SetFocus();
-  Pump();
-  EXPECT_TRUE(frame_->ExecuteCommand(tellmar::explorer_cmd::kOpen));
-  Pump();
-  CChildFrame* window = frame_->GetActivePageWindow();
-  ASSERT_NE(window, nullptr);
-  EXPECT_EQ(window->GetDocument().GetPathName(), item->GetFullPath());
-  EXPECT_EQ(frame_->GetActiveDocument(), &window->GetDocument());
-  // A second Open activates the same window.
-  tree->SetFocus();
-  EXPECT_TRUE(frame_->ExecuteCommand(tellmar::explorer_cmd::kOpen));
-  Pump();
-  EXPECT_EQ(frame_->GetPageWindows().size(), 1u);
-  tellmar::test::SaveScreenshot("project-explorer-opened-page");
-}
-
 TEST_F(MainFrameTest, TheProjectExplorerShowsTheProjectAndOpensItsPages) {
   std::vector<std::string> opened;
   frame_->Hooks().openPage = [&](const std::string& path) -> CMunderDoc* {
@@ -1224,6 +1195,33 @@ TEST_F(PageWindowsTest, TheFormattingBarFollowsThePagesPlatformAndSetsTheFontSiz
     ASSERT_TRUE(document->GetMarkup(after));
     EXPECT_NE(after, before);
   }
+}
+
+// Open from the explorer reaches a real page window, also for a device node's
+// page that is made from the all-devices node.
+TEST_F(PageWindowsTest, OpenInTheProjectExplorerShowsThePageInAPageWindow) {
+  CProjectTreeCtrl* tree = frame_->GetProjectExplorerBar()->GetProjectTree();
+  ASSERT_NE(tree, nullptr);
+  const wxTreeItemId root = CBaseTreeCtrl::Id(tree->Tree().GetRootItem());
+  const wxTreeItemId page = FindByType(*tree, root, kTypePageEntry);
+  ASSERT_TRUE(page.IsOk());
+  const CProjectItem* item = tree->Tree().GetItemData(CBaseTreeCtrl::Handle(page));
+  tree->EnsureVisible(page);
+  tree->SelectItem(page);
+  tree->SetFocus();
+  Pump();
+  EXPECT_TRUE(frame_->ExecuteCommand(tellmar::explorer_cmd::kOpen));
+  Pump();
+  CChildFrame* window = frame_->GetActivePageWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->GetDocument().GetPathName(), item->GetFullPath());
+  EXPECT_EQ(frame_->GetActiveDocument(), &window->GetDocument());
+  // A second Open activates the same window.
+  tree->SetFocus();
+  EXPECT_TRUE(frame_->ExecuteCommand(tellmar::explorer_cmd::kOpen));
+  Pump();
+  EXPECT_EQ(frame_->GetPageWindows().size(), 1u);
+  tellmar::test::SaveScreenshot("project-explorer-opened-page");
 }
 
 TEST_F(PageWindowsTest, TheWindowsListActivatesTheChosenTitle) {
