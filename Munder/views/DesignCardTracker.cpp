@@ -41,8 +41,7 @@ void CDesignCardTracker::OnDocumentChanged(const DocumentChange& change) {
   const Node* top = change.node;
   for (const Element* parent = top->Parent(); parent != nullptr; parent = parent->Parent()) {
     if (parent->LocalName() == "body") {
-      const auto* card = dynamic_cast<const Element*>(top);
-      if (card == nullptr || card->GetAttribute("data-wml").value_or("") != "card") {
+      if (!IsDesignCard(*top)) {
         MarkOutOfStep();
       } else {
         cards_.insert(top);
@@ -57,4 +56,9 @@ void CDesignCardTracker::OnDocumentChanged(const DocumentChange& change) {
       (element->IsRoot() || element->LocalName() == "html")) {
     MarkOutOfStep();
   }
+}
+
+bool IsDesignCard(const tellmar::htmledit::Node& node) {
+  const auto* element = dynamic_cast<const tellmar::htmledit::Element*>(&node);
+  return element != nullptr && element->GetAttribute("data-wml").value_or("") == "card";
 }

@@ -17,17 +17,12 @@ using tellmar::htmledit::MarkupPointer;
 using tellmar::htmledit::Node;
 using tellmar::htmledit::NodePtr;
 
-bool IsCard(const Node& node) {
-  const auto* element = dynamic_cast<const Element*>(&node);
-  return element != nullptr && element->GetAttribute("data-wml").value_or("") == "card";
-}
-
 // The child of `body` that holds a pointer's place, or null.
 const Node* CardAt(const MarkupPointer& pointer, const Element& body) {
   const ElementPtr scope = pointer.CurrentScope();
   const Node* top = scope.get();
   while (top != nullptr && top->Parent() != &body) top = top->Parent();
-  return top != nullptr && IsCard(*top) ? top : nullptr;
+  return top != nullptr && IsDesignCard(*top) ? top : nullptr;
 }
 
 std::string StartTag(const Element& element) {
@@ -79,7 +74,7 @@ std::optional<std::string> CMunderView::ReadBackChangedCards(const MarkupPointer
   // ones and the one the markers stand in (both ends in one card).
   std::vector<const Node*> cards;
   for (const NodePtr& child : body->Children()) {
-    if (IsCard(*child)) cards.push_back(child.get());
+    if (IsDesignCard(*child)) cards.push_back(child.get());
   }
   const Node* marked = nullptr;
   if (start != nullptr && end != nullptr) {

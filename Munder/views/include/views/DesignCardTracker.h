@@ -5,6 +5,9 @@
 
 #include "htmledit/Document.h"
 
+/// An element of the design document that shows one of the deck's cards.
+bool IsDesignCard(const tellmar::htmledit::Node& node);
+
 /// Watches the design view's document. After a load the document stands for
 /// the page text card by card; from then on it notes the cards (children of
 /// the body) that edits touch. Any other change of the body's content, or a
