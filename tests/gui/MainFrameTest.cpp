@@ -7,6 +7,10 @@
 #include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/dnd.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpfrm.h>
+#include <wx/html/htmlwin.h>
+#include <wx/image.h>
 #include <wx/odcombo.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
@@ -21,6 +25,7 @@
 #include "TempDir.h"
 #include "WxTestSupport.h"
 #include "com/ServerSetup.h"
+#include "explorers/ProjectCommands.h"
 #include "explorers/ToolRegistrySeed.h"
 #include "explorers/wx/DeviceDialogs.h"
 #include "explorers/wx/FilePropertiesSheet.h"
@@ -29,7 +34,10 @@
 #include "explorers/wx/ToolGridCtrl.h"
 #include "explorers/ToolObjectFactory.h"
 #include "explorers/wx/ToolsExplorerBar.h"
+#include "htmledit/Events.h"
 #include "htmledit/wx/HtmlEditCtrl.h"
+#include "model/catalogue/Catalogue.h"
+#include "model/catalogue/DeviceNodeTemplates.h"
 #include "model/catalogue/SimulatorMap.h"
 #include "model/project/ProjectEntryTypes.h"
 #include "model/project/ProjectFolderItem.h"
@@ -41,6 +49,7 @@
 #include "registry/RegistryHives.h"
 #include "shell/FrameCommands.h"
 #include "shell/GettingStarted.h"
+#include "shell/NewProjectWizard.h"
 #include "shell/OptionsSheet.h"
 #include "shell/TellmarApp.h"
 #include "shell/wx/FrameMenus.h"
@@ -88,6 +97,13 @@ class FakePageDocument : public CCmdTarget {
     OnCommand(ID_FORMAT_BOLD, [this] { ++bold; });
   }
   int undo = 0, redo = 0, bold = 0;
+};
+
+// The wizard as the user answered it.
+struct ScriptedWizard : shell::IProjectDialogs {
+  std::optional<shell::NewProjectChoice> RunNewProject() override { return std::nullopt; }
+  std::optional<shell::NewProjectChoice> RunProjectWizard() override { return choice; }
+  std::optional<shell::NewProjectChoice> choice;
 };
 
 // The application with the catalogue of the install folder loaded, as start-up does.
@@ -654,7 +670,7 @@ TEST_F(MainFrameTest, NewProjectRunsItsDialogAndMakesTheChosenDeviceNodes) {
   std::vector<std::string> nodes;
   frame_->Hooks().createDeviceNode = [&](const std::string& name) {
     nodes.push_back(name);
-    return true;
+    return "/nodes/" + name;
   };
   for (UINT id : {ID_NEW_PROJECT, ID_PROJECT_WIZARD, ID_FILE_NEW}) EXPECT_TRUE(frame_->IsCommandEnabled(id)) << id;
 
@@ -696,11 +712,7 @@ TEST_F(MainFrameTest, NewProjectRunsItsDialogAndMakesTheChosenDeviceNodes) {
 
 // The wizard's project comes with the simulator the user picked in it.
 TEST_F(MainFrameTest, TheWizardShowsTheChosenSimulatorsBar) {
-  struct Wizard : shell::IProjectDialogs {
-    std::optional<shell::NewProjectChoice> RunNewProject() override { return std::nullopt; }
-    std::optional<shell::NewProjectChoice> RunProjectWizard() override { return choice; }
-    std::optional<shell::NewProjectChoice> choice;
-  } wizard;
+  ScriptedWizard wizard;
   CNewProjectSettings settings;
   settings.deviceFamily = 1;
   settings.simulatorChoice = 0;
@@ -782,6 +794,34 @@ TEST_F(MainFrameTest, APropertiesExplorerTextFieldKeepsItsEditingKeys) {
   EXPECT_EQ(document.undo, 1);
 }
 
+// Help opens the help book of the install folder at its welcome page, F1 too.
+TEST_F(MainFrameTest, HelpOpensTheBookAtItsWelcomePage) {
+  EXPECT_TRUE(std::filesystem::exists(frame_->GetHelpBookPath())) << frame_->GetHelpBookPath();
+  EXPECT_TRUE(MenuItemEnabled(ID_HELP_TELLMAR));
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_HELP_TELLMAR));
+  Pump();
+  for (const auto& message : prompter_.messages) ADD_FAILURE() << message.text;
+  auto* help = dynamic_cast<wxHtmlHelpFrame*>(frame_->GetHelpWindow());
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(help->IsShown());
+  wxHtmlWindow* page = help->GetHelpWindow()->GetHtmlWindow();
+  EXPECT_TRUE(page->GetOpenedPage().EndsWith("welcome_to_tellmar.htm")) << page->GetOpenedPage();
+  EXPECT_EQ(page->GetOpenedPageTitle(), "Welcome to Tellmar");
+  help->SetSize(60, 60, 760, 520);
+  Pump();
+  tellmar::test::SaveScreenshot("help-welcome");
+  // Every page the contents name is in the book.
+  for (const char* topic : {"projects.htm", "pages.htm", "simulators.htm", "publishing.htm"}) {
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(frame_->GetHelpBookPath()).parent_path() / topic)) << topic;
+  }
+  help->Close();  // the window goes; F1 brings a new one
+  Pump();
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_HELP));
+  Pump();
+  ASSERT_NE(frame_->GetHelpWindow(), nullptr);
+  EXPECT_TRUE(frame_->GetHelpWindow()->IsShown());
+}
+
 }  // namespace
 
 // Pages of the sample project in page windows: tabs, switching, the source row, typing and undo from the frame.
@@ -853,17 +893,25 @@ TEST_F(PageWindowsTest, TwoPagesOpenInTabsAndTheTabsSwitchThem) {
   EXPECT_TRUE(titleIs("Sample - Zorvek Tellmar - All Devices/index.all")) << frame_->GetTitle();
   tellmar::test::SaveScreenshot("page-windows-two-pages");
 
-  // A page dropped on the page area opens; a file that is no page is refused with a beep.
+  // A page dropped on the page area opens; a picture of the project goes into the active page.
   auto* drop = dynamic_cast<wxFileDropTarget*>(frame_->GetPageArea()->GetDropTarget());
   ASSERT_NE(drop, nullptr);
   wxArrayString files;
   files.Add(PagePath("contact.all"));
-  files.Add(PagePath("images/logo.gif"));
   EXPECT_TRUE(drop->OnDropFiles(10, 10, files));
   Pump();
   EXPECT_EQ(frame_->GetActiveDocument()->GetPathName(), PagePath("contact.all"));
-  EXPECT_EQ(prompter_.beeps.size(), 1u);
+  ASSERT_TRUE(IdleUntil([&] { return !frame_->GetActiveDocument()->IsModified(); }));
+  files.Clear();
+  files.Add(PagePath("images/logo.gif"));
+  EXPECT_TRUE(drop->OnDropFiles(10, 10, files));
+  std::string contact;
+  EXPECT_TRUE(IdleUntil([&] {
+    return frame_->GetActiveDocument()->GetMarkup(contact) && contact.find("src=\"images/logo.gif\"") != std::string::npos;
+  })) << contact;
+  EXPECT_TRUE(prompter_.beeps.empty());
   EXPECT_EQ(frame_->GetPageWindows().size(), 3u);
+  prompter_.answers = {IDNO};  // the picture is not kept
   ASSERT_TRUE(frame_->GetActivePageWindow()->CloseFrame(true));
   Pump();
   EXPECT_EQ(Tabs().GetState().GetCount(), 2);
@@ -1246,4 +1294,140 @@ TEST_F(PageWindowsTest, TheWindowsListActivatesTheChosenTitle) {
   answer.reset();
   EXPECT_TRUE(frame_->ExecuteCommand(ID_WINDOWS));
   EXPECT_EQ(frame_->GetActiveDocument(), index);
+}
+
+// The wizard's device node starts with its first page, made from the
+// platform's page template and open in a page window.
+TEST_F(PageWindowsTest, TheWizardsProjectOpensItsFirstPage) {
+  ScriptedWizard wizard;
+  CNewProjectSettings settings;
+  settings.deviceFamily = 1;
+  settings.simulatorChoice = 2;
+  std::string node;
+  for (const auto& record : app_->GetCatalogue()->GetDeviceNodeTemplates()) {
+    if (record->GetPlatformId() == WizardTargetPlatform(settings.deviceFamily)) {
+      node = record->GetDisplayName();
+      break;
+    }
+  }
+  ASSERT_FALSE(node.empty()) << "no device-node template for the Nokia phones";
+  const std::filesystem::path folder = home_.path() / "made";
+  wizard.choice = shell::NewProjectChoice{"Phones", folder.string(), {node}, settings};
+  frame_->SetProjectDialogs(&wizard);
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_PROJECT_WIZARD));
+  Pump();
+  frame_->SetProjectDialogs(nullptr);
+  for (const auto& message : prompter_.messages) ADD_FAILURE() << message.text;
+
+  const std::string page = (folder / node / "default.wml").string();
+  ASSERT_TRUE(std::filesystem::exists(page));
+  ASSERT_NE(frame_->GetActiveDocument(), nullptr);
+  EXPECT_EQ(frame_->GetActiveDocument()->GetPathName(), page);
+  EXPECT_EQ(frame_->GetPageWindows().size(), 1u);
+  EXPECT_NE(frame_->GetProjectExplorerBar()->FindItem(page), nullptr);
+  // The project file lists it: it is there when the project opens again.
+  EXPECT_NE(tellmar::testing::ReadAll((folder / "Phones.zpj").string()).find("default.wml"), std::string::npos);
+  tellmar::test::SaveScreenshot("main-frame-wizard-first-page");
+}
+
+namespace {
+
+// The project commands' questions, answered without a window.
+class NoConversion : public tellmar::IProjectCommandDialogs {
+ public:
+  tellmar::ConfirmDeleteAnswer ConfirmDelete(DWORD, const std::string&) override { return {}; }
+  bool ConvertImage(const tellmar::ConvertImageRequest&) override {
+    ++asked;
+    return false;
+  }
+  bool SelectDevices(const tellmar::SelectDevicesRequest&, std::vector<const CSpecificDeviceInfo*>&) override {
+    return false;
+  }
+  int asked = 0;
+};
+
+// The point of the design view's window at the end of the sample's welcome line.
+std::optional<tellmar::htmledit::MouseInput> PointOnText(CMunderViewCtrl& design) {
+  tellmar::htmledit::Document& d = design.Editor().GetDocument();
+  long end = -1;
+  for (const tellmar::htmledit::ElementPtr& p : d.ElementsByTagName("p")) {
+    if (p->InnerText().starts_with("Welcome")) end = d.EndTagCp(*p);
+  }
+  const wxSize size = design.GetClientSize();
+  for (int y = 0; y < size.y && end >= 0; ++y) {
+    for (int x = size.x - 1; x >= 0; --x) {
+      if (design.Editor().PositionAtPoint(x, y) == end) {
+        tellmar::htmledit::MouseInput at;
+        at.clientX = x;
+        at.clientY = y;
+        return at;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+// Files dropped from the desktop onto a page's design view join the project
+// in the page's folder, and the pictures among them show in the page.
+TEST_F(PageWindowsTest, FilesDroppedOnTheDesignViewJoinTheProjectAndPicturesShow) {
+  NoConversion dialogs;
+  frame_->GetProjectExplorerBar()->SetCommandDialogs(&dialogs);
+  ASSERT_NE(OpenPage("index.all"), nullptr);
+  CChildFrame* page = frame_->GetActivePageWindow();
+  CMunderViewCtrl* design = page->GetDesignCtrl();
+  ASSERT_NE(design, nullptr);
+  ASSERT_TRUE(IdleUntil([&] { return design->GetDesignView().IsShowingDesign() && !page->GetDocument().IsModified(); }));
+
+  const std::filesystem::path desktop = home_.path() / "Desktop";
+  std::filesystem::create_directories(desktop);
+  wxImage picture(24, 24);
+  picture.SetRGB(wxRect(0, 0, 24, 24), 200, 30, 30);
+  const std::string png = (desktop / "pic.png").string();
+  ASSERT_TRUE(picture.SaveFile(png, wxBITMAP_TYPE_PNG));
+  const std::string notes = (desktop / "notes.txt").string();
+  { std::ofstream(notes) << "notes"; }
+
+  const auto drop = [&](const std::vector<std::string>& files) {
+    const auto at = PointOnText(*design);
+    ASSERT_TRUE(at.has_value());
+    tellmar::htmledit::DataTransfer data;
+    data.files = files;
+    data.dropEffect = "copy";
+    design->Editor().DragEnter(data, *at);
+    design->Editor().Drop(data, *at);
+    Pump();
+  };
+  const auto source = [&] {
+    std::string markup;
+    EXPECT_TRUE(page->GetDocument().GetMarkup(markup));
+    return markup;
+  };
+  drop({png, notes});
+  EXPECT_TRUE(IdleUntil([&] { return source().find("src=\"pic.png\"") != std::string::npos; })) << source();
+  const std::filesystem::path folder = home_.path() / "Sample/All Devices";
+  EXPECT_EQ(tellmar::testing::ReadAll((folder / "pic.png").string()), tellmar::testing::ReadAll(png));
+  EXPECT_TRUE(std::filesystem::exists(folder / "notes.txt"));
+  for (const char* name : {"pic.png", "notes.txt"}) {
+    EXPECT_NE(frame_->GetProjectExplorerBar()->FindItem((folder / name).string()), nullptr) << name;
+  }
+  EXPECT_EQ(source().find("notes.txt"), std::string::npos);
+  EXPECT_TRUE(prompter_.messages.empty());
+  ASSERT_TRUE(PumpUntil([&] { return !design->Editor().GetDocument().ElementsByTagName("img").empty(); }));
+  tellmar::test::SaveScreenshot("page-windows-picture-dropped");
+
+  // The same name again: the user is asked, and No keeps the file there and adds a second one.
+  std::filesystem::remove(notes);
+  { std::ofstream(png, std::ios::binary | std::ios::app) << "changed"; }
+  prompter_.answers = {IDNO};
+  drop({png});
+  ASSERT_EQ(prompter_.messages.size(), 1u);
+  EXPECT_EQ(prompter_.messages[0].text,
+            "There is already a file name \"" + (folder / "pic.png").string() + "\". Would you like to replace it?");
+  EXPECT_NE(tellmar::testing::ReadAll((folder / "pic.png").string()), tellmar::testing::ReadAll(png));
+  EXPECT_EQ(tellmar::testing::ReadAll((folder / "pic (2).png").string()), tellmar::testing::ReadAll(png));
+  EXPECT_TRUE(IdleUntil([&] { return source().find("src=\"pic (2).png\"") != std::string::npos; })) << source();
+  EXPECT_TRUE(prompter_.beeps.empty());
+  frame_->GetProjectExplorerBar()->SetCommandDialogs(nullptr);
 }

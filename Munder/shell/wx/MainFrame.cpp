@@ -3,6 +3,7 @@
 
 #include <wx/bmpbndl.h>
 #include <wx/display.h>
+#include <wx/html/helpctrl.h>
 #include <wx/iconbndl.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
@@ -181,6 +182,9 @@ BOOL CMainFrame::CreateBars() {
       hooks_.showProject = [this] { explorerBar_->ShowOpenProject(); };
       hooks_.releaseProject = [this] { explorerBar_->CloseProject(); };
       hooks_.createDeviceNode = [this](const std::string& name) { return explorerBar_->CreateDeviceNodeNamed(name); };
+      hooks_.newFirstPage = [this](const std::string& node, const std::string& name) {
+        return explorerBar_->NewPageIn(node, name) != nullptr;
+      };
     } else if (explorer.id == ID_VIEW_PROPERTIES_EXPLORER) {
       auto* properties = new CPropertiesExplorerBar();
       properties->Sizes().Set(tellmar::ui::BarOrientation::Vertical, {230, 240});
@@ -373,6 +377,7 @@ void CMainFrame::RegisterCommands() {
 
   RegisterSimulatorCommands();
   RegisterDialogCommands();
+  RegisterHelpCommands();
   RegisterPageCommands();
 
   // The application's commands: the recent lists and Exit.
@@ -660,8 +665,12 @@ void CMainFrame::RestoreSimulatorLayout() {
   if (hooks_.restoreSimulatorLayout) hooks_.restoreSimulatorLayout();
 }
 
-bool CMainFrame::CreateDeviceNode(const std::string& templateName) {
-  return hooks_.createDeviceNode && hooks_.createDeviceNode(templateName);
+std::string CMainFrame::CreateDeviceNode(const std::string& templateName) {
+  return hooks_.createDeviceNode ? hooks_.createDeviceNode(templateName) : std::string();
+}
+
+bool CMainFrame::NewFirstPage(const std::string& nodePath, const std::string& name) {
+  return hooks_.newFirstPage && hooks_.newFirstPage(nodePath, name);
 }
 
 void CMainFrame::ShowSimulator(const CSimulatorInfo& simulator) {
