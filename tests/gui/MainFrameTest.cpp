@@ -364,6 +364,13 @@ TEST_F(MainFrameTest, TheSimulatorsPopupListsTheCatalogueAndItsCommandsShowTheBa
   EXPECT_EQ(Lines(*SimulatorsPopup(*frame_->GetMenuBar())), expected);
   const UINT first = static_cast<UINT>(simulators.Bars().Menu().front().items.front().commandId);
   EXPECT_TRUE(MenuItemEnabled(first));
+  // The platform groups are submenus, not commands: an update must leave them open to the user.
+  for (wxMenu* popup : {SimulatorsPopup(*frame_->GetMenuBar()), button->GetDropdownMenu()}) {
+    popup->UpdateUI(frame_);
+    for (const wxMenuItem* group : popup->GetMenuItems()) {
+      EXPECT_TRUE(group->IsEnabled()) << group->GetItemLabelText();
+    }
+  }
   frame_->GetStandardToolbar()->UpdateWindowUI();
   EXPECT_TRUE(frame_->GetStandardToolbar()->GetToolEnabled(WxIdOf(ID_VIEW_SIMULATORS)));
 
