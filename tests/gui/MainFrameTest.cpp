@@ -929,6 +929,11 @@ TEST_F(PageWindowsTest, TheSourceCommandTogglesTheRowAndIsRememberedForNewWindow
   EXPECT_TRUE(page->IsSourceShown());
   EXPECT_TRUE(app_->GetViewSource());
   EXPECT_TRUE(page->GetSourceCtrl()->IsShown());
+  // The menu item and the toolbar button show the row's state.
+  EXPECT_TRUE(MenuItemEnabled(ID_VIEW_SOURCE));
+  EXPECT_TRUE(frame_->GetMenuBar()->IsChecked(WxIdOf(ID_VIEW_SOURCE)));
+  frame_->GetStandardToolbar()->UpdateWindowUI();
+  EXPECT_TRUE(frame_->GetStandardToolbar()->GetToolState(WxIdOf(ID_VIEW_SOURCE)));
   // The rows are equal.
   const int designHeight = page->GetDesignCtrl()->GetSize().y;
   EXPECT_NEAR(designHeight, page->GetSourceCtrl()->GetSize().y, 12);
