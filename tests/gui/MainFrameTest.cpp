@@ -12,10 +12,13 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
+#include <wx/hyperlink.h>
+#include <wx/stattext.h>
 #include <wx/uiaction.h>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "ScopedEnvironment.h"
@@ -43,6 +46,8 @@
 #include "registry/RegistryHives.h"
 #include "shell/FrameCommands.h"
 #include "shell/GettingStarted.h"
+#include "shell/MakerAddresses.h"
+#include "shell/wx/AboutDialog.h"
 #include "shell/OptionsSheet.h"
 #include "shell/TellmarApp.h"
 #include "shell/wx/FrameMenus.h"
@@ -407,6 +412,33 @@ TEST_F(MainFrameTest, TheSimulatorsPopupListsTheCatalogueAndItsCommandsShowTheBa
   EXPECT_FALSE(named->empty());
   for (UINT id : *named) EXPECT_FALSE(id >= ID_SIMULATOR_FIRST && id <= ID_SIMULATOR_LAST) << id;
   for (const auto& sizes : saved->sizes) EXPECT_FALSE(sizes.barId >= ID_SIMULATOR_FIRST && sizes.barId <= ID_SIMULATOR_LAST);
+}
+
+TEST_F(MainFrameTest, TheAboutBoxShowsTheVersionAndTheLinkCommandsOpenTheMakersPages) {
+  for (UINT id : {ID_APP_ABOUT, ID_HELP_SUPPORT, ID_SEND_FEEDBACK}) EXPECT_TRUE(MenuItemEnabled(id)) << id;
+
+  bool shown = false;
+  frame_->Dialogs().about = [this, &shown] {
+    CAboutDlg about(frame_, app_->GetVersionInfo().GetFileVersion(), app_->GetInstallPath() + "/tellmar.svg");
+    EXPECT_EQ(about.GetTitle(), "About Tellmar");
+    EXPECT_EQ(about.GetVersionText()->GetLabel().utf8_string(), "Version " + app_->GetVersionInfo().GetFileVersion());
+    EXPECT_EQ(about.GetLink()->GetURL().utf8_string(), std::string(shell::MakerWebSite()));
+    about.Show();
+    tellmar::test::SaveScreenshot("main-frame-about");
+    shown = true;
+  };
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_APP_ABOUT));
+  EXPECT_TRUE(shown);
+  EXPECT_NE(app_->GetVersionInfo().GetFileVersion(), "");
+
+  std::vector<std::string> opened;
+  frame_->Dialogs().openAddress = [&opened](const std::string& address) { opened.push_back(address); };
+  const std::vector<UINT> links{shell::ID_MAKER_WEB_SITE, shell::ID_MAKER_ADD_ONS, ID_HELP_SUPPORT, ID_SEND_FEEDBACK};
+  for (UINT id : links) EXPECT_TRUE(frame_->ExecuteCommand(id)) << id;
+  ASSERT_EQ(opened.size(), links.size());
+  EXPECT_EQ(opened.front(), std::string(shell::MakerWebSite()));
+  for (const std::string& address : opened) EXPECT_EQ(address.rfind("https://", 0), 0u) << address;
+  EXPECT_EQ(std::set<std::string>(opened.begin(), opened.end()).size(), links.size());
 }
 
 TEST_F(MainFrameTest, OptionsRunsTheSheetAndKeepsOnlyAnAcceptedChange) {
