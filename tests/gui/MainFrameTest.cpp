@@ -60,6 +60,7 @@
 #include "sheets/wx/WxSheetRunner.h"
 #include "simhost/wx/SimulatorBarWnd.h"
 #include "simhost/wx/SimulatorDock.h"
+#include "views/ContextMenu.h"
 #include "views/MunderView.h"
 #include "views/wx/MunderViewCtrl.h"
 #include "ui/BarLayout.h"
@@ -1189,6 +1190,45 @@ TEST_F(PageWindowsTest, AClickOnAToolInsertsItIntoTheActivePage) {
 
 // The design view's property sheets, as the page window runs them: "..."
 // offers the project's links, and the sheet's way to the source shows its row.
+TEST_F(PageWindowsTest, TheContextMenusEntriesAreEnabledAndPropertiesOpensThePageSheet) {
+  ASSERT_NE(OpenPage("index.all"), nullptr);
+  CChildFrame* window = frame_->GetActivePageWindow();
+  ASSERT_NE(window, nullptr);
+  CMunderView& design = window->GetDesignCtrl()->GetDesignView();
+
+  // The popup is updated through the design view's window, as the toolkit
+  // does when it shows it: the entries the view lists stay enabled.
+  wxMenu popup;
+  const std::vector<unsigned> entries{context_cmd::kFollowLink, context_cmd::kLinkProperties,
+                                      context_cmd::kPageProperties, context_cmd::kViewSource};
+  for (unsigned id : entries) popup.Append(WxIdOf(id), "entry");
+  popup.UpdateUI(window->GetDesignCtrl());
+  for (unsigned id : entries) EXPECT_TRUE(popup.IsEnabled(WxIdOf(id))) << id;
+
+  // Properties (Ctrl+J) with the design view active runs the page's sheet; Cancel leaves the page.
+  struct PageSheetOnly : ISheetRunner {
+    explicit PageSheetOnly(int& runs) : runs(runs) {}
+    bool RunAnchorSheet(CAnchorData&) override { return false; }
+    bool RunAssignKeySheet(CAssignKeyData&) override { return false; }
+    bool RunAssignEventSheet(CAssignEventData&) override { return false; }
+    bool RunTimerSheet(CTimerData&) override { return false; }
+    bool RunSelectSheet(CSelectData&) override { return false; }
+    bool RunSelectWMLSheet(CSelectWMLData&) override { return false; }
+    bool RunPagePropertiesSheet(CPagePropertiesData&, DWORD) override {
+      ++runs;
+      return false;
+    }
+    void ShowSourceView(CMunderDoc&) override {}
+    int& runs;
+  };
+  int runs = 0;
+  design.SetSheetRunnerFactory([&runs] { return std::make_unique<PageSheetOnly>(runs); });
+  EXPECT_TRUE(frame_->IsCommandEnabled(ID_FILE_PROPERTIES));
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_FILE_PROPERTIES));
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(window->GetDocument().IsModified());
+}
+
 TEST_F(PageWindowsTest, ThePageWindowsSheetRunnerChoosesProjectLinksAndShowsTheSource) {
   CMunderDoc* document = OpenPage("index.all");
   ASSERT_NE(document, nullptr);
