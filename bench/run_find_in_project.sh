@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
 # Times Find in Project over 1,000 pages of 5 KB (bench_find_in_project, one
-# whole process reading, decoding and searching every page) beside
-# `grep -rnw` of the same word over the same folder, and prints the medians.
-# The goal: at least half grep's speed (a time ratio of 2 or less).
+# whole process reading, decoding and searching every page and keeping a
+# record per hit) beside `grep -rnwi` of the same word over the same folder,
+# and prints the medians. The goal: at least half grep's speed (a time ratio
+# of 2 or less).
+#
+# The process links only the search's library (Munder/explorers/find) and
+# loads no shared library beyond the C and C++ run-times: the project and
+# page documents would bring libxml2 with ICU, libxslt and crypto++, whose
+# loading alone took longer than the search. Of what is left, about a third
+# is reading the files (as for grep) and a third making the hit records.
 #
 #   bench/run_find_in_project.sh [build folder] [runs]      (default: build 11)
 set -euo pipefail
