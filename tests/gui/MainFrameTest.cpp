@@ -362,6 +362,13 @@ TEST_F(MainFrameTest, TheSimulatorsPopupListsTheCatalogueAndItsCommandsShowTheBa
   EXPECT_EQ(Lines(*SimulatorsPopup(*frame_->GetMenuBar())), expected);
   const UINT first = static_cast<UINT>(simulators.Bars().Menu().front().items.front().commandId);
   EXPECT_TRUE(MenuItemEnabled(first));
+  // The platform groups are submenus, not commands: an update must leave them open to the user.
+  for (wxMenu* popup : {SimulatorsPopup(*frame_->GetMenuBar()), button->GetDropdownMenu()}) {
+    popup->UpdateUI(frame_);
+    for (const wxMenuItem* group : popup->GetMenuItems()) {
+      EXPECT_TRUE(group->IsEnabled()) << group->GetItemLabelText();
+    }
+  }
   frame_->GetStandardToolbar()->UpdateWindowUI();
   EXPECT_TRUE(frame_->GetStandardToolbar()->GetToolEnabled(WxIdOf(ID_VIEW_SIMULATORS)));
 
@@ -920,6 +927,11 @@ TEST_F(PageWindowsTest, TheSourceCommandTogglesTheRowAndIsRememberedForNewWindow
   EXPECT_TRUE(page->IsSourceShown());
   EXPECT_TRUE(app_->GetViewSource());
   EXPECT_TRUE(page->GetSourceCtrl()->IsShown());
+  // The menu item and the toolbar button show the row's state.
+  EXPECT_TRUE(MenuItemEnabled(ID_VIEW_SOURCE));
+  EXPECT_TRUE(frame_->GetMenuBar()->IsChecked(WxIdOf(ID_VIEW_SOURCE)));
+  frame_->GetStandardToolbar()->UpdateWindowUI();
+  EXPECT_TRUE(frame_->GetStandardToolbar()->GetToolState(WxIdOf(ID_VIEW_SOURCE)));
   // The rows are equal.
   const int designHeight = page->GetDesignCtrl()->GetSize().y;
   EXPECT_NEAR(designHeight, page->GetSourceCtrl()->GetSize().y, 12);

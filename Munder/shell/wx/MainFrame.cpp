@@ -514,6 +514,12 @@ bool CMainFrame::TryBefore(wxEvent& event) {
                     target == IDC_PARAGRAPH_STYLE_BOX)) {
       return true;
     }
+    // A submenu's own item is no command either: disabling it would lock away
+    // every command inside (the Simulators menu's platform groups).
+    if (menu) {
+      const wxMenuItem* item = menu->FindItem(event.GetId());
+      if (item && item->IsSubMenu()) return true;
+    }
     if (menu || toolbar) {
       commandGuard_ = true;
       const UINT id = CommandOf(event.GetId());
