@@ -23,6 +23,6 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$bench" --write="$work/pages"
 echo "$(ls "$work/pages" | wc -l) pages, $(du -sk "$work/pages" | cut -f1) KB; hits: ours $("$bench" --find="$work/pages" offers | wc -l), grep $(grep -rnwi offers "$work/pages" | wc -l)"
-python3 "$(dirname "$0")/compare_commands.py" "$runs" "find in project" "grep -rn" \
+python3 "$(dirname "$0")/compare_commands.py" "$runs" "find in project" "grep -rnwi" \
   -- "$bench" --find="$work/pages" offers \
   -- grep -rnwi offers "$work/pages"
