@@ -8,8 +8,10 @@
 # The process links only the search's library (Munder/explorers/find) and
 # loads no shared library beyond the C and C++ run-times: the project and
 # page documents would bring libxml2 with ICU, libxslt and crypto++, whose
-# loading alone took longer than the search. Of what is left, about a third
-# is reading the files (as for grep) and a third making the hit records.
+# loading alone took longer than the search. Of what is left, the largest
+# part is making the hit records (about 2 MB of fresh memory, paid for page
+# by page in a new process), then reading the files, as grep does, and
+# loading the C++ run-time.
 #
 #   bench/run_find_in_project.sh [build folder] [runs]      (default: build 11)
 set -euo pipefail
