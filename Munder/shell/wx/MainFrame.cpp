@@ -171,9 +171,9 @@ BOOL CMainFrame::CreateBars() {
     CBaseControlBar* bar = nullptr;
     if (explorer.id == ID_VIEW_PROJECT_EXPLORER) {
       hooks_.openPage = [this](const std::string& path) { return OpenDocumentFile(path); };
-      explorerBar_ = new CMainProjectExplorer(app_, [this](const std::string& path) -> CMunderDoc* {
-        return hooks_.openPage ? hooks_.openPage(path) : nullptr;
-      });
+      explorerBar_ = new CMainProjectExplorer(
+          app_, [this](const std::string& path) -> CMunderDoc* { return hooks_.openPage ? hooks_.openPage(path) : nullptr; },
+          [this] { return GetPageWindows(); });
       explorerBar_->Sizes().Set(tellmar::ui::BarOrientation::Vertical, {230, 240});
       if (!explorerBar_->Create(this, style)) return FALSE;
       bar = explorerBar_;
