@@ -1231,6 +1231,11 @@ TEST_F(PageWindowsTest, TheTabBarTurnsItsTabsToTheSideItIsDockedAt) {
   frame_->GetDockManager().DockControlBar(&Tabs(), tellmar::ui::DockSide::Bottom);
   ASSERT_TRUE(PumpUntil([&] { return strip->TabsAtBottom(); }));
   EXPECT_EQ(strip->GetPosition().y, -3);
+
+  // A height from elsewhere, as a layout saved with another font brings: the bar goes back to its own.
+  Tabs().Sizes().Set(tellmar::ui::BarOrientation::Horizontal, {600, height + 20});
+  frame_->GetDockManager().FitBarToRememberedSize(&Tabs());
+  EXPECT_TRUE(PumpUntil([&] { return Tabs().GetSize().y == height; })) << Tabs().GetSize().y;
 }
 
 TEST_F(PageWindowsTest, APageWindowIsResizedByDraggingItsBorder) {

@@ -197,6 +197,19 @@ void CTabViewManager::OnSize(wxSizeEvent& event) {
   lastStripSize_ = wxSize(GetClientSize().x, shell::tab_bar::kStripHeight);
   FollowDockSide();
   (void)ApplyLayoutSizes();
+  // A height from elsewhere (a layout saved with other fonts) gives way to
+  // the bar's own, once for each height it asks for.
+  const int wanted = Sizes().Get(tellmar::ui::BarOrientation::Horizontal).cy;
+  if (IsHorzDocked() && GetSize().y != wanted && refitHeight_ != wanted) {
+    refitHeight_ = wanted;
+    CallAfter([this] {
+      // The dock took the bar's size as its remembered one meanwhile.
+      (void)ApplyLayoutSizes();
+      if (GetDockManager()) GetDockManager()->FitBarToRememberedSize(this);
+    });
+  } else if (GetSize().y == wanted) {
+    refitHeight_ = 0;
+  }
   event.Skip();
 }
 

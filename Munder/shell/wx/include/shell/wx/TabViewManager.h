@@ -99,4 +99,5 @@ class CTabViewManager : public CBaseControlBar {
   CDocumentTabCtrl* tabs_ = nullptr;
   std::vector<bool> lastModified_;
   wxSize lastStripSize_;
+  int refitHeight_ = 0;  ///< the height last asked of the dock, 0 once the bar has it
 };
