@@ -171,9 +171,9 @@ BOOL CMainFrame::CreateBars() {
     CBaseControlBar* bar = nullptr;
     if (explorer.id == ID_VIEW_PROJECT_EXPLORER) {
       hooks_.openPage = [this](const std::string& path) { return OpenDocumentFile(path); };
-      explorerBar_ = new CMainProjectExplorer(app_, [this](const std::string& path) -> CMunderDoc* {
-        return hooks_.openPage ? hooks_.openPage(path) : nullptr;
-      });
+      explorerBar_ = new CMainProjectExplorer(
+          app_, [this](const std::string& path) -> CMunderDoc* { return hooks_.openPage ? hooks_.openPage(path) : nullptr; },
+          [this] { return GetPageWindows(); });
       explorerBar_->Sizes().Set(tellmar::ui::BarOrientation::Vertical, {230, 240});
       if (!explorerBar_->Create(this, style)) return FALSE;
       bar = explorerBar_;
@@ -512,6 +512,12 @@ bool CMainFrame::TryBefore(wxEvent& event) {
     if (toolbar && (target == IDW_STANDARD_TOOLBAR || target == IDW_FORMAT_TOOLBAR || target == IDC_FONT_SIZE_BOX ||
                     target == IDC_PARAGRAPH_STYLE_BOX)) {
       return true;
+    }
+    // A submenu's own item is no command either: disabling it would lock away
+    // every command inside (the Simulators menu's platform groups).
+    if (menu) {
+      const wxMenuItem* item = menu->FindItem(event.GetId());
+      if (item && item->IsSubMenu()) return true;
     }
     if (menu || toolbar) {
       commandGuard_ = true;
