@@ -69,9 +69,11 @@
 #include "sheets/wx/WxSheetRunner.h"
 #include "simhost/wx/SimulatorBarWnd.h"
 #include "simhost/wx/SimulatorDock.h"
+#include "views/ContextMenu.h"
 #include "views/MunderView.h"
 #include "views/wx/MunderViewCtrl.h"
 #include "ui/BarLayout.h"
+#include "ui/PageAreaLayout.h"
 #include "ui/wx/BaseControlBar.h"
 #include "ui/wx/DockManager.h"
 #include "ui/wx/PageArea.h"
@@ -128,6 +130,7 @@ class MainFrameTest : public ::testing::Test {
     environment_.Set("HOME", home_.path().string());
     environment_.Set("TELLMAR_INSTALL_DIR", std::string(TELLMAR_BINARY_DIR) + "/stage");
     tellmar::RegistryReset();
+    SeedMachineHive();
     InstallShellServices({.application = app_.get(), .prompter = &prompter_});
     app_->SetRegistryNames("Zorvek", "Tellmar");
     app_->CreateRecentProjectList(CTellmarApp::kRecentListSize);
@@ -139,6 +142,8 @@ class MainFrameTest : public ::testing::Test {
     (void)tellmar::com::RegisterUnknownServers(install, install + "/tellmar-regsvr");
     Open();
   }
+  // Changes to the install folder's machine settings before start-up reads them.
+  virtual void SeedMachineHive() {}
   void TearDown() override {
     if (frame_) frame_->Destroy();
     Pump();
@@ -887,6 +892,15 @@ class PageWindowsTest : public MainFrameTest {
     return document;
   }
   CTabViewManager& Tabs() { return *frame_->GetTabBar(); }
+  // Picks an item of a list as the user does, with the list's event.
+  static void Choose(wxComboBox* list, int index) {
+    list->SetSelection(index);
+    wxCommandEvent chosen(wxEVT_COMBOBOX, list->GetId());
+    chosen.SetEventObject(list);
+    chosen.SetInt(index);
+    chosen.SetString(list->GetString(static_cast<unsigned>(index)));
+    list->ProcessWindowEvent(chosen);
+  }
   static wxString SourceText(CSourceViewCtrl* source) { return static_cast<wxStyledTextCtrl*>(source)->GetText(); }
   // Runs the pages' idle work until `done` holds.
   bool IdleUntil(const std::function<bool()>& done) {
@@ -1237,6 +1251,45 @@ TEST_F(PageWindowsTest, AClickOnAToolInsertsItIntoTheActivePage) {
 
 // The design view's property sheets, as the page window runs them: "..."
 // offers the project's links, and the sheet's way to the source shows its row.
+TEST_F(PageWindowsTest, TheContextMenusEntriesAreEnabledAndPropertiesOpensThePageSheet) {
+  ASSERT_NE(OpenPage("index.all"), nullptr);
+  CChildFrame* window = frame_->GetActivePageWindow();
+  ASSERT_NE(window, nullptr);
+  CMunderView& design = window->GetDesignCtrl()->GetDesignView();
+
+  // The popup is updated through the design view's window, as the toolkit
+  // does when it shows it: the entries the view lists stay enabled.
+  wxMenu popup;
+  const std::vector<unsigned> entries{context_cmd::kFollowLink, context_cmd::kLinkProperties,
+                                      context_cmd::kPageProperties, context_cmd::kViewSource};
+  for (unsigned id : entries) popup.Append(WxIdOf(id), "entry");
+  popup.UpdateUI(window->GetDesignCtrl());
+  for (unsigned id : entries) EXPECT_TRUE(popup.IsEnabled(WxIdOf(id))) << id;
+
+  // Properties (Ctrl+J) with the design view active runs the page's sheet; Cancel leaves the page.
+  struct PageSheetOnly : ISheetRunner {
+    explicit PageSheetOnly(int& runs) : runs(runs) {}
+    bool RunAnchorSheet(CAnchorData&) override { return false; }
+    bool RunAssignKeySheet(CAssignKeyData&) override { return false; }
+    bool RunAssignEventSheet(CAssignEventData&) override { return false; }
+    bool RunTimerSheet(CTimerData&) override { return false; }
+    bool RunSelectSheet(CSelectData&) override { return false; }
+    bool RunSelectWMLSheet(CSelectWMLData&) override { return false; }
+    bool RunPagePropertiesSheet(CPagePropertiesData&, DWORD) override {
+      ++runs;
+      return false;
+    }
+    void ShowSourceView(CMunderDoc&) override {}
+    int& runs;
+  };
+  int runs = 0;
+  design.SetSheetRunnerFactory([&runs] { return std::make_unique<PageSheetOnly>(runs); });
+  EXPECT_TRUE(frame_->IsCommandEnabled(ID_FILE_PROPERTIES));
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_FILE_PROPERTIES));
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(window->GetDocument().IsModified());
+}
+
 TEST_F(PageWindowsTest, ThePageWindowsSheetRunnerChoosesProjectLinksAndShowsTheSource) {
   CMunderDoc* document = OpenPage("index.all");
   ASSERT_NE(document, nullptr);
@@ -1278,17 +1331,149 @@ TEST_F(PageWindowsTest, TheFormattingBarFollowsThePagesPlatformAndSetsTheFontSiz
   std::string before;
   ASSERT_TRUE(document->GetMarkup(before));
   if (fontSizes) {
-    sizes->SetSelection(3);
-    wxCommandEvent chosen(wxEVT_COMBOBOX, sizes->GetId());
-    chosen.SetEventObject(sizes);
-    chosen.SetInt(3);
-    chosen.SetString(sizes->GetString(3));
-    sizes->ProcessWindowEvent(chosen);
+    Choose(sizes, 3);
     ASSERT_TRUE(IdleUntil([&] { return document->IsModified(); }));
     std::string after;
     ASSERT_TRUE(document->GetMarkup(after));
     EXPECT_NE(after, before);
   }
+}
+
+TEST_F(PageWindowsTest, TheTabBarTurnsItsTabsToTheSideItIsDockedAt) {
+  ASSERT_NE(OpenPage("index.all"), nullptr);
+  ASSERT_NE(OpenPage("news.all"), nullptr);
+  CDocumentTabCtrl* strip = Tabs().GetTabCtrl();
+  ASSERT_TRUE(PumpUntil([&] { return strip->IsShown() && !Tabs().GetState().GetTitle(1).empty(); }));
+  // Its height comes from its font, not the bars' default.
+  const int height = Tabs().Sizes().Get(tellmar::ui::BarOrientation::Horizontal).cy;
+  EXPECT_EQ(Tabs().GetSize().y, height);
+  EXPECT_NE(height, tellmar::ui::BarSizes().Get(tellmar::ui::BarOrientation::Horizontal).cy);
+
+  // At the bottom the tabs hang from the strip's top edge, raised to meet the pages.
+  ASSERT_EQ(Tabs().GetDockSide(), tellmar::ui::DockSide::Bottom);
+  EXPECT_TRUE(strip->TabsAtBottom());
+  EXPECT_EQ(strip->GetPosition().y, -3);
+  tellmar::test::SaveScreenshot("tab-bar-bottom");
+
+  // Docked at the top they stand on its bottom edge; back at the bottom they hang again.
+  frame_->GetDockManager().DockControlBar(&Tabs(), tellmar::ui::DockSide::Top);
+  ASSERT_TRUE(PumpUntil([&] { return !strip->TabsAtBottom(); }));
+  EXPECT_EQ(strip->GetPosition().y, 1);
+  EXPECT_EQ(Tabs().GetSize().y, height);
+  EXPECT_LT(Tabs().GetScreenPosition().y, frame_->GetPageClient()->GetScreenPosition().y);
+  tellmar::test::SaveScreenshot("tab-bar-top");
+  frame_->GetDockManager().DockControlBar(&Tabs(), tellmar::ui::DockSide::Bottom);
+  ASSERT_TRUE(PumpUntil([&] { return strip->TabsAtBottom(); }));
+  EXPECT_EQ(strip->GetPosition().y, -3);
+
+  // A height from elsewhere, as a layout saved with another font brings: the bar goes back to its own.
+  Tabs().Sizes().Set(tellmar::ui::BarOrientation::Horizontal, {600, height + 20});
+  frame_->GetDockManager().FitBarToRememberedSize(&Tabs());
+  EXPECT_TRUE(PumpUntil([&] { return Tabs().GetSize().y == height; })) << Tabs().GetSize().y;
+}
+
+TEST_F(PageWindowsTest, APageWindowIsResizedByDraggingItsBorder) {
+  ASSERT_NE(OpenPage("index.all"), nullptr);
+  ASSERT_NE(OpenPage("news.all"), nullptr);
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_WINDOW_CASCADE));
+  Pump();
+  CChildFrame* page = frame_->GetActivePageWindow();
+  ASSERT_NE(page, nullptr);
+  const wxRect start = page->GetRect();
+  frame_->Raise();
+
+  // Over the right border the pointer offers to resize sideways; a drag widens the window, its place kept.
+  wxUIActionSimulator mouse;
+  const wxPoint right = page->ClientToScreen(wxPoint(start.width - 2, start.height / 2));
+  mouse.MouseMove(right);
+  ASSERT_TRUE(PumpUntil([&] { return page->GetPointerBorder() == tellmar::ui::kBorderRight; }));
+  mouse.MouseDown();
+  Pump();
+  mouse.MouseMove(right + wxPoint(-50, 0));
+  Pump();
+  mouse.MouseUp();
+  Pump();
+  EXPECT_EQ(page->GetRect(), wxRect(start.x, start.y, start.width - 50, start.height));
+
+  // The bottom-left corner dragged far in stops at the smallest size; the top-right corner stays.
+  const wxRect before = page->GetRect();
+  const wxPoint corner = page->ClientToScreen(wxPoint(1, before.height - 2));
+  mouse.MouseMove(corner);
+  ASSERT_TRUE(PumpUntil([&] {
+    return page->GetPointerBorder() == (tellmar::ui::kBorderLeft | tellmar::ui::kBorderBottom);
+  }));
+  mouse.MouseDown();
+  Pump();
+  mouse.MouseMove(corner + wxPoint(before.width, -before.height));
+  Pump();
+  mouse.MouseUp();
+  Pump();
+  const wxRect after = page->GetRect();
+  EXPECT_EQ(after.GetSize(), wxSize(CChildFrame::kMinimumWidth, CChildFrame::kMinimumHeight));
+  EXPECT_EQ(after.GetRight(), before.GetRight());
+  EXPECT_EQ(after.y, before.y);
+  tellmar::test::SaveScreenshot("page-window-resized");
+
+  // Maximised windows have no border to drag.
+  frame_->GetPageClient()->Maximize();
+  Pump();
+  mouse.MouseMove(page->ClientToScreen(wxPoint(page->GetSize().x - 2, 100)));
+  Pump();
+  EXPECT_EQ(page->GetPointerBorder(), static_cast<unsigned>(tellmar::ui::kBorderNone));
+}
+
+// The all-devices platform given font sizes, as a platform with the 0x80 flag has them.
+class FontSizePlatformTest : public PageWindowsTest {
+ protected:
+  void SeedMachineHive() override {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\Zorvek\\Platforms\\~alldevices:1.0", 0, KEY_ALL_ACCESS,
+                           &key),
+              ERROR_SUCCESS);
+    DWORD flags = 0;
+    DWORD type = 0;
+    DWORD size = sizeof(flags);
+    ASSERT_EQ(RegQueryValueEx(key, "PlatformUI", nullptr, &type, reinterpret_cast<LPBYTE>(&flags), &size),
+              ERROR_SUCCESS);
+    // Numbered sizes in place of big and small.
+    flags = (flags & ~(shell::format_ui::kBig | shell::format_ui::kSmall)) | shell::format_ui::kFontSizes;
+    ASSERT_EQ(RegSetValueEx(key, "PlatformUI", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&flags), sizeof(flags)),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+  }
+};
+
+TEST_F(FontSizePlatformTest, ChoosingAFontSizeReachesThePage) {
+  CMunderDoc* document = OpenPage("index.all");
+  ASSERT_NE(document, nullptr);
+  ASSERT_TRUE(IdleUntil([&] { return !document->IsModified(); }));
+  ASSERT_NE(document->GetPlatformUI() & shell::format_ui::kFontSizes, 0u);
+  shell::CFormatBar* bar = frame_->GetFormatBar();
+  wxComboBox* sizes = bar->GetFontSizeBox();
+  ASSERT_TRUE(PumpUntil([&] {
+    wxIdleEvent idle;
+    frame_->ProcessWindowEvent(idle);
+    return sizes->IsEnabled();
+  }));
+  ASSERT_EQ(sizes->GetCount(), 8u);
+  EXPECT_EQ(sizes->GetString(3), "3");
+
+  // The whole page selected, "5" chosen in the list: the design view sets its text in that size.
+  // (The page's own mark-up has no font sizes to look at.)
+  CMunderView& design = frame_->GetActivePageWindow()->GetDesignCtrl()->GetDesignView();
+  const auto sizedFonts = [&] {
+    int count = 0;
+    for (const auto& font : design.GetHtmlDocument()->GetDocument().ElementsByTagName("font")) {
+      count += font->GetAttribute("size") == std::optional<std::string>("5") ? 1 : 0;
+    }
+    return count;
+  };
+  ASSERT_EQ(sizedFonts(), 0);
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_EDIT_SELECT_ALL));
+  Pump();
+  Choose(sizes, 5);
+  EXPECT_GT(sizedFonts(), 0);
+  tellmar::test::SaveScreenshot("format-bar-font-size");
 }
 
 // Open from the explorer reaches a real page window, also for a device node's

@@ -216,7 +216,6 @@ BOOL CMainFrame::CreateBars() {
   }
   // The tab bar lies at the bottom, next to the page area.
   auto* tabs = new CTabViewManager(*pageArea_);
-  tabs->Sizes().Set(tellmar::ui::BarOrientation::Horizontal, {600, 28});
   if (!tabs->Create("", this, IDW_TAB_BAR, WS_VISIBLE | CBRS_GRIPPER | CBRS_ALIGN_BOTTOM | CBRS_SIZE_DYNAMIC)) {
     return FALSE;
   }
