@@ -1,8 +1,10 @@
 // The open project's entries as a tree for the Publish dialog, read from the project file.
 #include "publishing/ProjectPublishSource.h"
 
+#include <algorithm>
 #include <filesystem>
 
+#include "explorers/ItemOrder.h"
 #include "model/project/ProjectDocument.h"
 #include "model/project/ProjectEntryTypes.h"
 #include "model/project/ProjectFolderItem.h"
@@ -35,6 +37,11 @@ void CProjectPublishSource::ReadFolder(int folderId, const std::string& parentPa
     listed.push_back(item);
   }
   project_.EndEntryEnumeration();
+  // The dialog copies the project trees as the user sees them: device nodes,
+  // folders and files, each by name.
+  std::stable_sort(listed.begin(), listed.end(), [](const CProjectItem* a, const CProjectItem* b) {
+    return tellmar::CompareItemKeys(a->GetType(), a->GetName(), b->GetType(), b->GetName()) < 0;
+  });
   for (CProjectItem* entry : listed) {
     auto* ownNode = dynamic_cast<CDeviceNodeItem*>(entry);
     CDeviceNodeItem* owner = ownNode ? ownNode : node;

@@ -57,6 +57,8 @@
 #include "shell/MakerAddresses.h"
 #include "shell/NewProjectWizard.h"
 #include "shell/wx/AboutDialog.h"
+#include "publishing/wx/PublishDlg.h"
+#include "ui/wx/CheckBoxTreeCtrl.h"
 #include "shell/OptionsSheet.h"
 #include "shell/TellmarApp.h"
 #include "shell/wx/FrameMenus.h"
@@ -668,6 +670,48 @@ TEST_F(MainFrameTest, PublishingAndDeviceNodePropertiesGoThroughTheExplorer) {
   EXPECT_TRUE(explorer->RunCommand(tellmar::explorer_cmd::kProperties));
   EXPECT_EQ(deviceNode->GetPublishingInfo().pathPublishDir, "/srv/node");
   EXPECT_EQ(calls, 2);
+}
+
+TEST_F(MainFrameTest, PublishSelectionShowsThePublishDialogOverTheProject) {
+  // The program's own publishing run, as the user starts it: the dialog
+  // lists the project's tree with the selected device node chosen.
+  ASSERT_TRUE(frame_->OpenProjectFile(CopyOfSample()));
+  Pump();
+  CProjectTreeCtrl* tree = frame_->GetProjectExplorerBar()->GetProjectTree();
+  ASSERT_NE(tree, nullptr);
+  const tellmar::TreeItem root = tree->Tree().GetRootItem();
+  tellmar::TreeItem node = 0;
+  for (tellmar::TreeItem child = tree->Tree().GetChildItem(root); child; child = tree->Tree().GetNextSiblingItem(child)) {
+    if (tree->Tree().GetItemText(child) == "Generic WAP") node = child;
+  }
+  ASSERT_NE(node, 0u);
+  tree->Tree().SelectItem(node);
+
+  bool shown = false;
+  bool nodeChosen = false;
+  std::vector<std::string> nodes;
+  tellmar::test::WhenModal([&] {
+    for (wxWindow* w : wxTopLevelWindows) {
+      auto* dialog = dynamic_cast<CPublishDlg*>(w);
+      if (dialog == nullptr || !dialog->IsModal()) continue;
+      shown = true;
+      const CPublishTreeChoice& choice = dialog->Choice();
+      nodeChosen = choice.CanProceed();
+      // The device nodes in the order the Project Explorer shows them.
+      wxTreeItemIdValue cookie;
+      for (wxTreeItemId at = dialog->Tree().GetFirstChild(dialog->Tree().GetRootItem(), cookie); at.IsOk();
+           at = dialog->Tree().GetNextSibling(at)) {
+        nodes.push_back(dialog->Tree().GetItemText(at).utf8_string());
+      }
+      tellmar::test::SaveScreenshot("main-frame-publish-dialog");
+      dialog->EndModal(wxID_CANCEL);
+    }
+  });
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_PUBLISH_SELECTION));
+  Pump();
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(nodeChosen);
+  EXPECT_EQ(nodes, (std::vector<std::string>{"Generic WAP", "Nokia", "Openwave 3.1"}));
 }
 
 TEST_F(MainFrameTest, TheProjectPropertiesSheetChecksItsFieldsAndStoresOnOk) {

@@ -299,8 +299,9 @@ TEST_F(PublishDialogsGuiTest, BackReturnsToThePublishDialogWithWhatIsStillChosen
   engine_.Publish(nullptr, project_, FALSE, FALSE);
 
   EXPECT_EQ(script.shown, (std::vector<std::string>{"Publish", "Working...", "Pre-Publish Summary", "Publish"}));
-  EXPECT_EQ(checkedAfterBack, (std::vector<std::string>{"Nokia", "index.wml", "news.wml", "contact.wml", "images",
-                                                        "logo.wbmp", "arrow.wbmp"}));
+  // In the Project Explorer's order: folders before files, each by name.
+  EXPECT_EQ(checkedAfterBack, (std::vector<std::string>{"Nokia", "images", "arrow.wbmp", "logo.wbmp", "contact.wml",
+                                                        "index.wml", "news.wml"}));
   EXPECT_FALSE(fs::exists(out_.Str() + "/Nokia")) << "nothing is sent after Back and Cancel";
 
   // With Shift the Publish dialog is not shown and hands over the whole tree.

@@ -5,6 +5,9 @@
 #include "model/catalogue/Catalogue.h"
 #include "model/publishing/ProjectPublishItems.h"
 #include "model/publishing/PublishingEngine.h"
+#include "explorers/wx/ProjectTreeCtrl.h"
+#include "model/project/ProjectItem.h"
+#include "publishing/ProjectPublishSource.h"
 #include "publishing/wx/WxPublishDialogs.h"
 #include "shell/GettingStarted.h"
 #include "shell/ProjectItemDialogs.h"
@@ -76,14 +79,28 @@ bool CMainProjectExplorer::PrepareToPublish(bool shift) {
   return true;
 }
 
+std::string CMainProjectExplorer::SelectedItemPath() {
+  CProjectTreeCtrl* control = GetProjectTree();
+  if (control == nullptr) return {};
+  const tellmar::TreeItem selection = control->Tree().GetSelection();
+  const CProjectItem* item = selection != 0 ? control->Tree().GetItemData(selection) : nullptr;
+  return item != nullptr ? item->GetFullPath() : std::string();
+}
+
 void CMainProjectExplorer::RunPublish(IProjectTree* tree, bool selection, bool shift) {
   CCatalogue* catalogue = app_.GetCatalogue();
   if (catalogue == nullptr) return;
-  if (!engine_) {
-    publishDialogs_ = std::make_unique<CWxPublishDialogs>(this);
-    regeneration_ = std::make_unique<CProjectItemRegeneration>(*catalogue);
-    engine_ = std::make_unique<CPublishingEngine>(*publishDialogs_, *regeneration_);
-  }
+  // Each run's dialog copies the project as it is now, with the explorer's
+  // selection; the engine's entries point into that copy, so both are made
+  // afresh and the engine goes first.
+  engine_.reset();
+  publishDialogs_.reset();
+  publishSource_ = std::make_unique<CProjectPublishSource>(app_.GetProject(), SelectedItemPath());
+  auto dialogs = std::make_unique<CWxPublishDialogs>(this);
+  dialogs->SetSource(publishSource_.get());
+  publishDialogs_ = std::move(dialogs);
+  if (!regeneration_) regeneration_ = std::make_unique<CProjectItemRegeneration>(*catalogue);
+  engine_ = std::make_unique<CPublishingEngine>(*publishDialogs_, *regeneration_);
   engine_->Publish(tree, app_.GetProject(), selection ? TRUE : FALSE, shift ? TRUE : FALSE);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "explorers/wx/ProjectExplorerBar.h"
@@ -9,6 +10,7 @@
 #include "shell/wx/FramePageWindows.h"
 
 class CTellmarApp;
+class CProjectPublishSource;
 class CPublishingEngine;
 class IPublishDialogs;
 class IPublishRegeneration;
@@ -38,8 +40,12 @@ class CMainProjectExplorer : public CProjectExplorerBar, public CCmdTarget {
   bool PrepareToPublish(bool shift);
   void RunPublish(IProjectTree* tree, bool selection, bool shift);
 
+  /// The full path of the tree's selected item (empty for the project's root).
+  std::string SelectedItemPath();
+
   CTellmarApp& app_;
   CFramePageWindows pageWindows_;
+  std::unique_ptr<CProjectPublishSource> publishSource_;
   std::unique_ptr<IPublishDialogs> publishDialogs_;
   std::unique_ptr<IPublishRegeneration> regeneration_;
   std::unique_ptr<CPublishingEngine> engine_;
