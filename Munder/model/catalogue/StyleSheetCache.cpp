@@ -35,7 +35,10 @@ CCompiledStyleSheet CompileCatalogueStyleSheet(const std::string& path, const st
         return compiled;
       }
     }
-    auto sheet = StyleSheet::Compile(document.GetDomDocument());
+    // The document is read for this sheet alone: the compiled sheet takes it.
+    tellmar::xml::Document dom = document.GetDomDocument();
+    document.Reset();
+    auto sheet = StyleSheet::Compile(std::move(dom));
     if (!sheet.ok()) return compiled;
     compiled.sheet = std::move(*sheet);
     compiled.result = S_OK;
