@@ -23,7 +23,7 @@ std::vector<MenuEntry> ViewMenu(bool withSource) {
       CheckItem(ID_VIEW_PROJECT_EXPLORER, "&Project Explorer"),
       CheckItem(ID_VIEW_PROPERTIES_EXPLORER, "Pr&operties Explorer"),
   };
-  if (withSource) items.push_back(Item(ID_VIEW_SOURCE, "So&urce\tCtrl+W"));
+  if (withSource) items.push_back(CheckItem(ID_VIEW_SOURCE, "So&urce\tCtrl+W"));
   return items;
 }
 
@@ -108,7 +108,7 @@ const std::vector<ToolbarButton>& StandardToolbar() {
       {ID_EDIT_UNDO, "Undo"},
       {ID_EDIT_REDO, "Redo"},
       {},
-      {ID_VIEW_SOURCE, "Source Window"},
+      {ID_VIEW_SOURCE, "Source Window", false, true},
       {},
       {ID_VIEW_PROJECT_EXPLORER, "Project Explorer", false, true},
       {ID_VIEW_TOOLS_EXPLORER, "Tools Explorer", false, true},

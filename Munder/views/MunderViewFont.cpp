@@ -54,6 +54,17 @@ CFontControlStates CMunderView::GetFontControlStates() {
   return states;
 }
 
+CDesignBodyFont CMunderView::ReadBodyFont() {
+  CDesignBodyFont font;
+  tellmar::htmledit::HtmlEditor* editor = GetHtmlDocument();
+  if (editor == nullptr) return font;
+  if (const auto body = editor->GetDocument().Body()) {
+    font.family = body->GetStyleProperty("font-family");
+    font.size = body->GetStyleProperty("font-size");
+  }
+  return font;
+}
+
 void CMunderView::ApplyFontChoice(const CDesignFontChoice& choice) {
   tellmar::htmledit::HtmlEditor* editor = GetHtmlDocument();
   if (editor == nullptr) return;

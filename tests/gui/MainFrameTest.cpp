@@ -2,6 +2,7 @@
 // commands, closing with the layout kept, the frame's keys winning over a focused editor's own, the simulator
 // bars and the dialogs the frame runs.
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/clipbrd.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
@@ -11,10 +12,13 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
+#include <wx/hyperlink.h>
+#include <wx/stattext.h>
 #include <wx/uiaction.h>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "ScopedEnvironment.h"
@@ -22,6 +26,7 @@
 #include "WxTestSupport.h"
 #include "com/ServerSetup.h"
 #include "explorers/ToolRegistrySeed.h"
+#include "explorers/TreeWalk.h"
 #include "explorers/wx/DeviceDialogs.h"
 #include "explorers/wx/FilePropertiesSheet.h"
 #include "explorers/wx/ProjectTreeCtrl.h"
@@ -41,6 +46,8 @@
 #include "registry/RegistryHives.h"
 #include "shell/FrameCommands.h"
 #include "shell/GettingStarted.h"
+#include "shell/MakerAddresses.h"
+#include "shell/wx/AboutDialog.h"
 #include "shell/OptionsSheet.h"
 #include "shell/TellmarApp.h"
 #include "shell/wx/FrameMenus.h"
@@ -362,6 +369,13 @@ TEST_F(MainFrameTest, TheSimulatorsPopupListsTheCatalogueAndItsCommandsShowTheBa
   EXPECT_EQ(Lines(*SimulatorsPopup(*frame_->GetMenuBar())), expected);
   const UINT first = static_cast<UINT>(simulators.Bars().Menu().front().items.front().commandId);
   EXPECT_TRUE(MenuItemEnabled(first));
+  // The platform groups are submenus, not commands: an update must leave them open to the user.
+  for (wxMenu* popup : {SimulatorsPopup(*frame_->GetMenuBar()), button->GetDropdownMenu()}) {
+    popup->UpdateUI(frame_);
+    for (const wxMenuItem* group : popup->GetMenuItems()) {
+      EXPECT_TRUE(group->IsEnabled()) << group->GetItemLabelText();
+    }
+  }
   frame_->GetStandardToolbar()->UpdateWindowUI();
   EXPECT_TRUE(frame_->GetStandardToolbar()->GetToolEnabled(WxIdOf(ID_VIEW_SIMULATORS)));
 
@@ -398,6 +412,33 @@ TEST_F(MainFrameTest, TheSimulatorsPopupListsTheCatalogueAndItsCommandsShowTheBa
   EXPECT_FALSE(named->empty());
   for (UINT id : *named) EXPECT_FALSE(id >= ID_SIMULATOR_FIRST && id <= ID_SIMULATOR_LAST) << id;
   for (const auto& sizes : saved->sizes) EXPECT_FALSE(sizes.barId >= ID_SIMULATOR_FIRST && sizes.barId <= ID_SIMULATOR_LAST);
+}
+
+TEST_F(MainFrameTest, TheAboutBoxShowsTheVersionAndTheLinkCommandsOpenTheMakersPages) {
+  for (UINT id : {ID_APP_ABOUT, ID_HELP_SUPPORT, ID_SEND_FEEDBACK}) EXPECT_TRUE(MenuItemEnabled(id)) << id;
+
+  bool shown = false;
+  frame_->Dialogs().about = [this, &shown] {
+    CAboutDlg about(frame_, app_->GetVersionInfo().GetFileVersion(), app_->GetInstallPath() + "/tellmar.svg");
+    EXPECT_EQ(about.GetTitle(), "About Tellmar");
+    EXPECT_EQ(about.GetVersionText()->GetLabel().utf8_string(), "Version " + app_->GetVersionInfo().GetFileVersion());
+    EXPECT_EQ(about.GetLink()->GetURL().utf8_string(), std::string(shell::MakerWebSite()));
+    about.Show();
+    tellmar::test::SaveScreenshot("main-frame-about");
+    shown = true;
+  };
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_APP_ABOUT));
+  EXPECT_TRUE(shown);
+  EXPECT_NE(app_->GetVersionInfo().GetFileVersion(), "");
+
+  std::vector<std::string> opened;
+  frame_->Dialogs().openAddress = [&opened](const std::string& address) { opened.push_back(address); };
+  const std::vector<UINT> links{shell::ID_MAKER_WEB_SITE, shell::ID_MAKER_ADD_ONS, ID_HELP_SUPPORT, ID_SEND_FEEDBACK};
+  for (UINT id : links) EXPECT_TRUE(frame_->ExecuteCommand(id)) << id;
+  ASSERT_EQ(opened.size(), links.size());
+  EXPECT_EQ(opened.front(), std::string(shell::MakerWebSite()));
+  for (const std::string& address : opened) EXPECT_EQ(address.rfind("https://", 0), 0u) << address;
+  EXPECT_EQ(std::set<std::string>(opened.begin(), opened.end()).size(), links.size());
 }
 
 TEST_F(MainFrameTest, OptionsRunsTheSheetAndKeepsOnlyAnAcceptedChange) {
@@ -920,6 +961,11 @@ TEST_F(PageWindowsTest, TheSourceCommandTogglesTheRowAndIsRememberedForNewWindow
   EXPECT_TRUE(page->IsSourceShown());
   EXPECT_TRUE(app_->GetViewSource());
   EXPECT_TRUE(page->GetSourceCtrl()->IsShown());
+  // The menu item and the toolbar button show the row's state.
+  EXPECT_TRUE(MenuItemEnabled(ID_VIEW_SOURCE));
+  EXPECT_TRUE(frame_->GetMenuBar()->IsChecked(WxIdOf(ID_VIEW_SOURCE)));
+  frame_->GetStandardToolbar()->UpdateWindowUI();
+  EXPECT_TRUE(frame_->GetStandardToolbar()->GetToolState(WxIdOf(ID_VIEW_SOURCE)));
   // The rows are equal.
   const int designHeight = page->GetDesignCtrl()->GetSize().y;
   EXPECT_NEAR(designHeight, page->GetSourceCtrl()->GetSize().y, 12);
@@ -1222,6 +1268,117 @@ TEST_F(PageWindowsTest, OpenInTheProjectExplorerShowsThePageInAPageWindow) {
   Pump();
   EXPECT_EQ(frame_->GetPageWindows().size(), 1u);
   tellmar::test::SaveScreenshot("project-explorer-opened-page");
+}
+
+// Renaming in the Project Explorer: the renamed page's window follows it; a
+// page the rename replaces has its window closed, after its save question
+// (Cancel keeps it); the extension warning asks while the options say so.
+TEST_F(PageWindowsTest, RenamingInTheProjectExplorerMovesOrClosesPageWindows) {
+  CProjectTreeCtrl* tree = frame_->GetProjectExplorerBar()->GetProjectTree();
+  ASSERT_NE(tree, nullptr);
+  const auto rename = [&](const std::string& name, const std::string& text) {
+    const wxTreeItemId id = CBaseTreeCtrl::Id(tellmar::FindItem(tree->Tree(), PagePath(name), 0, true));
+    ASSERT_TRUE(id.IsOk()) << name;
+    tree->EnsureVisible(id);
+    tree->EditLabel(id);
+    ASSERT_TRUE(PumpUntil([&] { return tree->GetEditControl() != nullptr; }));
+    tree->GetEditControl()->SetValue(wxString::FromUTF8(text));
+    tree->EndEditLabel(id, false);
+    Pump();
+  };
+  const auto stopEditing = [&] {
+    if (PumpUntil([&] { return tree->GetEditControl() != nullptr; })) tree->EndEditLabel(tree->GetSelection(), true);
+    Pump();
+  };
+  CMunderDoc* index = OpenPage("index.all");
+  ASSERT_NE(index, nullptr);
+  CMunderDoc* news = OpenPage("news.all");
+  ASSERT_NE(news, nullptr);
+
+  rename("news.all", "latest.all");
+  EXPECT_TRUE(prompter_.messages.empty());
+  EXPECT_EQ(news->GetPathName(), PagePath("latest.all"));
+  EXPECT_EQ(news->GetTitle(), "All Devices/latest.all");
+  EXPECT_EQ(Tabs().GetState().GetTitle(1), "All Devices/latest.all");
+  EXPECT_TRUE(PumpUntil([&] { return frame_->GetTitle() == "Sample - Zorvek Tellmar - All Devices/latest.all"; }))
+      << frame_->GetTitle();
+  // Opening it by its new path finds its window.
+  EXPECT_EQ(frame_->OpenDocumentFile(PagePath("latest.all")), news);
+  EXPECT_EQ(frame_->GetPageWindows().size(), 2u);
+
+  // contact.all over the modified index.all: Cancel in its save question keeps all.
+  const std::string contactText = tellmar::testing::ReadAll(PagePath("contact.all"));
+  const std::string indexText = tellmar::testing::ReadAll(PagePath("index.all"));
+  index->SetModified(TRUE);
+  prompter_.answers = {IDYES, IDCANCEL};
+  rename("contact.all", "index.all");
+  stopEditing();
+  ASSERT_EQ(prompter_.messages.size(), 2u);
+  EXPECT_EQ(prompter_.messages[0].caption, "File exists!");
+  EXPECT_EQ(prompter_.messages[1].text, "Save changes to All Devices/index.all?");
+  EXPECT_EQ(frame_->GetPageWindows().size(), 2u);
+  EXPECT_EQ(tellmar::testing::ReadAll(PagePath("index.all")), indexText);
+  EXPECT_EQ(tellmar::testing::ReadAll(PagePath("contact.all")), contactText);
+
+  // No: the window closes unsaved and the renamed file takes the name.
+  prompter_.messages.clear();
+  prompter_.answers = {IDYES, IDNO};
+  rename("contact.all", "index.all");
+  EXPECT_EQ(prompter_.messages.size(), 2u);
+  ASSERT_TRUE(PumpUntil([&] { return frame_->GetPageWindows().size() == 1u; }));
+  EXPECT_EQ(frame_->GetActiveDocument(), news);
+  EXPECT_EQ(Tabs().GetState().GetCount(), 1);
+  EXPECT_EQ(tellmar::testing::ReadAll(PagePath("index.all")), contactText);
+  EXPECT_FALSE(std::filesystem::exists(PagePath("contact.all")));
+  tellmar::test::SaveScreenshot("rename-closes-replaced-page");
+
+  // Another extension than .all: the warning while it is on (closed here as No).
+  std::vector<wxString> warnings;
+  const auto answerWarnings = [&] {
+    wxTheApp->CallAfter([&] {
+      for (wxWindow* window : wxTopLevelWindows) {
+        auto* dialog = dynamic_cast<wxDialog*>(window);
+        if (dialog == nullptr || !dialog->IsModal()) continue;
+        warnings.push_back(dialog->GetTitle());
+        tellmar::test::SaveScreenshot("rename-extension-warning");
+        dialog->EndModal(wxID_CANCEL);
+      }
+    });
+  };
+  prompter_.messages.clear();
+  answerWarnings();
+  rename("latest.all", "latest.wml");
+  stopEditing();
+  EXPECT_EQ(warnings, std::vector<wxString>{"Zorvek Tellmar"});
+  EXPECT_TRUE(std::filesystem::exists(PagePath("latest.all")));
+  ASSERT_TRUE(app_->GetAppProfile().WriteProfileString("AdvancedSettings", "WarnFileExtension", "no"));
+  answerWarnings();
+  rename("latest.all", "latest.wml");
+  EXPECT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(news->GetPathName(), PagePath("latest.wml"));
+  EXPECT_TRUE(prompter_.messages.empty());
+  tellmar::test::SaveScreenshot("rename-page-follows");
+
+  // Delete (from the project only) closes the page's window too, after its save question.
+  struct KeepFiles : tellmar::IProjectCommandDialogs {
+    tellmar::ConfirmDeleteAnswer ConfirmDelete(DWORD, const std::string&) override { return {true, false}; }
+    bool ConvertImage(const tellmar::ConvertImageRequest&) override { return false; }
+    bool SelectDevices(const tellmar::SelectDevicesRequest&, std::vector<const CSpecificDeviceInfo*>&) override {
+      return false;
+    }
+  } keepFiles;
+  frame_->GetProjectExplorerBar()->SetCommandDialogs(&keepFiles);
+  news->SetModified(TRUE);
+  tree->SelectItem(CBaseTreeCtrl::Id(tellmar::FindItem(tree->Tree(), PagePath("latest.wml"), 0, true)));
+  tree->SetFocus();
+  prompter_.answers = {IDNO};
+  EXPECT_TRUE(frame_->ExecuteCommand(tellmar::explorer_cmd::kDelete));
+  EXPECT_TRUE(PumpUntil([&] { return frame_->GetPageWindows().empty(); }));
+  ASSERT_EQ(prompter_.messages.size(), 1u);
+  EXPECT_EQ(prompter_.messages[0].text, "Save changes to All Devices/latest.wml?");
+  EXPECT_TRUE(std::filesystem::exists(PagePath("latest.wml")));
+  EXPECT_EQ(Tabs().GetState().GetCount(), 0);
+  frame_->GetProjectExplorerBar()->SetCommandDialogs(nullptr);
 }
 
 TEST_F(PageWindowsTest, TheWindowsListActivatesTheChosenTitle) {

@@ -235,6 +235,32 @@ TEST_F(FileCommands, AnOpenPageAsksToSaveWhenItsFileSurvives) {
   EXPECT_EQ(windows.closed.back(), Close("c.wml", true));
 }
 
+// The explorer's rename closes the page of what it replaces through the
+// commands' page windows before anything is deleted; Cancel in its save
+// question keeps both files and entries.
+TEST_F(FileCommands, ARenameClosesThePageItReplaces) {
+  Nodes();
+  Add(Id("Phone"), kTypePageEntry, "Phone/a.wml");
+  Add(Id("Phone"), kTypePageEntry, "Phone/b.wml");
+  Show();
+  ASSERT_EQ(dynamic_cast<CProjectFileItem*>(tree.GetItemData(Item("Phone/b.wml")))->OpenExisting(), 0);
+  const RenameHooks hooks = CommandRenameHooks(&project, [this] { return context; });
+  windows.keepOpen = true;
+  shell.prompter.answers = {IDYES};
+  EXPECT_EQ(EndLabelEdit(items, Item("Phone/a.wml"), "b.wml", false, hooks), LabelEdit::EditAgain);
+  EXPECT_EQ(ReadAll(P("Phone/b.wml")), "Phone/b.wml");
+  EXPECT_EQ(Listing(), (Lines{"All 312", "Phone 112", "Phone/a.wml 21", "Phone/b.wml 21"}));
+
+  ASSERT_EQ(dynamic_cast<CProjectFileItem*>(tree.GetItemData(Item("Phone/b.wml")))->OpenExisting(), 0);
+  windows.keepOpen = false;
+  shell.prompter.answers = {IDYES};
+  EXPECT_EQ(EndLabelEdit(items, Item("Phone/a.wml"), "b.wml", false, hooks), LabelEdit::Accepted);
+  using Close = std::pair<std::string, bool>;
+  EXPECT_EQ(windows.closed, (std::vector<Close>{{"b.wml", true}, {"b.wml", true}}));
+  EXPECT_EQ(ReadAll(P("Phone/b.wml")), "Phone/a.wml");
+  EXPECT_EQ(Listing(), (Lines{"All 312", "Phone 112", "Phone/b.wml 21"}));
+}
+
 TEST_F(FileCommands, AnItemOutsideTheProjectIsOnlyDropped) {
   Nodes();
   // A folder of the project that is a link to a folder elsewhere.

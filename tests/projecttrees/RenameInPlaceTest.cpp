@@ -7,6 +7,7 @@
 #include "TreeFixture.h"
 #include "explorers/ProjectTreeRename.h"
 #include "explorers/RenameRules.h"
+#include "model/page/MunderDoc.h"
 
 namespace {
 
@@ -117,6 +118,82 @@ TEST_F(Rename, AllDevicesRenamesCarryTheLinkedMirrorsAlong) {
   EXPECT_EQ(Item("Nokia/g/p.wml"), 0u);
   EXPECT_NE(Item("Nokia/g/q.wml"), 0u);
   EXPECT_TRUE(fs::exists(P("Nokia/g/p.wml"))) << "removed from the project only";
+}
+
+// Only a file of the all-devices node that is not an image, leaving ".all"
+// (case ignored) under another name, brings the warning; No edits again.
+TEST_F(Rename, TheExtensionWarningGuardsAllDevicesPagesLeavingAll) {
+  const int node = AddMirrored();
+  Show();
+  const int allId = tree.GetItemData(Item("All"))->GetEntryId();
+  Add(allId, kTypeImageEntry, "All/i.gif");
+  Add(allId, kTypePageEntry, "All/x.wml");
+  Add(node, kTypePageEntry, "Nokia/n.wml");
+  Show();
+  int asked = 0;
+  hooks.confirmExtension = [&] {
+    ++asked;
+    return false;
+  };
+  struct Case {
+    const char* path;
+    const char* name;
+    bool warned;
+  };
+  for (const Case& c : {Case{"All/f/p.all", "q.wml", true}, Case{"All/i.gif", "j.png", false},
+                        Case{"Nokia/n.wml", "m.xyz", false}, Case{"All/x.wml", "X.wml", false},
+                        Case{"All/f/p.all", "q.ALL", false}, Case{"All/f", "g", false}}) {
+    SCOPED_TRACE(std::string(c.path) + " -> " + c.name);
+    asked = 0;
+    const std::string folder = std::filesystem::path(c.path).parent_path().string();
+    const std::string renamed = folder + "/" + c.name;
+    EXPECT_EQ(Edit(c.path, c.name), c.warned ? LabelEdit::EditAgain : LabelEdit::Accepted);
+    EXPECT_EQ(asked, c.warned ? 1 : 0);
+    EXPECT_EQ(fs::exists(P(c.path)), c.warned);
+    EXPECT_EQ(fs::exists(P(renamed)), !c.warned);
+  }
+  // Yes keeps the other extension.
+  hooks.confirmExtension = [&] { return ++asked > 0; };
+  EXPECT_EQ(Edit("All/g/q.ALL", "r.wml"), LabelEdit::Accepted);
+  EXPECT_EQ(ReadAll(P("All/g/r.wml")), "All/f/p.all");
+}
+
+// What a rename replaces has its pages closed before its file goes (a kept
+// page leaves everything as it was); open pages of renamed items follow them.
+TEST_F(Rename, OpenPagesCloseBeforeTheirFileIsReplacedAndFollowRenames) {
+  const int f = Add(0, kTypeFolderEntry, "f");
+  Add(f, kTypePageEntry, "f/a.wml");
+  Add(f, kTypePageEntry, "f/b.wml");
+  Show();
+  std::vector<std::string> closed;
+  bool keep = true;
+  hooks.closePages = [&](TreeItem h) {
+    const std::string path = tree.GetItemData(h)->GetFullPath();
+    closed.push_back(path);
+    EXPECT_TRUE(fs::exists(path)) << "closed before the file is deleted";
+    return !keep;
+  };
+  shell.prompter.answers = {IDYES};
+  EXPECT_EQ(Edit("f/a.wml", "b.wml"), LabelEdit::EditAgain);
+  EXPECT_EQ(closed, (std::vector<std::string>{P("f/b.wml")}));
+  EXPECT_EQ(ReadAll(P("f/b.wml")), "f/b.wml");
+  EXPECT_EQ(ReadAll(P("f/a.wml")), "f/a.wml");
+  EXPECT_NE(Item("f/b.wml"), 0u);
+
+  CMunderDoc page;
+  CProjectItem* a = tree.GetItemData(Item("f/a.wml"));
+  a->SetOpenDocument(&page);
+  page.SetPathName(a->GetFullPath(), false);
+  keep = false;
+  shell.prompter.answers = {IDYES};
+  EXPECT_EQ(Edit("f/a.wml", "b.wml"), LabelEdit::Accepted);
+  EXPECT_EQ(closed.size(), 2u);
+  EXPECT_EQ(ReadAll(P("f/b.wml")), "f/a.wml");
+  EXPECT_EQ(page.GetPathName(), P("f/b.wml"));
+  // A folder's rename carries the open pages below it.
+  EXPECT_EQ(Edit("f", "g"), LabelEdit::Accepted);
+  EXPECT_EQ(page.GetPathName(), P("g/b.wml"));
+  a->SetOpenDocument(nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "ShellFixture.h"
 #include "registry/AppProfile.h"
 #include "shell/AppOptions.h"
+#include "shell/GettingStarted.h"
+#include "ui/Prompter.h"
 
 namespace tellmar::test {
 namespace {
@@ -110,6 +112,41 @@ TEST_F(AppOptionsTest, SavedOptionsReadBackTheSame) {
     EXPECT_EQ(loaded.CodeColors[i].foreground, saved.CodeColors[i].foreground) << i;
     EXPECT_EQ(loaded.CodeColors[i].background, saved.CodeColors[i].background) << i;
     EXPECT_EQ(loaded.CodeColors[i].fontSize, saved.CodeColors[i].fontSize) << i;
+  }
+}
+
+// The extension warning reads the switch afresh, asks with its box clear, and
+// only Yes with the box checked turns it off, keeping what else changed meanwhile.
+TEST_F(AppOptionsTest, TheExtensionWarningAsksWhileOnAndYesWithTheBoxTurnsItOff) {
+  struct Case {
+    const char* stored;  // AdvancedSettings\WarnFileExtension before
+    int answer;
+    bool check;
+    bool asked;
+    bool goOn;
+    const char* after;
+  };
+  for (const Case& c : {Case{"", IDOK, false, true, true, ""}, Case{"yes", IDCANCEL, true, true, false, "yes"},
+                        Case{"", IDOK, true, true, true, "no"}, Case{"no", IDOK, true, false, true, "no"},
+                        Case{"no", IDCANCEL, false, false, true, "no"}}) {
+    SCOPED_TRACE(std::string(c.stored) + " " + std::to_string(c.answer) + (c.check ? " checked" : ""));
+    ASSERT_TRUE(profile_.WriteProfileString("AdvancedSettings", "WarnFileExtension", c.stored));
+    ASSERT_TRUE(profile_.WriteProfileString("CodeSettings", "WordWrap", "no"));
+    CAppOptions options;  // the record of the run: warning on
+    bool asked = false;
+    const bool goOn = ConfirmOtherExtension(profile_, options, [&](CExtensionWarningDlg& warning) {
+      asked = true;
+      EXPECT_FALSE(warning.dontShowAgain);
+      // Another window changes an option while the warning is up.
+      EXPECT_TRUE(profile_.WriteProfileString("CodeSettings", "WordWrap", "yes"));
+      warning.dontShowAgain = c.check ? TRUE : FALSE;
+      return c.answer;
+    });
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(goOn, c.goOn);
+    EXPECT_EQ(profile_.GetProfileString("AdvancedSettings", "WarnFileExtension"), c.after);
+    EXPECT_EQ(options.WarnFileExtension != FALSE, std::string(c.after) != "no");
+    EXPECT_EQ(profile_.GetProfileString("CodeSettings", "WordWrap"), c.asked ? "yes" : "no");
   }
 }
 

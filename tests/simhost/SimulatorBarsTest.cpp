@@ -1,6 +1,7 @@
 // The simulator bars with the real first simulator: the Simulators menu, showing and hiding, pages fed to the control, keys, per-project layout.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -9,7 +10,10 @@
 
 #include "ProjectEntryFixture.h"
 #include "com/ServerSetup.h"
+#include "model/project/ProjectEntryTypes.h"
+#include "model/project/ProjectFolderItem.h"
 #include "model/project/ProjectItemPageEntry.h"
+#include "simcommon/ModelDump.h"
 #include "simhost/SimulatorBars.h"
 #include "vexmir/Openwave.h"
 
@@ -75,6 +79,8 @@ class SimulatorBarsTest : public simhost_test::ProjectEntryTest {
     // The page goes before the project entry it was opened from.
     document_.reset();
     pageEntry_.reset();
+    page_.reset();
+    node_.reset();
     ProjectEntryTest::TearDown();
   }
   int Command(const std::string& name) const {
@@ -91,6 +97,29 @@ class SimulatorBarsTest : public simhost_test::ProjectEntryTest {
     EXPECT_TRUE(document_->OpenEntry(pageEntry_.get(), PathOf(name)));
     return *document_;
   }
+  // A page of the project's all-devices node opened as a document.
+  CMunderDoc& OpenAllDevicesPage(const std::string& name, const std::string& text) {
+    CProjectItemFactory factory;
+    tellmar::xml::Node nodeEntry, pageEntry;
+    int nodeId = 0, pageId = 0;
+    EXPECT_EQ(project.AddEntry(0, nodeEntry, nodeId, kTypeAllDevicesEntry, "All Devices"), S_OK);
+    EXPECT_EQ(project.AddFolder(nodeId), S_OK);
+    node_ = std::unique_ptr<CProjectItem>(factory.CreateItem(project, nodeEntry, ProjectFolder()));
+    std::filesystem::create_directories(node_->GetFullPath());
+    std::ofstream(node_->GetFullPath() + "/" + name, std::ios::binary) << text;
+    EXPECT_EQ(project.AddEntry(nodeId, pageEntry, pageId, kTypePageEntry, name), S_OK);
+    page_ = std::unique_ptr<CProjectItem>(factory.CreateItem(project, pageEntry, node_->GetFullPath()));
+    auto* allDevices = dynamic_cast<CDeviceNodeItem*>(node_.get());
+    EXPECT_NE(allDevices, nullptr);
+    if (allDevices) {
+      allDevices->SetPlatformID("~alldevices:1.0");
+      page_->SetOwner(allDevices);
+    }
+    pageEntry_ = std::make_unique<CProjectItemPageEntry>(*page_);
+    EXPECT_TRUE(document_->OpenEntry(pageEntry_.get(), page_->GetFullPath()));
+    return *document_;
+  }
+  std::string NodeFolder() const { return node_->GetFullPath(); }
   std::string Shown(CSimulatorBar& bar) {
     auto* control = static_cast<COpenwave*>(bar.Wrapper().Simulator());
     const CCardCanvas* card = control->Engine().Screen().CurrentCard();
@@ -103,6 +132,8 @@ class SimulatorBarsTest : public simhost_test::ProjectEntryTest {
  private:
   std::unique_ptr<CMunderDoc> document_ = std::make_unique<CMunderDoc>();
   std::unique_ptr<CProjectItemPageEntry> pageEntry_;
+  std::unique_ptr<CProjectItem> node_;
+  std::unique_ptr<CProjectItem> page_;
 };
 
 TEST_F(SimulatorBarsTest, MenuGroupsSimulatorsByPlatformSortedByName) {
@@ -199,6 +230,37 @@ TEST_F(SimulatorBarsTest, ShownBarsAreFedThePageAndKeysActOnce) {
   bars.UpdateSimulators(&page);
   EXPECT_EQ(Shown(*bar), "c9");
   bars.ClearSimulatorDisplays();
+}
+
+TEST_F(SimulatorBarsTest, AnAllDevicesPageReachesTheSimulatorThroughItsPublisher) {
+  // The page names a GIF the node does not hold. Told to, the publisher names the
+  // node's WBMP instead: the picture shows only when the transformed deck is loaded,
+  // the page as it stands shows the alternative text.
+  const std::string deck =
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" "
+      "\"http://www.wapforum.org/DTD/wml_1.1.xml\">\n"
+      "<wml><card id=\"c1\" title=\"One\"><p><img src=\"pic.gif\" alt=\"untransformed\"/></p></card></wml>\n";
+  CMunderDoc& page = OpenAllDevicesPage("deck.all", deck);
+  const unsigned char wbmp[] = {0, 0, 8, 2, 0xFF, 0x81};
+  std::ofstream(NodeFolder() + "/pic.wbmp", std::ios::binary).write(reinterpret_cast<const char*>(wbmp), sizeof wbmp);
+  CTransformerInfo* publisher = catalogue.GetPublishers().Find("~alldevices:1.0");
+  ASSERT_NE(publisher, nullptr);
+  publisher->GetTransform().SetImgReplExt(".wbmp");
+
+  dock.active = &page;
+  CSimulatorBar* bar = bars.FindSimulatorByName("Openwave Simulator", true);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(Shown(*bar), "c1");
+  auto* control = static_cast<COpenwave*>(bar->Wrapper().Simulator());
+  const std::string card = tellmar::sim::DumpCard(*control->Engine().Screen().CurrentCard());
+  EXPECT_EQ(card.find("untransformed"), std::string::npos) << card;
+
+  // A publisher that cannot transform: nothing is handed over, not even the page as it stands.
+  const std::string edited = std::string(deck).replace(deck.find("id=\"c1\""), 7, "id=\"c9\"");
+  ASSERT_TRUE(page.SetMarkup(page.GetEditingForm(edited), nullptr, kMarkupEdit, TRUE));
+  publisher->GetTransform().Release();
+  bars.UpdateSimulators(&page);
+  EXPECT_EQ(Shown(*bar), "c1");
 }
 
 TEST_F(SimulatorBarsTest, LayoutIsStoredWithTheProjectAndAppliedWhenItOpens) {

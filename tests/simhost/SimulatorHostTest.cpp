@@ -5,14 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "HostAnswer.h"
 #include "ProjectEntryFixture.h"
-#include "com/Bstr.h"
-#include "com/Stream.h"
-#include "simhost/SimulatorHost.h"
 #include "simhost/SimulatorUrl.h"
 
-using tellmar::com::Bstr;
-using tellmar::com::BstrView;
 using tellmar::simhost::ResolveSimulatorUrl;
 
 namespace {
@@ -70,29 +66,8 @@ class SimulatorHostTest : public simhost_test::ProjectEntryTest {
     return item;
   }
 
-  // The host's answer: the response URL, MIME type and text served, or the failure.
-  struct Answer {
-    HRESULT hr = E_FAIL;
-    std::string url, mime, text;
-  };
-  Answer Ask(const std::string& url, const std::string& current) {
-    Answer answer;
-    BSTR responseUrl = nullptr, mime = nullptr;
-    IStream* stream = nullptr;
-    answer.hr = host_.ReqURL(Bstr(url).Get(), Bstr(current).Get(), &responseUrl, &mime, &stream);
-    if (answer.hr == S_OK) {
-      answer.url = BstrView(responseUrl);
-      answer.mime = BstrView(mime);
-      EXPECT_EQ(tellmar::com::ReadStreamToEnd(stream, &answer.text), S_OK);
-      stream->Release();
-      SysFreeString(responseUrl);
-      SysFreeString(mime);
-    } else {
-      EXPECT_EQ(responseUrl, nullptr);
-      EXPECT_EQ(stream, nullptr);
-    }
-    return answer;
-  }
+  using Answer = simhost_test::HostAnswer;
+  Answer Ask(const std::string& url, const std::string& current) { return simhost_test::AskHost(host_, url, current); }
 
   // Opens `item`'s page as the active page window's document.
   CMunderDoc& OpenActive(CProjectItem& item) {

@@ -156,9 +156,13 @@ TEST_F(SimulatorBarGui, ShowsThePageFollowsAnEditAndSwitchesToTheScreenOnly) {
   EXPECT_EQ(size, (tellmar::ui::Size{128, 108}));
   Pump();
   EXPECT_EQ(window->View()->GetSize(), wxSize(128, 108));
+  // Docked in its right row, the bar narrows to the screen.
+  EXPECT_EQ(window->GetSize().x, 128);
   SaveScreenshot("simulator-bar-screen-only");
   window->OnCaptionMaxButton(&size);
   EXPECT_EQ(size, (tellmar::ui::Size{180, 400}));
+  Pump();
+  EXPECT_EQ(window->GetSize().x, 180);
 
   // Closed with its close button: unchecked and no longer wanted.
   window->OnNcLButtonUp(tellmar::ui::kHitClose);

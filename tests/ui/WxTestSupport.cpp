@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/debug.h>
 #include <wx/dialog.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
@@ -26,6 +27,14 @@ class WxEnvironment : public ::testing::Environment {
     ASSERT_TRUE(wxEntryStart(argc, argv));
     ASSERT_TRUE(wxTheApp->CallOnInit());
     wxInitAllImageHandlers();
+    // The toolkit's own assertion dialog would block an unattended run until it
+    // times out; a broken toolkit contract fails the test that broke it instead.
+    wxSetAssertHandler([](const wxString& file, int line, const wxString& function, const wxString& condition,
+                          const wxString& message) {
+      ADD_FAILURE_AT(file.utf8_str().data(), line)
+          << "toolkit assertion in " << function.utf8_string() << ": " << condition.utf8_string() << " "
+          << message.utf8_string();
+    });
   }
   void TearDown() override { wxEntryCleanup(); }
 };

@@ -38,7 +38,7 @@ TEST(DesignFontDialogTest, PreviewFollowsTheControlsAndOkGivesTheChoice) {
   CFontControlStates states;
   states.bold = states.italic = states.teletype = states.size = states.colour = true;
   {
-    CDesignFontDialog dialog(frame, choice, states, 3, std::string());
+    CDesignFontDialog dialog(frame, choice, states, 3, CDesignBodyFont{});
     dialog.Move(320, 0);
     dialog.Show();
     Pump();
@@ -77,6 +77,45 @@ TEST(DesignFontDialogTest, PreviewFollowsTheControlsAndOkGivesTheChoice) {
     result = dialog.Result();
     ASSERT_TRUE(result.colour);
     EXPECT_EQ(*result.colour, 0u);
+  }
+  frame->Destroy();
+  Pump();
+}
+
+// The height of the sample paragraph as the preview lays it out.
+int SampleHeight(CDesignFontDialog& dialog) {
+  htmledit::HtmlEditor& editor = dialog.GetPreview()->Editor();
+  const htmledit::ElementPtr p = editor.GetDocument().ElementsByTagName("p").front();
+  return dialog.GetPreview()->View().ElementClientRect(*p).height;
+}
+
+TEST(DesignFontDialogTest, ThePreviewShowsTheDesignBodysFont) {
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "page", wxPoint(0, 0), wxSize(300, 200));
+  frame->Show();
+  const CFontControlStates states;
+  {
+    CDesignFontDialog plain(frame, CDesignFontChoice{}, states, 3, CDesignBodyFont{});
+    CDesignFontDialog designed(frame, CDesignFontChoice{}, states, 3, CDesignBodyFont{"serif", "xx-large"});
+    plain.Move(0, 220);
+    designed.Move(320, 0);
+    plain.Show();
+    designed.Show();
+    Pump();
+    const std::string style = *designed.GetPreview()->Editor().GetDocument().Body()->GetAttribute("style");
+    EXPECT_NE(style.find("font-family: serif"), std::string::npos) << style;
+    EXPECT_NE(style.find("font-size: xx-large"), std::string::npos) << style;
+    EXPECT_EQ(plain.GetPreview()->Editor().GetDocument().Body()->GetAttribute("style")->find("font-"), std::string::npos);
+    // xx-large is twice the component's own size: the sample's line grows with it.
+    EXPECT_GT(SampleHeight(designed), SampleHeight(plain) * 3 / 2) << SampleHeight(designed) << " " << SampleHeight(plain);
+
+    // "Default" in the size list is the body's size, not the component's.
+    designed.GetSizeList()->SetSelection(0);
+    wxCommandEvent pick(wxEVT_LISTBOX, 1021);
+    pick.SetEventObject(designed.GetSizeList());
+    designed.GetSizeList()->GetEventHandler()->ProcessEvent(pick);
+    Pump();
+    EXPECT_GT(SampleHeight(designed), SampleHeight(plain) * 3 / 2);
+    SaveScreenshot("design-font-dialog-body-font");
   }
   frame->Destroy();
   Pump();

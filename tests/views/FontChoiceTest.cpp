@@ -33,16 +33,17 @@ class FontApplyTest : public PageDocTest {
     view.Close();
     PageDocTest::TearDown();
   }
-  void Open(const char* platformId, const std::string& body) {
+  void Open(const char* platformId, const std::string& body) { OpenIn(view, platformId, body); }
+  void OpenIn(CMunderView& into, const char* platformId, const std::string& body) {
     doc.SetFrame(&frame);
     frame.document = &doc;
     FakePageEntry& entry = Page("page.wml", kDeck);
     entry.commonForm = true;
     entry.platformId = platformId;
     ASSERT_TRUE(doc.OpenEntry(&entry, entry.fullPath));
-    view.OnCreate(editor, nullptr);
-    view.OnInitialUpdate(&doc);
-    ASSERT_EQ(view.LoadFromBuffer("<html><head><title>t</title></head><body contenteditable=\"true\">" + body +
+    into.OnCreate(editor, nullptr);
+    into.OnInitialUpdate(&doc);
+    ASSERT_EQ(into.LoadFromBuffer("<html><head><title>t</title></head><body contenteditable=\"true\">" + body +
                                   "</body></html>"),
               S_OK);
     host.RunPending();
@@ -93,6 +94,27 @@ TEST_F(FontApplyTest, SizeGoesOnAsTypedAndNothingChosenStillClears) {
   choice.sizeText = "5";
   view.ApplyFontChoice(choice);
   EXPECT_NE(Body().find("size=\"5\""), std::string::npos) << Body();
+}
+
+TEST_F(FontApplyTest, ThePreviewTakesTheDesignBodysFont) {
+  // The design font of the profile, as the design view puts it on the page's body; a
+  // size configured alone leaves the family to the page, and none leaves both.
+  const struct {
+    const char* family;
+    const char* size;
+  } cases[] = {{"Courier New", "x-large"}, {"", "12pt"}, {"serif", ""}, {"", ""}};
+  for (const auto& c : cases) {
+    shell().app.profile.WriteProfileString("Settings", "DesignViewFont", c.family);
+    shell().app.profile.WriteProfileString("Settings", "DesignViewFontSize", c.size);
+    CMunderView designed;
+    OpenIn(designed, "wap:1.1", "<p>Hello</p>");
+    ASSERT_TRUE(designed.LoadFromXmlDocument(&doc.GetXmlDocument()));
+    host.RunPending();
+    const CDesignBodyFont font = designed.ReadBodyFont();
+    EXPECT_EQ(font.family, c.family) << c.family << " " << c.size;
+    EXPECT_EQ(font.size, c.size) << c.family << " " << c.size;
+    designed.Close();
+  }
 }
 
 }  // namespace

@@ -51,6 +51,19 @@ RenameHooks CatalogueRenameHooks(IProjectSettings* settings) {
   return hooks;
 }
 
+RenameHooks CommandRenameHooks(IProjectSettings* settings, std::function<CommandContext()> context) {
+  RenameHooks hooks = CatalogueRenameHooks(settings);
+  hooks.removeItem = [context](TreeItem item) {
+    CommandContext now = context();
+    return DeleteItems(now, item, false, false);
+  };
+  hooks.closePages = [context](TreeItem item) {
+    CommandContext now = context();
+    return ClosePageWindows(now, item, true);
+  };
+  return hooks;
+}
+
 void EnsureFilled(ProjectItemTree& items, TreeItem item) {
   IItemTree& tree = items.Tree();
   if (item == 0 || !tree.ItemHasChildren(item) || tree.GetChildItem(item) != 0) return;

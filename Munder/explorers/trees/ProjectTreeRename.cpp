@@ -47,19 +47,26 @@ bool DeleteReplaced(const CProjectItem& item, const std::string& path, bool fold
   return operation.Execute() != FALSE;
 }
 
-// What is at the new path goes, when the user says so.
+// What is at the new path goes, when the user says so: the pages open on it
+// close first (a modified one asks to be saved), then its file and entry go.
 bool ClearNewPath(ProjectItemTree& items, CProjectItem& item, const std::string& newPath, const RenameHooks& hooks) {
   const bool folder = (item.GetType() & kTypeContainer) != 0;
   const int answer = GetPrompter().MessageBox(ReplaceQuestionText(folder, newPath), ReplaceQuestionTitle(folder),
                                               MB_YESNO | MB_ICONQUESTION, 0);
-  if (answer != IDYES || !DeleteReplaced(item, newPath, folder)) return false;
+  if (answer != IDYES) return false;
   const TreeItem there = FindItem(items.Tree(), newPath, 0, true);
+  if (there != 0 && hooks.closePages && !hooks.closePages(there)) return false;
+  if (!DeleteReplaced(item, newPath, folder)) return false;
   return there == 0 || RemoveItem(items, there, hooks);
 }
 
-void RetitleOpenPage(CProjectItem& item) {
+// The page open on a renamed item follows it: saved and found at the new
+// path, titled with it (the modified mark kept).
+void FollowRename(CProjectItem& item) {
   CMunderDoc* document = item.GetOpenDocument();
-  if (document == nullptr || !document->IsLoaded()) return;
+  if (document == nullptr) return;
+  document->SetPathName(item.GetFullPath(), false);
+  if (!document->IsLoaded()) return;
   const std::string& old = document->GetTitle();
   const bool modified = old.size() >= 2 && old.compare(old.size() - 2, 2, " *") == 0;
   document->SetTitle(item.GetProjectRelativePath() + (modified ? " *" : ""));
@@ -105,7 +112,7 @@ LabelEdit EndLabelEdit(ProjectItemTree& items, TreeItem item, const std::string&
   if (!data->Rename(name)) return LabelEdit::EditAgain;
 
   tree.SetItemText(item, name);
-  RetitleOpenPage(*data);
+  FollowRename(*data);
   if (folder) UpdatePaths(items, item, data->GetFullPath(), oldPath);
   if (data->IsInUnpublishedDeviceNode()) {
     PropagateRename(items, *data, name, oldName, hooks);
@@ -128,6 +135,7 @@ void UpdatePaths(ProjectItemTree& items, TreeItem folder, const std::string& new
     if (x == nullptr || !StartsWith(x->GetFullPath(), oldPath)) return true;
     const std::string path = newPath + Without(x->GetFullPath(), oldPath.size());
     (void)x->Load(GetPathHead(path));
+    FollowRename(*x);
     if (!x->IsLinked() || !folderIsNoNode || allDevices == nullptr || x->GetOwner() == nullptr) return true;
     const std::string linked = Without(x->GetAbsoluteLinkedPath(), allDevices->GetFullPath().size());
     const size_t ownerLength = x->GetOwner()->GetFullPath().size();
@@ -174,6 +182,7 @@ void PropagateRename(ProjectItemTree& items, CProjectItem& item, const std::stri
       } else if (mirrorItem->Rename(GetPathTail(newMirror))) {
         tree.SetItemText(mirror, GetPathTail(newMirror));
         mirrorItem->SetLinkedPath(item.GetProjectRelativePath());
+        FollowRename(*mirrorItem);
         if (folder) UpdatePaths(items, mirror, mirrorItem->GetFullPath(), oldMirror);
       }
     }

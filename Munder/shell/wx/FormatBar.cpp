@@ -1,6 +1,8 @@
 // The formatting bar: the formatting toolbar with its paragraph-style and font-size lists, docked at the frame's top.
 #include "shell/wx/FormatBar.h"
 
+#include <algorithm>
+
 #include <wx/aui/framemanager.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
@@ -22,8 +24,10 @@ wxComboBox* CreateListBox(wxToolBar& toolbar, UINT id, const std::vector<std::st
                              wxDefaultPosition, wxDefaultSize, choices, wxCB_READONLY);
   box->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
   const int text = box->GetTextExtent(widest).GetWidth();
-  box->SetMinSize(wxSize(text + 5 * wxSystemSettings::GetMetric(wxSYS_EDGE_X) + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X) + 24,
-                         -1));
+  // The toolkit's own measure counts its padding and arrow button, which on GTK are wider than the
+  // classic edge-and-scroll-bar estimate; take whichever is wider so the longest item is never cut.
+  const int classic = text + 5 * wxSystemSettings::GetMetric(wxSYS_EDGE_X) + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X) + 24;
+  box->SetMinSize(wxSize(std::max(classic, box->GetSizeFromTextSize(text).GetWidth()), -1));
   box->SetSize(box->GetMinSize().GetWidth(), -1);
   if (!choices.IsEmpty()) box->SetSelection(0);
   return box;

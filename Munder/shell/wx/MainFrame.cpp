@@ -8,6 +8,7 @@
 #include <wx/panel.h>
 #include <wx/textentry.h>
 #include <wx/toolbar.h>
+#include <wx/utils.h>
 
 #include <filesystem>
 
@@ -18,8 +19,10 @@
 #include "model/services/ShellServices.h"
 #include "shell/FrameCommands.h"
 #include "shell/GettingStarted.h"
+#include "shell/MakerAddresses.h"
 #include "shell/OptionsSheet.h"
 #include "shell/TellmarApp.h"
+#include "shell/wx/AboutDialog.h"
 #include "shell/wx/FormatBar.h"
 #include "shell/wx/FrameMenus.h"
 #include "shell/wx/GettingStartedDialog.h"
@@ -95,6 +98,10 @@ CMainFrame::CMainFrame(CTellmarApp& app)
     return CGettingStartedDialog(this, model, recent).Run() == IDOK;
   };
   frameDialogs_.productNews = [this] { ShowProductNews(this, true, app_.GetProfileStore()); };
+  frameDialogs_.about = [this, iconFile] {
+    CAboutDlg(this, app_.GetVersionInfo().GetFileVersion(), iconFile).ShowModal();
+  };
+  frameDialogs_.openAddress = [](const std::string& address) { wxLaunchDefaultBrowser(wxString::FromUTF8(address)); };
 }
 
 CMainFrame::~CMainFrame() {
@@ -171,9 +178,9 @@ BOOL CMainFrame::CreateBars() {
     CBaseControlBar* bar = nullptr;
     if (explorer.id == ID_VIEW_PROJECT_EXPLORER) {
       hooks_.openPage = [this](const std::string& path) { return OpenDocumentFile(path); };
-      explorerBar_ = new CMainProjectExplorer(app_, [this](const std::string& path) -> CMunderDoc* {
-        return hooks_.openPage ? hooks_.openPage(path) : nullptr;
-      });
+      explorerBar_ = new CMainProjectExplorer(
+          app_, [this](const std::string& path) -> CMunderDoc* { return hooks_.openPage ? hooks_.openPage(path) : nullptr; },
+          [this] { return GetPageWindows(); });
       explorerBar_->Sizes().Set(tellmar::ui::BarOrientation::Vertical, {230, 240});
       if (!explorerBar_->Create(this, style)) return FALSE;
       bar = explorerBar_;
@@ -389,6 +396,17 @@ void CMainFrame::RegisterCommands() {
     update.Enable(!app_.GetRecentFile(static_cast<int>(update.GetId() - CTellmarApp::kFirstRecentFile)).empty());
   });
   appTarget_.OnCommand(ID_APP_EXIT, [this] { Close(); });
+  appTarget_.OnCommand(ID_APP_ABOUT, [this] {
+    if (frameDialogs_.about) frameDialogs_.about();
+  });
+  appTarget_.OnUpdate(ID_APP_ABOUT, [](ICommandUpdate& update) { update.Enable(true); });
+  // The maker's pages: the site, add-ons, on-line support and feedback.
+  for (UINT id : {ID_MAKER_WEB_SITE, ID_MAKER_ADD_ONS, ID_HELP_SUPPORT, ID_SEND_FEEDBACK}) {
+    appTarget_.OnCommand(id, [this, id] {
+      if (frameDialogs_.openAddress) frameDialogs_.openAddress(std::string(*MakerAddressOf(id)));
+    });
+    appTarget_.OnUpdate(id, [](ICommandUpdate& update) { update.Enable(true); });
+  }
 }
 
 void CMainFrame::RegisterSimulatorCommands() {
@@ -513,6 +531,12 @@ bool CMainFrame::TryBefore(wxEvent& event) {
     if (toolbar && (target == IDW_STANDARD_TOOLBAR || target == IDW_FORMAT_TOOLBAR || target == IDC_FONT_SIZE_BOX ||
                     target == IDC_PARAGRAPH_STYLE_BOX)) {
       return true;
+    }
+    // A submenu's own item is no command either: disabling it would lock away
+    // every command inside (the Simulators menu's platform groups).
+    if (menu) {
+      const wxMenuItem* item = menu->FindItem(event.GetId());
+      if (item && item->IsSubMenu()) return true;
     }
     if (menu || toolbar) {
       commandGuard_ = true;

@@ -117,7 +117,10 @@ CMunderDoc* CMainFrame::OpenDocumentFile(const std::string& path) {
   IProjectTree* tree = GetProjectTree();
   CProjectItem* item = nullptr;
   if (tree == nullptr || tree->GetOpeningItem() == nullptr) {
-    item = FindProjectItem(path);
+    // The explorer's own item when it has one, so that its renames and
+    // removals reach the page window.
+    if (tree != nullptr) item = tree->FindItem(path);
+    if (item == nullptr) item = FindProjectItem(path);
     if (item == nullptr) {
       (void)GetPrompter().MessageBox("\"" + path + "\" is not a page of the open project.", "",
                                      MB_OK | MB_ICONEXCLAMATION, 0);

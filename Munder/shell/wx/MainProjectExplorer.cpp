@@ -6,6 +6,7 @@
 #include "model/publishing/ProjectPublishItems.h"
 #include "model/publishing/PublishingEngine.h"
 #include "publishing/wx/WxPublishDialogs.h"
+#include "shell/GettingStarted.h"
 #include "shell/ProjectItemDialogs.h"
 #include "shell/TellmarApp.h"
 #include "shell/wx/QuestionDialogs.h"
@@ -21,9 +22,18 @@ ProjectExplorerHooks Hooks(std::function<CMunderDoc*(const std::string&)> openPa
 
 }  // namespace
 
-CMainProjectExplorer::CMainProjectExplorer(CTellmarApp& app, std::function<CMunderDoc*(const std::string&)> openPage)
-    : CProjectExplorerBar(app.GetCatalogue(), Hooks(std::move(openPage))), app_(app) {
+CMainProjectExplorer::CMainProjectExplorer(CTellmarApp& app, std::function<CMunderDoc*(const std::string&)> openPage,
+                                           std::function<std::vector<CChildFrame*>()> pageWindows)
+    : CProjectExplorerBar(app.GetCatalogue(), Hooks(std::move(openPage))), app_(app),
+      pageWindows_(std::move(pageWindows)) {
+  SetPageWindows(&pageWindows_);
   ProjectExplorerHooks& hooks = GetHooks();
+  hooks.confirmExtension = [this] {
+    return ConfirmOtherExtension(app_.GetAppProfile(), app_.GetOptions(), [this](CExtensionWarningDlg& warning) {
+      CExtensionWarningDialog dialog(this, warning);
+      return dialog.Run();
+    });
+  };
   hooks.saveAll = [this] { return app_.SaveAllModified() != FALSE; };
   hooks.prepareToPublish = [this](bool shift) { return PrepareToPublish(shift); };
   hooks.runPublish = [this](IProjectTree* tree, bool selection, bool shift) { RunPublish(tree, selection, shift); };

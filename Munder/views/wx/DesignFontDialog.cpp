@@ -14,6 +14,7 @@
 #include <string>
 
 #include "htmledit/Commands.h"
+#include "htmledit/ElementStyle.h"
 #include "htmledit/wx/HtmlEditCtrl.h"
 #include "ui/ColorRef.h"
 #include "ui/wx/ColorButton.h"
@@ -36,7 +37,7 @@ constexpr const char* kSample = "<html><body contenteditable=\"true\"><p>Set You
 
 CDesignFontDialog::CDesignFontDialog(wxWindow* parent, const CDesignFontChoice& choice,
                                      const CFontControlStates& states, int defaultFontSize,
-                                     const std::string& fontFamily)
+                                     const CDesignBodyFont& bodyFont)
     : wxDialog(parent, wxID_ANY, "Font"), defaultFontSize_(defaultFontSize) {
   sizeEdit_ = new wxTextCtrl(this, kSizeEdit, "Default");
   const wxString sizes[] = {"Default", "1", "2", "3", "4", "5", "6", "7"};
@@ -102,8 +103,11 @@ CDesignFontDialog::CDesignFontDialog(wxWindow* parent, const CDesignFontChoice& 
   HtmlEditor& editor = preview_->Editor();
   (void)editor.LoadHtml(kSample);
   if (auto body = editor.GetDocument().Body()) {
-    std::string style = "border: 1px inset; overflow: auto; vertical-align: auto;";
-    if (!fontFamily.empty()) style += " font-family: " + fontFamily + ";";
+    using tellmar::htmledit::WithStyleProperty;
+    std::string style = "border: 1px inset; overflow: auto; vertical-align: auto";
+    // An empty value adds nothing: the sample keeps the component's own.
+    style = WithStyleProperty(style, "font-family", bodyFont.family);
+    style = WithStyleProperty(style, "font-size", bodyFont.size);
     editor.GetDocument().SetAttributeValue(*body, "style", style);
   }
   for (const auto& box : boxes) {

@@ -37,7 +37,7 @@ void CMunderViewCtrl::InstallContextMenu() {
     Bind(wxEVT_MENU, [this, id](wxCommandEvent&) { (void)design_->OnContextCommand(id); }, static_cast<int>(id));
   }
   design_->SetFontDialogRunner([this](CDesignFontChoice& choice, const CFontControlStates& states) {
-    CDesignFontDialog dialog(this, choice, states, design_->GetDefaultFontSize(), std::string());
+    CDesignFontDialog dialog(this, choice, states, design_->GetDefaultFontSize(), design_->ReadBodyFont());
     if (dialog.ShowModal() != wxID_OK) return false;
     choice = dialog.Result();
     return true;

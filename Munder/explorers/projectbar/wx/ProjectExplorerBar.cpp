@@ -45,7 +45,10 @@ void CProjectExplorerBar::ShowProject(CProjectDocument& project, IProjectSetting
   settings_ = &settings;
   project_ = &project;
   project.SetItemFactory(&factory_);
-  tree_ = new CProjectTreeCtrl(this, kProjectTreeId, project, CatalogueRenameHooks(&settings));
+  RenameHooks renames = CommandRenameHooks(&settings, [this] { return Context(); });
+  // Looked up at each rename: the program (or a test) may set it later.
+  renames.confirmExtension = [this] { return !hooks_.confirmExtension || hooks_.confirmExtension(); };
+  tree_ = new CProjectTreeCtrl(this, kProjectTreeId, project, std::move(renames));
   tree_->onOpen = [this](TreeItem) { OpenSelected(); };
   // The menu key still comes as an item menu; a right click is taken here
   // because the tree reports none on empty space, where the menu is the
@@ -81,7 +84,8 @@ void CProjectExplorerBar::CloseProject() {
 }
 
 CommandContext CProjectExplorerBar::Context() {
-  return CommandContext{tree_->Items(), *dialogs_, pageWindows_, [this](TreeItem item) {
+  IPageWindows& windows = pageWindows_ != nullptr ? *pageWindows_ : documentWindows_;
+  return CommandContext{tree_->Items(), *dialogs_, windows, [this](TreeItem item) {
                           if (tree_ != nullptr && item != 0) tree_->EditLabel(CBaseTreeCtrl::Id(item));
                         }};
 }

@@ -108,7 +108,7 @@ struct MenuEntry {
   UINT id = 0;       ///< the command (0 for separators and popups)
   std::string text;  ///< as shown, '\t' before the accelerator text
   std::vector<MenuEntry> items;
-  bool checkable = false;  ///< carries a check mark while its bar shows
+  bool checkable = false;  ///< carries a check mark while its bar (or the source row) shows
 };
 
 /// Menu resource 128, shown while no project is open.
@@ -124,7 +124,7 @@ struct ToolbarButton {
   UINT id = 0;
   const char* tip = "";
   bool dropDown = false;  ///< opens a menu from its arrow
-  bool toggle = false;    ///< stays pressed while its bar shows
+  bool toggle = false;    ///< stays pressed while its bar (or the source row) shows
 };
 const std::vector<ToolbarButton>& StandardToolbar();
 

@@ -1,6 +1,7 @@
-// The Getting Started dialog without its window: the four ways to begin, the recent projects and the answer.
+// The Getting Started dialog and the extension warning without their windows: what they show and what the answers do.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,3 +51,15 @@ struct CExtensionWarningDlg {
   static constexpr char kCheckText[] = "Don't show this warning again.";
   BOOL dontShowAgain = FALSE;
 };
+
+class CAppProfile;
+struct CAppOptions;
+
+/// Asked before a file of the all-devices node takes an extension other than
+/// ".all": the options are read again from `profile` and, while
+/// WarnFileExtension is on, `run` shows the warning (its box clear) and
+/// answers IDOK for Yes. True when the name may stay. Yes with "Don't show
+/// this warning again." checked turns the warning off in `options` and the
+/// profile; No (or closing) changes nothing.
+bool ConfirmOtherExtension(CAppProfile& profile, CAppOptions& options,
+                           const std::function<int(CExtensionWarningDlg&)>& run);

@@ -124,10 +124,12 @@ void CSimulatorBarWnd::InvalidateControl(const ControlRect* rect) {
 
 void CSimulatorBarWnd::DrawAreaChanged(int cx, int cy) {
   using tellmar::ui::BarOrientation;
-  // The draw area is the bar's size wherever it is, and the least it takes.
+  // The draw area is the bar's size wherever it is, and the least it takes. The
+  // minimum goes first: the size is never set below the minimum it replaces, so a
+  // smaller screen would otherwise keep the whole device's width.
   for (BarOrientation orientation : {BarOrientation::Horizontal, BarOrientation::Vertical, BarOrientation::Floating}) {
-    Sizes().Set(orientation, {cx, cy});
     Sizes().SetMinimum(orientation, {cx, cy});
+    Sizes().Set(orientation, {cx, cy});
   }
   if (CDockManager* dock = GetDockManager()) dock->FitBarToRememberedSize(this);
   PlaceView();

@@ -21,6 +21,13 @@ struct CDesignFontChoice {
   std::optional<std::uint32_t> colour;
 };
 
+/// The font the design body shows, as its style gives them (CSS values, so
+/// "x-large" or "12pt" for the size); empty when the body sets none.
+struct CDesignBodyFont {
+  std::string family;
+  std::string size;
+};
+
 /// Which of the dialog's controls may be used.
 struct CFontControlStates {
   bool bold = false;

@@ -177,6 +177,8 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   /// Which controls the dialog enables: the component's command can run and
   /// the platform's formatting mask allows it.
   CFontControlStates GetFontControlStates();
+  /// The design body's font family and size, for the dialog's preview.
+  CDesignBodyFont ReadBodyFont();
   /// Removes all character formatting from the selection, then applies what
   /// `choice` holds and the platform allows.
   void ApplyFontChoice(const CDesignFontChoice& choice);

@@ -93,6 +93,10 @@ struct CommandContext {
 /// The rename hooks of the Project tab's tree over the application's
 /// catalogue (publisher and image extensions) and `settings`.
 RenameHooks CatalogueRenameHooks(IProjectSettings* settings);
+/// CatalogueRenameHooks with the commands' removal (DeleteItems without the
+/// question, closing the removed pages) and the closing of the pages of
+/// what a rename replaces, over the context `context` gives at the time.
+RenameHooks CommandRenameHooks(IProjectSettings* settings, std::function<CommandContext()> context);
 
 // -- Unique names -------------------------------------------------------------
 

@@ -79,6 +79,10 @@ struct FrameDialogs {
   std::function<bool(CGettingStartedDlg& model, const std::vector<std::string>& recent)> gettingStarted;
   /// Product News, forced (the Help menu's command).
   std::function<void()> productNews;
+  /// The About box, modal.
+  std::function<void()> about;
+  /// A web address opened in the desktop's browser.
+  std::function<void(const std::string& address)> openAddress;
   /// The Windows list: the page windows' titles sorted, the one to select
   /// first; the chosen title, or nothing on Cancel.
   std::function<std::optional<std::string>(const std::vector<std::string>& titles, const std::string& initial)> windows;

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "explorers/wx/ProjectExplorerBar.h"
 #include "shell/CommandRouting.h"
+#include "shell/wx/FramePageWindows.h"
 
 class CTellmarApp;
 class CPublishingEngine;
@@ -17,12 +19,16 @@ namespace shell {
 /// the focus is in it, the project commands reach it through the focus
 /// route, enabled by the kind of the selected item. It saves pages before
 /// publishing as the user's options say and runs the application's
-/// publishing engine.
+/// publishing engine. The pages of items it removes close in their page
+/// windows; a rename to another extension than ".all" in the all-devices
+/// node asks first (the extension warning), as the user's options say.
 class CMainProjectExplorer : public CProjectExplorerBar, public CCmdTarget {
  public:
   /// `openPage` opens a page by path in a page window (empty until the
-  /// page windows exist: nothing is opened).
-  CMainProjectExplorer(CTellmarApp& app, std::function<CMunderDoc*(const std::string&)> openPage);
+  /// page windows exist: nothing is opened); `pageWindows` lists the
+  /// frame's page windows.
+  CMainProjectExplorer(CTellmarApp& app, std::function<CMunderDoc*(const std::string&)> openPage,
+                       std::function<std::vector<CChildFrame*>()> pageWindows);
   ~CMainProjectExplorer() override;
 
   /// Has the open project shown, or lets it go.
@@ -33,6 +39,7 @@ class CMainProjectExplorer : public CProjectExplorerBar, public CCmdTarget {
   void RunPublish(IProjectTree* tree, bool selection, bool shift);
 
   CTellmarApp& app_;
+  CFramePageWindows pageWindows_;
   std::unique_ptr<IPublishDialogs> publishDialogs_;
   std::unique_ptr<IPublishRegeneration> regeneration_;
   std::unique_ptr<CPublishingEngine> engine_;

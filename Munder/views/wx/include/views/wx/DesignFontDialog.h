@@ -20,11 +20,12 @@ class HtmlEditor;
 /// Shows the formatting at the selection (`choice`) with the controls that
 /// `states` enables; every change shows at once on a sample paragraph in a
 /// second editing component. On OK `Result()` holds the choice: the five
-/// effects, the size text and the colour (none for "Automatic").
+/// effects, the size text and the colour (none for "Automatic"). The sample
+/// shows in `bodyFont`, the design body's font.
 class CDesignFontDialog : public wxDialog {
  public:
   CDesignFontDialog(wxWindow* parent, const CDesignFontChoice& choice, const CFontControlStates& states,
-                    int defaultFontSize, const std::string& fontFamily);
+                    int defaultFontSize, const CDesignBodyFont& bodyFont);
 
   CDesignFontChoice Result() const;
   tellmar::htmledit::HtmlEditCtrl* GetPreview() const { return preview_; }

@@ -39,6 +39,9 @@ struct ProjectExplorerHooks {
   /// `node` is given (that record is edited). True on OK, with the
   /// project's settings (or `node`) holding the results.
   std::function<bool(IProjectSettings& settings, int startPage, CPublishingInfo* node)> properties;
+  /// Asked before a page of the all-devices node is renamed to an extension
+  /// other than ".all"; false edits the name again. Empty: nothing is asked.
+  std::function<bool()> confirmExtension;
   /// Shows the context menu at the point (the tree's client coordinates)
   /// and returns the chosen menu id, or wxID_NONE. Empty: the tree's own
   /// popup menu.
@@ -84,6 +87,9 @@ class CProjectExplorerBar : public CBaseControlBar, public IProjectExplorer, pub
   ProjectExplorerHooks& GetHooks() { return hooks_; }
   /// Sets the commands' dialogs (tests script them); the wx ones otherwise.
   void SetCommandDialogs(tellmar::IProjectCommandDialogs* dialogs) { dialogs_ = dialogs; }
+  /// Sets the page windows the commands close and reload (not owned); the
+  /// page documents alone otherwise.
+  void SetPageWindows(tellmar::IPageWindows* windows) { pageWindows_ = windows; }
 
   /// Saves the project and every modified page without questions.
   bool SaveAll();
@@ -125,7 +131,8 @@ class CProjectExplorerBar : public CBaseControlBar, public IProjectExplorer, pub
   CProjectItem* opening_ = nullptr;
   std::unique_ptr<tellmar::IProjectCommandDialogs> wxDialogs_;
   tellmar::IProjectCommandDialogs* dialogs_ = nullptr;
-  tellmar::DocumentPageWindows pageWindows_;
+  tellmar::DocumentPageWindows documentWindows_;
+  tellmar::IPageWindows* pageWindows_ = nullptr;
 };
 
 /// The tree control of the project tree service when the Project Explorer bar
