@@ -23,7 +23,7 @@
 # sheet is parsed and compiled once, each attribute file read once). The
 # design HTML is then parsed twice (checked as the transform's result, and
 # again by the editing component) where the peers parse it once, which
-# weighs more on the larger pages and doubles our peak memory at 500 KB.
+# weighs more on the larger pages and adds to our peak memory at 500 KB.
 # On a busy machine the load ratios move by 0.1 to 0.2 from run to run:
 # take the median of several runs before reading them against the goal.
 #
