@@ -1,4 +1,8 @@
 // Find in Project over a folder of pages in one whole process: `--write=DIR` makes the pages, `--find=DIR WORD` searches them.
+//
+// The search is the project search's own per-page work (read and decode the file, match, one
+// record per hit) over the folder's files; the project tree's walk, which only visits items in
+// memory, is left out, and with it the project and page documents the tree's items belong to.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -7,29 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "explorers/MemoryItemTree.h"
-#include "explorers/ProjectFind.h"
-#include "model/project/ProjectDocument.h"
-#include "model/project/ProjectEntryTypes.h"
-#include "model/project/ProjectItem.h"
+#include "explorers/PageSearch.h"
+#include "explorers/TextFind.h"
 
 namespace {
 
 constexpr int kPages = 1000;
 constexpr size_t kPageBytes = 5 * 1024;
-
-// A page entry that is only its path, as the tree holds it once filled.
-class PageItem : public CProjectItem {
- public:
-  PageItem(CProjectDocument& project, const std::string& path) : CProjectItem(project, kTypePageEntry) {
-    fullPath_ = path;
-    const size_t slash = path.find_last_of('/');
-    name_ = path.substr(slash + 1);
-    parentPath_ = path.substr(0, slash);
-  }
-  BOOL IsOpen() const override { return FALSE; }
-  BOOL PrepareOnDisk(const std::string&) override { return TRUE; }
-};
 
 // A deck of about 5 KB; every seventh card's text holds the word searched for.
 std::string Page(int number) {
@@ -53,22 +41,22 @@ int Write(const std::filesystem::path& folder) {
 }
 
 int Find(const std::filesystem::path& folder, const std::string& word) {
-  CProjectDocument project;
-  tellmar::MemoryItemTree tree(true);
-  const tellmar::TreeItem root = tree.InsertItem(0, "Project", 0, nullptr);
-  std::vector<std::filesystem::path> paths;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) paths.push_back(entry.path());
-  for (const auto& path : paths) {
-    auto* page = new PageItem(project, path.string());
-    tree.InsertItem(root, page->GetName(), 0, page);
-  }
+  // Plain strings: a kept std::filesystem::path also keeps its parsed components.
+  std::vector<std::string> paths;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) paths.push_back(entry.path().string());
   CSearchRequest request;
   request.flags = SEARCH_PROJECT | SEARCH_MARKUP | SEARCH_WHOLE_WORD;
   request.findText = word;
   std::vector<std::unique_ptr<CFindResult>> results;
-  (void)tellmar::FindInProjectTree(tree, 0, request, tellmar::ReadPageTextForSearch, results);
+  std::string text;
+  for (const std::string& fullPath : paths) {
+    if (!tellmar::ReadPageFileForSearch(fullPath, text) || text.empty()) continue;
+    std::vector<tellmar::TextHit> hits = tellmar::FindInText(text, request.findText, request.flags);
+    if (hits.empty()) continue;
+    const std::string projectPath = fullPath.substr(fullPath.find_last_of('/') + 1);
+    tellmar::AddFindResults(std::move(hits), request, nullptr, projectPath, fullPath, results);
+  }
   for (const auto& result : results) std::printf("%s: %s\n", result->fullPath.c_str(), result->context.c_str());
-  while (tellmar::TreeItem top = tree.GetRootItem()) tree.DeleteItem(top);
   return results.empty() ? 1 : 0;
 }
 

@@ -19,6 +19,7 @@
 #include "PageWorld.h"
 #include "model/page/MunderDoc.h"
 #include "model/text/PageEncoding.h"
+#include "model/text/PageFile.h"
 #include "model/text/PageText.h"
 #include "model/text/ScriptLibrary.h"
 #include "model/support/XmlDocument.h"

@@ -2,6 +2,7 @@
 #include "shell/MainFrameProjects.h"
 
 #include <cctype>
+#include <utility>
 
 #include "model/services/ShellServices.h"
 #include "model/support/FileHelpers.h"
@@ -104,7 +105,7 @@ BOOL CMainFrameProjects::OpenRecentProject(UINT id, BOOL reportErrors) {
   return TRUE;
 }
 
-BOOL CMainFrameProjects::CreateFromChoice(const NewProjectChoice& choice) {
+BOOL CMainFrameProjects::CreateFromChoice(const NewProjectChoice& choice, std::vector<std::string>& nodes) {
   // The user who cancels the save question of the open project creates nothing.
   if (!CloseProject(FALSE)) return FALSE;
   if (!CreateProject(choice.name, TrimLocation(choice.location))) {
@@ -113,7 +114,10 @@ BOOL CMainFrameProjects::CreateFromChoice(const NewProjectChoice& choice) {
     return FALSE;
   }
   for (const std::string& name : choice.templates) {
-    if (!window_.CreateDeviceNode(name)) {
+    std::string node = window_.CreateDeviceNode(name);
+    if (!node.empty()) {
+      nodes.push_back(std::move(node));
+    } else {
       (void)GetPrompter().MessageBox("Error creating new device node", "", MB_OK | MB_ICONEXCLAMATION, 0);
     }
   }
@@ -122,12 +126,15 @@ BOOL CMainFrameProjects::CreateFromChoice(const NewProjectChoice& choice) {
 
 BOOL CMainFrameProjects::NewProject(IProjectDialogs& dialogs) {
   const std::optional<NewProjectChoice> choice = dialogs.RunNewProject();
-  return choice && CreateFromChoice(*choice);
+  std::vector<std::string> nodes;
+  return choice && CreateFromChoice(*choice, nodes);
 }
 
 BOOL CMainFrameProjects::NewProjectFromWizard(IProjectDialogs& dialogs) {
   const std::optional<NewProjectChoice> choice = dialogs.RunProjectWizard();
-  if (!choice || !CreateFromChoice(*choice)) return FALSE;
+  std::vector<std::string> nodes;
+  if (!choice || !CreateFromChoice(*choice, nodes)) return FALSE;
+  if (!nodes.empty()) (void)window_.NewFirstPage(nodes.front(), kFirstPageName);
   CCatalogue* catalogue = app_.GetCatalogue();
   if (choice->wizard && catalogue != nullptr) {
     const CSimulatorInfo* simulator =

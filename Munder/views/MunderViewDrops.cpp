@@ -59,7 +59,9 @@ HRESULT CMunderView::OnHtmlDrop(EventObject* event) {
     return S_FALSE;
   }
   if (event != nullptr && event->dataTransfer != nullptr && !event->dataTransfer->files.empty()) {
-    (void)InsertDroppedFiles(event->dataTransfer->files, event->clientX, event->clientY);
+    const std::vector<std::string>& dropped = event->dataTransfer->files;
+    (void)InsertDroppedFiles(droppedFilesHandler_ ? droppedFilesHandler_(dropped) : dropped, event->clientX,
+                             event->clientY);
     CancelEvent();
     return S_FALSE;
   }
@@ -171,9 +173,14 @@ std::optional<std::string> CMunderView::PageImageReference(const std::string& pa
 
 BOOL CMunderView::PasteImageFiles() {
   tellmar::htmledit::HtmlEditor* editor = GetHtmlDocument();
-  if (editor == nullptr || IsReadOnly()) return FALSE;
+  if (editor == nullptr) return FALSE;
+  return InsertImageFiles(editor->GetClipboardFiles());
+}
+
+BOOL CMunderView::InsertImageFiles(const std::vector<std::string>& paths) {
+  if (GetHtmlDocument() == nullptr || IsReadOnly()) return FALSE;
   bool pictures = false;
-  for (const std::string& path : editor->GetClipboardFiles()) {
+  for (const std::string& path : paths) {
     if (!IsImageFileName(path)) continue;
     // The first goes where the caret stands now.
     if (!pictures) CommitNow();

@@ -155,6 +155,12 @@ BOOL CMunderView::OnContextCommand(unsigned id) {
         if (IPropertiesExplorer* explorer = AppGetPropertiesExplorer()) explorer->Show();
       }
       return TRUE;
+    case kPageProperties: {
+      // The page's head (meta data, access, cache) in its sheet; Cancel changes nothing.
+      const std::unique_ptr<ISheetRunner> runner = MakeSheetRunner();
+      if (runner) (void)EditPageProperties(*doc, *runner);
+      return TRUE;
+    }
     case kSelectListProperties:
     case kAssignKeyProperties:
     case kAssignEventProperties:

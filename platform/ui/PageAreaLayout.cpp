@@ -1,6 +1,7 @@
 // Where cascading and tiling put the windows of the page area.
 #include "ui/PageAreaLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tellmar::ui {
@@ -47,6 +48,47 @@ std::vector<Rect> TileRects(const Rect& area, int count, bool wide) {
     }
   }
   return places;
+}
+
+unsigned HitTestPageBorder(Size size, Point point, int thickness, int corner) {
+  if (point.x < 0 || point.y < 0 || point.x >= size.cx || point.y >= size.cy) return kBorderNone;
+  const bool left = point.x < thickness;
+  const bool right = point.x >= size.cx - thickness;
+  const bool top = point.y < thickness;
+  const bool bottom = point.y >= size.cy - thickness;
+  if (!left && !right && !top && !bottom) return kBorderNone;
+  // Near a corner, along either side, both sides move.
+  const bool nearLeft = point.x < corner;
+  const bool nearRight = point.x >= size.cx - corner;
+  const bool nearTop = point.y < corner;
+  const bool nearBottom = point.y >= size.cy - corner;
+  unsigned edges = kBorderNone;
+  if (left || ((top || bottom) && nearLeft)) edges |= kBorderLeft;
+  else if (right || ((top || bottom) && nearRight)) edges |= kBorderRight;
+  if (top || ((left || right) && nearTop)) edges |= kBorderTop;
+  else if (bottom || ((left || right) && nearBottom)) edges |= kBorderBottom;
+  return edges;
+}
+
+BorderCursor CursorOfBorder(unsigned edges) {
+  const bool horizontal = (edges & (kBorderLeft | kBorderRight)) != 0;
+  const bool vertical = (edges & (kBorderTop | kBorderBottom)) != 0;
+  if (horizontal && vertical) {
+    const bool falling = ((edges & kBorderLeft) != 0) == ((edges & kBorderTop) != 0);
+    return falling ? BorderCursor::NorthWestSouthEast : BorderCursor::NorthEastSouthWest;
+  }
+  if (horizontal) return BorderCursor::WestEast;
+  if (vertical) return BorderCursor::NorthSouth;
+  return BorderCursor::Arrow;
+}
+
+Rect ResizeByBorder(const Rect& start, unsigned edges, Point delta, Size minimum) {
+  Rect r = start;
+  if (edges & kBorderLeft) r.left = std::min(start.left + delta.x, start.right - minimum.cx);
+  if (edges & kBorderRight) r.right = std::max(start.right + delta.x, start.left + minimum.cx);
+  if (edges & kBorderTop) r.top = std::min(start.top + delta.y, start.bottom - minimum.cy);
+  if (edges & kBorderBottom) r.bottom = std::max(start.bottom + delta.y, start.top + minimum.cy);
+  return r;
 }
 
 }  // namespace tellmar::ui

@@ -8,6 +8,10 @@
 #include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/dnd.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpfrm.h>
+#include <wx/html/htmlwin.h>
+#include <wx/image.h>
 #include <wx/odcombo.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
@@ -25,6 +29,7 @@
 #include "TempDir.h"
 #include "WxTestSupport.h"
 #include "com/ServerSetup.h"
+#include "explorers/ProjectCommands.h"
 #include "explorers/ToolRegistrySeed.h"
 #include "explorers/TreeWalk.h"
 #include "explorers/wx/DeviceDialogs.h"
@@ -34,7 +39,10 @@
 #include "explorers/wx/ToolGridCtrl.h"
 #include "explorers/ToolObjectFactory.h"
 #include "explorers/wx/ToolsExplorerBar.h"
+#include "htmledit/Events.h"
 #include "htmledit/wx/HtmlEditCtrl.h"
+#include "model/catalogue/Catalogue.h"
+#include "model/catalogue/DeviceNodeTemplates.h"
 #include "model/catalogue/SimulatorMap.h"
 #include "model/project/ProjectEntryTypes.h"
 #include "model/project/ProjectFolderItem.h"
@@ -47,6 +55,7 @@
 #include "shell/FrameCommands.h"
 #include "shell/GettingStarted.h"
 #include "shell/MakerAddresses.h"
+#include "shell/NewProjectWizard.h"
 #include "shell/wx/AboutDialog.h"
 #include "shell/OptionsSheet.h"
 #include "shell/TellmarApp.h"
@@ -60,9 +69,11 @@
 #include "sheets/wx/WxSheetRunner.h"
 #include "simhost/wx/SimulatorBarWnd.h"
 #include "simhost/wx/SimulatorDock.h"
+#include "views/ContextMenu.h"
 #include "views/MunderView.h"
 #include "views/wx/MunderViewCtrl.h"
 #include "ui/BarLayout.h"
+#include "ui/PageAreaLayout.h"
 #include "ui/wx/BaseControlBar.h"
 #include "ui/wx/DockManager.h"
 #include "ui/wx/PageArea.h"
@@ -97,6 +108,13 @@ class FakePageDocument : public CCmdTarget {
   int undo = 0, redo = 0, bold = 0;
 };
 
+// The wizard as the user answered it.
+struct ScriptedWizard : shell::IProjectDialogs {
+  std::optional<shell::NewProjectChoice> RunNewProject() override { return std::nullopt; }
+  std::optional<shell::NewProjectChoice> RunProjectWizard() override { return choice; }
+  std::optional<shell::NewProjectChoice> choice;
+};
+
 // The application with the catalogue of the install folder loaded, as start-up does.
 class CatalogueApp : public CTellmarApp {
  public:
@@ -112,6 +130,7 @@ class MainFrameTest : public ::testing::Test {
     environment_.Set("HOME", home_.path().string());
     environment_.Set("TELLMAR_INSTALL_DIR", std::string(TELLMAR_BINARY_DIR) + "/stage");
     tellmar::RegistryReset();
+    SeedMachineHive();
     InstallShellServices({.application = app_.get(), .prompter = &prompter_});
     app_->SetRegistryNames("Zorvek", "Tellmar");
     app_->CreateRecentProjectList(CTellmarApp::kRecentListSize);
@@ -123,6 +142,8 @@ class MainFrameTest : public ::testing::Test {
     (void)tellmar::com::RegisterUnknownServers(install, install + "/tellmar-regsvr");
     Open();
   }
+  // Changes to the install folder's machine settings before start-up reads them.
+  virtual void SeedMachineHive() {}
   void TearDown() override {
     if (frame_) frame_->Destroy();
     Pump();
@@ -695,7 +716,7 @@ TEST_F(MainFrameTest, NewProjectRunsItsDialogAndMakesTheChosenDeviceNodes) {
   std::vector<std::string> nodes;
   frame_->Hooks().createDeviceNode = [&](const std::string& name) {
     nodes.push_back(name);
-    return true;
+    return "/nodes/" + name;
   };
   for (UINT id : {ID_NEW_PROJECT, ID_PROJECT_WIZARD, ID_FILE_NEW}) EXPECT_TRUE(frame_->IsCommandEnabled(id)) << id;
 
@@ -737,11 +758,7 @@ TEST_F(MainFrameTest, NewProjectRunsItsDialogAndMakesTheChosenDeviceNodes) {
 
 // The wizard's project comes with the simulator the user picked in it.
 TEST_F(MainFrameTest, TheWizardShowsTheChosenSimulatorsBar) {
-  struct Wizard : shell::IProjectDialogs {
-    std::optional<shell::NewProjectChoice> RunNewProject() override { return std::nullopt; }
-    std::optional<shell::NewProjectChoice> RunProjectWizard() override { return choice; }
-    std::optional<shell::NewProjectChoice> choice;
-  } wizard;
+  ScriptedWizard wizard;
   CNewProjectSettings settings;
   settings.deviceFamily = 1;
   settings.simulatorChoice = 0;
@@ -823,6 +840,34 @@ TEST_F(MainFrameTest, APropertiesExplorerTextFieldKeepsItsEditingKeys) {
   EXPECT_EQ(document.undo, 1);
 }
 
+// Help opens the help book of the install folder at its welcome page, F1 too.
+TEST_F(MainFrameTest, HelpOpensTheBookAtItsWelcomePage) {
+  EXPECT_TRUE(std::filesystem::exists(frame_->GetHelpBookPath())) << frame_->GetHelpBookPath();
+  EXPECT_TRUE(MenuItemEnabled(ID_HELP_TELLMAR));
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_HELP_TELLMAR));
+  Pump();
+  for (const auto& message : prompter_.messages) ADD_FAILURE() << message.text;
+  auto* help = dynamic_cast<wxHtmlHelpFrame*>(frame_->GetHelpWindow());
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(help->IsShown());
+  wxHtmlWindow* page = help->GetHelpWindow()->GetHtmlWindow();
+  EXPECT_TRUE(page->GetOpenedPage().EndsWith("welcome_to_tellmar.htm")) << page->GetOpenedPage();
+  EXPECT_EQ(page->GetOpenedPageTitle(), "Welcome to Tellmar");
+  help->SetSize(60, 60, 760, 520);
+  Pump();
+  tellmar::test::SaveScreenshot("help-welcome");
+  // Every page the contents name is in the book.
+  for (const char* topic : {"projects.htm", "pages.htm", "simulators.htm", "publishing.htm"}) {
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(frame_->GetHelpBookPath()).parent_path() / topic)) << topic;
+  }
+  help->Close();  // the window goes; F1 brings a new one
+  Pump();
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_HELP));
+  Pump();
+  ASSERT_NE(frame_->GetHelpWindow(), nullptr);
+  EXPECT_TRUE(frame_->GetHelpWindow()->IsShown());
+}
+
 }  // namespace
 
 // Pages of the sample project in page windows: tabs, switching, the source row, typing and undo from the frame.
@@ -847,6 +892,15 @@ class PageWindowsTest : public MainFrameTest {
     return document;
   }
   CTabViewManager& Tabs() { return *frame_->GetTabBar(); }
+  // Picks an item of a list as the user does, with the list's event.
+  static void Choose(wxComboBox* list, int index) {
+    list->SetSelection(index);
+    wxCommandEvent chosen(wxEVT_COMBOBOX, list->GetId());
+    chosen.SetEventObject(list);
+    chosen.SetInt(index);
+    chosen.SetString(list->GetString(static_cast<unsigned>(index)));
+    list->ProcessWindowEvent(chosen);
+  }
   static wxString SourceText(CSourceViewCtrl* source) { return static_cast<wxStyledTextCtrl*>(source)->GetText(); }
   // Runs the pages' idle work until `done` holds.
   bool IdleUntil(const std::function<bool()>& done) {
@@ -894,17 +948,25 @@ TEST_F(PageWindowsTest, TwoPagesOpenInTabsAndTheTabsSwitchThem) {
   EXPECT_TRUE(titleIs("Sample - Zorvek Tellmar - All Devices/index.all")) << frame_->GetTitle();
   tellmar::test::SaveScreenshot("page-windows-two-pages");
 
-  // A page dropped on the page area opens; a file that is no page is refused with a beep.
+  // A page dropped on the page area opens; a picture of the project goes into the active page.
   auto* drop = dynamic_cast<wxFileDropTarget*>(frame_->GetPageArea()->GetDropTarget());
   ASSERT_NE(drop, nullptr);
   wxArrayString files;
   files.Add(PagePath("contact.all"));
-  files.Add(PagePath("images/logo.gif"));
   EXPECT_TRUE(drop->OnDropFiles(10, 10, files));
   Pump();
   EXPECT_EQ(frame_->GetActiveDocument()->GetPathName(), PagePath("contact.all"));
-  EXPECT_EQ(prompter_.beeps.size(), 1u);
+  ASSERT_TRUE(IdleUntil([&] { return !frame_->GetActiveDocument()->IsModified(); }));
+  files.Clear();
+  files.Add(PagePath("images/logo.gif"));
+  EXPECT_TRUE(drop->OnDropFiles(10, 10, files));
+  std::string contact;
+  EXPECT_TRUE(IdleUntil([&] {
+    return frame_->GetActiveDocument()->GetMarkup(contact) && contact.find("src=\"images/logo.gif\"") != std::string::npos;
+  })) << contact;
+  EXPECT_TRUE(prompter_.beeps.empty());
   EXPECT_EQ(frame_->GetPageWindows().size(), 3u);
+  prompter_.answers = {IDNO};  // the picture is not kept
   ASSERT_TRUE(frame_->GetActivePageWindow()->CloseFrame(true));
   Pump();
   EXPECT_EQ(Tabs().GetState().GetCount(), 2);
@@ -1189,6 +1251,45 @@ TEST_F(PageWindowsTest, AClickOnAToolInsertsItIntoTheActivePage) {
 
 // The design view's property sheets, as the page window runs them: "..."
 // offers the project's links, and the sheet's way to the source shows its row.
+TEST_F(PageWindowsTest, TheContextMenusEntriesAreEnabledAndPropertiesOpensThePageSheet) {
+  ASSERT_NE(OpenPage("index.all"), nullptr);
+  CChildFrame* window = frame_->GetActivePageWindow();
+  ASSERT_NE(window, nullptr);
+  CMunderView& design = window->GetDesignCtrl()->GetDesignView();
+
+  // The popup is updated through the design view's window, as the toolkit
+  // does when it shows it: the entries the view lists stay enabled.
+  wxMenu popup;
+  const std::vector<unsigned> entries{context_cmd::kFollowLink, context_cmd::kLinkProperties,
+                                      context_cmd::kPageProperties, context_cmd::kViewSource};
+  for (unsigned id : entries) popup.Append(WxIdOf(id), "entry");
+  popup.UpdateUI(window->GetDesignCtrl());
+  for (unsigned id : entries) EXPECT_TRUE(popup.IsEnabled(WxIdOf(id))) << id;
+
+  // Properties (Ctrl+J) with the design view active runs the page's sheet; Cancel leaves the page.
+  struct PageSheetOnly : ISheetRunner {
+    explicit PageSheetOnly(int& runs) : runs(runs) {}
+    bool RunAnchorSheet(CAnchorData&) override { return false; }
+    bool RunAssignKeySheet(CAssignKeyData&) override { return false; }
+    bool RunAssignEventSheet(CAssignEventData&) override { return false; }
+    bool RunTimerSheet(CTimerData&) override { return false; }
+    bool RunSelectSheet(CSelectData&) override { return false; }
+    bool RunSelectWMLSheet(CSelectWMLData&) override { return false; }
+    bool RunPagePropertiesSheet(CPagePropertiesData&, DWORD) override {
+      ++runs;
+      return false;
+    }
+    void ShowSourceView(CMunderDoc&) override {}
+    int& runs;
+  };
+  int runs = 0;
+  design.SetSheetRunnerFactory([&runs] { return std::make_unique<PageSheetOnly>(runs); });
+  EXPECT_TRUE(frame_->IsCommandEnabled(ID_FILE_PROPERTIES));
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_FILE_PROPERTIES));
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(window->GetDocument().IsModified());
+}
+
 TEST_F(PageWindowsTest, ThePageWindowsSheetRunnerChoosesProjectLinksAndShowsTheSource) {
   CMunderDoc* document = OpenPage("index.all");
   ASSERT_NE(document, nullptr);
@@ -1230,17 +1331,149 @@ TEST_F(PageWindowsTest, TheFormattingBarFollowsThePagesPlatformAndSetsTheFontSiz
   std::string before;
   ASSERT_TRUE(document->GetMarkup(before));
   if (fontSizes) {
-    sizes->SetSelection(3);
-    wxCommandEvent chosen(wxEVT_COMBOBOX, sizes->GetId());
-    chosen.SetEventObject(sizes);
-    chosen.SetInt(3);
-    chosen.SetString(sizes->GetString(3));
-    sizes->ProcessWindowEvent(chosen);
+    Choose(sizes, 3);
     ASSERT_TRUE(IdleUntil([&] { return document->IsModified(); }));
     std::string after;
     ASSERT_TRUE(document->GetMarkup(after));
     EXPECT_NE(after, before);
   }
+}
+
+TEST_F(PageWindowsTest, TheTabBarTurnsItsTabsToTheSideItIsDockedAt) {
+  ASSERT_NE(OpenPage("index.all"), nullptr);
+  ASSERT_NE(OpenPage("news.all"), nullptr);
+  CDocumentTabCtrl* strip = Tabs().GetTabCtrl();
+  ASSERT_TRUE(PumpUntil([&] { return strip->IsShown() && !Tabs().GetState().GetTitle(1).empty(); }));
+  // Its height comes from its font, not the bars' default.
+  const int height = Tabs().Sizes().Get(tellmar::ui::BarOrientation::Horizontal).cy;
+  EXPECT_EQ(Tabs().GetSize().y, height);
+  EXPECT_NE(height, tellmar::ui::BarSizes().Get(tellmar::ui::BarOrientation::Horizontal).cy);
+
+  // At the bottom the tabs hang from the strip's top edge, raised to meet the pages.
+  ASSERT_EQ(Tabs().GetDockSide(), tellmar::ui::DockSide::Bottom);
+  EXPECT_TRUE(strip->TabsAtBottom());
+  EXPECT_EQ(strip->GetPosition().y, -3);
+  tellmar::test::SaveScreenshot("tab-bar-bottom");
+
+  // Docked at the top they stand on its bottom edge; back at the bottom they hang again.
+  frame_->GetDockManager().DockControlBar(&Tabs(), tellmar::ui::DockSide::Top);
+  ASSERT_TRUE(PumpUntil([&] { return !strip->TabsAtBottom(); }));
+  EXPECT_EQ(strip->GetPosition().y, 1);
+  EXPECT_EQ(Tabs().GetSize().y, height);
+  EXPECT_LT(Tabs().GetScreenPosition().y, frame_->GetPageClient()->GetScreenPosition().y);
+  tellmar::test::SaveScreenshot("tab-bar-top");
+  frame_->GetDockManager().DockControlBar(&Tabs(), tellmar::ui::DockSide::Bottom);
+  ASSERT_TRUE(PumpUntil([&] { return strip->TabsAtBottom(); }));
+  EXPECT_EQ(strip->GetPosition().y, -3);
+
+  // A height from elsewhere, as a layout saved with another font brings: the bar goes back to its own.
+  Tabs().Sizes().Set(tellmar::ui::BarOrientation::Horizontal, {600, height + 20});
+  frame_->GetDockManager().FitBarToRememberedSize(&Tabs());
+  EXPECT_TRUE(PumpUntil([&] { return Tabs().GetSize().y == height; })) << Tabs().GetSize().y;
+}
+
+TEST_F(PageWindowsTest, APageWindowIsResizedByDraggingItsBorder) {
+  ASSERT_NE(OpenPage("index.all"), nullptr);
+  ASSERT_NE(OpenPage("news.all"), nullptr);
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_WINDOW_CASCADE));
+  Pump();
+  CChildFrame* page = frame_->GetActivePageWindow();
+  ASSERT_NE(page, nullptr);
+  const wxRect start = page->GetRect();
+  frame_->Raise();
+
+  // Over the right border the pointer offers to resize sideways; a drag widens the window, its place kept.
+  wxUIActionSimulator mouse;
+  const wxPoint right = page->ClientToScreen(wxPoint(start.width - 2, start.height / 2));
+  mouse.MouseMove(right);
+  ASSERT_TRUE(PumpUntil([&] { return page->GetPointerBorder() == tellmar::ui::kBorderRight; }));
+  mouse.MouseDown();
+  Pump();
+  mouse.MouseMove(right + wxPoint(-50, 0));
+  Pump();
+  mouse.MouseUp();
+  Pump();
+  EXPECT_EQ(page->GetRect(), wxRect(start.x, start.y, start.width - 50, start.height));
+
+  // The bottom-left corner dragged far in stops at the smallest size; the top-right corner stays.
+  const wxRect before = page->GetRect();
+  const wxPoint corner = page->ClientToScreen(wxPoint(1, before.height - 2));
+  mouse.MouseMove(corner);
+  ASSERT_TRUE(PumpUntil([&] {
+    return page->GetPointerBorder() == (tellmar::ui::kBorderLeft | tellmar::ui::kBorderBottom);
+  }));
+  mouse.MouseDown();
+  Pump();
+  mouse.MouseMove(corner + wxPoint(before.width, -before.height));
+  Pump();
+  mouse.MouseUp();
+  Pump();
+  const wxRect after = page->GetRect();
+  EXPECT_EQ(after.GetSize(), wxSize(CChildFrame::kMinimumWidth, CChildFrame::kMinimumHeight));
+  EXPECT_EQ(after.GetRight(), before.GetRight());
+  EXPECT_EQ(after.y, before.y);
+  tellmar::test::SaveScreenshot("page-window-resized");
+
+  // Maximised windows have no border to drag.
+  frame_->GetPageClient()->Maximize();
+  Pump();
+  mouse.MouseMove(page->ClientToScreen(wxPoint(page->GetSize().x - 2, 100)));
+  Pump();
+  EXPECT_EQ(page->GetPointerBorder(), static_cast<unsigned>(tellmar::ui::kBorderNone));
+}
+
+// The all-devices platform given font sizes, as a platform with the 0x80 flag has them.
+class FontSizePlatformTest : public PageWindowsTest {
+ protected:
+  void SeedMachineHive() override {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\Zorvek\\Platforms\\~alldevices:1.0", 0, KEY_ALL_ACCESS,
+                           &key),
+              ERROR_SUCCESS);
+    DWORD flags = 0;
+    DWORD type = 0;
+    DWORD size = sizeof(flags);
+    ASSERT_EQ(RegQueryValueEx(key, "PlatformUI", nullptr, &type, reinterpret_cast<LPBYTE>(&flags), &size),
+              ERROR_SUCCESS);
+    // Numbered sizes in place of big and small.
+    flags = (flags & ~(shell::format_ui::kBig | shell::format_ui::kSmall)) | shell::format_ui::kFontSizes;
+    ASSERT_EQ(RegSetValueEx(key, "PlatformUI", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&flags), sizeof(flags)),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+  }
+};
+
+TEST_F(FontSizePlatformTest, ChoosingAFontSizeReachesThePage) {
+  CMunderDoc* document = OpenPage("index.all");
+  ASSERT_NE(document, nullptr);
+  ASSERT_TRUE(IdleUntil([&] { return !document->IsModified(); }));
+  ASSERT_NE(document->GetPlatformUI() & shell::format_ui::kFontSizes, 0u);
+  shell::CFormatBar* bar = frame_->GetFormatBar();
+  wxComboBox* sizes = bar->GetFontSizeBox();
+  ASSERT_TRUE(PumpUntil([&] {
+    wxIdleEvent idle;
+    frame_->ProcessWindowEvent(idle);
+    return sizes->IsEnabled();
+  }));
+  ASSERT_EQ(sizes->GetCount(), 8u);
+  EXPECT_EQ(sizes->GetString(3), "3");
+
+  // The whole page selected, "5" chosen in the list: the design view sets its text in that size.
+  // (The page's own mark-up has no font sizes to look at.)
+  CMunderView& design = frame_->GetActivePageWindow()->GetDesignCtrl()->GetDesignView();
+  const auto sizedFonts = [&] {
+    int count = 0;
+    for (const auto& font : design.GetHtmlDocument()->GetDocument().ElementsByTagName("font")) {
+      count += font->GetAttribute("size") == std::optional<std::string>("5") ? 1 : 0;
+    }
+    return count;
+  };
+  ASSERT_EQ(sizedFonts(), 0);
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_EDIT_SELECT_ALL));
+  Pump();
+  Choose(sizes, 5);
+  EXPECT_GT(sizedFonts(), 0);
+  tellmar::test::SaveScreenshot("format-bar-font-size");
 }
 
 // Open from the explorer reaches a real page window, also for a device node's
@@ -1403,4 +1636,140 @@ TEST_F(PageWindowsTest, TheWindowsListActivatesTheChosenTitle) {
   answer.reset();
   EXPECT_TRUE(frame_->ExecuteCommand(ID_WINDOWS));
   EXPECT_EQ(frame_->GetActiveDocument(), index);
+}
+
+// The wizard's device node starts with its first page, made from the
+// platform's page template and open in a page window.
+TEST_F(PageWindowsTest, TheWizardsProjectOpensItsFirstPage) {
+  ScriptedWizard wizard;
+  CNewProjectSettings settings;
+  settings.deviceFamily = 1;
+  settings.simulatorChoice = 2;
+  std::string node;
+  for (const auto& record : app_->GetCatalogue()->GetDeviceNodeTemplates()) {
+    if (record->GetPlatformId() == WizardTargetPlatform(settings.deviceFamily)) {
+      node = record->GetDisplayName();
+      break;
+    }
+  }
+  ASSERT_FALSE(node.empty()) << "no device-node template for the Nokia phones";
+  const std::filesystem::path folder = home_.path() / "made";
+  wizard.choice = shell::NewProjectChoice{"Phones", folder.string(), {node}, settings};
+  frame_->SetProjectDialogs(&wizard);
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_PROJECT_WIZARD));
+  Pump();
+  frame_->SetProjectDialogs(nullptr);
+  for (const auto& message : prompter_.messages) ADD_FAILURE() << message.text;
+
+  const std::string page = (folder / node / "default.wml").string();
+  ASSERT_TRUE(std::filesystem::exists(page));
+  ASSERT_NE(frame_->GetActiveDocument(), nullptr);
+  EXPECT_EQ(frame_->GetActiveDocument()->GetPathName(), page);
+  EXPECT_EQ(frame_->GetPageWindows().size(), 1u);
+  EXPECT_NE(frame_->GetProjectExplorerBar()->FindItem(page), nullptr);
+  // The project file lists it: it is there when the project opens again.
+  EXPECT_NE(tellmar::testing::ReadAll((folder / "Phones.zpj").string()).find("default.wml"), std::string::npos);
+  tellmar::test::SaveScreenshot("main-frame-wizard-first-page");
+}
+
+namespace {
+
+// The project commands' questions, answered without a window.
+class NoConversion : public tellmar::IProjectCommandDialogs {
+ public:
+  tellmar::ConfirmDeleteAnswer ConfirmDelete(DWORD, const std::string&) override { return {}; }
+  bool ConvertImage(const tellmar::ConvertImageRequest&) override {
+    ++asked;
+    return false;
+  }
+  bool SelectDevices(const tellmar::SelectDevicesRequest&, std::vector<const CSpecificDeviceInfo*>&) override {
+    return false;
+  }
+  int asked = 0;
+};
+
+// The point of the design view's window at the end of the sample's welcome line.
+std::optional<tellmar::htmledit::MouseInput> PointOnText(CMunderViewCtrl& design) {
+  tellmar::htmledit::Document& d = design.Editor().GetDocument();
+  long end = -1;
+  for (const tellmar::htmledit::ElementPtr& p : d.ElementsByTagName("p")) {
+    if (p->InnerText().starts_with("Welcome")) end = d.EndTagCp(*p);
+  }
+  const wxSize size = design.GetClientSize();
+  for (int y = 0; y < size.y && end >= 0; ++y) {
+    for (int x = size.x - 1; x >= 0; --x) {
+      if (design.Editor().PositionAtPoint(x, y) == end) {
+        tellmar::htmledit::MouseInput at;
+        at.clientX = x;
+        at.clientY = y;
+        return at;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+// Files dropped from the desktop onto a page's design view join the project
+// in the page's folder, and the pictures among them show in the page.
+TEST_F(PageWindowsTest, FilesDroppedOnTheDesignViewJoinTheProjectAndPicturesShow) {
+  NoConversion dialogs;
+  frame_->GetProjectExplorerBar()->SetCommandDialogs(&dialogs);
+  ASSERT_NE(OpenPage("index.all"), nullptr);
+  CChildFrame* page = frame_->GetActivePageWindow();
+  CMunderViewCtrl* design = page->GetDesignCtrl();
+  ASSERT_NE(design, nullptr);
+  ASSERT_TRUE(IdleUntil([&] { return design->GetDesignView().IsShowingDesign() && !page->GetDocument().IsModified(); }));
+
+  const std::filesystem::path desktop = home_.path() / "Desktop";
+  std::filesystem::create_directories(desktop);
+  wxImage picture(24, 24);
+  picture.SetRGB(wxRect(0, 0, 24, 24), 200, 30, 30);
+  const std::string png = (desktop / "pic.png").string();
+  ASSERT_TRUE(picture.SaveFile(png, wxBITMAP_TYPE_PNG));
+  const std::string notes = (desktop / "notes.txt").string();
+  { std::ofstream(notes) << "notes"; }
+
+  const auto drop = [&](const std::vector<std::string>& files) {
+    const auto at = PointOnText(*design);
+    ASSERT_TRUE(at.has_value());
+    tellmar::htmledit::DataTransfer data;
+    data.files = files;
+    data.dropEffect = "copy";
+    design->Editor().DragEnter(data, *at);
+    design->Editor().Drop(data, *at);
+    Pump();
+  };
+  const auto source = [&] {
+    std::string markup;
+    EXPECT_TRUE(page->GetDocument().GetMarkup(markup));
+    return markup;
+  };
+  drop({png, notes});
+  EXPECT_TRUE(IdleUntil([&] { return source().find("src=\"pic.png\"") != std::string::npos; })) << source();
+  const std::filesystem::path folder = home_.path() / "Sample/All Devices";
+  EXPECT_EQ(tellmar::testing::ReadAll((folder / "pic.png").string()), tellmar::testing::ReadAll(png));
+  EXPECT_TRUE(std::filesystem::exists(folder / "notes.txt"));
+  for (const char* name : {"pic.png", "notes.txt"}) {
+    EXPECT_NE(frame_->GetProjectExplorerBar()->FindItem((folder / name).string()), nullptr) << name;
+  }
+  EXPECT_EQ(source().find("notes.txt"), std::string::npos);
+  EXPECT_TRUE(prompter_.messages.empty());
+  ASSERT_TRUE(PumpUntil([&] { return !design->Editor().GetDocument().ElementsByTagName("img").empty(); }));
+  tellmar::test::SaveScreenshot("page-windows-picture-dropped");
+
+  // The same name again: the user is asked, and No keeps the file there and adds a second one.
+  std::filesystem::remove(notes);
+  { std::ofstream(png, std::ios::binary | std::ios::app) << "changed"; }
+  prompter_.answers = {IDNO};
+  drop({png});
+  ASSERT_EQ(prompter_.messages.size(), 1u);
+  EXPECT_EQ(prompter_.messages[0].text,
+            "There is already a file name \"" + (folder / "pic.png").string() + "\". Would you like to replace it?");
+  EXPECT_NE(tellmar::testing::ReadAll((folder / "pic.png").string()), tellmar::testing::ReadAll(png));
+  EXPECT_EQ(tellmar::testing::ReadAll((folder / "pic (2).png").string()), tellmar::testing::ReadAll(png));
+  EXPECT_TRUE(IdleUntil([&] { return source().find("src=\"pic (2).png\"") != std::string::npos; })) << source();
+  EXPECT_TRUE(prompter_.beeps.empty());
+  frame_->GetProjectExplorerBar()->SetCommandDialogs(nullptr);
 }

@@ -1,5 +1,7 @@
 // The editing window under a virtual display: typing, keys, mouse selection, clipboard, drag events, context menu.
 #include <gtest/gtest.h>
+
+#include <optional>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/dnd.h>
@@ -233,6 +235,24 @@ TEST_F(HtmlEditCtrlTest, ContextMenuEventReachesTheDocument) {
   for (const auto& seen : recorder_.events) {
     if (seen.dispid == dispid::kContextMenu) {
       EXPECT_EQ(seen.x, 20);
+    }
+  }
+}
+
+TEST_F(HtmlEditCtrlTest, ARealRightClickReachesTheDocumentAsAContextMenu) {
+  // A right press through the X server, as the user gives it: the toolkit
+  // turns it into the context-menu event only when the control lets it pass.
+  frame_->Raise();
+  Pump();
+  wxUIActionSimulator sim;
+  sim.MouseMove(ctrl_->ClientToScreen(wxPoint(20, 10)));
+  Pump();
+  sim.MouseClick(wxMOUSE_BTN_RIGHT);
+  Pump();
+  ASSERT_TRUE(recorder_.Heard(dispid::kContextMenu));
+  for (const auto& seen : recorder_.events) {
+    if (seen.dispid == dispid::kContextMenu) {
+      EXPECT_NEAR(seen.x, 20, 2);
     }
   }
 }

@@ -22,6 +22,7 @@
 
 #include "KillSaveTexts.h"
 #include "model/project/ProjectDocument.h"
+#include "model/text/PageFile.h"
 #include "model/testing/ScopedShellServices.h"
 #include "registry/Registry.h"
 #include "registry/ScopedKey.h"

@@ -13,6 +13,7 @@
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
 #include "model/support/FileHelpers.h"
+#include "model/text/PageFile.h"
 #include "model/project/ProjectDocument.h"
 #include "model/project/ProjectEntryTypes.h"
 #include "model/testing/ScopedShellServices.h"

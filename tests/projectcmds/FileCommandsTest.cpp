@@ -125,6 +125,20 @@ TEST_F(FileCommands, NewPagesComeFromTheTemplateUnderFreeNames) {
                               "Phone/Untitled (3).wml 21", "Phone/Untitled.wml 61 -> All/Untitled.all"}));
 }
 
+// A new project's first page is asked for by name; a file of that name in
+// the node's folder (an earlier project's) keeps its bytes.
+TEST_F(FileCommands, ANamedNewPageNeverReplacesAFileOfThatName) {
+  Nodes();
+  const std::string kept = dir.Write("project/Phone/default.wml", "the user's own page");
+  const std::string name = "default.wml";
+  const TreeItem first = NewPageFromTemplate(context, Item("Phone"), &name, false);
+  ASSERT_NE(first, 0u);
+  EXPECT_EQ(tree.GetItemData(first)->GetName(), "default (2).wml");
+  EXPECT_EQ(ReadAll(kept), "the user's own page");
+  EXPECT_EQ(ReadAll(P("Phone/default (2).wml")), ReadAll(shell.app.installPath + "/templates/wml11.wml"));
+  EXPECT_TRUE(edited.empty()) << "the name is not offered for editing";
+}
+
 TEST_F(FileCommands, NewPageOutsideADeviceNodeOrWithShiftHeld) {
   Add(0, kTypeFolderEntry, "loose");
   Show();

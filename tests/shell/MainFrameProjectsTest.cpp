@@ -2,6 +2,7 @@
 // and a cancelled save question, with the window and the dialogs as fakes and scripted answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -37,9 +38,13 @@ class FakeWindow : public shell::IMainFrameWindow {
   void ReleaseProject() override { log.push_back("release"); }
   void RestoreSimulatorLayout() override { log.push_back("simulators"); }
   void ShowSimulator(const CSimulatorInfo& simulator) override { log.push_back("show " + simulator.GetDisplayName()); }
-  bool CreateDeviceNode(const std::string& name) override {
+  std::string CreateDeviceNode(const std::string& name) override {
     log.push_back("node " + name);
-    return name != "broken";
+    return name != "broken" ? "/nodes/" + name : std::string();
+  }
+  bool NewFirstPage(const std::string& node, const std::string& name) override {
+    log.push_back("page " + node + "/" + name);
+    return true;
   }
   std::vector<std::string> log;
   std::string title = "Zorvek Tellmar";
@@ -211,7 +216,11 @@ TEST_F(MainFrameProjectsTest, TheWizardShowsTheSimulatorItAskedFor) {
     }
     const std::vector<std::string> expected = c.shown.empty() ? std::vector<std::string>{} : std::vector{c.shown};
     EXPECT_EQ(shown, expected) << c.family << " " << c.choice << " " << c.name;
-    // It comes after the device node is made.
+    // The node gets its first page, opened, and the simulator comes last.
+    const auto node = std::find(window_.log.begin(), window_.log.end(), "node wap");
+    ASSERT_NE(node, window_.log.end());
+    ASSERT_NE(node + 1, window_.log.end());
+    EXPECT_EQ(node[1], "page /nodes/wap/default.wml");
     if (!shown.empty()) {
       EXPECT_EQ(window_.log.back(), "show " + c.shown);
     }

@@ -5,9 +5,7 @@
 
 namespace {
 
-using tellmar::ui::CascadeRects;
-using tellmar::ui::Rect;
-using tellmar::ui::TileRects;
+using namespace tellmar::ui;
 
 // The places cover the area exactly: inside it, no overlap, and the area's pixel count.
 void ExpectExactCover(const std::vector<Rect>& places, const Rect& area) {
@@ -72,6 +70,79 @@ TEST(PageAreaLayout, NothingToPlace) {
   const std::vector<Rect> small = CascadeRects(Rect::FromSize(0, 0, 50, 40), 2, 24);
   ASSERT_EQ(small.size(), 2u);
   EXPECT_EQ(small[1], Rect::FromSize(0, 0, 50, 40));
+}
+
+TEST(PageAreaLayout, BorderHitTestFindsSidesAndCorners) {
+  // A 200 x 100 window, 4-pixel borders, corners 16 pixels along each side.
+  struct Case {
+    Point point;
+    unsigned edges;
+  };
+  const Case cases[] = {
+      {{100, 50}, kBorderNone},                   // the middle
+      {{4, 50}, kBorderNone},                     // just inside the left strip
+      {{0, 50}, kBorderLeft},
+      {{3, 50}, kBorderLeft},
+      {{199, 50}, kBorderRight},
+      {{196, 50}, kBorderRight},
+      {{100, 0}, kBorderTop},
+      {{100, 99}, kBorderBottom},
+      {{0, 0}, kBorderLeft | kBorderTop},
+      {{15, 1}, kBorderLeft | kBorderTop},        // along the top, near the left corner
+      {{16, 1}, kBorderTop},                      // past the corner
+      {{2, 15}, kBorderLeft | kBorderTop},        // along the left side, near the top
+      {{2, 16}, kBorderLeft},
+      {{199, 99}, kBorderRight | kBorderBottom},
+      {{190, 98}, kBorderRight | kBorderBottom},
+      {{198, 0}, kBorderRight | kBorderTop},
+      {{1, 90}, kBorderLeft | kBorderBottom},
+      {{-1, 50}, kBorderNone},                    // outside
+      {{200, 50}, kBorderNone},
+      {{100, 100}, kBorderNone},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HitTestPageBorder({200, 100}, c.point, 4, 16), c.edges) << c.point.x << "," << c.point.y;
+  }
+  // The pointer over each kind of border.
+  EXPECT_EQ(CursorOfBorder(kBorderNone), BorderCursor::Arrow);
+  EXPECT_EQ(CursorOfBorder(kBorderLeft), BorderCursor::WestEast);
+  EXPECT_EQ(CursorOfBorder(kBorderRight), BorderCursor::WestEast);
+  EXPECT_EQ(CursorOfBorder(kBorderTop), BorderCursor::NorthSouth);
+  EXPECT_EQ(CursorOfBorder(kBorderBottom), BorderCursor::NorthSouth);
+  EXPECT_EQ(CursorOfBorder(kBorderLeft | kBorderTop), BorderCursor::NorthWestSouthEast);
+  EXPECT_EQ(CursorOfBorder(kBorderRight | kBorderBottom), BorderCursor::NorthWestSouthEast);
+  EXPECT_EQ(CursorOfBorder(kBorderRight | kBorderTop), BorderCursor::NorthEastSouthWest);
+  EXPECT_EQ(CursorOfBorder(kBorderLeft | kBorderBottom), BorderCursor::NorthEastSouthWest);
+  // A window narrower than both strips takes the left side.
+  EXPECT_EQ(HitTestPageBorder({6, 100}, {2, 50}, 4, 16), static_cast<unsigned>(kBorderLeft));
+}
+
+TEST(PageAreaLayout, ResizingByABorderMovesOnlyItsSidesAndKeepsTheMinimum) {
+  const Rect start = Rect::FromSize(100, 50, 300, 200);  // 100..400 x 50..250
+  const Size minimum{120, 60};
+  struct Case {
+    unsigned edges;
+    Point delta;
+    Rect expected;
+  };
+  const Case cases[] = {
+      {kBorderRight, {40, 30}, {100, 50, 440, 250}},
+      {kBorderLeft, {-40, 30}, {60, 50, 400, 250}},
+      {kBorderTop, {10, -20}, {100, 30, 400, 250}},
+      {kBorderBottom, {10, 20}, {100, 50, 400, 270}},
+      {kBorderLeft | kBorderTop, {-10, -10}, {90, 40, 400, 250}},
+      {kBorderRight | kBorderBottom, {-5, 5}, {100, 50, 395, 255}},
+      // Shrinking past the minimum stops there; the opposite side stays.
+      {kBorderLeft, {250, 0}, {280, 50, 400, 250}},
+      {kBorderRight, {-250, 0}, {100, 50, 220, 250}},
+      {kBorderTop, {0, 500}, {100, 190, 400, 250}},
+      {kBorderBottom | kBorderLeft, {500, -500}, {280, 50, 400, 110}},
+      {kBorderNone, {30, 30}, start},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ResizeByBorder(start, c.edges, c.delta, minimum), c.expected) << c.edges << " by " << c.delta.x << ","
+                                                                             << c.delta.y;
+  }
 }
 
 }  // namespace

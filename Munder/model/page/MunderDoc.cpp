@@ -16,6 +16,7 @@
 #include "model/services/MainFrame.h"
 #include "model/services/ShellServices.h"
 #include "model/support/FileHelpers.h"
+#include "model/text/PageFile.h"
 #include "model/text/PageText.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "model/support/FileHelpers.h"
 #include "model/support/XmlDocument.h"
 #include "model/text/PageEncoding.h"
+#include "model/text/PageFile.h"
 #include "model/text/PageText.h"
 #include "model/text/ScriptLibrary.h"
 #include "vexlo/Vexlo.h"

@@ -18,6 +18,7 @@
 #include "sheets/wx/WxSheetRunner.h"
 #include "shell/wx/WxCommandUpdate.h"
 #include "views/CmdUI.h"
+#include "views/ContextMenu.h"
 #include "views/MunderView.h"
 #include "views/SourceView.h"
 #include "views/wx/MunderViewCtrl.h"
@@ -175,6 +176,12 @@ void CChildFrame::RegisterCommands() {
       view->OnUpdateEditCommand(command, ui);
     });
   }
+  // Properties is the page's own sheet while the design view is active (the
+  // Project Explorer, when it has the focus, takes the command first).
+  OnCommand(ID_FILE_PROPERTIES, [this] {
+    if (!sourceActive_) (void)design_->GetDesignView().OnContextCommand(context_cmd::kPageProperties);
+  });
+  OnUpdate(ID_FILE_PROPERTIES, [this](ICommandUpdate& update) { update.Enable(!sourceActive_); });
   for (const UINT id : kDesignCommands) {
     OnCommand(id, [this, id] {
       if (!sourceActive_) (void)design_->GetDesignView().OnCommand(id);

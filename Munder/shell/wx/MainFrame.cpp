@@ -3,6 +3,7 @@
 
 #include <wx/bmpbndl.h>
 #include <wx/display.h>
+#include <wx/html/helpctrl.h>
 #include <wx/iconbndl.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
@@ -188,6 +189,9 @@ BOOL CMainFrame::CreateBars() {
       hooks_.showProject = [this] { explorerBar_->ShowOpenProject(); };
       hooks_.releaseProject = [this] { explorerBar_->CloseProject(); };
       hooks_.createDeviceNode = [this](const std::string& name) { return explorerBar_->CreateDeviceNodeNamed(name); };
+      hooks_.newFirstPage = [this](const std::string& node, const std::string& name) {
+        return explorerBar_->NewPageIn(node, name) != nullptr;
+      };
     } else if (explorer.id == ID_VIEW_PROPERTIES_EXPLORER) {
       auto* properties = new CPropertiesExplorerBar();
       properties->Sizes().Set(tellmar::ui::BarOrientation::Vertical, {230, 240});
@@ -212,7 +216,6 @@ BOOL CMainFrame::CreateBars() {
   }
   // The tab bar lies at the bottom, next to the page area.
   auto* tabs = new CTabViewManager(*pageArea_);
-  tabs->Sizes().Set(tellmar::ui::BarOrientation::Horizontal, {600, 28});
   if (!tabs->Create("", this, IDW_TAB_BAR, WS_VISIBLE | CBRS_GRIPPER | CBRS_ALIGN_BOTTOM | CBRS_SIZE_DYNAMIC)) {
     return FALSE;
   }
@@ -380,6 +383,7 @@ void CMainFrame::RegisterCommands() {
 
   RegisterSimulatorCommands();
   RegisterDialogCommands();
+  RegisterHelpCommands();
   RegisterPageCommands();
 
   // The application's commands: the recent lists and Exit.
@@ -684,8 +688,12 @@ void CMainFrame::RestoreSimulatorLayout() {
   if (hooks_.restoreSimulatorLayout) hooks_.restoreSimulatorLayout();
 }
 
-bool CMainFrame::CreateDeviceNode(const std::string& templateName) {
-  return hooks_.createDeviceNode && hooks_.createDeviceNode(templateName);
+std::string CMainFrame::CreateDeviceNode(const std::string& templateName) {
+  return hooks_.createDeviceNode ? hooks_.createDeviceNode(templateName) : std::string();
+}
+
+bool CMainFrame::NewFirstPage(const std::string& nodePath, const std::string& name) {
+  return hooks_.newFirstPage && hooks_.newFirstPage(nodePath, name);
 }
 
 void CMainFrame::ShowSimulator(const CSimulatorInfo& simulator) {

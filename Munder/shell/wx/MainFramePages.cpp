@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "model/page/MunderDoc.h"
+#include "model/project/PageEntry.h"
 #include "model/project/ProjectItem.h"
 #include "model/project/ProjectTree.h"
 #include "model/services/ShellServices.h"
@@ -19,6 +20,7 @@
 #include "shell/wx/ChildFrame.h"
 #include "shell/wx/FormatBar.h"
 #include "shell/wx/FrameMenus.h"
+#include "shell/wx/MainProjectExplorer.h"
 #include "shell/wx/MainStatusBar.h"
 #include "shell/wx/TabViewManager.h"
 #include "shell/wx/WxCommandUpdate.h"
@@ -36,28 +38,27 @@ std::string Normal(const std::string& path) { return std::filesystem::path(path)
 
 std::string TitleOf(CChildFrame* page) { return page->GetCaption().utf8_string(); }
 
-// Files dropped on the page area: each page of the open project opens in a
-// page window; anything else is refused with a beep.
+// Files dropped on the page area outside a design view: the frame's.
 class PageDropTarget final : public wxFileDropTarget {
  public:
-  PageDropTarget(CMainFrame& frame, CTellmarApp& app) : frame_(frame), app_(app) {}
+  explicit PageDropTarget(CMainFrame& frame) : frame_(frame) {}
   bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& files) override {
-    bool opened = false;
-    for (const wxString& file : files) {
-      const std::string path = file.utf8_string();
-      if (frame_.IsProjectOpen() && app_.IsDocumentExtension(path)) {
-        opened = frame_.OpenDocumentFile(path) != nullptr || opened;
-      } else {
-        GetPrompter().MessageBeep(MB_ICONASTERISK);
-      }
-    }
-    return opened;
+    std::vector<std::string> paths;
+    for (const wxString& file : files) paths.push_back(file.utf8_string());
+    return frame_.DropFiles(paths);
   }
 
  private:
   CMainFrame& frame_;
-  CTellmarApp& app_;
 };
+
+bool IsInsideFolder(const std::string& path, const std::string& folder) {
+  if (folder.empty()) return false;
+  const std::filesystem::path inner = std::filesystem::path(path).lexically_normal();
+  const std::filesystem::path outer = std::filesystem::path(folder).lexically_normal();
+  const std::filesystem::path relative = inner.lexically_relative(outer);
+  return !relative.empty() && *relative.begin() != "..";
+}
 
 }  // namespace
 
@@ -130,6 +131,10 @@ CMunderDoc* CMainFrame::OpenDocumentFile(const std::string& path) {
   wxBusyCursor wait;
   CChildFrame* page = CChildFrame::Open(*pageArea_, app_.GetPageTemplate(), path, item);
   if (page == nullptr) return nullptr;
+  if (CMunderViewCtrl* design = page->GetDesignCtrl()) {
+    design->GetDesignView().SetDroppedFilesHandler(
+        [this, page](const std::vector<std::string>& files) { return AddDroppedFiles(*page, files); });
+  }
   page->onClosed = [this](CChildFrame* closed) {
     if (tabBar_) tabBar_->RemoveTab(closed);
   };
@@ -138,6 +143,53 @@ CMunderDoc* CMainFrame::OpenDocumentFile(const std::string& path) {
     tabBar_->SelectTab(page);
   }
   return &page->GetDocument();
+}
+
+bool CMainFrame::DropFiles(const std::vector<std::string>& files) {
+  // Pages of the open project open; the rest go to the active page.
+  bool done = false;
+  std::vector<std::string> others;
+  for (const std::string& path : files) {
+    if (projects_.IsProjectOpen() && app_.IsDocumentExtension(path) && FindProjectItem(path) != nullptr) {
+      done = OpenDocumentFile(path) != nullptr || done;
+    } else {
+      others.push_back(path);
+    }
+  }
+  if (others.empty()) return done;
+  CChildFrame* page = GetActivePageWindow();
+  CMunderViewCtrl* design = page != nullptr ? page->GetDesignCtrl() : nullptr;
+  if (design == nullptr) {
+    GetPrompter().MessageBeep(MB_ICONASTERISK);
+    return done;
+  }
+  const std::vector<std::string> added = AddDroppedFiles(*page, others);
+  if (!added.empty() && design->GetDesignView().InsertImageFiles(added)) design->SetFocus();
+  return done || !added.empty();
+}
+
+std::vector<std::string> CMainFrame::AddDroppedFiles(CChildFrame& page, const std::vector<std::string>& files) {
+  IPageEntry* entry = page.GetDocument().GetEntry();
+  if (entry == nullptr || explorerBar_ == nullptr) return files;
+  std::string folder = entry->GetParentPathWithSlash();
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const std::string projectFolder = app_.GetProjectPath(true);
+  // Without the folder's item in the project tree nothing is added.
+  if (explorerBar_->FindItem(folder) == nullptr) {
+    GetPrompter().MessageBeep(MB_ICONASTERISK);
+    return {};
+  }
+  std::vector<std::string> paths;
+  for (const std::string& file : files) {
+    // A file of the project is referred to where it lies.
+    if (IsInsideFolder(file, projectFolder)) {
+      paths.push_back(file);
+      continue;
+    }
+    std::string added = explorerBar_->AddFileToFolder(folder, file);
+    if (!added.empty()) paths.push_back(std::move(added));
+  }
+  return paths;
 }
 
 bool CMainFrame::ClosePageWindows(bool ask) {
@@ -175,7 +227,7 @@ void CMainFrame::UpdateParseStatus() {
 }
 
 void CMainFrame::RegisterPageCommands() {
-  pageArea_->SetDropTarget(new PageDropTarget(*this, app_));
+  pageArea_->SetDropTarget(new PageDropTarget(*this));
   hooks_.activeRoute = [this] {
     std::vector<CCmdTarget*> route;
     if (CChildFrame* page = GetActivePageWindow()) route.push_back(page);

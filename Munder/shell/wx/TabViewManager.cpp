@@ -3,8 +3,10 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
-#include <wx/sizer.h>
+#include <algorithm>
 
+#include "shell/TabBarLayout.h"
+#include "ui/wx/DockManager.h"
 #include "ui/wx/PageArea.h"
 
 using tellmar::ui::CPageArea;
@@ -60,23 +62,39 @@ int CDocumentTabCtrl::HitTest(const wxPoint& point) const {
   return -1;
 }
 
+void CDocumentTabCtrl::SetTabsAtBottom(bool atBottom) {
+  if (atBottom == atBottom_) return;
+  atBottom_ = atBottom;
+  Refresh(false);
+}
+
 void CDocumentTabCtrl::OnPaint(wxPaintEvent&) {
   wxAutoBufferedPaintDC dc(this);
   const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+  const wxPen shadow(wxSystemSettings::GetColour(wxSYS_COLOUR_3DSHADOW));
   dc.SetBackground(wxBrush(face));
   dc.Clear();
   const wxSize size = GetClientSize();
-  // The tabs hang from a line at the top, the selected one joined to it.
-  dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_3DSHADOW)));
-  dc.DrawLine(0, 1, size.x, 1);
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+  int joinLeft = 0;
+  int joinRight = 0;
   for (int i = 0; i < state_.GetCount(); ++i) {
     const bool selected = i == state_.GetSelected();
-    wxRect r = TabRect(i).Deflate(1);
-    if (!selected) r.y += 2, r.height -= 2;
+    const wxRect cell = TabRect(i);
+    const tellmar::ui::Rect outline =
+        shell::tab_bar::TabOutline({cell.x, cell.y, cell.x + cell.width, cell.y + cell.height}, selected, atBottom_);
+    const wxRect r(outline.left, outline.top, outline.Width(), outline.Height());
+    // The side on the base line reaches past it, so its rounded corners are not seen.
+    wxRect body = r;
+    body.height += 4;
+    if (atBottom_) body.y -= 4;
     dc.SetBrush(wxBrush(selected ? wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW) : face));
-    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_3DSHADOW)));
-    dc.DrawRoundedRectangle(r.x, r.y - 3, r.width, r.height + 3, 3);
+    dc.SetPen(shadow);
+    dc.DrawRoundedRectangle(body, 3);
+    if (selected) {
+      joinLeft = r.x + 1;
+      joinRight = r.x + r.width - 1;
+    }
     // The page icon's place: a small sheet.
     const int iconX = r.x + kPadding / 2;
     const int iconY = r.y + (r.height - 12) / 2;
@@ -89,6 +107,15 @@ void CDocumentTabCtrl::OnPaint(wxPaintEvent&) {
     dc.SetFont(selected ? selectedFont_ : normalFont_);
     const wxRect text(r.x + kIconSpace + kPadding / 2, r.y, r.width - kIconSpace - kPadding / 2, r.height);
     dc.DrawLabel(wxString::FromUTF8(state_.GetTitle(i)), text, wxALIGN_CENTER);
+  }
+  // The base line runs in front of the other tabs; the selected tab joins the page through a gap in it.
+  const int line = shell::tab_bar::BaseLineY(size.y, atBottom_);
+  dc.SetPen(shadow);
+  if (joinRight > joinLeft) {
+    dc.DrawLine(0, line, joinLeft, line);
+    dc.DrawLine(joinRight, line, size.x, line);
+  } else {
+    dc.DrawLine(0, line, size.x, line);
   }
 }
 
@@ -125,12 +152,65 @@ BOOL CTabViewManager::Create(const wxString& title, wxWindow* parent, UINT id, D
     area_.Activate(window);
     tabs_->Refresh(false);
   };
-  auto* sizer = new wxBoxSizer(wxVERTICAL);
-  sizer->Add(tabs_, 1, wxEXPAND);
-  SetSizer(sizer);
   tabs_->Hide();
   Bind(wxEVT_IDLE, &CTabViewManager::OnIdle, this);
+  Bind(wxEVT_SIZE, &CTabViewManager::OnSize, this);
+  FollowDockSide();
+  if (ApplyLayoutSizes() && GetDockManager()) GetDockManager()->FitBarToRememberedSize(this);
   return TRUE;
+}
+
+bool CTabViewManager::ApplyLayoutSizes() {
+  namespace tab_bar = shell::tab_bar;
+  using tellmar::ui::BarOrientation;
+  wxClientDC dc(this);
+  dc.SetFont(GetFont().IsOk() ? GetFont() : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+  const wxFontMetrics font = dc.GetFontMetrics();
+  tab_bar::Metrics metrics;
+  metrics.frameWidth = GetParent() ? GetParent()->GetSize().x : 0;
+  metrics.borderCy = std::max(1, wxSystemSettings::GetMetric(wxSYS_BORDER_Y, this));
+  metrics.insideBorders = tab_bar::InsideBorderHeight(tab_bar::kBorderBottom, metrics.borderCy);
+  metrics.textHeight = font.height;
+  metrics.internalLeading = font.internalLeading;
+  const tellmar::ui::Size docked = tab_bar::FixedLayout(false, true, metrics);
+  const tellmar::ui::Size floating =
+      tab_bar::DynamicLayout(false, false, true, {lastStripSize_.x, lastStripSize_.y}, metrics);
+  const bool changed = Sizes().Minimum(BarOrientation::Horizontal).cy != docked.cy;
+  // The bar's own rules set its sizes, so its lower bounds are theirs too.
+  Sizes().SetMinimum(BarOrientation::Horizontal, {33, docked.cy});
+  Sizes().Set(BarOrientation::Horizontal, docked);
+  Sizes().SetMinimum(BarOrientation::Floating, {37, tab_bar::kStripHeight});
+  Sizes().Set(BarOrientation::Floating, floating);
+  return changed;
+}
+
+void CTabViewManager::FollowDockSide() {
+  if (!tabs_) return;
+  const bool atBottom = shell::tab_bar::TabsAtBottom(GetDockSide());
+  tabs_->SetTabsAtBottom(atBottom);
+  const wxSize client = GetClientSize();
+  tabs_->SetSize(0, shell::tab_bar::StripTop(atBottom), client.x, shell::tab_bar::kStripHeight);
+  if (tabs_->IsShown()) tabs_->Raise();
+}
+
+void CTabViewManager::OnSize(wxSizeEvent& event) {
+  lastStripSize_ = wxSize(GetClientSize().x, shell::tab_bar::kStripHeight);
+  FollowDockSide();
+  (void)ApplyLayoutSizes();
+  // A height from elsewhere (a layout saved with other fonts) gives way to
+  // the bar's own, once for each height it asks for.
+  const int wanted = Sizes().Get(tellmar::ui::BarOrientation::Horizontal).cy;
+  if (IsHorzDocked() && GetSize().y != wanted && refitHeight_ != wanted) {
+    refitHeight_ = wanted;
+    CallAfter([this] {
+      // The dock took the bar's size as its remembered one meanwhile.
+      (void)ApplyLayoutSizes();
+      if (GetDockManager()) GetDockManager()->FitBarToRememberedSize(this);
+    });
+  } else if (GetSize().y == wanted) {
+    refitHeight_ = 0;
+  }
+  event.Skip();
 }
 
 CPageWindow* CTabViewManager::WindowAt(int index) const {
@@ -163,7 +243,7 @@ void CTabViewManager::IdleUpdate() {
   if (tabs_) {
     if (tabs_->IsShown() != state_.IsControlShown()) {
       tabs_->Show(state_.IsControlShown());
-      Layout();
+      FollowDockSide();
     }
     bool changed = selected != state_.GetSelected();
     for (int i = 0; i < state_.GetCount() && !changed; ++i) changed = before[static_cast<size_t>(i)] != state_.GetTitle(i);
@@ -178,6 +258,8 @@ void CTabViewManager::IdleUpdate() {
 }
 
 void CTabViewManager::OnIdle(wxIdleEvent& event) {
+  // A bar docked at another side is not always resized; the strip checks its side here too.
+  if (tabs_ && tabs_->TabsAtBottom() != shell::tab_bar::TabsAtBottom(GetDockSide())) FollowDockSide();
   IdleUpdate();
   event.Skip();
 }

@@ -4,19 +4,21 @@
 #include <wx/menu.h>
 
 #include "model/services/ShellServices.h"
+#include "ui/wx/CommandIds.h"
 #include "sheets/wx/WxSheetRunner.h"
 #include "views/wx/DesignFontDialog.h"
 
 namespace {
 
-// The toolkit's ids of the clipboard entries, which the HTML view's window routes.
+// The toolkit's ids of the entries: the clipboard's, which the HTML view's window
+// routes, and the commands' as every menu of the program shows them.
 int MenuIdOf(unsigned id) {
   switch (id) {
     case context_cmd::kCut: return wxID_CUT;
     case context_cmd::kCopy: return wxID_COPY;
     case context_cmd::kPaste: return wxID_PASTE;
     case context_cmd::kSelectAll: return wxID_SELECTALL;
-    default: return static_cast<int>(id);
+    default: return tellmar::ui::WxIdOf(id);
   }
 }
 
@@ -24,7 +26,7 @@ constexpr unsigned kElementCommands[] = {
     context_cmd::kFollowAnchor,          context_cmd::kFollowLink,           context_cmd::kEditComment,
     context_cmd::kEditScript,            context_cmd::kSelectListProperties, context_cmd::kAssignKeyProperties,
     context_cmd::kAssignEventProperties, context_cmd::kTimerProperties,      context_cmd::kAnchorProperties,
-    context_cmd::kLinkProperties,        context_cmd::kImageProperties,
+    context_cmd::kLinkProperties,        context_cmd::kImageProperties,       context_cmd::kPageProperties,
 };
 
 }  // namespace
@@ -34,7 +36,10 @@ void CMunderViewCtrl::InstallContextMenu() {
       [this](const std::vector<ContextMenuEntry>& entries, int x, int y) { ShowContextMenu(entries, x, y); });
   design_->SetSheetRunnerFactory([this] { return std::make_unique<CWxSheetRunner>(this, GetPrompter()); });
   for (const unsigned id : kElementCommands) {
-    Bind(wxEVT_MENU, [this, id](wxCommandEvent&) { (void)design_->OnContextCommand(id); }, static_cast<int>(id));
+    Bind(wxEVT_MENU, [this, id](wxCommandEvent&) { (void)design_->OnContextCommand(id); }, MenuIdOf(id));
+    // The menu lists only the entries that apply where the user clicked; left
+    // to the frame, an entry it has no handler for would show disabled.
+    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, MenuIdOf(id));
   }
   design_->SetFontDialogRunner([this](CDesignFontChoice& choice, const CFontControlStates& states) {
     CDesignFontDialog dialog(this, choice, states, design_->GetDefaultFontSize(), design_->ReadBodyFont());
@@ -42,12 +47,12 @@ void CMunderViewCtrl::InstallContextMenu() {
     choice = dialog.Result();
     return true;
   });
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { design_->OnFont(); }, static_cast<int>(context_cmd::kFont));
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { design_->OnFont(); }, MenuIdOf(context_cmd::kFont));
   Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(design_->CanShowFontDialog() != FALSE); },
-       static_cast<int>(context_cmd::kFont));
+       MenuIdOf(context_cmd::kFont));
   // The program has no paragraph or list dialogs: shown, never enabled.
   for (const unsigned id : {context_cmd::kParagraph, context_cmd::kBulletsNumbering}) {
-    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, static_cast<int>(id));
+    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, MenuIdOf(id));
   }
 }
 

@@ -294,6 +294,9 @@ void HtmlEditCtrl::OnMouse(wxMouseEvent& event) {
     }
     if (event.LeftDown() && !HasCapture()) CaptureMouse();
     Changed();
+    // GTK makes its context-menu event from a right press the window leaves
+    // unhandled; taking the press here would leave the page without its menu.
+    if (event.RightDown()) event.Skip();
     return;
   }
   if (event.Dragging() && event.LeftIsDown()) {

@@ -47,12 +47,12 @@ bool CPageWindow::HasCaption() const { return !area_.IsMaximized(); }
 wxRect CPageWindow::GetContentRect() const {
   const wxSize size = GetClientSize();
   if (!HasCaption()) return wxRect(0, 0, size.x, size.y);
-  return wxRect(2, kCaptionHeight, std::max(0, size.x - 4), std::max(0, size.y - kCaptionHeight - 2));
+  return wxRect(kBorder, kCaptionHeight, std::max(0, size.x - 2 * kBorder), std::max(0, size.y - kCaptionHeight - kBorder));
 }
 
 wxRect CPageWindow::ButtonRect(int index) const {
   const int side = kCaptionButtonSize + 4;
-  const int x = GetClientSize().x - 4 - (index + 1) * (side + 2);
+  const int x = GetClientSize().x - kBorder - (index + 1) * (side + 2);
   return wxRect(x, (kCaptionHeight - side) / 2, side, side);
 }
 
@@ -107,8 +107,44 @@ void CPageWindow::OnSize(wxSizeEvent& event) {
   event.Skip();
 }
 
+unsigned CPageWindow::BorderAt(const wxPoint& point) const {
+  if (!HasCaption()) return kBorderNone;
+  const wxSize size = GetClientSize();
+  return HitTestPageBorder({size.x, size.y}, {point.x, point.y}, kBorder, kCorner);
+}
+
+void CPageWindow::ShowBorderCursor(unsigned edges) {
+  if (edges == pointerBorder_) return;
+  pointerBorder_ = edges;
+  wxStockCursor cursor = wxCURSOR_ARROW;
+  switch (CursorOfBorder(edges)) {
+    case BorderCursor::WestEast:
+      cursor = wxCURSOR_SIZEWE;
+      break;
+    case BorderCursor::NorthSouth:
+      cursor = wxCURSOR_SIZENS;
+      break;
+    case BorderCursor::NorthWestSouthEast:
+      cursor = wxCURSOR_SIZENWSE;
+      break;
+    case BorderCursor::NorthEastSouthWest:
+      cursor = wxCURSOR_SIZENESW;
+      break;
+    case BorderCursor::Arrow:
+      break;
+  }
+  SetCursor(cursor == wxCURSOR_ARROW ? wxNullCursor : wxCursor(cursor));
+}
+
 void CPageWindow::OnLeftDown(wxMouseEvent& event) {
   area_.Activate(this);
+  if (const unsigned edges = BorderAt(event.GetPosition()); edges != kBorderNone) {
+    resizing_ = edges;
+    resizeStart_ = GetRect();
+    resizeMouse_ = ClientToScreen(event.GetPosition());
+    CaptureMouse();
+    return;
+  }
   if (!HasCaption() || event.GetY() >= kCaptionHeight) return;
   pressedButton_ = ButtonAt(event.GetPosition());
   if (pressedButton_ < 0) {
@@ -123,6 +159,11 @@ void CPageWindow::OnLeftUp(wxMouseEvent& event) {
   if (!HasCapture()) return;
   ReleaseMouse();
   dragging_ = false;
+  if (resizing_ != kBorderNone) {
+    resizing_ = kBorderNone;
+    ShowBorderCursor(BorderAt(event.GetPosition()));
+    return;
+  }
   const int pressed = pressedButton_;
   pressedButton_ = -1;
   Refresh(false);
@@ -141,6 +182,15 @@ void CPageWindow::OnLeftUp(wxMouseEvent& event) {
 }
 
 void CPageWindow::OnMotion(wxMouseEvent& event) {
+  if (resizing_ != kBorderNone && HasCapture()) {
+    const wxPoint delta = ClientToScreen(event.GetPosition()) - resizeMouse_;
+    Rect place = ResizeByBorder(ToRect(resizeStart_), resizing_, {delta.x, delta.y}, {kMinimumWidth, kMinimumHeight});
+    // The caption stays inside the area.
+    if (place.top < 0) place.top = 0;
+    SetSize(ToWx(place));
+    return;
+  }
+  if (!HasCapture()) ShowBorderCursor(BorderAt(event.GetPosition()));
   if (!dragging_ || !HasCapture()) return;
   const wxPoint delta = event.GetPosition() - dragStart_;
   wxPoint position = GetPosition() + delta;
@@ -153,6 +203,7 @@ void CPageWindow::OnMotion(wxMouseEvent& event) {
 
 void CPageWindow::OnCaptureLost(wxMouseCaptureLostEvent&) {
   dragging_ = false;
+  resizing_ = kBorderNone;
   pressedButton_ = -1;
 }
 

@@ -15,6 +15,7 @@
 #include "model/project/ProjectItem.h"
 #include "model/project/ProjectSettings.h"
 #include "model/services/ShellServices.h"
+#include "model/support/PathHelpers.h"
 #include "ui/Prompter.h"
 
 using namespace tellmar;
@@ -252,16 +253,38 @@ bool CProjectExplorerBar::SaveAll() {
   return saved;
 }
 
-bool CProjectExplorerBar::CreateDeviceNodeNamed(const std::string& templateName) {
-  if (catalogue_ == nullptr || tree_ == nullptr || dialogs_ == nullptr) return false;
+std::string CProjectExplorerBar::CreateDeviceNodeNamed(const std::string& templateName) {
+  if (catalogue_ == nullptr || tree_ == nullptr || dialogs_ == nullptr) return {};
   for (const auto& record : catalogue_->GetDeviceNodeTemplates().GetTemplates()) {
     if (record->GetDisplayName() != templateName) continue;
     CommandContext context = Context();
-    const bool made = CreateDeviceNode(context, *record, true) != 0;
-    if (made) tree_->Tree().Expand(tree_->Tree().GetRootItem());
-    return made;
+    const TreeItem made = CreateDeviceNode(context, *record, true);
+    if (made == 0) return {};
+    tree_->Tree().Expand(tree_->Tree().GetRootItem());
+    const CProjectItem* node = tree_->Tree().GetItemData(made);
+    return node != nullptr ? node->GetFullPath() : std::string();
   }
-  return false;
+  return {};
+}
+
+CMunderDoc* CProjectExplorerBar::NewPageIn(const std::string& folderPath, const std::string& name) {
+  if (tree_ == nullptr || dialogs_ == nullptr) return nullptr;
+  const TreeItem folder = tellmar::FindItem(tree_->Tree(), folderPath, 0, true);
+  if (folder == 0) return nullptr;
+  CommandContext context = Context();
+  const TreeItem page = NewPageFromTemplate(context, folder, &name, false);
+  return page != 0 ? OpenItem(tree_->Tree().GetItemData(page)) : nullptr;
+}
+
+std::string CProjectExplorerBar::AddFileToFolder(const std::string& folderPath, const std::string& source) {
+  if (tree_ == nullptr || dialogs_ == nullptr) return {};
+  const TreeItem folder = tellmar::FindItem(tree_->Tree(), folderPath, 0, true);
+  if (folder == 0 || tree_->Tree().GetItemData(folder) == nullptr) return {};
+  CommandContext context = Context();
+  std::string from = source;
+  const TreeItem added = AddFileToProject(context, folder, GetPathTail(source), from, true);
+  const CProjectItem* item = added != 0 ? tree_->Tree().GetItemData(added) : nullptr;
+  return item != nullptr ? item->GetFullPath() : std::string();
 }
 
 bool CProjectExplorerBar::HasPublishableDeviceNodes() {

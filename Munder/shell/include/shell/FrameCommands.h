@@ -154,4 +154,8 @@ std::string FrameTitle(const std::string* projectName);
 /// " - ", or the title alone without an active page or a page title.
 std::string FrameTitleWithPage(const std::string& frameTitle, const std::string& pageTitle);
 
+/// The help book, inside the install folder, and the topic Help opens it at.
+inline constexpr const char* kHelpBook = "Help/tellmar.hhp";
+inline constexpr const char* kHelpWelcomeTopic = "welcome_to_tellmar.htm";
+
 }  // namespace shell

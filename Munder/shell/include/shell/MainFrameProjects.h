@@ -12,6 +12,9 @@ class CTellmarApp;
 
 namespace shell {
 
+/// The page the wizard's device node starts with.
+inline constexpr const char* kFirstPageName = "default.wml";
+
 /// What the project commands ask of the main window and the bars it holds.
 /// The explorers, page windows and simulator bars answer through it as they
 /// arrive; until then the window does nothing for them.
@@ -31,8 +34,13 @@ class IMainFrameWindow {
   virtual void ReleaseProject() = 0;
   /// The simulator layout stored in the project is restored.
   virtual void RestoreSimulatorLayout() = 0;
-  /// Adds a device node made from the named template; false on failure.
-  virtual bool CreateDeviceNode(const std::string& templateName) = 0;
+  /// Adds a device node made from the named template; its folder's full
+  /// path, or empty on failure.
+  virtual std::string CreateDeviceNode(const std::string& templateName) = 0;
+  /// Makes the page `name` in the device node at `nodePath` from its
+  /// platform's page template (a free name when a file of that name is
+  /// there already) and opens it in a page window; false when no page opened.
+  virtual bool NewFirstPage(const std::string& nodePath, const std::string& name) = 0;
   /// Shows the simulator's bar (made first when it has none).
   virtual void ShowSimulator(const CSimulatorInfo& simulator) = 0;
 };
@@ -51,7 +59,8 @@ class IProjectDialogs {
  public:
   virtual ~IProjectDialogs() = default;
   virtual std::optional<NewProjectChoice> RunNewProject() = 0;
-  /// The wizard; a device node of the first template is made.
+  /// The wizard; a device node of the first template is made, with the
+  /// first page "default.wml" in it, opened.
   virtual std::optional<NewProjectChoice> RunProjectWizard() = 0;
 };
 
@@ -74,7 +83,8 @@ class CMainFrameProjects {
   BOOL NewProjectFromWizard(IProjectDialogs& dialogs);
 
  private:
-  BOOL CreateFromChoice(const NewProjectChoice& choice);
+  /// The folders of the device nodes made, in the choice's order.
+  BOOL CreateFromChoice(const NewProjectChoice& choice, std::vector<std::string>& nodes);
 
   CTellmarApp& app_;
   IMainFrameWindow& window_;

@@ -239,10 +239,19 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   /// project referred to where it lies, from elsewhere copied into the
   /// page's folder first. TRUE when one was inserted.
   BOOL InsertDroppedFiles(const std::vector<std::string>& paths, int clientX, int clientY);
+  /// The pictures among `paths` inserted at the caret (from outside the
+  /// project copied into the page's folder first); FALSE when none is a
+  /// picture.
+  BOOL InsertImageFiles(const std::vector<std::string>& paths);
   /// The pictures among the files on the clipboard, inserted at the caret
-  /// (from outside the project copied into the page's folder first); FALSE
-  /// when the clipboard holds no picture file.
+  /// as InsertImageFiles does; FALSE when the clipboard holds no picture file.
   BOOL PasteImageFiles();
+  /// What the program does first with files dropped on the view: it takes
+  /// the dropped paths and answers the paths to insert (the program adds
+  /// outside files to the project). Unset, the dropped paths are inserted.
+  void SetDroppedFilesHandler(std::function<std::vector<std::string>(const std::vector<std::string>&)> handler) {
+    droppedFilesHandler_ = std::move(handler);
+  }
   HRESULT OnHtmlDragEnter(EventObject* event) override;
   HRESULT OnHtmlDrop(EventObject* event) override;
   HRESULT OnHtmlPaste(EventObject* event) override;
@@ -311,6 +320,7 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   tellmar::com::ComPtr<IMunderTool> pendingTool_;
   // A drop selects what the pending tool inserts.
   bool selectInsertion_ = false;
+  std::function<std::vector<std::string>(const std::vector<std::string>&)> droppedFilesHandler_;
   std::vector<std::pair<std::weak_ptr<Element>, tellmar::com::ComPtr<IMunderTool>>> toolObjects_;
 
   bool showingDesign_ = false;

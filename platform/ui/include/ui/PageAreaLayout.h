@@ -22,4 +22,29 @@ std::vector<Rect> CascadeRects(const Rect& area, int count, int step, Size minim
 /// whole pixels and the places cover the area exactly.
 std::vector<Rect> TileRects(const Rect& area, int count, bool wide);
 
+/// Which border of a page window a point lies on: none, a side, or a corner
+/// (the sides' bits together).
+enum PageBorder : unsigned {
+  kBorderNone = 0,
+  kBorderLeft = 1,
+  kBorderRight = 2,
+  kBorderTop = 4,
+  kBorderBottom = 8,
+};
+
+/// The border of a window of `size` under `point` (window coordinates): a
+/// strip `thickness` pixels wide along each side; within `corner` pixels of
+/// a corner along either side the point takes both sides. Outside the window,
+/// or inside the strips, none.
+unsigned HitTestPageBorder(Size size, Point point, int thickness, int corner);
+
+/// The pointer shown over a border: which way it resizes.
+enum class BorderCursor { Arrow, WestEast, NorthSouth, NorthWestSouthEast, NorthEastSouthWest };
+BorderCursor CursorOfBorder(unsigned edges);
+
+/// The window's new place when the border `edges` is dragged by `delta` from
+/// `start`: the dragged sides move, the others stay. The size stays at least
+/// `minimum`; a side that would pass it stops there, the opposite side staying put.
+Rect ResizeByBorder(const Rect& start, unsigned edges, Point delta, Size minimum);
+
 }  // namespace tellmar::ui

@@ -54,15 +54,6 @@ DWORD DecodePageText(std::string_view bytes, std::string& text, PageTextFormat& 
 /// 0, or EILSEQ when the text is not valid UTF-8 or the encoding is unknown.
 DWORD EncodePageText(const std::string& text, const PageTextFormat& format, std::string& bytes);
 
-/// Reads and decodes a page file (ReadFile, then DecodePageText): 0 or the
-/// error number of the read or of the decoding. Temporary files that a save
-/// killed half-way left beside the page are removed first.
-DWORD ReadPageFile(const std::string& path, std::string& text, PageTextFormat& format);
-
-/// Encodes the text and writes it atomically over `path` (the old file stays
-/// whole when the write fails): 0 or the error number.
-DWORD WritePageFile(const std::string& path, const std::string& text, const PageTextFormat& format);
-
 /// The encoding named by the first XML declaration ("<?xml" and a blank)
 /// within the first 64 KiB of `text` (server scripts may stand before it);
 /// empty when there is none or it names none (what it names must be an

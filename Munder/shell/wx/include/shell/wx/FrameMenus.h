@@ -9,14 +9,12 @@
 #include <vector>
 
 #include "shell/FrameCommands.h"
+#include "ui/wx/CommandIds.h"
 
 namespace shell {
 
-/// The toolkit takes window and menu ids below 0x7FFF only: the commands
-/// from 32768 and from 57344 on are shown to it moved into 6000-6999 and
-/// 7000-9999; every other id is the same on both sides.
-int WxIdOf(UINT command);
-UINT CommandOf(int wxId);
+using tellmar::ui::CommandOf;
+using tellmar::ui::WxIdOf;
 
 /// A menu bar of the popups of `entries`.
 wxMenuBar* BuildMenuBar(const std::vector<MenuEntry>& entries);

@@ -33,6 +33,7 @@ class CPageArea;
 }
 class wxMenuBar;
 class wxToolBar;
+class wxHtmlHelpController;
 
 namespace shell {
 class CFormatBar;
@@ -52,8 +53,12 @@ struct FrameHooks {
   std::function<void()> releaseProject;
   /// After a project opened: the simulator layout stored in it comes back.
   std::function<void()> restoreSimulatorLayout;
-  /// Adds a device node made from the named template; false on failure.
-  std::function<bool(const std::string&)> createDeviceNode;
+  /// Adds a device node made from the named template; its folder's full
+  /// path, or empty on failure.
+  std::function<std::string(const std::string&)> createDeviceNode;
+  /// Makes the named page in the device node at the path from its
+  /// platform's page template and opens it; false when no page opened.
+  std::function<bool(const std::string& nodePath, const std::string& name)> newFirstPage;
   /// Opens the page at a full path in a page window (or activates the one
   /// that has it) and returns its document; the Project Explorer opens
   /// pages through it. `OpenDocumentFile` unless a test replaces it.
@@ -188,6 +193,11 @@ class CMainFrame : public wxFrame,
   CChildFrame* GetActivePageWindow();
   /// The page windows, the active one first (z-order).
   std::vector<CChildFrame*> GetPageWindows();
+  /// Files dropped on the page area: pages of the open project open; the
+  /// others are added to the project beside the active page and its
+  /// pictures inserted at its caret (a beep without an active page). True
+  /// when anything was opened or added.
+  bool DropFiles(const std::vector<std::string>& files);
   /// Closes every page window, asking to save modified pages when `ask`;
   /// false when the user kept one open.
   bool ClosePageWindows(bool ask);
@@ -195,6 +205,15 @@ class CMainFrame : public wxFrame,
   /// The formatting toolbar and its lists.
   shell::CFormatBar* GetFormatBar() { return formatBar_.get(); }
   shell::CMainStatusBar* GetMainStatusBar() { return statusBar_; }
+
+  // -- Help ----------------------------------------------------------------------------
+  /// The help book of the install folder.
+  std::string GetHelpBookPath();
+  /// Opens the help book at its welcome topic (the Help commands); false,
+  /// after a message, when the book cannot be read.
+  bool ShowHelp();
+  /// The help book's window once Help has opened it, else null.
+  wxFrame* GetHelpWindow();
 
  protected:
   bool TryBefore(wxEvent& event) override;
@@ -207,7 +226,8 @@ class CMainFrame : public wxFrame,
   void ShowProject() override;
   void ReleaseProject() override;
   void RestoreSimulatorLayout() override;
-  bool CreateDeviceNode(const std::string& templateName) override;
+  std::string CreateDeviceNode(const std::string& templateName) override;
+  bool NewFirstPage(const std::string& nodePath, const std::string& name) override;
   void ShowSimulator(const CSimulatorInfo& simulator) override;
 
   BOOL CreateBars();
@@ -221,6 +241,7 @@ class CMainFrame : public wxFrame,
   void RegisterCommands();
   void RegisterSimulatorCommands();
   void RegisterDialogCommands();
+  void RegisterHelpCommands();
   void OnOptions();
   void CheckMenuItemBoth(int command, bool check);
   std::vector<shell::CCmdTarget*> FocusTargets();
@@ -243,6 +264,10 @@ class CMainFrame : public wxFrame,
   void UpdateFrameTitle();
   CProjectItem* FindProjectItem(const std::string& path);
   void OnOpenPage();
+  /// Files dropped on `page`: each from outside the project added to the
+  /// page's folder in the project (a beep and none when the folder has no
+  /// item in the project tree). The paths the page refers to them by.
+  std::vector<std::string> AddDroppedFiles(CChildFrame& page, const std::vector<std::string>& files);
 
   CTellmarApp& app_;
   shell::CMainFrameProjects projects_;
@@ -263,6 +288,7 @@ class CMainFrame : public wxFrame,
   FrameDialogs frameDialogs_;
   std::unique_ptr<CSimulatorDock> simulators_;
   std::unique_ptr<shell::CWxProjectDialogs> projectDialogs_;
+  std::unique_ptr<wxHtmlHelpController> help_;  ///< made at the first Help command
   IProjectExplorer* projectExplorer_ = nullptr;
   shell::CMainProjectExplorer* explorerBar_ = nullptr;
   shell::IProjectDialogs* dialogs_ = nullptr;

@@ -17,7 +17,9 @@ class CPageWindow;
 
 /// The painted tab strip: the page icon's place, the title centred, the
 /// selected tab raised in blue and bold, a modified page's tab in red, the
-/// others dark grey. A click shows and activates the tab's window.
+/// others dark grey. The tabs hang from the strip's top edge or stand on
+/// its bottom edge, as the bar's dock side asks. A click shows and
+/// activates the tab's window.
 class CDocumentTabCtrl : public wxControl {
  public:
   static constexpr UINT kControlId = 1085;
@@ -35,6 +37,9 @@ class CDocumentTabCtrl : public wxControl {
   int HitTest(const wxPoint& point) const;
   /// The tab's rectangle in the control.
   wxRect TabRect(int index) const;
+  /// Tabs hanging from the top edge (the bar docked at the bottom), or standing on the bottom edge.
+  void SetTabsAtBottom(bool atBottom);
+  bool TabsAtBottom() const { return atBottom_; }
 
  private:
   wxSize DoGetBestSize() const override;
@@ -46,6 +51,7 @@ class CDocumentTabCtrl : public wxControl {
   wxFont selectedFont_;
   wxFont normalFont_;
   int toolTipTab_ = -1;
+  bool atBottom_ = true;
 };
 
 /// The bar: keeps the tabs in step with the page area's windows. Page
@@ -68,6 +74,8 @@ class CTabViewManager : public CBaseControlBar {
   void IdleUpdate();
 
   const CTabViewState& GetState() const { return state_; }
+  /// The strip's last size, set at every resize of the bar.
+  wxSize GetLastStripSize() const { return lastStripSize_; }
   CDocumentTabCtrl* GetTabCtrl() { return tabs_; }
 
   /// Whether a window's page is modified.
@@ -80,9 +88,16 @@ class CTabViewManager : public CBaseControlBar {
  private:
   tellmar::ui::CPageWindow* WindowAt(int index) const;
   void OnIdle(wxIdleEvent& event);
+  void OnSize(wxSizeEvent& event);
+  /// The strip follows the side the bar is docked at.
+  void FollowDockSide();
+  /// The remembered sizes from the layout rules and the bar's font; true when the docked height changed.
+  bool ApplyLayoutSizes();
 
   tellmar::ui::CPageArea& area_;
   CTabViewState state_;
   CDocumentTabCtrl* tabs_ = nullptr;
   std::vector<bool> lastModified_;
+  wxSize lastStripSize_;
+  int refitHeight_ = 0;  ///< the height last asked of the dock, 0 once the bar has it
 };

@@ -15,11 +15,17 @@ class CPageArea;
 /// One window of the page area. While the area is not maximised it has a
 /// caption painted with the caption ramp (top to bottom) and its title in
 /// white, with minimise, maximise and close buttons; a drag on the caption
-/// moves it. Its content fills the rest (`GetContentRect`); a derived class
-/// lays out its children there.
+/// moves it and a drag on its border resizes it (the pointer shows which
+/// way), never below `kMinimumSize`. Its content fills the rest
+/// (`GetContentRect`); a derived class lays out its children there.
 class CPageWindow : public wxPanel {
  public:
   static constexpr int kCaptionHeight = 20;
+  /// The border a drag resizes, and how far along each side a corner reaches.
+  static constexpr int kBorder = 4;
+  static constexpr int kCorner = 16;
+  static constexpr int kMinimumWidth = 160;
+  static constexpr int kMinimumHeight = kCaptionHeight + 40;
 
   explicit CPageWindow(CPageArea& area);
   ~CPageWindow() override;
@@ -32,6 +38,8 @@ class CPageWindow : public wxPanel {
   bool IsMinimized() const { return minimized_; }
   /// Where the content goes: the whole window while maximised, else below the caption.
   wxRect GetContentRect() const;
+  /// The border whose resize pointer shows (PageBorder bits), none over the rest.
+  unsigned GetPointerBorder() const { return pointerBorder_; }
   /// The close button or command: the derived window decides (it may ask to save).
   virtual void RequestClose() {}
 
@@ -50,12 +58,19 @@ class CPageWindow : public wxPanel {
   void OnLeftUp(wxMouseEvent& event);
   void OnMotion(wxMouseEvent& event);
   void OnCaptureLost(wxMouseCaptureLostEvent& event);
+  /// The border under a point (PageBorder bits), none while maximised.
+  unsigned BorderAt(const wxPoint& point) const;
+  void ShowBorderCursor(unsigned edges);
 
   CPageArea& area_;
   wxString caption_;
   bool dragging_ = false;
   wxPoint dragStart_;
   int pressedButton_ = -1;
+  unsigned resizing_ = 0;  ///< the border being dragged (PageBorder bits)
+  unsigned pointerBorder_ = 0;
+  wxRect resizeStart_;     ///< the window's place when the drag began
+  wxPoint resizeMouse_;    ///< the pointer then, on the screen
   bool minimized_ = false;
 };
 

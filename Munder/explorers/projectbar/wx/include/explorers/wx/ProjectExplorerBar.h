@@ -94,8 +94,18 @@ class CProjectExplorerBar : public CBaseControlBar, public IProjectExplorer, pub
   /// Saves the project and every modified page without questions.
   bool SaveAll();
   /// A device node made from the catalogue's template of that display name,
-  /// named exactly so; false when there is no such template or it failed.
-  bool CreateDeviceNodeNamed(const std::string& templateName);
+  /// named exactly so; its folder's full path, or empty when there is no
+  /// such template or it failed.
+  std::string CreateDeviceNodeNamed(const std::string& templateName);
+  /// A page named `name` made in the folder at `folderPath` from the page
+  /// template of its device node's platform (a free name when that one is
+  /// taken: no file is replaced) and opened; its document, or null.
+  CMunderDoc* NewPageIn(const std::string& folderPath, const std::string& name);
+  /// Adds the file at `source` to the project in the folder at `folderPath`
+  /// (as the Add Files command does: the replace question when a file of
+  /// its name is there, a free name on No). The added file's full path, or
+  /// empty when the folder has no item or the file was not added.
+  std::string AddFileToFolder(const std::string& folderPath, const std::string& source);
   /// Whether the root has a device node other than the all-devices node.
   bool HasPublishableDeviceNodes();
 
