@@ -17,6 +17,16 @@
 #
 # Goals: load <= 1.3 x the peers; a keystroke on the 500 KB page <= 50 ms.
 #
+# Notes on the load: our process pays for a larger start than the peers'
+# (about a fifth of a 5 KB run is the dynamic linker with our libraries,
+# and the registry and the whole catalogue are read: each distinct style
+# sheet is parsed and compiled once, each attribute file read once). The
+# design HTML is then parsed twice (checked as the transform's result, and
+# again by the editing component) where the peers parse it once, which
+# weighs more on the larger pages and adds to our peak memory at 500 KB.
+# On a busy machine the load ratios move by 0.1 to 0.2 from run to run:
+# take the median of several runs before reading them against the goal.
+#
 #   bench/run_design_view.sh [build folder] [samples]      (default: build, 7)
 set -euo pipefail
 

@@ -176,9 +176,14 @@ void CMunderView::ShowUnshownPage(const std::string& reason) {
 BOOL CMunderView::LoadFromXmlDocument(CXmlDocument* page) {
   CMunderDoc* doc = GetDocument();
   if (doc == nullptr || page == nullptr || GetHtmlDocument() == nullptr) return FALSE;
-  if (!doc->TransformToDesign(*page, xmlDesign_)) return FALSE;
   std::string text;
-  if (xmlDesign_.GetXml(text) != S_OK) return FALSE;
+  {
+    // Only the text is needed: the design DOM goes before the component
+    // builds its own, which keeps the peak memory of a large page down.
+    CXmlDocument design;
+    if (!doc->TransformToDesign(*page, design)) return FALSE;
+    if (design.GetXml(text) != S_OK) return FALSE;
+  }
   for (const MarkerForm* marker : kMarkers) {
     ReplaceEvery(text, marker->instruction, marker->hidden);
     ReplaceEvery(text, "<?" + std::string(marker->name) + "?>", marker->hidden);

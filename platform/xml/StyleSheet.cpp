@@ -194,19 +194,35 @@ struct StyleSheet::Compiled {
 };
 
 Result<StyleSheet> StyleSheet::Compile(const Document& sheet) {
+  Document copy = sheet;
+  return Compile(std::move(copy));
+}
+
+Result<StyleSheet> StyleSheet::Compile(Document&& sheet) {
   if (sheet.IsNull()) return Status::Error(ErrorKind::Invalid, "No style sheet document.");
   EnsureXsltInitialized();
   try {
     detail::ErrorCollector libxmlErrors;
     MessageScope messages;
-    DocPtr copy(xmlCopyDoc(Access::State(sheet)->doc, 1));
-    if (!copy) return Status::Error(ErrorKind::Internal, "Out of memory.");
-    xsltStylesheetPtr style = xsltParseStylesheetDoc(copy.get());
+    // Compiling changes the document and the sheet then owns it: a document
+    // no one else holds is handed over, any other is copied first.
+    std::shared_ptr<detail::DocState> state = Access::State(sheet);
+    sheet = Document();
+    DocPtr document;
+    if (state.use_count() == 1 && state->detached.empty()) {
+      document.reset(state->doc);
+      state->doc = nullptr;
+    } else {
+      document.reset(xmlCopyDoc(state->doc, 1));
+    }
+    state.reset();
+    if (!document) return Status::Error(ErrorKind::Internal, "Out of memory.");
+    xsltStylesheetPtr style = xsltParseStylesheetDoc(document.get());
     // On failure the document is still ours; on success the sheet owns it.
     if (style == nullptr) {
       return Status::Error(ErrorKind::Invalid, messages.Text("The style sheet does not compile."));
     }
-    copy.release();
+    document.release();
     StyleSheet result;
     try {
       result.compiled_ = std::make_shared<const Compiled>(style);

@@ -20,12 +20,12 @@ void Restore(const char* name, const std::string& value) {
   }
 }
 
+}  // namespace
+
 LONG SetText(HKEY key, const char* name, const std::string& text) {
   return RegSetValueEx(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                        static_cast<DWORD>(text.size() + 1));
 }
-
-}  // namespace
 
 std::string FixtureInstall() { return std::string(TELLMAR_FIXTURES_DIR) + "/install"; }
 

@@ -48,6 +48,9 @@ class CatalogueTest : public ::testing::Test {
   int transformerKeys_ = 0;
 };
 
+/// Writes a REG_SZ value.
+LONG SetText(HKEY key, const char* name, const std::string& text);
+
 /// Parses `text` into `doc`; fails the test when it does not parse.
 void Parse(CXmlDocument& doc, const std::string& text);
 /// The text of the element selected by `xpath` below the document's root;

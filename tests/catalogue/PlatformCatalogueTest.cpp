@@ -75,6 +75,23 @@ TEST_F(PlatformCatalogue, TildeKeysAreLoadedHiddenWithTheirDescriptions) {
   EXPECT_TRUE(Platform("~designwindow:1.0").IsHidden());
 }
 
+TEST_F(CatalogueTest, PlatformsNamingOneAttributeFileShareItsDocument) {
+  // The same file by another spelling, and a file that does not load.
+  ScopedKey alpha(MachineKey("Platforms\\deck:1.0\\alpha:2.0"));
+  ScopedKey beta(MachineKey("Platforms\\deck:1.0\\beta:1.0"));
+  SetText(alpha.get(), "AttributeFile", "attributes/../attributes/deck.xml");
+  SetText(beta.get(), "AttributeFile", "attributes/malformed.xml");
+  CCatalogue catalogue;
+  ASSERT_TRUE(catalogue.LoadPlatforms());
+  const CPlatformMap& platforms = catalogue.GetPlatforms();
+  CElementPropertiesDocument* all = platforms.Find("~alldevices:1.0")->GetAttributeDescriptions();
+  ASSERT_NE(all, nullptr);
+  EXPECT_EQ(platforms.Find("deck:1.0|alpha:2.0")->GetAttributeDescriptions(), all);
+  EXPECT_TRUE(all->HasCoreAttributes());
+  EXPECT_EQ(platforms.Find("deck:1.0|beta:1.0")->GetAttributeDescriptions(), nullptr);
+  EXPECT_EQ(platforms.Find("deck:1.0")->GetAttributeDescriptions(), nullptr);  // no such file
+}
+
 TEST_F(PlatformCatalogue, PlatformsWithoutRequiredValuesArePassedOver) {
   const auto& platforms = catalogue.GetPlatforms();
   EXPECT_EQ(platforms.Find("deck:1.0|gamma:1.0"), nullptr);            // no DisplayName

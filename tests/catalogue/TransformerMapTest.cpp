@@ -5,6 +5,7 @@
 
 #include "CatalogueFixture.h"
 #include "model/catalogue/Catalogue.h"
+#include "model/catalogue/StyleSheetCache.h"
 
 namespace tellmar::test {
 namespace {
@@ -69,6 +70,50 @@ TEST_F(Transformers, ProjectPathReachesEveryTransform) {
   for (const auto& [id, info] : catalogue.GetPublishers()) {
     ASSERT_EQ(info->GetTransform().Transform(page, out, "/Site/Node/"), S_OK) << id;
     EXPECT_EQ(Param(out, "CurrentProjectPath"), "/Site/Node") << id;
+  }
+}
+
+TEST_F(Transformers, ASharedSheetKeepsEachPlatformsDtd) {
+  // Both publishers name echo.xsl; only deck:1.0 has an entity DTD.
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"deck:1.0", "\"" + FixtureInstall() + "/dtd/deck.dtd\""},
+      {"deck:1.0|alpha:2.0", "\"http://example.invalid/deck.dtd\""},
+  };
+  CXmlDocument page, out;
+  Parse(page, "<deck/>");
+  for (const auto& [id, system] : cases) {
+    CTransformerInfo* info = catalogue.GetPublishers().Find(id);
+    ASSERT_NE(info, nullptr) << id;
+    ASSERT_EQ(info->GetTransform().Transform(page, out), S_OK) << id;
+    std::string text;
+    ASSERT_EQ(out.GetXml(text), S_OK);
+    EXPECT_NE(text.find("//DTD Deck//EN\" " + system + ">"), std::string::npos) << id << "\n" << text;
+  }
+}
+
+TEST_F(CatalogueTest, StyleSheetCacheReadsEachFileOnceAndKeepsItsFailure) {
+  const std::string sheets = FixtureInstall() + "/sheets/";
+  CStyleSheetCache cache;
+  struct Case {
+    std::string path;
+    std::string doctypeSystem;
+    HRESULT result;
+    std::size_t size;  // distinct sheets read so far
+  };
+  const std::vector<Case> cases = {
+      {sheets + "echo.xsl", "", S_OK, 1},
+      {sheets + "../sheets/./echo.xsl", "", S_OK, 1},
+      {sheets + "echo.xsl", "/dtd/other.dtd", S_OK, 2},
+      {sheets + "broken.xsl", "", XSLT_E_NOTWELLFORMED, 3},
+      {sheets + "nocompile.xsl", "", E_FAIL, 4},
+      {sheets + "nocompile.xsl", "", E_FAIL, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path + " " + c.doctypeSystem);
+    const CCompiledStyleSheet& compiled = cache.Get(c.path, c.doctypeSystem);
+    EXPECT_EQ(compiled.result, c.result);
+    EXPECT_EQ(compiled.sheet.IsNull(), c.result != S_OK);
+    EXPECT_EQ(cache.Size(), c.size);
   }
 }
 

@@ -1,4 +1,4 @@
-// Style sheets: named extension functions offered per run, and results as text or as file bytes.
+// Style sheets: compiling, named extension functions offered per run, and results as text or as file bytes.
 #include "xml/StyleSheet.h"
 
 #include <gtest/gtest.h>
@@ -90,4 +90,28 @@ TEST(StyleSheet, BytesAreEncodedAsTheOutputSaysAndTextStaysUtf8) {
   EXPECT_NE(text->find(">caf\xC3\xA9</deck>"), std::string::npos) << testing::PrintToString(*text);
   EXPECT_NE(bytes->find(">caf\xE9</deck>"), std::string::npos) << *bytes;
   EXPECT_EQ(bytes->rfind("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", 0), 0u) << *bytes;
+}
+
+TEST(StyleSheet, CompilingLeavesADocumentSomeoneStillHoldsAsItWas) {
+  // Compiling strips the blank text between the sheet's elements: a document
+  // that a handle or a node still reaches must be copied, not handed over.
+  const std::string text =
+      "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
+      "  <xsl:output method=\"text\"/>\n  <xsl:template match=\"/\">ok</xsl:template>\n</xsl:stylesheet>";
+  enum class Holder { Document, Node, Nobody };
+  for (Holder holder : {Holder::Document, Holder::Node, Holder::Nobody}) {
+    SCOPED_TRACE(static_cast<int>(holder));
+    tellmar::xml::Document sheet = Parsed(text);
+    const std::string before = sheet.Root().Xml();
+    tellmar::xml::Document other = holder == Holder::Document ? sheet : tellmar::xml::Document();
+    tellmar::xml::Node root = holder == Holder::Node ? sheet.Root() : tellmar::xml::Node();
+    auto compiled = StyleSheet::Compile(std::move(sheet));
+    ASSERT_TRUE(compiled.ok()) << compiled.status().message();
+    EXPECT_EQ(*compiled->Apply(kPage, {}), "ok");
+    if (holder == Holder::Document) {
+      EXPECT_EQ(other.Root().Xml(), before);
+    } else if (holder == Holder::Node) {
+      EXPECT_EQ(root.Xml(), before);
+    }
+  }
 }

@@ -1,6 +1,7 @@
 // The catalogue the program reads at start-up: platforms, transformers, simulators and device-node templates.
 #include "model/catalogue/Catalogue.h"
 
+#include "model/catalogue/StyleSheetCache.h"
 #include "model/services/Prompter.h"
 #include "model/services/ShellServices.h"
 #include "registry/ScopedKey.h"
@@ -32,7 +33,9 @@ BOOL CCatalogue::LoadPlatforms() {
 }
 
 BOOL CCatalogue::LoadTransformers(const CTransformAccess* transformAccess) {
-  const CTransformSetup setup{&platforms_, transformAccess, {}};
+  // Publishers and importers naming one style sheet share it.
+  CStyleSheetCache sheets;
+  const CTransformSetup setup{&platforms_, transformAccess, {}, &sheets};
   ScopedKey publishers = OpenCatalogueKey("Transformers\\Publishers");
   if (!publishers || !publishers_.Load(publishers.get(), setup)) {
     return Fail("Unable to load Publisher information - exiting...");

@@ -1,6 +1,8 @@
 // Reading the catalogue's values and walking its keys in the machine registry; parent platform ids.
 #include "CatalogueRegistry.h"
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "base/AppPaths.h"
@@ -55,6 +57,12 @@ std::string InstallPathOf(const std::string& value) {
   if (value.empty()) return value;
   std::string path = ToNativeSeparators(value);
   return IsAbsolutePath(path) ? path : JoinPath(InstallFolderPath(), path);
+}
+
+std::string CanonicalFileKey(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
+  return error || canonical.empty() ? path : canonical.string();
 }
 
 std::string ParentPlatformId(const std::string& platformId) {

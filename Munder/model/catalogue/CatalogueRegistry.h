@@ -24,6 +24,11 @@ std::optional<DWORD> ReadDword(HKEY key, const char* name);
 /// a relative path is put under the install folder. Empty stays empty.
 std::string InstallPathOf(const std::string& value);
 
+/// The key under which a catalogue file is read once per load: its
+/// canonical path (links and "." or ".." resolved), or the path as given
+/// when that cannot be worked out.
+std::string CanonicalFileKey(const std::string& path);
+
 /// The install folder (the application's, else the process's).
 std::string InstallFolderPath();
 

@@ -44,20 +44,20 @@ void CPlatformInfoMap::Next(CatalogPosition& position, std::string* key, const C
   position = position < map_.size() ? position + 1 : 0;
 }
 
-void CPlatformInfoMap::LoadLevel(HKEY key) {
-  ForEachSubkey(key, [this](const std::string& name, HKEY subkey) {
+void CPlatformInfoMap::LoadLevel(HKEY key, CAttributeFileCache& files) {
+  ForEachSubkey(key, [this, &files](const std::string& name, HKEY subkey) {
     auto platform = std::make_unique<CPlatformInfo>();
-    if (!platform->Read(subkey, name)) return;
+    if (!platform->Read(subkey, name, &files)) return;
     CPlatformInfo* kept = platform.get();
     Put(std::move(platform));
-    kept->GetChildren().LoadLevel(subkey);
+    kept->GetChildren().LoadLevel(subkey, files);
   });
 }
 
 CPlatformInfo::CPlatformInfo() = default;
 CPlatformInfo::~CPlatformInfo() = default;
 
-BOOL CPlatformInfo::Read(HKEY key, const std::string& keyName) {
+BOOL CPlatformInfo::Read(HKEY key, const std::string& keyName, CAttributeFileCache* files) {
   hidden_ = !keyName.empty() && keyName[0] == '~';
   auto text = [key](const char* name) { return ReadText(key, name); };
 
@@ -81,8 +81,16 @@ BOOL CPlatformInfo::Read(HKEY key, const std::string& keyName) {
   attributes_.reset();
   const std::string attributeFile = InstallPathOf(text("AttributeFile").value_or(""));
   if (!attributeFile.empty()) {
-    auto descriptions = std::make_unique<CElementPropertiesDocument>();
-    if (descriptions->Load(attributeFile) == S_OK) attributes_ = std::move(descriptions);
+    CAttributeFileCache own;
+    CAttributeFileCache& cache = files != nullptr ? *files : own;
+    const std::string fileKey = CanonicalFileKey(attributeFile);
+    auto found = cache.find(fileKey);
+    if (found == cache.end()) {
+      auto descriptions = std::make_shared<CElementPropertiesDocument>();
+      if (descriptions->Load(attributeFile) != S_OK) descriptions.reset();
+      found = cache.emplace(fileKey, std::move(descriptions)).first;
+    }
+    attributes_ = found->second;
   }
 
   imageExtensions_ = text("DefaultImageExtension").value_or("");

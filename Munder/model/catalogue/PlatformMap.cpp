@@ -2,7 +2,8 @@
 #include "model/catalogue/PlatformMap.h"
 
 BOOL CPlatformMap::Load(HKEY key) {
-  platforms_.LoadLevel(key);
+  CAttributeFileCache files;
+  platforms_.LoadLevel(key, files);
   return platforms_.Count() > 0 ? TRUE : FALSE;
 }
 

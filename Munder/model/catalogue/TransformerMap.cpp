@@ -2,6 +2,7 @@
 #include "model/catalogue/TransformerMap.h"
 
 #include "CatalogueRegistry.h"
+#include "model/catalogue/StyleSheetCache.h"
 
 using namespace tellmar::catalogue;
 
@@ -23,7 +24,15 @@ HRESULT CTransformerInfo::Load(HKEY key, const CTransformSetup& setup) {
 
 BOOL CTransformerMap::Load(HKEY key, const CTransformSetup& setup) {
   int added = 0;
-  LoadLevel(key, setup, added);
+  if (setup.sheets != nullptr) {
+    LoadLevel(key, setup, added);
+  } else {
+    // Transformers of this map that name one file share its sheet.
+    CStyleSheetCache sheets;
+    CTransformSetup shared = setup;
+    shared.sheets = &sheets;
+    LoadLevel(key, shared, added);
+  }
   return added > 0 ? TRUE : FALSE;
 }
 

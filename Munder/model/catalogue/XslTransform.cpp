@@ -5,6 +5,7 @@
 
 #include "CatalogueRegistry.h"
 #include "model/catalogue/PlatformMap.h"
+#include "model/catalogue/StyleSheetCache.h"
 #include "model/catalogue/TransformAccessFunctions.h"
 #include "model/catalogue/TransformerMap.h"
 #include "model/services/ShellServices.h"
@@ -16,8 +17,6 @@ using tellmar::xml::StyleSheet;
 using tellmar::xml::StyleSheetParameter;
 
 namespace {
-
-constexpr const char* kXslNamespace = "http://www.w3.org/1999/XSL/Transform";
 
 std::string GeneratorValue() {
   IApplication* app = GetTellmarApp();
@@ -44,8 +43,6 @@ CXslTransform::~CXslTransform() { CXslTransform::Release(); }
 void CXslTransform::Release() {
   std::lock_guard<std::mutex> lock(mutex_);
   compiled_ = StyleSheet();
-  output_ = tellmar::xml::Node();
-  styleSheet_.Reset();
   loaded_ = false;
 }
 
@@ -60,31 +57,21 @@ HRESULT CXslTransform::Load(const CTransformerInfo& info, const CTransformSetup&
   xslTemplate_ = info.GetXslTemplate();
   displayName_ = info.GetDisplayName();
 
+  // The platform's entity DTD goes into xsl:output unless the user turned
+  // DTD switching off.
+  std::string doctypeSystem;
+  if (!DtdSwitchingOff() && setup.platforms != nullptr) {
+    if (const CPlatformInfo* platform = setup.platforms->Find(platformId_)) doctypeSystem = platform->GetEntityDtd();
+  }
+
   std::lock_guard<std::mutex> lock(mutex_);
   compiled_ = StyleSheet();
   loaded_ = false;
-  output_ = tellmar::xml::Node();
-
-  HRESULT hr = styleSheet_.LoadFile(xslTemplate_, FALSE);
-  if (FAILED(hr)) return hr;
-  if (hr != S_OK) return XSLT_E_NOTWELLFORMED;
   try {
-    // The xsl:output element, found by namespace so that any prefix serves.
-    const std::string xsl = std::string("namespace-uri()='") + kXslNamespace + "'";
-    auto output = styleSheet_.GetDomDocument().AsNode().SelectSingleNode(
-        "/*[local-name()='stylesheet' and " + xsl + "]/*[local-name()='output' and " + xsl + "]");
-    if (output.ok()) output_ = *output;
-
-    if (!output_.IsNull() && !DtdSwitchingOff() && setup.platforms != nullptr) {
-      const CPlatformInfo* platform = setup.platforms->Find(platformId_);
-      if (platform != nullptr && !platform->GetEntityDtd().empty()) {
-        if (!output_.SetAttribute("doctype-system", platform->GetEntityDtd()).ok()) return E_FAIL;
-      }
-    }
-
-    auto compiled = StyleSheet::Compile(styleSheet_.GetDomDocument());
-    if (!compiled.ok()) return E_FAIL;
-    compiled_ = std::move(*compiled);
+    CStyleSheetCache own;
+    const CCompiledStyleSheet& sheet = (setup.sheets != nullptr ? *setup.sheets : own).Get(xslTemplate_, doctypeSystem);
+    if (sheet.result != S_OK) return sheet.result;
+    compiled_ = sheet.sheet;
     loaded_ = true;
 
     parameters_["ProductInstallPath"] = tellmar::catalogue::InstallFolderPath();

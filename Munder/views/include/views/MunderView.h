@@ -311,7 +311,6 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   bool HasInsertionPlace() const;
   std::optional<std::string> PageImageReference(const std::string& path);
 
-  CXmlDocument xmlDesign_;
   CDesignCardTracker cardTracker_;
   bool caretPlaced_ = false;
   bool designFont_ = false;

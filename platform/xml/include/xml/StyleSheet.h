@@ -63,6 +63,10 @@ class StyleSheet {
   /// document()) resolve against the document's location. Errors come back
   /// as ErrorKind::Invalid with the processor's text.
   static Result<StyleSheet> Compile(const Document& sheet);
+  /// Compile, handing the document itself to the compiled sheet when no
+  /// other handle or node shares it (no copy is made); otherwise as above.
+  /// `sheet` is null afterwards either way.
+  static Result<StyleSheet> Compile(Document&& sheet);
 
   bool IsNull() const { return compiled_ == nullptr; }
 

@@ -11,6 +11,11 @@
 class CElementPropertiesDocument;
 class CPlatformInfo;
 
+/// The attribute description files read while the platforms load, by
+/// canonical path (null for a file that did not load): platforms that name
+/// one file share its document.
+using CAttributeFileCache = std::map<std::string, std::shared_ptr<CElementPropertiesDocument>>;
+
 /// Platforms keyed by their full platform id, walked in id order; owns them.
 class CPlatformInfoMap {
  public:
@@ -35,8 +40,9 @@ class CPlatformInfoMap {
 
   /// Reads every subkey of `key` as a platform of this level and, below each
   /// platform read, its children; a subkey that does not open or lacks a
-  /// required value is passed over (its subkeys with it).
-  void LoadLevel(HKEY key);
+  /// required value is passed over (its subkeys with it). Attribute files
+  /// already in `files` are not read again.
+  void LoadLevel(HKEY key, CAttributeFileCache& files);
 
  private:
   std::map<std::string, std::unique_ptr<CPlatformInfo>> map_;
@@ -54,8 +60,9 @@ class CPlatformInfo : public CCatalogNode {
   /// PlatformUI were read; the other values are kept as read or defaulted
   /// either way. Paths come back native, relative ones under the install
   /// folder; the attribute descriptions are loaded when named (a file that
-  /// does not load leaves the platform without them).
-  BOOL Read(HKEY key, const std::string& keyName);
+  /// does not load leaves the platform without them; a file already in
+  /// `files` is taken from there, else read and put there).
+  BOOL Read(HKEY key, const std::string& keyName, CAttributeFileCache* files = nullptr);
 
   /// TRUE when `extension` (with its dot, case ignored) is one of the image
   /// extensions and `depth` is -1 (any), or the platform names no depth, or
@@ -118,5 +125,5 @@ class CPlatformInfo : public CCatalogNode {
   CPlatformInfoMap children_;
   bool hidden_ = false;
   bool showInDevNodeList_ = false;
-  std::unique_ptr<CElementPropertiesDocument> attributes_;
+  std::shared_ptr<CElementPropertiesDocument> attributes_;
 };

@@ -12,6 +12,7 @@
 #include "xml/StyleSheet.h"
 
 class CPlatformMap;
+class CStyleSheetCache;
 class CTransformAccess;
 class CTransformerInfo;
 
@@ -30,6 +31,9 @@ struct CTransformSetup {
   const CTransformAccess* transformAccess = nullptr;
   /// Further extension functions registered on every run; empty: none.
   tellmar::xml::ExtensionFunctions extensions;
+  /// The sheets already read in this load, shared by the transformers that
+  /// name the same file; null: each transformer reads and compiles its own.
+  CStyleSheetCache* sheets = nullptr;
 };
 
 /// One registered transformer's style sheet, compiled once and run for the
@@ -56,7 +60,8 @@ class CXslTransform {
   /// Copies the transformer's fields, reads its style sheet (not validated),
   /// points xsl:output's doctype-system at the platform's entity DTD (unless
   /// the user turned DTD switching off, or the platform has no entity DTD),
-  /// compiles it and sets the fixed parameters. S_OK when it can transform;
+  /// compiles it (or takes the sheet compiled for the same file and DTD from
+  /// the setup's cache) and sets the fixed parameters. S_OK when it can transform;
   /// XSLT_E_NOTWELLFORMED when the file cannot be read or does not parse,
   /// E_FAIL when it does not compile.
   HRESULT Load(const CTransformerInfo& info, const CTransformSetup& setup);
@@ -105,8 +110,6 @@ class CXslTransform {
   std::string currentPagePath_;
   bool pageParametersStale_ = true;
   bool loaded_ = false;
-  CXmlDocument styleSheet_;
-  tellmar::xml::Node output_;
   tellmar::xml::StyleSheet compiled_;
   tellmar::xml::ExtensionFunctions extensions_;
   std::map<std::string, std::string> parameters_;
