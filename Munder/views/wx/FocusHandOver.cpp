@@ -2,11 +2,15 @@
 #include "views/wx/FocusHandOver.h"
 
 #include <wx/dialog.h>
+#include <wx/textentry.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
 bool MayTakeFocusFrom(wxWindow* focus, wxWindow& window) {
   if (focus == nullptr) return true;
+  // A text field the user types in (a Properties Explorer value, a find
+  // field) keeps the focus: its own commits reload the page behind it.
+  if (dynamic_cast<wxTextEntry*>(focus) != nullptr) return false;
   wxWindow* focusTop = wxGetTopLevelParent(focus);
   wxWindow* ownTop = wxGetTopLevelParent(&window);
   if (focusTop == ownTop) return true;
