@@ -544,8 +544,7 @@ bool CMainFrame::TryBefore(wxEvent& event) {
     }
     if (menu || toolbar) {
       commandGuard_ = true;
-      const UINT id = CommandOf(event.GetId());
-      WxCommandUpdate update(static_cast<wxUpdateUIEvent&>(event), menu ? FindPopupOf(*menu, id) : nullptr);
+      WxCommandUpdate update(static_cast<wxUpdateUIEvent&>(event), menu ? FindPopupOf(*menu, target) : nullptr);
       router_.Update(update, FocusTargets(), StandardTargets());
       commandGuard_ = false;
       return true;

@@ -36,7 +36,7 @@ class CHtmPageFilter final : public wxHtmlFilter {
 
 std::string CMainFrame::GetHelpBookPath() { return JoinPath(app_.GetInstallPath(), kHelpBook); }
 
-bool CMainFrame::ShowHelp() {
+bool CMainFrame::ShowHelp(bool index) {
   if (!help_) {
     static const bool filtered = [] {
       wxHtmlWindow::AddFilter(new CHtmPageFilter);  // the HTML window owns it
@@ -53,14 +53,14 @@ bool CMainFrame::ShowHelp() {
     }
     help_ = std::move(help);
   }
-  return help_->Display(kHelpWelcomeTopic);
+  return index ? help_->DisplayIndex() : help_->Display(kHelpWelcomeTopic);
 }
 
 wxFrame* CMainFrame::GetHelpWindow() { return help_ ? help_->GetFrame() : nullptr; }
 
 void CMainFrame::RegisterHelpCommands() {
   for (UINT id : {ID_HELP_TELLMAR, ID_HELP_INDEX, ID_CONTEXT_HELP, ID_HELP, ID_DEFAULT_HELP}) {
-    OnCommand(id, [this] { (void)ShowHelp(); });
+    OnCommand(id, [this, id] { (void)ShowHelp(id == ID_HELP_INDEX); });
     OnUpdate(id, [](ICommandUpdate& update) { update.Enable(true); });
   }
 }

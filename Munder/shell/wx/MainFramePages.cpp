@@ -107,6 +107,14 @@ CProjectItem* CMainFrame::FindProjectItem(const std::string& path) {
   return find();
 }
 
+CProjectItem* CMainFrame::FindPageItem(const std::string& path) {
+  // The explorer's own item when it has one, so that its renames and
+  // removals reach the page window.
+  IProjectTree* tree = GetProjectTree();
+  CProjectItem* item = tree != nullptr ? tree->FindItem(path) : nullptr;
+  return item != nullptr ? item : FindProjectItem(path);
+}
+
 CMunderDoc* CMainFrame::OpenDocumentFile(const std::string& path) {
   const std::string wanted = Normal(path);
   for (CChildFrame* page : GetPageWindows()) {
@@ -118,10 +126,7 @@ CMunderDoc* CMainFrame::OpenDocumentFile(const std::string& path) {
   IProjectTree* tree = GetProjectTree();
   CProjectItem* item = nullptr;
   if (tree == nullptr || tree->GetOpeningItem() == nullptr) {
-    // The explorer's own item when it has one, so that its renames and
-    // removals reach the page window.
-    if (tree != nullptr) item = tree->FindItem(path);
-    if (item == nullptr) item = FindProjectItem(path);
+    item = FindPageItem(path);
     if (item == nullptr) {
       (void)GetPrompter().MessageBox("\"" + path + "\" is not a page of the open project.", "",
                                      MB_OK | MB_ICONEXCLAMATION, 0);
@@ -150,7 +155,7 @@ bool CMainFrame::DropFiles(const std::vector<std::string>& files) {
   bool done = false;
   std::vector<std::string> others;
   for (const std::string& path : files) {
-    if (projects_.IsProjectOpen() && app_.IsDocumentExtension(path) && FindProjectItem(path) != nullptr) {
+    if (projects_.IsProjectOpen() && app_.IsDocumentExtension(path) && FindPageItem(path) != nullptr) {
       done = OpenDocumentFile(path) != nullptr || done;
     } else {
       others.push_back(path);

@@ -209,9 +209,9 @@ class CMainFrame : public wxFrame,
   // -- Help ----------------------------------------------------------------------------
   /// The help book of the install folder.
   std::string GetHelpBookPath();
-  /// Opens the help book at its welcome topic (the Help commands); false,
-  /// after a message, when the book cannot be read.
-  bool ShowHelp();
+  /// Opens the help book at its welcome topic (the Help commands), or at its
+  /// index for Help Index; false, after a message, when the book cannot be read.
+  bool ShowHelp(bool index = false);
   /// The help book's window once Help has opened it, else null.
   wxFrame* GetHelpWindow();
 
@@ -263,6 +263,8 @@ class CMainFrame : public wxFrame,
   /// The window's text follows the active page (at idle time).
   void UpdateFrameTitle();
   CProjectItem* FindProjectItem(const std::string& path);
+  /// The project item of the page at `path`: the Project Explorer's, else one read from the project.
+  CProjectItem* FindPageItem(const std::string& path);
   void OnOpenPage();
   /// Files dropped on `page`: each from outside the project added to the
   /// page's folder in the project (a beep and none when the folder has no
