@@ -26,10 +26,11 @@ BOOL ClickTool(const CToolInfo& tool, const ToolInsertionHooks& hooks) {
     GetPrompter().MessageBox(kToolNeedsDesignView, "", MB_OK | MB_ICONERROR, 0);
     return FALSE;
   }
-  const auto text = TransferText(tool);
-  if (!text || !hooks.insertTool) return FALSE;
   // The design view gets exactly what it would have read from a paste: the key after the prefix.
-  hooks.insertTool(*ToolKeyFromTransferText(*text));
+  const auto text = TransferText(tool);
+  const auto key = text ? ToolKeyFromTransferText(*text) : std::nullopt;
+  if (!key || !hooks.insertTool) return FALSE;
+  hooks.insertTool(*key);
   return TRUE;
 }
 

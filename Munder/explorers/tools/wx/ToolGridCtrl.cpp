@@ -85,24 +85,24 @@ void CToolGridCtrl::SetTools(std::vector<CToolInfo> tools, std::vector<wxBitmap>
   Refresh(false);
 }
 
-CToolGridLayout CToolGridCtrl::Layout() const {
+CToolGridLayout CToolGridCtrl::GridLayout() const {
   return CToolGridLayout(GetClientSize().x, static_cast<int>(tools_.size()));
 }
 
 int CToolGridCtrl::ToolAt(wxPoint point) const {
   const wxPoint content = CalcUnscrolledPosition(point);
-  return Layout().HitTest({content.x, content.y});
+  return GridLayout().HitTest({content.x, content.y});
 }
 
 wxRect CToolGridCtrl::CellRect(int index) const {
-  wxRect cell = ToWx(Layout().Cell(index));
+  wxRect cell = ToWx(GridLayout().Cell(index));
   cell.SetPosition(CalcScrolledPosition(cell.GetPosition()));
   return cell;
 }
 
 void CToolGridCtrl::UpdateScrolling() {
   const int step = CToolGridLayout::kToolCellSize;
-  const int rows = Layout().ContentHeight() / step;
+  const int rows = GridLayout().ContentHeight() / step;
   SetScrollbars(0, step, 0, rows, 0, GetViewStart().y, true);
 }
 
@@ -114,7 +114,7 @@ void CToolGridCtrl::OnPaint(wxPaintEvent&) {
   dc.SetFont(GetFont());
   dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-  const CToolGridLayout layout = Layout();
+  const CToolGridLayout layout = GridLayout();
   for (int i = 0; i < layout.Count(); ++i) {
     const wxBitmap& picture = pictures_[static_cast<size_t>(i)];
     const tellmar::ui::Point origin = layout.IconOrigin(i);

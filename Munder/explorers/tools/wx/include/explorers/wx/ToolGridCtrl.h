@@ -33,7 +33,7 @@ class CToolGridCtrl : public wxScrolledCanvas {
   /// The hot tool, or -1.
   int Hot() const { return tracker_.Hot(); }
   /// The grid's layout at its current width.
-  CToolGridLayout Layout() const;
+  CToolGridLayout GridLayout() const;
   /// The tool under `point` (window coordinates), or -1.
   int ToolAt(wxPoint point) const;
   /// The window rectangle of tool `index`'s cell.

@@ -31,7 +31,7 @@ class CToolsExplorerBar : public CBaseControlBar {
   /// What a click or drag needs from the open pages.
   void SetInsertionHooks(ToolInsertionHooks hooks) { hooks_ = std::move(hooks); }
   /// Runs the drag of a transfer text (the program's: a text drag from the
-  /// grid, allowing copy, move and link); tests record it instead.
+  /// grid, allowing copy and move); tests record it instead.
   void SetDragRunner(std::function<void(const std::string&)> runner) { dragRunner_ = std::move(runner); }
 
   /// Fills the group box from the registry, chooses its first group and
