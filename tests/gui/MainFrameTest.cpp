@@ -3,6 +3,7 @@
 // bars and the dialogs the frame runs.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
@@ -73,6 +74,7 @@
 #include "simhost/wx/SimulatorDock.h"
 #include "views/ContextMenu.h"
 #include "views/MunderView.h"
+#include "views/wx/FocusHandOver.h"
 #include "views/wx/MunderViewCtrl.h"
 #include "ui/BarLayout.h"
 #include "ui/PageAreaLayout.h"
@@ -440,17 +442,22 @@ TEST_F(MainFrameTest, TheSimulatorsPopupListsTheCatalogueAndItsCommandsShowTheBa
 TEST_F(MainFrameTest, TheAboutBoxShowsTheVersionAndTheLinkCommandsOpenTheMakersPages) {
   for (UINT id : {ID_APP_ABOUT, ID_HELP_SUPPORT, ID_SEND_FEEDBACK}) EXPECT_TRUE(MenuItemEnabled(id)) << id;
 
+  // The program's own About command, its dialog looked at while it is up.
   bool shown = false;
-  frame_->Dialogs().about = [this, &shown] {
-    CAboutDlg about(frame_, app_->GetVersionInfo().GetFileVersion(), app_->GetInstallPath() + "/tellmar.svg");
-    EXPECT_EQ(about.GetTitle(), "About Tellmar");
-    EXPECT_EQ(about.GetVersionText()->GetLabel().utf8_string(), "Version " + app_->GetVersionInfo().GetFileVersion());
-    EXPECT_EQ(about.GetLink()->GetURL().utf8_string(), std::string(shell::MakerWebSite()));
-    about.Show();
-    tellmar::test::SaveScreenshot("main-frame-about");
-    shown = true;
-  };
+  tellmar::test::WhenModal([&] {
+    for (wxWindow* w : wxTopLevelWindows) {
+      auto* about = dynamic_cast<CAboutDlg*>(w);
+      if (about == nullptr || !about->IsModal()) continue;
+      shown = true;
+      EXPECT_EQ(about->GetTitle(), "About Tellmar");
+      EXPECT_EQ(about->GetVersionText()->GetLabel().utf8_string(), "Version " + app_->GetVersionInfo().GetFileVersion());
+      EXPECT_EQ(about->GetLink()->GetURL().utf8_string(), std::string(shell::MakerWebSite()));
+      tellmar::test::SaveScreenshot("main-frame-about");
+      about->EndModal(wxID_OK);
+    }
+  });
   EXPECT_TRUE(frame_->ExecuteCommand(ID_APP_ABOUT));
+  Pump();
   EXPECT_TRUE(shown);
   EXPECT_NE(app_->GetVersionInfo().GetFileVersion(), "");
 
@@ -1108,9 +1115,21 @@ TEST_F(PageWindowsTest, TheActivePageViewTakesTheFocusAfterALoad) {
   page->GetDesignCtrl()->GetDesignView().OnUpdate();
   EXPECT_TRUE(PumpUntil([&] { return FocusWithin(page->GetDesignCtrl()); }));
 
+  // The rule itself, whatever focus the window manager grants: a text field
+  // of the main window (a Properties Explorer value, whose commits reload
+  // the page) and a dialog keep the focus; the project tree gives it up.
+  wxWindow* design = page->GetDesignCtrl();
+  EXPECT_TRUE(MayTakeFocusFrom(tree, *design));
+  EXPECT_TRUE(MayTakeFocusFrom(nullptr, *design));
+  auto* barField = new wxTextCtrl(frame_, wxID_ANY);
+  EXPECT_FALSE(MayTakeFocusFrom(barField, *design));
+  barField->Destroy();
+
   // Focus in a dialog of the main window stays there.
   wxDialog dialog(frame_, wxID_ANY, "Other");
   auto* field = new wxTextCtrl(&dialog, wxID_ANY);
+  auto* button = new wxButton(&dialog, wxID_ANY, "OK");
+  EXPECT_FALSE(MayTakeFocusFrom(button, *design));
   dialog.Show();
   field->SetFocus();
   if (PumpUntil([&] { return FocusWithin(field); })) {
