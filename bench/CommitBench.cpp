@@ -75,7 +75,11 @@ BENCHMARK(BM_UndoRedoOneCharacter)
 // The undo step alone: the raw text compared with the base and recorded.
 void BM_RecordUndoStep(benchmark::State& state) {
   const std::string deck = bench::MakeDeck(static_cast<std::size_t>(state.range(0)));
-  const std::size_t middle = deck.find("Welcome", deck.size() / 2);
+  const std::size_t middle = bench::TextLetterAfter(deck, deck.size() / 2);
+  if (middle == std::string::npos) {
+    state.SkipWithError("The deck has no text in its second half.");
+    return;
+  }
   const std::string typed = deck.substr(0, middle) + "x" + deck.substr(middle);
   CUndoStore undo;
   undo.ResetBaseline(deck);

@@ -1,11 +1,15 @@
-// The decks the benchmarks work on, and writing them out for the peer-program scripts.
+// The decks the benchmarks work on (realistic ones, RealisticDeck.h), and writing them out for the peer-program scripts.
 #pragma once
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <utility>
+
+#include "RealisticDeck.h"
 
 namespace bench {
 
@@ -29,26 +33,37 @@ void EveryDeckSize(Benchmark* benchmark) {
   for (const auto& [name, size] : kDeckSizes) benchmark->Arg(static_cast<int64_t>(size));
 }
 
-/// A WML 1.1 deck of at least `bytes` bytes with the mix pages hold: cards
-/// with text, formatting, links, images, fields, comments and a caret
-/// marker. With `docType` it names the WML 1.1 DTD and validates against it.
+/// A realistic WML 1.1 deck of at least `bytes` bytes (MakeRealisticDeck,
+/// the same deck every time) with a caret marker at the end of its first
+/// paragraph of running text. With `docType` it names the WML 1.1 DTD and
+/// validates against it.
 inline std::string MakeDeck(std::size_t bytes, bool docType = false) {
-  std::string deck = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  if (docType) {
-    deck += "<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" \"http://www.wapforum.org/DTD/wml_1.1.xml\">\n";
+  std::string deck = MakeRealisticDeck(bytes, 1, docType);
+  // A paragraph of running text holds no select list, field or table:
+  // typing at its end is typing in text.
+  for (std::size_t open = deck.find("<p"); open != std::string::npos; open = deck.find("<p", open + 2)) {
+    if (deck.compare(open, 3, "<p>") != 0 && deck.compare(open, 3, "<p ") != 0) continue;
+    const std::size_t close = deck.find("</p>", open);
+    if (close == std::string::npos) break;
+    const std::string_view body = std::string_view(deck).substr(open, close - open);
+    if (body.find("<select") != body.npos || body.find("<input") != body.npos || body.find("<table") != body.npos) {
+      continue;
+    }
+    deck.insert(close, "<?ZORVEKTELLMAR_CARET ?>");
+    break;
   }
-  deck +=
-      "<wml>\n<head><meta http-equiv=\"Cache-Control\" "
-      "content=\"max-age=0\"/></head>\n<template><do type=\"prev\" label=\"Back\"><prev/></do></template>\n";
-  for (int card = 0; deck.size() + 16 < bytes; ++card) {
-    const std::string n = std::to_string(card);
-    deck += "<card id=\"c" + n + "\" title=\"Card " + n + "\">\n<!-- card " + n +
-            " -->\n<p align=\"left\">Welcome to card <b>" + n + "</b> of the <i>deck</i>.<br/>\n<img src=\"img/pic" +
-            n + ".gif\" alt=\"Picture " + n + "\"/> <a href=\"#c" + std::to_string(card + 1) +
-            "\">Next</a>\n<input name=\"v" + n + "\" value=\"$(v" + n + ")\" format=\"*M\"/>" +
-            (card == 0 ? "<?ZORVEKTELLMAR_CARET ?>" : "") + "</p>\n</card>\n";
+  return deck;
+}
+
+/// The place of the first letter of element text at or after `from` (text
+/// that follows a tag, never inside one); npos when there is none.
+inline std::size_t TextLetterAfter(const std::string& deck, std::size_t from) {
+  for (std::size_t at = deck.find('>', from); at != std::string::npos; at = deck.find('>', at + 1)) {
+    std::size_t letter = at + 1;
+    while (letter < deck.size() && (deck[letter] == ' ' || deck[letter] == '\n')) ++letter;
+    if (letter < deck.size() && std::isalpha(static_cast<unsigned char>(deck[letter]))) return letter;
   }
-  return deck + "</wml>\n";
+  return std::string::npos;
 }
 
 /// Writes the deck of `bytes` to `path`; 0, or 1 after a message.

@@ -1,6 +1,7 @@
 // A page open in a design view beside a source view, for the design view's benchmarks.
 #include "DesignViewWorld.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -37,12 +38,14 @@ class DesignViewPage::Host : public tellmar::htmledit::IEditHost {
   std::deque<std::function<void()>> tasks;
 };
 
-DesignViewPage::DesignViewPage(const std::string& path)
+DesignViewPage::DesignViewPage(const std::string& path, bool pango)
     : host(std::make_unique<Host>()),
       entry(path, "~alldevices:1.0", true),
       editor(*host),
-      layout(editor, text) {
-  layout.SetViewportSize(800, 600);
+      text(pango ? tellmar::htmledit::MakePangoTextBackend() : std::make_unique<tellmar::htmledit::FixedTextBackend>()),
+      layout(editor, *text),
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight)) {
+  layout.SetViewportSize(kWidth, kHeight);
   design.OnCreate(editor, nullptr);
   source.AttachEditor(this);
 }
@@ -50,17 +53,40 @@ DesignViewPage::DesignViewPage(const std::string& path)
 DesignViewPage::~DesignViewPage() {
   doc.SetFrame(nullptr);
   design.Close();
+  cairo_surface_destroy(surface_);
 }
 
 bool DesignViewPage::Load() {
   if (!doc.OpenEntry(&entry, entry.GetFullPath())) return false;
   doc.SetFrame(this);
+  doc.SetClock(clock);
+  doc.ScheduleRefresh();  // the opening's deadline, on this clock
   design.OnInitialUpdate(&doc);
   source.OnInitialUpdate(&doc);
   source.OnShowWindow(true);
   design.OnUpdate();
   RunPending();
-  return design.IsShowingDesign() && design.IsDocumentComplete();
+  return design.IsShowingDesign() && design.IsDocumentComplete() && Paint();
+}
+
+bool DesignViewPage::Paint() {
+  // As the window does before its paint: the caret in view, then the viewport drawn.
+  layout.ScrollCaretIntoView();
+  cairo_t* cr = cairo_create(surface_);
+  layout.Paint(cr, {0, 0, kWidth, kHeight}, {true, true});
+  cairo_destroy(cr);
+  cairo_surface_flush(surface_);
+  // Something other than the background colour was drawn.
+  const unsigned char* pixels = cairo_image_surface_get_data(surface_);
+  const int stride = cairo_image_surface_get_stride(surface_);
+  const std::uint32_t first = *reinterpret_cast<const std::uint32_t*>(pixels);
+  for (int y = 0; y < kHeight; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = 0; x < kWidth; ++x) {
+      if (row[x] != first) return true;
+    }
+  }
+  return false;
 }
 
 void DesignViewPage::RunPending() {
@@ -69,6 +95,15 @@ void DesignViewPage::RunPending() {
     host->tasks.pop_front();
     task();
   }
+}
+
+void DesignViewPage::Idle() {
+  for (int pass = 0; pass < 2; ++pass) {
+    clock.Advance(1000);
+    (void)doc.OnIdleSync();
+    RunPending();
+  }
+  layout.Update();
 }
 
 void DesignViewPage::UpdateAllViews(IMunderView* sender, std::intptr_t, void*) {

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include <cairo.h>
+
 #include "PageWorld.h"
 #include "com/Unknown.h"
 #include "htmledit/HtmlEditor.h"
@@ -11,6 +13,7 @@
 #include "htmledit/TextBackend.h"
 #include "htmltidy/HtmlTidy.h"
 #include "model/page/MunderDoc.h"
+#include "model/testing/FakeClock.h"
 #include "views/MunderView.h"
 #include "views/SourceView.h"
 
@@ -21,19 +24,30 @@ namespace bench {
 /// design settings. Null (with a message) when that fails.
 tellmar::com::ComPtr<IHtmlTidy> MakeHtmlTidy();
 
-/// A page of the all-devices node in a page window: the design view over the
-/// editing component (laid out with fixed metrics), the source view over an
-/// editor that keeps the tokenized text, and a frame that reloads the views
+/// A page of the all-devices node in a page window without a display: the
+/// design view over the editing component, laid out with Pango's text
+/// metrics and painted into an offscreen Cairo surface of the window's size
+/// by the window's own layout and paint code, the source view over an editor
+/// that keeps the tokenized text (the styled-text window itself needs a
+/// display: DesignViewWindow.h has it), and a frame that reloads the views
 /// that did not send a change.
 class DesignViewPage : public IDocumentFrame, private ISourceEditor {
  public:
-  explicit DesignViewPage(const std::string& path);
+  /// Lays the page out with fixed metrics, or with Pango as the program does.
+  explicit DesignViewPage(const std::string& path, bool pango = true);
   ~DesignViewPage() override;
 
-  /// The page shows in the design view (and the source view).
+  /// The page shows in the design view (and the source view), laid out and painted.
   bool Load();
+  /// Paints the viewport as the window does after a change (caret shown,
+  /// focused) into the offscreen surface; false when nothing was drawn.
+  bool Paint();
   /// Runs what the component posted.
   void RunPending();
+  /// The idle step once its deadline has passed: the views' pending commits,
+  /// then, once nothing moved the deadline again, the refresh that tells the
+  /// Properties Explorer and the simulators.
+  void Idle();
 
   // IDocumentFrame
   void TitleChanged(const std::string&) override {}
@@ -46,16 +60,22 @@ class DesignViewPage : public IDocumentFrame, private ISourceEditor {
   StubPageEntry entry;
   CMunderDoc doc;
   tellmar::htmledit::HtmlEditor editor;
-  tellmar::htmledit::FixedTextBackend text;
+  std::unique_ptr<tellmar::htmledit::ITextBackend> text;
   tellmar::htmledit::HtmlLayout layout;
+  FakeClock clock;
   CMunderView design;
   CSourceView source;
   std::size_t sourceLength = 0;
+  /// The window's client area.
+  static constexpr int kWidth = 800, kHeight = 600;
 
  private:
+  cairo_surface_t* surface_ = nullptr;
+
   // ISourceEditor: the text and its runs kept, nothing shown.
   void LoadText(const CTokenizedSource& tokenized) override { sourceLength = tokenized.text.size(); }
   void Restyle(const CTokenizedSource&) override {}
+  void ReplaceText(const CTokenizedSource& tokenized, long, long, long) override { sourceLength = tokenized.text.size(); }
   std::string GetText() override { return {}; }
   void ApplyStyles(const SourceStyleSet&, bool) override {}
   void MarkErrorLine(int) override {}

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "RealisticDeck.h"
 #include "explorers/PageSearch.h"
 #include "explorers/TextFind.h"
 
@@ -19,17 +20,9 @@ namespace {
 constexpr int kPages = 1000;
 constexpr size_t kPageBytes = 5 * 1024;
 
-// A deck of about 5 KB; every seventh card's text holds the word searched for.
-std::string Page(int number) {
-  std::string text = "<?xml version=\"1.0\"?>\n<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" "
-                     "\"http://www.wapforum.org/DTD/wml_1.1.xml\">\n<wml>\n";
-  for (int card = 0; text.size() < kPageBytes - 40; ++card) {
-    text += "<card id=\"c" + std::to_string(card) + "\" title=\"Page " + std::to_string(number) + "\">\n<p>";
-    text += (card + number) % 7 == 0 ? "Special offers for our customers today" : "Nothing unusual in this card";
-    text += ", see <a href=\"#c" + std::to_string(card + 1) + "\">next</a>.</p>\n</card>\n";
-  }
-  return text + "</wml>\n";
-}
+// A realistic deck of about 5 KB, each page a different one; the word searched
+// for ("offer") is one of the words its text is made of.
+std::string Page(int number) { return bench::MakeRealisticDeck(kPageBytes, static_cast<std::uint32_t>(number) + 1); }
 
 int Write(const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder);

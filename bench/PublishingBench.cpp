@@ -10,7 +10,10 @@
 //                                        on PORT (below "pub"), and ends: 0 when
 //                                        every entry was published
 //
-// The files: 20 folders of 100 files of 1 KiB, below a device node.
+// The files: 2,000 files of a WAP site below a device node, in nested folders
+// (10 sections of 4 subsections of 50 files): decks, server-script pages and
+// small images of sizes spread as on a real site (from a few hundred bytes to
+// tens of KiB).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -19,142 +22,63 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "FtpTestServer.h"
-#include "model/project/ProjectEntryTypes.h"
-#include "model/publishing/PublishingEngine.h"
+#include "model/testing/FolderPublishing.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kFolders = 20;
-constexpr int kFilesPerFolder = 100;
-constexpr std::size_t kFileSize = 1024;
+constexpr int kSections = 10;
+constexpr int kSubsections = 4;
+constexpr int kFilesPerFolder = 50;
+constexpr int kFiles = kSections * kSubsections * kFilesPerFolder;
 
-class BenchItem final : public IPublishItem {
- public:
-  DWORD GetType() const override { return type; }
-  std::string GetName() const override { return fs::path(path).filename().string(); }
-  const std::string& GetFullPath() const override { return path; }
-  std::string GetAbsoluteLinkedPath() const override { return {}; }
-  std::string GetPlatformID() const override { return "bench"; }
-  IPublishItem* GetOwner() override { return owner; }
-  CPublishingInfo* GetPublishingInfo() override { return type & kTypeDeviceNode ? &info : nullptr; }
-  const std::string& GetPublishDestination() const override { return destination; }
-  void SetPublishDestination(const std::string& value) override { destination = value; }
-  int GetPublishAction() const override { return action; }
-  void SetPublishAction(int value) override { action = value; }
-  const std::string& GetPublishMessage() const override { return message; }
-  void SetPublishMessage(const std::string& value) override { message = value; }
-  int GetPublishResult() const override { return result; }
-  void SetPublishResult(int value) override { result = value; }
-
-  DWORD type = 0;
-  std::string path;
-  BenchItem* owner = nullptr;
-  CPublishingInfo info;
-  std::string destination;
-  int action = 0;
-  std::string message;
-  int result = 0;
-};
-
-// Nothing of a run's wizard is reached: the passes are called directly.
-class NoDialogs : public IPublishDialogs {
- public:
-  int ShowPublishDialog(IProjectTree*, std::vector<IPublishItem*>&, BOOL, BOOL, BOOL) override { return IDCANCEL; }
-  int RunProgressDialog(PublishPass, CPublishingEngine&, int) override { return IDCANCEL; }
-  int ShowPrePublishSummary(std::vector<IPublishItem*>&) override { return IDCANCEL; }
-  void ShowPostPublishSummary(CPublishingEngine&) override {}
-  CFtpPasswordAnswer AskFtpPassword(const CPublishingInfo&) override { return {}; }
-};
-
-class NoRegeneration : public IPublishRegeneration {
- public:
-  int GeneratePublishedPageMarkup(IPublishItem&, std::string&) override { return 1; }
-  HRESULT ConvertImageItem(IPublishItem&) override { return E_FAIL; }
-  HRESULT CopyLinkedFile(IPublishItem&) override { return E_FAIL; }
-  std::string GetPublisherExtension(const std::string&) override { return {}; }
-};
-
+// Sizes drawn from a fixed seed: every run writes the same site.
 void WriteFiles(const fs::path& root) {
-  std::string bytes(kFileSize, '\0');
-  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 26);
-  for (int f = 0; f < kFolders; ++f) {
-    const fs::path folder = root / ("folder" + std::to_string(f));
-    fs::create_directories(folder);
-    for (int n = 0; n < kFilesPerFolder; ++n) {
-      std::ofstream(folder / ("file" + std::to_string(n) + ".wml"), std::ios::binary) << bytes;
+  std::mt19937 random(53);
+  const char* kinds[] = {".wml", ".wmls", ".asp", ".wbmp", ".gif"};
+  for (int section = 0; section < kSections; ++section) {
+    for (int sub = 0; sub < kSubsections; ++sub) {
+      const fs::path folder = root / ("section" + std::to_string(section)) / ("part" + std::to_string(sub));
+      fs::create_directories(folder);
+      for (int n = 0; n < kFilesPerFolder; ++n) {
+        // Mostly a few KiB, now and then tens of KiB.
+        const std::size_t size = 200 + random() % (random() % 8 == 0 ? 40000 : 4000);
+        std::string bytes(size, '\0');
+        for (char& c : bytes) c = static_cast<char>(' ' + random() % 95);
+        std::ofstream(folder / ("file" + std::to_string(n) + kinds[n % 5]), std::ios::binary) << bytes;
+      }
     }
   }
 }
 
 // The files, once, and their entries in tree order.
 struct Site {
-  // The files written into a folder of its own, or those WriteFiles wrote
+  // The files written into a folder of their own, or those WriteFiles wrote
   // under `files` already.
-  explicit Site(const fs::path& files = {}) {
-    if (files.empty()) {
-      const char* tmp = std::getenv("TMPDIR");
-      std::string pattern = (fs::path(tmp && *tmp ? tmp : "/tmp") / "tlm-bench-XXXXXX").string();
-      root = ::mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
-      source = root / "Node";
-      WriteFiles(source);
-    } else {
-      source = files;
-    }
-    auto node = std::make_unique<BenchItem>();
-    node->type = kTypeDeviceNodeEntry;
-    node->path = source.string();
-    node->owner = node.get();
-    node->info.useProjectPublishingInfo = FALSE;
-    BenchItem* nodePtr = node.get();
-    items.push_back(std::move(node));
-    for (int f = 0; f < kFolders; ++f) {
-      const fs::path folder = source / ("folder" + std::to_string(f));
-      Add(kTypeFolderEntry, folder, nodePtr);
-      for (int n = 0; n < kFilesPerFolder; ++n) Add(kTypeFile, folder / ("file" + std::to_string(n) + ".wml"), nodePtr);
-    }
-  }
+  explicit Site(const fs::path& files = {}) : source(files.empty() ? Written() : files), publishing(source.string()) {}
   ~Site() {
     std::error_code ec;
     if (!root.empty()) fs::remove_all(root, ec);
   }
-  void Add(DWORD type, const fs::path& path, BenchItem* owner) {
-    auto item = std::make_unique<BenchItem>();
-    item->type = type;
-    item->path = path.string();
-    item->owner = owner;
-    items.push_back(std::move(item));
+  fs::path Written() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = (fs::path(tmp && *tmp ? tmp : "/tmp") / "tlm-bench-XXXXXX").string();
+    root = ::mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
+    WriteFiles(root / "Node");
+    return root / "Node";
   }
-  CPublishingInfo& NodeInfo() { return items.front()->info; }
-
-  // One publishing pass over every entry, as the worker runs it.
-  bool Publish() {
-    NoDialogs dialogs;
-    NoRegeneration regeneration;
-    CPublishingEngine engine(dialogs, regeneration);
-    engine.SetAnonymousEmail("bench@localhost");
-    auto& entries = engine.GetEntries();
-    for (auto& item : items) {
-      item->action = kPublishActionPublish;
-      entries.push_back(item.get());
-    }
-    engine.ResolveDestinations(CPublishingInfo());
-    engine.DialogReady(nullptr);
-    engine.PublishItems(entries);
-    for (auto& item : items) {
-      if (item->result != 0) return false;
-    }
-    return true;
-  }
+  CPublishingInfo& NodeInfo() { return publishing.NodeInfo(); }
+  bool Publish() { return publishing.Publish(); }
 
   fs::path root;
   fs::path source;
-  std::vector<std::unique_ptr<BenchItem>> items;
+  CFolderPublishing publishing;
 };
 
 Site& TheSite() {
@@ -173,7 +97,7 @@ void BM_PublishToFolder(benchmark::State& state) {
     state.ResumeTiming();
     if (!site.Publish()) state.SkipWithError("an entry failed");
   }
-  state.SetItemsProcessed(state.iterations() * kFolders * kFilesPerFolder);
+  state.SetItemsProcessed(state.iterations() * kFiles);
 }
 BENCHMARK(BM_PublishToFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -197,7 +121,7 @@ void BM_PublishToFtp(benchmark::State& state) {
     state.ResumeTiming();
     if (!site.Publish()) state.SkipWithError("an entry failed");
   }
-  state.SetItemsProcessed(state.iterations() * kFolders * kFilesPerFolder);
+  state.SetItemsProcessed(state.iterations() * kFiles);
 }
 BENCHMARK(BM_PublishToFtp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

@@ -1,16 +1,19 @@
-// From an accepted edit of a page of the all-devices node to the simulator's repainted screen: the publisher's transform, the deck read and laid out, the control drawn.
+// From an accepted edit of a page of the all-devices node to both simulators' repainted screens: the commit, then for each simulator the publisher's transform, the deck read and laid out, the control drawn.
 //
 //   bench_simulator_refresh PAGE [EDITS]   opens PAGE (in the common form) in an all-devices node, shows
-//                                          the first simulator, and makes EDITS accepted edits (default 1),
-//                                          each handed to the simulator and drawn; prints the median
-//                                          milliseconds of one edit on the standard error
-//   bench_simulator_refresh --write-page=PATH   writes the 5 KB page run_simulator_refresh.sh uses
+//                                          both simulators, and makes EDITS accepted edits (default 1), each
+//                                          handed to both simulators and drawn; prints the median
+//                                          milliseconds of one edit (the commit, each simulator, in all)
+//                                          on the standard error
+//   bench_simulator_refresh --write-page=PATH [BYTES]   writes a realistic page of BYTES (5 KB)
 #include <algorithm>
 #include <chrono>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,15 +34,19 @@ namespace {
 
 constexpr std::size_t kPageBytes = 5 * 1024;
 constexpr const char* kOpenwaveClsid = "{A1F39CE2-4222-4412-9FBA-CBF37D6CCFD9}";
+constexpr const char* kNokiaClsid = "{2C4A8550-74AF-4FC4-B88D-B36F1460C95A}";
+// The largest deck the first simulator shows; a longer one shows its long-deck page.
+constexpr std::size_t kFirstSimulatorLargest = 8192;
 
 class Window : public ISimulatorBarWindow {
  public:
   void InvalidateControl(const ControlRect*) override {}
   void DrawAreaChanged(int, int) override {}
+  void WatchBackgroundWork() override {}
 };
 
-int Fail(const char* what) {
-  std::fprintf(stderr, "%s\n", what);
+int Fail(const std::string& what) {
+  std::fprintf(stderr, "%s\n", what.c_str());
   return 1;
 }
 
@@ -50,18 +57,50 @@ std::string ReadText(const std::string& path) {
   return text.str();
 }
 
+// One simulator shown in its bar, drawing into pixels of its own.
+struct Phone {
+  Phone(const CSimulatorInfo* info, int command) : bar(info, command) {}
+  bool Load() {
+    if (!bar.LoadSimulator(&window)) return false;
+    width = bar.DrawAreaWidth();
+    height = bar.DrawAreaHeight();
+    pixels.assign(static_cast<std::size_t>(width) * height, 0);
+    return width > 0 && height > 0;
+  }
+  // The page handed over and the whole control drawn, as the refresh does; true when the screen changed.
+  bool Refresh(CMunderDoc& document) {
+    before = pixels;
+    bar.ShowDocument(&document);
+    bar.Draw(ControlSurface{pixels.data(), width, height, width}, ControlRect{0, 0, width, height});
+    return pixels != before;
+  }
+
+  Window window;
+  CSimulatorBar bar;
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels, before;
+  std::vector<double> times;
+};
+
+double Median(std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 int Run(const std::string& pagePath, int edits) {
   bench::PageWorld& world = bench::ThePageWorld();
-  if (!world.ok || !world.catalogue.LoadSimulators()) {
-    std::fprintf(stderr, "The staged catalogue cannot be loaded.\n");
-    return 1;
-  }
+  if (!world.ok || !world.catalogue.LoadSimulators()) return Fail("The staged catalogue cannot be loaded.");
   const std::string stage = TELLMAR_STAGE_DIR;
-  CLSID clsid{};
-  (void)CLSIDFromString(kOpenwaveClsid, &clsid);
-  if (FAILED(tellmar::com::EnsureClassServer(clsid, stage + "/Vexmir.so", stage + "/tellmar-regsvr"))) {
-    std::fprintf(stderr, "Vexmir.so cannot be registered.\n");
-    return 1;
+  for (const auto& [classId, server] : {std::pair{kOpenwaveClsid, "/Vexmir.so"}, std::pair{kNokiaClsid, "/Olduin.so"}}) {
+    CLSID clsid{};
+    (void)CLSIDFromString(classId, &clsid);
+    if (FAILED(tellmar::com::EnsureClassServer(clsid, stage + server, stage + "/tellmar-regsvr"))) {
+      return Fail(std::string(server + 1) + " cannot be registered.");
+    }
   }
 
   // The project: an all-devices node holding the page.
@@ -83,58 +122,82 @@ int Run(const std::string& pagePath, int edits) {
   page->SetOwner(allDevices);
   CProjectItemPageEntry entry(*page);
   CMunderDoc document;
-  if (!document.OpenEntry(&entry, page->GetFullPath())) {
-    std::fprintf(stderr, "The page does not open.\n");
-    return 1;
-  }
+  if (!document.OpenEntry(&entry, page->GetFullPath())) return Fail("The page does not open.");
 
   const CSimulatorList* simulators = world.catalogue.GetSimulators().Find("wap:1.1", FALSE);
-  const CSimulatorInfo* openwave = nullptr;
   if (!simulators) return Fail("No simulators in the catalogue.");
-  for (const auto& simulator : simulators->GetSimulators()) {
-    if (simulator->GetObjectName() == "Zorvek.Simulator.Openwave.1") openwave = simulator.get();
+  std::vector<std::unique_ptr<Phone>> phones;
+  for (const char* name : {"Zorvek.Simulator.Openwave.1", "Zorvek.Simulator.Nokia.1"}) {
+    for (const auto& simulator : simulators->GetSimulators()) {
+      if (simulator->GetObjectName() == name) {
+        phones.push_back(std::make_unique<Phone>(simulator.get(),
+                                                 CSimulatorBars::kFirstCommand + static_cast<int>(phones.size())));
+      }
+    }
   }
-  if (!openwave) return Fail("No first simulator in the catalogue.");
-  Window window;
-  CSimulatorBar bar(openwave, CSimulatorBars::kFirstCommand);
-  if (!bar.LoadSimulator(&window)) {
-    std::fprintf(stderr, "The simulator does not load.\n");
-    return 1;
+  if (phones.size() != 2) return Fail("The catalogue does not have both simulators.");
+  for (auto& phone : phones) {
+    if (!phone->Load()) return Fail(phone->bar.Description()->GetObjectName() + " does not load.");
   }
-  const int width = bar.DrawAreaWidth(), height = bar.DrawAreaHeight();
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-  const ControlSurface surface{pixels.data(), width, height, width};
+
+  // The deck the simulators are given: over the first simulator's limit it
+  // shows its long-deck page, which an edit does not change.
+  CTransformerInfo* publisher = world.catalogue.GetPublishers().Find(page->GetPlatformID());
+  CXmlDocument deck;
+  std::string deckText;
+  if (!publisher || publisher->GetTransform().Transform(document.GetXmlDocument(), deck,
+                                                        page->GetParentPathWithSlash()) != S_OK ||
+      deck.GetXml(deckText) != S_OK) {
+    return Fail("The page does not transform for the simulators.");
+  }
+  const bool firstShowsLongDeck = deckText.size() > kFirstSimulatorLargest;
 
   std::string text;
   document.GetMarkup(text);
-  const std::size_t at = text.find("Welcome");
-  std::vector<double> times;
-  std::vector<std::uint32_t> before;
+  // The edit: the case of the first letter of the first card's text, which both screens show.
+  const std::size_t card = text.find("<card");
+  const std::size_t at = card == std::string::npos ? card : bench::TextLetterAfter(text, card);
+  if (at == std::string::npos) return Fail("The page has no card with text to edit.");
+  const char original = text[at];
+  const char changed = static_cast<char>(std::isupper(static_cast<unsigned char>(original))
+                                             ? std::tolower(static_cast<unsigned char>(original))
+                                             : std::toupper(static_cast<unsigned char>(original)));
+  std::vector<double> commits, totals;
   for (int i = 0; i < edits; ++i) {
-    before = pixels;
-    text[at] = i % 2 ? 'W' : 'w';
+    text[at] = i % 2 ? original : changed;
     const auto start = std::chrono::steady_clock::now();
-    // The accepted edit, as the idle commit stores and parses it, then the refresh.
-    document.SetMarkup(text, nullptr, kMarkupEdit, TRUE);
-    bar.ShowDocument(&document);
-    bar.Draw(surface, ControlRect{0, 0, width, height});
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    // The edit changes the first card's first word: a screen that did not change was not refreshed.
-    if (pixels == before) return Fail("The edit did not reach the simulator's screen.");
+    // The accepted edit, as the idle commit stores and parses it, then the refresh of each shown simulator.
+    if (!document.SetMarkup(text, nullptr, kMarkupEdit, TRUE)) return Fail("The edit does not parse.");
+    commits.push_back(MillisecondsSince(start));
+    for (std::size_t p = 0; p < phones.size(); ++p) {
+      const auto shown = std::chrono::steady_clock::now();
+      const bool changedScreen = phones[p]->Refresh(document);
+      phones[p]->times.push_back(MillisecondsSince(shown));
+      // A screen that did not change was not refreshed (the first simulator's long-deck page aside).
+      if (!changedScreen && !(p == 0 && firstShowsLongDeck)) {
+        return Fail(phones[p]->bar.Description()->GetObjectName() + ": the edit did not reach the screen.");
+      }
+    }
+    totals.push_back(MillisecondsSince(start));
   }
-  std::sort(times.begin(), times.end());
-  std::fprintf(stderr, "edit to repainted screen: median %.3f ms over %d edits\n", times[times.size() / 2], edits);
+  std::fprintf(stderr,
+               "edit to both repainted screens: median %.3f ms (commit %.3f, first simulator %.3f%s, second %.3f) "
+               "over %d edits of a %zu-byte deck\n",
+               Median(totals), Median(commits), Median(phones[0]->times),
+               firstShowsLongDeck ? " showing its long-deck page" : "", Median(phones[1]->times), edits,
+               deckText.size());
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strncmp(argv[1], "--write-page=", 13) == 0) {
-    return bench::WriteDeck(argv[1] + 13, kPageBytes, false);
+  if (argc >= 2 && std::strncmp(argv[1], "--write-page=", 13) == 0) {
+    const std::size_t bytes = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : kPageBytes;
+    return bench::WriteDeck(argv[1] + 13, bytes, false);
   }
   if (argc < 2) {
-    std::fprintf(stderr, "usage: bench_simulator_refresh PAGE [EDITS] | --write-page=PATH\n");
+    std::fprintf(stderr, "usage: bench_simulator_refresh PAGE [EDITS] | --write-page=PATH [BYTES]\n");
     return 2;
   }
   return Run(argv[1], argc > 2 ? std::max(1, std::atoi(argv[2])) : 1);

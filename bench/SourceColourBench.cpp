@@ -11,26 +11,18 @@
 #include <string>
 #include <string_view>
 
+#include "RealisticDeck.h"
 #include "model/services/CodeColors.h"
 #include "views/SourceColors.h"
 #include "views/SourceTokenizer.h"
 
 namespace {
 
-// A deck of the given size with what pages hold: tags, attributes, entities,
-// comments, a server script, tabs and line ends.
+// A realistic deck of the given size (tags, attributes, entities, comments,
+// indented lines of varied text) as a server page carries it: a script block
+// before the XML declaration that sets the content type.
 std::string MakePage(std::size_t size) {
-  std::string page =
-      "<?xml version=\"1.0\"?>\n<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" "
-      "\"http://www.wapforum.org/DTD/wml_1.1.xml\">\n<wml>\n<card id=\"c0\" title=\"Start\">\n";
-  for (int n = 0; page.size() < size; ++n) {
-    page += "\t<p align=\"left\">Item " + std::to_string(n) +
-            " &amp; more <b>bold</b> <a href=\"#c1\">next</a><br/></p>\n"
-            "\t<!-- note " + std::to_string(n) + " -->\n"
-            "\t<p><% =Session(\"user\") %> <img src=\"i.wbmp\" alt=\"&gt;\"/></p>\n";
-  }
-  page += "</card>\n</wml>\n";
-  return page;
+  return "<% Response.ContentType = \"text/vnd.wap.wml\" %>" + bench::MakeRealisticDeck(size, 7, true);
 }
 
 bool WriteFile(const std::string& path, std::string_view text) {

@@ -1,11 +1,13 @@
 // Times whole processes from their start to their main window on the screen, then closes them.
 //
-//   startup-timer TITLE PROGRAM [ARGS...]
+//   startup-timer [--memory] TITLE PROGRAM [ARGS...]
 //
 // Starts PROGRAM, waits until a top-level window titled TITLE is mapped on the
 // X display and prints the milliseconds from the start to that moment; then
 // asks the window to close as a window manager would and waits for the
 // program to end. Exit status 1 when no such window came within 60 seconds.
+// With --memory it lets the program settle for a second once shown and also
+// prints its peak and resident memory then (VmHWM, VmRSS, in KiB).
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -17,6 +19,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -53,11 +56,33 @@ std::string TitleOf(Display* display, Window window) {
   return title;
 }
 
+// A "VmXXX:" line of /proc/PID/status in KiB, or -1.
+long StatusKib(pid_t pid, const char* field) {
+  FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+  if (!status) return -1;
+  char line[256];
+  long value = -1;
+  const std::size_t length = std::strlen(field);
+  while (std::fgets(line, sizeof line, status)) {
+    if (std::strncmp(line, field, length) == 0 && line[length] == ':') {
+      value = std::strtol(line + length + 1, nullptr, 10);
+      break;
+    }
+  }
+  std::fclose(status);
+  return value;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool memory = argc > 1 && std::strcmp(argv[1], "--memory") == 0;
+  if (memory) {
+    --argc;
+    ++argv;
+  }
   if (argc < 3) {
-    std::fprintf(stderr, "usage: startup-timer TITLE PROGRAM [ARGS...]\n");
+    std::fprintf(stderr, "usage: startup-timer [--memory] TITLE PROGRAM [ARGS...]\n");
     return 2;
   }
   const std::string title = argv[1];
@@ -110,7 +135,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "startup-timer: no window titled \"%s\"\n", title.c_str());
     return 1;
   }
-  std::printf("%.3f\n", std::chrono::duration<double, std::milli>(shown - start).count());
+  const double ms = std::chrono::duration<double, std::milli>(shown - start).count();
+  if (memory) {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    std::printf("%.3f %ld %ld\n", ms, StatusKib(child, "VmHWM"), StatusKib(child, "VmRSS"));
+  } else {
+    std::printf("%.3f\n", ms);
+  }
   std::fflush(stdout);
 
   tellmar::test::XWindowProbe closer;

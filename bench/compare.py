@@ -7,14 +7,19 @@ are one sample of that side. The sides alternate (ours, peers, ours, peers,
 time and the largest peak memory (resident set) of its processes.
 
     compare.py --label 5k [--label 50k ...] --samples 7 --ours 'CMD' --peer 'CMD' [--peer 'CMD' ...]
-               [--drain-time-wait] [--json FILE]
+               [--drain-time-wait] [--json FILE] [--work 'WORK, {}' [--max-ratio R]]
 
 Every "{}" in a command stands for the label: with several labels (deck
 sizes, say) the comparison is made for each in turn. Prints one line per
 label: median milliseconds and peak MiB of each side, and the ratio of the
 medians (ours / peers); with several labels, then the growth of each side's
-time from one label to the next. With --json, appends the numbers as one
-JSON object per line to FILE. With --drain-time-wait, before every sample it
+time from one label to the next. With --work, also a result line per label
+(results.py) against the goal --max-ratio. With --json, appends the numbers
+as one JSON object per line to FILE.
+
+Each side's standard output is read through a pipe to its end, as a program
+reading the results would: some programs (GNU grep) stop at the first match
+when their output is /dev/null. With --drain-time-wait, before every sample it
 waits (up to 90 s) until the loopback sockets in TIME_WAIT are back to what
 they were at the start, so that the sockets one side leaves behind never slow
 the other down.
@@ -28,11 +33,14 @@ import subprocess
 import sys
 import time
 
+import results
+
 
 def run(command):
     """Runs a shell command; returns (seconds, peak KiB), failing on a non-zero exit."""
     start = time.perf_counter()
-    process = subprocess.Popen(command, shell=True, stdout=subprocess.DEVNULL)
+    process = subprocess.Popen(command, shell=True, stdout=subprocess.PIPE)
+    drain_output(process.stdout)
     # The usage wait4 gives covers the shell and every process it waited
     # for: its peak is the largest of theirs.
     _, status, usage = os.wait4(process.pid, 0)
@@ -41,6 +49,13 @@ def run(command):
     if os.waitstatus_to_exitcode(status) != 0:
         sys.exit("failed (%d): %s" % (os.waitstatus_to_exitcode(status), command))
     return seconds, peak
+
+
+def drain_output(pipe):
+    """Reads a child's output to its end and throws it away."""
+    with pipe:
+        while os.read(pipe.fileno(), 1 << 16):
+            pass
 
 
 def loopback_time_wait():
@@ -83,6 +98,8 @@ def main():
     parser.add_argument("--peer", action="append", required=True)
     parser.add_argument("--drain-time-wait", action="store_true")
     parser.add_argument("--json")
+    parser.add_argument("--work", help="the work of the result lines, {} standing for the label")
+    parser.add_argument("--max-ratio", type=float, help="the goal: ours / peers at most this")
     args = parser.parse_args()
 
     baseline = loopback_time_wait()
@@ -115,6 +132,8 @@ def compare(label, ours_commands, peer_commands, args, baseline):
     row["ratio"] = row["ours_ms"] / row["peers_ms"]
     print("%-8s %12.1f %10.1f %12.1f %10.1f %8.2f" % (label, row["ours_ms"], row["ours_mib"], row["peers_ms"],
                                                       row["peers_mib"], row["ratio"]), flush=True)
+    if args.work:
+        results.compare(args.work.replace("{}", label), row["ours_ms"], row["peers_ms"], "ms", args.max_ratio)
     if args.json:
         with open(args.json, "a") as out:
             out.write(json.dumps(row) + "\n")

@@ -1,17 +1,16 @@
 #!/usr/bin/env bash
-# Times Find in Project over 1,000 pages of 5 KB (bench_find_in_project, one
-# whole process reading, decoding and searching every page and keeping a
-# record per hit) beside `grep -rnwi` of the same word over the same folder,
-# and prints the medians. The goal: at least half grep's speed (a time ratio
-# of 2 or less).
+# Times Find in Project over 1,000 realistic pages of 5 KB (bench_find_in_project,
+# one whole process reading, decoding and searching every page and keeping a
+# record per hit, then writing the hits) beside `grep -rnwi` of the same word
+# over the same folder, and prints the medians. Both write their hits into a
+# pipe that is read to its end, as the find sheet's list takes every hit
+# (GNU grep writing to /dev/null stops at its first match). The goal: at
+# least half grep's speed (a time ratio of 2 or less).
 #
 # The process links only the search's library (Munder/explorers/find) and
 # loads no shared library beyond the C and C++ run-times: the project and
 # page documents would bring libxml2 with ICU, libxslt and crypto++, whose
-# loading alone took longer than the search. Of what is left, the largest
-# part is making the hit records (about 2 MB of fresh memory, paid for page
-# by page in a new process), then reading the files, as grep does, and
-# loading the C++ run-time.
+# loading alone took longer than the search.
 #
 #   bench/run_find_in_project.sh [build folder] [runs]      (default: build 11)
 set -euo pipefail
@@ -24,7 +23,8 @@ bench=$build/bench/bench_find_in_project
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$bench" --write="$work/pages"
-echo "$(ls "$work/pages" | wc -l) pages, $(du -sk "$work/pages" | cut -f1) KB; hits: ours $("$bench" --find="$work/pages" offers | wc -l), grep $(grep -rnwi offers "$work/pages" | wc -l)"
-python3 "$(dirname "$0")/compare_commands.py" "$runs" "find in project" "grep -rnwi" \
-  -- "$bench" --find="$work/pages" offers \
-  -- grep -rnwi offers "$work/pages"
+echo "$(ls "$work/pages" | wc -l) pages, $(du -sk "$work/pages" | cut -f1) KB; hits: ours $("$bench" --find="$work/pages" offer | wc -l), grep $(grep -rnwi offer "$work/pages" | wc -l)"
+python3 "$(dirname "$0")/compare_commands.py" --work "Find in Project, 1,000 pages of 5 KB" --max-ratio 2 \
+  "$runs" "find in project" "grep -rnwi" \
+  -- "$bench" --find="$work/pages" offer \
+  -- grep -rnwi offer "$work/pages"

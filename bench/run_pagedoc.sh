@@ -11,11 +11,12 @@
 # to the next (10 times the text).
 #
 # Commit: bench_commit's one-character commit (the undo step and the re-parse
-# with validation) inside the running program, which has no peer command.
+# with validation, of the card the character was typed in) inside the
+# running program, which has no peer command.
 # Keystroke: htmledit_edit_bench's typed character in the editing core.
 #
 # Goals, on a busy machine too: open <= 1.2 x the peers; a commit on the
-# 500 KB page <= 20 ms; a keystroke in the editing core on a 500 KB design
+# 500 KB page <= 10 ms; a keystroke in the editing core on a 500 KB design
 # page <= 0.2 ms.
 #
 #   bench/run_pagedoc.sh [build folder] [samples]      (default: build, 7)
@@ -47,7 +48,7 @@ export TELLMAR_INSTALL_DIR=$stage
 echo "Opening a page: whole processes, median of $samples alternated runs"
 printf '%-8s %12s %10s %12s %10s %8s\n' deck "program ms" "MiB" "peers ms" "MiB" ratio
 python3 "$here/compare.py" --label 5k --label 50k --label 500k --label 5m --samples "$samples" \
-  --json "$work/open.json" \
+  --json "$work/open.json" --work "Page open, {} page" --max-ratio 1.2 \
   --ours "'$driver' open '$work/page-{}.wml'" \
   --peer "xmllint --nonet --valid --noout '$work/page-{}.wml'" \
   --peer "xsltproc --nonet '$stage/Transformers/wml11.xsl' '$work/page-{}.wml' | xsltproc --nonet '$stage/Transformers/design-publisher.xsl' -"
@@ -60,8 +61,10 @@ if [ -x "$editing" ]; then
     --benchmark_out_format=json --benchmark_min_time=0.5 >/dev/null 2>&1 || true
 fi
 
-python3 - "$work/open.json" "$work/commit.json" "$work/typing.json" <<'EOF'
+python3 - "$work/open.json" "$work/commit.json" "$work/typing.json" "$here" <<'EOF'
 import json, sys
+sys.path.insert(0, sys.argv[4])
+import results
 rows = [json.loads(line) for line in open(sys.argv[1])]
 typing = [b for b in json.load(open(sys.argv[3]))["benchmarks"] if b.get("run_type", "iteration") == "iteration"]
 commits = {b["name"].split("/")[1]: b["real_time"] for b in json.load(open(sys.argv[2]))["benchmarks"]
@@ -80,7 +83,8 @@ worst = max(r["ratio"] for r in rows)
 print("\nGoal: open <= 1.2 x peers at every size: %s (worst %.2f)" % ("met" if worst <= 1.2 else "NOT met", worst))
 if "512000" in commits:
     ms = commits["512000"]
-    print("Goal: commit on 500 KB <= 20 ms: %s (%.2f ms)" % ("met" if ms <= 20 else "NOT met", ms))
+    print("Goal: commit on 500 KB <= 10 ms: %s (%.2f ms)" % ("met" if ms <= 10 else "NOT met", ms))
+    results.value("Commit of one typed character, 500 KB page", ms, "ms", at_most=10)
 scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0}
 for b in typing:
     if "/" in b["name"] and "512000" not in b["name"]:
@@ -88,6 +92,7 @@ for b in typing:
     ms = b["real_time"] * scale.get(b.get("time_unit", "ns"), 1e-6)
     print("Goal: keystroke in the editing core (%s) <= 0.2 ms: %s (%.3f ms)" % (b["name"], "met" if ms <= 0.2 else
                                                                                "NOT met", ms))
+    results.value("Keystroke in the editing core (%s)" % b["name"], ms, "ms", at_most=0.2)
 if not typing:
     print("(no keystroke measured: build htmledit_edit_bench)")
 EOF

@@ -20,7 +20,8 @@ trap 'rm -rf "$work"' EXIT
 "$bench" --write="$work/Large.zpj" --megabytes="$megabytes"
 echo "A project file of $(du -m "$work/Large.zpj" | cut -f1) MB, $(grep -c '<Entry ' "$work/Large.zpj") entries:"
 TELLMAR_INSTALL_DIR=$build/stage TELLMAR_CONFIG_DIR=$work/config \
-  python3 "$(dirname "$0")/compare_commands.py" 5 "open, save, close" "xsltproc" \
+  python3 "$(dirname "$0")/compare_commands.py" --work "Project file of $megabytes MB: open, save, close" \
+  5 "open, save, close" "xsltproc" \
   -- "$bench" --open-close="$work/Large.zpj" \
   -- xsltproc --nonet -o "$work/printed.zpj" "$sheet" "$work/Large.zpj"
 cmp -s "$work/Large.zpj" "$work/printed.zpj" && echo "Both wrote the same file."

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Publishing 2,000 small files (20 folders of 100 files of 1 KiB), whole
-# process beside whole process, the runs alternated:
+# Publishing a site of 2,000 files (decks, scripts and images from a few
+# hundred bytes to tens of KiB, in nested folders), whole process beside whole
+# process, the runs alternated in pairs; the medians of many pairs are
+# compared, since a single run of either side varies a lot with the disk:
 #   - to a folder: bench_publishing --to-folder beside `cp -r` of the files;
 #   - to the loopback FTP test server: bench_publishing --to-ftp beside one
 #     `curl` process uploading the same files over one connection (-T with
@@ -11,12 +13,12 @@
 # before every FTP sample the script waits until those of the runs before
 # are gone, so neither side pays for the other.
 #
-#   bench/run_publishing.sh [build folder] [samples]      (default: build, 3)
+#   bench/run_publishing.sh [build folder] [samples]      (default: build, 11)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${1:-build}
-samples=${2:-3}
+samples=${2:-11}
 bench=$build/bench/bench_publishing
 server_script=tests/support/ftp_server.py
 [ -x "$bench" ] || { echo "No $bench: build the bench_publishing target first." >&2; exit 1; }
@@ -48,10 +50,13 @@ port=$(cat "$work/port")
 
 echo "Publishing 2,000 files: whole processes, median of $samples alternated runs"
 printf '%-8s %12s %10s %12s %10s %8s\n' target "program ms" "MiB" "peer ms" "MiB" ratio
+# Goals: at least 0.7 x cp's throughput (a time ratio of at most 1/0.7), 0.8 x curl's (1/0.8).
 "$python" bench/compare.py --label folder --samples "$samples" \
+  --work "Publishing 2,000 files to a {}" --max-ratio 1.43 \
   --ours "rm -rf '$work/dst' && '$bench' --files='$work/src' --to-folder='$work/dst'" \
   --peer "rm -rf '$work/dst' && cp -r '$work/src' '$work/dst'"
 "$python" bench/compare.py --label FTP --samples "$samples" --drain-time-wait \
+  --work "Publishing 2,000 files over {}" --max-ratio 1.25 \
   --ours "rm -rf '$work/root/pub' && '$bench' --files='$work/src' --to-ftp=$port" \
   --peer "rm -rf '$work/root/pub' && curl -s -S --ftp-create-dirs -P - -u anonymous:bench@localhost -K '$work/curl.cfg'"
 files=$(find "$work/root/pub" -type f | wc -l)

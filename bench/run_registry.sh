@@ -26,6 +26,7 @@ PY
 
 echo "A key with $values values:"
 TELLMAR_CONFIG_DIR=$work/config TELLMAR_INSTALL_DIR=$work/install \
-  python3 "$(dirname "$0")/compare_commands.py" 7 tellmar-reg xmllint \
+  python3 "$(dirname "$0")/compare_commands.py" --work "Registry hive of $values values: read, write" \
+  7 tellmar-reg xmllint \
   -- "$reg" export HKCU "$work/ours.xml" \
   -- xmllint --output "$work/peer.xml" "$work/config/HKEY_CURRENT_USER.xml"

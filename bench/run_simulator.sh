@@ -34,6 +34,7 @@ elapsed() {
 median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] / 1000.0 }'; }
 
 printf '%-8s %8s %14s %14s %8s\n' deck bytes "program (ms)" "xmllint (ms)" ratio
+results=()
 for name in typical 8k; do
   deck=$work/deck-$name.wml
   "$bench" "$deck" || { echo "bench_simulator did not show $deck" >&2; exit 1; }
@@ -45,5 +46,10 @@ for name in typical 8k; do
   ours=$(median <"$work/ours")
   peer=$(median <"$work/peer")
   python3 -c "print('%-8s %8d %14.2f %14.2f %8.2f' % ('$name', $(stat -c %s "$deck"), $ours, $peer, $ours / $peer))"
+  results+=("$name $ours $peer")
 done
 echo "Medians of $runs alternating runs; the ratio is program time / xmllint time (the aim: at most 3)."
+for result in "${results[@]}"; do
+  set -- $result
+  python3 "$(dirname "$0")/results.py" compare "First simulator showing a deck ($1)" "$2" "$3" --max-ratio 3
+done

@@ -42,6 +42,7 @@ median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? 
 printf '%-6s %12s' page "ours (ms)"
 for p in "${peers[@]}"; do printf ' %18s' "$p (ms)"; done
 printf ' %14s\n' "ours/fastest"
+summary=()
 for size in 5k 500k 5m; do
   page=$work/page-$size.wml
   declare -A times=()
@@ -57,6 +58,20 @@ for size in 5k 500k 5m; do
     if [ -z "$fastest" ] || [ "$(echo "$m < $fastest" | bc)" = 1 ]; then fastest=$m; fi
   done
   if [ -n "$fastest" ]; then printf ' %14.3f\n' "$(echo "$ours_us / $fastest" | bc -l)"; else echo; fi
+  if [ -n "$fastest" ]; then
+    summary+=("$size $ours_us $fastest")
+  else
+    summary+=("$size $ours_us")
+  fi
   unset times
 done
 echo "Medians of $runs alternating runs of each whole process; below 1 we are faster than the faster peer."
+for row in "${summary[@]}"; do
+  set -- $row
+  if [ $# -eq 3 ]; then
+    python3 "$(dirname "$0")/results.py" compare "Source colouring, $1 page (faster peer)" \
+      "$(echo "$2 / 1000" | bc -l)" "$(echo "$3 / 1000" | bc -l)"
+  else
+    python3 "$(dirname "$0")/results.py" value "Source colouring, $1 page" "$(echo "$2 / 1000" | bc -l)"
+  fi
+done

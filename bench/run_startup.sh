@@ -2,7 +2,10 @@
 # Times the program's start-up to its main window on the screen with the
 # sample project open, beside a minimal wxWidgets program that only shows a
 # window: whole processes, started alternately, each timed from its start to
-# the map of its window by startup-timer. Prints the medians and their ratio.
+# the map of its window by startup-timer. Prints the medians and their ratio,
+# and the memory of each (peak and resident, a second after the window showed)
+# with the goals: start-up at most 1.5 times the minimal program, memory at
+# most twice its.
 #
 #   bench/run_startup.sh [build folder] [runs]      (default: build, 15)
 #
@@ -26,15 +29,9 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# A user of its own: configuration, runtime and data folders.
-export TELLMAR_CONFIG_DIR=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime NO_AT_BRIDGE=1
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-# A user who has seen the splash page, which a first start shows and waits on.
-mkdir -p "$TELLMAR_CONFIG_DIR"
-cat >"$TELLMAR_CONFIG_DIR/HKEY_CURRENT_USER.xml" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<hive><key name="Software"><key name="Zorvek"><key name="Tellmar"><key name="News"><value name="ShowNews" type="REG_DWORD">0</value></key></key></key></key></hive>
-XML
+# A user of its own who has seen the splash page.
+. "$(dirname "$0")/bench_user.sh"
+bench_user "$work"
 
 # The first start registers the servers and writes the profile: not timed.
 "$timer" "Sample - Zorvek Tellmar" "$program" "$sample" >/dev/null
@@ -42,17 +39,22 @@ XML
 
 ours=() peers=()
 for ((i = 0; i < runs; i++)); do
-  ours+=("$("$timer" "Sample - Zorvek Tellmar" "$program" "$sample")")
-  peers+=("$("$timer" "Minimal wxWidgets" "$peer")")
+  ours+=("$("$timer" --memory "Sample - Zorvek Tellmar" "$program" "$sample")")
+  peers+=("$("$timer" --memory "Minimal wxWidgets" "$peer")")
 done
 
-python3 - "${ours[*]}" "${peers[*]}" <<'PY'
+python3 - "$(printf '%s\n' "${ours[@]}")" "$(printf '%s\n' "${peers[@]}")" "$(dirname "$0")" <<'PY'
 import statistics, sys
-ours = [float(x) for x in sys.argv[1].split()]
-peers = [float(x) for x in sys.argv[2].split()]
-o, p = statistics.median(ours), statistics.median(peers)
-print("%-34s %12s" % ("start-up to the shown main window", "median (ms)"))
-print("%-34s %12.1f" % ("program with the sample project", o))
-print("%-34s %12.1f" % ("minimal wxWidgets program", p))
-print("ratio (program / minimal)          %12.2f" % (o / p))
+sys.path.insert(0, sys.argv[3])
+import results
+def runs(text):
+    rows = [[float(x) for x in line.split()] for line in text.splitlines() if line.strip()]
+    return [statistics.median(column) for column in zip(*rows)]
+o, p = runs(sys.argv[1]), runs(sys.argv[2])
+print("%-34s %12s %14s %14s" % ("start-up to the shown main window", "median (ms)", "peak (MiB)", "resident (MiB)"))
+print("%-34s %12.1f %14.1f %14.1f" % ("program with the sample project", o[0], o[1] / 1024, o[2] / 1024))
+print("%-34s %12.1f %14.1f %14.1f" % ("minimal wxWidgets program", p[0], p[1] / 1024, p[2] / 1024))
+print("ratio (program / minimal)          %12.2f %14.2f %14.2f" % (o[0] / p[0], o[1] / p[1], o[2] / p[2]))
+results.compare("Start-up to the main window, sample project", o[0], p[0], "ms", max_ratio=1.5)
+results.compare("Peak memory at the main window, sample project", o[1] / 1024, p[1] / 1024, "MiB", max_ratio=2.0)
 PY

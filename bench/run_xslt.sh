@@ -39,6 +39,7 @@ params="--stringparam ImgReplExt .wbmp --stringparam CurrentPagePath /Site/Nokia
 echo "Publishing a page: whole processes, median of $samples alternated runs"
 printf '%-8s %12s %10s %12s %10s %8s\n' deck "program ms" "MiB" "xsltproc ms" "MiB" ratio
 python3 "$here/compare.py" --label 5k --label 50k --label 500k --label 5m --samples "$samples" \
+  --work "Publishing one page, {} page" \
   --ours "'$driver' publish '$work/page-{}.wml'" \
   --peer "xsltproc --nonet $params '$sheet' '$work/page-{}.wml'"
 echo "Ratios are program / xsltproc: below 1 the program is faster."

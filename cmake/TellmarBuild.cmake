@@ -5,11 +5,22 @@ include(GoogleTest)
 set(TELLMAR_WARNINGS -Wall -Wextra -Werror)
 
 if(TELLMAR_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # Line tables only: reports keep their file:line, the build and its links
+  # shed most of the debug information's cost.
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -g1)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# mold links the many test programs several times faster than the default
+# linker (tools/setup.sh installs it); without it the default linker serves.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=mold TELLMAR_HAVE_MOLD)
+if(TELLMAR_HAVE_MOLD)
+  add_link_options(-fuse-ld=mold)
+endif()
+
 include(TellmarFuzz)
+include(TellmarPch)
 
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
@@ -44,6 +55,7 @@ function(tellmar_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   tellmar_warnings(${name})
   tellmar_check_headers(${name})
+  set_property(GLOBAL APPEND PROPERTY TELLMAR_PCH_LIBRARIES ${name})
 endfunction()
 
 # Every public header must compile on its own: one generated source per header,
@@ -75,6 +87,8 @@ function(tellmar_check_headers name)
   add_library(${name}_header_check OBJECT ${sources})
   target_link_libraries(${name}_header_check PRIVATE ${name})
   tellmar_warnings(${name}_header_check)
+  # Only whether it compiles counts: no code worth optimising, no debug information.
+  target_compile_options(${name}_header_check PRIVATE -O0 -g0)
 endfunction()
 
 # Environment every test runs in: the staged install folder, and a private
@@ -85,18 +99,42 @@ set(TELLMAR_TEST_ENV
   "TELLMAR_CONFIG_DIR=${CMAKE_BINARY_DIR}/test-config"
   "TELLMAR_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
 
+# The tests' own code compiles for a short build: no optimisation and line
+# tables only (failures and sanitizer reports keep their file:line); the code
+# under test keeps the build's own flags.
+set(TELLMAR_TEST_COMPILE_OPTIONS -O0 -g1)
+
+# Run by hand, a test binary sets up the environment CTest would give it: one
+# object, compiled once and linked into every test binary.
+function(_tellmar_test_environment)
+  if(TARGET tellmar_test_environment)
+    return()
+  endif()
+  add_library(tellmar_test_environment OBJECT ${CMAKE_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
+  target_compile_definitions(tellmar_test_environment PRIVATE
+    TELLMAR_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    TELLMAR_TEST_INSTALL_DIR="${CMAKE_BINARY_DIR}/stage"
+    TELLMAR_TEST_CONFIG_DIR="${CMAKE_BINARY_DIR}/test-config"
+    TELLMAR_TEST_TMP_DIR="${CMAKE_BINARY_DIR}/test-tmp")
+  target_compile_options(tellmar_test_environment PRIVATE ${TELLMAR_TEST_COMPILE_OPTIONS})
+  tellmar_warnings(tellmar_test_environment)
+endfunction()
+
 # tellmar_test(name SOURCES ... LIBS ... [GUI] [SERIAL])
-# One GoogleTest binary; GUI tests carry the label "gui" and need a display,
-# all others carry "headless". SERIAL tests run alone: they move the real
-# pointer or photograph the screen, which other windows would disturb.
+# One GoogleTest binary; GUI tests carry the label "gui", all others carry
+# "headless". Every GUI test runs on a virtual display of its own
+# (tests/support/own-display.sh), so those that move the real pointer or
+# photograph the screen (marked SERIAL) run beside others all the same: no
+# other window can disturb them.
 function(tellmar_test name)
   cmake_parse_arguments(ARG "GUI;SERIAL" "" "SOURCES;LIBS" ${ARGN})
   if(ARG_GUI AND NOT TELLMAR_BUILD_GUI)
     return()
   endif()
-  # Run by hand, a test binary sets up the environment CTest would give it.
-  add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
+  _tellmar_test_environment()
+  add_executable(${name} ${ARG_SOURCES} $<TARGET_OBJECTS:tellmar_test_environment>)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_options(${name} PRIVATE ${TELLMAR_TEST_COMPILE_OPTIONS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   target_compile_definitions(${name} PRIVATE
     TELLMAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
@@ -107,18 +145,19 @@ function(tellmar_test name)
     TELLMAR_TEST_TMP_DIR="${CMAKE_BINARY_DIR}/test-tmp")
   tellmar_warnings(${name})
   add_dependencies(${name} stage_data)
+  set_property(GLOBAL APPEND PROPERTY TELLMAR_PCH_TESTS ${name})
   if(ARG_GUI)
     set(label gui)
   else()
     set(label headless)
   endif()
-  set(serial)
-  if(ARG_SERIAL)
-    set(serial RUN_SERIAL TRUE)
+  if(ARG_GUI)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tests/support/own-display.sh)
   endif()
+  # A busy machine starts a large test program slowly.
   gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${label} ENVIRONMENT "${TELLMAR_TEST_ENV}" ${serial})
+    DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${label} ENVIRONMENT "${TELLMAR_TEST_ENV}")
 endfunction()
 
 # wxWidgets as one imported target with SYSTEM includes.

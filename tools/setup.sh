@@ -8,15 +8,15 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config mold
   # libraries
   libxml2-dev libxslt1-dev libtidy-dev libcrypto++-dev libcurl4-openssl-dev
   libmagick++-dev libpango1.0-dev libcairo2-dev libfreetype-dev libpng-dev
-  libstb-dev duktape-dev libglib2.0-dev
+  libjpeg62-turbo-dev libgif-dev duktape-dev libglib2.0-dev
   libwxgtk3.2-dev libwxgtk-webview3.2-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth dbus dbus-x11 libx11-dev imagemagick fonts-dejavu-core
+  xvfb xauth dbus dbus-x11 libx11-dev imagemagick fonts-dejavu-core xdotool openbox
   python3 python3-pyftpdlib curl openssl
   xsltproc libxml2-utils libwbxml2-utils
 )

@@ -10,8 +10,8 @@
 #include "model/project/ProjectFolderItem.h"
 #include "model/project/ProjectItem.h"
 
-CProjectPublishSource::CProjectPublishSource(CProjectDocument& project, std::string selectedPath)
-    : project_(project), selectedPath_(std::move(selectedPath)) {
+CProjectPublishSource::CProjectPublishSource(CProjectDocument& project, std::string selectedPath, bool rootSelected)
+    : project_(project), selectedPath_(std::move(selectedPath)), rootSelected_(rootSelected) {
   // The project lists entries through the factory of whoever lists them;
   // ours goes with this object, so the project is not left holding it.
   project_.SetItemFactory(&factory_);
@@ -62,6 +62,8 @@ IPublishItem* CProjectPublishSource::Find(const std::string& path) {
   }
   return nullptr;
 }
+
+std::string CProjectPublishSource::ProjectName() { return project_.GetProjectName(); }
 
 IPublishItem* CProjectPublishSource::Selected() { return selectedPath_.empty() ? nullptr : Find(selectedPath_); }
 

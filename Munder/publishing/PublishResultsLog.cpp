@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <ctime>
+#include <set>
 
 #include "base/File.h"
 #include "model/project/PublishingInfo.h"
@@ -70,13 +71,12 @@ std::string FormatResultsLog(const std::string& projectName, std::chrono::system
   const std::vector<std::string> nodeTitles = {"Device Node", "Publish Type", "Destination"};
   std::vector<std::size_t> nodeWidths = {11, 12, 11};
   std::vector<std::vector<std::string>> nodeLines;
-  const IPublishItem* lastNode = nullptr;
-  bool first = true;
+  // One line per device node, where the list first shows it: a list sorted by
+  // another column than the node would otherwise name a node again and again.
+  std::set<const IPublishItem*> listed;
   for (const CPublishItem* row : rows) {
     const IPublishItem* node = row->item ? row->item->GetOwner() : nullptr;
-    if (!first && node == lastNode) continue;
-    first = false;
-    lastNode = node;
+    if (!listed.insert(node).second) continue;
     nodeLines.push_back(NodeLine(*row, settingsOf));
     Widen(nodeWidths, nodeLines.back());
   }

@@ -2,6 +2,7 @@
 #include "publishing/PublishTreeChoice.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "model/project/ProjectEntryTypes.h"
 
@@ -33,26 +34,32 @@ void CPublishTreeChoice::Init(IPublishSource& source, const std::vector<IPublish
                               BOOL checkListed, BOOL includeUnpublished) {
   tree_.Clear();
   items_.clear();
-  for (const CPublishSourceNode& root : source.Roots()) {
-    if (!includeUnpublished && IsAllDevices(root.item)) continue;
-    Copy(root, tellmar::ui::CheckTree::kNoNode);
+  const int root = tree_.Add(tellmar::ui::CheckTree::kNoNode, source.ProjectName());
+  items_.push_back(nullptr);
+  for (const CPublishSourceNode& top : source.Roots()) {
+    if (!includeUnpublished && IsAllDevices(top.item)) continue;
+    Copy(top, root);
   }
   if (checkListed) {
+    const std::unordered_set<IPublishItem*> listed(entries.begin(), entries.end());
     for (std::size_t node = 0; node < items_.size(); ++node) {
       IPublishItem* item = items_[node];
-      if (item && item->GetPublishAction() != kPublishActionNone &&
-          std::find(entries.begin(), entries.end(), item) != entries.end()) {
+      if (item && item->GetPublishAction() != kPublishActionNone && listed.count(item) != 0) {
         tree_.SetChecked(static_cast<int>(node), true);
       }
     }
     return;
   }
   if (fromSelection) {
+    if (source.RootSelected()) {
+      tree_.SetChecked(root, true);
+      return;
+    }
     IPublishItem* selected = source.Selected();
     if (!selected) return;
     const auto copy = std::find(items_.begin(), items_.end(), selected);
     if (copy != items_.end()) tree_.SetChecked(static_cast<int>(copy - items_.begin()), true);
-    if (IsAllDevices(selected->GetOwner())) CheckLinkedTo(selected->GetFullPath());
+    if (IsAllDevices(selected) || IsAllDevices(selected->GetOwner())) CheckLinkedTo(selected->GetFullPath());
     return;
   }
   tree_.SetAll(true);

@@ -177,11 +177,17 @@ bool IsCommandWithoutHandler(UINT id) {
 
 std::string MenuTextWithName(const std::string& firstText, const std::string* name) {
   std::string text;
-  for (char c : firstText) {
+  for (std::size_t i = 0; i < firstText.size(); ++i) {
+    const char c = firstText[i];
     if (c != '[') {
       text += c;
     } else if (name) {
       text += *name;
+    } else if (!text.empty() && text.back() == ' ') {
+      // Without a name the blank that set it apart goes too ("Save As...", not "Save  As...").
+      text.pop_back();
+    } else if (i + 1 < firstText.size() && firstText[i + 1] == ' ') {
+      ++i;
     }
   }
   return text;

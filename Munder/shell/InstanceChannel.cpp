@@ -10,18 +10,22 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace tellmar::shell {
 
 namespace {
 
-constexpr std::size_t kMaxCommand = 64 * 1024;
 constexpr char kReceipt[] = "ok\n";
+// Clients heard at a time; a new one pushes the oldest out.
+constexpr std::size_t kMaxClients = 8;
 
 // Stable across builds and runs, unlike std::hash.
 std::uint64_t Fnv1a(const std::string& text) {
@@ -59,17 +63,51 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 // One line, without its line break; nothing when the peer ends early, sends
 // too much or is too slow.
 std::optional<std::string> ReadLine(int fd) {
-  std::string line;
+  CInstanceCommandBuffer line;
   char buffer[4096];
-  while (line.size() <= kMaxCommand) {
+  while (line.GetState() == CInstanceCommandBuffer::State::Incomplete) {
     const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return std::nullopt;
-    line.append(buffer, static_cast<std::size_t>(n));
-    const std::size_t end = line.find('\n');
-    if (end != std::string::npos) return line.substr(0, end);
+    (void)line.Add(std::string_view(buffer, static_cast<std::size_t>(n)));
   }
-  return std::nullopt;
+  if (line.GetState() != CInstanceCommandBuffer::State::Complete) return std::nullopt;
+  return line.Command();
+}
+
+// A client being heard: its socket, the moment it must have sent its
+// command by, and what it has sent so far.
+struct Client {
+  int fd = -1;
+  std::chrono::steady_clock::time_point deadline;
+  CInstanceCommandBuffer command;
+};
+
+bool IsSameUser(int connection) {
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  return ::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid();
+}
+
+// Reads what the client has sent; true while it may send more.
+bool ReadClient(Client& client, const std::function<void(std::string)>& deliver) {
+  char buffer[4096];
+  while (true) {
+    const ssize_t n = ::recv(client.fd, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK;
+    if (n == 0) return false;
+    switch (client.command.Add(std::string_view(buffer, static_cast<std::size_t>(n)))) {
+      case CInstanceCommandBuffer::State::Incomplete:
+        continue;
+      case CInstanceCommandBuffer::State::Refused:
+        return false;
+      case CInstanceCommandBuffer::State::Complete:
+        deliver(client.command.Command());
+        (void)::send(client.fd, kReceipt, sizeof kReceipt - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        return false;
+    }
+  }
 }
 
 bool FillAddress(const std::string& path, sockaddr_un& address) {
@@ -81,6 +119,20 @@ bool FillAddress(const std::string& path, sockaddr_un& address) {
 }
 
 }  // namespace
+
+CInstanceCommandBuffer::State CInstanceCommandBuffer::Add(std::string_view bytes) {
+  if (state_ != State::Incomplete) return state_;
+  const std::size_t end = bytes.find('\n');
+  const std::string_view line = bytes.substr(0, end);
+  if (line.size() > kMaxInstanceCommand - text_.size()) {
+    text_.clear();
+    state_ = State::Refused;
+    return state_;
+  }
+  text_.append(line);
+  if (end != std::string_view::npos) state_ = State::Complete;
+  return state_;
+}
 
 std::optional<std::string> InstanceFolder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -124,11 +176,11 @@ bool CInstanceChannel::TryBecomeFirst() {
   return true;
 }
 
-bool CInstanceChannel::Listen(std::function<void(std::string)> deliver) {
+bool CInstanceChannel::Listen(std::function<void(std::string)> deliver, std::chrono::milliseconds clientLimit) {
   if (lockFd_ < 0 || listenFd_ >= 0) return false;
   sockaddr_un address{};
   if (!FillAddress(socketPath_, address)) return false;
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return false;
   // Whatever socket is left there belongs to an instance that has ended: the lock is ours.
   ::unlink(socketPath_.c_str());
@@ -146,35 +198,55 @@ bool CInstanceChannel::Listen(std::function<void(std::string)> deliver) {
     return false;
   }
   listenFd_ = fd;
-  listener_ = std::thread([this, deliver = std::move(deliver)]() mutable { Serve(std::move(deliver)); });
+  listener_ = std::thread([this, deliver = std::move(deliver), clientLimit] { Serve(deliver, clientLimit); });
   return true;
 }
 
-void CInstanceChannel::Serve(std::function<void(std::string)> deliver) {
-  pollfd watched[2] = {{listenFd_, POLLIN, 0}, {stopFd_, POLLIN, 0}};
+void CInstanceChannel::Serve(const std::function<void(std::string)>& deliver, std::chrono::milliseconds clientLimit) {
+  using Clock = std::chrono::steady_clock;
+  std::vector<Client> clients;  // the oldest first, so the first deadline comes first
+  std::vector<pollfd> watched;
+  const auto drop = [&clients](std::size_t i) {
+    ::close(clients[i].fd);
+    clients.erase(clients.begin() + static_cast<std::ptrdiff_t>(i));
+  };
   while (true) {
-    if (::poll(watched, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      return;
+    const auto now = Clock::now();
+    while (!clients.empty() && clients.front().deadline <= now) drop(0);
+    int timeout = -1;
+    if (!clients.empty()) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(clients.front().deadline - now);
+      timeout = static_cast<int>(std::max<std::int64_t>(1, left.count()));
     }
-    if (watched[1].revents) return;
+    watched.assign({{listenFd_, POLLIN, 0}, {stopFd_, POLLIN, 0}});
+    for (const Client& client : clients) watched.push_back({client.fd, POLLIN, 0});
+    if (::poll(watched.data(), watched.size(), timeout) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (watched[1].revents) break;
+    // Clients first, from the last, so that dropping one moves none not yet read.
+    for (std::size_t i = clients.size(); i-- > 0;) {
+      const short events = watched[2 + i].revents;
+      if (events == 0) continue;
+      if (!(events & POLLIN) || !ReadClient(clients[i], deliver)) drop(i);
+    }
     if (!(watched[0].revents & POLLIN)) continue;
-    const int connection = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (connection < 0) continue;
-    Answer(connection, deliver);
-    ::close(connection);
+    while (true) {
+      const int connection = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+      if (connection < 0) {
+        if (errno == EINTR) continue;
+        break;
+      }
+      if (!IsSameUser(connection)) {
+        ::close(connection);
+        continue;
+      }
+      if (clients.size() >= kMaxClients) drop(0);
+      clients.push_back({connection, Clock::now() + clientLimit, {}});
+    }
   }
-}
-
-void CInstanceChannel::Answer(int connection, const std::function<void(std::string)>& deliver) {
-  ucred peer{};
-  socklen_t size = sizeof peer;
-  if (::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != ::geteuid()) return;
-  SetTimeouts(connection, 2);
-  std::optional<std::string> command = ReadLine(connection);
-  if (!command) return;
-  deliver(std::move(*command));
-  (void)WriteAll(connection, kReceipt, sizeof kReceipt - 1);
+  for (const Client& client : clients) ::close(client.fd);
 }
 
 bool CInstanceChannel::TrySend(const std::string& command) {
@@ -196,7 +268,9 @@ bool CInstanceChannel::TrySend(const std::string& command) {
 
 CInstanceChannel::HandOver CInstanceChannel::HandOverCommand(const std::string& command,
                                                              std::chrono::milliseconds limit) {
-  if (command.find('\n') != std::string::npos || command.size() > kMaxCommand) return HandOver::Failed;
+  if (command.find('\n') != std::string::npos || command.size() > kMaxInstanceCommand) return HandOver::Failed;
+  sockaddr_un address{};
+  if (!FillAddress(socketPath_, address)) return HandOver::Failed;  // no first can listen there either
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (true) {
     if (TrySend(command)) return HandOver::Delivered;

@@ -23,7 +23,8 @@ OpenCommand ParseOpenCommand(std::string_view command) {
 }
 
 std::optional<std::string> CheckOpenPath(const std::string& path) {
-  if (path.empty() || path.front() != '/') return std::nullopt;
+  // A NUL would end the name the system sees before the one checked here.
+  if (path.empty() || path.front() != '/' || path.find('\0') != std::string::npos) return std::nullopt;
   const std::string normal = std::filesystem::path(path).lexically_normal().string();
   struct stat info {};
   if (::stat(normal.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;

@@ -2,9 +2,12 @@
 #include "shell/RecentPathList.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "registry/AppProfile.h"
+#include "registry/Registry.h"
+#include "registry/ScopedKey.h"
 #include "shell/CommandUpdate.h"
 
 namespace {
@@ -105,7 +108,40 @@ void CRecentPathList::ReadList() {
   }
 }
 
+bool CRecentPathList::IsListStored() const {
+  const std::string path =
+      "Software\\" + profile_.GetRegistryKey() + "\\" + profile_.GetProfileName() + "\\" + section_;
+  ScopedKey key;
+  if (RegOpenKeyEx(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, key.out()) != ERROR_SUCCESS) return false;
+  DWORD subKeys = 0, values = 0;
+  if (RegQueryInfoKey(key.get(), &subKeys, nullptr, &values, nullptr, nullptr) != ERROR_SUCCESS || subKeys != 0) {
+    return false;
+  }
+  DWORD expected = 0;
+  for (int n = 1; n <= GetSize(); ++n) {
+    const std::string& name = names_[static_cast<std::size_t>(n - 1)];
+    if (name.empty()) continue;
+    ++expected;
+    std::vector<BYTE> stored;
+    DWORD type = REG_NONE, size = 0;
+    const std::string entry = EntryKey(entryFormat_, n);
+    if (RegQueryValueEx(key.get(), entry.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+        type != REG_SZ || size != name.size() + 1) {
+      return false;
+    }
+    stored.resize(size);
+    if (RegQueryValueEx(key.get(), entry.c_str(), nullptr, &type, stored.data(), &size) != ERROR_SUCCESS ||
+        size != name.size() + 1 || std::memcmp(stored.data(), name.c_str(), size) != 0) {
+      return false;
+    }
+  }
+  return expected > 0 && values == expected;
+}
+
 void CRecentPathList::WriteList() {
+  // Every change rewrites the user's hive file and waits for the disk; a list
+  // that is already there (reopening the last project) costs none of that.
+  if (IsListStored()) return;
   (void)profile_.WriteProfileString(section_.c_str(), nullptr, nullptr);
   for (int n = 1; n <= GetSize(); ++n) {
     const std::string& name = names_[static_cast<std::size_t>(n - 1)];

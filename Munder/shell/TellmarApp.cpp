@@ -53,8 +53,6 @@ void CTellmarApp::ReleasePendingTools() {
   }
 }
 
-IVexlo* CTellmarApp::GetImageConverter() { return imageConverter_.Get(); }
-
 // -- Settings and profiles -------------------------------------------------------
 
 void CTellmarApp::SetRegistryNames(LPCSTR registryKey, LPCSTR profileName) {

@@ -2,6 +2,7 @@
 #include "shell/TellmarApp.h"
 
 #include <strings.h>
+#include <unistd.h>
 
 #include "base/AppPaths.h"
 #include "com/Activation.h"
@@ -194,9 +195,23 @@ BOOL CTellmarApp::CreateTidy() {
 }
 
 BOOL CTellmarApp::CreateImageConverter() {
-  const HRESULT hr = CoCreateInstance(CLSID_Vexlo, nullptr, kComponentContext,
-                                      IID_PPV_ARGS(imageConverter_.ReleaseAndGetAddressOf()));
-  return SUCCEEDED(hr) ? TRUE : FALSE;
+  // The component itself is made when first used (GetImageConverter); an
+  // install without its server still ends start-up here.
+  const std::string server = tellmar::com::RegisteredServerFile(CLSID_Vexlo);
+  if (server.empty() || access(server.c_str(), R_OK) != 0) return FALSE;
+  std::lock_guard<std::mutex> hold(imageConverterLock_);
+  imageConverterWanted_ = true;
+  return TRUE;
+}
+
+IVexlo* CTellmarApp::GetImageConverter() {
+  std::lock_guard<std::mutex> hold(imageConverterLock_);
+  if (!imageConverter_ && imageConverterWanted_) {
+    imageConverterWanted_ = false;  // one try: a server that fails once is not loaded again
+    (void)CoCreateInstance(CLSID_Vexlo, nullptr, kComponentContext,
+                           IID_PPV_ARGS(imageConverter_.ReleaseAndGetAddressOf()));
+  }
+  return imageConverter_.Get();
 }
 
 int CTellmarApp::ExitInstance() {
@@ -205,21 +220,34 @@ int CTellmarApp::ExitInstance() {
   catalogue_.reset();
   tidyOptions_ = nullptr;
   tidy_ = nullptr;
-  imageConverter_ = nullptr;
+  {
+    std::lock_guard<std::mutex> hold(imageConverterLock_);
+    imageConverterWanted_ = false;
+    imageConverter_ = nullptr;
+  }
   (void)project_.Close();
   return 0;
 }
 
 BOOL CTellmarApp::OnIdle(LONG count) {
   return tellmar::ui::RunIdle(count, FALSE, [this] {
-    BOOL more = FALSE;
     // A document's idle work may open or close pages: walk a copy.
     const std::vector<CMunderDoc*> documents = pageTemplate_.GetDocuments();
-    for (CMunderDoc* document : documents) {
-      if (document->OnIdleSync()) more = TRUE;
-    }
-    return more;
+    for (CMunderDoc* document : documents) (void)document->OnIdleSync();
+    // A refresh waiting for its deadline is no reason to poll: only work
+    // that is due now asks for another idle call.
+    const std::optional<std::uint64_t> wait = NextIdleWait();
+    return wait && *wait == 0 ? TRUE : FALSE;
   });
+}
+
+std::optional<std::uint64_t> CTellmarApp::NextIdleWait() {
+  std::optional<std::uint64_t> next;
+  for (CMunderDoc* document : pageTemplate_.GetDocuments()) {
+    const std::optional<std::uint64_t> wait = document->GetIdleWait();
+    if (wait && (!next || *wait < *next)) next = wait;
+  }
+  return next;
 }
 
 BOOL CTellmarApp::ProcessShellCommand(const CCommandLineInfo& commandLine) {

@@ -1,6 +1,8 @@
 // The Window menu's list of page windows and the choice of the Windows list.
 #include "shell/WindowList.h"
 
+#include <strings.h>
+
 #include "shell/FrameCommands.h"
 
 using namespace shell;
@@ -21,6 +23,15 @@ std::vector<WindowMenuEntry> WindowMenuEntries(const std::vector<std::string>& t
     entries.push_back({ID_WINDOW_FIRST + static_cast<UINT>(i), "&" + std::to_string(i + 1) + " " + title, i == 0});
   }
   return entries;
+}
+
+int FirstLineStartingWith(const std::vector<std::string>& lines, const std::string& text) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].size() >= text.size() && strncasecmp(lines[i].c_str(), text.c_str(), text.size()) == 0) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
 }
 
 int FindWindowByTitle(const std::vector<std::string>& titles, const std::string& chosen) {

@@ -165,6 +165,7 @@ std::optional<std::string> PlaceMarkersLike(std::string_view marked, std::string
     std::size_t tokens;
     std::size_t blanks;
     std::string_view marker;
+    bool tight = false;  // no blank between the marker and what follows it
   };
   std::vector<Placement> placements;
   std::vector<Token> shape;  // the tokens of `marked` without its markers
@@ -176,6 +177,10 @@ std::optional<std::string> PlaceMarkersLike(std::string_view marked, std::string
       placements.push_back({shape.size(), token.begin - previousEnd, marked.substr(token.begin, token.end - token.begin)});
       previousEnd = token.end;
       continue;
+    }
+    // The markers just before this token: do they touch it?
+    for (auto p = placements.rbegin(); p != placements.rend() && p->tokens == shape.size(); ++p) {
+      p->tight = token.begin == previousEnd;
     }
     if (token.kind == Token::Kind::Empty) {
       // "<br/>" reads as "<br></br>".
@@ -192,9 +197,13 @@ std::optional<std::string> PlaceMarkersLike(std::string_view marked, std::string
   std::size_t count = 0, copied = 0;
   auto place = [&](std::size_t at) {
     while (!placements.empty() && placements.front().tokens == count) {
-      // As much of the blank text after the token as the marked text had before its marker.
+      // A marker that touches what follows it goes right before that, past
+      // all blank text, so that it points at that node; any other after as
+      // much of the blank text as the marked text had before it.
       std::size_t position = std::max(at, copied);
-      for (std::size_t b = 0; b < placements.front().blanks && position < plain.size() && IsBlank(plain[position]); ++b) {
+      for (std::size_t b = 0; position < plain.size() && IsBlank(plain[position]) &&
+                              (placements.front().tight || b < placements.front().blanks);
+           ++b) {
         ++position;
       }
       out.append(plain.substr(copied, position - copied));

@@ -19,7 +19,18 @@ void CDesignCardTracker::Watch(tellmar::htmledit::Document& doc) {
 
 void CDesignCardTracker::MarkInStep() {
   whole_ = doc_ == nullptr;
+  structure_ = false;
   cards_.clear();
+  inStep_.clear();
+  if (doc_ == nullptr) return;
+  if (const tellmar::htmledit::ElementPtr body = doc_->Body()) inStep_ = body->Children();
+}
+
+void CDesignCardTracker::MarkOutOfStep() {
+  whole_ = true;
+  structure_ = false;
+  cards_.clear();
+  inStep_.clear();
 }
 
 void CDesignCardTracker::OnDocumentChanged(const DocumentChange& change) {
@@ -34,8 +45,9 @@ void CDesignCardTracker::OnDocumentChanged(const DocumentChange& change) {
   if (muted_ || whole_ || change.node == nullptr) return;
   const auto* element = dynamic_cast<const Element*>(change.node);
   if (element != nullptr && element->LocalName() == "body") {
-    // The body's own attributes are the view's look; its children are the deck.
-    if (change.kind == DocumentChange::Kind::Children) MarkOutOfStep();
+    // The body's own attributes are the view's look; its children are the
+    // deck, whose order the read-back compares with the text's.
+    if (change.kind == DocumentChange::Kind::Children) structure_ = true;
     return;
   }
   const Node* top = change.node;

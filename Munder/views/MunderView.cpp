@@ -14,6 +14,7 @@
 #include "model/page/MunderDoc.h"
 #include "model/project/PageEntry.h"
 #include "model/services/ShellServices.h"
+#include "model/text/MarkupSplice.h"
 #include "views/CmdUI.h"
 
 namespace {
@@ -136,8 +137,11 @@ void CMunderView::OnUpdate() {
   if (doc == nullptr) return;
   std::string reason;
   if (PageParses()) {
+    // A view grey after a commit that did not parse takes the page whole:
+    // a load gives it back its own look.
+    const bool grey = IsReadOnly();
     SetReadOnlyFlag(doc->IsReadOnly());
-    if (LoadFromXmlDocument(&doc->GetXmlDocument())) return;
+    if ((!grey && UpdateChangedCards()) || LoadFromXmlDocument(&doc->GetXmlDocument())) return;
     reason = "Its mark-up could not be turned into the design view's HTML.";
   } else {
     int line = 0, column = 0;
@@ -164,6 +168,7 @@ void CMunderView::OnUpdate() {
 
 void CMunderView::ShowUnshownPage(const std::string& reason) {
   showingDesign_ = false;
+  shownText_.clear();
   unshownReason_ = reason;
   // The source view still edits the page; this only says why nothing is shown here.
   const std::string html =
@@ -184,17 +189,26 @@ BOOL CMunderView::LoadFromXmlDocument(CXmlDocument* page) {
     if (!doc->TransformToDesign(*page, design)) return FALSE;
     if (design.GetXml(text) != S_OK) return FALSE;
   }
-  for (const MarkerForm* marker : kMarkers) {
-    ReplaceEvery(text, marker->instruction, marker->hidden);
-    ReplaceEvery(text, "<?" + std::string(marker->name) + "?>", marker->hidden);
-  }
+  ShowMarkersAsSpans(text);
   cardTracker_.Watch(GetHtmlDocument()->GetDocument());
   if (LoadFromBuffer(text) != S_OK) return FALSE;
   // Loaded from the page's own document, the design stands for its text card by card.
-  if (page == &doc->GetXmlDocument()) cardTracker_.MarkInStep();
+  shownText_.clear();
+  if (page == &doc->GetXmlDocument()) {
+    cardTracker_.MarkInStep();
+    (void)doc->GetMarkup(shownText_);
+    StripMarkers(shownText_);
+  }
   showingDesign_ = true;
   unshownReason_.clear();
   return TRUE;
+}
+
+void CMunderView::ShowMarkersAsSpans(std::string& html) {
+  for (const MarkerForm* marker : kMarkers) {
+    ReplaceEvery(html, marker->instruction, marker->hidden);
+    ReplaceEvery(html, "<?" + std::string(marker->name) + "?>", marker->hidden);
+  }
 }
 
 BOOL CMunderView::SetMarkupText(const std::string& text) {
@@ -276,7 +290,10 @@ void CMunderView::PlaceCaretInFirstParagraph() {
   if (editor == nullptr) return;
   Document& doc = editor->GetDocument();
   MarkupPointer start(doc), end(doc);
+  // The marker elements are the view's, not the page's: taking them out edits no card.
+  cardTracker_.SetMuted(true);
   (void)ExtractMarkerSpans(start, end, nullptr);
+  cardTracker_.SetMuted(false);
   const ElementPtr body = doc.Body();
   if (!body) return;
   for (const ElementPtr& p : doc.ElementsByTagName("P")) {
@@ -296,7 +313,10 @@ void CMunderView::RestoreSelectionFromMarkers(BOOL probe) {
   Document& doc = editor->GetDocument();
   MarkupPointer start(doc), end(doc);
   const bool caretMarker = !doc.AllNamed(kCaretMarker.name).empty();
-  if (!ExtractMarkerSpans(start, end, &probe)) return;
+  cardTracker_.SetMuted(true);
+  const BOOL extracted = ExtractMarkerSpans(start, end, &probe);
+  cardTracker_.SetMuted(false);
+  if (!extracted) return;
   // The probe only asks whether anything follows the caret; the caret stays a caret.
   if (caretMarker) end.MoveToPointer(start);
   if (!probe && !start.IsEqualTo(end)) {
@@ -359,6 +379,8 @@ BOOL CMunderView::GetMarkupWithMarkers(std::string& out) {
     out = std::move(*text);
     readBackFailureShown_ = false;
     cardTracker_.MarkInStep();
+    shownText_ = out;
+    StripMarkers(shownText_);
     return TRUE;
   }
   out = WithMarkers(markers ? &start : nullptr, markers ? &end : nullptr,
@@ -369,7 +391,16 @@ BOOL CMunderView::GetMarkupWithMarkers(std::string& out) {
   }
   readBackFailureShown_ = false;
   cardTracker_.MarkInStep();
-  if (markers) TrimMarkerLineBreaks(out);
+  // Read back whole, the page still changes only where the design differs.
+  std::string page;
+  (void)GetDocument()->GetMarkup(page);
+  if (tellmar::Result<std::string> spliced = SpliceMarkup(page, out); spliced.ok()) {
+    out = std::move(*spliced);
+  } else if (markers) {
+    TrimMarkerLineBreaks(out);
+  }
+  shownText_ = out;
+  StripMarkers(shownText_);
   return TRUE;
 }
 

@@ -1,13 +1,18 @@
-// The design view's read-back of the cards edited since the page text last matched the design document.
+// The design view's read-back of the cards edited, added, removed or moved since the page text last matched the design document.
 #include "views/MunderView.h"
 
+#include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 #include "htmledit/HtmlEditor.h"
 #include "htmledit/Serializer.h"
 #include "model/page/Markers.h"
 #include "model/page/MunderDoc.h"
+#include "model/project/PageEntry.h"
+#include "model/text/MarkupSplice.h"
 #include "views/DeckText.h"
+#include "views/DeckUpdate.h"
 
 namespace {
 
@@ -46,15 +51,53 @@ std::vector<std::string> IdsIn(std::string_view card) {
   return ids;
 }
 
-// True when `text` outside `skip` writes an id attribute with `id`.
-bool IdUsedElsewhere(std::string_view text, const TextSpan& skip, const std::string& id) {
+// Where `text` outside the spans `skip` writes an id attribute with `id`.
+std::vector<std::size_t> IdUsedAt(std::string_view text, const std::vector<TextSpan>& skip, const std::string& id) {
+  std::vector<std::size_t> found;
   for (const char quote : {'"', '\''}) {
     const std::string written = std::string(" id=") + quote + id + quote;
     for (std::size_t at = text.find(written); at != std::string_view::npos; at = text.find(written, at + 1)) {
-      if (at < skip.begin || at >= skip.end) return true;
+      if (std::none_of(skip.begin(), skip.end(), [at](const TextSpan& s) { return at >= s.begin && at < s.end; })) {
+        found.push_back(at);
+      }
     }
   }
-  return false;
+  return found;
+}
+
+// `card` (as the importer writes it) without its first id attribute `id`.
+std::string WithoutId(std::string card, const std::string& id) {
+  const std::string written = " id=\"" + id + "\"";
+  if (const std::size_t at = card.find(written); at != std::string::npos) card.erase(at, written.size());
+  return card;
+}
+
+bool IsBlankText(const Node& node) {
+  return node.IsText() && node.Data().find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+// A hidden element that holds a marker's place: the view's, not the deck's.
+bool IsMarkerSpan(const Node& node) {
+  const Element* element = node.AsElement();
+  if (element == nullptr) return false;
+  const std::string id = element->Id();
+  return id == kCaretMarker.name || id == kStartMarker.name || id == kEndMarker.name;
+}
+
+bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+
+// The design cards inside `card`, in document order.
+void CollectNestedCards(const Node& card, std::vector<const Node*>& out) {
+  const Element* element = card.AsElement();
+  if (element == nullptr) return;
+  for (const NodePtr& child : element->Children()) {
+    if (IsDesignCard(*child)) out.push_back(child.get());
+    CollectNestedCards(*child, out);
+  }
+}
+
+std::string_view Bytes(std::string_view text, const TextSpan& span) {
+  return text.substr(span.begin, span.end - span.begin);
 }
 
 }  // namespace
@@ -62,77 +105,258 @@ bool IdUsedElsewhere(std::string_view text, const TextSpan& skip, const std::str
 std::optional<std::string> CMunderView::ReadBackChangedCards(const MarkupPointer* start, const MarkupPointer* end) {
   CMunderDoc* page = GetDocument();
   tellmar::htmledit::HtmlEditor* editor = GetHtmlDocument();
-  if (page == nullptr || editor == nullptr || !page->IsCommonForm() || cardTracker_.IsWholeChanged()) {
-    return std::nullopt;
-  }
+  if (page == nullptr || editor == nullptr || cardTracker_.IsWholeChanged()) return std::nullopt;
   tellmar::htmledit::Document& doc = editor->GetDocument();
   const ElementPtr html = doc.DocumentElement();
   const ElementPtr body = doc.Body();
   if (!html || !body || body->Parent() != html.get()) return std::nullopt;
 
-  // The cards of the document in order, and those to read back: the edited
-  // ones and the one the markers stand in (both ends in one card).
-  std::vector<const Node*> cards;
+  // The body's cards now and when the document stood for the page text; the
+  // rest of the body (head, template, comments) must be as it stood then.
+  std::vector<const Node*> cards, others, inStepCards, inStepOthers;
   for (const NodePtr& child : body->Children()) {
-    if (IsDesignCard(*child)) cards.push_back(child.get());
+    if (IsDesignCard(*child)) {
+      cards.push_back(child.get());
+    } else if (!IsBlankText(*child) && !IsMarkerSpan(*child)) {
+      others.push_back(child.get());
+    }
   }
+  for (const NodePtr& child : cardTracker_.InStepChildren()) {
+    if (IsDesignCard(*child)) {
+      inStepCards.push_back(child.get());
+    } else if (!IsBlankText(*child) && !IsMarkerSpan(*child)) {
+      inStepOthers.push_back(child.get());
+    }
+  }
+  if (others != inStepOthers || cards.empty()) return std::nullopt;
+
+  std::string original;
+  (void)page->GetMarkup(original);
+  std::string text = original;
+  StripMarkers(text);
+  const std::optional<std::vector<TextSpan>> spans = FindDeckCards(text);
+  if (!spans || spans->size() != inStepCards.size()) return std::nullopt;
+  std::unordered_map<const Node*, std::size_t> textCard;
+  for (std::size_t k = 0; k < inStepCards.size(); ++k) textCard.emplace(inStepCards[k], k);
+
+  // Cards dropped into a card: the read-back puts them after it.
+  std::vector<std::vector<const Node*>> nested(cards.size());
+  for (std::size_t i = 0; i < cards.size(); ++i) CollectNestedCards(*cards[i], nested[i]);
+
+  // The cards to read back: the edited and the new ones, those holding a
+  // dropped card, and the one the markers stand in (both ends in one card).
   const Node* marked = nullptr;
   if (start != nullptr && end != nullptr) {
     marked = CardAt(*start, *body);
     if (marked != CardAt(*end, *body)) marked = nullptr;
   }
   std::vector<std::size_t> chosen;
+  std::size_t expected = 0;
   for (std::size_t i = 0; i < cards.size(); ++i) {
     const auto& card = static_cast<const Element&>(*cards[i]);
-    if (cardTracker_.IsCardChanged(card) || cards[i] == marked) chosen.push_back(i);
+    if (cardTracker_.IsCardChanged(card) || !textCard.contains(cards[i]) || cards[i] == marked || !nested[i].empty()) {
+      chosen.push_back(i);
+      expected += 1 + nested[i].size();
+    }
   }
-
-  std::string text;
-  (void)page->GetMarkup(text);
-  StripMarkers(text);
-  const std::optional<std::vector<TextSpan>> spans = FindDeckCards(text);
-  if (!spans || spans->size() != cards.size()) return std::nullopt;
-  if (chosen.empty()) return text;
+  // The deck's cards as they now stand, in order, each with the text it will have.
+  struct Planned {
+    const Node* node;
+    std::string text;
+  };
+  std::vector<Planned> planned;
+  for (std::size_t i = 0; i < cards.size(); ++i) {
+    planned.push_back({cards[i], {}});
+    for (const Node* inner : nested[i]) planned.push_back({inner, {}});
+  }
+  std::vector<const Node*> order;
+  for (const Planned& card : planned) order.push_back(card.node);
+  const bool regrouped = order != inStepCards;
+  if (chosen.empty() && !regrouped) return text;
+  // Cards added, removed or moved: the deck is written again from its
+  // cards, which needs nothing but blank text between them.
+  if (regrouped) {
+    for (std::size_t k = 1; k < spans->size(); ++k) {
+      if (!IsBlank(std::string_view(text).substr((*spans)[k - 1].end, (*spans)[k].begin - (*spans)[k - 1].end))) {
+        return std::nullopt;
+      }
+    }
+  }
 
   // The chosen cards alone in the document's frame, read back as one deck.
-  std::string deck = WithMarkers(marked != nullptr ? start : nullptr, marked != nullptr ? end : nullptr, [&] {
-    std::string out = StartTag(*html);
-    for (const NodePtr& child : html->Children()) {
-      if (child != body) {
-        out += tellmar::htmledit::OuterHtml(*child);
-        continue;
+  std::unordered_map<const Node*, std::string> read;
+  if (!chosen.empty()) {
+    std::string deck = WithMarkers(marked != nullptr ? start : nullptr, marked != nullptr ? end : nullptr, [&] {
+      std::string out = StartTag(*html);
+      for (const NodePtr& child : html->Children()) {
+        if (child != body) {
+          out += tellmar::htmledit::OuterHtml(*child);
+          continue;
+        }
+        out += StartTag(*body);
+        for (const std::size_t i : chosen) out += tellmar::htmledit::OuterHtml(*cards[i]);
+        out += "</body>";
       }
-      out += StartTag(*body);
-      for (const std::size_t i : chosen) out += tellmar::htmledit::OuterHtml(*cards[i]);
-      out += "</body>";
+      return out + "</html>";
+    });
+    if (!ConvertToMarkup(deck)) return std::nullopt;
+    std::size_t otherCount = 0;
+    const std::optional<std::vector<TextSpan>> readSpans = FindDeckCards(deck, &otherCount);
+    // The deck's repairs may have moved something out of a card other than
+    // a dropped card (a head): only the whole page reads that back right.
+    if (!readSpans || readSpans->size() != expected || otherCount != 0) return std::nullopt;
+    std::size_t n = 0;
+    for (const std::size_t i : chosen) {
+      read[cards[i]] = std::string(Bytes(deck, (*readSpans)[n++]));
+      for (const Node* inner : nested[i]) read[inner] = std::string(Bytes(deck, (*readSpans)[n++]));
     }
-    return out + "</html>";
-  });
-  if (!ConvertToMarkup(deck)) return std::nullopt;
-  std::size_t others = 0;
-  const std::optional<std::vector<TextSpan>> read = FindDeckCards(deck, &others);
-  // The deck's repairs may have moved something out of a card (a head, a
-  // card dropped into a card): only the whole page reads that back right.
-  if (!read || read->size() != chosen.size() || others != 0) return std::nullopt;
-
-  for (std::size_t n = chosen.size(); n-- > 0;) {
-    const std::size_t i = chosen[n];
-    const TextSpan& old = (*spans)[i];
-    std::string card = deck.substr((*read)[n].begin, (*read)[n].end - (*read)[n].begin);
-    const std::string_view before = std::string_view(text).substr(old.begin, old.end - old.begin);
-    const auto& element = static_cast<const Element&>(*cards[i]);
-    if (cardTracker_.IsCardChanged(element)) {
-      // An id the edit brought in that another card already has: the whole
-      // page's read-back decides which of them keeps it.
-      for (const std::string& id : IdsIn(card)) {
-        if (IdUsedElsewhere(text, old, id)) return std::nullopt;
-      }
-      if (cards[i] == marked) TrimMarkerLineBreaks(card);
-    } else {
-      // Not edited: the card keeps its text, only the markers move in.
-      card = PlaceMarkersLike(card, before).value_or(std::string(before));
-    }
-    text.replace(old.begin, old.end - old.begin, card);
   }
-  return text;
+
+  // The cards that left the deck: a card the component moved comes back as
+  // a new element that may carry one of their ids.
+  std::vector<TextSpan> gone;
+  for (std::size_t k = 0; k < inStepCards.size(); ++k) {
+    if (std::find(order.begin(), order.end(), inStepCards[k]) == order.end()) gone.push_back((*spans)[k]);
+  }
+  // Each card as the page should now hold it: an unchanged one with its own
+  // bytes (and the markers carried in), an edited, new or moved one as read back.
+  std::size_t landing = spans->front().begin;  // where in the text a new card comes
+  for (Planned& card : planned) {
+    const auto known = textCard.find(card.node);
+    if (known != textCard.end()) landing = (*spans)[known->second].end;
+    const std::string_view before =
+        known != textCard.end() ? Bytes(text, (*spans)[known->second]) : std::string_view();
+    const auto fresh = read.find(card.node);
+    const bool marker = card.node == marked;
+    if (fresh == read.end()) {
+      card.text = std::string(before);
+    } else if (known != textCard.end() && !cardTracker_.IsCardChanged(static_cast<const Element&>(*card.node)) &&
+               marker) {
+      // Not edited: the card keeps its text, only the markers move in.
+      card.text = PlaceMarkersLike(fresh->second, before).value_or(std::string(before));
+    } else {
+      // An id the edit brought in that another card already has: a new card
+      // (a copy) after that one loses it, as the later of two does when the
+      // whole page is read back; any other case the whole page decides.
+      std::vector<TextSpan> skip = gone;
+      if (known != textCard.end()) skip.push_back((*spans)[known->second]);
+      card.text = fresh->second;
+      for (const std::string& id : IdsIn(fresh->second)) {
+        const std::vector<std::size_t> others = IdUsedAt(text, skip, id);
+        if (others.empty()) continue;
+        if (known != textCard.end() || std::any_of(others.begin(), others.end(), [&](std::size_t at) { return at >= landing; })) {
+          return std::nullopt;
+        }
+        card.text = WithoutId(std::move(card.text), id);
+      }
+    }
+  }
+  std::string revised;
+  if (!regrouped) {
+    revised = text;
+    for (std::size_t i = planned.size(); i-- > 0;) {
+      const TextSpan& span = (*spans)[textCard.at(planned[i].node)];
+      revised.replace(span.begin, span.end - span.begin, planned[i].text);
+    }
+  } else {
+    // Each card after the white space it had in the text (a new one after
+    // its predecessor's), so that the deck differs only where cards did.
+    revised = text.substr(0, spans->front().begin);
+    std::string_view space = "\n";
+    for (std::size_t i = 0; i < planned.size(); ++i) {
+      const auto known = textCard.find(planned[i].node);
+      if (known != textCard.end() && known->second > 0) {
+        const TextSpan& previous = (*spans)[known->second - 1];
+        space = std::string_view(text).substr(previous.end, (*spans)[known->second].begin - previous.end);
+      }
+      if (i > 0) revised += space;
+      revised += planned[i].text;
+    }
+    revised += text.substr(spans->back().end);
+  }
+  // What was read back changes the page only where it differs from it.
+  tellmar::Result<std::string> spliced = SpliceMarkup(original, revised);
+  return spliced.ok() ? std::move(*spliced) : std::move(revised);
+}
+
+BOOL CMunderView::UpdateChangedCards() {
+  CMunderDoc* page = GetDocument();
+  tellmar::htmledit::HtmlEditor* editor = GetHtmlDocument();
+  // Only a view that stands for the text it showed last, with no edit of
+  // its own pending, can take the new text card by card.
+  if (page == nullptr || editor == nullptr || !showingDesign_ || shownText_.empty() || IsContentChanged() ||
+      cardTracker_.IsWholeChanged() || cardTracker_.IsStructureChanged()) {
+    return FALSE;
+  }
+  tellmar::htmledit::Document& doc = editor->GetDocument();
+  const ElementPtr body = doc.Body();
+  if (!body) return FALSE;
+  std::vector<NodePtr> shownCards;
+  std::size_t firstCard = body->Children().size();
+  for (std::size_t i = 0; i < body->Children().size(); ++i) {
+    if (!IsDesignCard(*body->Children()[i])) continue;
+    firstCard = std::min(firstCard, i);
+    shownCards.push_back(body->Children()[i]);
+  }
+  std::string now;
+  (void)page->GetMarkup(now);
+  const std::optional<DeckUpdate> update = PlanDeckUpdate(shownText_, now);
+  if (!update || update->oldCount != shownCards.size()) return FALSE;
+
+  // The cards to make, through the design sheets as a deck of their own.
+  std::vector<NodePtr> made;
+  const auto count = static_cast<std::size_t>(std::count(update->cards.begin(), update->cards.end(), DeckUpdate::kMade));
+  if (count > 0) {
+    CXmlDocument deck;
+    if (IPageEntry* entry = page->GetEntry()) deck.SetBaseUrl(entry->GetFullPath());
+    if (deck.LoadXml(update->deck, page->IsCommonForm() ? FALSE : TRUE) != S_OK) return FALSE;
+    std::string html;
+    {
+      CXmlDocument design;
+      if (!page->TransformToDesign(deck, design) || design.GetXml(html) != S_OK) return FALSE;
+    }
+    ShowMarkersAsSpans(html);
+    auto nodes = doc.ParseBodyXml(html);
+    if (!nodes.ok()) return FALSE;
+    for (const NodePtr& node : *nodes) {
+      if (IsDesignCard(*node)) made.push_back(node);
+    }
+    if (made.size() != count) return FALSE;
+  }
+
+  cardTracker_.SetMuted(true);
+  std::vector<bool> kept(shownCards.size(), false);
+  for (const std::size_t old : update->cards) {
+    if (old != DeckUpdate::kMade) kept[old] = true;
+  }
+  for (std::size_t i = shownCards.size(); i-- > 0;) {
+    if (!kept[i]) (void)doc.RemoveNode(*body, shownCards[i]->IndexInParent());
+  }
+  NodePtr previous;
+  std::size_t next = 0;
+  std::vector<NodePtr> placed;
+  for (const std::size_t old : update->cards) {
+    NodePtr card = old != DeckUpdate::kMade ? shownCards[old] : made[next++];
+    if (old == DeckUpdate::kMade) doc.InsertNode(*body, previous ? previous->IndexInParent() + 1 : firstCard, card);
+    placed.push_back(card);
+    previous = card;
+  }
+  // Markers between cards stand there as the hidden elements a load makes.
+  for (const DeckUpdate::Marker& marker : update->markers) {
+    const std::size_t end = marker.instruction.find_first_of(" ?", 2);
+    const ElementPtr span = doc.CreateElement("span");
+    doc.SetAttributeValue(*span, "id", marker.instruction.substr(2, end - 2));
+    doc.SetAttributeValue(*span, "style", std::string("display: none;"));
+    const std::size_t at = marker.beforeCard < placed.size() ? placed[marker.beforeCard]->IndexInParent()
+                                                             : placed.back()->IndexInParent() + 1;
+    doc.InsertNode(*body, at, span);
+  }
+  cardTracker_.SetMuted(false);
+  cardTracker_.MarkInStep();
+  shownText_ = now;
+  StripMarkers(shownText_);
+  if (now.find("<?ZORVEKTELLMAR_") != std::string::npos) RestoreSelectionFromMarkers(TRUE);
+  // As after a whole load: the keyboard goes back to the active page view.
+  FocusActiveView();
+  return TRUE;
 }

@@ -174,7 +174,20 @@ std::optional<std::string> CMunderView::PageImageReference(const std::string& pa
 BOOL CMunderView::PasteImageFiles() {
   tellmar::htmledit::HtmlEditor* editor = GetHtmlDocument();
   if (editor == nullptr) return FALSE;
-  return InsertImageFiles(editor->GetClipboardFiles());
+  const std::vector<std::string> files = editor->GetClipboardFiles();
+  if (files.empty()) return FALSE;
+  // A list of files is what is pasted, whatever it holds: the pictures go
+  // in, and each other file is refused with a beep of its own.
+  std::vector<std::string> pictures;
+  for (const std::string& path : files) {
+    if (IsImageFileName(path)) {
+      pictures.push_back(path);
+    } else {
+      Beep(MB_ICONASTERISK);
+    }
+  }
+  (void)InsertImageFiles(pictures);
+  return TRUE;
 }
 
 BOOL CMunderView::InsertImageFiles(const std::vector<std::string>& paths) {

@@ -37,7 +37,7 @@ BOOL ShowCard(CMunderDoc& target, const std::string& cardId) {
   if (!card || view == nullptr || !view->PlaceCaretMarker(card, 1)) return FALSE;
   std::string text;
   if (FAILED(target.GetXmlDocument().GetXml(text))) return FALSE;
-  (void)target.SetMarkup(text, nullptr, kMarkupSelection, FALSE);
+  (void)target.SetMarkup(target.SplicedMarkup(text), nullptr, kMarkupSelection, FALSE);
   if (auto* design = dynamic_cast<CMunderView*>(view)) design->SetCaretPlaced(true);
   return TRUE;
 }

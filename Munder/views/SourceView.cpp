@@ -137,10 +137,46 @@ BOOL CSourceView::LoadRawText(const std::string& raw) {
   m_bstrErrorTextColor = styles.errorForeground;
   m_bstrErrorBackColor = styles.errorBackground;
   source_->ApplyStyles(styles, IsReadOnly() != FALSE);
-  source_->LoadText(tokens_);
+  ShowTokens();
   errorLine_ = -1;
   source_->MarkErrorLine(-1);
   return OnDocumentComplete() == S_OK ? TRUE : FALSE;
+}
+
+namespace {
+
+// Moves `at` back to the first byte of the UTF-8 sequence it lies in.
+std::size_t SequenceStart(const std::string& text, std::size_t at) {
+  while (at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+  return at;
+}
+
+}  // namespace
+
+void CSourceView::ShowTokens() {
+  // A commit changes a few characters of a long page: the editor takes only
+  // the changed span, so its colours, caret and scroll position stay.
+  const std::string shown = source_->GetText();
+  const std::string& text = tokens_.text;
+  if (shown.empty() || text.empty()) {
+    source_->LoadText(tokens_);
+    return;
+  }
+  const std::size_t common = std::min(shown.size(), text.size());
+  std::size_t prefix = std::mismatch(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(common), text.begin())
+                           .first -
+                       shown.begin();
+  if (prefix == shown.size() && prefix == text.size()) {
+    source_->Restyle(tokens_);
+    return;
+  }
+  prefix = SequenceStart(text, prefix);
+  std::size_t suffix = 0;
+  while (suffix < common - prefix && shown[shown.size() - 1 - suffix] == text[text.size() - 1 - suffix]) ++suffix;
+  // The span ends where a character of both texts begins.
+  while (suffix > 0 && (static_cast<unsigned char>(text[text.size() - suffix]) & 0xC0) == 0x80) --suffix;
+  source_->ReplaceText(tokens_, static_cast<long>(prefix), static_cast<long>(shown.size() - suffix - prefix),
+                       static_cast<long>(text.size() - suffix - prefix));
 }
 
 HRESULT CSourceView::OnDocumentComplete() {

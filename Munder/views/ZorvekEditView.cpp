@@ -63,8 +63,9 @@ BOOL CZorvekEditView::Commit(int kind) {
   std::string text;
   if (!GetMarkupWithMarkers(text)) return FALSE;
   // Cleared before the hand-over: what the document does with the text may
-  // raise the flags again, and that must not be lost.
-  if (kind == kMarkupEdit) contentChanged_ = false;
+  // raise the flags again, and that must not be lost. An edit carries the
+  // selection's markers too: no selection commit of the same text follows.
+  if (kind == kMarkupEdit) contentChanged_ = selectionChanged_ = false;
   document_->SetMarkup(text, this, kind, FALSE);
   return TRUE;
 }

@@ -80,6 +80,8 @@ BOOL CZorvekEditView::InsertMarkupAtCaret(const std::string& markup, BOOL valida
       text.replace(from, end - from, markup);
     }
   }
+  // Elements put between elements take their neighbours' layout.
+  text = document_->SplicedMarkup(text);
   if (validate) {
     CXmlDocument check;
     if (IPageEntry* entry = document_->GetEntry()) check.SetBaseUrl(entry->GetFullPath());

@@ -163,8 +163,10 @@ HRESULT CSimpleToolProxy::RunScript(const std::string& path, VARIANT* result) {
   }
 
   ComPtr<IDispatch> document = DispatchOf(document_.Get());
+  // The page's HTML dialog waits for the user; every other call to the page counts as the
+  // script's time.
   const ScriptItem items[] = {
-      {"MunderDoc", document.Get(), munderlib::Library().FindInterface(IID_IMunderDoc)},
+      {"MunderDoc", document.Get(), munderlib::Library().FindInterface(IID_IMunderDoc), {"ShowHtmlDialog"}},
   };
   std::string error;
   HRESULT hr = RunScriptFunction(ScriptTextFromBytes(*bytes), items, "ActivateTool", result, &error, scriptLimits_);

@@ -1,6 +1,7 @@
 // Values and automation objects between duktape and the COM layer.
 #include "ScriptBinding.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -17,6 +18,7 @@ using com::Variant;
 constexpr const char* kObjectKey = DUK_HIDDEN_SYMBOL("dispatch");
 constexpr const char* kInfoKey = DUK_HIDDEN_SYMBOL("info");
 constexpr const char* kClockKey = DUK_HIDDEN_SYMBOL("clock");
+constexpr const char* kWaitsKey = DUK_HIDDEN_SYMBOL("waits");
 
 OutCallClock* ClockOf(duk_context* ctx) {
   duk_push_heap_stash(ctx);
@@ -26,8 +28,9 @@ OutCallClock* ClockOf(duk_context* ctx) {
   return clock;
 }
 
-// The object and descriptor behind `this` of a bound member.
-bool ThisObject(duk_context* ctx, IDispatch** object, const com::InterfaceInfo** info) {
+// The object, descriptor and user-waiting methods behind `this` of a bound member.
+bool ThisObject(duk_context* ctx, IDispatch** object, const com::InterfaceInfo** info,
+                const std::vector<std::string>** waits) {
   duk_push_this(ctx);
   if (!duk_is_object(ctx, -1)) {
     duk_pop(ctx);
@@ -37,7 +40,9 @@ bool ThisObject(duk_context* ctx, IDispatch** object, const com::InterfaceInfo**
   *object = static_cast<IDispatch*>(duk_get_pointer(ctx, -1));
   duk_get_prop_string(ctx, -2, kInfoKey);
   *info = static_cast<const com::InterfaceInfo*>(duk_get_pointer(ctx, -1));
-  duk_pop_3(ctx);
+  duk_get_prop_string(ctx, -3, kWaitsKey);
+  *waits = static_cast<const std::vector<std::string>*>(duk_get_pointer(ctx, -1));
+  duk_pop_n(ctx, 4);
   return *object && *info;
 }
 
@@ -45,7 +50,8 @@ bool ThisObject(duk_context* ctx, IDispatch** object, const com::InterfaceInfo**
 duk_ret_t CallMember(duk_context* ctx, WORD flags) {
   IDispatch* object = nullptr;
   const com::InterfaceInfo* info = nullptr;
-  if (!ThisObject(ctx, &object, &info)) return duk_type_error(ctx, "not an automation object");
+  const std::vector<std::string>* waits = nullptr;
+  if (!ThisObject(ctx, &object, &info, &waits)) return duk_type_error(ctx, "not an automation object");
   const int index = duk_get_current_magic(ctx);
   if (index < 0 || static_cast<std::size_t>(index) >= info->members.size()) return DUK_RET_RANGE_ERROR;
   const char* name = info->members[index].name;
@@ -53,7 +59,8 @@ duk_ret_t CallMember(duk_context* ctx, WORD flags) {
   std::vector<Variant> args(static_cast<std::size_t>(duk_get_top(ctx)));
   for (std::size_t i = 0; i < args.size(); ++i) ToVariant(ctx, static_cast<duk_idx_t>(i), args[i].Ptr());
   Variant result;
-  OutCallClock* clock = ClockOf(ctx);
+  const bool waitsForUser = waits && std::find(waits->begin(), waits->end(), name) != waits->end();
+  OutCallClock* clock = waitsForUser ? ClockOf(ctx) : nullptr;
   if (clock) clock->Leave();
   HRESULT hr = com::InvokeByName(object, name, flags, args, flags == DISPATCH_PROPERTYPUT ? nullptr : result.Ptr());
   if (clock) clock->Return();
@@ -94,13 +101,16 @@ void SetOutCallClock(duk_context* ctx, OutCallClock* clock) {
   duk_pop(ctx);
 }
 
-void PushDispatchObject(duk_context* ctx, IDispatch* object, const com::InterfaceInfo& info) {
+void PushDispatchObject(duk_context* ctx, IDispatch* object, const com::InterfaceInfo& info,
+                        const std::vector<std::string>* waitsForUser) {
   duk_push_object(ctx);
   if (object) object->AddRef();
   duk_push_pointer(ctx, object);
   duk_put_prop_string(ctx, -2, kObjectKey);
   duk_push_pointer(ctx, const_cast<com::InterfaceInfo*>(&info));
   duk_put_prop_string(ctx, -2, kInfoKey);
+  duk_push_pointer(ctx, const_cast<std::vector<std::string>*>(waitsForUser));
+  duk_put_prop_string(ctx, -2, kWaitsKey);
   duk_push_c_function(ctx, Finalize, 1);
   duk_set_finalizer(ctx, -2);
 

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <new>
 
+#include "BlackAndWhite.h"
+
 namespace tellmar::components {
 
 namespace {
@@ -43,15 +45,6 @@ long NextPowerOfTwo(std::size_t n) {
 bool IsGrey(Magick::ColorspaceType space) {
   return space == Magick::GRAYColorspace || space == Magick::Rec601LumaColorspace ||
          space == Magick::Rec709LumaColorspace;
-}
-
-// Black and white, dithered from the image's brightness.
-void ReduceToBlackAndWhite(Magick::Image& image) {
-  Magick::Image palette(Magick::Geometry(2, 1), Magick::ColorGray(0.0));
-  palette.pixelColor(1, 0, Magick::ColorGray(1.0));
-  image.colorSpace(Magick::GRAYColorspace);
-  image.quantizeDitherMethod(Magick::FloydSteinbergDitherMethod);
-  image.map(palette, true);
 }
 
 void ReduceToColours(Magick::Image& image, long colours) {
@@ -113,7 +106,16 @@ HRESULT DecodedImage::Encode(ImageFormat format, long colours, std::string* byte
       image.alphaChannel(Magick::RemoveAlphaChannel);
     }
     if (colours == 2) {
-      ReduceToBlackAndWhite(image);
+      // Dithered from the image's brightness. The writers of WBMP and GIF
+      // would quantize the result once more; the WBMP is written here and
+      // the GIF gets the palette that quantize would give it.
+      image.colorSpace(Magick::GRAYColorspace);
+      const BlackAndWhitePixels pixels = DitherToBlackAndWhite(image);
+      if (format == ImageFormat::Wbmp) {
+        *bytes = EncodeWbmp(pixels);
+        return S_OK;
+      }
+      if (format == ImageFormat::Gif) KeepOnlyTheColoursShown(image, pixels);
     } else if (colours > 2 && colours < kFullColour) {
       ReduceToColours(image, colours);
     }

@@ -338,7 +338,9 @@ span.w-do,span.w-onevent,span.w-timer,span.w-comment,span.w-script,span.w-pi,spa
       <xsl:with-param name="tag" select="'span'"/>
       <xsl:with-param name="label">
         <xsl:for-each select="@name"><xsl:call-template name="Shown"/></xsl:for-each>
-        <xsl:text>: </xsl:text>
+        <!-- A no-break space: HTML Tidy moves a label's trailing blank out
+             of the label, where the importer would keep it as page text. -->
+        <xsl:text>:&#160;</xsl:text>
         <xsl:choose>
           <xsl:when test="@type = 'password'">****</xsl:when>
           <xsl:otherwise>
@@ -559,8 +561,10 @@ span.w-do,span.w-onevent,span.w-timer,span.w-comment,span.w-script,span.w-pi,spa
       <xsl:attribute name="atomicselection">master</xsl:attribute>
       <xsl:attribute name="contenteditable">false</xsl:attribute>
       <xsl:apply-templates select="@*" mode="carry"/>
-      <xsl:if test="string($label) != ''">
-        <span class="w-lbl" atomicselection="slave"><xsl:value-of select="$label"/></span>
+      <!-- Without blanks at its ends: HTML Tidy would move them out of the
+           label, and the importer keep them as page text beside the unit. -->
+      <xsl:if test="normalize-space($label) != ''">
+        <span class="w-lbl" atomicselection="slave"><xsl:value-of select="normalize-space($label)"/></span>
       </xsl:if>
       <xsl:apply-templates select="node()" mode="unit"/>
     </xsl:element>

@@ -15,8 +15,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <tuple>
 #include <vector>
 
+#include "ReplaceSteps.h"
 #include "base/SysError.h"
 
 namespace tellmar {
@@ -26,20 +28,8 @@ namespace {
 constexpr std::string_view kTemporaryMark = ".tellmar-";
 constexpr std::size_t kTemporaryDigits = 8;
 
-Status IoError(const std::string& what, const std::string& path, int error) {
-  return Status::Error(error == ENOENT ? ErrorKind::NotFound : ErrorKind::Io,
-                       what + " " + path + ": " + SystemErrorText(error), error);
-}
-
 Status Refused(const std::string& path, const std::string& why, int error) {
   return Status::Error(ErrorKind::AccessDenied, path + " " + why, error);
-}
-
-// The folder part of a path ("." for a name alone) and the name itself.
-std::pair<std::string, std::string> SplitFolder(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return {".", path};
-  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
 std::string TemporaryName(const std::string& folder, const std::string& name) {
@@ -56,10 +46,61 @@ std::string TemporaryName(const std::string& folder, const std::string& name) {
   return folder + "/." + name + std::string(kTemporaryMark) + digits;
 }
 
-// Creates a temporary file beside the target and locks it for the whole
-// replace. A file that a cleaner removed between our creating and locking it
-// is let go and another name taken.
-Result<UniqueFd> CreateTemporary(const std::string& folder, const std::string& name, mode_t mode,
+struct FolderCloser {
+  void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+
+}  // namespace
+
+namespace replace {
+
+Status IoError(const std::string& what, const std::string& path, int error) {
+  return Status::Error(error == ENOENT ? ErrorKind::NotFound : ErrorKind::Io,
+                       what + " " + path + ": " + SystemErrorText(error), error);
+}
+
+std::pair<std::string, std::string> SplitFolder(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+Status CheckReplaceable(const std::string& path, const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) return IoError("Cannot replace", path, EISDIR);
+  if (!S_ISREG(st.st_mode)) return Refused(path, "is not a file", EACCES);
+  // Read-only is read-only for everyone, the superuser included.
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return Refused(path, "is read-only", EACCES);
+  return Status::Ok();
+}
+
+Result<Target> Examine(const std::string& path) {
+  Target target;
+  target.path = path;
+  target.exists = ::lstat(path.c_str(), &target.st) == 0;
+  if (!target.exists && errno != ENOENT) return IoError("Cannot examine", path, errno);
+  if (target.exists && S_ISLNK(target.st.st_mode)) {
+    // Write through a link: the link stays, its file gets the bytes.
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+    if (!real) return IoError("Cannot follow the link", path, errno);
+    target.path = real.get();
+    target.exists = ::stat(target.path.c_str(), &target.st) == 0;
+    if (!target.exists && errno != ENOENT) return IoError("Cannot examine", target.path, errno);
+  }
+  if (target.exists) {
+    if (Status replaceable = CheckReplaceable(path, target.st); !replaceable.ok()) return replaceable;
+  }
+  std::tie(target.folder, target.name) = SplitFolder(target.path);
+  if (target.name.empty() || target.name == "." || target.name == "..") {
+    return Status::Error(ErrorKind::Invalid, "No file name in " + path, EINVAL);
+  }
+  return target;
+}
+
+// A file that a cleaner removed between our creating and locking it is let
+// go and another name taken.
+Result<UniqueFd> CreateTemporary(const std::string& folder, const std::string& name, mode_t mode, bool lock,
                                  std::string& temporary) {
   for (int attempt = 0; attempt < 32; ++attempt) {
     temporary = TemporaryName(folder, name);
@@ -68,6 +109,7 @@ Result<UniqueFd> CreateTemporary(const std::string& folder, const std::string& n
       if (errno == EEXIST) continue;
       return IoError("Cannot create a temporary file for", folder + "/" + name, errno);
     }
+    if (!lock) return fd;
     while (::flock(fd.get(), LOCK_EX) != 0) {
       if (errno != EINTR) return IoError("Cannot lock", temporary, errno);
     }
@@ -78,7 +120,19 @@ Result<UniqueFd> CreateTemporary(const std::string& folder, const std::string& n
   return IoError("Cannot create a temporary file for", folder + "/" + name, EEXIST);
 }
 
-// Removes one temporary file when no replace holds its lock.
+mode_t TemporaryMode(const Target& target, const ReplaceOptions& options) {
+  return target.exists ? 0600 : options.newFileMode;
+}
+
+Status TakeOverPermissions(int fd, const std::string& temporary, const Target& target) {
+  if (!target.exists) return Status::Ok();
+  if (::fchown(fd, target.st.st_uid, target.st.st_gid) != 0) {
+    // Not ours to give away: the file stays the writer's.
+  }
+  if (::fchmod(fd, target.st.st_mode & 07777) != 0) return IoError("Cannot set the permissions of", temporary, errno);
+  return Status::Ok();
+}
+
 void RemoveIfAbandoned(const std::string& path) {
   UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   if (!fd.valid()) return;
@@ -96,13 +150,10 @@ void SyncFolder(const std::string& folder) {
   if (dir.valid()) (void)::fsync(dir.get());
 }
 
-struct FolderCloser {
-  void operator()(DIR* dir) const { ::closedir(dir); }
-};
+}  // namespace replace
 
-bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
-
-}  // namespace
+using replace::IoError;
+using replace::SplitFolder;
 
 void UniqueFd::Reset(int fd) {
   if (fd_ >= 0) ::close(fd_);
@@ -232,33 +283,14 @@ Status MakeFolders(const std::string& folder, mode_t mode) {
 }
 
 Status ReplaceFile(const std::string& path, std::string_view bytes, const ReplaceOptions& options) {
-  std::string target = path;
-  struct stat st {};
-  bool exists = ::lstat(path.c_str(), &st) == 0;
-  if (!exists && errno != ENOENT) return IoError("Cannot examine", path, errno);
-  if (exists && S_ISLNK(st.st_mode)) {
-    // Write through a link: the link stays, its file gets the bytes.
-    std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
-    if (!real) return IoError("Cannot follow the link", path, errno);
-    target = real.get();
-    exists = ::stat(target.c_str(), &st) == 0;
-    if (!exists && errno != ENOENT) return IoError("Cannot examine", target, errno);
-  }
-  if (exists) {
-    if (S_ISDIR(st.st_mode)) return IoError("Cannot replace", path, EISDIR);
-    if (!S_ISREG(st.st_mode)) return Refused(path, "is not a file", EACCES);
-    // Read-only is read-only for everyone, the superuser included.
-    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return Refused(path, "is read-only", EACCES);
-  }
-  const auto [folder, name] = SplitFolder(target);
-  if (name.empty() || name == "." || name == "..") {
-    return Status::Error(ErrorKind::Invalid, "No file name in " + path, EINVAL);
-  }
-  RemoveStaleTemporaries(target);
+  Result<replace::Target> examined = replace::Examine(path);
+  if (!examined.ok()) return examined.status();
+  const replace::Target& target = *examined;
+  RemoveStaleTemporaries(target.path);
 
   std::string temporary;
-  // A replaced file's content stays private until it has the old file's permissions.
-  Result<UniqueFd> created = CreateTemporary(folder, name, exists ? 0600 : options.newFileMode, temporary);
+  Result<UniqueFd> created =
+      replace::CreateTemporary(target.folder, target.name, replace::TemporaryMode(target, options), true, temporary);
   if (!created.ok()) return created.status();
   UniqueFd fd = std::move(*created);
   // The lock lives on this second descriptor until the rename, so that
@@ -267,20 +299,15 @@ Status ReplaceFile(const std::string& path, std::string_view bytes, const Replac
   UniqueFd lock(::dup(fd.get()));
   Status status = lock.valid() ? WriteAll(fd.get(), bytes) : IoError("Cannot write", temporary, errno);
   if (status.ok() && ::fsync(fd.get()) != 0) status = IoError("Cannot write", temporary, errno);
-  if (status.ok() && exists) {
-    if (::fchown(fd.get(), st.st_uid, st.st_gid) != 0) {
-      // Not ours to give away: the file stays the writer's.
-    }
-    if (::fchmod(fd.get(), st.st_mode & 07777) != 0) status = IoError("Cannot set the permissions of", temporary, errno);
-  }
+  if (status.ok()) status = replace::TakeOverPermissions(fd.get(), temporary, target);
   if (const int closed = fd.Close(); status.ok() && closed != 0) status = IoError("Cannot write", temporary, closed);
-  if (status.ok() && ::rename(temporary.c_str(), target.c_str()) != 0) status = IoError("Cannot replace", path, errno);
+  if (status.ok() && ::rename(temporary.c_str(), target.path.c_str()) != 0) status = IoError("Cannot replace", path, errno);
   if (!status.ok()) {
     ::unlink(temporary.c_str());
     return status;
   }
   // The rename itself reaches the disk with the folder.
-  SyncFolder(folder);
+  replace::SyncFolder(target.folder);
   return Status::Ok();
 }
 
@@ -305,7 +332,7 @@ void RemoveStaleTemporaries(const std::string& path) {
   while (const dirent* entry = ::readdir(dir.get())) {
     if (IsTemporaryNameOf(entry->d_name, name)) stale.push_back(folder + "/" + entry->d_name);
   }
-  for (const std::string& candidate : stale) RemoveIfAbandoned(candidate);
+  for (const std::string& candidate : stale) replace::RemoveIfAbandoned(candidate);
 }
 
 }  // namespace tellmar

@@ -37,6 +37,11 @@ void Canvas::ExtTextOut(int x, int y, UINT options, const Rect* rect, std::strin
 
   const Rect saved = clip_;
   if (rect && (options & ETO_CLIPPED)) clip_ = clip_.Intersect(*rect);
+  if (clip_.IsEmpty()) {
+    // Nothing can show: a surface without rows measures text and draws none.
+    clip_ = saved;
+    return;
+  }
   if (bkMode_ == OPAQUE) FillRect(Rect::FromSize(left, baseline - m.ascent, extent.cx, m.height), bkColor_);
   int pen = left;
   for (char32_t ch : DecodeText(text)) {

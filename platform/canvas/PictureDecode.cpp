@@ -1,22 +1,51 @@
-// Picture decoding: stb_image for BMP, GIF, JPEG and PNG, with the source depth read from the header.
+// Picture decoding: the format from the signature, the limits, and the canvas form the simulators draw.
 #include "canvas/PictureDecode.h"
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_BMP
-#define STBI_ONLY_GIF
-#define STBI_ONLY_JPEG
-#define STBI_ONLY_PNG
-#define STBI_NO_STDIO
-#define STBI_NO_LINEAR
-#define STBI_NO_HDR
-#define STBI_MAX_DIMENSIONS 16384
-#include <stb/stb_image.h>
-
-#include <climits>
-#include <memory>
+#include "PictureCodecs.h"
 
 namespace tellmar::canvas {
+
+namespace codecs {
+
+Status CheckSize(long width, long height, const PictureLimits& limits) {
+  if (width <= 0 || height <= 0) return Status::Error(ErrorKind::Parse, "The picture has no size.");
+  if (width > limits.maxSide || height > limits.maxSide || width * height > limits.maxPixels) {
+    return Status::Error(ErrorKind::Invalid, "The picture is too large.");
+  }
+  return Status::Ok();
+}
+
+RgbaPicture MakePicture(int width, int height, PictureFormat format) {
+  RgbaPicture picture;
+  picture.width = width;
+  picture.height = height;
+  picture.format = format;
+  picture.rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+  return picture;
+}
+
+Status Unreadable() { return Status::Error(ErrorKind::Parse, "The picture cannot be read."); }
+
+Result<RgbaPicture> DecodeWbmpBytes(std::string_view bytes, const PictureLimits& limits) {
+  MemoryByteSource source(bytes);
+  WbmpImage wbmp;
+  if (DecodeWbmp(source, WbmpLimits{limits.maxSide, limits.maxPixels, false}, wbmp) != WbmpError::None) {
+    return Unreadable();
+  }
+  RgbaPicture picture = MakePicture(wbmp.width, wbmp.height, PictureFormat::Wbmp);
+  picture.sourceBitsPerPixel = 1;
+  std::uint8_t* p = picture.rgba.data();
+  for (int y = 0; y < wbmp.height; ++y) {
+    for (int x = 0; x < wbmp.width; ++x, p += 4) {
+      const std::uint8_t v = wbmp.IsWhite(x, y) ? 255 : 0;
+      p[0] = p[1] = p[2] = v;
+      p[3] = 255;
+    }
+  }
+  return picture;
+}
+
+}  // namespace codecs
 
 namespace {
 
@@ -24,36 +53,9 @@ bool StartsWith(std::string_view bytes, std::string_view magic) {
   return bytes.size() >= magic.size() && bytes.compare(0, magic.size(), magic) == 0;
 }
 
-unsigned ReadLe16(std::string_view b, std::size_t at) {
-  return static_cast<unsigned char>(b[at]) | (static_cast<unsigned>(static_cast<unsigned char>(b[at + 1])) << 8);
-}
-
-// Bits a pixel of the file's own data.
-int SourceDepth(PictureFormat format, std::string_view bytes, int channels) {
-  switch (format) {
-    case PictureFormat::Bmp: {
-      // BITMAPCOREHEADER (12 bytes) keeps its count at 24, the later headers at 28.
-      if (bytes.size() < 30) return 0;
-      const unsigned headerSize = ReadLe16(bytes, 14);
-      return static_cast<int>(ReadLe16(bytes, headerSize == 12 ? 24 : 28));
-    }
-    case PictureFormat::Gif: return 8;
-    case PictureFormat::Jpeg: return channels == 1 ? 8 : 24;
-    case PictureFormat::Png: {
-      const int bitDepth = bytes.size() > 24 ? static_cast<unsigned char>(bytes[24]) : 8;
-      return bitDepth * channels;
-    }
-    default: return 0;
-  }
-}
-
-Color NearestMonoPixel(const stbi_uc* p) {
+Color NearestMonoPixel(const std::uint8_t* p) {
   return p[0] * 30 + p[1] * 59 + p[2] * 11 >= 128 * 100 ? kWhite : kBlack;
 }
-
-struct StbFree {
-  void operator()(stbi_uc* p) const { stbi_image_free(p); }
-};
 
 }  // namespace
 
@@ -65,39 +67,39 @@ PictureFormat SniffPictureFormat(std::string_view bytes) {
   return PictureFormat::None;
 }
 
-Result<DecodedPicture> DecodePicture(std::string_view bytes, unsigned formats, const PictureLimits& limits) {
-  const PictureFormat format = SniffPictureFormat(bytes);
-  if (format == PictureFormat::None || !(formats & static_cast<unsigned>(format))) {
+Result<RgbaPicture> DecodeRgba(std::string_view bytes, unsigned formats, const PictureLimits& limits) {
+  PictureFormat format = SniffPictureFormat(bytes);
+  if (format == PictureFormat::None) format = PictureFormat::Wbmp;
+  if (!(formats & static_cast<unsigned>(format))) {
     return Status::Error(ErrorKind::Unsupported, "The data is no picture of a known kind.");
   }
-  if (bytes.size() > limits.maxBytes || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
-    return Status::Error(ErrorKind::Invalid, "The picture file is too large.");
+  if (bytes.size() > limits.maxBytes) return Status::Error(ErrorKind::Invalid, "The picture file is too large.");
+  switch (format) {
+    case PictureFormat::Bmp: return codecs::DecodeBmp(bytes, limits);
+    case PictureFormat::Gif: return codecs::DecodeGif(bytes, limits);
+    case PictureFormat::Jpeg: return codecs::DecodeJpeg(bytes, limits);
+    case PictureFormat::Png: return codecs::DecodePng(bytes, limits);
+    default: return codecs::DecodeWbmpBytes(bytes, limits);
   }
-  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-  const int length = static_cast<int>(bytes.size());
-  int w = 0, h = 0, channels = 0;
-  // The size first, from the header, so that no large picture is decoded.
-  if (!stbi_info_from_memory(data, length, &w, &h, &channels)) {
-    return Status::Error(ErrorKind::Parse, "The picture cannot be read.");
-  }
-  if (w <= 0 || h <= 0 || w > limits.maxSide || h > limits.maxSide || static_cast<long>(w) * h > limits.maxPixels) {
-    return Status::Error(ErrorKind::Invalid, "The picture is too large.");
-  }
-  std::unique_ptr<stbi_uc, StbFree> rgba(stbi_load_from_memory(data, length, &w, &h, &channels, 4));
-  if (!rgba) return Status::Error(ErrorKind::Parse, "The picture cannot be decoded.");
+}
 
+Result<DecodedPicture> DecodePicture(std::string_view bytes, unsigned formats, const PictureLimits& limits) {
+  Result<RgbaPicture> rgba = DecodeRgba(bytes, formats & ~static_cast<unsigned>(PictureFormat::Wbmp), limits);
+  if (!rgba) return rgba.status();
+  const int w = rgba->width;
+  const int h = rgba->height;
   DecodedPicture picture;
-  picture.format = format;
-  picture.sourceBitsPerPixel = SourceDepth(format, bytes, channels);
-  const bool mono = format == PictureFormat::Bmp && picture.sourceBitsPerPixel == 1;
+  picture.format = rgba->format;
+  picture.sourceBitsPerPixel = rgba->sourceBitsPerPixel;
+  const bool mono = picture.format == PictureFormat::Bmp && picture.sourceBitsPerPixel == 1;
   picture.bitmap = Canvas(w, h, mono ? 1 : 32);
-  const bool maskable = format == PictureFormat::Gif || format == PictureFormat::Png;
+  const bool maskable = picture.format == PictureFormat::Gif || picture.format == PictureFormat::Png;
   bool anyClear = false;
   std::vector<std::uint8_t> mask(maskable ? static_cast<std::size_t>(w) * h : 0, 1);
   for (int y = 0; y < h; ++y) {
     std::uint32_t* row = picture.bitmap.Row(y);
     for (int x = 0; x < w; ++x) {
-      const stbi_uc* p = rgba.get() + (static_cast<std::size_t>(y) * w + x) * 4;
+      const std::uint8_t* p = rgba->Pixel(x, y);
       row[x] = mono ? NearestMonoPixel(p) : Rgb(p[0], p[1], p[2]);
       if (maskable && p[3] < 128) {
         mask[static_cast<std::size_t>(y) * w + x] = 0;

@@ -1,4 +1,4 @@
-// PNG encoding and decoding of canvases with libpng.
+// PNG files of canvases: encoded with libpng, read through the picture decoder.
 #include "canvas/Png.h"
 
 #include <png.h>
@@ -7,24 +7,13 @@
 #include <vector>
 
 #include "base/File.h"
+#include "canvas/PictureDecode.h"
 
 namespace tellmar::canvas {
 
 namespace {
 
 constexpr int kMaxPngSide = 16384;
-
-struct ReadCursor {
-  std::string_view bytes;
-  std::size_t at = 0;
-};
-
-void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
-  auto* cursor = static_cast<ReadCursor*>(png_get_io_ptr(png));
-  if (cursor->bytes.size() - cursor->at < length) png_error(png, "the data ends early");
-  std::memcpy(out, cursor->bytes.data() + cursor->at, length);
-  cursor->at += length;
-}
 
 void WriteToString(png_structp png, png_bytep data, png_size_t length) {
   static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
@@ -74,42 +63,19 @@ Status WritePng(const Canvas& canvas, const std::string& path) {
 }
 
 Result<Canvas> DecodePng(std::string_view bytes) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_read_struct(&png, nullptr, nullptr);
-    return Status::Error(ErrorKind::Internal, "libpng cannot be started.");
-  }
-  ReadCursor cursor{bytes, 0};
-  Canvas canvas;
-  std::vector<png_byte> row;
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return Status::Error(ErrorKind::Parse, "The data is no readable PNG picture.");
-  }
-  png_set_read_fn(png, &cursor, ReadFromMemory);
-  png_set_user_limits(png, kMaxPngSide, kMaxPngSide);
-  png_read_info(png, info);
-  png_set_expand(png);
-  png_set_strip_16(png);
-  png_set_gray_to_rgb(png);
-  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-  png_read_update_info(png, info);
-  const int width = static_cast<int>(png_get_image_width(png, info));
-  const int height = static_cast<int>(png_get_image_height(png, info));
-  canvas = Canvas(width, height);
-  row.resize(png_get_rowbytes(png, info));
-  for (int y = 0; y < height; ++y) {
-    png_read_row(png, row.data(), nullptr);
+  const PictureLimits limits{kMaxPngSide, static_cast<long>(kMaxPngSide) * kMaxPngSide, bytes.size()};
+  Result<RgbaPicture> rgba = DecodeRgba(bytes, FormatSet({PictureFormat::Png}), limits);
+  if (!rgba) return Status::Error(ErrorKind::Parse, "The data is no readable PNG picture.");
+  Canvas canvas(rgba->width, rgba->height);
+  for (int y = 0; y < rgba->height; ++y) {
     std::uint32_t* out = canvas.Row(y);
-    for (int x = 0; x < width; ++x) {
-      const png_byte* p = row.data() + static_cast<std::size_t>(x) * 4;
+    for (int x = 0; x < rgba->width; ++x) {
+      const std::uint8_t* p = rgba->Pixel(x, y);
       const int a = p[3];
       auto over = [a](int c) { return (c * a + 255 * (255 - a) + 127) / 255; };
       out[x] = Rgb(over(p[0]), over(p[1]), over(p[2]));
     }
   }
-  png_destroy_read_struct(&png, &info, nullptr);
   return canvas;
 }
 

@@ -30,9 +30,27 @@ void CollectTexts(const Document& doc, const Element& el, long from, long to, st
   }
 }
 
+// The innermost element whose content holds every node that overlaps
+// [from, to): the walk starts there instead of at the root, so a question
+// about the caret costs its block, not the page. Null when the range lies in
+// an element the walk from the root would not enter (hidden, no scope).
+const Element* WalkStart(const Document& doc, long from, long to) {
+  const Element* start = &doc.Root();
+  for (const Element* el = doc.ScopeAt(from); el && !el->IsRoot(); el = el->Parent()) {
+    if (doc.BeginCp(*el) < from && doc.EndCp(*el) > to) {
+      start = el;
+      break;
+    }
+  }
+  for (const Element* el = start; el && !el->IsRoot(); el = el->Parent()) {
+    if (el->IsNoScope() || IsHiddenElement(doc, *el)) return nullptr;
+  }
+  return start;
+}
+
 std::vector<Text*> TextsIn(const Document& doc, long from, long to) {
   std::vector<Text*> out;
-  CollectTexts(doc, doc.Root(), from, to, out);
+  if (const Element* start = WalkStart(doc, from, to)) CollectTexts(doc, *start, from, to, out);
   return out;
 }
 

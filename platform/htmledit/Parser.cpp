@@ -222,6 +222,28 @@ Status Document::LoadHtml(std::string_view text) {
   return TreeBuilder::Load(*this, parsed.get(), text.size());
 }
 
+Result<std::vector<NodePtr>> Document::ParseBodyXml(std::string_view text) {
+  if (text.size() > INT_MAX) return Status::Error(ErrorKind::Invalid, "The document is too large.");
+  XmlDocHolder parsed(xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
+                                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+  if (!parsed) return Status::Error(ErrorKind::Parse, "The XHTML text could not be read.");
+  const xmlNode* root = xmlDocGetRootElement(parsed.get());
+  const xmlNode* body = nullptr;
+  for (const xmlNode* n = root ? root->children : nullptr; n; n = n->next) {
+    if (n->type == XML_ELEMENT_NODE && utf8::EqualsNoCase(Str(n->name), "body")) body = n;
+  }
+  if (body == nullptr) return Status::Error(ErrorKind::Parse, "The XHTML text has no body.");
+  ElementPtr holder = CreateElement("div");
+  const std::size_t limit = ExpansionLimit(text.size());
+  if (!TreeBuilder(*this, parsed.get(), false, limit).Children(body->children, *holder)) return TooMuchExpansion(limit);
+  std::vector<NodePtr> nodes;
+  for (const NodePtr& child : holder->Children()) {
+    child->parent_ = nullptr;
+    nodes.push_back(child);
+  }
+  return nodes;
+}
+
 Result<std::vector<NodePtr>> Document::ParseFragment(std::string_view html) {
   std::vector<NodePtr> nodes;
   if (html.empty()) return nodes;

@@ -33,32 +33,7 @@ std::string_view Trim(std::string_view text) {
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
   const std::size_t n = size * count;
-  const std::string_view line(data, n);
-  // A new status line (after a 1xx answer) starts the head again.
-  if (line.rfind("HTTP/", 0) == 0) {
-    t->result.head = HttpsHead{};
-    return n;
-  }
-  const std::size_t colon = line.find(':');
-  if (colon == std::string_view::npos) return n;
-  const std::string name(line.substr(0, colon));
-  const std::string_view value = Trim(line.substr(colon + 1));
-  if (strcasecmp(name.c_str(), "Last-Modified") == 0) {
-    t->result.head.lastModified = value;
-  } else if (strcasecmp(name.c_str(), "Expires") == 0) {
-    t->result.head.expires = value;
-  } else if (strcasecmp(name.c_str(), "Content-Length") == 0) {
-    std::uint64_t length = 0;
-    bool digits = !value.empty();
-    for (char c : value) {
-      if (c < '0' || c > '9' || length > (UINT64_MAX - 9) / 10) {
-        digits = false;
-        break;
-      }
-      length = length * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    if (digits) t->result.head.contentLength = length;
-  }
+  ReadHttpHeaderLine(std::string_view(data, n), t->result.head);
   return n;
 }
 
@@ -100,6 +75,34 @@ HttpsDownload Fail(HttpsDownload result, FetchFailure failure, std::string messa
 }
 
 }  // namespace
+
+void ReadHttpHeaderLine(std::string_view line, HttpsHead& head) {
+  // A new status line (after a 1xx answer) starts the head again.
+  if (line.rfind("HTTP/", 0) == 0) {
+    head = HttpsHead{};
+    return;
+  }
+  const std::size_t colon = line.find(':');
+  if (colon == std::string_view::npos) return;
+  const std::string name(line.substr(0, colon));
+  const std::string_view value = Trim(line.substr(colon + 1));
+  if (strcasecmp(name.c_str(), "Last-Modified") == 0) {
+    head.lastModified = value;
+  } else if (strcasecmp(name.c_str(), "Expires") == 0) {
+    head.expires = value;
+  } else if (strcasecmp(name.c_str(), "Content-Length") == 0) {
+    std::uint64_t length = 0;
+    bool digits = !value.empty();
+    for (char c : value) {
+      if (c < '0' || c > '9' || length > (UINT64_MAX - 9) / 10) {
+        digits = false;
+        break;
+      }
+      length = length * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (digits) head.contentLength = length;
+  }
+}
 
 HttpsDownload CurlHttpsFetcher::Get(const std::string& urlText, const HttpsHeadCheck& check, const HttpsBodySink& sink) {
   const std::string url(SplitFragment(urlText).first);

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "CurlSupport.h"
+#include "HttpGet.h"
 #include "base/File.h"
 #include "net/Url.h"
 
@@ -12,14 +12,8 @@ namespace tellmar::net {
 
 namespace {
 
-struct Body {
-  std::string bytes;
-  std::size_t limit = 0;
-  bool overflow = false;
-};
-
 size_t AppendBody(char* data, size_t size, size_t count, void* user) {
-  auto* body = static_cast<Body*>(user);
+  auto* body = static_cast<HttpBody*>(user);
   const std::size_t n = size * count;
   if (body->bytes.size() + n > body->limit) {
     body->overflow = true;
@@ -51,17 +45,7 @@ FetchResult TransferError(CURLcode code, const std::string& url) {
 
 }  // namespace
 
-FetchResult HttpGet(std::string_view urlText, const FetchLimits& limits) {
-  const std::string url(SplitFragment(urlText).first);
-  const std::string scheme = UrlScheme(url);
-  if (scheme != "http" && scheme != "https") {
-    return FetchResult::Error(FetchFailure::Unsupported, url + " is no http or https URL.");
-  }
-  InitCurlOnce();
-  CurlHandle handle(curl_easy_init());
-  if (!handle) return FetchResult::Error(FetchFailure::Failed, "libcurl cannot be started.");
-  CURL* h = handle.get();
-  Body body;
+void PrepareHttpGet(CURL* h, const std::string& url, const FetchLimits& limits, HttpBody& body) {
   body.limit = limits.maxBytes;
   curl_easy_setopt(h, CURLOPT_URL, url.c_str());
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
@@ -75,7 +59,9 @@ FetchResult HttpGet(std::string_view urlText, const FetchLimits& limits) {
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, AppendBody);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
   curl_easy_setopt(h, CURLOPT_USERAGENT, "Tellmar");
-  const CURLcode code = curl_easy_perform(h);
+}
+
+FetchResult HttpGetResult(CURL* h, CURLcode code, HttpBody& body, const std::string& url) {
   long status = 0;
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
   if (body.overflow) return FetchResult::Error(FetchFailure::TooLarge, url + " is larger than allowed.", status);
@@ -91,6 +77,21 @@ FetchResult HttpGet(std::string_view urlText, const FetchLimits& limits) {
   const char* final = nullptr;
   curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &final);
   return FetchResult::Ok(std::move(body.bytes), type ? type : "", final ? final : url, status);
+}
+
+FetchResult HttpGet(std::string_view urlText, const FetchLimits& limits) {
+  const std::string url(SplitFragment(urlText).first);
+  const std::string scheme = UrlScheme(url);
+  if (scheme != "http" && scheme != "https") {
+    return FetchResult::Error(FetchFailure::Unsupported, url + " is no http or https URL.");
+  }
+  InitCurlOnce();
+  CurlHandle handle(curl_easy_init());
+  if (!handle) return FetchResult::Error(FetchFailure::Failed, "libcurl cannot be started.");
+  HttpBody body;
+  PrepareHttpGet(handle.get(), url, limits, body);
+  const CURLcode code = curl_easy_perform(handle.get());
+  return HttpGetResult(handle.get(), code, body, url);
 }
 
 FetchResult ReadLocalFile(const std::string& path, std::size_t maxBytes) {

@@ -14,9 +14,11 @@ int CheckTree::Add(int parent, std::string label) {
   if (parent == kNoNode) {
     roots_.push_back(id);
   } else {
-    nodes_[Index(parent)].children.push_back(id);
+    Node& above = nodes_[Index(parent)];
+    above.children.push_back(id);
+    ++above.unchecked;
     // A checked parent that gains an unchecked child is no longer fully checked.
-    UpdateAncestors(id);
+    Refresh(parent);
   }
   return id;
 }
@@ -26,33 +28,62 @@ void CheckTree::Clear() {
   roots_.clear();
 }
 
+void CheckTree::Count(int node, CheckState state, int delta) {
+  Node& counted = nodes_[Index(node)];
+  if (state == CheckState::Checked) counted.checked += delta;
+  if (state == CheckState::Unchecked) counted.unchecked += delta;
+}
+
+void CheckTree::SetState(int node, CheckState state) {
+  Node& changed = nodes_[Index(node)];
+  const int children = static_cast<int>(changed.children.size());
+  changed.state = state;
+  changed.checked = state == CheckState::Checked ? children : 0;
+  changed.unchecked = state == CheckState::Unchecked ? children : 0;
+}
+
 void CheckTree::SetSubtree(int node, CheckState state) {
-  nodes_[Index(node)].state = state;
+  SetState(node, state);
   for (int child : nodes_[Index(node)].children) SetSubtree(child, state);
 }
 
-void CheckTree::UpdateAncestors(int node) {
-  for (int parent = Parent(node); parent != kNoNode; parent = Parent(parent)) {
-    bool all = true;
-    bool none = true;
-    for (int child : nodes_[Index(parent)].children) {
-      const CheckState state = nodes_[Index(child)].state;
-      if (state != CheckState::Checked) all = false;
-      if (state != CheckState::Unchecked) none = false;
-    }
-    nodes_[Index(parent)].state = all ? CheckState::Checked : none ? CheckState::Unchecked : CheckState::Partial;
+void CheckTree::Refresh(int node) {
+  // Each node counts its checked and unchecked children, so a change costs
+  // a step per ancestor whose state it changes, not a look at every sibling.
+  while (node != kNoNode) {
+    Node& current = nodes_[Index(node)];
+    const int children = static_cast<int>(current.children.size());
+    if (children == 0) return;
+    const CheckState before = current.state;
+    const CheckState after = current.checked == children     ? CheckState::Checked
+                             : current.unchecked == children ? CheckState::Unchecked
+                                                             : CheckState::Partial;
+    if (after == before) return;
+    current.state = after;
+    node = current.parent;
+    if (node == kNoNode) return;
+    Count(node, before, -1);
+    Count(node, after, +1);
   }
 }
 
 void CheckTree::SetChecked(int node, bool checked) {
-  SetSubtree(node, checked ? CheckState::Checked : CheckState::Unchecked);
-  UpdateAncestors(node);
+  const CheckState before = State(node);
+  const CheckState after = checked ? CheckState::Checked : CheckState::Unchecked;
+  SetSubtree(node, after);
+  const int parent = Parent(node);
+  if (parent == kNoNode) return;
+  Count(parent, before, -1);
+  Count(parent, after, +1);
+  Refresh(parent);
 }
 
 void CheckTree::Toggle(int node) { SetChecked(node, State(node) != CheckState::Checked); }
 
 void CheckTree::SetAll(bool checked) {
-  for (Node& node : nodes_) node.state = checked ? CheckState::Checked : CheckState::Unchecked;
+  for (std::size_t node = 0; node < nodes_.size(); ++node) {
+    SetState(static_cast<int>(node), checked ? CheckState::Checked : CheckState::Unchecked);
+  }
 }
 
 bool CheckTree::AnyChecked() const {

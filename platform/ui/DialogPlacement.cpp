@@ -37,11 +37,24 @@ std::optional<Rect> ParseRect(std::string_view text) {
 std::optional<Rect> PlaceDialog(std::string_view saved, Size minimum, const Rect& workArea) {
   std::optional<Rect> rect = ParseRect(saved);
   if (!rect || workArea.IsEmpty()) return std::nullopt;
-  const int width = std::min(std::max(rect->Width(), minimum.cx), workArea.Width());
-  const int height = std::min(std::max(rect->Height(), minimum.cy), workArea.Height());
-  const int left = std::clamp(rect->left, workArea.left, workArea.right - width);
-  const int top = std::clamp(rect->top, workArea.top, workArea.bottom - height);
+  return KeepWithin(Rect::FromSize(rect->left, rect->top, std::max(rect->Width(), minimum.cx),
+                                   std::max(rect->Height(), minimum.cy)),
+                    workArea);
+}
+
+Rect KeepWithin(const Rect& rect, const Rect& workArea) {
+  if (workArea.IsEmpty()) return rect;
+  const int width = std::min(rect.Width(), workArea.Width());
+  const int height = std::min(rect.Height(), workArea.Height());
+  const int left = std::clamp(rect.left, workArea.left, workArea.right - width);
+  const int top = std::clamp(rect.top, workArea.top, workArea.bottom - height);
   return Rect::FromSize(left, top, width, height);
+}
+
+Rect CentreOver(Size size, const Rect& over, const Rect& workArea) {
+  const int left = over.left + (over.Width() - size.cx) / 2;
+  const int top = over.top + (over.Height() - size.cy) / 2;
+  return KeepWithin(Rect::FromSize(left, top, size.cx, size.cy), workArea);
 }
 
 }  // namespace tellmar::ui

@@ -53,4 +53,24 @@ Result<Node> Node::SelectSingleNode(std::string_view expression) const {
   return nodes->empty() ? Node() : nodes->front();
 }
 
+Node Node::FindInstruction(std::string_view target) const {
+  if (node_ == nullptr) return {};
+  xmlNodePtr top = node_;
+  xmlNodePtr n = top->type == XML_ATTRIBUTE_NODE ? nullptr : top->children;
+  while (n != nullptr) {
+    if (n->type == XML_PI_NODE && n->name != nullptr &&
+        std::string_view(reinterpret_cast<const char*>(n->name)) == target) {
+      return detail::Access::MakeNode(doc_, n);
+    }
+    // Document order: down, else along, else up and along; never above `top`.
+    if (n->children != nullptr && n->type != XML_ENTITY_REF_NODE && n->type != XML_DTD_NODE) {
+      n = n->children;
+      continue;
+    }
+    while (n != nullptr && n != top && n->next == nullptr) n = n->parent;
+    n = (n == nullptr || n == top) ? nullptr : n->next;
+  }
+  return {};
+}
+
 }  // namespace tellmar::xml

@@ -11,13 +11,10 @@ using tellmar::com::ComPtr;
 
 namespace {
 
-// The built-in decks: one line each, the WML 1.1 document type (resolved
-// through the local catalog, never fetched), one card with one paragraph.
+// The built-in decks: one line each, one card with one paragraph. Plain
+// text needs no document type, so a deck that failed costs no DTD.
 std::string BuiltInDeck(std::string_view text) {
-  return std::string(
-             "<?xml version=\"1.0\"?><!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" "
-             "\"http://www.wapforum.org/DTD/wml_1.1.xml\"><wml><card><p>") +
-         std::string(text) + "</p></card></wml>";
+  return "<?xml version=\"1.0\"?><wml><card><p>" + std::string(text) + "</p></card></wml>";
 }
 
 HRESULT MakeStream(const std::string& text, ComPtr<IStream>& out) {
@@ -75,21 +72,71 @@ HRESULT CBrowserEngine::LoadDeckFrom(IStream* stream, const std::string& url, bo
   }
   if (stat.cbSize.QuadPart > kMaxDeckBytes) return builtIn ? E_FAIL : LoadBuiltIn(longDeck_.Get(), kLongDeckUrl);
   if (!parser_ || !reader_) return E_FAIL;
+  std::string source;
+  if (FAILED(tellmar::com::ReadStreamToEnd(stream, &source))) {
+    return builtIn ? E_FAIL : LoadBuiltIn(errorDeck_.Get(), kErrorDeckUrl);
+  }
 
+  // Most loads show the card shown last of the same deck (the host's
+  // refresh): that card is drawn at once, any other only when chosen.
+  const std::string deckUrl(tellmar::net::SplitFragment(url).first);
+  const int guess = deckUrl == shownDeck_ ? shownCard_ : 0;
+  if (FAILED(ParseDeck(source, url, guess))) return builtIn ? E_FAIL : LoadBuiltIn(errorDeck_.Get(), kErrorDeckUrl);
+  deckSource_ = std::move(source);
+  currentUrl_ = url;
+  ShowChosenCard(url);
+  InvalidateScreen();
+  return S_OK;
+}
+
+HRESULT CBrowserEngine::ParseDeck(const std::string& source, const std::string& url, int drawnCard) {
   // The shown card goes with the deck: the screen lets go of it first, so
-  // that nothing can reach it even when this load fails.
+  // that nothing can reach it even when this parse fails.
   screen_.ResetSelection();
   deck_.Reset();
   deck_.SetUrl(url);
   (void)parser_->SetDeck(&deck_);
-  (void)stream->Seek(start, STREAM_SEEK_SET, nullptr);
-  if (FAILED(reader_->parse(stream))) return builtIn ? E_FAIL : LoadBuiltIn(errorDeck_.Get(), kErrorDeckUrl);
+  parser_->SetDrawnCard(drawnCard);
+  ComPtr<IStream> stream;
+  if (FAILED(tellmar::com::CreateMemoryStream(source.data(), source.size(), stream.GetAddressOf()))) return E_FAIL;
+  loader_.BeginPictures();
+  const HRESULT hr = reader_->parse(stream.Get());
+  loader_.EndPictures();
+  return hr;
+}
 
-  currentUrl_ = url;
-  screen_.ResetSelection();
-  ShowChosenCard(url);
+CCardCanvas* CBrowserEngine::DrawnCard(int index) {
+  if (index < 0 || index >= deck_.CardCount()) return nullptr;
+  if (parser_->DrawnCard() != index) {
+    // The same text gives the same cards; this time the wanted one is drawn.
+    const std::string url = deck_.Url();
+    if (FAILED(ParseDeck(deckSource_, url, index))) return nullptr;
+  }
+  shownDeck_ = std::string(tellmar::net::SplitFragment(deck_.Url()).first);
+  shownCard_ = index;
+  return deck_.Card(index);
+}
+
+void CBrowserEngine::DeliverBackgroundWork() {
+  if (!loader_.DeliverPictures()) return;
+  const CCardCanvas* shown = screen_.CurrentCard();
+  const int index = parser_ ? parser_->DrawnCard() : -1;
+  if (!shown || index < 0 || shown != deck_.Card(index)) return;
+  // A picture of the shown card came: the card is laid out again with it,
+  // its window and focus kept.
+  const int line = screen_.AnchoredLine();
+  const BYTE anchor = screen_.Anchor();
+  const int focus = screen_.Focus();
+  const std::string url = deck_.Url();
+  if (FAILED(ParseDeck(deckSource_, url, index))) {
+    (void)screen_.Paint();
+    InvalidateScreen();
+    return;
+  }
+  screen_.SetCurrentCard(deck_.Card(index));
+  screen_.RestoreWindow(line, anchor, focus);
+  (void)screen_.Paint();
   InvalidateScreen();
-  return S_OK;
 }
 
 void CBrowserEngine::ShowChosenCard(const std::string& url) {
@@ -105,7 +152,11 @@ void CBrowserEngine::ShowChosenCard(const std::string& url) {
   } else if (const std::size_t hash = url.rfind('#'); hash != std::string::npos) {
     index = std::max(deck_.FindCard(std::string_view(url).substr(hash + 1)), 0);
   }
-  CCardCanvas* card = deck_.Card(index);
+  CCardCanvas* card = DrawnCard(index);
+  if (!card) {
+    (void)screen_.Paint();
+    return;
+  }
   screen_.SetCurrentCard(card);
   if (card->ElementCount() > 0) {
     // The line at the caret ends the window (the caret may lie past the last line).
@@ -124,7 +175,9 @@ HRESULT CBrowserEngine::GoToCard(const std::string& reference) {
   if (reference.empty()) return E_FAIL;
   const int index = deck_.FindCard(std::string_view(reference).substr(1));
   if (index < 0) return E_FAIL;
-  (void)screen_.ShowCard(deck_.Card(index));
+  CCardCanvas* card = DrawnCard(index);
+  if (!card) return E_FAIL;
+  (void)screen_.ShowCard(card);
   return S_OK;
 }
 

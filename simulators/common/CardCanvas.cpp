@@ -12,12 +12,13 @@ int RowsWithin(int rows) { return std::clamp(rows, 0, CCardCanvas::kBitmapRows);
 
 }  // namespace
 
-CCardCanvas::CCardCanvas(int pageWidth, int clearHeight, int rows)
+CCardCanvas::CCardCanvas(int pageWidth, int clearHeight, int rows, Pixels pixels)
     : pageWidth_(PageWidthWithin(pageWidth)),
       clearHeight_(clearHeight == 0 ? kDefaultClearHeight : clearHeight),
-      layout_(pageWidth_, RowsWithin(rows)),
-      composed_(pageWidth_, RowsWithin(rows)),
-      highlight_(pageWidth_, RowsWithin(rows)) {}
+      drawn_(pixels != Pixels::MeasuredOnly),
+      layout_(pageWidth_, drawn_ ? RowsWithin(rows) : 0),
+      composed_(pageWidth_, pixels == Pixels::Drawn ? RowsWithin(rows) : 0),
+      highlight_(pageWidth_, pixels == Pixels::Drawn ? RowsWithin(rows) : 0) {}
 
 CCardCanvas::~CCardCanvas() {
   // Lines first, so that no access key is left naming a deleted task.
@@ -74,7 +75,7 @@ void CCardCanvas::ForgetTask(const CTask* task) {
 
 void CCardCanvas::GrowLayoutBitmap(int rows) {
   rows = RowsWithin(rows);
-  if (rows <= layout_.Height()) return;
+  if (!drawn_ || rows <= layout_.Height()) return;
   // Doubling keeps the copies few while a long card is laid out.
   const int height = std::min(std::max(rows, 2 * layout_.Height()), kBitmapRows);
   tellmar::canvas::Canvas grown(pageWidth_, height);
@@ -91,6 +92,7 @@ void CCardCanvas::GrowLayoutBitmap(int rows) {
 }
 
 void CCardCanvas::SizeShownBitmaps(int composedRows, int highlightRows, tellmar::canvas::Color background) {
+  if (!drawn_) return;
   composed_ = tellmar::canvas::Canvas(pageWidth_, RowsWithin(composedRows));
   highlight_ = tellmar::canvas::Canvas(pageWidth_, RowsWithin(highlightRows));
   composed_.FillRect(composed_.Bounds(), background);

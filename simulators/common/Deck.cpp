@@ -21,6 +21,12 @@ CCardCanvas* CDeck::AddCard(std::unique_ptr<CCardCanvas> card) {
   return cards_.back().get();
 }
 
+void CDeck::AddLeftOutCard(std::string id) {
+  cardIds_.push_back(std::move(id));
+  cards_.push_back(nullptr);
+  ++cardCount_;
+}
+
 CCardCanvas* CDeck::Card(int index) const {
   if (index < 0 || index >= static_cast<int>(cards_.size())) return nullptr;
   return cards_[static_cast<std::size_t>(index)].get();

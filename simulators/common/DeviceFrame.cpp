@@ -39,11 +39,15 @@ std::string KeyName(int key) {
 
 void TraceKey(const std::string& name) { tellmar::sim::DebugOutput("Keydown : " + name + "\n"); }
 
-// The focused line's task, when the focus rests on a line of the card.
-const CTask* FocusedTask(const CScreen& screen, const CCardCanvas& card) {
+// The focus rests on a line of the card (not on none, nor past the last line).
+bool LineFocused(const CScreen& screen, const CCardCanvas& card) {
   const int focus = screen.Focus();
-  if (focus == -1 || focus == card.ElementCount()) return nullptr;
-  const CCardElement* line = card.Element(focus);
+  return focus != -1 && focus != card.ElementCount();
+}
+
+// The focused line's task, when it has one.
+const CTask* FocusedTask(const CScreen& screen, const CCardCanvas& card) {
+  const CCardElement* line = card.Element(screen.Focus());
   return line ? line->task.get() : nullptr;
 }
 
@@ -58,8 +62,8 @@ HRESULT CDeviceFrame::LoadSkin(const tellmar::xml::Node& userInterface, CSimulat
   screen_ = screen;
   invalidate_ = std::move(invalidate);
 
-  (void)ReadSkinInt(userInterface, "//displayoffsetx", displayOffset_.cx);
-  (void)ReadSkinInt(userInterface, "//displayoffsety", displayOffset_.cy);
+  (void)ReadSkinPosition(userInterface, "//displayoffsetx", displayOffset_.cx);
+  (void)ReadSkinPosition(userInterface, "//displayoffsety", displayOffset_.cy);
 
   tellmar::com::ComPtr<IPicture> normal;
   HRESULT hr = ReadSkinPicture(userInterface, "//imagenormal", normal.GetAddressOf());
@@ -74,10 +78,10 @@ HRESULT CDeviceFrame::LoadSkin(const tellmar::xml::Node& userInterface, CSimulat
 
   const auto addButton = [this](const tellmar::xml::Node& node) {
     using tellmar::sim::ParseSkinInteger;
+    const auto at = [&node](const char* name) { return tellmar::sim::ClampSkinPosition(ParseSkinInteger(node.GetAttribute(name))); };
     Button button;
     button.keyCode = ParseSkinInteger(node.Text());
-    button.region = Rect{ParseSkinInteger(node.GetAttribute("x1")), ParseSkinInteger(node.GetAttribute("y1")),
-                         ParseSkinInteger(node.GetAttribute("x2")), ParseSkinInteger(node.GetAttribute("y2"))};
+    button.region = Rect{at("x1"), at("y1"), at("x2"), at("y2")};
     buttons_.push_back(button);
   };
   if (buttonsFromSiblings_) {
@@ -231,8 +235,10 @@ int CDeviceFrame::DispatchKey(int key) {
     case kKeyAccept:
     case kKeyOptions: {
       if (!card) return 0;
-      const CTask* task = FocusedTask(screen, *card);
-      if (!task) {
+      // A focused line answers with its own task, or with nothing when it has none.
+      const bool lineFocused = LineFocused(screen, *card);
+      const CTask* task = lineFocused ? FocusedTask(screen, *card) : nullptr;
+      if (!lineFocused) {
         // ACCEPT takes the first soft key whatever its type (a card that keeps
         // one key per type: its accept key), OPTIONS the options key.
         const CSoftKey* softKey = key == kKeyOptions      ? card->SoftKeyOfKind(CSoftKey::kOptions)

@@ -125,7 +125,10 @@ std::string DumpCard(const CCardCanvas& card) {
 std::string DumpDeck(const CDeck& deck) {
   std::string out = "deck " + Quoted(deck.Url()) + Format(" cards %d\n", deck.CardCount());
   if (const CCardCanvas* templ = deck.Template()) out += "template " + DumpCard(*templ);
-  for (int i = 0; i < deck.CardCount(); ++i) out += DumpCard(*deck.Card(i));
+  for (int i = 0; i < deck.CardCount(); ++i) {
+    const CCardCanvas* card = deck.Card(i);
+    out += card ? DumpCard(*card) : "card " + std::to_string(i) + " left out\n";
+  }
   return out;
 }
 

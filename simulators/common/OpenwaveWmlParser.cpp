@@ -223,7 +223,8 @@ HRESULT COpenwaveWMLParser::StartCanvas(bool isTemplate, const AttributeList& li
   const CScreen& screen = *screen_;
   // The bitmaps grow with the layout: most cards need a small part of the
   // rows a card may have.
-  canvas_.reset(new (std::nothrow) CCardCanvas(screen.Display().browserArea.width, 0, kInitialRows));
+  canvas_.reset(new (std::nothrow)
+                    CCardCanvas(screen.Display().browserArea.width, 0, kInitialRows, NextCanvasPixels(isTemplate)));
   if (!canvas_) return E_FAIL;
   canvasIsTemplate_ = isTemplate;
   if (!isTemplate) {
@@ -292,10 +293,11 @@ HRESULT COpenwaveWMLParser::StartParagraph(const AttributeList& list) {
 HRESULT COpenwaveWMLParser::StartImage(const AttributeList& list) {
   const std::string src = list.Get("src");
   const std::string alt = list.Get("alt");
-  if (settings_.supportImages) {
+  // A card laid out without pixels shows no picture: its alt text keeps the place.
+  if (settings_.supportImages && canvas_ && canvas_->Drawn()) {
     std::string responseUrl, mime;
     ComPtr<IStream> picture;
-    if (SUCCEEDED(loader_->FetchRelative(src, deck_->Url(), responseUrl, mime, picture.GetAddressOf())) && picture &&
+    if (SUCCEEDED(loader_->FetchPicture(src, deck_->Url(), responseUrl, mime, picture.GetAddressOf())) && picture &&
         SUCCEEDED(DrawImage(picture.Get()))) {
       return S_OK;
     }

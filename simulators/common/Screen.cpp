@@ -24,10 +24,10 @@ HRESULT CScreen::LoadSkin(const Node& display) {
   if (display.IsNull()) return E_POINTER;
   DisplaySection& d = display_;
   HRESULT hr = S_OK;
-  if (FAILED(hr = ReadSkinInt(display, "//x", d.width))) return hr;
-  if (FAILED(hr = ReadSkinInt(display, "//y", d.height))) return hr;
-  if (FAILED(hr = ReadSkinInt(display, "//devicex", d.deviceWidth))) return hr;
-  if (FAILED(hr = ReadSkinInt(display, "//devicey", d.deviceHeight))) return hr;
+  if (FAILED(hr = ReadSkinSize(display, "//x", d.width))) return hr;
+  if (FAILED(hr = ReadSkinSize(display, "//y", d.height))) return hr;
+  if (FAILED(hr = ReadSkinSize(display, "//devicex", d.deviceWidth))) return hr;
+  if (FAILED(hr = ReadSkinSize(display, "//devicey", d.deviceHeight))) return hr;
   if (d.deviceWidth == 0 || d.deviceHeight == 0) return E_FAIL;
 
   d.foreground = kBlack;
@@ -76,10 +76,10 @@ void CScreen::FinishLoad() {
 HRESULT CScreen::ReadAreaGeometry(const Node& node, const std::string& area, SkinArea& out) {
   const std::string prefix = "//" + area + "//";
   HRESULT hr = S_OK;
-  if (FAILED(hr = ReadSkinInt(node, prefix + "x", out.width))) return hr;
-  if (FAILED(hr = ReadSkinInt(node, prefix + "y", out.height))) return hr;
-  if (FAILED(hr = ReadSkinInt(node, prefix + "xoffset", out.left))) return hr;
-  return ReadSkinInt(node, prefix + "yoffset", out.top);
+  if (FAILED(hr = ReadSkinSize(node, prefix + "x", out.width))) return hr;
+  if (FAILED(hr = ReadSkinSize(node, prefix + "y", out.height))) return hr;
+  if (FAILED(hr = ReadSkinPosition(node, prefix + "xoffset", out.left))) return hr;
+  return ReadSkinPosition(node, prefix + "yoffset", out.top);
 }
 
 HRESULT CScreen::LoadStatusBar(const Node& node, SkinAttributes rule) {

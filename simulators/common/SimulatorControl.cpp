@@ -147,7 +147,7 @@ HRESULT CSimulatorControlCore::GetDrawArea(int* pcx, int* pcy) {
       break;
     }
     default:
-      *pcx = 4 * display.width;
+      *pcx = tellmar::canvas::ClampToInt(4LL * display.width);
       *pcy = 800;
       break;
   }
@@ -233,6 +233,11 @@ HRESULT CSimulatorControlCore::Draw(const ControlSurface* target, const ControlR
     }
     return S_OK;
   });
+}
+
+HRESULT CSimulatorControlCore::DeliverFinishedWork() {
+  engine_->DeliverBackgroundWork();
+  return engine_->BackgroundWorkPending() ? S_OK : S_FALSE;
 }
 
 HRESULT CSimulatorControlCore::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {

@@ -1,6 +1,7 @@
 // Skin description values by absolute XPath: integers, colours, fonts and Base64 pictures.
 #include "simcommon/SkinReader.h"
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -28,6 +29,10 @@ int ParseSkinInteger(std::string_view text) {
   if (value < INT_MIN) return INT_MIN;
   return static_cast<int>(value);
 }
+
+int ClampSkinSize(int value) { return std::clamp(value, 0, kMaxSkinExtent); }
+
+int ClampSkinPosition(int value) { return std::clamp(value, -kMaxSkinExtent, kMaxSkinExtent); }
 
 }  // namespace tellmar::sim
 
@@ -65,6 +70,18 @@ HRESULT ReadSkinInt(const Node& node, std::string_view xpath, int& out) {
   return S_OK;
 }
 
+HRESULT ReadSkinSize(const Node& node, std::string_view xpath, int& out) {
+  const HRESULT hr = ReadSkinInt(node, xpath, out);
+  out = tellmar::sim::ClampSkinSize(out);
+  return hr;
+}
+
+HRESULT ReadSkinPosition(const Node& node, std::string_view xpath, int& out) {
+  const HRESULT hr = ReadSkinInt(node, xpath, out);
+  out = tellmar::sim::ClampSkinPosition(out);
+  return hr;
+}
+
 HRESULT ReadSkinColor(const Node& node, std::string_view xpath, tellmar::canvas::Color& out, SkinAttributes rule) {
   Node found;
   const HRESULT hr = Select(node, xpath, found);
@@ -89,7 +106,9 @@ HRESULT ReadSkinFont(const Node& node, std::string_view xpath, std::string& face
   std::vector<Node> attributes;
   if (!AttributesOf(found, rule, attributes)) return S_OK;
   if (const Node* name = Named(attributes, "name")) face = name->Value();
-  if (const Node* size = Named(attributes, heightAttribute)) height = tellmar::sim::ParseSkinInteger(size->Value());
+  if (const Node* size = Named(attributes, heightAttribute)) {
+    height = tellmar::sim::ClampSkinPosition(tellmar::sim::ParseSkinInteger(size->Value()));
+  }
   return S_OK;
 }
 

@@ -1,6 +1,7 @@
 // The URL loader: host first, then a resolved and bounded fetch, with the hand-over cache.
 #include "simcommon/UrlLoader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 #include <utility>
@@ -65,6 +66,16 @@ void CUrlLoader::SetHost(ISimulatorHost* host) { host_ = ComPtr<ISimulatorHost>(
 
 HRESULT CUrlLoader::FetchRelative(const std::string& url, const std::string& base, std::string& responseUrl,
                                   std::string& mimeType, IStream** stream) {
+  return FetchRelativeFor(false, url, base, responseUrl, mimeType, stream);
+}
+
+HRESULT CUrlLoader::FetchPicture(const std::string& url, const std::string& base, std::string& responseUrl,
+                                 std::string& mimeType, IStream** stream) {
+  return FetchRelativeFor(true, url, base, responseUrl, mimeType, stream);
+}
+
+HRESULT CUrlLoader::FetchRelativeFor(bool picture, const std::string& url, const std::string& base,
+                                     std::string& responseUrl, std::string& mimeType, IStream** stream) {
   if (url.empty()) return E_FAIL;
   const auto [target, fragment] = WithoutFragment(url);
   const std::string current(tellmar::net::SplitFragment(base).first);
@@ -74,10 +85,17 @@ HRESULT CUrlLoader::FetchRelative(const std::string& url, const std::string& bas
     if (SUCCEEDED(hr)) responseUrl = hostUrl + fragment;
     return hr;
   }
+  // A card of the current deck ("#card") is no resource of its own: only the host may know one.
+  if (target.starts_with('#')) return E_FAIL;
   const std::optional<std::string> combined = tellmar::net::CombineUrl(current, target);
   if (!combined) return E_FAIL;
   // A deck from the web reaches the web only, never the disk.
   if (IsWebUrl(current) && !IsWebUrl(*combined)) return E_FAIL;
+  if (picture && !fetcher_ && IsWebUrl(*combined) && !Cached(*combined)) {
+    const HRESULT hr = PictureInBackground(*combined, mimeType, stream);
+    if (SUCCEEDED(hr)) responseUrl = *combined + fragment;
+    return hr;
+  }
   if (!Cached(*combined) && FAILED(FetchDirect(*combined))) return E_FAIL;
   const HRESULT hr = GetFromCache(*combined, mimeType, stream);
   if (SUCCEEDED(hr)) responseUrl = *combined + fragment;
@@ -147,4 +165,82 @@ HRESULT CUrlLoader::RemoveFromCache(const std::string& url) {
   if (url.empty()) return E_FAIL;
   cache_.erase(url);
   return S_OK;
+}
+
+HRESULT CUrlLoader::PictureInBackground(const std::string& url, std::string& mimeType, IStream** stream) {
+  if (!stream) return E_POINTER;
+  *stream = nullptr;
+  auto it = pictures_.find(url);
+  if (it == pictures_.end()) {
+    if (picturesStarted_ >= kBackgroundPictures) return E_FAIL;
+    if (!background_) background_ = std::make_unique<tellmar::net::BackgroundFetcher>(pictureLimits_);
+    ++picturesStarted_;
+    it = pictures_.emplace(url, BackgroundPicture{}).first;
+    it->second.id = background_->Start(url);
+  }
+  BackgroundPicture& entry = it->second;
+  entry.wanted = true;
+  switch (entry.state) {
+    case BackgroundPicture::State::Pending: return E_PENDING;
+    case BackgroundPicture::State::Failed: return E_FAIL;
+    case BackgroundPicture::State::Arrived: break;
+  }
+  mimeType = lasting_ ? std::string(kLastingMimeType) : MimeTypeFromExtension(url);
+  return tellmar::com::CreateMemoryStream(entry.bytes.data(), entry.bytes.size(), stream);
+}
+
+void CUrlLoader::BeginPictures() {
+  picturesStarted_ = 0;
+  for (auto& [url, picture] : pictures_) picture.wanted = false;
+}
+
+void CUrlLoader::EndPictures() {
+  for (auto it = pictures_.begin(); it != pictures_.end();) {
+    if (it->second.wanted) {
+      ++it;
+      continue;
+    }
+    if (it->second.state == BackgroundPicture::State::Pending && background_) background_->Cancel(it->second.id);
+    it = pictures_.erase(it);
+  }
+}
+
+bool CUrlLoader::DeliverPictures() {
+  if (!background_) return false;
+  bool wanted = false;
+  for (tellmar::net::BackgroundFetcher::Finished& done : background_->TakeFinished()) {
+    const auto it = std::find_if(pictures_.begin(), pictures_.end(),
+                                 [&done](const auto& entry) { return entry.second.id == done.id; });
+    if (it == pictures_.end()) continue;
+    BackgroundPicture& picture = it->second;
+    if (!done.result) {
+      // Shown as missing, as it already is.
+      picture.state = BackgroundPicture::State::Failed;
+      continue;
+    }
+    picture.state = BackgroundPicture::State::Arrived;
+    picture.bytes = std::move(done.result.body());
+    wanted = wanted || picture.wanted;
+    if (lasting_) {
+      // The second simulator keeps what it fetched for its whole life.
+      ComPtr<IStream> kept;
+      if (SUCCEEDED(tellmar::com::CreateMemoryStream(picture.bytes.data(), picture.bytes.size(),
+                                                     kept.GetAddressOf()))) {
+        (void)AddToCache(it->first, std::string(kLastingMimeType), kept.Get());
+      }
+    }
+  }
+  return wanted;
+}
+
+std::size_t CUrlLoader::PicturesPending() const {
+  return static_cast<std::size_t>(std::count_if(pictures_.begin(), pictures_.end(), [](const auto& entry) {
+    return entry.second.state == BackgroundPicture::State::Pending;
+  }));
+}
+
+void CUrlLoader::SetPictureLimits(const tellmar::net::FetchLimits& limits) {
+  pictureLimits_ = limits;
+  // Fetches under way keep the limits they started with.
+  if (background_) background_->SetLimits(limits);
 }

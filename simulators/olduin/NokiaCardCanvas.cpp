@@ -7,8 +7,8 @@
 #include "olduin/NokiaSoftKey.h"
 #include "simcommon/DebugOutput.h"
 
-CNokiaCardCanvas::CNokiaCardCanvas(int pageWidth, int clearHeight, int rows)
-    : CCardCanvas(pageWidth, clearHeight, rows) {
+CNokiaCardCanvas::CNokiaCardCanvas(int pageWidth, int clearHeight, int rows, Pixels pixels)
+    : CCardCanvas(pageWidth, clearHeight, rows, pixels) {
   // Without a do of its own, ACCEPT goes back.
   auto key = tellmar::olduin::MakeSoftKey("accept", "", "", "");
   key->task = std::make_unique<CTask>(CTask::kPrev);

@@ -46,14 +46,28 @@ HRESULT CNokiaEngine::LoadStream(IStream* stream, const std::string& url) {
 }
 
 HRESULT CNokiaEngine::ParseDeck(IStream* stream, const std::string& url) {
+  deckSource_.clear();
+  if (stream) (void)tellmar::com::ReadStreamToEnd(stream, &deckSource_);
+  deckUrl_ = url;
+  return ShowDeck();
+}
+
+HRESULT CNokiaEngine::ShowDeck() {
   // The shown card goes with the deck: the screen lets go of it first.
   screen_.ResetSelection();
   deck_.Reset();
-  deck_.SetUrl(url);
+  deck_.SetUrl(deckUrl_);
+  const std::string& url = deckUrl_;
   bool parsed = false;
-  if (parser_ && reader_ && stream) {
+  ComPtr<IStream> text;
+  if (parser_ && reader_ &&
+      SUCCEEDED(tellmar::com::CreateMemoryStream(deckSource_.data(), deckSource_.size(), text.GetAddressOf()))) {
     (void)parser_->SetDeck(&deck_);
-    parsed = SUCCEEDED(reader_->parse(stream));
+    // Only the first card is ever shown: the others are measured, not drawn.
+    parser_->SetDrawnCard(0);
+    loader_.BeginPictures();
+    parsed = SUCCEEDED(reader_->parse(text.Get()));
+    loader_.EndPictures();
   }
   if (parsed) {
     currentUrl_ = url;
@@ -69,6 +83,20 @@ HRESULT CNokiaEngine::ParseDeck(IStream* stream, const std::string& url) {
   (void)screen_.Paint();
   InvalidateScreen();
   return S_OK;
+}
+
+void CNokiaEngine::DeliverBackgroundWork() {
+  if (!loader_.DeliverPictures() || !screen_.CurrentCard()) return;
+  // A picture of the shown card came: the card is laid out again with it,
+  // its window and focus kept.
+  const int line = screen_.AnchoredLine();
+  const BYTE anchor = screen_.Anchor();
+  const int focus = screen_.Focus();
+  (void)ShowDeck();
+  if (!screen_.CurrentCard()) return;
+  screen_.RestoreWindow(line, anchor, focus);
+  (void)screen_.Paint();
+  InvalidateScreen();
 }
 
 HRESULT CNokiaEngine::RunTask(const CTask* task) {

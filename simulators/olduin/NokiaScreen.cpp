@@ -25,8 +25,8 @@ HRESULT CNokiaScreen::LoadSkin(const Node& display) {
   if (display.IsNull()) return E_POINTER;
   DisplaySection& d = display_;
   HRESULT hr = S_OK;
-  if (FAILED(hr = ReadSkinInt(display, "//x", d.width))) return hr;
-  if (FAILED(hr = ReadSkinInt(display, "//y", d.height))) return hr;
+  if (FAILED(hr = ReadSkinSize(display, "//x", d.width))) return hr;
+  if (FAILED(hr = ReadSkinSize(display, "//y", d.height))) return hr;
   if (FAILED(hr = ReadSkinColor(display, "//fgcolor", d.foreground, kByName))) return hr;
   if (FAILED(hr = ReadSkinColor(display, "//bgcolor", d.background, kByName))) return hr;
 

@@ -157,6 +157,17 @@ int CNokiaWMLParser::PieceWidth(std::string_view narrow) const {
   return canvas_->LayoutBitmap().GetTextExtent(tellmar::sim::WidenText(narrow)).cx;
 }
 
+std::size_t CNokiaWMLParser::FittingChars(std::string_view narrow, int room) const {
+  // Widths add up character by character: measuring stops where the room
+  // ends, so a word longer than a line costs its length once, not per row.
+  int width = 0;
+  for (std::size_t n = 0; n < narrow.size(); ++n) {
+    width += PieceWidth(narrow.substr(n, 1));
+    if (width > room) return n;
+  }
+  return narrow.size();
+}
+
 void CNokiaWMLParser::DrawPiece(std::string_view narrow) {
   if (narrow.empty()) return;
   CCardElement& line = *Current();
@@ -184,24 +195,24 @@ HRESULT CNokiaWMLParser::LayOutText(std::string_view text, bool prefix, int acce
     std::string_view word = text.substr(at, end - at);
     at = end;
     while (!word.empty()) {
-      const int width = RowWidth();
+      const int room = RowWidth() - drawX_;
       if (lineStart_) word.remove_prefix(std::min(word.find_first_not_of(' '), word.size()));
       if (word.empty()) break;
-      if (drawX_ + PieceWidth(word) <= width) {
+      const std::size_t fit = FittingChars(word, room);
+      if (fit == word.size()) {
         DrawPiece(word);
         break;
       }
       const std::string_view bare = word.substr(0, word.find_last_not_of(' ') + 1);
-      if (drawX_ + PieceWidth(bare) <= width) {
+      if (fit >= bare.size()) {
         DrawPiece(bare);
         break;
       }
       if (lineStart_) {
         // Wider than a whole line: as many characters as fit, at least one.
-        std::size_t fit = 1;
-        while (fit < word.size() && drawX_ + PieceWidth(word.substr(0, fit + 1)) <= width) ++fit;
-        DrawPiece(word.substr(0, fit));
-        word.remove_prefix(fit);
+        const std::size_t cut = std::max<std::size_t>(fit, 1);
+        DrawPiece(word.substr(0, cut));
+        word.remove_prefix(cut);
       }
       if (FAILED(BreakLine())) return E_FAIL;
     }

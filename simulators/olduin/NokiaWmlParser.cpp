@@ -56,6 +56,7 @@ void CNokiaWMLParser::ResetDocumentState() {
   // A parse that stopped half-way left whatever it had open; none of it may
   // reach this document.
   canvas_.reset();
+  inCanvas_ = false;
   ResetStacks();
   mode_ = CCardElement::kWrap;
   optionCount_ = 0;
@@ -185,11 +186,16 @@ HRESULT CNokiaWMLParser::characters(std::string_view chars) {
 
 HRESULT CNokiaWMLParser::StartCanvas(bool isTemplate, const Attributes& list) {
   states_.push_back(isTemplate ? kStateTemplate : kStateCard);
-  if (canvas_) return E_FAIL;  // a card or template inside another
-  const DisplaySection& display = screen_->Display();
-  canvas_.reset(new (std::nothrow) CNokiaCardCanvas(display.browserArea.width, 0, kInitialRows));
-  if (!canvas_) return E_FAIL;
+  if (inCanvas_) return E_FAIL;  // a card or template inside another
+  inCanvas_ = true;
   canvasIsTemplate_ = isTemplate;
+  // Only one card is ever shown: the others are counted and left out, so a
+  // deck of any size costs little more than that card.
+  const CCardCanvas::Pixels pixels = NextCanvasPixels(isTemplate);
+  if (!isTemplate && pixels == CCardCanvas::Pixels::MeasuredOnly) return S_OK;
+  const DisplaySection& display = screen_->Display();
+  canvas_.reset(new (std::nothrow) CNokiaCardCanvas(display.browserArea.width, 0, kInitialRows, pixels));
+  if (!canvas_) return E_FAIL;
   accessKey_ = -1;
   if (!isTemplate) {
     if (const std::string title = list.Get("title"); !title.empty()) canvas_->SetTitle(title);
@@ -212,7 +218,13 @@ HRESULT CNokiaWMLParser::StartCanvas(bool isTemplate, const Attributes& list) {
 
 HRESULT CNokiaWMLParser::EndCanvas(bool isTemplate) {
   PopState();
-  if (!canvas_) return S_OK;
+  if (!inCanvas_) return S_OK;
+  inCanvas_ = false;
+  if (!canvas_) {
+    // A card left out; one closed by a template's end tag is dropped, as below.
+    if (!isTemplate && !canvasIsTemplate_) deck_->AddLeftOutCard(std::string());
+    return S_OK;
+  }
   if (!styles_.empty()) styles_.pop_back();
   stylePushed_.clear();
   CNokiaCardCanvas& card = *canvas_;
@@ -306,10 +318,10 @@ HRESULT CNokiaWMLParser::StartTask(std::unique_ptr<CTask> task) {
 }
 
 HRESULT CNokiaWMLParser::StartImage(const Attributes& list) {
-  if (!settings_.supportImages || !loader_) return S_OK;
+  if (!settings_.supportImages || !loader_ || !canvas_->Drawn()) return S_OK;
   std::string responseUrl, mime;
   ComPtr<IStream> picture;
-  if (FAILED(loader_->FetchRelative(list.Get("src"), deck_->Url(), responseUrl, mime, picture.GetAddressOf())) ||
+  if (FAILED(loader_->FetchPicture(list.Get("src"), deck_->Url(), responseUrl, mime, picture.GetAddressOf())) ||
       !picture) {
     return S_OK;
   }

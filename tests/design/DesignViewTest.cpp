@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <fstream>
+#include <iterator>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -138,6 +140,100 @@ TEST(DesignViewCommit, AnIdTheEditCopiedFromAnotherCardIsDroppedAsTheWholePageWo
   page.Idle();
   EXPECT_EQ(page.Plain(), "<wml><card id=\"a\"><p id=\"dup\">Alpha</p></card><card id=\"b\"><p>Bexta</p></card></wml>");
   EXPECT_TRUE(page.view.IsShowingDesign());
+}
+
+// Three cards written by hand with tabs, a single-quoted attribute and a reference.
+const std::string kThreeCards =
+    "<?xml version=\"1.0\"?>\n<wml>\n\t<card id=\"a\">\n\t\t<p>Alpha one</p>\n\t</card>\n"
+    "\t<card id=\"b\" title='Bee'>\n\t\t<p>Beta &#169;</p>\n\t</card>\n"
+    "\t<card id=\"c\">\n\t\t<p>Gamma</p>\n\t</card>\n</wml>\n";
+const std::string kCardA = "\n\t<card id=\"a\">\n\t\t<p>Alpha one</p>\n\t</card>";
+const std::string kCardB = "\n\t<card id=\"b\" title='Bee'>\n\t\t<p>Beta &#169;</p>\n\t</card>";
+const std::string kCardC = "\n\t<card id=\"c\">\n\t\t<p>Gamma</p>\n\t</card>";
+
+// The design view's element of the card with WML id `id`.
+ElementPtr CardOf(ViewedPage& page, const std::string& id) {
+  for (const ElementPtr& element : page.doc().All()) {
+    if (element->GetAttribute("data-wml").value_or("") == "card" && element->GetAttribute("data-wml-id") == id) {
+      return element;
+    }
+  }
+  return nullptr;
+}
+
+TEST(DesignViewCommit, CardsMovedCopiedOrDeletedLeaveEveryOtherByte) {
+  std::string text;
+  {
+    // Dragged to the end of the last card's paragraph, a card comes out after that card, its bytes kept.
+    ViewedPage page(kThreeCards);
+    ASSERT_TRUE(page.session->Drag(CardOf(page, "b"), page.session->At("Gamma|"), true));
+    page.Idle();
+    text = page.page->Markup();
+    StripMarkers(text);
+    EXPECT_EQ(FromDeck(text), FromDeck("<wml>" + kCardA + kCardC + kCardB + "\n</wml>\n"));
+  }
+  {
+    // Copied there, the copy is a new card (its id stays the original's alone) in its neighbours' layout.
+    ViewedPage page(kThreeCards);
+    ASSERT_TRUE(page.session->Drag(CardOf(page, "b"), page.session->At("Gamma|"), false));
+    page.Idle();
+    text = page.page->Markup();
+    StripMarkers(text);
+    EXPECT_EQ(FromDeck(text), FromDeck("<wml>" + kCardA + kCardB + kCardC +
+                                       "\n\t<card title=\"Bee\">\n\t\t<p>Beta \xC2\xA9</p>\n\t</card>\n</wml>\n"));
+  }
+  {
+    // Selected whole and deleted, with the white space that led to it.
+    ViewedPage page(kThreeCards);
+    const ElementPtr card = CardOf(page, "a");
+    page.session->editor().GetSelection().SetRange(page.doc().BeginCp(*card), page.doc().EndCp(*card));
+    page.Key(46);
+    page.Idle();
+    text = page.page->Markup();
+    StripMarkers(text);
+    EXPECT_EQ(FromDeck(text), FromDeck("<wml>" + kCardB + kCardC + "\n</wml>\n"));
+  }
+}
+
+TEST(DesignViewCommit, EnterSplitsAParagraphWithoutTouchingItsNeighbours) {
+  ViewedPage page(kThreeCards);
+  page.Select("Alpha| one");
+  page.Type("\r");
+  page.Idle();
+  std::string text = page.page->Markup();
+  StripMarkers(text);
+  std::string expected = kThreeCards;
+  expected.replace(expected.find("Alpha one"), 9, "Alpha</p>\n\t\t<p>one");
+  EXPECT_EQ(FromDeck(text), FromDeck(expected));
+}
+
+TEST(DesignViewUpdate, AChangeMadeElsewhereRemakesOnlyTheCardsItChanged) {
+  ViewedPage page(kThreeCards, Node::AllDevices, false);
+  const ElementPtr a = CardOf(page, "a"), b = CardOf(page, "b");
+  std::string text = page.page->Markup();
+  // As the source view commits: one card edited, one added, one removed.
+  text.replace(text.find("Gamma"), 5, "Gamma!");
+  text.insert(text.find("\n</wml>"), "\n\t<card id=\"d\"><p>Delta</p></card>");
+  text.erase(text.find(kCardB), kCardB.size());
+  ASSERT_TRUE(page.page->doc->SetMarkup(text, nullptr, kMarkupEdit, FALSE));
+  EXPECT_EQ(CardOf(page, "a"), a);  // untouched: the same element
+  EXPECT_EQ(CardOf(page, "b"), nullptr);
+  ASSERT_TRUE(CardOf(page, "c"));
+  EXPECT_NE(CardOf(page, "c")->InnerText().find("Gamma!"), std::string::npos);
+  ASSERT_TRUE(CardOf(page, "d"));
+  EXPECT_NE(CardOf(page, "d")->InnerText().find("Delta"), std::string::npos);
+  (void)b;
+  // And the design view reads back as the page now stands.
+  page.Select("Del|ta");
+  page.Type("x");
+  page.Idle();
+  std::string after = page.page->Markup();
+  StripMarkers(after);
+  EXPECT_EQ(after, [&] {
+    std::string expected = text;
+    StripMarkers(expected);
+    return expected.insert(expected.find("Delta") + 3, "x");
+  }());
 }
 
 // -- Failures ---------------------------------------------------------------------------
@@ -327,6 +423,47 @@ void ClickAt(ViewedPage& page, long cp) {
   const auto box = page.session->layout().PositionRect(cp);
   ASSERT_TRUE(box);
   Click(page, box->left + 1, box->top + box->height / 2);
+}
+
+TEST(DesignViewRules, ASelectListAfterALineBreakOffersItsSheet) {
+  // The sample's contact page: "Topic:", a line break and indentation, then
+  // the select list. A click selects it whole; the markers must land on it,
+  // not in the blank text before it, for its sheet to be offered.
+  std::ifstream file(std::string(TELLMAR_SOURCE_DIR) + "/data/Sample/All Devices/contact.all", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ViewedPage page(bytes);
+  ASSERT_TRUE(page.view.IsShowingDesign()) << page.view.GetUnshownReason();
+  const std::string before = FromDeck(page.page->Markup());
+  ClickAt(page, page.doc().BeginCp(*page.First("span", "w-select")) + 2);
+  page.Idle();
+  std::string after = FromDeck(page.page->Markup());
+  EXPECT_NE(after.find("Topic:\n      " + S + "<select"), std::string::npos) << after;
+  StripMarkers(after);
+  EXPECT_EQ(after, before);  // a click moves the markers and nothing else
+  bool offered = false;
+  for (const ContextMenuEntry& entry : page.view.PrepareContextMenu()) offered |= entry.text == "Select List Properties...";
+  EXPECT_TRUE(offered);
+}
+
+TEST(DesignViewLoad, AnElementSelectedWholeComesBackAsItsContent) {
+  // Reloaded from the page's markers (not the active window), a selection of
+  // exactly one element selects what it holds; one of more does not.
+  const struct {
+    std::string paragraph;
+    bool content;
+  } cases[] = {
+      {"A" + S + "<b>bold</b>" + E + "C", true},
+      {"A" + S + "<b>bold</b>C" + E, false},
+  };
+  for (const auto& c : cases) {
+    ViewedPage page(Page("<wml><card id=\"a\"><p>" + c.paragraph + "</p></card></wml>"), Node::AllDevices, false);
+    const htmledit::ElementPtr bold = page.First("b");
+    const htmledit::Selection& selection = page.session->editor().GetSelection();
+    EXPECT_EQ(selection.Start(), page.doc().BeginCp(*bold) + (c.content ? 1 : 0)) << c.paragraph;
+    if (c.content) {
+      EXPECT_EQ(selection.End(), page.doc().EndTagCp(*bold));
+    }
+  }
 }
 
 TEST(DesignViewRules, AClickInsideAUnitSelectsItWholeAndTheCommandsRefuseIt) {

@@ -178,6 +178,11 @@ DesignSession::~DesignSession() = default;
 
 void DesignSession::SetClipboardFiles(std::vector<std::string> files) { host_->clipFiles = std::move(files); }
 
+void DesignSession::SetClipboard(const std::string& text, const std::string& html) {
+  host_->clipText = text;
+  host_->clipHtml = html;
+}
+
 bool DesignSession::Load() {
   failure_.clear();
   CXmlDocument design;

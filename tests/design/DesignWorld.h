@@ -125,6 +125,8 @@ class DesignSession {
   bool Drag(const htmledit::ElementPtr& what, long to, bool move);
   /// The files a file manager's copy puts on the clipboard.
   void SetClipboardFiles(std::vector<std::string> files);
+  /// What a copy from a web page puts on the clipboard: plain text and rich HTML.
+  void SetClipboard(const std::string& text, const std::string& html);
 
   htmledit::HtmlEditor& editor() { return editor_; }
   htmledit::Document& doc() { return editor_.GetDocument(); }

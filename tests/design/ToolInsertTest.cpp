@@ -142,6 +142,30 @@ TEST_F(ToolPage, TheCandidateNearestTheCaretWinsAndTiesKeepTheEarlier) {
   EXPECT_EQ(page->Deck(), "<wml><card id=\"a\"><p>A</p><p>B</p>" + kC + "<p>D</p></card></wml>");
 }
 
+TEST_F(ToolPage, SiblingsOfTheCaretTieByTheirSideOfIt) {
+  // The caret between B and C, both one step from it. The later candidate
+  // comes first, so a tie keeps it unless the position's index offset (+1
+  // after or at the end of a node) brings the earlier one nearer; beside a
+  // sibling node the mark-up goes on the caret's side of it.
+  const std::string deck = "<wml><card id=\"a\"><p>A</p><p>B</p>" + kC + "<p>C</p><p>D</p></card></wml>";
+  const std::string t = "<i>T</i>";
+  const struct {
+    std::vector<FakeExpression> expressions;
+    std::string card;
+  } cases[] = {
+      {{{"//p[3]", insertAfterEnd}, {"//p[2]", insertAfterEnd}}, "<p>A</p><p>B</p>" + t + "<p>C</p><p>D</p>"},
+      {{{"//p[3]", insertBeforeEnd}, {"//p[2]", insertBeforeEnd}}, "<p>A</p><p>B" + t + "</p><p>C</p><p>D</p>"},
+      {{{"//p[2]", insertAdjacent}}, "<p>A</p><p>B</p>" + t + "<p>C</p><p>D</p>"},
+      {{{"//p[3]", insertAdjacent}}, "<p>A</p><p>B</p>" + t + "<p>C</p><p>D</p>"},
+      {{{"//p[1]", insertAdjacent}}, "<p>A</p>" + t + "<p>B</p><p>C</p><p>D</p>"},
+      {{{"//p[4]", insertAdjacent}}, "<p>A</p><p>B</p><p>C</p>" + t + "<p>D</p>"},
+  };
+  for (const auto& c : cases) {
+    Open(deck);
+    EXPECT_EQ(Insert(t, c.expressions), "<wml><card id=\"a\">" + c.card + "</card></wml>") << c.expressions[0].expression;
+  }
+}
+
 TEST_F(ToolPage, ExpressionsThatFailOrMatchNothing) {
   // No expression at all: the user's caret; the selection is replaced.
   Open("<wml><card id=\"a\"><p>A<?ZORVEKTELLMAR_START ?>xy<?ZORVEKTELLMAR_END ?>B</p></card></wml>");
@@ -280,6 +304,14 @@ TEST_F(ToolPage, PastedTextComesInPlain) {
   EXPECT_EQ(page->Plain(),
             "<wml><card id=\"a\"><p>On&lt;b&gt;x&lt;/b&gt; &amp; ye</p></card></wml>");
   EXPECT_TRUE(page->page->doc->IsModified());
+
+  // Copied from a web page: the clipboard's rich HTML never enters the page.
+  page->Select("O|n<b>");
+  page->session->SetClipboard("bold & green", "<b>bold</b> &amp; <font color=\"green\">green</font>");
+  ASSERT_TRUE(page->view.OnCommand(design_cmd::kPaste));
+  page->Idle();
+  EXPECT_EQ(page->Plain(),
+            "<wml><card id=\"a\"><p>Obold &amp; greenn&lt;b&gt;x&lt;/b&gt; &amp; ye</p></card></wml>");
 }
 
 TEST_F(ToolPage, ADropTheComponentMakesMarksThePageModified) {
@@ -352,10 +384,13 @@ TEST_F(ToolPage, DroppedPicturesAreReferredToFromThePage) {
             "&quot;Jerry&quot; caf\xC3\xA9.gif\"/></p><p>Two</p></card></wml>");
   EXPECT_EQ(testing::ReadAll(pageFolder + "Tom & \"Jerry\" caf\xC3\xA9.gif"), "gif");  // copied in
 
-  // Copied in a file manager and pasted: at the caret.
+  // Copied in a file manager and pasted: at the caret; each file that is
+  // no picture beeps once, and none of their names is pasted as text.
   page->Select("Tw|o");
-  page->session->SetClipboardFiles({desktop / "notes.txt", inside});
+  page->beeps().clear();
+  page->session->SetClipboardFiles({desktop / "notes.txt", inside, desktop / "notes.txt"});
   ASSERT_TRUE(page->view.OnCommand(design_cmd::kPaste));
+  EXPECT_EQ(page->beeps(), (std::vector<UINT>{MB_ICONASTERISK, MB_ICONASTERISK}));
   EXPECT_EQ(page->Plain(),
             "<wml><card id=\"a\"><p>One<img alt=\"\" src=\"images/logo.png\"/><img alt=\"\" src=\"Tom &amp; "
             "&quot;Jerry&quot; caf\xC3\xA9.gif\"/></p><p>Tw<img alt=\"\" src=\"images/logo.png\"/>o</p></card></wml>");

@@ -35,7 +35,8 @@ inline std::string DeckOf(const std::string& markup) {
 // frame reloads the view after changes made elsewhere, idle passes commit.
 class ViewedPage : public IDocumentFrame {
  public:
-  explicit ViewedPage(const std::string& bytes, Node node = Node::AllDevices, bool active = true)
+  explicit ViewedPage(const std::string& bytes, Node node = Node::AllDevices, bool active = true,
+                      IHtmlViewWindow* window = nullptr)
       : world(DesignWorld::Get()) {
     world.shell->prompter.beeps.clear();
     world.shell->prompter.messages.clear();
@@ -43,7 +44,7 @@ class ViewedPage : public IDocumentFrame {
     page = world.Open(bytes, node);
     if (!page) return;
     session = std::make_unique<DesignSession>(*page);
-    view.OnCreate(session->editor(), nullptr);
+    view.OnCreate(session->editor(), window);
     page->doc->SetFrame(this);
     page->doc->SetClock(clock);
     page->doc->ScheduleRefresh();  // the opening's deadline, on this clock

@@ -29,31 +29,9 @@ class CountingFactory : public IProjectItemFactory {
   int made = 0;
 };
 
-// A folder of the run's own for the project file, removed at the end.
-class ProjectFolder {
- public:
-  ProjectFolder() {
-    const char* tmp = std::getenv("TELLMAR_TEST_TMP");
-    const std::string parent = tmp && *tmp ? tmp : "/tmp";
-    std::error_code error;
-    std::filesystem::create_directories(parent, error);
-    std::string folder = parent + "/fuzz-project-XXXXXX";
-    Check(::mkdtemp(folder.data()) != nullptr, "a folder for the project file");
-    folder_ = folder;
-  }
-  ~ProjectFolder() {
-    std::error_code error;
-    std::filesystem::remove_all(folder_, error);
-  }
-  std::string File() const { return folder_ + "/Fuzz.zpj"; }
-
- private:
-  std::string folder_;
-};
-
 std::string ProjectPath() {
-  static const ProjectFolder folder;
-  return folder.File();
+  static const tellmar::fuzz::ScratchFolder folder("fuzz-project");
+  return folder.Path() + "/Fuzz.zpj";
 }
 
 int CountEntries(CProjectDocument& project) {

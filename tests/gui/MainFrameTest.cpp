@@ -8,6 +8,7 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/dnd.h>
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpfrm.h>
@@ -37,6 +38,8 @@
 #include "explorers/wx/FilePropertiesSheet.h"
 #include "explorers/wx/ProjectTreeCtrl.h"
 #include "explorers/wx/PropertiesExplorerBar.h"
+#include "explorers/wx/PropertyGrid.h"
+#include "explorers/PropertyRow.h"
 #include "explorers/wx/ToolGridCtrl.h"
 #include "explorers/ToolObjectFactory.h"
 #include "explorers/wx/ToolsExplorerBar.h"
@@ -45,6 +48,7 @@
 #include "model/catalogue/Catalogue.h"
 #include "model/catalogue/DeviceNodeTemplates.h"
 #include "model/catalogue/SimulatorMap.h"
+#include "model/page/Markers.h"
 #include "model/project/ProjectEntryTypes.h"
 #include "model/project/ProjectFolderItem.h"
 #include "model/project/ProjectItem.h"
@@ -68,7 +72,7 @@
 #include "shell/wx/MainFrame.h"
 #include "shell/wx/MainProjectExplorer.h"
 #include "shell/wx/TabViewManager.h"
-#include "shell/wx/NewsDialog.h"
+#include "shell/wx/PageViewer.h"
 #include "sheets/wx/WxSheetRunner.h"
 #include "simhost/wx/SimulatorBarWnd.h"
 #include "simhost/wx/SimulatorDock.h"
@@ -199,6 +203,12 @@ TEST_F(MainFrameTest, TheMenusBarsAndEnablingFollowTheOpenProject) {
   EXPECT_TRUE(MenuItemEnabled(ID_OPEN_PROJECT));
   EXPECT_FALSE(MenuItemEnabled(ID_CLOSE_PROJECT));
   EXPECT_FALSE(MenuItemEnabled(ID_FILE_MRU_PROJECT1));  // an empty recent list
+  // Print Setup runs the page setup.
+  int setups = 0;
+  frame_->Dialogs().printSetup = [&setups] { ++setups; };
+  EXPECT_TRUE(MenuItemEnabled(ID_FILE_PRINT_SETUP));
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_FILE_PRINT_SETUP));
+  EXPECT_EQ(setups, 1);
 
   ASSERT_TRUE(frame_->OpenProjectFile(CopyOfSample()));
   Pump();
@@ -217,7 +227,8 @@ TEST_F(MainFrameTest, TheMenusBarsAndEnablingFollowTheOpenProject) {
     EXPECT_EQ(MenuItemEnabled(c.id), c.enabled) << c.id;
   }
   // Save shows no page name while no page is active.
-  EXPECT_EQ(project->GetLabel(WxIdOf(ID_FILE_SAVE)), "&Save \tCtrl+S");
+  EXPECT_EQ(project->GetLabel(WxIdOf(ID_FILE_SAVE)), "&Save\tCtrl+S");
+  EXPECT_EQ(project->GetLabel(WxIdOf(ID_FILE_SAVE_AS)), "Save &As...");
   wxToolBar* toolbar = frame_->GetStandardToolbar();
   toolbar->UpdateWindowUI();
   EXPECT_TRUE(toolbar->GetToolEnabled(WxIdOf(ID_OPEN_PROJECT)));
@@ -442,7 +453,14 @@ TEST_F(MainFrameTest, TheSimulatorsPopupListsTheCatalogueAndItsCommandsShowTheBa
 TEST_F(MainFrameTest, TheAboutBoxShowsTheVersionAndTheLinkCommandsOpenTheMakersPages) {
   for (UINT id : {ID_APP_ABOUT, ID_HELP_SUPPORT, ID_SEND_FEEDBACK}) EXPECT_TRUE(MenuItemEnabled(id)) << id;
 
-  // The program's own About command, its dialog looked at while it is up.
+  std::vector<std::string> opened;
+  bool browserTakesIt = true;
+  frame_->Dialogs().openAddress = [&](const std::string& address) {
+    opened.push_back(address);
+    return browserTakesIt;
+  };
+
+  // The program's own About command, its dialog looked at while it is up; its link goes the commands' way.
   bool shown = false;
   tellmar::test::WhenModal([&] {
     for (wxWindow* w : wxTopLevelWindows) {
@@ -453,6 +471,8 @@ TEST_F(MainFrameTest, TheAboutBoxShowsTheVersionAndTheLinkCommandsOpenTheMakersP
       EXPECT_EQ(about->GetVersionText()->GetLabel().utf8_string(), "Version " + app_->GetVersionInfo().GetFileVersion());
       EXPECT_EQ(about->GetLink()->GetURL().utf8_string(), std::string(shell::MakerWebSite()));
       tellmar::test::SaveScreenshot("main-frame-about");
+      wxHyperlinkEvent click(about->GetLink(), about->GetLink()->GetId(), about->GetLink()->GetURL());
+      about->GetLink()->GetEventHandler()->ProcessEvent(click);
       about->EndModal(wxID_OK);
     }
   });
@@ -460,15 +480,24 @@ TEST_F(MainFrameTest, TheAboutBoxShowsTheVersionAndTheLinkCommandsOpenTheMakersP
   Pump();
   EXPECT_TRUE(shown);
   EXPECT_NE(app_->GetVersionInfo().GetFileVersion(), "");
+  EXPECT_EQ(opened, std::vector<std::string>{std::string(shell::MakerWebSite())});
+  opened.clear();
 
-  std::vector<std::string> opened;
-  frame_->Dialogs().openAddress = [&opened](const std::string& address) { opened.push_back(address); };
   const std::vector<UINT> links{shell::ID_MAKER_WEB_SITE, shell::ID_MAKER_ADD_ONS, ID_HELP_SUPPORT, ID_SEND_FEEDBACK};
   for (UINT id : links) EXPECT_TRUE(frame_->ExecuteCommand(id)) << id;
   ASSERT_EQ(opened.size(), links.size());
   EXPECT_EQ(opened.front(), std::string(shell::MakerWebSite()));
   for (const std::string& address : opened) EXPECT_EQ(address.rfind("https://", 0), 0u) << address;
   EXPECT_EQ(std::set<std::string>(opened.begin(), opened.end()).size(), links.size());
+  EXPECT_TRUE(prompter_.beeps.empty());
+  EXPECT_TRUE(prompter_.messages.empty());
+
+  // No browser takes the address: a beep, and the user is told which address did not open.
+  browserTakesIt = false;
+  EXPECT_TRUE(frame_->ExecuteCommand(ID_HELP_SUPPORT));
+  EXPECT_EQ(prompter_.beeps, std::vector<UINT>{MB_ICONEXCLAMATION});
+  ASSERT_EQ(prompter_.messages.size(), 1u);
+  EXPECT_NE(prompter_.messages[0].text.find(opened.back()), std::string::npos) << prompter_.messages[0].text;
 }
 
 TEST_F(MainFrameTest, OptionsRunsTheSheetAndKeepsOnlyAnAcceptedChange) {
@@ -546,17 +575,33 @@ TEST_F(MainFrameTest, TheProjectExplorerShowsTheProjectAndOpensItsPages) {
   EXPECT_EQ(opened[0], item->GetFullPath());
   EXPECT_EQ(frame_->GetProjectTree()->FindItem(item->GetFullPath()), item);
 
-  // Find in Project searches the pages' files.
+  // Find in Project searches the pages' files: their mark-up ...
   CSearchRequest request;
-  request.flags = SEARCH_PROJECT;
+  request.flags = SEARCH_PROJECT | SEARCH_MARKUP;
   request.findText = "<card";
   std::vector<std::unique_ptr<CFindResult>> results;
   EXPECT_TRUE(explorer->FindInProject(results, request));
   EXPECT_FALSE(results.empty());
+  // ... or the text a user sees: "Home" is the text of a link on two pages
+  // of each node, and never the id of the start card.
+  request.flags = SEARCH_PROJECT;
+  request.findText = "Home";
+  std::vector<std::unique_ptr<CFindResult>> seen;
+  EXPECT_TRUE(explorer->FindInProject(seen, request));
+  EXPECT_EQ(seen.size(), 8u) << [&] {
+    std::string paths;
+    for (const auto& hit : seen) paths += hit->fullPath + "\n";
+    return paths;
+  }();
+  for (const auto& hit : seen) {
+    EXPECT_EQ(hit->context, "Home") << hit->fullPath;
+    EXPECT_EQ(hit->fullPath.find("/index."), std::string::npos) << hit->fullPath;
+  }
   // Within the selection's device node only.
   const std::string nodeFolder = item->GetOwner()->GetFullPath() + "/";
   std::vector<std::unique_ptr<CFindResult>> inNode;
-  request.flags = SEARCH_DEVICE_NODE;
+  request.flags = SEARCH_DEVICE_NODE | SEARCH_MARKUP;
+  request.findText = "<card";
   EXPECT_TRUE(explorer->FindInProject(inNode, request));
   EXPECT_LT(inNode.size(), results.size());
   for (const auto& hit : inNode) EXPECT_EQ(hit->fullPath.rfind(nodeFolder, 0), 0u) << hit->fullPath;
@@ -681,7 +726,7 @@ TEST_F(MainFrameTest, PublishingAndDeviceNodePropertiesGoThroughTheExplorer) {
 
 TEST_F(MainFrameTest, PublishSelectionShowsThePublishDialogOverTheProject) {
   // The program's own publishing run, as the user starts it: the dialog
-  // lists the project's tree with the selected device node chosen.
+  // lists the project's tree under its root with the selection chosen.
   ASSERT_TRUE(frame_->OpenProjectFile(CopyOfSample()));
   Pump();
   CProjectTreeCtrl* tree = frame_->GetProjectExplorerBar()->GetProjectTree();
@@ -692,33 +737,56 @@ TEST_F(MainFrameTest, PublishSelectionShowsThePublishDialogOverTheProject) {
     if (tree->Tree().GetItemText(child) == "Generic WAP") node = child;
   }
   ASSERT_NE(node, 0u);
-  tree->Tree().SelectItem(node);
 
-  bool shown = false;
-  bool nodeChosen = false;
-  std::vector<std::string> nodes;
-  tellmar::test::WhenModal([&] {
-    for (wxWindow* w : wxTopLevelWindows) {
-      auto* dialog = dynamic_cast<CPublishDlg*>(w);
-      if (dialog == nullptr || !dialog->IsModal()) continue;
-      shown = true;
-      const CPublishTreeChoice& choice = dialog->Choice();
-      nodeChosen = choice.CanProceed();
-      // The device nodes in the order the Project Explorer shows them.
-      wxTreeItemIdValue cookie;
-      for (wxTreeItemId at = dialog->Tree().GetFirstChild(dialog->Tree().GetRootItem(), cookie); at.IsOk();
-           at = dialog->Tree().GetNextSibling(at)) {
-        nodes.push_back(dialog->Tree().GetItemText(at).utf8_string());
+  struct Shown {
+    bool shown = false;
+    std::string root;
+    std::vector<std::string> nodes;
+    std::vector<std::string> checked;
+  };
+  const auto publishSelection = [&](tellmar::TreeItem selected, const char* screenshot) {
+    tree->Tree().SelectItem(selected);
+    Shown seen;
+    tellmar::test::WhenModal([&] {
+      for (wxWindow* w : wxTopLevelWindows) {
+        auto* dialog = dynamic_cast<CPublishDlg*>(w);
+        if (dialog == nullptr || !dialog->IsModal()) continue;
+        seen.shown = true;
+        const tellmar::ui::CheckTree& model = dialog->Tree().Model();
+        for (int checked : model.FullyChecked()) seen.checked.push_back(model.Label(checked));
+        // The project's root, then the device nodes in the order the Project Explorer shows them.
+        wxTreeItemIdValue cookie;
+        const wxTreeItemId top = dialog->Tree().GetFirstChild(dialog->Tree().GetRootItem(), cookie);
+        seen.root = dialog->Tree().GetItemText(top).utf8_string();
+        for (wxTreeItemId at = dialog->Tree().GetFirstChild(top, cookie); at.IsOk();
+             at = dialog->Tree().GetNextSibling(at)) {
+          seen.nodes.push_back(dialog->Tree().GetItemText(at).utf8_string());
+        }
+        tellmar::test::SaveScreenshot(screenshot);
+        dialog->EndModal(wxID_CANCEL);
       }
-      tellmar::test::SaveScreenshot("main-frame-publish-dialog");
-      dialog->EndModal(wxID_CANCEL);
-    }
-  });
-  EXPECT_TRUE(frame_->ExecuteCommand(ID_PUBLISH_SELECTION));
-  Pump();
-  EXPECT_TRUE(shown);
-  EXPECT_TRUE(nodeChosen);
-  EXPECT_EQ(nodes, (std::vector<std::string>{"Generic WAP", "Nokia", "Openwave 3.1"}));
+    });
+    EXPECT_TRUE(frame_->ExecuteCommand(ID_PUBLISH_SELECTION));
+    Pump();
+    return seen;
+  };
+
+  const Shown fromNode = publishSelection(node, "main-frame-publish-dialog");
+  EXPECT_TRUE(fromNode.shown);
+  EXPECT_EQ(fromNode.root, "Sample");
+  EXPECT_EQ(fromNode.nodes, (std::vector<std::string>{"Generic WAP", "Nokia", "Openwave 3.1"}));
+  ASSERT_FALSE(fromNode.checked.empty());
+  EXPECT_EQ(fromNode.checked.front(), "Generic WAP");
+
+  // The root stands for the whole project: everything starts checked.
+  const Shown fromRoot = publishSelection(root, "main-frame-publish-dialog-root");
+  EXPECT_TRUE(fromRoot.shown);
+  ASSERT_FALSE(fromRoot.checked.empty());
+  EXPECT_EQ(fromRoot.checked.front(), "Sample");
+  for (const std::string& deviceNode : fromRoot.nodes) {
+    EXPECT_NE(std::find(fromRoot.checked.begin(), fromRoot.checked.end(), deviceNode), fromRoot.checked.end())
+        << deviceNode;
+  }
 }
 
 TEST_F(MainFrameTest, TheProjectPropertiesSheetChecksItsFieldsAndStoresOnOk) {
@@ -859,6 +927,36 @@ TEST_F(MainFrameTest, GettingStartedActsOnTheChoiceAndRemembersTheBox) {
   }
 }
 
+// "Show me a sample project" never edits the installed sample: the user's own
+// copy is made on first use, chosen from, edited, and kept as it is later.
+TEST_F(MainFrameTest, TheSampleProjectIsTheUsersOwnCopy) {
+  const auto copy = home_.path() / "Tellmar Projects/Sample";
+  const auto installed = std::filesystem::path(TELLMAR_BINARY_DIR) / "stage/Sample/Sample.zpj";
+  frame_->Dialogs().gettingStarted = [](CGettingStartedDlg& model, const std::vector<std::string>&) {
+    model.choice = CGettingStartedDlg::kSampleProject;
+    return true;
+  };
+  prompter_.fileChoices.push_back(std::vector<std::string>{(copy / "Sample.zpj").string()});
+  EXPECT_TRUE(frame_->RunGettingStarted());
+  ASSERT_EQ(prompter_.fileRequests.size(), 1u);
+  EXPECT_EQ(prompter_.fileRequests[0].initialFolder, copy.string());
+  EXPECT_EQ(frame_->GetTitle(), "Sample - Zorvek Tellmar");
+  EXPECT_EQ(app_->GetProjectPath(false), (copy / "Sample.zpj").string());
+  ASSERT_TRUE(std::filesystem::is_regular_file(copy / "All Devices/index.all"));
+
+  // The user's edit stays in the copy; the next time the copy is not made again.
+  ASSERT_TRUE(frame_->CloseProject(FALSE));
+  const std::string installedBytes = tellmar::testing::ReadAll(installed.string());
+  std::ofstream(copy / "All Devices/index.all", std::ios::app) << "<!-- mine -->";
+  prompter_.fileChoices.push_back(std::nullopt);  // the chooser cancelled: the dialog comes back
+  prompter_.fileChoices.push_back(std::vector<std::string>{(copy / "Sample.zpj").string()});
+  EXPECT_TRUE(frame_->RunGettingStarted());
+  EXPECT_NE(tellmar::testing::ReadAll((copy / "All Devices/index.all").string()).find("<!-- mine -->"),
+            std::string::npos);
+  EXPECT_EQ(tellmar::testing::ReadAll(installed.string()), installedBytes);
+  EXPECT_TRUE(prompter_.messages.empty());
+}
+
 TEST_F(MainFrameTest, APropertiesExplorerTextFieldKeepsItsEditingKeys) {
   // The Properties Explorer is a real bar the page documents reach through the frame.
   ASSERT_NE(frame_->GetPropertiesExplorer(), nullptr);
@@ -895,12 +993,19 @@ TEST_F(MainFrameTest, APropertiesExplorerTextFieldKeepsItsEditingKeys) {
 TEST_F(MainFrameTest, HelpOpensTheBookAtItsWelcomePage) {
   EXPECT_TRUE(std::filesystem::exists(frame_->GetHelpBookPath())) << frame_->GetHelpBookPath();
   EXPECT_TRUE(MenuItemEnabled(ID_HELP_TELLMAR));
+  // The main window low on the screen: the help window comes up over it, whole on the screen.
+  const wxRect area = wxDisplay(0u).GetClientArea();
+  frame_->SetSize(area.GetRight() - 620, area.GetBottom() - 400, 600, 380);
+  Pump();
   EXPECT_TRUE(frame_->ExecuteCommand(ID_HELP_TELLMAR));
   Pump();
   for (const auto& message : prompter_.messages) ADD_FAILURE() << message.text;
   auto* help = dynamic_cast<wxHtmlHelpFrame*>(frame_->GetHelpWindow());
   ASSERT_NE(help, nullptr);
   EXPECT_TRUE(help->IsShown());
+  const wxRect shown = help->GetScreenRect();
+  EXPECT_TRUE(area.Contains(shown)) << shown.x << "," << shown.y << " " << shown.width << "x" << shown.height;
+  EXPECT_TRUE(shown.Intersects(frame_->GetScreenRect()));
   wxHtmlWindow* page = help->GetHelpWindow()->GetHtmlWindow();
   EXPECT_TRUE(page->GetOpenedPage().EndsWith("welcome_to_tellmar.htm")) << page->GetOpenedPage();
   EXPECT_EQ(page->GetOpenedPageTitle(), "Welcome to Tellmar");
@@ -1065,13 +1170,29 @@ TEST_F(PageWindowsTest, TheSamplePagesShowInTheDesignView) {
 }
 
 TEST_F(PageWindowsTest, TheSourceCommandTogglesTheRowAndIsRememberedForNewWindows) {
-  ASSERT_NE(OpenPage("index.all"), nullptr);
+  CMunderDoc* index = OpenPage("index.all");
+  ASSERT_NE(index, nullptr);
   CChildFrame* page = frame_->GetActivePageWindow();
   ASSERT_NE(page, nullptr);
   EXPECT_FALSE(page->IsSourceShown());
+  // An edit leaves the caret some forty columns into a line, which the row
+  // holds at its width (not at the width of a hidden row).
+  std::string text;
+  ASSERT_TRUE(index->GetMarkup(text));
+  text.replace(text.find("published"), 9, "<?ZORVEKTELLMAR_CARET ?>Hello");
+  ASSERT_TRUE(index->SetMarkup(text, nullptr, kMarkupEdit, FALSE));
+  // The Save item names the page in quotes, without the mark of its change.
+  ASSERT_TRUE(index->IsModified());
+  EXPECT_TRUE(MenuItemEnabled(ID_FILE_SAVE));
+  EXPECT_EQ(frame_->GetMenuBar()->GetLabel(WxIdOf(ID_FILE_SAVE)), "&Save \"All Devices/index.all\"\tCtrl+S");
   EXPECT_TRUE(frame_->ExecuteCommand(ID_VIEW_SOURCE));
   Pump();
   EXPECT_TRUE(page->IsSourceShown());
+  // The row opens at its line starts, the caret's line in view.
+  CSourceViewCtrl* source = page->GetSourceCtrl();
+  const int caretLine = source->LineFromPosition(SourceText(source).Find("Hello"));
+  EXPECT_TRUE(PumpUntil([&] { return source->GetCurrentLine() == caretLine; }));
+  EXPECT_EQ(source->GetXOffset(), 0);
   EXPECT_TRUE(app_->GetViewSource());
   EXPECT_TRUE(page->GetSourceCtrl()->IsShown());
   // The menu item and the toolbar button show the row's state.
@@ -1566,6 +1687,151 @@ TEST_F(PageWindowsTest, OpenInTheProjectExplorerShowsThePageInAPageWindow) {
   tellmar::test::SaveScreenshot("project-explorer-opened-page");
 }
 
+// The Properties Explorer with the real mouse and keyboard: a link chosen in
+// the design view, one click on its href value and typing change the
+// attribute; the link and its text stay as they were.
+TEST_F(PageWindowsTest, OneClickOnAPropertyValueAndTypingSetsTheAttribute) {
+  CMunderDoc* document = OpenPage("index.all");
+  ASSERT_NE(document, nullptr);
+  CChildFrame* page = frame_->GetActivePageWindow();
+  ASSERT_NE(page, nullptr);
+  auto* properties = dynamic_cast<CPropertiesExplorerBar*>(frame_->GetPropertiesExplorer());
+  ASSERT_NE(properties, nullptr);
+  frame_->Raise();
+  Pump();
+
+  // A click on the link "Today's news" chooses it whole.
+  CMunderViewCtrl* design = page->GetDesignCtrl();
+  tellmar::htmledit::ElementPtr link;
+  for (const auto& element : design->Editor().GetDocument().ElementsByTagName("span")) {
+    if (element->ClassName() == "w-a" && element->InnerText().find("news") != std::string::npos) link = element;
+  }
+  ASSERT_NE(link, nullptr);
+  // Where the link stands on the screen: the first point whose element lies in it.
+  const auto inLink = [&](tellmar::htmledit::Element* element) {
+    for (; element != nullptr; element = element->Parent()) {
+      if (element == link.get()) return true;
+    }
+    return false;
+  };
+  wxPoint onLink(-1, -1);
+  const wxSize area = design->GetClientSize();
+  for (int y = 2; y < area.y && onLink.x < 0; y += 3) {
+    for (int x = 2; x < area.x && onLink.x < 0; x += 3) {
+      if (inLink(design->View().ElementAtPoint(x, y).get())) onLink = wxPoint(x + 6, y + 4);
+    }
+  }
+  ASSERT_GE(onLink.x, 0) << "the link is not on the screen";
+  ASSERT_TRUE(tellmar::test::XClick(design->ClientToScreen(onLink)));
+  CPropertyGrid* grid = properties->Grid();
+  const auto hrefRow = [&] {
+    for (int row = 0; row < static_cast<int>(grid->GetItemCount()); ++row) {
+      if (grid->GetRow(row) != nullptr && grid->GetRow(row)->GetName() == "href") return row;
+    }
+    return -1;
+  };
+  ASSERT_TRUE(IdleUntil([&] { return hrefRow() >= 0; })) << "the link's rows did not show";
+  std::string before;
+  ASSERT_TRUE(document->GetMarkup(before));
+
+  // One click on the value, then the keys.
+  const wxRect row = grid->GetItemRect(static_cast<size_t>(hrefRow()));
+  ASSERT_TRUE(tellmar::test::XClick(grid->ClientToScreen(wxPoint(row.x + row.width * 3 / 4, row.y + row.height / 2))));
+  ASSERT_TRUE(tellmar::test::XType("later.wml"));
+  tellmar::test::SaveScreenshot("properties-explorer-typed-value");
+  ASSERT_TRUE(tellmar::test::XKeys("Return"));
+  ASSERT_TRUE(IdleUntil([&] {
+    std::string now;
+    document->GetMarkup(now);
+    return now.find("href=\"later.wml\"") != std::string::npos;
+  })) << "the attribute did not change";
+  // Whatever else the keys did has reached the page once its deadline passed.
+  for (int i = 0; i < 3; ++i) {
+    wxMilliSleep(150);
+    (void)document->OnIdleSync();
+    Pump();
+  }
+  std::string after;
+  ASSERT_TRUE(document->GetMarkup(after));
+  // The link and its text are all there; only the value changed (the layout
+  // white space is the commit's own business).
+  StripMarkers(before);
+  StripMarkers(after);
+  EXPECT_NE(after.find("<a href=\"later.wml\">Today's news</a>"), std::string::npos) << after;
+  const auto withoutBlanks = [](std::string text) {
+    std::erase_if(text, [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; });
+    return text;
+  };
+  std::string expected = before;
+  const size_t at = expected.find("href=\"news.wml\"");
+  ASSERT_NE(at, std::string::npos);
+  expected.replace(at, 15, "href=\"later.wml\"");
+  EXPECT_EQ(withoutBlanks(after), withoutBlanks(expected));
+  for (const auto& message : prompter_.messages) ADD_FAILURE() << message.text;
+  tellmar::test::SaveScreenshot("properties-explorer-value-set");
+}
+
+// Opening a page whose file is gone, by a double click in the Project
+// Explorer: the question, then a page of the same name made from the
+// platform's template takes its place and opens; No opens nothing. A file of
+// another kind is only reported.
+TEST_F(PageWindowsTest, APageWhoseFileIsGoneIsMadeAgainFromTheTemplate) {
+  CProjectTreeCtrl* tree = frame_->GetProjectExplorerBar()->GetProjectTree();
+  ASSERT_NE(tree, nullptr);
+  const auto doubleClick = [&](const std::string& path) {
+    const wxTreeItemId id = CBaseTreeCtrl::Id(tellmar::FindItem(tree->Tree(), path, 0, true));
+    ASSERT_TRUE(id.IsOk()) << path;
+    tree->EnsureVisible(id);
+    Pump();
+    wxRect rect;
+    ASSERT_TRUE(tree->GetBoundingRect(id, rect, true));
+    ASSERT_TRUE(tellmar::test::XClick(tree->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)), 2));
+    ASSERT_TRUE(PumpUntil([&] { return !prompter_.messages.empty(); })) << "no question for " << path;
+    Pump();
+  };
+  const std::string page = PagePath("news.all");
+  std::filesystem::remove(page);
+
+  prompter_.answers = {IDNO};
+  doubleClick(page);
+  ASSERT_EQ(prompter_.messages.size(), 1u);
+  EXPECT_EQ(prompter_.messages[0].text, "This file no longer exists. Would you like to re-create it?");
+  EXPECT_TRUE(frame_->GetPageWindows().empty());
+  EXPECT_FALSE(std::filesystem::exists(page));
+
+  prompter_.messages.clear();
+  prompter_.answers = {IDYES};
+  doubleClick(page);
+  ASSERT_EQ(prompter_.messages.size(), 1u);
+  ASSERT_TRUE(PumpUntil([&] { return frame_->GetActivePageWindow() != nullptr; }));
+  EXPECT_EQ(frame_->GetActivePageWindow()->GetDocument().GetPathName(), page);
+  EXPECT_EQ(tellmar::testing::ReadAll(page),
+            tellmar::testing::ReadAll(std::string(TELLMAR_BINARY_DIR) + "/stage/templates/wml11.wml"));
+  // One entry of that name, in the project file too; its mirrors still follow it.
+  const CProjectItem* item = tree->Tree().GetItemData(tellmar::FindItem(tree->Tree(), page, 0, true));
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->GetType() & kTypePageEntry, kTypePageEntry);
+  const std::string projectFile = tellmar::testing::ReadAll((home_.path() / "Sample/Sample.zpj").string());
+  size_t names = 0;
+  for (size_t at = projectFile.find(">news.all<"); at != std::string::npos; at = projectFile.find(">news.all<", at + 1)) {
+    ++names;
+  }
+  EXPECT_EQ(names, 1u);
+  EXPECT_NE(tellmar::FindItem(tree->Tree(), (home_.path() / "Sample/Nokia/news.wml").string(), 0, true), 0u);
+  for (const auto& message : prompter_.messages) EXPECT_EQ(message.text.find("Error"), std::string::npos) << message.text;
+  tellmar::test::SaveScreenshot("project-explorer-recreated-page");
+
+  // A picture cannot be made again: only the notice.
+  const std::string picture = PagePath("images/logo.gif");
+  std::filesystem::remove(picture);
+  prompter_.messages.clear();
+  prompter_.answers = {IDOK};
+  doubleClick(picture);
+  ASSERT_EQ(prompter_.messages.size(), 1u);
+  EXPECT_EQ(prompter_.messages[0].text, "This file no longer exists.  Please re-import, re-create, or delete it.");
+  EXPECT_FALSE(std::filesystem::exists(picture));
+}
+
 // Renaming in the Project Explorer: the renamed page's window follows it; a
 // page the rename replaces has its window closed, after its save question
 // (Cancel keeps it); the extension warning asks while the options say so.
@@ -1601,6 +1867,15 @@ TEST_F(PageWindowsTest, RenamingInTheProjectExplorerMovesOrClosesPageWindows) {
   // Opening it by its new path finds its window.
   EXPECT_EQ(frame_->OpenDocumentFile(PagePath("latest.all")), news);
   EXPECT_EQ(frame_->GetPageWindows().size(), 2u);
+  // A modified page keeps its mark through a rename, in its title and its tab.
+  news->SetModified(TRUE);
+  rename("latest.all", "later.all");
+  EXPECT_EQ(news->GetTitle(), "All Devices/later.all *");
+  EXPECT_EQ(Tabs().GetState().GetTitle(1), "All Devices/later.all *");
+  news->SetModified(FALSE);
+  rename("later.all", "latest.all");
+  EXPECT_EQ(news->GetTitle(), "All Devices/latest.all");
+  EXPECT_TRUE(prompter_.messages.empty());
 
   // contact.all over the modified index.all: Cancel in its save question keeps all.
   const std::string contactText = tellmar::testing::ReadAll(PagePath("contact.all"));

@@ -2,7 +2,9 @@
 // start that hands its project to the first.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <thread>
 
 #include "ChildProcess.h"
@@ -52,7 +54,21 @@ class ProgramTest : public ::testing::Test {
                 "</key></key></key></key></hive>\n");
   }
 
+  // A program that shows the splash page runs the web view's threads, which
+  // LeakSanitizer's tracer cannot stop (it dies with a signal at exit): such
+  // a start is checked by the address and undefined-behaviour sanitizers only.
+  void WebViewShows() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    environment_.Set("ASAN_OPTIONS", std::string(options ? options : "") + ":detect_leaks=0");
+  }
+
   static std::string SampleProject() { return std::string(TELLMAR_BINARY_DIR) + "/stage/Sample/Sample.zpj"; }
+
+  // The files a running program has mapped: which of its parts it has loaded.
+  static bool HasLoaded(const tellmar::test::ChildProcess& program, const std::string& file) {
+    const std::string maps = tellmar::testing::ReadAll("/proc/" + std::to_string(program.Pid()) + "/maps");
+    return maps.find("/" + file) != std::string::npos;
+  }
 
   tellmar::test::XWindowProbe probe_;
   tellmar::testing::TempDir home_{"gui-home"};
@@ -60,11 +76,14 @@ class ProgramTest : public ::testing::Test {
 };
 
 TEST_F(ProgramTest, StartsWithAnEmptyConfigurationAndClosesCleanly) {
+  WebViewShows();
   tellmar::test::ChildProcess program;
   ASSERT_TRUE(program.Start({TELLMAR_PROGRAM}));
   // A new user first sees the splash page; closing it lets the start go on.
   const unsigned long splash = probe_.WaitForWindow("Zorvek Tellmar", 30s);
   ASSERT_NE(splash, 0u) << "the splash page did not appear";
+  // The page viewer came with the first page shown.
+  EXPECT_TRUE(HasLoaded(program, "libtellmar_pageview.so"));
   Screenshot(splash, "startup-splash");
   ASSERT_TRUE(probe_.RequestClose(splash));
   unsigned long window = 0;
@@ -95,6 +114,11 @@ TEST_F(ProgramTest, OpensTheSampleProjectAndASecondStartHandsItsProjectOver) {
   ASSERT_TRUE(first.Start({TELLMAR_PROGRAM, SampleProject()}));
   unsigned long window = probe_.WaitForWindow("Sample - Zorvek Tellmar", 30s);
   ASSERT_NE(window, 0u) << "the sample project did not open";
+  // What the first window does not show is not loaded to show it.
+  for (const char* part : {"libtellmar_pageview.so", "libwebkit2gtk-4.0.so.37", "Vexlo.so", "MunderTools.so",
+                           "Olduin.so", "Vexmir.so"}) {
+    EXPECT_FALSE(HasLoaded(first, part)) << part;
+  }
   Screenshot(window, "startup-sample");
 
   // A copy of the sample under another name, opened by a second start.
@@ -120,6 +144,33 @@ TEST_F(ProgramTest, OpensTheSampleProjectAndASecondStartHandsItsProjectOver) {
   const std::string user = tellmar::testing::ReadAll(home_ / "config/HKEY_CURRENT_USER.xml");
   EXPECT_NE(user.find("Other.zpj"), std::string::npos);
   EXPECT_LT(user.find("Other.zpj"), user.find("Sample.zpj"));
+}
+
+TEST_F(ProgramTest, ASecondStartDuringTheSplashPageHandsItsProjectToTheFirst) {
+  WebViewShows();
+  // A new user's first start waits on the splash page: it already listens,
+  // so a second start on the same configuration hands its project over and
+  // ends instead of running beside it.
+  tellmar::test::ChildProcess first;
+  ASSERT_TRUE(first.Start({TELLMAR_PROGRAM}));
+  const unsigned long splash = probe_.WaitForWindow("Zorvek Tellmar", 30s);
+  ASSERT_NE(splash, 0u) << "the splash page did not appear";
+  tellmar::test::ChildProcess second;
+  ASSERT_TRUE(second.Start({TELLMAR_PROGRAM, SampleProject()}));
+  auto handed = second.Wait(20s);
+  ASSERT_TRUE(handed.has_value()) << "the second start did not end";
+  EXPECT_EQ(*handed, 0);
+  EXPECT_TRUE(first.Running());
+
+  // Once the splash page is closed the first opens the project it was handed.
+  ASSERT_TRUE(probe_.RequestClose(splash));
+  const unsigned long window = probe_.WaitForWindow("Sample - Zorvek Tellmar", 30s);
+  ASSERT_NE(window, 0u) << "the handed-over project did not open";
+  if (const unsigned long gettingStarted = probe_.WaitForWindow("Getting Started", 5s)) {
+    ASSERT_TRUE(probe_.RequestClose(gettingStarted));
+  }
+  Screenshot(window, "startup-handed-during-splash");
+  CloseAndWait(first, window);
 }
 
 TEST_F(ProgramTest, AMissingProjectOnTheCommandLineIsReportedAndEndsTheProgram) {

@@ -13,9 +13,11 @@
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
 #include "model/support/FileHelpers.h"
+#include "model/support/PathHelpers.h"
 #include "model/text/PageFile.h"
 #include "model/project/ProjectDocument.h"
 #include "model/project/ProjectEntryTypes.h"
+#include "model/testing/FolderPublishing.h"
 #include "model/testing/ScopedShellServices.h"
 #include "registry/RegistryHives.h"
 #include "registry/ScopedKey.h"
@@ -29,6 +31,7 @@ struct Versions {
   long project = -1;
   long page = -1;
   long hive = -1;
+  std::vector<long> site = std::vector<long>(killsave::kSiteFolders * killsave::kSiteFiles, -1);  // by file
 };
 
 class KillSave : public ::testing::Test {
@@ -55,6 +58,14 @@ class KillSave : public ::testing::Test {
     ASSERT_EQ(RegSetValueEx(key.get(), "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                             static_cast<DWORD>(value.size() + 1)),
               ERROR_SUCCESS);
+    for (std::size_t i = 0; i < Versions{}.site.size(); ++i) {
+      const std::string file = sitePath + "/" + killsave::SiteFile(static_cast<int>(i));
+      ASSERT_TRUE(CreateDirectoryPath(GetPathHead(file)));
+      ASSERT_EQ(WriteFileAtomically(file, killsave::SiteText(0, static_cast<int>(i))), 0u);
+    }
+    CFolderPublishing publishing(sitePath);
+    publishing.NodeInfo().pathPublishDir = targetPath;
+    ASSERT_TRUE(publishing.Publish());
   }
 
   Versions Read() {
@@ -89,6 +100,14 @@ class KillSave : public ::testing::Test {
     found.hive = killsave::VersionIn(value, "v", ':').value_or(-1);
     EXPECT_TRUE(value == killsave::HiveText(found.hive)) << "the hive value is torn";
     EXPECT_TRUE(tellmar::RegistryLoadProblems().empty()) << "the hive file is whole";
+
+    for (std::size_t i = 0; i < found.site.size(); ++i) {
+      const int index = static_cast<int>(i);
+      std::string published;
+      EXPECT_EQ(ReadFileBytes(targetPath + "/" + killsave::SiteFile(index), published), 0u);
+      found.site[i] = killsave::VersionIn(published, "<!-- version ", ' ').value_or(-1);
+      EXPECT_TRUE(published == killsave::SiteText(found.site[i], index)) << killsave::SiteFile(index) << " is torn";
+    }
     return found;
   }
 
@@ -98,6 +117,8 @@ class KillSave : public ::testing::Test {
   tellmar::testing::ScopedEnvironment environment;
   std::string projectPath = dir / "Kill.zpj";
   std::string pagePath = dir / "page.wml";
+  std::string sitePath = dir / "site";
+  std::string targetPath = dir / "published";
   CProjectDocument project;
 };
 
@@ -110,20 +131,19 @@ TEST_F(KillSave, EveryFileIsTheOldOrTheNewVersionAfterASaveIsKilled) {
   for (int kill = 0; kill < kKills; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
     ChildProcess helper;
-    ASSERT_TRUE(helper.Start(
-        {KILL_SAVE_HELPER, projectPath, pagePath, std::to_string(first), std::to_string(random())}));
+    ASSERT_TRUE(helper.Start({KILL_SAVE_HELPER, projectPath, pagePath, sitePath, targetPath, std::to_string(first),
+                              std::to_string(random())}));
     ASSERT_EQ(helper.Wait(std::chrono::seconds(60)), 128 + SIGKILL) << "the helper ends only by its kill";
 
     const Versions now = Read();
     if (::testing::Test::HasFailure()) return;
     // Old or new: never older than what was read before, never past what was written.
-    for (const auto& [before, after] : {std::pair{last.project, now.project}, std::pair{last.page, now.page},
-                                        std::pair{last.hive, now.hive}}) {
-      EXPECT_GE(after, before);
-    }
+    std::vector<std::pair<long, long>> pairs{{last.project, now.project}, {last.page, now.page}, {last.hive, now.hive}};
+    for (std::size_t i = 0; i < now.site.size(); ++i) pairs.emplace_back(last.site[i], now.site[i]);
+    for (const auto& [before, after] : pairs) EXPECT_GE(after, before);
     last = now;
     // Each helper saves every file once before it may be killed.
-    EXPECT_GE(std::min({now.project, now.page, now.hive}), first);
+    EXPECT_GE(std::min({now.project, now.page, now.hive, *std::min_element(now.site.begin(), now.site.end())}), first);
     // The next helper goes on with versions no earlier one wrote.
     first += 100000;
   }

@@ -33,6 +33,21 @@ inline std::string HiveText(long version) {
   return text;
 }
 
+/// The files a publishing pass sends: kSiteFolders folders of kSiteFiles
+/// each, by path below the site's folder.
+inline constexpr int kSiteFolders = 3;
+inline constexpr int kSiteFiles = 8;
+inline std::string SiteFile(int index) {
+  return "folder" + std::to_string(index / kSiteFiles) + "/file" + std::to_string(index % kSiteFiles) + ".wml";
+}
+
+/// Version `version` of the site's file `index`, as published: a few KiB.
+inline std::string SiteText(long version, int index) {
+  std::string text = "<!-- version " + std::to_string(version) + " --> file " + std::to_string(index) + "\r\n";
+  while (text.size() < 6000) text += std::to_string(version) + " line of the published file\r\n";
+  return text;
+}
+
 /// The version a text of the page or of the hive names, when it names one.
 inline std::optional<long> VersionIn(std::string_view text, std::string_view before, char after) {
   const std::size_t at = text.find(before);

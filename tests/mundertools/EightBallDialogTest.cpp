@@ -13,8 +13,8 @@
 #include <functional>
 #include <memory>
 
-#include "ChildProcess.h"
 #include "TempDir.h"
+#include "ToolsModule.h"
 #include "XWindowProbe.h"
 #include "com/Activation.h"
 #include "com/Bstr.h"
@@ -69,17 +69,8 @@ class EightBallDialog : public ::testing::Test {
  protected:
   void SetUp() override {
     ::setenv("TELLMAR_CONFIG_DIR", config_.Str().c_str(), 1);
-    tellmar::RegistryReset();
-    tellmar::test::ChildProcess regsvr;
-    ASSERT_TRUE(regsvr.Start({TELLMAR_REGSVR, "-s", TELLMAR_MUNDERTOOLS_SERVER}));
-    ASSERT_EQ(regsvr.Wait(std::chrono::seconds(30)), std::optional<int>(0));
-    tellmar::RegistryReset();
-    CLSID clsid{};
-    ASSERT_EQ(CLSIDFromProgID("MunderTools.EightBall.1", &clsid), S_OK);
-    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IMunderTool,
-                               reinterpret_cast<void**>(tool_.ReleaseAndGetAddressOf())),
-              S_OK)
-        << tellmar::com::LastServerLoadError();
+    tellmar::test::MakeFromToolsModule("MunderTools.EightBall.1", IID_IMunderTool,
+                                       reinterpret_cast<void**>(tool_.ReleaseAndGetAddressOf()));
   }
   void TearDown() override { tellmar::RegistryReset(); }
 

@@ -1,9 +1,11 @@
 // A page as tools see it, with a selection, a platform and an HTML dialog the test scripts.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "com/Bstr.h"
 #include "com/ComObject.h"
@@ -21,6 +23,8 @@ class FakeMunderDoc final : public com::ComObject<IMunderDoc> {
   std::function<void(const std::string& url, VARIANT* argument, VARIANT* returned)> dialog;
   std::string lastDialogUrl;
   int dialogs = 0;
+  /// How long the page takes to tell its platform.
+  std::chrono::milliseconds platformTime{0};
 
   HRESULT GetMarkup(BSTR, BSTR* out) override { return Text(markup, out); }
   HRESULT get_DocumentTitle(BSTR* out) override { return Text("page.wml", out); }
@@ -35,7 +39,10 @@ class FakeMunderDoc final : public com::ComObject<IMunderDoc> {
   HRESULT get_FileName(BSTR* out) override { return Text("/project/page.wml", out); }
   HRESULT get_DeviceNodeName(BSTR* out) override { return Text("Phones", out); }
   HRESULT get_ProjectName(BSTR* out) override { return Text("Project", out); }
-  HRESULT get_PlatformID(BSTR* out) override { return Text(platform, out); }
+  HRESULT get_PlatformID(BSTR* out) override {
+    std::this_thread::sleep_for(platformTime);
+    return Text(platform, out);
+  }
   HRESULT ShowHtmlDialog(BSTR url, VARIANT* argument, VARIANT* returned) override {
     ++dialogs;
     lastDialogUrl = std::string(com::BstrView(url));

@@ -19,7 +19,7 @@ using tellmar::mundertools::ScriptTextFromBytes;
 // Room enough for a script that ends however loaded the machine is; a short time for the
 // ones that are meant to be stopped.
 const ScriptLimits kRoomy{std::chrono::seconds(20), std::size_t{8} << 20};
-const ScriptLimits kShort{std::chrono::milliseconds(200), std::size_t{8} << 20};
+const ScriptLimits kShort{std::chrono::milliseconds(200), std::size_t{64} << 20};
 
 struct ScriptRun {
   HRESULT hr;
@@ -75,18 +75,77 @@ TEST(ScriptHost, FailuresSayWhy) {
   EXPECT_EQ(RunActivate("function Other() { return 1; }").hr, DISP_E_MEMBERNOTFOUND);
 }
 
+bool SaysStopped(const ScriptRun& run) {
+  return run.hr == E_FAIL && run.error.find("was stopped") != std::string::npos &&
+         run.error.find("time limit") != std::string::npos;
+}
+
 TEST(ScriptHost, RunawayScriptsAreStopped) {
   const char* runaways[] = {
       "function ActivateTool() { while (true) {} }",
       // A catch cannot hold the stop off.
       "function ActivateTool() { for (;;) { try { while (true) {} } catch (e) {} } }",
+      "function ActivateTool() { for (;;) { try { while (true) {} } finally { throw 'other'; } } }",
       "while (true) {}",  // already while loading
   };
   for (const char* source : runaways) {
     ScriptRun run = RunActivate(source, {}, kShort);
-    EXPECT_EQ(run.hr, E_FAIL) << source;
-    EXPECT_NE(run.error.find("timeout"), std::string::npos) << source << ": " << run.error;
+    EXPECT_TRUE(SaysStopped(run)) << source << ": " << run.error;
   }
+}
+
+// Scripts whose time goes into long built-ins and regular expressions rather than into many
+// instructions: each once ran for minutes past its limit with the window frozen.
+TEST(ScriptHost, ScriptsStopInsideLongBuiltIns) {
+  const char* scripts[] = {
+      // A regular expression that backtracks for ever, once.
+      "function ActivateTool() { return /^(a+)+$/.test('aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa!'); }",
+      // The same in a loop that catches what the matcher throws.
+      "function ActivateTool() { for (;;) { try { /^(a+)+$/.test('aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa!'); }"
+      " catch (e) {} } }",
+      "function ActivateTool() { var a = []; for (var i = 0; i < 100000; ++i) a.push('x'); for (;;) a.join(','); }",
+      "function ActivateTool() { var s = new Array(100001).join('ab,'); for (;;) s = s.split(',').join(','); }",
+      // One call over an array two billion long, and a search that compares all it can.
+      "function ActivateTool() { return Array.prototype.lastIndexOf.call({length: 2147483647}, 1); }",
+      "function ActivateTool() { var s = new Array(1 << 20).join('a'); return (s + s).indexOf(s + 'b'); }",
+      "function ActivateTool() { var a = []; for (var i = 0; i < 300000; ++i) a.push(i); for (;;) a.sort(); }",
+      "function ActivateTool() { var s = new Array(1 << 22).join('a'); for (;;) { try { s.toUpperCase(); } catch (e) {} } }",
+  };
+  for (const char* source : scripts) {
+    ScriptRun run = RunActivate(source, {}, kShort);
+    EXPECT_TRUE(SaysStopped(run)) << source << ": " << run.error;
+  }
+}
+
+// Stands for the program's windows: counts what a run asks of them.
+struct CountingWait final : tellmar::mundertools::ScriptWait {
+  int pumps = 0;
+  int done = 0;
+  void Pump() override { ++pumps; }
+  void Done() override { ++done; }
+};
+
+TEST(ScriptHost, ALongRunLetsTheProgramRepaintAndEndsItsWait) {
+  CountingWait wait;
+  tellmar::mundertools::SetScriptWait(&wait);
+  // A run that pumped ends its wait once when it ends, however it ends; one that was over
+  // before its first pump has none to end.
+  int pumped = 0;
+  auto run = [&](std::string_view source, const ScriptLimits& limits) {
+    const int pumpsBefore = wait.pumps;
+    ScriptRun result = RunActivate(source, {}, limits);
+    if (wait.pumps > pumpsBefore) ++pumped;
+    EXPECT_EQ(wait.done, pumped) << source;
+    return result;
+  };
+  EXPECT_EQ(run("function ActivateTool() { return 'quick'; }", kRoomy).hr, S_OK);
+  const int pumpedBefore = pumped;
+  ScriptRun busy = run("function ActivateTool() { var end = Date.now() + 400; while (Date.now() < end) {} return 'done'; }",
+                       kRoomy);
+  EXPECT_EQ(busy.value.ToString(), std::optional<std::string>("done")) << busy.error;
+  EXPECT_EQ(pumped, pumpedBefore + 1);
+  EXPECT_TRUE(SaysStopped(run("function ActivateTool() { for (;;) {} }", kShort)));
+  tellmar::mundertools::SetScriptWait(nullptr);
 }
 
 TEST(ScriptHost, MemoryHungryScriptsAreStopped) {
@@ -119,7 +178,7 @@ TEST(ScriptHost, ItemsAreCalledByName) {
   auto ball = tellmar::com::Make<tellmar::mundertools::CEightBall>();
   const ScriptItem items[] = {
       {"Ball", static_cast<IEightBall*>(ball.Get()),
-       tellmar::mundertools::Library().FindInterface(IID_IEightBall)},
+       tellmar::mundertools::Library().FindInterface(IID_IEightBall), {}},
   };
   ScriptRun run = RunActivate(
       "function ActivateTool() { Ball.Caption = 'x' + 1; Ball.BackColor = 255; return Ball.Caption + Ball.BackColor; }",

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "FakeMunderDoc.h"
 #include "TempDir.h"
@@ -204,6 +205,22 @@ TEST_F(SimpleToolProxyScript, ScriptsThatGiveNoTextEndTheInsertion) {
     EXPECT_EQ(Activate(tool.Get()), std::make_pair(S_FALSE, VARIANT_TRUE)) << script;
     EXPECT_EQ(Markup(tool.Get(), "~alldevices:1.0", doc_.Get()).markup, "common") << script;
   }
+}
+
+TEST_F(SimpleToolProxyScript, TimeInCallsToThePageCountsButTimeInItsDialogDoesNot) {
+  // A page that takes a while to answer once kept a looping script going for minutes.
+  doc_->platformTime = std::chrono::milliseconds(1);
+  auto looping = ScriptTool("function ActivateTool() { for (;;) MunderDoc.PlatformID; }");
+  looping->SetScriptLimits({std::chrono::milliseconds(200), std::size_t{16} << 20});
+  EXPECT_EQ(Activate(looping.Get()), std::make_pair(S_FALSE, VARIANT_TRUE));
+
+  // The user may take longer over the page's dialog than the script may run.
+  doc_->dialog = [](const std::string&, VARIANT*, VARIANT*) { std::this_thread::sleep_for(std::chrono::milliseconds(300)); };
+  auto asking = ScriptTool("function ActivateTool() { MunderDoc.ShowHtmlDialog('pick.html', 1); return 'asked'; }");
+  asking->SetScriptLimits({std::chrono::milliseconds(200), std::size_t{16} << 20});
+  EXPECT_EQ(Activate(asking.Get()), std::make_pair(S_OK, VARIANT_TRUE));
+  EXPECT_EQ(doc_->dialogs, 1);
+  EXPECT_EQ(Markup(asking.Get(), "~alldevices:1.0", doc_.Get()).markup, "asked");
 }
 
 TEST_F(SimpleToolProxyScript, MissingScriptFileEndsTheInsertion) {

@@ -5,14 +5,20 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "LoopbackHttpServer.h"
 #include "TempDir.h"
+#include "net/BackgroundFetcher.h"
 
 namespace tellmar::net {
 namespace {
 
+using tellmar::testing::Answer;
 using tellmar::testing::HttpAnswer;
+using tellmar::testing::StalledAnswer;
 using tellmar::testing::LoopbackHttpServer;
 
 // Short limits so that the stalled server costs a fraction of a second.
@@ -120,6 +126,59 @@ TEST(HttpGet, UnreachableHost) {
   std::string url;
   { LoopbackHttpServer gone([](const std::string&) { return HttpAnswer{}; }); url = gone.Url("/x"); }
   EXPECT_EQ(HttpGet(url, Quick()).failure(), FetchFailure::CouldNotConnect);
+}
+
+// Takes finished fetches until `count` came (a guard of many rounds, not a measure of time).
+std::vector<BackgroundFetcher::Finished> TakeUntil(BackgroundFetcher& fetcher, std::size_t count) {
+  std::vector<BackgroundFetcher::Finished> all;
+  for (int round = 0; round < 3000 && all.size() < count; ++round) {
+    for (auto& done : fetcher.TakeFinished()) all.push_back(std::move(done));
+    if (all.size() < count) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return all;
+}
+
+TEST(BackgroundFetcher, FetchesAtOnceAndDropsWhatIsCancelled) {
+  LoopbackHttpServer server([](const std::string& path) {
+    if (path == "/stall") return StalledAnswer();
+    if (path == "/gone") return Answer(404);
+    return Answer(200, "picture " + path);
+  });
+  BackgroundFetcher fetcher(Quick());
+  // The stalled one first: the server answers one connection at a time, so
+  // the others wait behind it until it is stopped.
+  const auto stalled = fetcher.Start(server.Url("/stall"));
+  const auto found = fetcher.Start(server.Url("/a.wbmp#frag"));
+  const auto missing = fetcher.Start(server.Url("/gone"));
+  const auto other = fetcher.Start("ftp://example.invalid/x.wbmp");
+  EXPECT_EQ(fetcher.Outstanding(), 4u);
+  fetcher.Cancel(stalled);
+  const auto done = TakeUntil(fetcher, 3);
+  ASSERT_EQ(done.size(), 3u);
+  for (const auto& d : done) {
+    EXPECT_NE(d.id, stalled);
+    if (d.id == found) {
+      EXPECT_EQ(d.result.body(), "picture /a.wbmp");
+    } else if (d.id == missing) {
+      EXPECT_EQ(d.result.failure(), FetchFailure::NotFound);
+    } else {
+      EXPECT_EQ(d.id, other);
+      EXPECT_EQ(d.result.failure(), FetchFailure::Unsupported);
+    }
+  }
+  EXPECT_EQ(fetcher.Outstanding(), 0u);
+  EXPECT_TRUE(fetcher.TakeFinished().empty());
+}
+
+TEST(BackgroundFetcher, GoesAwayWithFetchesUnderWay) {
+  LoopbackHttpServer tarpit([](const std::string&) { return StalledAnswer(); });
+  FetchLimits slow;  // the default limits: the fetches would run for seconds
+  auto fetcher = std::make_unique<BackgroundFetcher>(slow);
+  for (int i = 0; i < 4; ++i) (void)fetcher->Start(tarpit.Url("/p" + std::to_string(i)));
+  EXPECT_EQ(fetcher->Outstanding(), 4u);
+  EXPECT_TRUE(fetcher->TakeFinished().empty());
+  fetcher.reset();  // stops them: the worker is woken, not waited out
+  EXPECT_EQ(tarpit.Requests() <= 1, true);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -183,4 +184,58 @@ TEST_F(IdleSyncTest, TheDeadlineSurvivesAClockBeyond32Bits) {
   EXPECT_TRUE(sync.OnIdleSync());
   clock.Advance(101);
   EXPECT_FALSE(sync.OnIdleSync());
+}
+
+TEST_F(IdleSyncTest, AWaitingRefreshNamesItsDeadlineAndRunsThereNeverBefore) {
+  sync.OnIdleSync();
+  EXPECT_FALSE(sync.GetIdleWait()) << "nothing pending: no wake-up wanted";
+  source.contentChanged = true;
+  sync.OnIdleSync();
+  ASSERT_EQ(source.contentCommits, 1);
+  ASSERT_EQ(sync.GetIdleWait(), std::optional<std::uint64_t>(101));
+  clock.Advance(100);
+  sync.OnIdleSync();
+  EXPECT_EQ(Refreshes(), 1u) << "not at the deadline itself";
+  EXPECT_EQ(sync.GetIdleWait(), std::optional<std::uint64_t>(1));
+  clock.Advance(1);
+  EXPECT_EQ(sync.GetIdleWait(), std::optional<std::uint64_t>(0));
+  sync.OnIdleSync();
+  EXPECT_EQ(Refreshes(), 2u);
+  EXPECT_FALSE(sync.GetIdleWait());
+}
+
+// The program's loop: an idle pass after each key, and otherwise a sleep
+// for exactly the wait the page names; never a poll.
+TEST_F(IdleSyncTest, AnIdleLoopThatSleepsUntilTheWaitKeepsTheDebounce) {
+  sync.OnIdleSync();
+  const std::uint64_t start = clock.now;
+  int passes = 0;
+  std::uint64_t lastCommitDeadline = 0;
+  std::uint64_t refreshedAt = 0;
+  const auto pass = [&] {
+    const int commits = source.contentCommits;
+    sync.OnIdleSync();
+    ++passes;
+    if (source.contentCommits != commits) lastCommitDeadline = sync.GetDeadline();
+    if (Refreshes() == 2u && refreshedAt == 0) refreshedAt = clock.now;
+  };
+  // A key every 30 ms for 600 ms.
+  for (std::uint64_t key = start; key < start + 600; key += 30) {
+    for (auto wait = sync.GetIdleWait(); wait && clock.now + *wait < key; wait = sync.GetIdleWait()) {
+      clock.Advance(*wait);
+      pass();
+    }
+    clock.now = key;
+    source.contentChanged = true;
+    pass();
+  }
+  EXPECT_EQ(Refreshes(), 1u) << "nothing settles while typing goes on";
+  while (const auto wait = sync.GetIdleWait()) {
+    clock.Advance(*wait);
+    pass();
+  }
+  EXPECT_EQ(Refreshes(), 2u);
+  EXPECT_EQ(refreshedAt, lastCommitDeadline + 1) << "refreshed at the first moment past the deadline";
+  EXPECT_GE(source.contentCommits, 5);
+  EXPECT_LE(passes, 20 + source.contentCommits + 2) << "one pass a key, one a deadline";
 }

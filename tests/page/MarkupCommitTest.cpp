@@ -26,7 +26,7 @@ class FakePage : public IMarkupPage {
     return xml.LoadXml(text, TRUE);
   }
   bool IsWellFormed() override { return xml.IsCreated() && xml.IsRootLoaded() && xml.IsParsed(); }
-  bool GetDomXml(std::string& out) override { return SUCCEEDED(xml.GetXml(out)); }
+  bool GetDomMarkup(std::string& out) override { return SUCCEEDED(xml.GetXml(out)); }
   void UpdateAllViews(IMunderView* sender, std::intptr_t, void*) override { updates.push_back(sender); }
   void ScheduleRefresh() override { ++refreshes; }
   void ClearPropertiesExplorer() override { ++clears; }

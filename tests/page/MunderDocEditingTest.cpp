@@ -167,6 +167,48 @@ TEST_F(MunderDocEditingTest, CommitDomChangesIsAnUndoableEdit) {
   EXPECT_EQ(doc.GetUndoStore().GetUndoCount() + doc.GetUndoStore().GetRedoCount(), 0u);
 }
 
+TEST_F(MunderDocEditingTest, ADomChangeReachesTheTextOnlyWhereItChangedIt) {
+  // What the Properties Explorer and the sheets do: an attribute set, an
+  // element put in place of another; the DOM writes the whole page its own
+  // way, the page keeps its layout, quotes, references and comments.
+  const std::string body =
+      "<wml>\n\t<!-- cards -->\n\t<card id='c1'>\n\t\t<p align='left'>Caf&#233; &amp; more</p>\n"
+      "\t\t<do type=\"accept\" label='Go'>\n\t\t\t<go href=\"#c2\"/>\n\t\t</do>\n\t</card>\n"
+      "\t<card id=\"c2\"><p>Two</p></card>\n</wml>\n";
+  Open(body);
+  const std::string opened = Text();
+  tellmar::xml::Node card = doc.GetXmlDocument().GetRootElement().FirstChild();
+  while (card && card.Name() != "card") card = card.NextSibling();
+  ASSERT_TRUE(card);
+  ASSERT_TRUE(card.SetAttribute("title", "First").ok());
+  tellmar::xml::Node p = card.FirstChild();
+  while (p && p.Name() != "p") p = p.NextSibling();
+  ASSERT_TRUE(p && p.SetAttribute("align", "center").ok());
+  doc.CommitDomChanges();
+  std::string expected = opened;
+  expected.replace(expected.find("<card id='c1'>"), 14, "<card id='c1' title=\"First\">");
+  expected.replace(expected.find("align='left'"), 12, "align='center'");
+  EXPECT_EQ(Text(), expected);
+
+  // The do rebuilt as a sheet does: a new element with another label (in
+  // the DOM parsed from the committed text).
+  card = doc.GetXmlDocument().GetRootElement().FirstChild();
+  while (card && card.Name() != "card") card = card.NextSibling();
+  ASSERT_TRUE(card);
+  auto made = doc.GetXmlDocument().GetDomDocument().CreateElement("do");
+  ASSERT_TRUE(made.ok());
+  tellmar::xml::Node task = *made;
+  ASSERT_TRUE(task.SetAttribute("type", "accept").ok() && task.SetAttribute("label", "Next").ok());
+  auto go = doc.GetXmlDocument().GetDomDocument().CreateElement("go");
+  ASSERT_TRUE(go.ok() && go->SetAttribute("href", "#c2").ok() && task.AppendChild(*go).ok());
+  tellmar::xml::Node old = card.FirstChild();
+  while (old && old.Name() != "do") old = old.NextSibling();
+  ASSERT_TRUE(old && card.InsertBefore(task, old).ok() && card.RemoveChild(old).ok());
+  doc.CommitDomChanges();
+  expected.replace(expected.find("label='Go'"), 10, "label='Next'");
+  EXPECT_EQ(Text(), expected);
+}
+
 TEST_F(MunderDocEditingTest, AnEditBeforeAnyCaretMoveUndoesToTheOpenedText) {
   Open("<wml><card id=\"c1\"><p>Hello</p></card></wml>\n");
   const std::string opened = Markup(doc);

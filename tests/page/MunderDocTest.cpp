@@ -136,6 +136,25 @@ TEST_F(MunderDocTest, DtdSwitchingOffLeavesTheDocTypeAlone) {
   EXPECT_EQ(Markup(doc), "<?xml version=\"1.0\"?>" + EditingDocType() + "\n" + kDeck);
 }
 
+TEST_F(MunderDocTest, SavingNeverWritesTheEditingDocType) {
+  // Switching turned off while the page is open leaves the editing
+  // declaration in its text: the save is refused, the file stays as it was.
+  const std::string bytes = kDecl + kPublic + kDeck;
+  CMunderDoc doc;
+  Open(doc, bytes);
+  ASSERT_NE(Markup(doc).find(EditingDocType()), std::string::npos);
+  shell().app.profile.WriteProfileString("Settings", "DTDSwitching", "off");
+  doc.SetModified(TRUE);
+  EXPECT_FALSE(doc.Save());
+  EXPECT_EQ(ReadBack("page.wml"), bytes);
+  ASSERT_FALSE(Messages().empty());
+  EXPECT_NE(Messages().back().find("was not saved"), std::string::npos) << Messages().back();
+  EXPECT_TRUE(doc.IsModified());
+  shell().app.profile.WriteProfileString("Settings", "DTDSwitching", "on");
+  EXPECT_TRUE(doc.Save());
+  EXPECT_EQ(ReadBack("page.wml"), bytes);
+}
+
 TEST_F(MunderDocTest, PlatformWithoutEntityDtdOrMissingFromTheCatalogueSwitchesNothing) {
   for (const char* platform : {"plain:1.0", "nowhere:1.0"}) {
     for (const std::string& bytes : {kDecl + kDeck, kDecl + kPublic + kDeck}) {

@@ -41,6 +41,16 @@ TEST(ProjectFolderBounds, OnlyPathsBelowTheFolderCount) {
   for (const Case& c : cases) EXPECT_EQ(IsPathInsideFolder(c.path, site), c.inside) << c.path;
   EXPECT_TRUE(IsPathInsideFolder(site + "/a", site + "/")) << "a folder given with its separator";
   EXPECT_FALSE(IsPathInsideFolder(site + "/a", "")) << "no project";
+
+  // One check for many paths remembers each folder it looked up: the answers
+  // stay those of one path at a time, in either order.
+  CInsideFolderCheck forward(site);
+  for (const Case& c : cases) EXPECT_EQ(forward.Contains(c.path), c.inside) << "forward " << c.path;
+  CInsideFolderCheck backward(site + "/");
+  for (auto c = cases.rbegin(); c != cases.rend(); ++c) EXPECT_EQ(backward.Contains(c->path), c->inside) << c->path;
+  CInsideFolderCheck root("/");
+  EXPECT_TRUE(root.Contains(site + "/a.wml"));
+  EXPECT_FALSE(root.Contains("/"));
 }
 
 TEST_F(ItemsProject, TheFactoryChoosesTheKindByTheTypeFlags) {

@@ -18,7 +18,7 @@ ExplorerSelection Selected(bool hasItem, DWORD type) {
   s.hasSelection = true;
   s.hasItem = hasItem;
   s.type = type;
-  s.dataItems = 3;
+  s.hasDataItems = true;
   s.selectionHasData = true;
   return s;
 }
@@ -71,7 +71,7 @@ TEST(ExplorerCommands, PublishNeedsAShownProjectWithItems) {
   EXPECT_TRUE(IsExplorerCommandEnabled(kPublishSelection, s));
   s.selectionHasData = false;
   EXPECT_FALSE(IsExplorerCommandEnabled(kPublishSelection, s));
-  s.dataItems = 0;
+  s.hasDataItems = false;
   EXPECT_FALSE(IsExplorerCommandEnabled(kPublish, s));
   s = Selected(false, 0);
   s.projectShown = false;

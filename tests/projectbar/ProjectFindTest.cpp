@@ -6,6 +6,8 @@
 #include <map>
 
 #include "TreeFixture.h"
+#include "model/support/XmlDocument.h"
+#include "model/text/ScriptLibrary.h"
 
 namespace tellmar {
 namespace {
@@ -144,12 +146,64 @@ TEST(ReadPageTextForSearch, DecodesTheFileAsThePageDocumentDoes) {
   const TreeItem latin = tree.Add(0, kTypePageEntry,
                                   dir.Write("l.wml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><p>caf\xE9</p>"));
   std::string text;
-  ASSERT_TRUE(ReadPageTextForSearch(*tree.tree.GetItemData(page), 0, text));
+  ASSERT_TRUE(ReadPageTextForSearch(*tree.tree.GetItemData(page), SEARCH_MARKUP, text));
   EXPECT_EQ(text, "<card>\nx");
   ASSERT_TRUE(ReadPageTextForSearch(*tree.tree.GetItemData(latin), SEARCH_MARKUP, text));
   EXPECT_NE(text.find("caf\xC3\xA9"), std::string::npos);
   const TreeItem missing = tree.Add(0, kTypePageEntry, dir / "missing.wml");
   EXPECT_FALSE(ReadPageTextForSearch(*tree.tree.GetItemData(missing), 0, text));
+}
+
+TEST(ReadPageTextForSearch, TheDesignWindowModeSearchesTheTextAUserSees) {
+  testing::TempDir dir;
+  testing::SmallTree tree;
+  const std::string page =
+      "<?xml version=\"1.0\"?>\n<wml>\n  <card id=\"home\" title=\"Start\">\n"
+      "    <p>Welcome   <b>home</b>,\n      friend.<!-- home --></p>\n"
+      "    <p><?ZORVEKTELLMAR_CARET ?>Go <a href=\"#home\">Home</a><br/>then on.</p>\n"
+      "  </card>\n  <card id=\"next\"><p>Next</p></card>\n</wml>\n";
+  const TreeItem item = tree.Add(0, kTypePageEntry, dir.Write("a.wml", page));
+  std::string text;
+  ASSERT_TRUE(ReadPageTextForSearch(*tree.tree.GetItemData(item), 0, text));
+  // Blocks are lines, white space one blank; attributes, comments and
+  // instructions leave nothing.
+  EXPECT_EQ(text, "Welcome home, friend.\nGo Home\nthen on.\nNext\n");
+  const auto hits = FindInText(text, "home", 0);
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0].context, "Welcome home, friend.");
+  EXPECT_EQ(hits[1].context, "Go Home");
+  EXPECT_TRUE(FindInText(text, "ZORVEKTELLMAR", 0).empty());
+  EXPECT_TRUE(FindInText(text, "next\"", 0).empty());
+
+  // The mark-up mode keeps the whole file; a page that does not parse has no design text.
+  ASSERT_TRUE(ReadPageTextForSearch(*tree.tree.GetItemData(item), SEARCH_MARKUP, text));
+  EXPECT_EQ(text, page);
+  const TreeItem broken = tree.Add(0, kTypePageEntry, dir.Write("b.wml", "<wml><card>home</wml>"));
+  EXPECT_FALSE(ReadPageTextForSearch(*tree.tree.GetItemData(broken), 0, text));
+
+  // A server script is read as the page document reads it: wrapped, and not text a user sees.
+  const TreeItem scripted =
+      tree.Add(0, kTypePageEntry, dir.Write("s.wml", "<wml><card><p>Now <% Response.Write(x) %> home</p></card></wml>"));
+  EXPECT_FALSE(ReadPageTextForSearch(*tree.tree.GetItemData(scripted), 0, text));
+  const CScriptLibrary scripts(std::string(TELLMAR_SOURCE_DIR) + "/tests/page/fixtures/install/scripts.xml");
+  ASSERT_FALSE(scripts.IsEmpty());
+  ASSERT_TRUE(ReadPageTextForSearch(*tree.tree.GetItemData(scripted), 0, text, &scripts));
+  EXPECT_EQ(text, "Now home\n");
+}
+
+TEST(GetDesignText, DeepAndEmptyTrees) {
+  CXmlDocument xml;
+  std::string deep;
+  for (int i = 0; i < 200; ++i) deep += "<p>";
+  deep += "x";
+  for (int i = 0; i < 200; ++i) deep += "</p>";
+  ASSERT_EQ(xml.LoadXml(deep, FALSE), S_OK);
+  std::string text;
+  GetDesignText(xml.GetDomDocument().AsNode(), text);
+  EXPECT_EQ(text, "x\n");
+  ASSERT_EQ(xml.LoadXml("<wml/>", FALSE), S_OK);
+  GetDesignText(xml.GetDomDocument().AsNode(), text);
+  EXPECT_EQ(text, "");
 }
 
 }  // namespace

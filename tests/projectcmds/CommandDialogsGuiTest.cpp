@@ -8,6 +8,7 @@
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <string>
 #include <vector>
@@ -87,7 +88,7 @@ TEST_F(CommandDialogs, ConfirmDeleteRemembersTheBoxOnlyOnYes) {
     tellmar::test::WhenModal([&] {
       wxDialog* dialog = nullptr;
       for (wxWindow* window : wxTopLevelWindows) {
-        if (auto* shown = wxDynamicCast(window, wxDialog); shown && shown->IsModal()) dialog = shown;
+        if (auto* shown = dynamic_cast<wxDialog*>(window); shown && shown->IsModal()) dialog = shown;
       }
       ASSERT_NE(dialog, nullptr);
       static_cast<wxCheckBox*>(dialog->FindWindow(1106))->SetValue(true);
@@ -127,6 +128,24 @@ TEST_F(CommandDialogs, TheListPageSortsSelectsAndTheNamePageWantsAName) {
   EXPECT_TRUE(page.NextButton()->IsEnabled());
   EXPECT_EQ(page.GetChosen()->GetId(), "wap:1.1|nokia:1.0");
   Shoot(page, "device-node-list-page");
+
+  // Without a line to preselect, the shown page has no choice yet and Next waits for one.
+  CDeviceNodePlatformPage fresh(frame_, entries, "Select which WAP 1.1 device you wish to target:", "", true, true);
+  // The list has the keyboard, as in a page the window manager gave the focus to.
+  Shoot(fresh, "device-node-list-page-fresh");
+  fresh.List()->SetFocus();
+  Pump();
+  EXPECT_EQ(fresh.List()->GetSelection(), wxNOT_FOUND);
+  EXPECT_FALSE(fresh.NextButton()->IsEnabled());
+  EXPECT_EQ(fresh.GetChosen(), nullptr);
+  // A click on the first line chooses it.
+  wxUIActionSimulator mouse;
+  mouse.MouseMove(fresh.List()->GetScreenPosition() + wxPoint(30, 8));
+  Pump();
+  mouse.MouseClick();
+  ASSERT_TRUE(tellmar::test::PumpUntil([&] { return fresh.NextButton()->IsEnabled(); }));
+  EXPECT_EQ(fresh.List()->GetSelection(), 0);
+  EXPECT_NE(fresh.GetChosen(), nullptr);
 
   CDeviceNodeNamePage name(frame_, "");
   name.OnFinish();

@@ -175,6 +175,32 @@ TEST(DeviceChoiceRules, ExistingNodesShowGreyedAndAreNotChosenAgain) {
   EXPECT_EQ(choice.Result(), std::vector<const CSpecificDeviceInfo*>{templates[2]});
 }
 
+// With the project's all-devices node there, its line stays as the node is,
+// whatever is checked, and never counts as a choice.
+TEST(DeviceChoiceRules, AnExistingAllDevicesNodeIsLeftAsItIs) {
+  std::vector<CSpecificDeviceInfo> store;
+  store.reserve(3);
+  const std::vector<const CSpecificDeviceInfo*> templates = {
+      Make(store, "All Devices", true, true), Make(store, "Nokia", false, true), Make(store, "Openwave", false, true)};
+  const Lines existing = {"All Devices"};
+  DeviceChoice choice(templates, &existing);
+  const auto allDevicesUntouched = [&] {
+    EXPECT_EQ(choice.Lines()[0].check, DeviceCheck::Indeterminate);
+    EXPECT_FALSE(choice.Lines()[0].enabled);
+  };
+  allDevicesUntouched();
+  choice.SetCheck(1, DeviceCheck::Checked);
+  allDevicesUntouched();
+  choice.SetCheck(2, DeviceCheck::Checked);
+  allDevicesUntouched();
+  EXPECT_EQ(choice.Result(), (std::vector<const CSpecificDeviceInfo*>{templates[1], templates[2]}));
+  choice.SetCheck(1, DeviceCheck::Unchecked);
+  choice.SetCheck(2, DeviceCheck::Unchecked);
+  allDevicesUntouched();
+  EXPECT_FALSE(choice.CanFinish()) << "nothing new is chosen";
+  EXPECT_TRUE(choice.Result().empty());
+}
+
 TEST(CommandTexts, ImageQuestionAndDeleteTexts) {
   FakeShell shell;
   EXPECT_EQ(ConvertImageMessage({"WAP 1.1 phones", "/p/a.bmp", ".wbmp", "2"}),

@@ -1,6 +1,8 @@
 // Adding, creating, copying and deleting project files and folders, checked on disk and in the project file.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -31,8 +33,10 @@ TEST(UniqueNames, PlainAndCopyStyleSkipWhatIsOnDiskOrTaken) {
   // An entry whose file is missing still holds its name.
   auto taken = [&](const std::string& path) { return path == folder + "/y.wml"; };
   EXPECT_EQ(MakeUniqueFileName("y.wml", folder, false, taken), folder + "/y (2).wml");
-  for (const char* image : {"a.BMP", "b.gif", "c.jpg", "d.jpeg", "e.wbmp"}) EXPECT_TRUE(IsConvertibleImage(image));
-  for (const char* other : {"a.png", "b.wml", "gif", "c.gif.txt"}) EXPECT_FALSE(IsConvertibleImage(other)) << other;
+  for (const char* image : {"a.BMP", "b.gif", "c.jpg", "d.jpeg", "e.wbmp", "f.PNG"}) {
+    EXPECT_TRUE(IsConvertibleImage(image)) << image;
+  }
+  for (const char* other : {"b.wml", "gif", "c.gif.txt", "d.png.txt"}) EXPECT_FALSE(IsConvertibleImage(other)) << other;
 }
 
 TEST_F(FileCommands, AddingAPageAsksBeforeReplacingAndNoKeepsBoth) {
@@ -70,20 +74,20 @@ TEST_F(FileCommands, KindsFollowTheSourceAndAFileTargetMeansItsFolder) {
   Nodes();
   Add(Id("Phone"), kTypeFolderEntry, "Phone/f");
   Show();
-  const std::string png = dir.Write("in/p.png", "png bytes");
+  const std::string other = dir.Write("in/p.txt", "any bytes");
   const std::string text = dir.Write("in/notes", "plain");
   const std::string page = dir.Write("in/a.wml", "<wml/>");
   std::string source = page;
   ASSERT_NE(AddFileToProject(context, Item("Phone"), "a.wml", source, true), 0u);
-  source = png;
-  ASSERT_NE(AddFileToProject(context, Item("Phone/a.wml"), "p.png", source, true), 0u);
+  source = other;
+  ASSERT_NE(AddFileToProject(context, Item("Phone/a.wml"), "p.txt", source, true), 0u);
   // A name without extension in a node's folder takes the publisher's.
   source = text;
   ASSERT_NE(AddFileToProject(context, Item("Phone/f"), "notes", source, true), 0u);
   EXPECT_EQ(ReadAll(P("Phone/f/notes.wml")), "plain");
-  EXPECT_EQ(tree.GetItemImage(Item("Phone/p.png")), kImageOtherFile);
+  EXPECT_EQ(tree.GetItemImage(Item("Phone/p.txt")), kImageOtherFile);
   EXPECT_EQ(Listing(),
-            (Lines{"All 312", "Phone 112", "Phone/f 12", "Phone/f/notes.wml 1", "Phone/a.wml 21", "Phone/p.png 1"}));
+            (Lines{"All 312", "Phone 112", "Phone/f 12", "Phone/f/notes.wml 1", "Phone/a.wml 21", "Phone/p.txt 1"}));
 }
 
 TEST_F(FileCommands, AFileAlreadyInPlaceGetsAnItemWithoutACopy) {
@@ -156,6 +160,13 @@ TEST_F(FileCommands, NewPageOutsideADeviceNodeOrWithShiftHeld) {
   ASSERT_EQ(shell.prompter.fileRequests.size(), 1u);
   EXPECT_EQ(shell.prompter.fileRequests[0].title, "Select File to Insert");
   EXPECT_EQ(shell.prompter.fileRequests[0].filter.substr(0, 24), "WML Files (*.wml)|*.wml|");
+  // It opens on "All Files": pictures and scripts show without changing the filter.
+  std::vector<std::string> fields;
+  std::stringstream filter(shell.prompter.fileRequests[0].filter);
+  for (std::string field; std::getline(filter, field, '|');) fields.push_back(field);
+  const size_t opensOn = 2 * static_cast<size_t>(shell.prompter.fileRequests[0].filterIndex);
+  ASSERT_LT(opensOn, fields.size());
+  EXPECT_EQ(fields[opensOn], "All Files (*.*)");
   EXPECT_TRUE(fs::exists(P("Phone/a.wml")));
 }
 

@@ -8,6 +8,7 @@
 #include "CommandFixture.h"
 #include "LinkedTestSupport.h"
 #include "ScratchVexlo.h"
+#include "model/project/LinkedEntries.h"
 
 namespace {
 
@@ -76,6 +77,31 @@ TEST_F(ImageAdd, TheConversionIsOfferedAndYesAddsTheConvertedImage) {
   EXPECT_FALSE(image->White(0, 0));
   EXPECT_TRUE(image->White(7, 0));
   EXPECT_EQ(Listing(), (Lines{"All 312", "Phone 112", "Phone/logo (2).wbmp 2001", "Phone/logo.bmp 2001"}));
+}
+
+TEST_F(ImageAdd, APngIsOfferedConversionWhereThePhonesShowNone) {
+  // A real PNG, made from the bitmap by the converter.
+  ASSERT_EQ(ConvertImageFile(bmp, P("All/made.png"), ""), S_OK);
+  const std::string png = dir.Write("in/logo.png", ReadAll(P("All/made.png")));
+  fs::remove(P("All/made.png"));
+  ASSERT_EQ(ReadAll(png).substr(1, 3), "PNG");
+
+  // The all-devices node takes it as it is; its mirror is a converted image.
+  ASSERT_NE(AddTo("All", png), 0u);
+  EXPECT_TRUE(dialogs.convertAsked.empty());
+  EXPECT_EQ(Listing(), (Lines{"All 312", "All/logo.png 2001", "Phone 112", "Phone/logo.wbmp 2041 -> All/logo.png"}));
+
+  // A WAP 1.1 node is offered the conversion.
+  const std::string other = dir.Write("in/pic.png", ReadAll(png));
+  dialogs.convertAnswers = {true};
+  ASSERT_NE(AddTo("Phone", other), 0u);
+  ASSERT_EQ(dialogs.convertAsked.size(), 1u);
+  EXPECT_EQ(dialogs.convertAsked[0].sourcePath, other);
+  EXPECT_EQ(dialogs.convertAsked[0].targetExtension, ".wbmp");
+  const auto image = DecodeWbmp(ReadAll(P("Phone/pic.wbmp")));
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(image->width, 8u);
+  EXPECT_FALSE(fs::exists(P("Phone/pic.png")));
 }
 
 TEST_F(ImageAdd, AlwaysConvertSkipsTheQuestionAndTheReplaceQuestionNamesTheConvertedFile) {

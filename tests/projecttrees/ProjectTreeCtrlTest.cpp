@@ -8,8 +8,15 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <strings.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "TreeFixture.h"
 #include "WxTestSupport.h"
+#include "explorers/ItemOrder.h"
 #include "explorers/RenameRules.h"
 #include "explorers/wx/CheckTreeCtrl.h"
 #include "explorers/wx/EditContentsDlg.h"
@@ -228,6 +235,120 @@ TEST_F(TreeWindow, EditContentsTakesItsTextOnCtrlEnterAndEnterIsANewLine) {
   EXPECT_TRUE(PumpUntil([&] { return !dialog->IsShown(); }));
   EXPECT_EQ(dialog->GetText(), "one\ntwo");
   dialog->Destroy();
+}
+
+TEST_F(TreeWindow, ANameThatWouldDisguiseItselfShowsItsHiddenCharacters) {
+  // A right-to-left override would draw "gpj<RLO>lmw.wml" as "gpjlmw.jpg":
+  // a page posing as a picture. The tree shows the override written out.
+  const std::string name = "gpj\xE2\x80\xAElmw.wml";
+  Add(0, kTypePageEntry, name);
+  ctrl_->Items().Reset("Site", P(""));
+  ExpandAll(ctrl_->Tree(), 0);
+  Pump();
+  const TreeItem page = WxItem(name);
+  ASSERT_NE(page, 0u) << "the item keeps its real name and path";
+  EXPECT_EQ(ctrl_->GetItemText(CBaseTreeCtrl::Id(page)).utf8_string(), "gpj\\u202Elmw.wml");
+  tellmar::test::SaveScreenshot("project-tree-hidden-characters");
+
+  // A copy of the tree shows the same text, not an escape of the escape.
+  auto* dialog = new wxDialog(frame_, wxID_ANY, "Pick");
+  auto* check = new CCheckTreeCtrl(dialog, wxID_ANY);
+  check->Init(ctrl_->Tree(), ctrl_->GetImageList(), CheckTreeOptions{});
+  check->FillFromSource();
+  EXPECT_EQ(check->Tree().GetItemText(FindItem(check->Tree(), P(name), 0, true)), "gpj\\u202Elmw.wml");
+  dialog->Destroy();
+
+  // Editing the label offers the written-out text; leaving it as it is renames nothing.
+  ctrl_->EditLabel(CBaseTreeCtrl::Id(page));
+  ASSERT_TRUE(PumpUntil([&] { return ctrl_->GetEditControl() != nullptr; }));
+  EXPECT_EQ(ctrl_->GetEditControl()->GetValue().utf8_string(), "gpj\\u202Elmw.wml");
+  ctrl_->EndEditLabel(CBaseTreeCtrl::Id(page), false);
+  Pump();
+  EXPECT_TRUE(shell.prompter.messages.empty());
+  EXPECT_TRUE(std::filesystem::exists(P(name)));
+  EXPECT_EQ(ctrl_->Tree().GetItemData(page)->GetName(), name);
+}
+
+// A project tree that counts the steps its control takes to go from item
+// to item: a next-sibling step searches the item's siblings from the first,
+// a step by child position takes one.
+class CountingTree : public CProjectItemTreeCtrl {
+ public:
+  using CProjectItemTreeCtrl::CProjectItemTreeCtrl;
+  wxTreeItemId GetFirstChild(const wxTreeItemId& item, wxTreeItemIdValue& cookie) const override {
+    ++steps;
+    return CProjectItemTreeCtrl::GetFirstChild(item, cookie);
+  }
+  wxTreeItemId GetNextChild(const wxTreeItemId& item, wxTreeItemIdValue& cookie) const override {
+    ++steps;
+    return CProjectItemTreeCtrl::GetNextChild(item, cookie);
+  }
+  wxTreeItemId GetNextSibling(const wxTreeItemId& item) const override {
+    const wxTreeItemId parent = GetItemParent(item);
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId h = CProjectItemTreeCtrl::GetFirstChild(parent, cookie); h.IsOk() && h != item;
+         h = CProjectItemTreeCtrl::GetNextChild(parent, cookie)) {
+      ++steps;
+    }
+    ++steps;
+    return CProjectItemTreeCtrl::GetNextSibling(item);
+  }
+  mutable long long steps = 0;
+};
+
+// A project whose root folder holds kPages pages, written as one file.
+class ManySiblings : public tellmar::testing::TreeProject {
+ protected:
+  static constexpr int kPages = 3000;
+  void SetUp() override {
+    TreeProject::SetUp();
+    std::string text = "<?xml version='1.0'?><Project AppVersion='1.0.0.1'><ProjectSettings><ProjectName>Site"
+                       "</ProjectName><NextEntryID>" + std::to_string(kPages + 1) + "</NextEntryID></ProjectSettings>"
+                       "<Folder id='0'>";
+    for (int i = 0; i < kPages; ++i) {
+      text += "<Entry id='" + std::to_string(i + 1) + "'><Type>33</Type><Name>p" + std::to_string(i) +
+              ".wml</Name></Entry>";
+    }
+    dir.Write("project/Many.zpj", text + "</Folder></Project>");
+    ASSERT_EQ(project.Close(), S_OK);
+    ASSERT_EQ(project.Load(P("Many.zpj")), S_OK);
+  }
+};
+
+TEST_F(ManySiblings, WalksTakeStepsInProportionToTheItemsNotToTheirSquare) {
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "Project", wxPoint(0, 0), wxSize(300, 320));
+  auto* ctrl = new CountingTree(frame, wxID_ANY, project);
+  frame->Show();
+  IItemTree& walked = ctrl->Tree();
+
+  // What showing a project does, then the finds and counts of the commands.
+  ctrl->Items().Reset("Site", P(""));
+  ExpandAll(walked, 0);
+  CollapseAll(walked, 0);
+  EXPECT_EQ(CountDataItems(walked, 0), kPages);
+  EXPECT_EQ(FindItem(walked, P("missing.wml"), 0, true), 0u);
+  EXPECT_EQ(FindFileItem(walked, 0, P("MISSING.wml")), 0u);
+  EXPECT_LT(ctrl->steps, 20LL * kPages);
+
+  // The siblings change under the walk: one goes, the rest are sorted
+  // again. The walk still meets each item once, in order.
+  const TreeItem root = walked.GetRootItem();
+  walked.DeleteItem(FindItem(walked, P("p1500.wml"), 0, true));
+  SortProjectChildren(walked, root);
+  ctrl->steps = 0;
+  std::vector<std::string> names;
+  (void)Traverse(walked, root, [&](TreeItem h) {
+    names.push_back(walked.GetItemData(h)->GetName());
+    return true;
+  }, false);
+  EXPECT_EQ(names.size(), static_cast<size_t>(kPages - 1));
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    return strcasecmp(a.c_str(), b.c_str()) < 0;
+  }));
+  EXPECT_EQ(std::count(names.begin(), names.end(), "p1500.wml"), 0);
+  EXPECT_LT(ctrl->steps, 4LL * kPages);
+  frame->Destroy();
+  Pump();
 }
 
 }  // namespace

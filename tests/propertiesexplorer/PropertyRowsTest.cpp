@@ -27,6 +27,7 @@ class PropertyRowsTest : public ::testing::Test {
   void Load(const std::string& text) {
     ASSERT_EQ(dom.LoadXml(text, FALSE), S_OK);
     ASSERT_EQ(dom.LoadRootElement(), S_OK);
+    page.baseline = text;
   }
   Node Select(const std::string& xpath) {
     auto node = dom.GetRootElement().SelectSingleNode(xpath);
@@ -159,6 +160,66 @@ TEST_F(PropertyRowsTest, ValuesAPageCannotHoldAreRefusedWithAMessage) {
   EXPECT_EQ(title->GetValue(), "Hello");
   EXPECT_TRUE(page.commits.empty());
   EXPECT_EQ(shell.prompter.messages.size(), 2u);
+}
+
+TEST_F(PropertyRowsTest, AValueTheDtdRefusesIsReportedAndLeavesThePageAsItWas) {
+  const std::string valid =
+      "<!DOCTYPE wml [\n"
+      "<!ELEMENT wml (card+)>\n"
+      "<!ELEMENT card (p*)>\n"
+      "<!ATTLIST card id ID #IMPLIED title CDATA #REQUIRED ordered (true|false) 'true'>\n"
+      "<!ELEMENT p (#PCDATA)>\n"
+      "<!ATTLIST p align (left|center|right) 'left'>\n"
+      "]>\n"
+      "<wml><card id=\"c1\" title=\"One\"><p>a</p></card><card id=\"c2\" title=\"Two\"><p align=\"center\">b</p>"
+      "</card></wml>";
+  struct Case {
+    const char* node;
+    const char* row;
+    const char* typed;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"/wml/card[2]", "id", "c1", true},         // an id another card has
+      {"/wml/card[2]", "id", "2nd", true},        // not a name
+      {"/wml/card[2]/p", "align", "middle", true},  // not among the choices
+      {"/wml/card[2]", "title", "", true},        // a required attribute removed
+      {"/wml/card[2]", "id", "c3", false},
+      {"/wml/card[2]/p", "align", "", false},     // an optional one removed
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.row) + " = '" + c.typed + "'");
+    Load(valid);
+    page.commits.clear();
+    shell.prompter.messages.clear();
+    auto source = SourceFor(Select(c.node));
+    CPropertyRow* row = RowNamed(*source, c.row);
+    ASSERT_NE(row, nullptr);
+    const std::string before = row->GetValue();
+    row->SetValue(c.typed);
+    if (c.refused) {
+      ASSERT_EQ(shell.prompter.messages.size(), 1u);
+      EXPECT_EQ(shell.prompter.messages[0].text,
+                std::string("Unable to set attribute - '") + c.typed + "' is not a valid value according to the DTD.");
+      EXPECT_TRUE(page.commits.empty());
+      EXPECT_EQ(row->GetValue(), before);
+      std::string xml;
+      (void)dom.GetXml(xml);
+      EXPECT_NE(xml.find(valid.substr(valid.find("<wml>"))), std::string::npos) << xml;
+    } else {
+      EXPECT_TRUE(shell.prompter.messages.empty());
+      EXPECT_EQ(page.commits.size(), 1u);
+      EXPECT_EQ(row->GetValue(), c.typed);
+    }
+  }
+
+  // A page that is not valid already cannot judge a value: it is written.
+  Load(kDeck);
+  page.commits.clear();
+  auto card = SourceFor(Select("/wml/card"));
+  RowNamed(*card, "id")->SetValue("2nd");
+  EXPECT_EQ(Select("/wml/card").GetAttribute("id"), "2nd");
+  EXPECT_EQ(page.commits.size(), 1u);
 }
 
 TEST_F(PropertyRowsTest, CommentAndInstructionContents) {

@@ -35,12 +35,23 @@ class FakePropertyDocument : public IPropertyDocument {
   }
   CMunderDoc* GetMunderDoc() const override { return nullptr; }
   xml::Node GetDomRoot() const override { return dom_.GetDomDocument().AsNode(); }
+  HRESULT ValidateDom() override {
+    const Status status = dom_.GetDomDocument().Validate();
+    return status.ok() ? S_OK : status.kind() == ErrorKind::Invalid ? S_FALSE : E_FAIL;
+  }
+  /// Parses `baseline` (the text a test loaded) or the last commit again.
+  void RevertDom() override {
+    ++reverts;
+    (void)dom_.LoadXml(commits.empty() ? baseline : commits.back(), FALSE);
+  }
 
   std::string platformId = "wap:1.1";
   std::string toolId;
   IMunderTool* tool = nullptr;
   std::vector<std::string> commits;
   std::vector<std::string> toolRequests;
+  std::string baseline;
+  int reverts = 0;
 
  private:
   CXmlDocument& dom_;

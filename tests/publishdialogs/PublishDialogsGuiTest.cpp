@@ -50,7 +50,7 @@ class DialogScript : public wxEventFilter {
   int FilterEvent(wxEvent& event) override {
     if (event.GetEventType() == wxEVT_DESTROY) seen_.erase(event.GetEventObject());
     if (event.GetEventType() != wxEVT_SHOW || !static_cast<wxShowEvent&>(event).IsShown()) return Event_Skip;
-    auto* dialog = wxDynamicCast(event.GetEventObject(), wxDialog);
+    auto* dialog = dynamic_cast<wxDialog*>(event.GetEventObject());
     if (!dialog || !seen_.insert(dialog).second) return Event_Skip;
     const std::string caption = dialog->GetTitle().ToStdString();
     shown.push_back(caption);
@@ -128,6 +128,14 @@ class PublishDialogsGuiTest : public ::testing::Test {
   void ReadSummaryAndSaveLog(const std::string& shot, const std::string& logPath) {
     script.Then("Post-Publish Summary", [this, shot, logPath](wxDialog& dialog) {
       auto& summary = dynamic_cast<CPostPublishSummaryDlg&>(dialog);
+      // Every destination is shown whole in its column.
+      CPubListCtrl& list = summary.List();
+      const int destination = static_cast<int>(PublishColumn::Destination);
+      for (long row = 0; row < list.GetItemCount(); ++row) {
+        if (list.GetTextExtent(list.GetItemText(row, destination)).GetWidth() > list.GetColumnWidth(destination)) {
+          cutDestinations.push_back(list.GetItemText(row, destination).utf8_string());
+        }
+      }
       for (const CPublishItem* row : summary.List().Rows()) {
         results.push_back(row->status + "|" + row->node + "|" + row->action + "|" + row->item->GetName() + "|" +
                           row->misc);
@@ -142,6 +150,7 @@ class PublishDialogsGuiTest : public ::testing::Test {
   FakeShell shell;
   DialogScript script;
   std::vector<std::string> results;
+  std::vector<std::string> cutDestinations;
   tellmar::testing::TempDir config_{"pubdlgcfg"};
   tellmar::testing::TempDir folder_{"pubdlgsample"};
   tellmar::testing::TempDir out_{"pubdlgout"};
@@ -170,7 +179,10 @@ TEST_F(PublishDialogsGuiTest, TheSampleIsPublishedToAFolderThroughEveryDialogAnd
 
   int offered = 0;
   script.Then("Publish", [&](wxDialog& dialog) {
-    offered = static_cast<int>(dynamic_cast<CPublishDlg&>(dialog).Tree().Model().Size());
+    // Every node but the project's root stands for an entry.
+    const auto& model = dynamic_cast<CPublishDlg&>(dialog).Tree().Model();
+    offered = static_cast<int>(model.Size()) - 1;
+    EXPECT_EQ(model.Label(model.Roots().front()), "Sample");
     SaveScreenshot("publish_dialog");
     Click(dialog, wxID_OK);
   });
@@ -205,7 +217,11 @@ TEST_F(PublishDialogsGuiTest, TheSampleIsPublishedToAFolderThroughEveryDialogAnd
 
   const std::string log = tellmar::testing::ReadAll(out_.Str() + "/PublishResults.log");
   EXPECT_EQ(log.rfind("Results of publishing project 'Sample' at ", 0), 0u) << log;
-  EXPECT_NE(log.find("Openwave 3.1  File          " + out_.Str() + "/Openwave 3.1"), std::string::npos) << log;
+  EXPECT_TRUE(cutDestinations.empty()) << ::testing::PrintToString(cutDestinations);
+  // Each device node's destination is named once, whatever order the list shows.
+  const std::string openwave = "Openwave 3.1  File          " + out_.Str() + "/Openwave 3.1";
+  EXPECT_NE(log.find(openwave), std::string::npos) << log;
+  EXPECT_EQ(log.find(openwave), log.rfind(openwave)) << log;
   EXPECT_NE(log.find("OK      Nokia"), std::string::npos) << log;
   EXPECT_NE(log.find("/Generic WAP/news.wml\r\n"), std::string::npos) << log;
   EXPECT_EQ(log.find("/Nokia/news.wml"), std::string::npos) << "the unchecked entry is not in the log";
@@ -214,6 +230,7 @@ TEST_F(PublishDialogsGuiTest, TheSampleIsPublishedToAFolderThroughEveryDialogAnd
 TEST_F(PublishDialogsGuiTest, AnFtpRunAsksThePasswordOnceAndACancelDuringAnUploadLeavesTheRestUnsent) {
   tellmar::test::FtpServerOptions options;
   options.throttleBytesPerSecond = 3000;
+  options.uploadPauseMs = 1000;  // the pass is still sending when the cancel comes
   tellmar::test::FtpTestServer server(options);
   ASSERT_TRUE(server.Start()) << server.Error();
   CPublishingInfo info;
@@ -280,8 +297,8 @@ TEST_F(PublishDialogsGuiTest, BackReturnsToThePublishDialogWithWhatIsStillChosen
   // applied by Back.
   script.Then("Publish", [](wxDialog& dialog) {
     CCheckBoxTreeCtrl& tree = dynamic_cast<CPublishDlg&>(dialog).Tree();
-    for (int root : tree.Model().Roots()) {
-      if (tree.Model().Label(root) != "Nokia") tree.ToggleNode(root);
+    for (int node : tree.Model().Children(tree.Model().Roots().front())) {
+      if (tree.Model().Label(node) != "Nokia") tree.ToggleNode(node);
     }
     Click(dialog, wxID_OK);
   });

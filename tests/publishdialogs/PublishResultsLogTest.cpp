@@ -78,7 +78,7 @@ TEST(PublishResultsLogTest, TheLogHasTheHeadingTheNodeTableAndTheEntryTable) {
   EXPECT_EQ(Lines(log), expected);
 }
 
-TEST(PublishResultsLogTest, ANodeGetsALineEachTimeTheOrderReturnsToIt) {
+TEST(PublishResultsLogTest, ANodeGetsOneLineWhereverTheOrderPutsItsEntries) {
   Publication run;
   run.ftpNode.info.useAnonymous = FALSE;
   run.ftpNode.info.ftpUsername = "web";
@@ -91,7 +91,7 @@ TEST(PublishResultsLogTest, ANodeGetsALineEachTimeTheOrderReturnsToIt) {
   const auto lines = Lines(log);
   EXPECT_EQ(lines[4].rfind("Folder ", 0), 0u);
   EXPECT_EQ(lines[5], "Ftp          FTP (web)     ftp.example.org/abs");
-  EXPECT_EQ(lines[6].rfind("Folder ", 0), 0u);
+  EXPECT_EQ(lines[6], "");  // the node table ends: the Folder node comes back in the list, not here
 }
 
 TEST(PublishResultsLogTest, WritingReplacesTheFileWholeAndReportsAFolderThatIsMissing) {

@@ -18,8 +18,10 @@ class Source : public IPublishSource {
     roots = {Node(all, {Node(allHome), Node(allImg, {Node(allLogo)})}),
              Node(phone, {Node(home), Node(phoneImg, {Node(phoneLogo)}), Node(about)})};
   }
+  std::string ProjectName() override { return "Shop"; }
   const std::vector<CPublishSourceNode>& Roots() override { return roots; }
   IPublishItem* Selected() override { return selected; }
+  bool RootSelected() override { return rootSelected; }
 
   static CPublishSourceNode Node(TestEntry& entry, std::vector<CPublishSourceNode> children = {}) {
     return CPublishSourceNode{entry.name, &entry, std::move(children)};
@@ -36,6 +38,7 @@ class Source : public IPublishSource {
   TestEntry about{"about.wml", kTypePageEntry, &phone, "/p/Phone/about.wml"};
   std::vector<CPublishSourceNode> roots;
   IPublishItem* selected = nullptr;
+  bool rootSelected = false;
 };
 
 std::vector<std::string> Names(const std::vector<IPublishItem*>& entries) {
@@ -51,8 +54,13 @@ TEST(PublishTreeChoiceTest, TheWholeProjectButTheAllDevicesNodeIsOfferedCheckedA
   std::vector<IPublishItem*> entries;
   CPublishTreeChoice choice;
   choice.Init(source, entries, FALSE, FALSE, FALSE);
-  ASSERT_EQ(choice.Tree().Size(), 5u);
-  EXPECT_EQ(choice.Tree().Label(choice.Tree().Roots().front()), "Phone");
+  // The project's root, which hands over no entry of its own, holds the device nodes.
+  ASSERT_EQ(choice.Tree().Size(), 6u);
+  ASSERT_EQ(choice.Tree().Roots().size(), 1u);
+  const int root = choice.Tree().Roots().front();
+  EXPECT_EQ(choice.Tree().Label(root), "Shop");
+  EXPECT_EQ(choice.ItemOf(root), nullptr);
+  EXPECT_EQ(choice.Tree().Label(choice.Tree().Children(root).front()), "Phone");
   EXPECT_TRUE(choice.CanProceed());
 
   choice.Apply(entries);
@@ -62,7 +70,7 @@ TEST(PublishTreeChoiceTest, TheWholeProjectButTheAllDevicesNodeIsOfferedCheckedA
   // With the all-devices node included it comes first.
   CPublishTreeChoice everything;
   everything.Init(source, entries, FALSE, FALSE, TRUE);
-  EXPECT_EQ(everything.Tree().Size(), 9u);
+  EXPECT_EQ(everything.Tree().Size(), 10u);
 }
 
 TEST(PublishTreeChoiceTest, UncheckingLeavesOutPartlyCheckedParentsAndNothingCheckedCannotProceed) {
@@ -70,7 +78,7 @@ TEST(PublishTreeChoiceTest, UncheckingLeavesOutPartlyCheckedParentsAndNothingChe
   std::vector<IPublishItem*> entries = {&source.about};
   CPublishTreeChoice choice;
   choice.Init(source, entries, FALSE, FALSE, FALSE);
-  const int phone = choice.Tree().Roots().front();
+  const int phone = choice.Tree().Children(choice.Tree().Roots().front()).front();
   const int img = choice.Tree().Children(phone)[1];
   choice.Tree().SetChecked(img, false);
   EXPECT_EQ(choice.Tree().State(phone), CheckState::Partial);
@@ -89,8 +97,12 @@ TEST(PublishTreeChoiceTest, StartingChecksFollowTheSelectionOrTheEntriesStillCho
     TestEntry Source::*selected;
     bool back;
     std::vector<std::string> checked;
+    bool root = false;
   };
   const Case cases[] = {
+      {"the project's root: everything", nullptr, false,
+       {"Phone", "home.wml", "img", "logo.gif", "about.wml"}, true},
+      {"the all-devices node: every entry made from it", &Source::all, false, {"home.wml", "img", "logo.gif"}},
       {"a page of a node: that page", &Source::about, false, {"about.wml"}},
       {"a folder of a node: it and its content", &Source::phoneImg, false, {"img", "logo.gif"}},
       {"an all-devices page: the entries made from it", &Source::allHome, false, {"home.wml"}},
@@ -101,6 +113,7 @@ TEST(PublishTreeChoiceTest, StartingChecksFollowTheSelectionOrTheEntriesStillCho
   for (const Case& c : cases) {
     Source source;
     if (c.selected) source.selected = &(source.*c.selected);
+    source.rootSelected = c.root;
     std::vector<IPublishItem*> entries;
     if (c.back) {
       source.phoneLogo.status.action = kPublishActionCreate;
@@ -109,7 +122,7 @@ TEST(PublishTreeChoiceTest, StartingChecksFollowTheSelectionOrTheEntriesStillCho
       entries = {&source.home, &source.phoneLogo, &source.about};
     }
     CPublishTreeChoice choice;
-    choice.Init(source, entries, c.selected ? TRUE : FALSE, c.back ? TRUE : FALSE, FALSE);
+    choice.Init(source, entries, c.selected || c.root ? TRUE : FALSE, c.back ? TRUE : FALSE, FALSE);
     choice.Apply(entries);
     EXPECT_EQ(Names(entries), c.checked) << c.what;
   }

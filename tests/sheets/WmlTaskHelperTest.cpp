@@ -103,5 +103,21 @@ TEST_F(WmlTaskHelperTest, OnlyExtensionsInsideTheElementRaiseTheQuestion) {
   EXPECT_EQ(shell().prompter.messages[0].caption, "Extended Element");
 }
 
+TEST_F(WmlTaskHelperTest, EachExtensionAtAnyDepthRaisesTheQuestion) {
+  for (const char* extension : {"exit", "spawn", "throw"}) {
+    SCOPED_TRACE(extension);
+    auto parsed = tellmar::xml::Document::Parse(std::string("<wml><card><onevent type=\"onpick\"><go href=\"#a\"><") +
+                                                extension + " name=\"x\"/></go></onevent></card></wml>");
+    ASSERT_TRUE(parsed);
+    CWmlTaskHelper helper(doc.GetScripts(), *parsed);
+    shell().prompter.messages.clear();
+    shell().prompter.answers = {IDNO};
+    BOOL viewSource = 7;
+    EXPECT_TRUE(helper.IsExtendedElement(*parsed->AsNode().SelectSingleNode("//onevent"), shell().prompter, viewSource));
+    EXPECT_EQ(viewSource, FALSE);
+    EXPECT_EQ(shell().prompter.messages.size(), 1u);
+  }
+}
+
 }  // namespace
 }  // namespace tellmar::test

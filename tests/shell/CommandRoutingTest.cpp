@@ -87,6 +87,52 @@ TEST(FrameCommandsTest, TheTwoMenusHoldTheirTopLevelPopupsAndTheCommandsOfEachSt
   EXPECT_EQ((*window)[2].text, "Tile &Vertically");
 }
 
+// A menu as an outline: "text id" per command, "-" per separator, a popup's items indented under it.
+std::string Outline(const std::vector<MenuEntry>& menu, const std::string& indent = "") {
+  std::string out;
+  for (const MenuEntry& entry : menu) {
+    switch (entry.kind) {
+      case MenuEntry::Kind::Separator: out += indent + "-\n"; break;
+      case MenuEntry::Kind::Command: out += indent + entry.text + " " + std::to_string(entry.id) + "\n"; break;
+      case MenuEntry::Kind::Popup: out += indent + entry.text + ":\n" + Outline(entry.items, indent + "  "); break;
+    }
+  }
+  return out;
+}
+
+TEST(FrameCommandsTest, EachMenuHoldsItsItemsInTheirOrder) {
+  const std::string view =
+      "&View:\n  &Simulators:\n  Toolbars:\n    &Standard 59392\n    &Formatting 180\n  T&ools Explorer 32791\n"
+      "  &Project Explorer 32786\n  Pr&operties Explorer 32827\n";
+  const std::string help =
+      "&Help:\n  Tellmar &Help... 32793\n  Product &News... 32907\n  Send &Feedback... 32908\n"
+      "  &On-line Support... 32795\n  -\n  &About Tellmar... 57664\n";
+  EXPECT_EQ(Outline(StartMenu()),
+            "&File:\n  &New:\n    P&roject...\tCtrl+N 32782\n    Project &Wizard... 32925\n"
+            "  &Open Project...\tCtrl+O 32783\n  &Close Project 32784\n  -\n  P&rint Setup... 57606\n  -\n"
+            "  Recent Files:\n    Recent File 57616\n  Recent Projects:\n    Recent Project 32851\n  -\n  E&xit 57665\n" +
+                view + "&Tools:\n  &Options... 32803\n" + help);
+  EXPECT_EQ(Outline(ProjectMenu()),
+            "&File:\n  &New:\n    &Page 32815\n    &Folder 32816\n    &Device Node... 32817\n    -\n"
+            "    P&roject...\tCtrl+N 32782\n    Project &Wizard... 32925\n"
+            "  Op&en... 57601\n  C&lose 57602\n  -\n  &Open Project...\tCtrl+O 32783\n  &Close Project 32784\n  -\n"
+            "  &Save [\tCtrl+S 57603\n  Save [ &As... 57604\n  Sa&ve All 32891\n  -\n  Add Files to Project... 32773\n"
+            "  -\n  &Print...\tCtrl+P 57607\n  -\n  P&roperties 32790\n  -\n"
+            "  Recent Files:\n    Recent File 57616\n  Recent Projects:\n    Recent Project 32851\n  -\n  E&xit 57665\n"
+            "&Edit:\n  &Undo 57643\n  &Redo 57644\n  -\n  Cu&t 57635\n  &Copy 57634\n  &Paste 57637\n"
+            "  &Select All 57642\n  -\n  &Rename\tF2 32780\n  &Delete\tDel 32779\n  -\n  &Find... 57636\n"
+            "  Find in Pro&ject... 32813\n  R&eplace\tCtrl+H 57641\n" +
+                view + "  So&urce\tCtrl+W 32808\n" +
+                "F&ormat:\n  &Font... 32825\n  &Paragraph... 32804\n  &Bullets and Numbering... 32805\n"
+                "&Tools:\n  &Check Spelling... 32799\n  -\n  &Publish... 32800\n  Check &Links... 32801\n"
+                "  P&roject Properties... 32802\n  -\n  &Options... 32803\n"
+                "&Window:\n  &Cascade 32904\n  &Tile Horizontally 32905\n  Tile &Vertically 32906\n" +
+                help);
+  EXPECT_EQ(Outline(DropDownMenus()),
+            "FileNew:\n  Page 32815\n  &Folder 32816\n  &Device Node... 32817\n  P&roject... 32782\n"
+            "  Project &Wizard... 32925\nFileOpen:\n  Page... 57601\n  Project... 32783\n");
+}
+
 TEST(FrameCommandsTest, KeysFindTheirCommandsWithTheirModifiersOnly) {
   using A = Accelerator;
   struct Case {
@@ -107,8 +153,11 @@ TEST(FrameCommandsTest, KeysFindTheirCommandsWithTheirModifiersOnly) {
 TEST(FrameCommandsTest, NamesReplaceTheBracketAndTitlesFollowTheProject) {
   const std::string name = "\"index.wml\"";
   EXPECT_EQ(MenuTextWithName("&Save [\tCtrl+S", &name), "&Save \"index.wml\"\tCtrl+S");
-  EXPECT_EQ(MenuTextWithName("&Save [\tCtrl+S", nullptr), "&Save \tCtrl+S");
   EXPECT_EQ(MenuTextWithName("Save [ &As...", &name), "Save \"index.wml\" &As...");
+  // Without a name no double or trailing blank is left.
+  EXPECT_EQ(MenuTextWithName("&Save [\tCtrl+S", nullptr), "&Save\tCtrl+S");
+  EXPECT_EQ(MenuTextWithName("Save [ &As...", nullptr), "Save &As...");
+  EXPECT_EQ(MenuTextWithName("[ first", nullptr), "first");
   const std::string project = "Shop";
   EXPECT_EQ(FrameTitle(nullptr), "Zorvek Tellmar");
   EXPECT_EQ(FrameTitle(&project), "Shop - Zorvek Tellmar");

@@ -32,7 +32,7 @@ TEST(FileOperationProgressWnd, ShowsTheFileAndCancelStopsAtTheNextOne) {
   EXPECT_FALSE(frame->IsEnabled()) << "the project stays still while files move";
   tellmar::test::SaveScreenshot("file-operation-progress");
 
-  auto* cancel = wxDynamicCast(dialog->FindWindow(wxID_CANCEL), wxButton);
+  auto* cancel = dynamic_cast<wxButton*>(dialog->FindWindow(wxID_CANCEL));
   ASSERT_NE(cancel, nullptr);
   wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
   click.SetEventObject(cancel);

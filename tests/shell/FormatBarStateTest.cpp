@@ -68,6 +68,34 @@ TEST(FormatBarState, EnablingWithoutAPageAndOnBigSmallPlatforms) {
   EXPECT_EQ(bar.FontSizeSelection(), 4);
 }
 
+TEST(FormatBarState, BigAndSmallCountOnlyTogetherAndSizesWinOverThem) {
+  const std::vector<std::string> bigSmall{"Default", "Big", "Small"};
+  const struct {
+    DWORD ui;
+    std::size_t items;  // what a refill lists
+    int kept;           // the selection an idle update leaves of 2 (sizes: the caret's 1)
+  } cases[] = {
+      {format_ui::kBig | format_ui::kSmall, 3, 0},  // back to "Default"
+      {format_ui::kBig, 0, 2},                      // one of the two is not the rule
+      {format_ui::kSmall, 0, 2},
+      {format_ui::kFontSizes | format_ui::kBig | format_ui::kSmall, 8, 1},
+      {0, 0, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ui);
+    CFormatBarState bar;
+    bar.RefillFontSizes(c.ui);
+    EXPECT_EQ(bar.FontSizeItems().size(), c.items);
+    if (c.items == 3) {
+      EXPECT_EQ(bar.FontSizeItems(), bigSmall);
+    }
+    bar.RefillFontSizes(kSizes);
+    bar.SelectFontSize(2);
+    (void)bar.Update(Design(c.ui, std::optional<int>(1)), false);
+    EXPECT_EQ(bar.FontSizeSelection(), c.kept);
+  }
+}
+
 TEST(FormatBarState, ChoiceNeedsTheDesignViewAndSizes) {
   EXPECT_EQ(CFormatBarState::ChooseFontSize(FormatBarContext{}), FontSizeAction::None);
   EXPECT_EQ(CFormatBarState::ChooseFontSize(Design(kSizes)), FontSizeAction::Apply);

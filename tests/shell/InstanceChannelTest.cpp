@@ -1,9 +1,15 @@
 // One program per user and configuration: a later start hands its command to the first over the local socket.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <thread>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -93,6 +99,68 @@ TEST_F(InstanceChannelTest, AFirstThatDoesNotListenYetIsWaitedForThenGivenUp) {
   EXPECT_EQ(later.HandOverCommand("[open(\"/p.zpj\")]", 300ms), CInstanceChannel::HandOver::Failed);
   EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
   EXPECT_EQ(later.HandOverCommand("line\nbreak", 300ms), CInstanceChannel::HandOver::Failed);
+}
+
+// A client of the same user that connects and then says nothing, or sends a
+// byte now and then and never ends its line.
+int Connect(const std::string& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+  if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return -1;
+  timeval limit{10, 0};  // the test never waits for ever
+  (void)::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  return fd;
+}
+
+TEST_F(InstanceChannelTest, SlowClientsDoNotKeepAHandOverWaiting) {
+  CInstanceChannel first(folder_.Str(), "/config/a");
+  ASSERT_TRUE(first.TryBecomeFirst());
+  Received received;
+  ASSERT_TRUE(first.Listen([&](std::string command) { received.Add(std::move(command)); }));
+
+  const int silent = Connect(first.GetSocketPath());
+  const int trickling = Connect(first.GetSocketPath());
+  ASSERT_GE(silent, 0);
+  ASSERT_GE(trickling, 0);
+  std::atomic<bool> stop{false};
+  std::thread trickle([&] {
+    while (!stop && ::send(trickling, "x", 1, MSG_NOSIGNAL) == 1) std::this_thread::sleep_for(100ms);
+  });
+
+  CInstanceChannel second(folder_.Str(), "/config/a");
+  EXPECT_EQ(second.HandOverCommand("[open(\"/p.zpj\")]", 4s), CInstanceChannel::HandOver::Delivered);
+  EXPECT_EQ(received.WaitFor(1), (std::vector<std::string>{"[open(\"/p.zpj\")]"}));
+
+  // Their time up, both are let go without a command.
+  char byte = 0;
+  EXPECT_EQ(::recv(silent, &byte, 1, 0), 0) << "the silent client was not let go";
+  stop = true;
+  trickle.join();
+  EXPECT_EQ(::recv(trickling, &byte, 1, 0), 0) << "the trickling client was not let go";
+  EXPECT_EQ(received.WaitFor(1).size(), 1u);
+  ::close(silent);
+  ::close(trickling);
+}
+
+TEST(InstanceCommandBuffer, TakesOneLineInPiecesAndRefusesAnEndlessOne) {
+  using State = shell::CInstanceCommandBuffer::State;
+  shell::CInstanceCommandBuffer pieces;
+  EXPECT_EQ(pieces.Add("[open(\"/a"), State::Incomplete);
+  EXPECT_EQ(pieces.Add(""), State::Incomplete);
+  EXPECT_EQ(pieces.Add(" b.zpj\")]\nmore"), State::Complete);
+  EXPECT_EQ(pieces.Add("after\n"), State::Complete);
+  EXPECT_EQ(pieces.Command(), "[open(\"/a b.zpj\")]");
+
+  shell::CInstanceCommandBuffer endless;
+  const std::string chunk(4096, 'x');
+  State state = State::Incomplete;
+  for (std::size_t sent = 0; state == State::Incomplete && sent <= shell::kMaxInstanceCommand; sent += chunk.size()) {
+    state = endless.Add(chunk);
+  }
+  EXPECT_EQ(state, State::Refused);
+  EXPECT_EQ(endless.Add("\n"), State::Refused);
 }
 
 TEST(InstanceFolder, ARuntimeFolderOthersMayEnterIsNotUsed) {

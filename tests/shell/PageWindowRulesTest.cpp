@@ -107,6 +107,11 @@ TEST(WindowMenu, TheWindowsListChoosesTheHigherOfTwoEqualTitles) {
   const std::vector<std::string> zOrder = {"news.wml", "index.wml", "index.wml"};
   EXPECT_EQ(FindWindowByTitle(zOrder, "index.wml"), 1);
   EXPECT_EQ(FindWindowByTitle(zOrder, "Index.wml"), -1);  // case counts
+  // The list's first selection: the first line that begins with the active title, any case.
+  const std::vector<std::string> sorted = {"All Devices/index.all", "All Devices/index.all more", "news.wml"};
+  EXPECT_EQ(FirstLineStartingWith(sorted, "all devices/INDEX.all"), 0);
+  EXPECT_EQ(FirstLineStartingWith(sorted, "news.wml"), 2);
+  EXPECT_EQ(FirstLineStartingWith(sorted, "news.wml2"), -1);
 }
 
 }  // namespace

@@ -212,20 +212,79 @@ TEST(MhtmlPageTest, PageWithItsPartsInline) {
       "Content-Location: page.htm\r\n\r\n<img src=3D\"pic.gif\">caf=C3=A9 long=\r\nline\r\n"
       "--b1\r\nContent-Type: image/gif\r\nContent-Transfer-Encoding: base64\r\nContent-Location: pic.gif\r\n\r\n"
       "R0lG\r\nODlh\r\n--b1--\r\n";
-  const std::optional<std::string> page = MhtmlToPage(archive);
-  ASSERT_TRUE(page);
-  EXPECT_EQ(*page, "<img src=\"data:image/gif;base64,R0lGODlh\">caf\xC3\xA9 longline\r\n");
+  const auto page = MhtmlToPage(archive);
+  ASSERT_TRUE(page.ok()) << page.status().message();
+  EXPECT_EQ(*page, "<img src=\"data:image/gif;base64,R0lGODlh\">caf\xC3\xA9 longline");
   // A plain page passes as it is; an archive without a page gives nothing.
-  EXPECT_EQ(MhtmlToPage("<html><body>x</body></html>"), "<html><body>x</body></html>");
-  EXPECT_EQ(MhtmlToPage("Content-Type: multipart/related; boundary=z\r\n\r\n--z\r\nContent-Type: image/png\r\n\r\nxx\r\n--z--"),
-            std::nullopt);
+  const auto plain = MhtmlToPage("<html><body>x</body></html>");
+  ASSERT_TRUE(plain.ok());
+  EXPECT_EQ(*plain, "<html><body>x</body></html>");
+  const auto noPage =
+      MhtmlToPage("Content-Type: multipart/related; boundary=z\r\n\r\n--z\r\nContent-Type: image/png\r\n\r\nxx\r\n--z--");
+  ASSERT_FALSE(noPage.ok());
+  EXPECT_EQ(noPage.status().kind(), tellmar::ErrorKind::NotFound);
   // The splash page that comes with the program opens, with its size.
   const auto splash = tellmar::ReadWholeFile(std::string(TELLMAR_SOURCE_DIR) + "/data/splash.mht");
   ASSERT_TRUE(splash.ok());
-  const std::optional<std::string> shown = MhtmlToPage(*splash);
-  ASSERT_TRUE(shown);
+  const auto shown = MhtmlToPage(*splash);
+  ASSERT_TRUE(shown.ok()) << shown.status().message();
   EXPECT_NE(shown->find("<meta name=\"FORMAT\" content=\"width:480;height:380\">"), std::string::npos);
   EXPECT_NE(shown->find("src=\"data:image/svg+xml;base64,"), std::string::npos);
+}
+
+// An archive of one page (as is) and one part "x" of type image/png holding "PNG".
+std::string ArchiveWithPart(const std::string& html, const std::string& location = "x",
+                            const std::string& partBody = "PNG") {
+  return "Content-Type: multipart/related; boundary=b\r\n\r\n--b\r\nContent-Type: text/html\r\n\r\n" + html +
+         "\r\n--b\r\nContent-Type: image/png\r\nContent-Location: " + location + "\r\n\r\n" + partBody +
+         "\r\n--b--\r\n";
+}
+
+TEST(MhtmlPageTest, OnlyWholeUrlReferencesBecomeTheirParts) {
+  const std::string data = "data:image/png;base64,UE5H";
+  const std::pair<const char*, std::string> cases[] = {
+      {"<img src=\"x\">", "<img src=\"" + data + "\">"},
+      {"<IMG SRC='x' alt=x>", "<IMG SRC='" + data + "' alt=" + data + ">"},
+      {"<img src = x >", "<img src = " + data + " >"},
+      {"<img src=\" x \">", "<img src=\"" + data + "\">"},
+      {"<a href=\"x?a=1&amp;b\">", "<a href=\"x?a=1&amp;b\">"},  // another location
+      {"<div style=\"background: url( 'x' )\">", "<div style=\"background: url( '" + data + "' )\">"},
+      {"<style>p { background:URL(x) } q { background:url(\"xx\") }</style>x",
+       "<style>p { background:URL(" + data + ") } q { background:url(\"xx\") }</style>x"},
+      // The same text as data, in a longer URL, in a comment or a script stays as it is.
+      {"x <b>x</b> <img src=\"x.gif\" alt=\"a x\">", "x <b>x</b> <img src=\"x.gif\" alt=\"a x\">"},
+      {"<!-- <img src=\"x\"> --><script>s = \"<img src='x'>\";</script>",
+       "<!-- <img src=\"x\"> --><script>s = \"<img src='x'>\";</script>"},
+      {"a < b <img src=\"x\"", "a < b <img src=\"" + data + "\""},  // cut short
+  };
+  for (const auto& [html, expected] : cases) {
+    const auto page = MhtmlToPage(ArchiveWithPart(html));
+    ASSERT_TRUE(page.ok()) << html << ": " << page.status().message();
+    EXPECT_EQ(*page, expected) << html;
+  }
+  const auto amp = MhtmlToPage(ArchiveWithPart("<img src=\"p?a=1&amp;b=2\">", "p?a=1&b=2"));
+  ASSERT_TRUE(amp.ok());
+  EXPECT_EQ(*amp, "<img src=\"" + data + "\">");
+}
+
+TEST(MhtmlPageTest, APageThatWouldGrowTooMuchIsRefused) {
+  // A short location all over the page's text once made every letter a whole picture.
+  const std::string picture(4096, 'P');
+  const auto text = MhtmlToPage(ArchiveWithPart("<p>" + std::string(20000, 'a') + "</p>", "a", picture));
+  ASSERT_TRUE(text.ok()) << text.status().message();
+  EXPECT_EQ(text->size(), 20007u);
+  // Many real references to one big picture: refused, with a reason for the user.
+  std::string html;
+  for (int i = 0; i < 8; ++i) html += "<img src=\"a\">";
+  const std::string archive = ArchiveWithPart(html, "a", picture);
+  const auto refused = MhtmlToPage(archive);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.status().kind(), tellmar::ErrorKind::Invalid);
+  EXPECT_NE(refused.status().message().find("not shown"), std::string::npos) << refused.status().message();
+  EXPECT_NE(refused.status().message().find(std::to_string(archive.size())), std::string::npos);
+  // Within the growth allowed it is shown.
+  const auto two = MhtmlToPage(ArchiveWithPart("<img src=\"a\"><img src=\"a\">", "a", picture));
+  ASSERT_TRUE(two.ok()) << two.status().message();
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The recent lists: order and bounds, the profile section, the shortened menu texts and the rebuilt menu.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -122,6 +125,40 @@ TEST_F(RecentPathListTest, WriteReplacesTheSectionAndReadTakesItBack) {
   CRecentPathList again = MakeList();
   again.ReadList();
   EXPECT_EQ(Entries(again), Entries(list));
+}
+
+TEST_F(RecentPathListTest, AListAlreadyStoredIsNotWrittenAgainAnyOtherSectionIsReplaced) {
+  namespace fs = std::filesystem;
+  const fs::path hive = fs::path(configDir_) / "HKEY_CURRENT_USER.xml";
+  CRecentPathList list = MakeList();
+  list.Add("/two.zpj");
+  list.Add("/one.zpj");
+  list.WriteList();
+  // Dated back: a rewrite would date it now.
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  fs::last_write_time(hive, old);
+  list.WriteList();
+  EXPECT_EQ(fs::last_write_time(hive), old) << "the same list: the hive file is left alone";
+
+  // Anything else in the section and it is replaced as before.
+  const std::function<void()> changes[] = {
+      [&] { (void)profile_.WriteProfileString("Recent Project List", "Project1", "/elsewhere.zpj"); },
+      [&] { (void)profile_.WriteProfileString("Recent Project List", "Project3", "/three.zpj"); },
+      [&] { (void)profile_.WriteProfileString("Recent Project List", "Stale", "x"); },
+      [&] { (void)profile_.WriteProfileString("Recent Project List", "Project2", nullptr); },
+      [&] { (void)profile_.WriteProfileInt("Recent Project List", "Project1", 1); },
+      [&] { (void)profile_.WriteProfileString("Recent Project List\\Sub", "Project1", "/one.zpj"); },
+  };
+  for (const auto& change : changes) {
+    change();
+    list.WriteList();
+    CRecentPathList again = MakeList();
+    again.ReadList();
+    EXPECT_EQ(Entries(again), Entries(list));
+    EXPECT_EQ(profile_.GetProfileString("Recent Project List", "Project3", "none"), "none");
+    EXPECT_EQ(profile_.GetProfileString("Recent Project List", "Stale", "gone"), "gone");
+    EXPECT_EQ(profile_.GetProfileString("Recent Project List\\Sub", "Project1", "gone"), "gone");
+  }
 }
 
 TEST(AbbreviatePath, ShortensPathsForTheMenu) {

@@ -63,6 +63,7 @@ TEST(OpenCommandText, OnlyReadableFilesGivenByAbsolutePathAreOpened) {
   EXPECT_FALSE(CheckOpenPath(dir / "p"));
   EXPECT_FALSE(CheckOpenPath(dir / "missing.zpj"));
   EXPECT_FALSE(CheckOpenPath(""));
+  EXPECT_FALSE(CheckOpenPath(file + std::string("\0.other", 7))) << "the system would open the file before the NUL";
   if (::geteuid() != 0) {
     ::chmod(file.c_str(), 0);
     EXPECT_FALSE(CheckOpenPath(file));

@@ -233,6 +233,37 @@ TEST_F(StartupTest, AnInstallWithoutTheImageServerEndsStartUpWithVexlosMessage) 
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Unable to load Vexlo interface - exiting..."});
 }
 
+TEST_F(StartupTest, TheImageConverterIsLoadedWhenFirstUsedAndNotAgainAfterExit) {
+  const auto loaded = [] { return tellmar::testing::ReadAll("/proc/self/maps").find("/Vexlo.so") != std::string::npos; };
+  ASSERT_TRUE(app_.InitInstance({}));
+  EXPECT_FALSE(loaded()) << "its image library is not loaded by start-up";
+  IVexlo* converter = app_.GetImageConverter();
+  ASSERT_NE(converter, nullptr);
+  EXPECT_TRUE(loaded());
+  EXPECT_EQ(app_.GetImageConverter(), converter) << "one component for the session";
+  EXPECT_EQ(app_.ExitInstance(), 0);
+  EXPECT_EQ(app_.GetImageConverter(), nullptr);
+}
+
+TEST_F(StartupTest, AnImageServerThatDoesNotLoadFailsTheFirstConversionNotStartUp) {
+  // The file is there (start-up finds it) but is no server: the component cannot be made.
+  StageInstall({"Vexlo.so"});
+  const std::string broken = InstallFolder() + "/Vexlo.so";
+  root_.Write("broken.so", "not a library");
+  std::filesystem::copy_file(root_.path() / "broken.so", broken);
+  ScopedKey key;
+  const std::string classKey = "CLSID\\" + com::FormatGuid(CLSID_Vexlo) + "\\InprocServer32";
+  ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, classKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.out(),
+                           nullptr),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueEx(key.get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(broken.c_str()),
+                          static_cast<DWORD>(broken.size() + 1)),
+            ERROR_SUCCESS);
+  ASSERT_TRUE(app_.InitInstance({}));
+  EXPECT_EQ(app_.GetImageConverter(), nullptr);
+  EXPECT_EQ(app_.GetImageConverter(), nullptr) << "not tried again";
+}
+
 TEST_F(StartupTest, AServerRegisteredFromAnotherFolderIsRegisteredAgainFromThisOne) {
   ScopedKey key;
   const std::string classKey = "CLSID\\" + com::FormatGuid(CLSID_HtmlTidy) + "\\InprocServer32";
@@ -419,7 +450,7 @@ TEST_F(StartupTest, TheOpenCommandShowsTheWindowAndOpensAReadableProject) {
   EXPECT_EQ(host_.frame.opened.size(), 2u);
 }
 
-TEST_F(StartupTest, IdleWorkReachesEveryPageFromTheThirdCallAndContinuesWhileOneWaits) {
+TEST_F(StartupTest, IdleWorkReachesEveryPageFromTheThirdCallAndNamesWhenAWaitingOneIsDue) {
   FakeClock clock;
   clock.now = 0;
   CMunderDoc pages[3];
@@ -431,13 +462,17 @@ TEST_F(StartupTest, IdleWorkReachesEveryPageFromTheThirdCallAndContinuesWhileOne
   EXPECT_TRUE(app_.OnIdle(0));
   EXPECT_TRUE(app_.OnIdle(1));
   EXPECT_TRUE(pages[2].IsRefreshPending());
-  EXPECT_TRUE(app_.OnIdle(2));
+  EXPECT_FALSE(app_.OnIdle(2)) << "a refresh waiting for its deadline asks for no polling";
+  EXPECT_EQ(app_.NextIdleWait(), std::optional<std::uint64_t>(1));
   clock.now = 1;
   EXPECT_FALSE(app_.OnIdle(2));
   for (const CMunderDoc& page : pages) EXPECT_FALSE(page.IsRefreshPending());
 
   pages[1].ScheduleRefresh();
-  EXPECT_TRUE(app_.OnIdle(3)) << "a page waiting for its deadline keeps idle work going";
+  EXPECT_FALSE(app_.OnIdle(3));
+  EXPECT_EQ(app_.NextIdleWait(), std::optional<std::uint64_t>(CIdleSync::kDelayMilliseconds + 1))
+      << "a page waiting for its deadline names when idle work is due";
+  EXPECT_TRUE(pages[1].IsRefreshPending());
   clock.now += CIdleSync::kDelayMilliseconds + 1;
   EXPECT_FALSE(app_.OnIdle(4));
   for (CMunderDoc& page : pages) app_.GetPageTemplate().RemoveDocument(&page);

@@ -4,6 +4,7 @@
 #include <wx/button.h>
 #include <wx/bookctrl.h>
 #include <wx/checkbox.h>
+#include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -14,15 +15,20 @@
 #include <memory>
 
 #include "MemoryProfile.h"
+#include "ScopedEnvironment.h"
 #include "TempDir.h"
 #include "WxTestSupport.h"
+#include "model/services/ShellServices.h"
 #include "model/testing/FakePrompter.h"
 #include "shell/wx/GettingStartedDialog.h"
 #include "shell/wx/HtmlDialog.h"
 #include "shell/wx/NewProjectWizardDialog.h"
 #include "shell/wx/NewsDialog.h"
+#include "shell/wx/HtmlDialogRunner.h"
+#include "shell/wx/PageViewer.h"
 #include "shell/wx/OptionsDialog.h"
 #include "shell/wx/QuestionDialogs.h"
+#include "shell/wx/WindowsDialog.h"
 #include "ui/Prompter.h"
 
 namespace {
@@ -78,6 +84,70 @@ TEST(ShellDialogsTest, GettingStartedDoubleClickTakesTheLine) {
   EXPECT_EQ(model.GetRecentIndex(), 1);
   EXPECT_EQ(model.choice, CGettingStartedDlg::kNewProject);
   EXPECT_TRUE(model.dontBother);
+}
+
+TEST(ShellDialogsTest, GettingStartedIsCentredWhereTheMainWindowReallyIs) {
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "gs-parent-frame", wxPoint(0, 0), wxSize(640, 420));
+  frame->Show();
+  Pump();
+  // As a window manager does when it maps the main window: it is put elsewhere
+  // before the toolkit hears of it, and Getting Started follows at once.
+  ASSERT_EQ(std::system("xdotool search --name '^gs-parent-frame$' windowmove --sync 300 260 >/dev/null 2>&1"), 0);
+  wxRect placed;
+  {
+    CGettingStartedDlg model;
+    CGettingStartedDialog dialog(frame, model, {});
+    WhenModal([&] {
+      Pump();
+      placed = dialog.GetScreenRect();
+      SaveScreenshot("dialog-getting-started-centred");
+      dialog.EndModal(wxID_CANCEL);
+    });
+    EXPECT_EQ(dialog.Run(), IDCANCEL);
+  }
+  const wxRect parent(frame->ClientToScreen(wxPoint(0, 0)), frame->GetClientSize());
+  EXPECT_EQ(parent.GetTopLeft(), wxPoint(300, 260));
+  EXPECT_NEAR(placed.x + placed.width / 2, parent.x + parent.width / 2, 2);
+  EXPECT_NEAR(placed.y + placed.height / 2, parent.y + parent.height / 2, 2);
+  frame->Destroy();
+  Pump();
+}
+
+TEST(ShellDialogsTest, TheWindowsListActivatesTheSelectedTitle) {
+  const std::vector<std::string> titles = {"news.wml", "All Devices/index.all", "contact.wml"};
+  {
+    CWindowsDlg dialog(nullptr, titles, "contact.wml");
+    auto* list = static_cast<wxListBox*>(dialog.FindWindow(CWindowsDlg::kListId));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetCount(), 3u);
+    EXPECT_EQ(list->GetString(0), "All Devices/index.all");  // sorted
+    EXPECT_EQ(list->GetStringSelection(), "contact.wml");    // the active window's title
+    auto* activate = static_cast<wxButton*>(dialog.FindWindow(CWindowsDlg::kActivateId));
+    ASSERT_NE(activate, nullptr);
+    EXPECT_EQ(activate->GetLabel(), "Activate");
+    EXPECT_EQ(dialog.GetDefaultItem(), activate);
+    EXPECT_EQ(static_cast<wxButton*>(dialog.FindWindow(CWindowsDlg::kCancelId))->GetLabel(), "Cancel");
+    WhenModal([&] {
+      SaveScreenshot("dialog-windows");
+      list->SetSelection(2);
+      Click(&dialog, CWindowsDlg::kActivateId);
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+    EXPECT_EQ(dialog.Chosen(), std::optional<std::string>("news.wml"));
+  }
+  // Cancel and the close box choose nothing.
+  for (const bool closeBox : {false, true}) {
+    CWindowsDlg dialog(nullptr, titles, "news.wml");
+    WhenModal([&] {
+      if (closeBox) {
+        dialog.Close();
+      } else {
+        Click(&dialog, CWindowsDlg::kCancelId);
+      }
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+    EXPECT_FALSE(dialog.Chosen());
+  }
 }
 
 TEST(ShellDialogsTest, OptionsSheetStoresWhatItsPagesShow) {
@@ -137,6 +207,28 @@ TEST(ShellDialogsTest, SplashPageSizesTheWindowByItsFormat) {
   dialog.Hide();
 }
 
+TEST(ShellDialogsTest, ANewsPageThatWouldGrowTooMuchShowsWhyItIsNotShown) {
+  if (!IsPageViewerAvailable()) GTEST_SKIP() << "no web view here";
+  // One picture referenced many times: past the growth a news page may have.
+  std::string html;
+  for (int i = 0; i < 40; ++i) html += "<img src=\"p\">";
+  tellmar::testing::TempDir dir("news-refused");
+  const std::string file = dir.Write(
+      "news.mht", "Content-Type: multipart/related; boundary=b\r\n\r\n--b\r\nContent-Type: text/html\r\n\r\n" + html +
+                      "\r\n--b\r\nContent-Type: image/png\r\nContent-Location: p\r\n\r\n" + std::string(2000, 'P') +
+                      "\r\n--b--\r\n");
+  CNewsDialog dialog(nullptr, file);
+  ASSERT_TRUE(dialog.Prepare());
+  wxString text;
+  ASSERT_TRUE(dialog.View()->RunScript("document.body.textContent", &text));
+  EXPECT_NE(text.Find("is not shown"), wxNOT_FOUND) << text;
+  EXPECT_EQ(dialog.GetSize(), wxSize(440, 220));
+  dialog.Show();
+  Pump(40);
+  SaveScreenshot("dialog-news-refused");
+  dialog.Hide();
+}
+
 TEST(ShellDialogsTest, HtmlDialogBridgesArgumentsReturnAndClose) {
   if (!IsPageViewerAvailable()) GTEST_SKIP() << "no web view here";
   const std::string fixtures = TELLMAR_FIXTURES_DIR;
@@ -172,6 +264,41 @@ TEST(ShellDialogsTest, HtmlDialogBridgesArgumentsReturnAndClose) {
   ASSERT_TRUE(untitled.Prepare());
   EXPECT_EQ(untitled.GetTitle(), "Munder");
   EXPECT_EQ(untitled.GetClientSize(), wxSize(240, 120));
+}
+
+TEST(ShellDialogsTest, APageViewerThatCannotLoadIsReportedWhereItIsFirstNeeded) {
+  const std::string stage = TELLMAR_TEST_INSTALL_DIR;
+  tellmar::testing::TempDir dir("page-viewer");
+  // Whatever the file, the error names it and says why.
+  const struct {
+    std::string file;
+    const char* why;
+  } cases[] = {
+      {dir.path().string() + "/missing.so", "could not be loaded"},
+      {dir.Write("text.so", "not a library"), "could not be loaded"},
+      {stage + "/libtellmar_oleaut.so", "is not one of this program's modules"},
+  };
+  for (const auto& c : cases) {
+    auto viewer = LoadPageViewerFrom(c.file);
+    ASSERT_FALSE(viewer.ok()) << c.file;
+    EXPECT_NE(viewer.status().message().find(c.file), std::string::npos) << viewer.status().message();
+    EXPECT_NE(viewer.status().message().find(c.why), std::string::npos) << viewer.status().message();
+  }
+
+  // An install without the module: the news command is off, and a tool's HTML dialog tells the user and cancels.
+  tellmar::testing::ScopedEnvironment environment;
+  environment.Set("TELLMAR_INSTALL_DIR", dir.path().string());
+  EXPECT_FALSE(IsPageViewerAvailable());
+  FakePrompter prompter;
+  InstallShellServices({.prompter = &prompter});
+  CWxHtmlDialogRunner runner([&] { return std::vector<std::string>{std::string(TELLMAR_FIXTURES_DIR)}; });
+  std::string result = "untouched";
+  EXPECT_EQ(runner.RunHtmlDialog(std::string(TELLMAR_FIXTURES_DIR) + "/dialog.htm", nullptr, &result), IDCANCEL);
+  EXPECT_EQ(result, "untouched");
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  EXPECT_NE(prompter.messages[0].text.find(dir.path().string() + "/libtellmar_pageview.so"), std::string::npos)
+      << prompter.messages[0].text;
+  InstallShellServices({});
 }
 
 }  // namespace

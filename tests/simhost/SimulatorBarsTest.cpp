@@ -1,20 +1,25 @@
 // The simulator bars with the real first simulator: the Simulators menu, showing and hiding, pages fed to the control, keys, per-project layout.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 
+#include "LoopbackHttpServer.h"
 #include "ProjectEntryFixture.h"
+#include "TempDir.h"
 #include "com/ServerSetup.h"
 #include "model/project/ProjectEntryTypes.h"
 #include "model/project/ProjectFolderItem.h"
 #include "model/project/ProjectItemPageEntry.h"
 #include "simcommon/ModelDump.h"
 #include "simhost/SimulatorBars.h"
+#include "olduin/Nokia.h"
 #include "vexmir/Openwave.h"
 
 namespace {
@@ -52,9 +57,11 @@ class FakeDock : public ISimulatorDock, public ISimulatorBarWindow {
   }
   void InvalidateControl(const ControlRect*) override { ++invalidations; }
   void DrawAreaChanged(int cx, int cy) override { area = {cx, cy}; }
+  void WatchBackgroundWork() override { ++watches; }
 
   bool realControls = true;
   int creations = 0;
+  int watches = 0;
   std::set<int> visible;
   std::map<int, bool> checks;
   std::map<int, int> applied;
@@ -232,6 +239,51 @@ TEST_F(SimulatorBarsTest, ShownBarsAreFedThePageAndKeysActOnce) {
   bars.ClearSimulatorDisplays();
 }
 
+TEST_F(SimulatorBarsTest, AClosedProjectLeavesNoPageOnEitherSimulator) {
+  const std::string install = TELLMAR_TEST_INSTALL_DIR;
+  ASSERT_TRUE(SUCCEEDED(
+      tellmar::com::EnsureClassServer(CNokia::kClsid, install + "/Olduin.so", install + "/tellmar-regsvr")));
+  CMunderDoc& page = OpenPage("deck.wml", kDeck);
+  dock.active = &page;
+  CSimulatorBar* openwave = bars.FindSimulatorByName("Openwave Simulator", true);
+  CSimulatorBar* nokia = bars.FindSimulatorByName("Nokia Simulator", true);
+  ASSERT_NE(openwave, nullptr);
+  ASSERT_NE(nokia, nullptr);
+  const auto nokiaShows = [nokia] {
+    return static_cast<CNokia*>(nokia->Wrapper().Simulator())->Engine().Screen().CurrentCard() != nullptr;
+  };
+  ASSERT_EQ(Shown(*openwave), "c1");
+  ASSERT_TRUE(nokiaShows());
+
+  // The last page window closing: the second simulator keeps its deck.
+  bars.ClearSimulatorDisplays();
+  EXPECT_TRUE(nokiaShows());
+  // The project closing: neither keeps anything of it.
+  bars.ClearClosedProject();
+  EXPECT_FALSE(nokiaShows());
+}
+
+TEST_F(SimulatorBarsTest, PicturesOfTheWebAreWatchedForUntilTheyCome) {
+  // An 8 x 8 picture, all white.
+  const std::string wbmp = std::string("\0\0\x08\x08", 4) + std::string(8, '\xFF');
+  tellmar::testing::LoopbackHttpServer server(
+      [&wbmp](const std::string&) { return tellmar::testing::Answer(200, wbmp); });
+  const std::string deck = std::string(kDeck).replace(kDeck.find("<a "), 0,
+                                                      "<img src=\"" + server.Url("/p.wbmp") + "\" alt=\"far\"/>");
+  CMunderDoc& page = OpenPage("deck.wml", deck);
+  dock.active = &page;
+  CSimulatorBar* bar = bars.FindSimulatorByName("OPENWAVE simulator", true);
+  ASSERT_NE(bar, nullptr);
+  // Shown at once, the picture still on its way: the window is asked to watch for it.
+  EXPECT_EQ(dock.watches, 1);
+  const int drawn = dock.invalidations;
+  int rounds = 0;
+  while (bar->DeliverFinishedWork() && ++rounds < 3000) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_FALSE(bar->DeliverFinishedWork());
+  EXPECT_GT(dock.invalidations, drawn);  // drawn again with the picture
+  EXPECT_EQ(server.Requests(), 1);
+}
+
 TEST_F(SimulatorBarsTest, AnAllDevicesPageReachesTheSimulatorThroughItsPublisher) {
   // The page names a GIF the node does not hold. Told to, the publisher names the
   // node's WBMP instead: the picture shows only when the transformed deck is loaded,
@@ -285,6 +337,40 @@ TEST_F(SimulatorBarsTest, LayoutIsStoredWithTheProjectAndAppliedWhenItOpens) {
   EXPECT_EQ(reopened.Bar(openwave)->GetDrawMode(), CSimulatorBar::kDrawScreen);
   EXPECT_EQ(other.applied[openwave], 100 + openwave);
   EXPECT_EQ(other.applied.size(), 1u);
+}
+
+// Closing a project stores the bars' layout; one nobody changed leaves the file's bytes as they were.
+TEST_F(SimulatorBarsTest, AnUnchangedLayoutLeavesTheProjectFileAsItWas) {
+  using tellmar::testing::ReadAll;
+  const std::string file = PathOf("Sample.zpj");
+  std::filesystem::copy_file(std::string(TELLMAR_SOURCE_DIR) + "/data/Sample/Sample.zpj", file);
+  const std::string original = ReadAll(file);
+  // Opens the file, lays the bars out as it says, shows `extra` (when named), closes it as the frame does.
+  auto openAndClose = [&](FakeDock& frame, const std::string& extra) {
+    CProjectDocument sample;
+    ASSERT_EQ(sample.Load(file), S_OK) << sample.GetLoadErrorText();
+    CSimulatorBars frameBars(frame);
+    frameBars.BuildSimulatorsMenu(catalogue);
+    frameBars.RestoreSimulatorLayout(sample);
+    if (!extra.empty()) {
+      ASSERT_NE(frameBars.FindSimulatorByName(extra, true), nullptr);
+    }
+    frameBars.SaveSimulatorLayout(sample);
+    ASSERT_EQ(sample.Close(), S_OK);
+  };
+
+  FakeDock first;
+  openAndClose(first, "");
+  EXPECT_EQ(ReadAll(file), original);  // no layout stored, none shown: not even an empty one
+
+  FakeDock second;
+  openAndClose(second, "Openwave Simulator");
+  const std::string withBar = ReadAll(file);
+  EXPECT_NE(withBar.find("Openwave Simulator"), std::string::npos) << withBar;
+
+  FakeDock third;
+  openAndClose(third, "");
+  EXPECT_EQ(ReadAll(file), withBar);  // the stored bar came back in its place
 }
 
 TEST_F(SimulatorBarsTest, AnEmptyParameterFileIsTold) {

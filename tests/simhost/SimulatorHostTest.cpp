@@ -7,6 +7,7 @@
 
 #include "HostAnswer.h"
 #include "ProjectEntryFixture.h"
+#include "model/project/ProjectFolderItem.h"
 #include "simhost/SimulatorUrl.h"
 
 using tellmar::simhost::ResolveSimulatorUrl;
@@ -105,6 +106,70 @@ TEST_F(SimulatorHostTest, ServesProjectPagesWithUnsavedEditsWinning) {
   Entry(kTypeFile, "notes.txt", "text");
   for (const char* url : {"DECK.wml", "notes.txt", "missing.wml", "http://example.com/deck.wml"}) {
     EXPECT_EQ(Ask(url, PathOf("deck.wml")).hr, E_FAIL) << url;
+  }
+}
+
+TEST_F(SimulatorHostTest, ServingPagesLeavesEveryPagesDeclarationsAsTheyAre) {
+  // A simulator's request for the open page (already in its editing form)
+  // once made the active page take the editing declaration as its own, and
+  // a request for another page that page's DOCTYPE: the next save wrote the
+  // install folder's DTD into the user's file, and undo kept it.
+  const std::string other =
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.2//EN\" "
+      "\"http://www.wapforum.org/DTD/wml12.dtd\">\n<wml><card id=\"c\"><p>Other</p></card></wml>\n";
+  CProjectItem& deck = Entry(kTypePageEntry, "deck.wml", kDeck);
+  Entry(kTypePageEntry, "other.wml", other);
+  CMunderDoc& open = OpenActive(deck);
+  ASSERT_FALSE(open.GetEditingDocType().empty());
+  const std::string own = open.GetPageDocType(), editing = open.GetEditingDocType();
+  for (const char* url : {"deck.wml", "other.wml", "deck.wml"}) {
+    const Answer answer = Ask(url, PathOf("deck.wml"));
+    EXPECT_EQ(answer.hr, S_OK) << url;
+    // What the simulator reads names each page's own DTD, never the install folder's.
+    EXPECT_EQ(answer.text.find(editing), std::string::npos) << answer.text;
+    EXPECT_NE(answer.text.find(std::string(url) == "deck.wml" ? "WML 1.1" : "WML 1.2"), std::string::npos) << answer.text;
+  }
+  EXPECT_EQ(open.GetPageDocType(), own);
+  EXPECT_EQ(open.GetEditingDocType(), editing);
+
+  const std::string edit = std::string(kDeck).replace(kDeck.find("Saved"), 5, "Edited");
+  ASSERT_TRUE(open.SetMarkup(open.GetEditingForm(edit), nullptr, kMarkupEdit, FALSE));
+  ASSERT_TRUE(open.Save());
+  EXPECT_EQ(ReadBack("deck.wml"), edit);
+  EXPECT_EQ(ReadBack("other.wml"), other);
+}
+
+TEST_F(SimulatorHostTest, AllDevicesPagesReachEachOtherByTheNamesTheyArePublishedUnder) {
+  CUnpublishedDeviceNodeItem allDevices(project);
+  ASSERT_TRUE(allDevices.Create(PathOf("All Devices"), nullptr));
+  CDeviceNodeItem phone(project);
+  ASSERT_TRUE(phone.Create(PathOf("Phone"), nullptr));
+  CProjectItem& index = Entry(kTypePageEntry, "index.all", kDeck);
+  CProjectItem& news = Entry(kTypePageEntry, "news.all", kDeck);
+  CProjectItem& phonePage = Entry(kTypePageEntry, "deck.wml", kDeck);
+  index.SetOwner(&allDevices);
+  news.SetOwner(&allDevices);
+  phonePage.SetOwner(&phone);
+  (void)OpenActive(index);
+
+  struct Case {
+    const char* url;
+    const char* from;
+    HRESULT hr;
+  } cases[] = {
+      {"news.wml", "index.all", S_OK},        // the link as the page is written
+      {"news.wml", "index.all#about", S_OK},  // from a card of the deck
+      {"news.all", "index.all", S_OK},
+      {"news.wml", "deck.wml", E_FAIL},       // only from a page of the all-devices node
+      {"news", "index.all", E_FAIL},
+      {"missing.wml", "index.all", E_FAIL},
+  };
+  for (const Case& c : cases) {
+    const Answer answer = Ask(c.url, PathOf(c.from));
+    EXPECT_EQ(answer.hr, c.hr) << c.url << " from " << c.from;
+    if (answer.hr == S_OK) {
+      EXPECT_EQ(answer.url, news.GetFullPath()) << c.url;
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <filesystem>
 #include <fstream>
@@ -207,4 +208,65 @@ TEST_F(SimulatorBarGui, BothSimulatorsShowThePageAndFollowItsEdits) {
   EXPECT_FALSE(Picture(first->Core()).SamePixels(firstBefore));
   EXPECT_TRUE(Picture(second->Core()).SamePixels(secondBefore));
   SaveScreenshot("simulators-both-cleared");
+}
+
+// Keys typed on the phone through the display: Enter on a focused line that has no
+// task of its own does nothing, though the card has an accept key.
+TEST_F(SimulatorBarGui, EnterOnAFocusedLineWithoutATaskStaysOnTheCard) {
+  std::string text;
+  ASSERT_TRUE(document_->GetMarkup(text));
+  const std::string welcome = "<p align=\"center\">";
+  ASSERT_NE(text.find(welcome), std::string::npos);
+  text.insert(text.find(welcome),
+              "<do type=\"accept\" label=\"Go\"><go href=\"#about\"/></do>"
+              "<p><select name=\"s\"><option>plain</option></select></p>");
+  ASSERT_TRUE(document_->SetMarkup(text, nullptr, kMarkupEdit, TRUE));
+  const int command = OpenwaveCommand();
+  ASSERT_TRUE(dock_->OnCommand(command));
+  CSimulatorBarWnd* window = dock_->Window(command);
+  ASSERT_NE(window, nullptr);
+  CSimulatorBar& bar = window->Core();
+  Pump();
+  ASSERT_EQ(ShownTitle(bar), "Sample");
+  auto* control = dynamic_cast<CSimulatorControlCore*>(bar.Wrapper().Simulator());
+  ASSERT_NE(control, nullptr);
+
+  frame_->Raise();
+  window->View()->SetFocus();
+  Pump();
+  wxUIActionSimulator keys;
+  keys.Char(WXK_DOWN);
+  ASSERT_TRUE(tellmar::test::PumpUntil([&] { return control->Engine().Screen().Focus() != -1; }));
+  keys.Char(WXK_RETURN);
+  Pump(20);
+  EXPECT_EQ(ShownTitle(bar), "Sample");
+  SaveScreenshot("simulator-bar-enter-on-option");
+}
+
+// The project keeps where its simulator bar was and how wide the user left it.
+TEST_F(SimulatorBarGui, TheProjectsLayoutBringsTheBarBackAtItsWidth) {
+  const int openwave = OpenwaveCommand();
+  ASSERT_TRUE(dock_->OnCommand(openwave));
+  CSimulatorBarWnd* bar = dock_->Window(openwave);
+  ASSERT_NE(bar, nullptr);
+  Pump();
+  const int deviceWidth = bar->GetSize().x;
+  // The user widens the docked bar by dragging its edge.
+  using tellmar::ui::BarOrientation;
+  const tellmar::ui::Size size = bar->Sizes().Get(BarOrientation::Vertical);
+  bar->Sizes().Set(BarOrientation::Vertical, {size.cx + 60, size.cy});
+  dockManager_->FitBarToRememberedSize(bar);
+  Pump();
+  const int widened = bar->GetSize().x;
+  ASSERT_GT(widened, deviceWidth + 40);
+  dock_->SaveSimulatorLayout(project);
+
+  // The next time the project opens, its bar comes at the draw area's width first.
+  bar->Core().SetDrawMode(CSimulatorBar::kDrawDevice);
+  Pump();
+  ASSERT_LT(bar->GetSize().x, widened - 40);
+  dock_->RestoreSimulatorLayout(project);
+  Pump();
+  EXPECT_NEAR(bar->GetSize().x, widened, 2);
+  SaveScreenshot("simulators-layout-restored");
 }

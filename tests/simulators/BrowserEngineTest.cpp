@@ -116,6 +116,38 @@ TEST(BrowserEngine, GoingToACardOfTheDeckAndBackReturnsToThatCard) {
   EXPECT_EQ(ShownId(f), "a");
 }
 
+TEST(BrowserEngine, OnlyTheShownCardHasPixels) {
+  EngineFixture f;
+  f.Serve(kDeckUrl, ThreeCards(6));
+  ASSERT_EQ(f.Load(ThreeCards(6)), S_OK);
+  const auto drawn = [&f] {
+    std::string out;
+    for (int i = 0; i < f.engine.Deck().CardCount(); ++i) {
+      const CCardCanvas& card = *f.engine.Deck().Card(i);
+      EXPECT_GT(card.ElementCount(), 0);  // every card is laid out
+      out += card.Drawn() && card.ComposedBitmap().Height() > 0 ? "D" : "-";
+    }
+    return out;
+  };
+  EXPECT_EQ(drawn(), "D--");
+  ASSERT_EQ(f.Go("#c"), S_OK);
+  EXPECT_EQ(ShownId(f), "c");
+  EXPECT_EQ(drawn(), "--D");
+  EXPECT_EQ(f.engine.Screen().CurrentCard(), f.engine.Deck().Card(2));
+  ASSERT_EQ(f.Back(), S_OK);
+  EXPECT_EQ(ShownId(f), "a");
+  EXPECT_EQ(drawn(), "D--");
+
+  // The caret's card is the one drawn, also when the same deck comes again.
+  std::string marked = ThreeCards(6);
+  marked.insert(marked.rfind("</p>"), "<?ZORVEKTELLMAR_CARET ?>");
+  ASSERT_EQ(f.Load(marked), S_OK);
+  EXPECT_EQ(ShownId(f), "c");
+  EXPECT_EQ(drawn(), "--D");
+  ASSERT_EQ(f.Load(marked), S_OK);
+  EXPECT_EQ(drawn(), "--D");
+}
+
 TEST(BrowserEngine, AnEmptyHrefReadsTheDeckAgainAndAnUnknownCardLeavesTheCardAsLoaded) {
   EngineFixture f;
   f.Serve(kDeckUrl, Deck("<card id='a'><p>changed</p></card>"));

@@ -6,6 +6,7 @@
 #include "EngineTestSupport.h"
 #include "FakeSimulatorHost.h"
 #include "SimulatorTestSupport.h"
+#include "net/Url.h"
 #include "olduin/NokiaEngine.h"
 
 using simtest::Deck;
@@ -24,7 +25,8 @@ class NokiaBrowser {
     engine.SetHost(host.Get());
     engine.Loader().SetDirectFetcher([this](const std::string& url) {
       ++downloads[url];
-      const auto it = web.find(url);
+      // As a real fetch, a fragment names no other file.
+      const auto it = web.find(std::string(tellmar::net::SplitFragment(url).first));
       if (it == web.end()) return tellmar::net::FetchResult::Error(tellmar::net::FetchFailure::NotFound, "none");
       return tellmar::net::FetchResult::Ok(it->second, "text/vnd.wap.wml", url);
     });
@@ -102,11 +104,14 @@ TEST(NokiaEngine, GoFetchesEveryHrefAndTracesItTwice) {
   EXPECT_EQ(b.engine.CurrentUrl(), "next.wml");
   EXPECT_EQ(b.engine.History().GetSize(), 1);
 
-  // A card of the same deck is fetched as the deck's URL with the fragment, and fails.
+  // A card of the same deck is asked for as the deck's URL with the fragment, and
+  // fails: the deck's saved file is not read in its place.
+  b.web["/site/deck.wml"] = Deck("<card id='a'><p>Saved</p></card>");
   ASSERT_EQ(b.Load(Deck("<card id='a'><p>Home</p></card><card id='b'><p>B</p></card>")), S_OK);
   EXPECT_EQ(b.Go("#b"), S_OK);
   EXPECT_EQ(b.Lines(), "Home");
-  EXPECT_EQ(b.downloads["/site/deck.wml#b"], 1);
+  EXPECT_TRUE(b.downloads.empty());
+  EXPECT_EQ(b.engine.Loader().CacheSize(), 1u);  // the host's answer for next.wml only
 
   TraceCapture trace;
   const CTask nowhere(CTask::kGo);

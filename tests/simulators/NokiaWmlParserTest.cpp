@@ -130,6 +130,39 @@ TEST(NokiaWmlParser, OptionsAndLinksGetThePrefixCellAndSelectListsTheirOwnLines)
   EXPECT_EQ(card.Element(2)->task, nullptr);  // value is read and not used
 }
 
+TEST(NokiaWmlParser, ALinkWithoutATitleIsCalledLink) {
+  NokiaParse f;
+  ASSERT_EQ(f.Parse(Deck("<card><p><a href='a.wml'>one</a><br/><a href='b.wml' title='Two'>two</a><br/>"
+                         "<anchor>three<go href='c.wml'/></anchor></p></card>")),
+            S_OK);
+  const CCardCanvas& card = *f.deck.Card(0);
+  ASSERT_EQ(card.ElementCount(), 3);
+  EXPECT_EQ(card.Element(0)->title, "Link");
+  EXPECT_EQ(card.Element(1)->title, "Two");
+  EXPECT_EQ(card.Element(2)->title, "Link");
+}
+
+TEST(NokiaWmlParser, WordsBreakByTheirWidthInAProportionalFont) {
+  // The text's font (the description's first) as a phone's: proportional, so
+  // narrow letters fit more to a line.
+  std::string skin = simtest::ReadFixture("tiny-olduin.xml");
+  const std::string bitmap = "<font name=\"TestBitmap\"";
+  const std::size_t at = skin.find(bitmap);
+  ASSERT_NE(at, std::string::npos);
+  skin.replace(at, bitmap.size(), "<font name=\"Arial\"");
+  NokiaParse f(skin);
+  ASSERT_EQ(f.Parse(Deck("<card><p>iiiiiiiiiiiiiiiiiiii WWWWWWWWWWWWWWWWWWWW</p></card>")), S_OK);
+  const CCardCanvas& card = *f.deck.Card(0);
+  ASSERT_GE(card.ElementCount(), 3);
+  const std::string narrow = card.Element(0)->text;
+  const std::string wide = card.Element(1)->text;
+  // Twenty i fill less than a line; no line of W holds as many as the bitmap face's fifteen.
+  EXPECT_EQ(narrow, "iiiiiiiiiiiiiiiiiiii ");
+  EXPECT_LT(wide.size(), 15u) << wide;
+  EXPECT_EQ(wide.find_first_not_of('W'), std::string::npos) << wide;
+  for (int i = 0; i < card.ElementCount(); ++i) EXPECT_LE(card.Element(i)->contentWidth, 92) << i;
+}
+
 TEST(NokiaWmlParser, OptionsAreNumberedPerSelectUpToTen) {
   NokiaParse f;
   std::string options;

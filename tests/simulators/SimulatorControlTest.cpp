@@ -14,6 +14,7 @@
 #include "com/Bstr.h"
 #include "com/Stream.h"
 #include "simcommon/DebugOutput.h"
+#include "simcommon/SkinReader.h"
 #include "vexmir/Openwave.h"
 
 using tellmar::canvas::Canvas;
@@ -237,6 +238,35 @@ TEST(SimulatorControl, InitialisesOnceAndAfterAFailureTriesAgain) {
   EXPECT_EQ(f.control->Frame().DrawMode(), 2);
 }
 
+TEST(SimulatorControl, SkinSizesBeyondAnyScreenAreCutBackBeforeUse) {
+  const std::string huge = "99999999999";
+  ControlFixture f(simtest::TinySkin({
+      {"<x>96</x>\n    <y>64</y>", "<x>" + huge + "</x><y>-" + huge + "</y>"},
+      {"<xoffset>0</xoffset><yoffset>12</yoffset>", "<xoffset>" + huge + "</xoffset><yoffset>-" + huge + "</yoffset>"},
+      {"<displayoffsetx>12</displayoffsetx>", "<displayoffsetx>" + huge + "</displayoffsetx>"},
+      {"x1=\"0\" y1=\"80\" x2=\"40\"", "x1=\"-" + huge + "\" y1=\"80\" x2=\"" + huge + "\""},
+  }));
+  const auto& display = f.control->Engine().Screen().Display();
+  EXPECT_EQ(display.width, tellmar::sim::kMaxSkinExtent);
+  EXPECT_EQ(display.height, 0);
+  EXPECT_EQ(display.browserArea.left, tellmar::sim::kMaxSkinExtent);
+  EXPECT_EQ(display.browserArea.top, -tellmar::sim::kMaxSkinExtent);
+  EXPECT_EQ(f.control->Frame().DisplayOffset().cx, tellmar::sim::kMaxSkinExtent);
+  EXPECT_EQ(f.control->Frame().Buttons().front().region,
+            (Rect{-tellmar::sim::kMaxSkinExtent, 80, tellmar::sim::kMaxSkinExtent, 100}));
+  int cx = 0, cy = 0;
+  ASSERT_EQ(f.control->SelectDrawMode(2), S_OK);
+  ASSERT_EQ(f.control->GetDrawArea(&cx, &cy), S_OK);
+  EXPECT_EQ(cx, 4 * tellmar::sim::kMaxSkinExtent);
+  // Drawn and clicked in every mode without leaving the canvas.
+  for (int mode = 0; mode <= 2; ++mode) {
+    ASSERT_EQ(f.control->SelectDrawMode(mode), S_OK);
+    Canvas dc(64, 64);
+    f.control->DrawOn(dc, dc.Bounds());
+    f.Click(20, 90);
+  }
+}
+
 TEST(SimulatorControl, UnimplementedMethodsAndNullArguments) {
   ControlFixture f;
   BSTR out = nullptr;
@@ -326,6 +356,22 @@ TEST(SimulatorControl, AcceptAndOptionsWithoutAFocusedLine) {
               S_OK);
     f.Send(WM_CHAR, c.key);
     EXPECT_EQ(f.ShownId(), c.shown) << c.softKeys;
+  }
+}
+
+TEST(SimulatorControl, AFocusedLineWithoutATaskAnswersAcceptAndOptionsWithNothing) {
+  // The option has neither value nor onpick: focused, it has no task of its own,
+  // and neither key falls back on a soft key then.
+  const std::string deck = simtest::Deck(
+      "<card id='a'><do type='accept' label='Go'><go href='#b'/></do><do type='options' label='Opt'><go href='#b'/></do>"
+      "<p><select name='s'><option>plain</option></select></p></card><card id='b'><p>b</p></card>");
+  for (const WPARAM key : {WPARAM('\r'), WPARAM('\\')}) {
+    ControlFixture f;
+    ASSERT_EQ(f.Load(deck), S_OK);
+    f.Press(VK_DOWN, 0);
+    ASSERT_NE(f.Focus(), -1);
+    f.Send(WM_CHAR, key);
+    EXPECT_EQ(f.ShownId(), "a") << key;
   }
 }
 

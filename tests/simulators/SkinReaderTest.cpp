@@ -30,6 +30,24 @@ TEST(SkinInteger, ReadsLikeTheDescriptionsWriteThem) {
   for (const auto& c : cases) EXPECT_EQ(tellmar::sim::ParseSkinInteger(c.text), c.value) << '"' << c.text << '"';
 }
 
+TEST(SkinInteger, SizesAndPositionsStayWithinAScreen) {
+  using tellmar::sim::kMaxSkinExtent;
+  const struct {
+    int value, size, position;
+  } cases[] = {
+      {0, 0, 0},
+      {96, 96, 96},
+      {-5, 0, -5},
+      {kMaxSkinExtent + 1, kMaxSkinExtent, kMaxSkinExtent},
+      {INT_MAX, kMaxSkinExtent, kMaxSkinExtent},
+      {INT_MIN, 0, -kMaxSkinExtent},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(tellmar::sim::ClampSkinSize(c.value), c.size) << c.value;
+    EXPECT_EQ(tellmar::sim::ClampSkinPosition(c.value), c.position) << c.value;
+  }
+}
+
 class SkinValues : public ::testing::Test {
  protected:
   tellmar::xml::Document doc = simtest::ParseSkin(
@@ -184,6 +202,19 @@ TEST(ScreenSkin, EditedDescriptions) {
     EXPECT_EQ(screen.LoadSkin(doc.Root()), S_OK) << c.name;
     EXPECT_EQ(DumpDisplaySection(screen.Display()), expected) << c.name;
   }
+}
+
+TEST(ScreenSkin, ADescriptionReadAgainKeepsNothingOfTheFirst) {
+  // A description tried again (the first failed further on) without a title bar shows none.
+  CScreen screen;
+  auto first = simtest::ParseSkin(simtest::TinySkin());
+  ASSERT_EQ(screen.LoadSkin(first.Root()), S_OK);
+  ASSERT_NE(DumpDisplaySection(screen.Display()).find("\ntitle 96x12"), std::string::npos);
+  auto second = simtest::ParseSkin(
+      simtest::TinySkin({{"<titlebararea>", "<titlebarareax>"}, {"</titlebararea>", "</titlebarareax>"}}));
+  ASSERT_EQ(screen.LoadSkin(second.Root()), S_OK);
+  EXPECT_NE(DumpDisplaySection(screen.Display()).find("\ntitle none\n"), std::string::npos)
+      << DumpDisplaySection(screen.Display());
 }
 
 TEST(ScreenSkin, FailuresLeaveNoSurfaceAndPaintingStaysSafe) {

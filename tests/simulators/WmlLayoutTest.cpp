@@ -70,6 +70,31 @@ TEST(WmlLayout, LinesBreakByThePhonesCharacterWidths) {
   }
 }
 
+TEST(WmlLayout, LinesBreakByEachCharactersWidthInAProportionalSet) {
+  // i 2 wide, w 9, a blank 3; lines 60 wide; other characters are not on the phone.
+  std::string skin = Skin(60);
+  const std::string fixed = "<characterset width=\"6\" height=\"10\"/>";
+  ASSERT_NE(skin.find(fixed), std::string::npos);
+  skin.replace(skin.find(fixed), fixed.size(),
+               "<characterset height=\"10\" variablewidth=\"1\"><character value=\"105\" width=\"2\"/>"
+               "<character value=\"119\" width=\"9\"/><character value=\"32\" width=\"3\"/></characterset>");
+  const struct {
+    const char* text;
+    const char* lines;
+  } cases[] = {
+      {"iiiiiiiiiiiiiiiiiiiiiiiiiiiiii", "iiiiiiiiiiiiiiiiiiiiiiiiiiiiii"},  // thirty fill the line exactly
+      {"www www", "www www"},
+      {"wwwwwww", "wwwwww|w"},                // a word wider than the line is cut where it no longer fits
+      {"iii wwwwww", "iii |wwwwww"},          // the group does not fit behind the narrow word
+      {"ixi wxw", "ii ww"},                   // characters without a width are left out
+  };
+  for (const auto& c : cases) {
+    EngineFixture f(skin);
+    ASSERT_EQ(f.Load(Deck(std::string("<card><p>") + c.text + "</p></card>")), S_OK);
+    EXPECT_EQ(f.Lines(), c.lines) << c.text;
+  }
+}
+
 TEST(WmlLayout, LinkPrefixesShowTheAccessKeyAndTheFocusMark) {
   const struct {
     int mode;

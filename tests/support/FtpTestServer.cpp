@@ -90,6 +90,9 @@ bool FtpTestServer::Start() {
     if (options_.throttleBytesPerSecond > 0) {
       argv.insert(argv.end(), {"--throttle", std::to_string(options_.throttleBytesPerSecond)});
     }
+    if (options_.uploadPauseMs > 0) {
+      argv.insert(argv.end(), {"--upload-pause", std::to_string(options_.uploadPauseMs / 1000.0)});
+    }
   }
   if (!process_.Start(argv)) {
     error_ = std::string("could not start ") + TELLMAR_TEST_PYTHON;

@@ -23,6 +23,10 @@ struct FtpServerOptions {
   bool allowPassive = false;
   /// Bytes per second for each data transfer; 0 = as fast as it goes.
   std::size_t throttleBytesPerSecond = 0;
+  /// Milliseconds each upload and each new folder waits before the server
+  /// acts on it; small files pass a throttle at once, this makes every one
+  /// take a while.
+  int uploadPauseMs = 0;
   /// A hostile server that repeats a wrong password in its refusal.
   bool echoPassword = false;
   /// Not an FTP server at all: accepts connections and never answers.

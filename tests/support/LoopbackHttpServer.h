@@ -17,6 +17,21 @@ struct HttpAnswer {
   bool stall = false;         ///< send nothing and keep the connection open until the server stops
 };
 
+/// An answer that never comes: the connection is held open and silent.
+inline HttpAnswer StalledAnswer() {
+  HttpAnswer a;
+  a.stall = true;
+  return a;
+}
+
+/// An answer of `status` with `body`.
+inline HttpAnswer Answer(int status, std::string body = {}) {
+  HttpAnswer a;
+  a.status = status;
+  a.body = std::move(body);
+  return a;
+}
+
 /// Answers one connection at a time in a thread of its own, each request by
 /// the handler's answer for its path. Stops (and closes stalled connections)
 /// when destroyed.

@@ -99,6 +99,19 @@ def serve_ftp(args):
                 return
             return FTPHandler.ftp_PASS(self, line)
 
+        # Small files pass a throttle at once: a pause makes every upload
+        # and every folder made take a while, so a test can act while one is
+        # under way.
+        def ftp_STOR(self, file, mode="w"):
+            if args.upload_pause > 0:
+                time.sleep(args.upload_pause)
+            return FTPHandler.ftp_STOR(self, file, mode)
+
+        def ftp_MKD(self, path):
+            if args.upload_pause > 0:
+                time.sleep(args.upload_pause)
+            return FTPHandler.ftp_MKD(self, path)
+
     refused = set()
     if args.no_mlsd:
         refused |= {"MLSD", "MLST"}
@@ -130,6 +143,7 @@ def main():
     p.add_argument("--no-mlsd", action="store_true")
     p.add_argument("--passive", action="store_true")
     p.add_argument("--throttle", type=int, default=0, help="bytes per second per transfer")
+    p.add_argument("--upload-pause", type=float, default=0, help="seconds each upload and each new folder waits")
     p.add_argument("--echo-password", action="store_true")
     p.add_argument("--log", default="")
     p.add_argument("--silent", action="store_true")

@@ -71,6 +71,31 @@ TEST_F(SwitchDocTypeTest, ForwardReplacesThePagesDeclarationAndBackRestoresIt) {
   EXPECT_EQ(text, page);  // the copy in the comment was never touched
 }
 
+TEST_F(SwitchDocTypeTest, ATextSwitchedAlreadyKeepsThePagesOwnDeclaration) {
+  // A second switch forward (a text handed round in its editing form) once
+  // took the editing declaration for the page's own, and every later switch
+  // back wrote the install folder's DTD into the page.
+  const struct {
+    const char* name;
+    std::string page;
+  } cases[] = {
+      {"a declaration of its own", "<?xml version=\"1.0\"?>\n<" + kPublic + ">\n<wml/>"},
+      {"none", "<?xml version=\"1.0\"?>\n<wml/>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = c.page;
+    std::string own, other = kEditing;
+    SwitchDocType(text, true, own, other);
+    const std::string editing = text, ownBefore = own;
+    SwitchDocType(text, true, own, other);
+    EXPECT_EQ(text, editing);
+    EXPECT_EQ(own, ownBefore);
+    SwitchDocType(text, false, own, other);
+    EXPECT_EQ(text, c.page);
+  }
+}
+
 TEST_F(SwitchDocTypeTest, AnInsertedDeclarationIsRemovedExactly) {
   const std::string page = "<?xml version=\"1.0\"?>\n<wml/>";
   std::string text = page;

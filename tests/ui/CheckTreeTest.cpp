@@ -1,6 +1,10 @@
 // The check-box tree's rules: parents follow their children, and what counts as chosen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <vector>
+
 #include "ui/CheckTree.h"
 
 using tellmar::ui::CheckState;
@@ -64,4 +68,43 @@ TEST(CheckTreeTest, FullyCheckedListsCheckedNodesInTreeOrderAndLeavesOutPartlyCh
   EXPECT_EQ(s.tree.State(s.a), CheckState::Partial);
   EXPECT_EQ(s.tree.State(s.root), CheckState::Partial);
   EXPECT_EQ(s.tree.State(a3), CheckState::Unchecked);
+}
+
+TEST(CheckTreeTest, EveryParentAgreesWithItsChildrenAfterAnyMixOfChanges) {
+  // Parents keep counts of their children's states; a mix of additions,
+  // clicks and whole-tree changes must leave each parent as its children say.
+  CheckTree tree;
+  std::mt19937 random(52);
+  const auto pick = [&] { return static_cast<int>(random() % tree.Size()); };
+  tree.Add(CheckTree::kNoNode, "root");
+  for (int step = 0; step < 2000; ++step) {
+    switch (random() % 6) {
+      case 0:
+      case 1:
+        tree.Add(random() % 8 == 0 ? CheckTree::kNoNode : pick(), "n");
+        break;
+      case 2:
+        tree.SetChecked(pick(), random() % 2 == 0);
+        break;
+      case 3:
+      case 4:
+        tree.Toggle(pick());
+        break;
+      default:
+        if (random() % 50 == 0) tree.SetAll(random() % 2 == 0);
+        break;
+    }
+    for (int node = 0; node < static_cast<int>(tree.Size()); ++node) {
+      const std::vector<int>& children = tree.Children(node);
+      if (children.empty()) continue;
+      const auto count = [&](CheckState state) {
+        return std::count_if(children.begin(), children.end(), [&](int c) { return tree.State(c) == state; });
+      };
+      const auto all = static_cast<std::ptrdiff_t>(children.size());
+      const CheckState expected = count(CheckState::Checked) == all     ? CheckState::Checked
+                                  : count(CheckState::Unchecked) == all ? CheckState::Unchecked
+                                                                        : CheckState::Partial;
+      ASSERT_EQ(tree.State(node), expected) << "node " << node << " after step " << step;
+    }
+  }
 }

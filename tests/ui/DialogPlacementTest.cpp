@@ -36,4 +36,20 @@ TEST(DialogPlacement, SavedTextIsReadBoundedAndKeptOnTheScreen) {
       << "written and read back on a screen left of the first";
 }
 
+TEST(DialogPlacement, AWindowIsCentredOverAnotherAndKeptOnTheScreen) {
+  using tellmar::ui::CentreOver;
+  const Rect screen{0, 0, 1280, 1000};
+  const struct {
+    Size size;
+    Rect over;
+    Rect placed;
+  } cases[] = {
+      {{440, 360}, Rect{145, 97, 1169, 817}, Rect{437, 277, 877, 637}},      // over a frame the desktop placed
+      {{700, 500}, Rect{800, 700, 1280, 1000}, Rect{580, 500, 1280, 1000}},  // near the corner: the bottom stays on
+      {{1400, 1200}, Rect{0, 0, 1280, 1000}, Rect{0, 0, 1280, 1000}},         // larger than the screen
+      {{200, 100}, Rect{-600, 300, -100, 500}, Rect{0, 350, 200, 450}},       // over a window off the left
+  };
+  for (const auto& c : cases) EXPECT_EQ(CentreOver(c.size, c.over, screen), c.placed) << c.over.left;
+}
+
 }  // namespace

@@ -333,6 +333,28 @@ TEST_F(DockBars, ShareAGrowingRowOnePixelAtATime) {
   EXPECT_NEAR(grow2, 50, 1);
 }
 
+TEST_F(DockBars, AFleetingSizeTooSmallForAnyBarLeavesTheRowsAsTheyWere) {
+  wxAuiPaneInfo& project = dock_->PaneOf(Bar(kProjectBar));
+  wxAuiPaneInfo& tools = dock_->PaneOf(Bar(kToolsBar));
+  tools.Row(project.dock_row).Position(1);
+  project.dock_proportion = 3;
+  tools.dock_proportion = 1;
+  dock_->Update();
+  Pump();
+  const wxSize client = frame_->GetClientSize();
+  const int before1 = Bar(kProjectBar)->GetSize().y, before2 = Bar(kToolsBar)->GetSize().y;
+  ASSERT_GT(before1, before2 * 2);
+
+  // As the toolkit allocates a window for a moment while a window manager decorates it.
+  frame_->SetClientSize(2, 1);
+  Pump(10);
+  ASSERT_LT(frame_->GetClientSize().y, 32) << "the display kept the window from shrinking";
+  frame_->SetClientSize(client);
+  Pump(30);
+  EXPECT_NEAR(Bar(kProjectBar)->GetSize().y, before1, 1);
+  EXPECT_NEAR(Bar(kToolsBar)->GetSize().y, before2, 1);
+}
+
 TEST_F(DockBars, KeepTheirLayoutInTheProfileAndDropItWholeWhenABarIsGone) {
   TestBar* tools = Bar(kToolsBar);
   tools->Sizes().Set(BarOrientation::Floating, {270, 230});

@@ -2,8 +2,13 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/evtloop.h>
 #include <wx/msgdlg.h>
+#include <wx/timer.h>
 
+#include <chrono>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "WxTestSupport.h"
@@ -82,6 +87,46 @@ TEST(IdleDriver, DocumentsRunFromTheThirdIdleCallOfEachPeriodWhileTheyAskForMore
   frame.GetEventHandler()->ProcessEvent(update);
   EXPECT_GT(driver.GetCounter().Peek(), 2);
   frame.Destroy();
+}
+
+TEST(IdleDriver, WorkWaitingForADeadlineSleepsOnATimerInsteadOfPolling) {
+  // The documents have work due 60 ms after they first run, and none after it.
+  const auto start = std::chrono::steady_clock::now();
+  const auto due = start + std::chrono::milliseconds(60);
+  int idleCalls = 0;
+  bool ran = false;
+  std::chrono::steady_clock::time_point ranAt;
+  const auto waitLeft = [&]() -> std::optional<std::uint64_t> {
+    if (ran) return std::nullopt;
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= due) return 0;
+    return static_cast<std::uint64_t>(std::chrono::ceil<std::chrono::milliseconds>(due - now).count());
+  };
+  CIdleDriver driver(
+      [&](LONG count) {
+        return RunIdle(count, FALSE, [&] {
+          ++idleCalls;
+          if (!ran && std::chrono::steady_clock::now() >= due) {
+            ran = true;
+            ranAt = std::chrono::steady_clock::now();
+          }
+          return FALSE;
+        });
+      },
+      waitLeft);
+  // The real loop, left alone: nothing but the driver brings idle events.
+  wxGUIEventLoop loop;
+  wxTimer stop;
+  stop.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
+  stop.StartOnce(400);
+  wxWakeUpIdle();  // as any event would: the first idle pass
+  loop.Run();
+  ASSERT_TRUE(ran) << "the wake-up brought the idle work back";
+  EXPECT_GE(ranAt - start, std::chrono::milliseconds(60)) << "never before its deadline";
+  // Polling would have run the documents at every turn of the loop while
+  // they waited; the timer wakes them a few times at most.
+  EXPECT_LE(idleCalls, 10);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400)) << "the loop ran to its end";
 }
 
 }  // namespace

@@ -8,14 +8,26 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace tellmar::test {
 
 namespace {
+
+std::vector<std::unique_ptr<wxTimer>>& ModalTimers() {
+  static std::vector<std::unique_ptr<wxTimer>> timers;
+  return timers;
+}
 
 class WxEnvironment : public ::testing::Environment {
  public:
@@ -36,7 +48,10 @@ class WxEnvironment : public ::testing::Environment {
           << message.utf8_string();
     });
   }
-  void TearDown() override { wxEntryCleanup(); }
+  void TearDown() override {
+    ModalTimers().clear();
+    wxEntryCleanup();
+  }
 };
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
@@ -61,6 +76,35 @@ bool PumpUntil(const std::function<bool()>& done) {
   return true;
 }
 
+namespace {
+
+// Runs xdotool with these arguments (no shell: texts pass as they are).
+bool RunXdotool(std::vector<std::string> args) {
+  args.insert(args.begin(), "xdotool");
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  if (posix_spawnp(&child, "xdotool", nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return false;
+  }
+  Pump();
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+bool XClick(wxPoint screen, int count) {
+  return RunXdotool({"mousemove", "--sync", std::to_string(screen.x), std::to_string(screen.y), "click", "--repeat",
+                     std::to_string(count), "--delay", "80", "1"});
+}
+
+bool XType(const std::string& text) { return RunXdotool({"type", "--delay", "30", "--", text}); }
+
+bool XKeys(const std::string& keys) { return RunXdotool({"key", "--delay", "30", "--", keys}); }
+
 wxImage SaveScreenshot(const std::string& name) {
   Pump();
   const std::filesystem::path dir = std::filesystem::path(TELLMAR_BINARY_DIR) / "screenshots";
@@ -79,7 +123,9 @@ wxColour PixelAt(const wxImage& shot, wxPoint screen) {
 }
 
 void WhenModal(std::function<void()> step) {
-  auto* timer = new wxTimer();
+  // A timer cannot delete itself from its own handler, and a deletion queued
+  // for later never runs when the test ends first: they all go with the application.
+  auto* timer = ModalTimers().emplace_back(std::make_unique<wxTimer>()).get();
   auto seen = std::make_shared<int>(0);
   timer->Bind(wxEVT_TIMER, [timer, step, seen](wxTimerEvent&) {
     bool modal = false;
@@ -89,7 +135,6 @@ void WhenModal(std::function<void()> step) {
     if (!modal || ++*seen < 3) return;
     timer->Stop();
     step();
-    wxTheApp->CallAfter([timer] { delete timer; });
   });
   timer->Start(100);
 }

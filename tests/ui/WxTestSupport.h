@@ -23,6 +23,16 @@ void WhenModal(std::function<void()> step);
 /// Sends `window`'s child button `id` a click, as the user's would.
 void Click(wxWindow* window, int id);
 
+/// Real input through the X server, as a user's mouse and keyboard give it
+/// (the test extension, driven by the xdotool command). Each waits until the
+/// events are sent and then turns the event loop; false when xdotool failed.
+/// A click of `count` presses of the left button at a screen point.
+bool XClick(wxPoint screen, int count = 1);
+/// Types `text` key by key.
+bool XType(const std::string& text);
+/// Presses keys by their X names, for instance "Return" or "ctrl+s".
+bool XKeys(const std::string& keys);
+
 /// Photographs the whole virtual screen into build/screenshots/<name>.png
 /// and returns the picture (empty when the screen could not be read).
 wxImage SaveScreenshot(const std::string& name);

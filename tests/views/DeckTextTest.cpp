@@ -45,12 +45,16 @@ TEST(DeckText, MarkersLandAfterTheSameTagsAndCharacters) {
       // The sheets' layout: no blanks between elements, attributes reordered, an empty element written whole.
       {"<card id=\"a\"><p align=\"left\">G" + C + "o &amp; <b>sée</b></p><br></br></card>",
        "<card id=\"a\">\n    <p align=\"left\">G" + C + "o  &amp;\n  <b>sée</b></p>\n  <br/></card>"},
-      // After a blank: as much of the blank as the marked text had.
+      // Touching what follows it: right before that, past all the blank text.
       {"<card id=\"a\"><p align=\"left\">Go " + C + "&amp; <b>sée</b></p><br/></card>",
+       "<card id=\"a\">\n    <p align=\"left\">Go  " + C + "&amp;\n  <b>sée</b></p>\n  <br/></card>"},
+      // Between blanks: as much of the blank as the marked text had before it.
+      {"<card id=\"a\"><p align=\"left\">Go " + C + " &amp; <b>sée</b></p><br/></card>",
        "<card id=\"a\">\n    <p align=\"left\">Go " + C + " &amp;\n  <b>sée</b></p>\n  <br/></card>"},
-      // A character of several bytes and an entity count as one; a selection's two ends.
+      // A character of several bytes and an entity count as one; a selection's
+      // start before an element points at it, past the line break.
       {"<card id=\"a\"><p align=\"left\">Go &amp;" + S + "<b>s\xC3\xA9" + E + "e</b></p><br/></card>",
-       "<card id=\"a\">\n    <p align=\"left\">Go  &amp;" + S + "\n  <b>s\xC3\xA9" + E + "e</b></p>\n  <br/></card>"},
+       "<card id=\"a\">\n    <p align=\"left\">Go  &amp;\n  " + S + "<b>s\xC3\xA9" + E + "e</b></p>\n  <br/></card>"},
       // At the very end.
       {"<card id=\"a\"><p align=\"left\">Go &amp;<b>sée</b></p><br/></card>" + C,
        "<card id=\"a\">\n    <p align=\"left\">Go  &amp;\n  <b>sée</b></p>\n  <br/></card>" + C},

@@ -33,6 +33,13 @@ class FakeSourceEditor : public ISourceEditor {
     ++loads;
   }
   void Restyle(const CTokenizedSource& source) override { restyledText = source.text; }
+  void ReplaceText(const CTokenizedSource& source, long from, long removed, long inserted) override {
+    plain.text.replace(static_cast<std::size_t>(from), static_cast<std::size_t>(removed),
+                       source.text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(inserted)));
+    plain.selection = {};
+    ++loads;
+    ++replacements;
+  }
   std::string GetText() override { return plain.text; }
   void ApplyStyles(const SourceStyleSet&, bool ro) override { readOnly = ro; }
   void MarkErrorLine(int line) override { errorLine = line; }
@@ -44,6 +51,7 @@ class FakeSourceEditor : public ISourceEditor {
 
   FakeTextEditor plain;
   int loads = 0;
+  int replacements = 0;
   std::string restyledText;
   bool readOnly = false;
   int errorLine = -1;

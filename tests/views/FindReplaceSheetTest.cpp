@@ -104,8 +104,41 @@ TEST_F(FindReplaceSheetTest, ReplacesOnTheSamplePageFindsWithEnterAndUndoes) {
   ASSERT_TRUE(PumpUntil([this] { return sheet_ == nullptr; }));
 }
 
+// Typed text lands in Find in Project's Find What, whether the sheet opens on
+// that page or the user picks its tab.
+TEST_F(FindReplaceSheetTest, FindInProjectTakesTypedTextInFindWhat) {
+  for (const bool byTab : {false, true}) {
+    SCOPED_TRACE(byTab ? "tab picked" : "opened on the page");
+    OpenSheet(byTab ? view_ : nullptr, byTab ? 0 : 2);
+    // No window manager here: the keys go to the window under the pointer.
+    wxUIActionSimulator pointer;
+    ASSERT_TRUE(pointer.MouseMove(sheet_->GetScreenPosition() + wxPoint(2, 2)));
+    ASSERT_TRUE(PumpUntil([this] { return sheet_->IsActive(); }));
+    wxComboBox* findWhat = sheet_->GetProjectPage()->GetFindCombo();
+    if (byTab) {
+      auto* book = static_cast<wxBookCtrlBase*>(sheet_->GetProjectPage()->GetParent());
+      wxPoint tab = wxDefaultPosition;
+      for (int y = 2; y < 40 && tab == wxDefaultPosition; y += 3) {
+        for (int x = 2; x < book->GetClientSize().x; x += 3) {
+          if (book->HitTest(wxPoint(x, y)) == 2) {
+            tab = wxPoint(x + 6, y + 3);
+            break;
+          }
+        }
+      }
+      ASSERT_NE(tab, wxDefaultPosition) << "no Find in Project tab";
+      ASSERT_TRUE(XClick(book->ClientToScreen(tab)));
+      ASSERT_TRUE(PumpUntil([this] { return sheet_->GetActivePage() == 2; }));
+    }
+    ASSERT_TRUE(XType("wap"));
+    EXPECT_TRUE(PumpUntil([&] { return findWhat->GetValue() == "wap"; })) << findWhat->GetValue();
+    sheet_->Destroy();
+    ASSERT_TRUE(PumpUntil([this] { return sheet_ == nullptr; }));
+  }
+}
+
 TEST_F(FindReplaceSheetTest, ProjectHitsAreListedSortedAndOpened) {
-  for (const char* context : {"zeta line", "Alpha line"}) {
+  for (const char* context : {"zeta line", "Alpha line in a sentence long enough to fill a narrow column"}) {
     CFindResult hit;
     hit.projectPath = std::string("All Devices/") + (context[0] == 'z' ? "a.all" : "b.all");
     hit.fullPath = PathOf("index.all");
@@ -133,12 +166,14 @@ TEST_F(FindReplaceSheetTest, ProjectHitsAreListedSortedAndOpened) {
   ASSERT_TRUE(list->IsShown());
   ASSERT_EQ(list->GetItemCount(), 2);
   EXPECT_EQ(list->GetItemText(0, 2), "zeta line");  // in the order found
+  // The context column takes the list's room, so a long context shows whole.
+  EXPECT_GE(list->GetColumnWidth(2), list->GetTextExtent(list->GetItemText(1, 2)).x + 8);
   EXPECT_EQ(sheet_->GetSize().y, 2 * compact.y);
   EXPECT_EQ(Recent(0), "line");
   SaveScreenshot("find-sheet-project");
 
   list->Sort(2, TRUE);
-  EXPECT_EQ(list->GetItemText(0, 2), "Alpha line");
+  EXPECT_EQ(list->GetItemText(0, 2), "Alpha line in a sentence long enough to fill a narrow column");
 
   // Another tab is compact again; back on Find in Project the list returns.
   auto* book = static_cast<wxBookCtrlBase*>(project->GetParent());

@@ -29,6 +29,9 @@ TEST(SourceTokenizerHtml, WritesEachTokenInItsSpan) {
       {"double-quoted value with a blank", "<card id=\"a b\">",
        kTagOpen + "card" + S("csAttrName") + "&nbsp;id" + S("csOperator") + "=" + S("csAttrValue") + "\"a&nbsp;b\"" +
            kTagClose},
+      {"a quote not right after '=' opens no quoted value", "<a href=x\"y z\">",
+       kTagOpen + "a" + S("csAttrName") + "&nbsp;href" + S("csOperator") + "=" + S("csAttrValue") + "x\"y" +
+           S("csAttrName") + "&nbsp;z\"" + kTagClose},
       {"single quotes end the value at the blank", "<card id='a b'>",
        kTagOpen + "card" + S("csAttrName") + "&nbsp;id" + S("csOperator") + "=" + S("csAttrValue") + "'a" +
            S("csAttrName") + "&nbsp;b'" + kTagClose},

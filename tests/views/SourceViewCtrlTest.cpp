@@ -166,6 +166,59 @@ TEST_F(SourceViewCtrlTest, ALargePageIsColouredWhatIsShownFirstAndTheRestAtIdleT
   SaveScreenshot("source-large-page");
 }
 
+// What the editor shows after a commit made elsewhere, beside what a reload
+// of the same text shows: the same characters and colours, and the window
+// still looks at the same lines.
+TEST_F(SourceViewCtrlTest, ACommitFromAnotherViewReplacesOnlyItsSpanAndShowsWhatAReloadShows) {
+  std::string page = "<?xml version=\"1.0\"?>\n<wml><card id=\"c1\">\n";
+  for (int i = 0; page.size() < 60000; ++i) {
+    page += "<p align=\"left\">Line " + std::to_string(i) + " caf\xC3\xA9 &amp; <b>bold</b></p>\n";
+  }
+  page += "</card></wml>\n";
+  Open("page.all", page);
+  const std::size_t middle = page.find("Line 600 ");
+  struct Edit {
+    const char* what;
+    std::string from;
+    std::string to;
+  };
+  const Edit edits[] = {
+      {"a letter typed", "Line 600 ", "Line 600x "},
+      {"a letter deleted", "Line 601 ", "Lin 601 "},
+      {"a letter for another of the same first byte", "Line 602 caf\xC3\xA9", "Line 602 caf\xC3\xA8"},
+      {"a comment added", "Line 603 ", "Line 603 <!-- note -->"},
+      {"the comment taken away", "Line 603 <!-- note -->", "Line 603 "},
+      {"the first line", "<?xml version=\"1.0\"?>", "<?xml version=\"1.0\" ?>"},
+      {"the last line", "</card></wml>", "</card> </wml>"},
+  };
+  ctrl_->SetFirstVisibleLine(ctrl_->LineFromPosition(static_cast<int>(middle)) - 5);
+  Pump();
+  const int firstLine = ctrl_->GetFirstVisibleLine();
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.what);
+    const std::size_t at = page.find(edit.from);
+    ASSERT_NE(at, std::string::npos);
+    page.replace(at, edit.from.size(), edit.to);
+    std::string marked = page;
+    marked.insert(at + edit.to.size(), kCaretMarker.instruction);
+    ASSERT_TRUE(doc->SetMarkup(doc->GetEditingForm(marked), nullptr, kMarkupEdit, FALSE));
+    ctrl_->StyleAll();
+    const CTokenizedSource reload = TokenizeMarkup(page);
+    ASSERT_EQ(std::string(ctrl_->GetTextRaw().data()), reload.text);
+    std::string styles(reload.text.size(), static_cast<char>(csText));
+    for (const TokenRun& run : reload.runs) std::fill(styles.begin() + run.start, styles.begin() + run.end, run.tokenClass);
+    for (std::size_t i = 0; i < styles.size(); ++i) {
+      ASSERT_EQ(ctrl_->GetStyleAt(static_cast<int>(i)), styles[i]) << "at " << i;
+    }
+    EXPECT_EQ(ctrl_->GetCurrentPos(), static_cast<int>(at + edit.to.size())) << "the caret where the marker was";
+    // The caret of the first edits is in sight: the window stays where it was.
+    if (&edit == &edits[0]) {
+      EXPECT_EQ(ctrl_->GetFirstVisibleLine(), firstLine);
+    }
+  }
+  EXPECT_EQ(view_->GetTokens().text, std::string(ctrl_->GetTextRaw().data()));
+}
+
 TEST_F(SourceViewCtrlTest, PrintsTheTextInItsColoursOnWhitePagesThatNeverCutALine) {
   std::string text = "<?xml version=\"1.0\"?>\n<wml><card id=\"c1\">\n<p>" + std::string(60, 'w') + " " +
                      std::string(60, 'x') + " " + std::string(60, 'y') + "</p>\n";

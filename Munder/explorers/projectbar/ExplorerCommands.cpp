@@ -45,7 +45,7 @@ bool IsExplorerCommandEnabled(UINT id, const ExplorerSelection& s) {
     case kDetach:
       return Has(s, kTypeLinked);
     case kPublish:
-      return s.projectShown && s.dataItems > 0;
+      return s.projectShown && s.hasDataItems;
     case kPublishSelection:
       return s.projectShown && s.selectionHasData;
     default:

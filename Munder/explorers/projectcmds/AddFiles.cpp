@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "CommandSupport.h"
@@ -199,6 +200,8 @@ std::vector<TreeItem> AddFiles(CommandContext& context) {
                    "|Server-Side Scripts (*.asp; *.cfm; *.jsp; *.php)|*.asp; *.cfm; *.jsp; *.php"
                    "|Images (*.bmp; *.gif; *.jpg; *.jpeg; *.png; *.wbmp)|*.bmp; *.gif; *.jpg; *.jpeg; *.png; *.wbmp"
                    "|All Files (*.*)|*.*||";
+  // The chooser opens on "All Files", the last pair: every kind the project takes shows at once.
+  request.filterIndex = static_cast<int>(std::count(request.filter.begin(), request.filter.end() - 2, '|') / 2);
   const std::optional<std::vector<std::string>> files = GetPrompter().ChooseFiles(request);
   if (!files) return added;
   if (tree.ItemHasChildren(selection)) tree.Expand(selection);

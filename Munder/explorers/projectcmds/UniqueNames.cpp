@@ -58,7 +58,8 @@ std::string MakeUniqueItemName(const CProjectItem& item, const std::string& fold
 }
 
 bool IsConvertibleImage(const std::string& path) {
-  for (const char* ending : {".bmp", ".gif", ".jpg", ".jpeg", ".wbmp"}) {
+  // PNG counts too: a WAP 1.1 phone shows none, so it is offered conversion like the others.
+  for (const char* ending : {".bmp", ".gif", ".jpg", ".jpeg", ".png", ".wbmp"}) {
     if (EndsWithNoCase(path, ending)) return true;
   }
   return false;

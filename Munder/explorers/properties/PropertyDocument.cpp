@@ -1,6 +1,7 @@
 // The page document's adapter for property rows.
 #include "explorers/PropertyDocument.h"
 
+#include "model/page/MarkupCommit.h"
 #include "model/page/MunderDoc.h"
 #include "model/page/MunderView.h"
 #include "model/project/PageEntry.h"
@@ -16,6 +17,17 @@ std::string CMunderDocProperties::GetPlatformId() const {
 
 tellmar::xml::Node CMunderDocProperties::GetDomRoot() const {
   return document_.GetXmlDocument().GetDomDocument().AsNode();
+}
+
+HRESULT CMunderDocProperties::ValidateDom() {
+  const tellmar::Status status = document_.GetXmlDocument().GetDomDocument().Validate();
+  if (status.ok()) return S_OK;
+  return status.kind() == tellmar::ErrorKind::Invalid ? S_FALSE : E_FAIL;
+}
+
+void CMunderDocProperties::RevertDom() {
+  std::string text;
+  if (document_.GetMarkup(text)) (void)document_.SetMarkup(text, nullptr, kMarkupSelection, TRUE);
 }
 
 CProjectItem* CMunderDocProperties::GetItem() const { return document_.GetItem(); }

@@ -63,9 +63,11 @@ Node Follow(Node at, const std::vector<size_t>& route) {
 bool CPropertyPath::FollowCommit() {
   if (document_ == nullptr || node_.IsNull()) return false;
   const Node root = document_->GetDomRoot();
-  if (root.IsNull() || node_.IsSameDocument(root)) return false;
+  if (root.IsNull()) return false;
   const Node moved = Follow(root, route_);
-  if (moved.IsNull() || moved.Name() != node_.Name()) return false;
+  // A commit may parse again only the cards it changed: the document stays,
+  // but the node shown can still have been replaced by a new one.
+  if (moved.IsNull() || moved == node_ || moved.Name() != node_.Name()) return false;
   Show(document_, moved);
   return true;
 }

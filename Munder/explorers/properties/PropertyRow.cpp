@@ -86,6 +86,10 @@ void CAttributeRow::SetValue(const std::string& text) {
     ShowRefusal("Unable to set attribute - the value holds characters a page cannot contain.");
     return;
   }
+  // The DTD judges the page with the new value in it; a page that was not
+  // valid before cannot tell, so only a valid page is checked.
+  const bool checked = document_ != nullptr && document_->ValidateDom() == S_OK;
+  const std::string previous = value_;
   value_ = text;
   if (text.empty()) {
     (void)element_.RemoveAttribute(name_);
@@ -96,6 +100,13 @@ void CAttributeRow::SetValue(const std::string& text) {
       if (!marker.empty()) stored = marker;
     }
     if (!element_.SetAttribute(name_, stored).ok()) ShowRefusal("Unable to set attribute.");
+  }
+  if (checked && document_->ValidateDom() == S_FALSE) {
+    // The page stays as it was, and the rebuilt rows show the real value again.
+    value_ = previous;
+    document_->RevertDom();
+    ShowRefusal("Unable to set attribute - '" + text + "' is not a valid value according to the DTD.");
+    return;
   }
   if (document_ != nullptr) document_->CommitDomChanges();
 }

@@ -32,19 +32,21 @@ void SetCheck(IItemTree& tree, TreeItem item, CheckAction action) {
 }
 
 void UpdateParentStates(IItemTree& tree, TreeItem item) {
-  for (; item != 0; item = tree.GetParentItem(item)) {
-    int children = 0, checked = 0, unchecked = 0;
-    for (TreeItem child = tree.GetChildItem(item); child != 0; child = tree.GetNextSiblingItem(child)) {
-      ++children;
-      const int state = tree.GetCheckState(child);
-      if (state == kCheckChecked) ++checked;
-      if (state == kCheckUnchecked) ++unchecked;
-    }
-    if (children == 0) continue;
-    tree.SetCheckState(item, unchecked == children ? kCheckUnchecked
-                             : checked == children ? kCheckChecked
-                                                   : kCheckPartly);
+  for (; item != 0; item = tree.GetParentItem(item)) UpdateOwnState(tree, item);
+}
+
+void UpdateOwnState(IItemTree& tree, TreeItem item) {
+  int children = 0, checked = 0, unchecked = 0;
+  for (TreeItem child = tree.GetChildItem(item); child != 0; child = tree.GetNextSiblingItem(child)) {
+    ++children;
+    const int state = tree.GetCheckState(child);
+    if (state == kCheckChecked) ++checked;
+    if (state == kCheckUnchecked) ++unchecked;
   }
+  if (children == 0) return;
+  tree.SetCheckState(item, unchecked == children ? kCheckUnchecked
+                           : checked == children ? kCheckChecked
+                                                 : kCheckPartly);
 }
 
 int CountChecked(const IItemTree& tree) {

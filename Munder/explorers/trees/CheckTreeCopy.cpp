@@ -3,7 +3,6 @@
 
 #include <strings.h>
 
-#include <algorithm>
 
 #include "explorers/CheckStates.h"
 #include "explorers/TreeWalk.h"
@@ -23,6 +22,10 @@ bool IsInAllDevices(const CProjectItem& item) {
 
 void CheckTreeCopy::Fill() {
   selectionCopy_ = 0;
+  listed_.clear();
+  if (options_.checkListed && options_.listed != nullptr) {
+    listed_.insert(options_.listed->begin(), options_.listed->end());
+  }
   const bool preselect = options_.copyFromSelection && !options_.checkListed;
   if (preselect) {
     const CProjectItem* selected = source_.GetItemData(source_.GetSelection());
@@ -51,7 +54,10 @@ TreeItem CheckTreeCopy::CopyBranch(TreeItem source, TreeItem parent) {
   const TreeItem copy = CopyItem(source, parent);
   for (TreeItem child = source_.GetChildItem(source); child != 0; child = source_.GetNextSiblingItem(child))
     (void)CopyBranch(child, copy);
-  if (options_.checkBoxes) UpdateParentStates(target_, copy);
+  // Its branch is complete: its state follows its children's. The items
+  // above follow when their own branches are complete, so each item's
+  // children are looked at once, not once per item copied below them.
+  if (options_.checkBoxes) UpdateOwnState(target_, copy);
   return copy;
 }
 
@@ -60,10 +66,10 @@ TreeItem CheckTreeCopy::CopyItem(TreeItem source, TreeItem parent) {
   const TreeItem copy = target_.InsertItem(parent, source_.GetItemText(source), source_.GetItemImage(source), data);
   if (options_.checkBoxes) target_.SetCheckState(copy, kCheckUnchecked);
   if (data == nullptr) return copy;
+  // The copy has no children yet and its parent's state is settled once the
+  // parent's branch is complete, so checking it is setting its own box.
   if (options_.checkListed) {
-    if (options_.listed != nullptr &&
-        std::find(options_.listed->begin(), options_.listed->end(), data) != options_.listed->end())
-      SetCheck(target_, copy, CheckAction::Toggle);
+    if (options_.checkBoxes && listed_.count(data) != 0) target_.SetCheckState(copy, kCheckChecked);
     return copy;
   }
   if (!options_.copyFromSelection || !options_.checkBoxes) return copy;
@@ -78,7 +84,7 @@ TreeItem CheckTreeCopy::CopyItem(TreeItem source, TreeItem parent) {
     const bool match = (type & kTypeAllDevices) != 0 ||
                        ((type & kTypeFile) != 0 && strcasecmp(linked.c_str(), path.c_str()) == 0) ||
                        ((type & kTypeContainer) != 0 && linked.compare(0, path.size(), path) == 0);
-    if (match) SetCheck(target_, copy, CheckAction::Check);
+    if (match) target_.SetCheckState(copy, kCheckChecked);
   } else if (selectionCopy_ == 0 && source == selection) {
     selectionCopy_ = copy;
   }

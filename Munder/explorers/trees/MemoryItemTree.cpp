@@ -21,10 +21,14 @@ TreeItem MemoryItemTree::GetChildItem(TreeItem item) const {
 
 TreeItem MemoryItemTree::GetNextSiblingItem(TreeItem item) const {
   if (item == 0) return 0;
-  const auto& siblings = Siblings(N(item));
-  for (size_t i = 0; i + 1 < siblings.size(); ++i)
-    if (siblings[i].get() == N(item)) return H(siblings[i + 1].get());
-  return 0;
+  Node* node = N(item);
+  const auto& siblings = Siblings(node);
+  // Where the item last stood, put right when the siblings have changed since.
+  if (node->position >= siblings.size() || siblings[node->position].get() != node) {
+    for (size_t i = 0; i < siblings.size(); ++i) siblings[i]->position = i;
+  }
+  const size_t next = node->position + 1;
+  return next < siblings.size() ? H(siblings[next].get()) : 0;
 }
 
 TreeItem MemoryItemTree::GetParentItem(TreeItem item) const { return item == 0 ? 0 : H(N(item)->parent); }
@@ -36,7 +40,9 @@ TreeItem MemoryItemTree::InsertItem(TreeItem parent, const std::string& text, in
   node->image = image;
   node->data = data;
   Node* raw = node.get();
-  (parent == 0 ? top_ : N(parent)->children).push_back(std::move(node));
+  auto& siblings = parent == 0 ? top_ : N(parent)->children;
+  raw->position = siblings.size();
+  siblings.push_back(std::move(node));
   return H(raw);
 }
 

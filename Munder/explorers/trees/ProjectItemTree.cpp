@@ -1,6 +1,9 @@
 // A tree of project items filled one folder level at a time from the project file.
 #include "explorers/ProjectItemTree.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "explorers/ItemOrder.h"
 #include "model/project/ProjectDocument.h"
 #include "model/project/ProjectEntryTypes.h"
@@ -29,25 +32,35 @@ bool ProjectItemTree::Populate(TreeItem item) {
     parentPath = data->GetFullPath();
     owner = data->GetOwner();
   }
-  bool added = false;
+  // A folder is filled while it is empty: its entries are put in order
+  // before they go in, so the tree need not sort what it holds.
+  const bool empty = tree_.GetChildItem(item) == 0;
+  std::vector<CProjectItem*> entries;
   CProjectItem* entry = nullptr;
   for (int end = project_.FindFirstEntry(folderId, entry, parentPath); end == 0;
        end = project_.FindNextEntry(entry, parentPath)) {
-    added = true;
-    tree_.SetItemHasChildren(item, true);
-    const DWORD type = entry->GetType();
-    if (owner != nullptr && (type & kTypeDeviceNode) == 0) entry->SetOwner(owner);
-    const TreeItem child = tree_.InsertItem(item, entry->GetName(), ImageForType(type), entry);
+    entries.push_back(entry);
+  }
+  project_.EndEntryEnumeration();
+  if (empty) {
+    std::stable_sort(entries.begin(), entries.end(), [](const CProjectItem* a, const CProjectItem* b) {
+      return CompareItemKeys(a->GetType(), a->GetName(), b->GetType(), b->GetName()) < 0;
+    });
+  }
+  if (!entries.empty()) tree_.SetItemHasChildren(item, true);
+  for (CProjectItem* listed : entries) {
+    const DWORD type = listed->GetType();
+    if (owner != nullptr && (type & kTypeDeviceNode) == 0) listed->SetOwner(owner);
+    const TreeItem child = tree_.InsertItem(item, listed->GetName(), ImageForType(type), listed);
     if (child == 0) {
-      delete entry;  // the tree did not take it
+      delete listed;  // the tree did not take it
       continue;
     }
     if (type & (kTypeDeviceNode | kTypeContainer)) tree_.SetItemHasChildren(child, true);
-    if (type & kTypeAllDevices) allDevicesNode_ = static_cast<CDeviceNodeItem*>(entry);
+    if (type & kTypeAllDevices) allDevicesNode_ = static_cast<CDeviceNodeItem*>(listed);
   }
-  project_.EndEntryEnumeration();
-  SortProjectChildren(tree_, item);
-  return added;
+  if (!empty) SortProjectChildren(tree_, item);
+  return !entries.empty();
 }
 
 void ProjectItemTree::OnItemExpanding(TreeItem item) {

@@ -54,6 +54,17 @@ int CountDataItems(const IItemTree& tree, TreeItem item) {
   return count;
 }
 
+bool HasDataItem(const IItemTree& tree, TreeItem item) {
+  // The walk goes on while it meets none and stops at the first.
+  const auto none = [&](TreeItem h) { return tree.GetItemData(h) == nullptr; };
+  const auto inBranch = [&](TreeItem top) { return !none(top) || !Traverse(tree, top, none, false); };
+  if (item != 0) return inBranch(item);
+  for (TreeItem top = tree.GetRootItem(); top != 0; top = tree.GetNextSiblingItem(top)) {
+    if (inBranch(top)) return true;
+  }
+  return false;
+}
+
 void ExpandAll(IItemTree& tree, TreeItem item) {
   if (item == 0) {
     for (TreeItem top = tree.GetRootItem(); top != 0; top = tree.GetNextSiblingItem(top)) ExpandAll(tree, top);
@@ -71,9 +82,11 @@ void CollapseAll(IItemTree& tree, TreeItem item) {
     return;
   }
   if (!tree.ItemHasChildren(item)) return;
+  // The item first: a tree control lays out what is still open at each
+  // collapse, which is little once the items above are closed.
+  tree.Collapse(item);
   for (TreeItem child = tree.GetChildItem(item); child != 0; child = tree.GetNextSiblingItem(child))
     CollapseAll(tree, child);
-  tree.Collapse(item);
 }
 
 TreeItem FindItem(const IItemTree& tree, const std::string& path, TreeItem start, bool fromRoot) {

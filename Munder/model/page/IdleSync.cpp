@@ -46,6 +46,13 @@ BOOL CIdleSync::OnIdleSync() {
   return m_bRefreshPending ? TRUE : FALSE;
 }
 
+std::optional<std::uint64_t> CIdleSync::GetIdleWait() {
+  if (!m_bRefreshPending) return std::nullopt;
+  const std::uint64_t now = clock_->NowMilliseconds();
+  // Work may run once the clock is strictly past the deadline.
+  return now > deadline_ ? 0 : deadline_ + 1 - now;
+}
+
 void CIdleSync::ScheduleRefresh() {
   m_bRefreshPending = true;
   deadline_ = clock_->NowMilliseconds() + kDelayMilliseconds;

@@ -20,9 +20,10 @@ void Report(int* out, int value) {
   if (out != nullptr) *out = value;
 }
 
+// The first marker of a form in document order; the walk stops there (a
+// query for it would visit the whole page after every commit).
 Node SelectMarker(const Node& document, const MarkerForm& form) {
-  auto found = document.SelectSingleNode(form.query);
-  return found.ok() ? *found : Node();
+  return document.FindInstruction(form.name);
 }
 
 }  // namespace

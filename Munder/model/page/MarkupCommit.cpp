@@ -45,5 +45,5 @@ void CMarkupCommit::UndoRedo(BOOL undo) {
 void CMarkupCommit::CommitDomChanges() {
   page_.SetModified(TRUE);
   std::string xml;
-  if (page_.GetDomXml(xml)) SetMarkup(xml, nullptr, kMarkupEdit, FALSE);
+  if (page_.GetDomMarkup(xml)) SetMarkup(xml, nullptr, kMarkupEdit, FALSE);
 }

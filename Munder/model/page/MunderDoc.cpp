@@ -38,6 +38,8 @@ CCatalogue* Catalogue() {
 }  // namespace
 
 CMunderDoc::CMunderDoc() : m_xMunderDoc(XMunderDoc::Create(*this)) {
+  // A commit of a few typed characters parses the card they are in, not the page.
+  m_xml.ReuseParses();
   if (IApplication* app = GetTellmarApp()) {
     undo_.SetLimit(app->GetUserProfile().GetProfileInt("Settings", "UndoLevels", 200));
   }
@@ -171,6 +173,16 @@ BOOL CMunderDoc::Save() {
   // As RawForm, the markers taken out before the scripts come back.
   std::string copy = EncodeSpecialChars(m_strMarkup);
   SwitchDocType(copy, FALSE);
+  // The declaration that names the install folder's DTD is the program's,
+  // never the page's: a text still holding it is not written at all.
+  int position = 0;
+  if (const std::string written = FindDocTypeDeclaration(copy, position);
+      !m_strEditingDocType.empty() && written == m_strEditingDocType && m_strPageDocType != m_strEditingDocType) {
+    ShowError(Format("%s was not saved: its text names the program's own DOCTYPE declaration <%s> in place of "
+                     "the page's own. The file is left as it was.",
+                     entry_->GetProjectRelativePath(), written));
+    return FALSE;
+  }
   StripMarkers(copy);
   m_scripts.DecodeScriptBlocks(copy, m_strPreDeclScripts, m_strPreDeclSpace);
   const DWORD error = WritePageFile(entry_->GetFullPath(), copy, format_);
@@ -203,13 +215,17 @@ void CMunderDoc::OnCloseDocument() {
   m_xMunderDoc.reset();
 }
 
+std::string CMunderDoc::GetUnmarkedTitle() const {
+  const bool marked = m_strTitle.size() >= 2 && m_strTitle.compare(m_strTitle.size() - 2, 2, " *") == 0;
+  return marked ? m_strTitle.substr(0, m_strTitle.size() - 2) : m_strTitle;
+}
+
 BOOL CMunderDoc::SaveModified() {
   if (!m_bModified) return TRUE;
   IProjectExplorer* explorer = AppGetProjectExplorer();
   if (explorer != nullptr && explorer->IsSaving()) return DoFileSave();
-  std::string name = m_strTitle;
-  if (name.size() >= 2 && name.compare(name.size() - 2, 2, " *") == 0) name.resize(name.size() - 2);
-  switch (GetPrompter().MessageBox("Save changes to " + name + "?", "", MB_YESNOCANCEL | MB_ICONEXCLAMATION, 0)) {
+  switch (GetPrompter().MessageBox("Save changes to " + GetUnmarkedTitle() + "?", "", MB_YESNOCANCEL | MB_ICONEXCLAMATION,
+                                   0)) {
     case IDYES: return DoFileSave();
     case IDNO: return TRUE;
     default: return FALSE;
@@ -244,6 +260,9 @@ BOOL CMunderDoc::GetParseErrorText(int* filePos, int* line, int* linePos, std::s
 }
 
 void CMunderDoc::SwitchDocType(std::string& text, BOOL toEditing) {
+  // The one place where the page's two declarations change hands: a page
+  // whose platform has no local DTD switches nothing either way.
+  if (m_strEditingDocType.empty()) return;
   ::SwitchDocType(text, toEditing != FALSE, m_strPageDocType, m_strEditingDocType);
 }
 

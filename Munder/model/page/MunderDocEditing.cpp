@@ -2,6 +2,7 @@
 #include "model/page/MunderDoc.h"
 
 #include "model/page/MunderView.h"
+#include "model/text/MarkupSplice.h"
 
 BOOL CMunderDoc::SetMarkup(const std::string& text, IMunderView* sender, int kind, BOOL noUndo, std::intptr_t hint,
                            void* hintObject) {
@@ -46,7 +47,18 @@ HRESULT CMunderDoc::StoreAndParse(const std::string& text) {
 
 bool CMunderDoc::IsWellFormed() { return m_xml.IsCreated() && m_xml.IsRootLoaded() && m_xml.IsParsed(); }
 
-bool CMunderDoc::GetDomXml(std::string& out) { return SUCCEEDED(m_xml.GetXml(out)); }
+bool CMunderDoc::GetDomMarkup(std::string& out) {
+  if (FAILED(m_xml.GetXml(out))) return false;
+  out = SplicedMarkup(out);
+  return true;
+}
+
+std::string CMunderDoc::SplicedMarkup(const std::string& revised) const {
+  // The DOM writes the whole page its own way; only what it changed may
+  // reach the text.
+  tellmar::Result<std::string> spliced = SpliceMarkup(m_strMarkup, revised);
+  return spliced.ok() ? std::move(*spliced) : revised;
+}
 
 void CMunderDoc::UpdateAllViews(IMunderView* sender, std::intptr_t hint, void* hintObject) {
   if (frame_ != nullptr) frame_->UpdateAllViews(sender, hint, hintObject);

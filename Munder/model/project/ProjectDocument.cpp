@@ -32,8 +32,6 @@ constexpr const char* kProjectName = "ProjectName";
 constexpr const char* kNextEntryId = "NextEntryID";
 constexpr const char* kAppVersion = "AppVersion";
 
-std::string FolderQuery(int id) { return "/Project/Folder[@id=\"" + std::to_string(id) + "\"]"; }
-
 // Takes a node out of its parent.
 bool Detach(const Node& node) {
   Node parent = node.Parent();
@@ -387,7 +385,11 @@ int CProjectDocument::FindFirstEntry(int folderId, CProjectItem*& item, const st
   EndEntryEnumeration();
   item = nullptr;
   if (!IsOpen()) return 1;
-  auto entries = GetDomDocument().AsNode().SelectNodes(FolderQuery(folderId) + "/Entry");
+  // The folder by the index, then its own children: a query from the top
+  // for each folder would fill a project of many folders in quadratic time.
+  Node folder;
+  if (FindFolder(folderId, folder) != S_OK) return 1;
+  auto entries = folder.SelectNodes("Entry");
   if (!entries.ok()) return 1;
   enumeration_ = std::move(*entries);
   return FindNextEntry(item, parentPath);

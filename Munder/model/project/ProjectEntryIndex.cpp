@@ -18,42 +18,41 @@ bool StillThere(const Node& element, const Node& document, const std::string& id
 }  // namespace
 
 void CProjectEntryIndex::Clear() {
-  built_ = false;
-  entries_.clear();
-  folders_.clear();
+  for (Map* map : {&entries_, &folders_}) {
+    map->built = false;
+    map->elements.clear();
+  }
 }
 
-void CProjectEntryIndex::Build(const Node& document) {
-  Clear();
-  built_ = true;
-  for (const auto& [query, map] : {std::pair{"//Entry[@id]", &entries_}, std::pair{"/Project/Folder[@id]", &folders_}}) {
-    auto found = document.SelectNodes(query);
-    if (!found.ok()) continue;
-    for (const Node& element : *found) map->emplace(element.GetAttribute("id"), element);
-  }
+void CProjectEntryIndex::Build(Map& map, const Node& document) {
+  map.elements.clear();
+  map.built = true;
+  auto found = document.SelectNodes(map.query);
+  if (!found.ok()) return;
+  for (const Node& element : *found) map.elements.emplace(element.GetAttribute("id"), element);
 }
 
 Node CProjectEntryIndex::Find(Map& map, const Node& document, int id) {
   const std::string key = std::to_string(id);
-  const bool fresh = !built_;
-  if (fresh) Build(document);
-  auto at = map.find(key);
-  if (at != map.end() && StillThere(at->second, document, key)) return at->second;
+  const bool fresh = !map.built;
+  if (fresh) Build(map, document);
+  auto at = map.elements.find(key);
+  if (at != map.elements.end() && StillThere(at->second, document, key)) return at->second;
   if (fresh) return {};
   // Stale or unknown: the document changed behind the index; ask it again.
-  Build(document);
-  at = map.find(key);
-  return at != map.end() && StillThere(at->second, document, key) ? at->second : Node();
+  Build(map, document);
+  at = map.elements.find(key);
+  return at != map.elements.end() && StillThere(at->second, document, key) ? at->second : Node();
 }
 
 Node CProjectEntryIndex::FindEntry(const Node& document, int id) { return Find(entries_, document, id); }
 
 Node CProjectEntryIndex::FindFolder(const Node& document, int id) { return Find(folders_, document, id); }
 
-void CProjectEntryIndex::EntryAdded(const Node& element, int id) {
-  if (built_) entries_.emplace(std::to_string(id), element);
+void CProjectEntryIndex::Added(Map& map, const Node& element, int id) {
+  if (map.built) map.elements.emplace(std::to_string(id), element);
 }
 
-void CProjectEntryIndex::FolderAdded(const Node& element, int id) {
-  if (built_) folders_.emplace(std::to_string(id), element);
-}
+void CProjectEntryIndex::EntryAdded(const Node& element, int id) { Added(entries_, element, id); }
+
+void CProjectEntryIndex::FolderAdded(const Node& element, int id) { Added(folders_, element, id); }

@@ -8,11 +8,14 @@
 
 /// The Entry and Folder elements of a project file by the text of their id
 /// attribute: the first in document order, as the queries //Entry[@id="N"]
-/// and /Project/Folder[@id="N"] find them. Built from the document on first
-/// use and kept up to date by the project's own changes; an element that is
-/// no longer in the document (or no longer has that id) counts as stale, and
-/// the index is then built again before the answer is given, so a change
-/// made to the DOM behind the project's back is never answered wrongly.
+/// and /Project/Folder[@id="N"] find them. Each map is built from the
+/// document on its first use and kept up to date by the project's own
+/// changes; an element that is no longer in the document (or no longer has
+/// that id) counts as stale, and that map is then built again before the
+/// answer is given, so a change made to the DOM behind the project's back is
+/// never answered wrongly. Folders are rebuilt alone: they are children of
+/// the root, so a folder the file lacks costs a walk of the folders, never
+/// of every entry.
 class CProjectEntryIndex {
  public:
   /// Forgets everything: the next lookup builds the index from the document.
@@ -26,11 +29,16 @@ class CProjectEntryIndex {
   void FolderAdded(const tellmar::xml::Node& element, int id);
 
  private:
-  using Map = std::unordered_map<std::string, tellmar::xml::Node>;
-  tellmar::xml::Node Find(Map& map, const tellmar::xml::Node& document, int id);
-  void Build(const tellmar::xml::Node& document);
+  struct Map {
+    explicit Map(const char* elements_query) : query(elements_query) {}
+    const char* query;
+    bool built = false;
+    std::unordered_map<std::string, tellmar::xml::Node> elements;
+  };
+  static tellmar::xml::Node Find(Map& map, const tellmar::xml::Node& document, int id);
+  static void Build(Map& map, const tellmar::xml::Node& document);
+  static void Added(Map& map, const tellmar::xml::Node& element, int id);
 
-  bool built_ = false;
-  Map entries_;
-  Map folders_;
+  Map entries_{"//Entry[@id]"};
+  Map folders_{"/Project/Folder[@id]"};
 };

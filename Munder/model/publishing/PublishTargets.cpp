@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "PublishFolderWrites.h"
 #include "PublishFtp.h"
 #include "model/project/ProjectEntryTypes.h"
 #include "model/support/FileHelpers.h"
@@ -64,11 +65,6 @@ int Finish(IPublishItem& item, int result) {
   return result;
 }
 
-int FailLocal(IPublishItem& item, int error) {
-  item.SetPublishMessage(GetErrorText(static_cast<DWORD>(error)));
-  return RecordPublishResult(item, error);
-}
-
 // An FTP failure as the entry's result: the server's or the library's text
 // as the internet client's extended error.
 int FailFtp(IPublishItem& item, const FtpStatus& failure) {
@@ -79,17 +75,6 @@ int FailFtp(IPublishItem& item, const FtpStatus& failure) {
   SetLastInternetResponse(failure.message());
   item.SetPublishMessage(GetErrorText(ERROR_INTERNET_EXTENDED_ERROR));
   return RecordPublishResult(item, static_cast<int>(ERROR_INTERNET_EXTENDED_ERROR));
-}
-
-// LF becomes CR LF; a line feed already after a carriage return is kept.
-std::string WithCrLf(const std::string& text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 32);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
-    out += text[i];
-  }
-  return out;
 }
 
 }  // namespace
@@ -106,7 +91,7 @@ int CPublishingEngine::VerifyInFolder(IPublishItem& item, const CPublishingInfo&
     item.SetPublishAction(kPublishActionCreate);
     return Finish(item, 0);
   }
-  return Finish(item, FailLocal(item, error));
+  return Finish(item, RecordLocalFailure(item, error));
 }
 
 int CPublishingEngine::VerifyOnFtp(IPublishItem& item, CPublishingInfo& settings) {
@@ -131,26 +116,21 @@ int CPublishingEngine::VerifyOnFtp(IPublishItem& item, CPublishingInfo& settings
                                       entry->kind == FtpEntryKind::Other, modified, kPublishResultFailed));
 }
 
+template <class Write>
+int CPublishingEngine::WithFolderWrites(IPublishItem& item, Write write) {
+  if (folderWrites_) return write(*folderWrites_);
+  CPublishFolderWrites own;
+  write(own);
+  own.Commit();
+  return item.GetPublishResult();
+}
+
 int CPublishingEngine::CopyToFolder(IPublishItem& item, const CPublishingInfo&, const std::string& source) {
-  const std::string& destination = item.GetPublishDestination();
-  if ((item.GetType() & kTypeFile) != 0) {
-    if (!CreateDirectoryPath(GetPathHead(destination))) return FailLocal(item, errno);
-    // Whole or not at all, and never over a file the user protected.
-    if (const DWORD error = CopyFileWhole(source, destination, false); error != 0) {
-      return FailLocal(item, static_cast<int>(error));
-    }
-  } else if (!CreateDirectoryPath(destination)) {
-    return FailLocal(item, errno);
-  }
-  item.SetPublishMessage({});
-  return RecordPublishResult(item, 0);
+  return WithFolderWrites(item, [&](CPublishFolderWrites& writes) { return writes.Copy(item, source); });
 }
 
 int CPublishingEngine::WriteTextToFolder(IPublishItem& item, const CPublishingInfo&, const std::string& text) {
-  const DWORD error = WriteTextToFile(item.GetPublishDestination(), text);
-  if (error != 0) return FailLocal(item, static_cast<int>(error));
-  item.SetPublishMessage({});
-  return RecordPublishResult(item, 0);
+  return WithFolderWrites(item, [&](CPublishFolderWrites& writes) { return writes.WriteText(item, text); });
 }
 
 int CPublishingEngine::UploadFile(IPublishItem& item, CPublishingInfo& settings, const std::string& source) {
@@ -181,11 +161,11 @@ int CPublishingEngine::UploadText(IPublishItem& item, CPublishingInfo& settings,
   // Made and written through one descriptor: no one can slip another file
   // in under the name between creating and writing it.
   const int fd = ::mkstemp(name.data());
-  if (fd < 0) return FailLocal(item, errno);
+  if (fd < 0) return RecordLocalFailure(item, errno);
   tellmar::UniqueFd file(fd);
-  int writeError = tellmar::WriteAll(file.get(), WithCrLf(text)).sysError();
+  int writeError = tellmar::WriteAll(file.get(), WithCrLfLineEnds(text)).sysError();
   if (const int closed = file.Close(); writeError == 0) writeError = closed;
-  int result = writeError != 0 ? FailLocal(item, writeError) : UploadFile(item, settings, name);
+  int result = writeError != 0 ? RecordLocalFailure(item, writeError) : UploadFile(item, settings, name);
   ::unlink(name.c_str());
   return result;
 }

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <thread>
 
+#include "PublishFolderWrites.h"
 #include "PublishFtp.h"
 #include "model/project/ProjectEntryTypes.h"
 #include "model/project/ProjectExplorer.h"
@@ -289,6 +290,12 @@ void CPublishingEngine::PublishItems(std::vector<IPublishItem*>& entries) {
   WaitForDialog();
   int succeeded = 0;
   int failed = 0;
+  CPublishFolderWrites writes;
+  folderWrites_ = &writes;
+  struct Release {
+    CPublishFolderWrites*& writes;
+    ~Release() { writes = nullptr; }
+  } release{folderWrites_};
   for (IPublishItem* item : entries) {
     if (item->GetPublishAction() == kPublishActionNone) continue;
     if (IsCancelled()) {
@@ -302,9 +309,18 @@ void CPublishingEngine::PublishItems(std::vector<IPublishItem*>& entries) {
     } else {
       Post(WM_PUBLISH_FAILED, ++failed);
     }
+    if (writes.Due()) CommitFolderWrites(succeeded, failed);
   }
+  CommitFolderWrites(succeeded, failed);
   ftp_->Reset();
   Post(WM_PUBLISH_DONE, 0);
+}
+
+void CPublishingEngine::CommitFolderWrites(int& succeeded, int& failed) {
+  for (std::size_t failures = folderWrites_->Commit().size(); failures > 0; --failures) {
+    Post(WM_PUBLISH_SUCCEEDED, --succeeded);
+    Post(WM_PUBLISH_FAILED, ++failed);
+  }
 }
 
 int CPublishingEngine::PublishEntry(IPublishItem& item) {

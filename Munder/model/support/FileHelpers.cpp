@@ -94,15 +94,19 @@ DWORD WriteFileAtomically(const std::string& path, std::string_view bytes) {
   return static_cast<DWORD>(written.sysError() != 0 ? written.sysError() : EIO);
 }
 
-DWORD WriteTextToFile(const std::string& path, const std::string& text) {
-  if (!CreateDirectoryPath(GetPathHead(path, '/'))) return static_cast<DWORD>(errno);
+std::string WithCrLfLineEnds(const std::string& text) {
   std::string crlf;
   crlf.reserve(text.size() + text.size() / 32);
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) crlf.push_back('\r');
     crlf.push_back(text[i]);
   }
-  return WriteFileAtomically(path, crlf);
+  return crlf;
+}
+
+DWORD WriteTextToFile(const std::string& path, const std::string& text) {
+  if (!CreateDirectoryPath(GetPathHead(path, '/'))) return static_cast<DWORD>(errno);
+  return WriteFileAtomically(path, WithCrLfLineEnds(text));
 }
 
 DWORD SaveStreamToFile(tellmar::xml::Stream& stream, const std::string& path) {

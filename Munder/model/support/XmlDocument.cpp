@@ -147,8 +147,26 @@ HRESULT CXmlDocument::LoadStream(std::shared_ptr<tellmar::xml::Stream> stream, B
 
 HRESULT CXmlDocument::LoadFile(const std::string& path, BOOL validate) { return Load(XmlSource(path), validate); }
 
+bool CXmlDocument::ReparseChange(const std::string& text, BOOL validate) {
+  if (!parsedText_ || !m_bCreated || !m_bRootLoaded || !m_bParsed || !m_bValid) return false;
+  // The flags must come from the same check; and every so often the whole
+  // text is parsed, which lets go of the children the splices replaced.
+  if (parsedValidated_ != (validate != FALSE) || reparses_ >= kMaxReparses) return false;
+  if (!m_pDoc.ReparseChange(*parsedText_, text, validate != FALSE, ParseOptionsFor(baseUrl_))) return false;
+  *parsedText_ = text;
+  ++reparses_;
+  // What a whole parse leaves behind.
+  m_pCurrent = Node();
+  parseError_.reset();
+  m_strValidationError.clear();
+  m_nErrorFilePos = m_nErrorLine = m_nErrorLinePos = 0;
+  return true;
+}
+
 HRESULT CXmlDocument::LoadXml(const std::string& text, BOOL validate) {
   try {
+    if (reuseParses_ && ReparseChange(text, validate)) return S_OK;
+    parsedText_.reset();
     if (m_bRootLoaded) Reset();
     HRESULT hr = Create();
     if (hr < 0) return hr;
@@ -170,8 +188,14 @@ HRESULT CXmlDocument::LoadXml(const std::string& text, BOOL validate) {
     } else {
       m_bValid = true;
     }
+    if (reuseParses_ && hr == S_OK && m_bRootLoaded && m_bValid) {
+      parsedText_ = text;
+      parsedValidated_ = validate != FALSE;
+      reparses_ = 0;
+    }
     return hr;
   } catch (...) {
+    parsedText_.reset();
     return E_FAIL;
   }
 }
@@ -195,6 +219,7 @@ HRESULT CXmlDocument::Save() {
 }
 
 HRESULT CXmlDocument::Reset() {
+  parsedText_.reset();
   m_pRoot = Node();
   m_pCurrent = Node();
   m_strRootName.clear();
@@ -205,6 +230,7 @@ HRESULT CXmlDocument::Reset() {
 }
 
 HRESULT CXmlDocument::ReleaseDocument() {
+  parsedText_.reset();
   m_pDoc = Document();
   parseError_.reset();
   m_bCreated = false;
@@ -240,6 +266,7 @@ bool CXmlDocument::SetCurrentNode(const Node& node) {
 }
 
 bool CXmlDocument::InsertNode(int where, const Node& ref, const Node& node) {
+  parsedText_.reset();  // the DOM is no longer the parse of a text
   if (ref.IsNull() || node.IsNull()) return false;
   try {
     switch (where) {
@@ -268,6 +295,7 @@ bool CXmlDocument::InsertNode(int where, const Node& ref, const Node& node) {
 }
 
 bool CXmlDocument::RemoveNode(const Node& node) {
+  parsedText_.reset();
   if (!IsNodeOfDocument(node)) return false;
   Node parent = node.Parent();
   if (parent.IsNull() || !parent.RemoveChild(node).ok()) return false;

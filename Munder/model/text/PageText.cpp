@@ -147,23 +147,30 @@ std::string FindDocTypeDeclaration(const std::string& text, int& position) {
 void SwitchDocType(std::string& text, bool forward, std::string& ownDecl, std::string& otherDecl) {
   if (DtdSwitchingOff()) return;
   int position = 0;
+  const std::string found = FindDocTypeDeclaration(text, position);
   if (forward) {
-    if (otherDecl.empty()) return;
-    const std::string found = FindDocTypeDeclaration(text, position);
+    // A text that already names `otherDecl` is switched already: it tells
+    // nothing about the page's own declaration, which stays as it is.
+    if (otherDecl.empty() || found == otherDecl) return;
+    ownDecl = found;
     if (!found.empty()) {
-      ownDecl = found;
       text.replace(DeclarationStart(text, position, found), found.size(), otherDecl);
-    } else if (ownDecl.empty()) {
+    } else {
       text.insert(static_cast<std::size_t>(position), "<" + otherDecl + ">");
     }
     return;
   }
-  const std::string found = FindDocTypeDeclaration(text, position);
-  std::size_t start = std::string::npos;
-  if (!found.empty()) {
+  // Back: only `otherDecl` is replaced; a text in its own form (or naming
+  // anything else) is left alone. Without an `otherDecl` the caller takes
+  // whatever the text names (a generated text going out as the platform's).
+  if (otherDecl.empty()) {
+    if (found.empty()) return;
     otherDecl = found;
+  }
+  std::size_t start = std::string::npos;
+  if (found == otherDecl) {
     start = DeclarationStart(text, position, found);
-  } else if (!otherDecl.empty()) {
+  } else if (found.empty()) {
     // Not where a declaration is looked for (text before it the scan could
     // not follow): the one put in is still taken out, wherever it stands
     // outside comments, instructions and scripts.

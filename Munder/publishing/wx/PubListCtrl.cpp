@@ -1,6 +1,10 @@
 // The summary list of a publishing run: one row per entry, sortable, with check boxes in the Pre-Publish Summary.
 #include "publishing/wx/PubListCtrl.h"
 
+#include <algorithm>
+
+#include "base/VisibleText.h"
+
 namespace {
 
 // Every item's data is a row the list owns (SetItemOwnedData).
@@ -28,15 +32,22 @@ void CPubListCtrl::Init(const std::vector<IPublishItem*>& entries, const Platfor
                  CPublishSummary::ColumnWidthUnits(which) * w);
   }
   Freeze();
+  int destinationWidth = 0;
   for (auto& row : summary_.MakeRows(entries, platformName)) {
     const long index = InsertItem(GetItemCount(), wxString());
     for (int col = 0; col < summary_.ColumnCount(); ++col) {
       PublishColumn which{};
-      if (summary_.TextColumn(col, which)) SetItem(index, col, wxString::FromUTF8(row->Text(which)));
+      if (!summary_.TextColumn(col, which)) continue;
+      const wxString text = wxString::FromUTF8(tellmar::VisibleText(row->Text(which)));
+      SetItem(index, col, text);
+      if (which == PublishColumn::Destination) destinationWidth = std::max(destinationWidth, GetTextExtent(text).GetWidth());
     }
     if (checkBoxes) CheckItem(index, row->checked != FALSE);
     (void)SetItemOwnedData(index, row.release());
   }
+  // Destinations are shown whole: the column is at least as wide as the longest.
+  const int destinationColumn = static_cast<int>(PublishColumn::Destination) + (checkBoxes ? 1 : 0);
+  if (destinationWidth + 2 * w > GetColumnWidth(destinationColumn)) SetColumnWidth(destinationColumn, destinationWidth + 2 * w);
   ShowGridLines(TRUE);
   (void)SetWholeRowHighlight(TRUE);
   SetProportionalColumns(TRUE);

@@ -29,11 +29,14 @@ class CSimulatorBar::Site final : public tellmar::com::ComEmbeddedObject<IContro
 
 namespace {
 
-// The page's DOM as the simulator reads it: its XML text in a stream.
-ComPtr<IStream> DomStream(CXmlDocument& document) {
+// The page's DOM as the simulator reads it: its XML text in a stream, with
+// the page's own DOCTYPE (`page`, when given) in place of the one it is
+// edited with, which names the install folder's DTD.
+ComPtr<IStream> DomStream(CXmlDocument& document, CMunderDoc* page = nullptr) {
   std::string xml;
   ComPtr<IStream> stream;
   if (FAILED(document.GetXml(xml))) return stream;
+  if (page != nullptr) page->SwitchDocType(xml, FALSE);
   (void)tellmar::com::CreateMemoryStream(xml.data(), xml.size(), stream.GetAddressOf());
   return stream;
 }
@@ -86,9 +89,22 @@ void CSimulatorBar::ShowDocument(CMunderDoc* document) {
     }
     stream = DomStream(transformOutput_);
   } else {
-    stream = DomStream(document->GetXmlDocument());
+    stream = DomStream(document->GetXmlDocument(), document);
   }
   if (stream) wrapper_.LoadStream(stream.Get(), item->GetFullPath());
+  WatchBackgroundWork();
+}
+
+bool CSimulatorBar::DeliverFinishedWork() { return loaded_ && wrapper_.DeliverFinishedWork(); }
+
+void CSimulatorBar::WatchBackgroundWork() {
+  if (window_ && DeliverFinishedWork()) window_->WatchBackgroundWork();
+}
+
+void CSimulatorBar::ClearClosedProject() {
+  if (!loaded_ || wrapper_.ClearDisplay() != E_NOTIMPL) return;
+  ComPtr<IStream> empty;
+  if (SUCCEEDED(tellmar::com::CreateMemoryStream(nullptr, 0, empty.GetAddressOf()))) wrapper_.LoadStream(empty.Get(), "");
 }
 
 void CSimulatorBar::SetDrawMode(int mode) {
@@ -103,6 +119,7 @@ bool CSimulatorBar::PreTranslateKey(UINT message, WPARAM wParam, LPARAM lParam) 
   if (message != WM_KEYDOWN && message != WM_KEYUP && message != WM_CHAR) return false;
   LRESULT result = 0;
   (void)control->OnWindowMessage(message, wParam, lParam, &result);
+  WatchBackgroundWork();  // a key may have gone to another deck
   return result != 0;
 }
 
@@ -110,6 +127,7 @@ void CSimulatorBar::MouseMessage(UINT message, WPARAM wParam, int x, int y) {
   if (IWindowlessControl* control = wrapper_.Control()) {
     LRESULT result = 0;
     (void)control->OnWindowMessage(message, wParam, MakeMouseLParam(x, y), &result);
+    if (message == WM_LBUTTONUP) WatchBackgroundWork();
   }
 }
 

@@ -131,6 +131,10 @@ void CSimulatorBars::ClearSimulatorDisplays() {
   }
 }
 
+void CSimulatorBars::ClearClosedProject() {
+  for (auto& [id, bar] : bars_) bar->ClearClosedProject();
+}
+
 void CSimulatorBars::SaveSimulatorLayout(IProjectSettings& project) {
   CSimulatorLayoutList layout;
   for (auto& [id, bar] : bars_) {
@@ -142,6 +146,9 @@ void CSimulatorBars::SaveSimulatorLayout(IProjectSettings& project) {
     record.barID = id;
     layout.push_back(std::move(record));
   }
+  // The layout the project holds already (none where it has none) is not
+  // written again: closing a project nobody changed keeps its file's bytes.
+  if (layout == project.ReadSimulatorLayout()) return;
   (void)project.WriteSimulatorLayout(layout);
 }
 

@@ -19,8 +19,12 @@ HRESULT CSimulatorWrapper::Create(const std::string& progId, IControlSite* site)
   if (FAILED(hr)) return hr;
   hr = unknown_->QueryInterface(IID_IWindowlessControl, reinterpret_cast<void**>(control_.GetAddressOf()));
   if (FAILED(hr)) return hr;
+  // Work in the background is optional: a control without it never has any.
+  (void)unknown_->QueryInterface(IID_IBackgroundWork, reinterpret_cast<void**>(background_.GetAddressOf()));
   return control_->SetSite(site);
 }
+
+bool CSimulatorWrapper::DeliverFinishedWork() { return background_ && background_->DeliverFinishedWork() == S_OK; }
 
 HRESULT CSimulatorWrapper::InitFromFile(const std::string& path) {
   simulator_.Reset();
@@ -67,6 +71,4 @@ void CSimulatorWrapper::LoadStream(IUnknown* source, const std::string& url) {
   (void)simulator_->LoadStream(stream.Get(), Bstr(url).Get());
 }
 
-void CSimulatorWrapper::ClearDisplay() {
-  if (simulator_) (void)simulator_->ClearDisplay();
-}
+HRESULT CSimulatorWrapper::ClearDisplay() { return simulator_ ? simulator_->ClearDisplay() : E_POINTER; }

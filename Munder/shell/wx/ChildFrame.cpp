@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "base/VisibleText.h"
 #include "explorers/wx/ProjectExplorerBar.h"
 #include "explorers/wx/ProjectTreeCtrl.h"
 #include "model/project/ProjectItemPageEntry.h"
@@ -159,7 +160,8 @@ void CChildFrame::RegisterCommands() {
   });
   OnCommand(ID_FILE_SAVE, [this] { (void)document_->DoFileSave(); });
   OnUpdate(ID_FILE_SAVE, [this](ICommandUpdate& update) {
-    const std::string title = document_->GetTitle();
+    // The page's name in double quotes, without the mark of a modified page.
+    const std::string title = "\"" + document_->GetUnmarkedTitle() + "\"";
     shell::SetMenuTextWithName(update, &title);
     update.Enable(!document_->IsReadOnly());
   });
@@ -264,7 +266,10 @@ bool CChildFrame::CloseFrame(bool askToSave) {
   return true;
 }
 
-void CChildFrame::TitleChanged(const std::string& title) { SetCaption(wxString::FromUTF8(title)); }
+// The caption, the tab and the Windows list all show the page's name from here.
+void CChildFrame::TitleChanged(const std::string& title) {
+  SetCaption(wxString::FromUTF8(tellmar::VisibleText(title)));
+}
 
 void CChildFrame::ModifiedChanged(bool) {}
 

@@ -7,12 +7,14 @@
 #include <wx/iconbndl.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
+#include <wx/printdlg.h>
 #include <wx/textentry.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
 #include <filesystem>
 
+#include "base/VisibleText.h"
 #include "explorers/wx/PropertiesExplorerBar.h"
 #include "explorers/wx/ToolsExplorerBar.h"
 #include "model/page/MunderDoc.h"
@@ -22,6 +24,7 @@
 #include "shell/GettingStarted.h"
 #include "shell/MakerAddresses.h"
 #include "shell/OptionsSheet.h"
+#include "shell/SampleProject.h"
 #include "shell/TellmarApp.h"
 #include "shell/wx/AboutDialog.h"
 #include "shell/wx/FormatBar.h"
@@ -29,7 +32,8 @@
 #include "shell/wx/GettingStartedDialog.h"
 #include "shell/wx/MainProjectExplorer.h"
 #include "shell/wx/MainStatusBar.h"
-#include "shell/wx/NewsDialog.h"
+#include "shell/wx/PageViewer.h"
+#include "shell/wx/ProductNewsWindow.h"
 #include "shell/wx/OptionsDialog.h"
 #include "shell/wx/PlaceholderBar.h"
 #include "shell/wx/ChildFrame.h"
@@ -43,6 +47,7 @@
 #include "ui/wx/BaseControlBar.h"
 #include "ui/wx/DockManager.h"
 #include "views/wx/FindReplaceSheet.h"
+#include "views/wx/SourcePrintout.h"
 
 using namespace shell;
 
@@ -100,9 +105,18 @@ CMainFrame::CMainFrame(CTellmarApp& app)
   };
   frameDialogs_.productNews = [this] { ShowProductNews(this, true, app_.GetProfileStore()); };
   frameDialogs_.about = [this, iconFile] {
-    CAboutDlg(this, app_.GetVersionInfo().GetFileVersion(), iconFile).ShowModal();
+    CAboutDlg about(this, app_.GetVersionInfo().GetFileVersion(), iconFile);
+    about.openAddress = [this](const std::string& address) { OpenWebAddress(address); };
+    about.ShowModal();
   };
-  frameDialogs_.openAddress = [](const std::string& address) { wxLaunchDefaultBrowser(wxString::FromUTF8(address)); };
+  frameDialogs_.printSetup = [this] {
+    wxPageSetupDialogData setup(ProgramPrintData());
+    wxPageSetupDialog dialog(this, &setup);
+    if (dialog.ShowModal() == wxID_OK) ProgramPrintData() = dialog.GetPageSetupDialogData().GetPrintData();
+  };
+  frameDialogs_.openAddress = [](const std::string& address) {
+    return wxLaunchDefaultBrowser(wxString::FromUTF8(address));
+  };
 }
 
 CMainFrame::~CMainFrame() {
@@ -404,13 +418,25 @@ void CMainFrame::RegisterCommands() {
     if (frameDialogs_.about) frameDialogs_.about();
   });
   appTarget_.OnUpdate(ID_APP_ABOUT, [](ICommandUpdate& update) { update.Enable(true); });
+  appTarget_.OnCommand(ID_FILE_PRINT_SETUP, [this] {
+    if (frameDialogs_.printSetup) frameDialogs_.printSetup();
+  });
+  appTarget_.OnUpdate(ID_FILE_PRINT_SETUP, [](ICommandUpdate& update) { update.Enable(true); });
   // The maker's pages: the site, add-ons, on-line support and feedback.
   for (UINT id : {ID_MAKER_WEB_SITE, ID_MAKER_ADD_ONS, ID_HELP_SUPPORT, ID_SEND_FEEDBACK}) {
     appTarget_.OnCommand(id, [this, id] {
-      if (frameDialogs_.openAddress) frameDialogs_.openAddress(std::string(*MakerAddressOf(id)));
+      OpenWebAddress(std::string(*MakerAddressOf(id)));
     });
     appTarget_.OnUpdate(id, [](ICommandUpdate& update) { update.Enable(true); });
   }
+}
+
+void CMainFrame::OpenWebAddress(const std::string& address) {
+  if (!frameDialogs_.openAddress || frameDialogs_.openAddress(address)) return;
+  // No browser took it: the user hears and reads why nothing opened.
+  GetPrompter().MessageBeep(MB_ICONEXCLAMATION);
+  (void)GetPrompter().MessageBox("Unable to open " + address + " - no web browser could be started.", "",
+                                 MB_OK | MB_ICONEXCLAMATION, 0);
 }
 
 void CMainFrame::RegisterSimulatorCommands() {
@@ -527,7 +553,7 @@ bool CMainFrame::TryBefore(wxEvent& event) {
     // Only menu items and the toolbar's buttons are commands; other windows
     // update themselves.
     wxObject* source = event.GetEventObject();
-    auto* menu = wxDynamicCast(source, wxMenu);
+    auto* menu = dynamic_cast<wxMenu*>(source);
     const bool toolbar = source && (source == toolbar_ || (formatBar_ && source == formatBar_->GetFormattingToolbar()));
     // The toolbars themselves and the formatting bar's lists are no commands:
     // the bar enables its lists at idle time.
@@ -649,10 +675,15 @@ BOOL CMainFrame::ChooseAndOpenProject(const std::string& initialFolder) {
 void CMainFrame::OnOpenProject() { (void)ChooseAndOpenProject(""); }
 
 BOOL CMainFrame::OnOpenSampleProject() {
-  std::string folder = app_.GetInstallPath() + "/Examples/Sample Projects";
-  std::error_code error;
-  if (!std::filesystem::is_directory(folder, error)) folder = app_.GetInstallPath() + "/Sample";
-  return ChooseAndOpenProject(folder);
+  // The installed sample is not the user's to edit (nor writable in a real
+  // install): the chooser starts in the user's own copy, made on first use.
+  const tellmar::Result<std::string> sample = EnsureUserSample(app_.GetInstallPath(), wxGetHomeDir().utf8_string());
+  if (!sample) {
+    (void)GetPrompter().MessageBox("Unable to copy the sample project: " + sample.status().message(), "",
+                                   MB_OK | MB_ICONEXCLAMATION, 0);
+    return FALSE;
+  }
+  return ChooseAndOpenProject(*sample);
 }
 
 void CMainFrame::ShowMenu(bool projectMenu) { SetMenuBar(projectMenu ? projectMenu_ : startMenu_); }
@@ -664,7 +695,8 @@ void CMainFrame::SetWindowText(const std::string& text) {
 
 void CMainFrame::UpdateFrameTitle() {
   const CMunderDoc* page = GetActiveDocument();
-  const wxString text = wxString::FromUTF8(FrameTitleWithPage(frameTitle_, page ? page->GetTitle() : std::string()));
+  const wxString text = wxString::FromUTF8(
+      tellmar::VisibleText(FrameTitleWithPage(frameTitle_, page ? page->GetTitle() : std::string())));
   if (GetTitle() != text) SetTitle(text);
 }
 
@@ -679,7 +711,7 @@ void CMainFrame::ReleaseProject() {
   (void)ClosePageWindows(false);
   projectItems_.reset();
   if (hooks_.releaseProject) hooks_.releaseProject();
-  simulators_->ClearSimulatorDisplays();
+  simulators_->ClearClosedProject();
 }
 
 void CMainFrame::RestoreSimulatorLayout() {
@@ -704,15 +736,17 @@ void CMainFrame::SetStatusIcon(BOOL bad) {
 }
 
 void CMainFrame::ShowStatusMessage(const std::string& text) {
-  if (statusBar_) statusBar_->SetStatusText(wxString::FromUTF8(text), 0);
+  if (statusBar_) statusBar_->SetStatusText(wxString::FromUTF8(tellmar::VisibleText(text)), 0);
 }
 
 void CMainFrame::OnIdle(wxIdleEvent& event) {
+  event.Skip();
+  // At the rate the command states are updated, not at every idle event.
+  if (!wxUpdateUIEvent::CanUpdate(this)) return;
   // Without an active page the good icon shows.
   UpdateParseStatus();
   UpdateFrameTitle();
   if (formatBar_) formatBar_->UpdateBoxes();
-  event.Skip();
 }
 
 // -- Shut-down and placement ------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "shell/FrameCommands.h"
 #include "shell/TellmarApp.h"
 #include "ui/Prompter.h"
+#include "ui/wx/DialogPlacement.h"
 
 using namespace shell;
 
@@ -53,7 +54,11 @@ bool CMainFrame::ShowHelp(bool index) {
     }
     help_ = std::move(help);
   }
-  return index ? help_->DisplayIndex() : help_->Display(kHelpWelcomeTopic);
+  wxFrame* shown = help_->GetFrame();
+  const bool displayed = index ? help_->DisplayIndex() : help_->Display(kHelpWelcomeTopic);
+  // A new help window comes up over the main window and whole on its screen.
+  if (wxFrame* window = help_->GetFrame(); window != nullptr && window != shown) tellmar::ui::CentreOver(*window, *this);
+  return displayed;
 }
 
 wxFrame* CMainFrame::GetHelpWindow() { return help_ ? help_->GetFrame() : nullptr; }

@@ -1,7 +1,6 @@
 // The main frame's page windows: opening pages, the active page's route, Save All, the Window menu, cascade and tile.
 #include "shell/wx/MainFrame.h"
 
-#include <wx/choicdlg.h>
 #include <wx/dnd.h>
 #include <wx/menu.h>
 
@@ -23,6 +22,7 @@
 #include "shell/wx/MainProjectExplorer.h"
 #include "shell/wx/MainStatusBar.h"
 #include "shell/wx/TabViewManager.h"
+#include "shell/wx/WindowsDialog.h"
 #include "shell/wx/WxCommandUpdate.h"
 #include "simhost/wx/SimulatorDock.h"
 #include "ui/Prompter.h"
@@ -275,13 +275,9 @@ void CMainFrame::RegisterPageCommands() {
   if (!frameDialogs_.windows) {
     frameDialogs_.windows = [this](const std::vector<std::string>& titles,
                                    const std::string& initial) -> std::optional<std::string> {
-      wxArrayString choices;
-      for (const std::string& title : titles) choices.Add(wxString::FromUTF8(title));
-      wxSingleChoiceDialog dialog(this, "Select window to activate:", "Windows", choices);
-      const auto it = std::find(titles.begin(), titles.end(), initial);
-      if (it != titles.end()) dialog.SetSelection(static_cast<int>(it - titles.begin()));
+      CWindowsDlg dialog(this, titles, initial);
       if (dialog.ShowModal() != wxID_OK) return std::nullopt;
-      return dialog.GetStringSelection().utf8_string();
+      return dialog.Chosen();
     };
   }
 }

@@ -87,6 +87,13 @@ std::string CMainProjectExplorer::SelectedItemPath() {
   return item != nullptr ? item->GetFullPath() : std::string();
 }
 
+bool CMainProjectExplorer::RootSelected() {
+  CProjectTreeCtrl* control = GetProjectTree();
+  if (control == nullptr) return false;
+  const tellmar::TreeItem selection = control->Tree().GetSelection();
+  return selection != 0 && selection == control->Tree().GetRootItem();
+}
+
 void CMainProjectExplorer::RunPublish(IProjectTree* tree, bool selection, bool shift) {
   CCatalogue* catalogue = app_.GetCatalogue();
   if (catalogue == nullptr) return;
@@ -95,7 +102,7 @@ void CMainProjectExplorer::RunPublish(IProjectTree* tree, bool selection, bool s
   // afresh and the engine goes first.
   engine_.reset();
   publishDialogs_.reset();
-  publishSource_ = std::make_unique<CProjectPublishSource>(app_.GetProject(), SelectedItemPath());
+  publishSource_ = std::make_unique<CProjectPublishSource>(app_.GetProject(), SelectedItemPath(), RootSelected());
   auto dialogs = std::make_unique<CWxPublishDialogs>(this);
   dialogs->SetSource(publishSource_.get());
   publishDialogs_ = std::move(dialogs);

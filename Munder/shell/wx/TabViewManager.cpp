@@ -5,6 +5,7 @@
 #include <wx/settings.h>
 #include <algorithm>
 
+#include "base/VisibleText.h"
 #include "shell/TabBarLayout.h"
 #include "ui/wx/DockManager.h"
 #include "ui/wx/PageArea.h"
@@ -131,7 +132,7 @@ void CDocumentTabCtrl::OnMotion(wxMouseEvent& event) {
   if (index < 0 || !toolTipOf) {
     UnsetToolTip();
   } else {
-    SetToolTip(wxString::FromUTF8(TabToolTip(toolTipOf(index))));
+    SetToolTip(wxString::FromUTF8(tellmar::VisibleText(TabToolTip(toolTipOf(index)))));
   }
 }
 

@@ -1,12 +1,15 @@
 // The wxWidgets application: hands a second start over to the first, then runs the application object.
 #include <wx/app.h>
 #include <wx/cmdline.h>
+#include <wx/msgdlg.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "RecentDocuments.h"
 #include "base/AppPaths.h"
@@ -22,8 +25,8 @@
 #include "shell/TellmarApp.h"
 #include "shell/wx/MainFrame.h"
 #include "shell/wx/FileOperationProgressWnd.h"
-#include "shell/wx/HtmlDialog.h"
-#include "shell/wx/NewsDialog.h"
+#include "shell/wx/HtmlDialogRunner.h"
+#include "shell/wx/ProductNewsWindow.h"
 #include "ui/wx/IdleDriver.h"
 #include "ui/wx/WxPrompter.h"
 
@@ -47,14 +50,15 @@ class TellmarWxApp : public wxApp, public IAppHost {
                           .htmlDialogs = &htmlDialogs_,
                           .tools = &tools_,
                           .launcher = &launcher_});
-    idle_ = std::make_unique<ui::CIdleDriver>([this](LONG count) { return app_->OnIdle(count); });
+    idle_ = std::make_unique<ui::CIdleDriver>([this](LONG count) { return app_->OnIdle(count); },
+                                              [this] { return app_->NextIdleWait(); });
     if (app_->InitInstance(commandLine_)) return true;
     // A start-up that failed still lets go of what it took, as an exit does.
     (void)OnExit();
     return false;
   }
 
-  int OnRun() override { return handedOver_ ? 0 : wxApp::OnRun(); }
+  int OnRun() override { return handedOver_ ? handOverStatus_ : wxApp::OnRun(); }
 
   int OnExit() override {
     StopNewsDownload();
@@ -117,18 +121,11 @@ class TellmarWxApp : public wxApp, public IAppHost {
   IAppMainFrame* GetMainFrame() override { return frame_; }
 
   void EnableShellOpen() override {
-    if (!channel_) return;
-    // Commands arrive on the channel's thread and run on this one.
-    (void)channel_->Listen([this](std::string command) {
-      CallAfter([this, command = std::move(command)] {
-        if (!app_) return;
-        if (command.empty()) {
-          if (frame_) frame_->BringToForeground();
-        } else {
-          (void)app_->OnDDECommand(command);
-        }
-      });
-    });
+    // From here on the main window takes what other starts hand over; what
+    // came while start-up ran is taken now, in the order it came.
+    shellOpen_ = true;
+    for (std::string& command : pendingCommands_) RunHandedCommand(std::move(command));
+    pendingCommands_.clear();
   }
 
   void AddToRecentDocuments(const std::string& path) override { AddToDesktopRecentDocuments(path); }
@@ -140,26 +137,59 @@ class TellmarWxApp : public wxApp, public IAppHost {
 
  private:
   // A later start hands its project (or nothing: come to the front) to the
-  // first and ends; the first keeps the channel for the whole run.
+  // first and ends; the first keeps the channel for the whole run. The
+  // first listens at once, before anything can hold up its start (the
+  // splash page waits on the user), so a later start is never left
+  // without an answer; only the start that holds the channel runs.
   bool HandedOver() {
     const std::optional<std::string> folder = shell::InstanceFolder();
     if (!folder) return false;  // no private folder: run on our own
     channel_ = std::make_unique<shell::CInstanceChannel>(*folder, ConfigFolder());
-    if (channel_->TryBecomeFirst()) return false;
+    if (channel_->TryBecomeFirst()) {
+      ListenForLaterStarts();
+      return false;
+    }
     const std::string command =
         commandLine_.shellCommand == CCommandLineInfo::FileOpen ? MakeOpenCommand(commandLine_.fileName) : "";
     switch (channel_->HandOverCommand(command, std::chrono::seconds(10))) {
       case shell::CInstanceChannel::HandOver::Delivered:
-        handedOver_ = true;
-        return true;
+        break;
       case shell::CInstanceChannel::HandOver::BecameFirst:
+        ListenForLaterStarts();
         return false;
       case shell::CInstanceChannel::HandOver::Failed:
+        std::fprintf(stderr, "tellmar: another Tellmar is running with this configuration but does not answer\n");
+        wxMessageBox("Tellmar is already running but does not answer. Close it, or wait for it, and try again.",
+                     "Tellmar", wxOK | wxICON_EXCLAMATION);
+        handOverStatus_ = 1;
         break;
     }
-    std::fprintf(stderr, "tellmar: another Tellmar is running but does not answer; starting on its own\n");
-    channel_.reset();
-    return false;
+    handedOver_ = true;
+    return true;
+  }
+
+  void ListenForLaterStarts() {
+    // Commands arrive on the channel's thread and run on this one.
+    (void)channel_->Listen([this](std::string command) {
+      CallAfter([this, command = std::move(command)]() mutable {
+        if (shellOpen_) {
+          RunHandedCommand(std::move(command));
+        } else {
+          pendingCommands_.push_back(std::move(command));
+        }
+      });
+    });
+  }
+
+  void RunHandedCommand(std::string command) {
+    CallAfter([this, command = std::move(command)] {
+      if (!app_) return;
+      if (command.empty()) {
+        if (frame_) frame_->BringToForeground();
+      } else {
+        (void)app_->OnDDECommand(command);
+      }
+    });
   }
 
   std::unique_ptr<CTellmarApp> app_;
@@ -183,7 +213,11 @@ class TellmarWxApp : public wxApp, public IAppHost {
   ProgressFileOperations fileOperations_{gioOperations_, progress_};
   CMainFrame* frame_ = nullptr;
   CCommandLineInfo commandLine_;
-  bool handedOver_ = false;
+  bool handedOver_ = false;  // this start ends at once: it handed over, or could not
+  int handOverStatus_ = 0;
+  // Until the main window takes them, the commands of later starts wait here.
+  bool shellOpen_ = false;
+  std::vector<std::string> pendingCommands_;
 };
 
 }  // namespace tellmar

@@ -1,6 +1,7 @@
 // A menu item's or toolbar button's update, and a popup's items, as the command layer sees them.
 #include "shell/wx/WxCommandUpdate.h"
 
+#include "base/VisibleText.h"
 #include "shell/wx/FrameMenus.h"
 
 namespace shell {
@@ -25,7 +26,8 @@ void WxMenuItems::RemoveItemAt(int position) {
 void WxMenuItems::InsertItemAt(int position, UINT id, const std::string& text) {
   const size_t count = menu_.GetMenuItemCount();
   const size_t at = position < 0 ? 0 : std::min(static_cast<size_t>(position), count);
-  menu_.Insert(at, WxIdOf(id), wxString::FromUTF8(text));
+  // Recent paths and page names: what would disguise one (or a tab, read as a shortcut) shows written out.
+  menu_.Insert(at, WxIdOf(id), wxString::FromUTF8(tellmar::VisibleText(text)));
 }
 
 WxCommandUpdate::WxCommandUpdate(wxUpdateUIEvent& event, wxMenu* menu) : event_(event), menu_(menu) {

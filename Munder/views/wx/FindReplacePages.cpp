@@ -1,6 +1,8 @@
 // The find sheet's pages: their controls, the searches they run and the project result list.
 #include "views/wx/FindReplacePages.h"
 
+#include <algorithm>
+
 #include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -13,6 +15,7 @@
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
+#include "base/VisibleText.h"
 #include "model/services/ShellServices.h"
 #include "model/services/UserProfile.h"
 #include "views/wx/FindReplaceSheet.h"
@@ -138,12 +141,18 @@ CFindListCtrl::CFindListCtrl(wxWindow* parent, wxWindowID id)
   InsertColumn(2, "Context", wxLIST_FORMAT_LEFT, 15 * w);
   ShowGridLines(TRUE);
   (void)SetWholeRowHighlight(TRUE);
+  // The context takes the room the list has: the match stands in it.
+  Bind(wxEVT_SIZE, [this, w](wxSizeEvent& event) {
+    event.Skip();
+    const int rest = GetClientSize().x - GetColumnWidth(0) - GetColumnWidth(1);
+    SetColumnWidth(2, std::max(15 * w, rest));
+  });
 }
 
 void CFindListCtrl::AddResult(std::unique_ptr<CFindResult> result) {
   const long row = InsertItem(GetItemCount(), wxString(), 0);
-  SetItem(row, 1, wxString::FromUTF8(result->projectPath));
-  SetItem(row, 2, wxString::FromUTF8(result->context));
+  SetItem(row, 1, wxString::FromUTF8(tellmar::VisibleText(result->projectPath)));
+  SetItem(row, 2, wxString::FromUTF8(tellmar::VisibleText(result->context)));
   (void)SetItemOwnedData(row, new ResultItem(std::move(result)));
 }
 

@@ -2,6 +2,7 @@
 #include "views/wx/FindReplaceSheet.h"
 
 #include <wx/button.h>
+#include <wx/combobox.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 
@@ -32,6 +33,7 @@ CFindReplaceSheet::CFindReplaceSheet(wxWindow* parent, CZorvekEditView* view, in
   Bind(wxEVT_CHAR_HOOK, &CFindReplaceSheet::OnCharHook, this);
   Bind(wxEVT_ACTIVATE, &CFindReplaceSheet::OnActivate, this);
   Bind(wxEVT_CLOSE_WINDOW, &CFindReplaceSheet::OnClose, this);
+  FocusProjectFindText();
 }
 
 CFindReplaceSheet::~CFindReplaceSheet() {
@@ -64,6 +66,13 @@ void CFindReplaceSheet::OnPageChanged(wxBookCtrlEvent& event) {
   event.Skip();
   if (GetActivePage() == 2) project_->RefreshScopeLabel();
   ApplyLayout();
+  // After the tab control is done with the click, which focuses the tabs.
+  CallAfter(&CFindReplaceSheet::FocusProjectFindText);
+}
+
+// On Find in Project the keys go to "Find What" (its first control is the scope list).
+void CFindReplaceSheet::FocusProjectFindText() {
+  if (GetActivePage() == 2) project_->GetFindCombo()->SetFocus();
 }
 
 void CFindReplaceSheet::OnCharHook(wxKeyEvent& event) {

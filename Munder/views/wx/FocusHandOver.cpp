@@ -15,7 +15,7 @@ bool MayTakeFocusFrom(wxWindow* focus, wxWindow& window) {
   wxWindow* ownTop = wxGetTopLevelParent(&window);
   if (focusTop == ownTop) return true;
   // A floating bar is a frame of its own whose parent is the main window.
-  if (focusTop == nullptr || wxDynamicCast(focusTop, wxDialog) != nullptr) return false;
+  if (focusTop == nullptr || dynamic_cast<wxDialog*>(focusTop) != nullptr) return false;
   wxWindow* owner = focusTop->GetParent();
   return owner != nullptr && wxGetTopLevelParent(owner) == ownTop;
 }

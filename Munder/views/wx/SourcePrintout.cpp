@@ -5,6 +5,11 @@
 
 #include "views/PrintPages.h"
 
+wxPrintData& ProgramPrintData() {
+  static wxPrintData data;
+  return data;
+}
+
 CSourcePrintout::CSourcePrintout(wxStyledTextCtrl& editor, const wxString& title)
     : wxPrintout(title), editor_(editor) {}
 

@@ -35,12 +35,14 @@ int ViewKeyCode(int wxKey) {
   }
 }
 
-// The print dialog, keeping the user's printer and choices from one print to the next.
+// The print dialog, starting from the program's printer and paper and keeping the user's choices.
 bool ShowPrintDialog(wxWindow& parent, wxPrintout& printout) {
   static wxPrintDialogData data;
+  data.SetPrintData(ProgramPrintData());
   wxPrinter printer(&data);
   if (!printer.Print(&parent, &printout, true)) return false;
   data = printer.GetPrintDialogData();
+  ProgramPrintData() = data.GetPrintData();
   return true;
 }
 
@@ -79,6 +81,7 @@ CSourceViewCtrl::CSourceViewCtrl(wxWindow* parent, std::unique_ptr<CSourceView> 
   Bind(wxEVT_KEY_DOWN, &CSourceViewCtrl::OnKeyDown, this);
   Bind(wxEVT_CONTEXT_MENU, &CSourceViewCtrl::OnContextMenu, this);
   Bind(wxEVT_SHOW, &CSourceViewCtrl::OnShow, this);
+  Bind(wxEVT_SIZE, &CSourceViewCtrl::OnSize, this);
   Bind(wxEVT_IDLE, &CSourceViewCtrl::OnIdle, this);
   Bind(wxEVT_SET_FOCUS, &CSourceViewCtrl::OnFocus, this);
   for (const EditCommandId& entry : kEditCommandIds) {
@@ -112,15 +115,61 @@ void CSourceViewCtrl::LoadText(const CTokenizedSource& source) {
   SetReadOnly(readOnly);
   loading_ = false;
   programSelection_ = EditSpan{};
+  // A new text holds no colours yet.
+  styledUpTo_ = 0;
   Restyle(source);
 }
 
-void CSourceViewCtrl::Restyle(const CTokenizedSource& source) {
-  styles_.assign(source.text.size(), static_cast<char>(csText));
+namespace {
+
+std::string StylesOf(const CTokenizedSource& source) {
+  std::string styles(source.text.size(), static_cast<char>(csText));
   for (const TokenRun& run : source.runs) {
-    std::fill(styles_.begin() + run.start, styles_.begin() + run.end, static_cast<char>(run.tokenClass));
+    std::fill(styles.begin() + run.start, styles.begin() + run.end, static_cast<char>(run.tokenClass));
   }
-  styledUpTo_ = 0;
+  return styles;
+}
+
+}  // namespace
+
+void CSourceViewCtrl::Restyle(const CTokenizedSource& source) {
+  std::string styles = StylesOf(source);
+  // The editor keeps the colours it was given up to the first that changed.
+  const std::size_t same = std::min(styles.size(), styles_.size());
+  const auto first = std::mismatch(styles.begin(), styles.begin() + static_cast<std::ptrdiff_t>(same), styles_.begin());
+  styledUpTo_ = std::min<long>(styledUpTo_, static_cast<long>(first.first - styles.begin()));
+  styles_ = std::move(styles);
+  StyleShownText();
+}
+
+void CSourceViewCtrl::ReplaceText(const CTokenizedSource& source, long from, long removed, long inserted) {
+  loading_ = true;
+  const bool readOnly = GetReadOnly();
+  SetReadOnly(false);
+  SetTargetRange(static_cast<int>(from), static_cast<int>(from + removed));
+  ReplaceTargetRaw(source.text.data() + from, static_cast<int>(inserted));
+  SetReadOnly(readOnly);
+  loading_ = false;
+  std::string styles = StylesOf(source);
+  // Colours handed over before the span stay; after it they moved with the
+  // text. Only where the new colours differ are they handed over again.
+  const long shift = inserted - removed;
+  long begin = 0;
+  const long before = std::min(from, styledUpTo_);
+  while (begin < before && styles[begin] == styles_[begin]) ++begin;
+  if (styledUpTo_ > from + removed) {
+    long end = styledUpTo_ + shift;
+    while (end > from + inserted && styles[end - 1] == styles_[end - 1 - shift]) --end;
+    if (begin == before) begin = from;
+    if (end > begin) {
+      StartStyling(static_cast<int>(begin));
+      SetStyleBytes(static_cast<int>(end - begin), styles.data() + begin);
+    }
+    styledUpTo_ += shift;
+  } else {
+    styledUpTo_ = begin;
+  }
+  styles_ = std::move(styles);
   StyleShownText();
 }
 
@@ -224,6 +273,7 @@ bool CSourceViewCtrl::SelectSpan(const EditSpan& span) {
   programSelection_ = span;
   SetSelection(static_cast<int>(span.start), static_cast<int>(span.end));
   EnsureCaretVisible();
+  caretPlacedAt_ = GetSize().x;
   return true;
 }
 
@@ -302,6 +352,19 @@ void CSourceViewCtrl::OnContextMenu(wxContextMenuEvent& /*event*/) {
 void CSourceViewCtrl::OnShow(wxShowEvent& event) {
   event.Skip();
   view_->OnShowWindow(event.IsShown());
+}
+
+void CSourceViewCtrl::OnSize(wxSizeEvent& event) {
+  event.Skip();
+  if (!caretPlacedAt_ || *caretPlacedAt_ == event.GetSize().x) return;
+  caretPlacedAt_.reset();
+  // Scrolled for a narrower window (a hidden row is 100 pixels wide): line
+  // starts come back into view, as far as the caret allows, once Scintilla
+  // has taken the new size.
+  CallAfter([this] {
+    SetXOffset(0);
+    EnsureCaretVisible();
+  });
 }
 
 void CSourceViewCtrl::OnFocus(wxFocusEvent& event) {

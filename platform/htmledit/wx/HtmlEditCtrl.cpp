@@ -232,6 +232,10 @@ void HtmlEditCtrl::RestartBlink() {
 
 void HtmlEditCtrl::OnKeyDown(wxKeyEvent& event) {
   RestartBlink();
+  if (IsMenuKey(event)) {
+    event.Skip();  // the menu bar's
+    return;
+  }
   const int code = KeyCodeOf(event.GetKeyCode());
   if (code != 0 && editor_.KeyDown(code, ModifiersOf(event))) {
     ShowCaret();
@@ -247,6 +251,11 @@ void HtmlEditCtrl::OnKeyUp(wxKeyEvent& event) {
 }
 
 void HtmlEditCtrl::OnChar(wxKeyEvent& event) {
+  // A key with Alt held types nothing: Alt+letter belongs to the menu bar.
+  if (event.AltDown()) {
+    event.Skip();
+    return;
+  }
   char32_t c = event.GetUnicodeKey();
   if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) c = U'\r';
   if (c != WXK_NONE && editor_.KeyPress(c, ModifiersOf(event))) {

@@ -45,6 +45,12 @@ int KeyCodeOf(int k) {
   return k > 0 && k < 128 ? k : 0;
 }
 
+bool IsMenuKey(const wxKeyEvent& event) {
+  const int code = KeyCodeOf(event.GetKeyCode());
+  const bool letterOrDigit = (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9');
+  return letterOrDigit && event.AltDown() && !event.RawControlDown();
+}
+
 Modifiers ModifiersOf(const wxKeyboardState& state) {
   return {state.ShiftDown(), state.RawControlDown(), state.AltDown()};
 }

@@ -4,6 +4,9 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/renderer.h>
+#include <wx/wupdlock.h>
+
+#include "base/VisibleText.h"
 
 using tellmar::ui::CheckState;
 using tellmar::ui::CheckTree;
@@ -46,6 +49,8 @@ void CCheckBoxTreeCtrl::MakeStateImages() {
 }
 
 void CCheckBoxTreeCtrl::Rebuild() {
+  // Frozen, the control lays its lines out once at the end, not at each expansion.
+  wxWindowUpdateLocker frozen(this);
   DeleteAllItems();
   items_.assign(model_.Size(), wxTreeItemId());
   const wxTreeItemId root = AddRoot(wxString());
@@ -53,7 +58,7 @@ void CCheckBoxTreeCtrl::Rebuild() {
     const int parent = model_.Parent(node);
     const wxTreeItemId under = parent == CheckTree::kNoNode ? root : items_[static_cast<std::size_t>(parent)];
     items_[static_cast<std::size_t>(node)] =
-        AppendItem(under, wxString::FromUTF8(model_.Label(node)), -1, -1, new NodeData(node));
+        AppendItem(under, wxString::FromUTF8(tellmar::VisibleText(model_.Label(node))), -1, -1, new NodeData(node));
   }
   RefreshStates();
   for (int node : model_.PreOrder()) {
@@ -62,8 +67,11 @@ void CCheckBoxTreeCtrl::Rebuild() {
 }
 
 void CCheckBoxTreeCtrl::RefreshStates() {
+  // Only the boxes that changed are drawn again: a click in a big tree changes few.
   for (std::size_t node = 0; node < items_.size(); ++node) {
-    if (items_[node].IsOk()) SetItemState(items_[node], static_cast<int>(model_.State(static_cast<int>(node))));
+    if (!items_[node].IsOk()) continue;
+    const int state = static_cast<int>(model_.State(static_cast<int>(node)));
+    if (GetItemState(items_[node]) != state) SetItemState(items_[node], state);
   }
 }
 

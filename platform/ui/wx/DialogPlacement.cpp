@@ -41,4 +41,28 @@ void CDialogPlacement::Remember() {
   save_(FormatDialogRect(Rect::FromSize(rect.x, rect.y, rect.width, rect.height)));
 }
 
+void CentreOver(wxTopLevelWindow& window, wxWindow& over) {
+  // The client area's origin is asked of the display server; the frame's
+  // own position may lag behind what the window manager did with it.
+  const wxPoint origin = over.ClientToScreen(wxPoint(0, 0));
+  const wxSize client = over.GetClientSize();
+  const wxRect overRect(origin, client);
+  const int display = wxDisplay::GetFromPoint(overRect.GetTopLeft() + wxPoint(client.x / 2, client.y / 2));
+  const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+  const wxSize size = window.GetSize();
+  const Rect placed = CentreOver(Size{size.x, size.y}, Rect::FromSize(origin.x, origin.y, client.x, client.y),
+                                 Rect::FromSize(area.x, area.y, area.width, area.height));
+  window.SetSize(placed.left, placed.top, placed.Width(), placed.Height());
+}
+
+void CentreOnParentWhenShown(wxTopLevelWindow& window) {
+  window.Bind(wxEVT_SHOW, [&window](wxShowEvent& event) {
+    event.Skip();
+    if (!event.IsShown()) return;
+    window.CallAfter([&window] {
+      if (wxWindow* parent = window.GetParent(); parent != nullptr && window.IsShown()) CentreOver(window, *parent);
+    });
+  });
+}
+
 }  // namespace tellmar::ui

@@ -61,6 +61,12 @@ DockSide SideOfStyle(DWORD style) {
 
 wxSize ToWx(tellmar::ui::Size s) { return wxSize(s.cx, s.cy); }
 
+// A frame client area that can hold a bar at its smallest (33 x 32 pixels).
+bool IsLayoutSize(const wxSize& client) {
+  const tellmar::ui::Size smallest = tellmar::ui::BarSizes().Minimum(BarOrientation::Vertical);
+  return client.x >= smallest.cx && client.y >= smallest.cy;
+}
+
 CBaseControlBar* BarOfPane(const wxAuiPaneInfo& pane) { return dynamic_cast<CBaseControlBar*>(pane.window); }
 
 }  // namespace
@@ -381,6 +387,12 @@ wxAuiFloatingFrame* CDockManager::CreateFloatingFrame(wxWindow* parent, const wx
 void CDockManager::OnFrameSize(wxSizeEvent& event) {
   wxWindow* frame = GetManagedWindow();
   const wxSize client = frame ? frame->GetClientSize() : wxSize();
+  if (!IsLayoutSize(client)) {
+    // A size nothing can be laid out in: the toolkit's passing allocation
+    // while the window manager decorates the window, or a window rolled up.
+    // No layout, and the rows keep their lengths for the next real size.
+    return;
+  }
   const wxSize before = lastClientSize_;
   lastClientSize_ = client;
   if (before != wxDefaultSize && before != wxSize() && client != before && ShareRowLengths(wxSize(client.x - before.x, client.y - before.y))) {

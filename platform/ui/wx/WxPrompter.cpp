@@ -8,6 +8,8 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
+#include "base/VisibleText.h"
+
 namespace tellmar::ui {
 
 namespace {
@@ -71,7 +73,9 @@ int MessageAnswer(UINT flags, int wxId) {
 }
 
 int CWxPrompter::MessageBox(const std::string& text, const std::string& caption, UINT flags, UINT) {
-  wxMessageDialog dialog(DialogParent(), wxString::FromUTF8(text), Caption(caption), MessageDialogStyle(flags));
+  // Messages quote names of files and projects: what would disguise one shows written out.
+  wxMessageDialog dialog(DialogParent(), wxString::FromUTF8(tellmar::VisibleText(text, tellmar::TextLayout::kMultiLine)),
+                         Caption(tellmar::VisibleText(caption)), MessageDialogStyle(flags));
   switch (flags & MB_TYPEMASK) {
     case MB_RETRYCANCEL:
       dialog.SetOKCancelLabels(_("&Retry"), _("Cancel"));
@@ -123,6 +127,7 @@ std::optional<std::vector<std::string>> CWxPrompter::ChooseFiles(const FileDialo
                       wxString::FromUTF8(request.initialFolder), wxString::FromUTF8(request.fileName),
                       wildcard.empty() ? wxString(wxFileSelectorDefaultWildcardStr) : wxString::FromUTF8(wildcard),
                       style);
+  if (request.filterIndex > 0) dialog.SetFilterIndex(request.filterIndex);
   if (dialog.ShowModal() != wxID_OK) return std::nullopt;
   std::vector<std::string> chosen;
   wxArrayString paths;

@@ -1,8 +1,11 @@
 // The Project Explorer bar: the project's tree, its context menus and the project commands on its items.
 #include "explorers/wx/ProjectExplorerBar.h"
 
+#include <filesystem>
+
 #include <wx/menu.h>
 #include <wx/sizer.h>
+#include <wx/wupdlock.h>
 
 #include "explorers/ProjectFind.h"
 #include "explorers/TreeWalk.h"
@@ -16,6 +19,7 @@
 #include "model/project/ProjectSettings.h"
 #include "model/services/ShellServices.h"
 #include "model/support/PathHelpers.h"
+#include "model/text/ScriptLibrary.h"
 #include "ui/Prompter.h"
 
 using namespace tellmar;
@@ -60,14 +64,19 @@ void CProjectExplorerBar::ShowProject(CProjectDocument& project, IProjectSetting
   Layout();
 
   ProjectItemTree& items = tree_->Items();
-  items.Reset(projectName, projectFolder);
-  // Opening every folder once fills the whole tree, so that finding and
-  // publishing see every item.
-  ExpandAll(items.Tree(), 0);
-  CollapseAll(items.Tree(), 0);
-  if (const TreeItem root = items.Tree().GetRootItem()) {
-    items.Tree().Expand(root);
-    items.Tree().SelectItem(root);
+  {
+    // Frozen, the tree lays its lines out once at the end, not at each of
+    // the thousands of expansions a big project makes.
+    wxWindowUpdateLocker frozen(tree_);
+    items.Reset(projectName, projectFolder);
+    // Opening every folder once fills the whole tree, so that finding and
+    // publishing see every item.
+    ExpandAll(items.Tree(), 0);
+    CollapseAll(items.Tree(), 0);
+    if (const TreeItem root = items.Tree().GetRootItem()) {
+      items.Tree().Expand(root);
+      items.Tree().SelectItem(root);
+    }
   }
   projectShown_ = true;
 }
@@ -102,8 +111,9 @@ ExplorerSelection CProjectExplorerBar::SelectionState() {
     state.hasItem = true;
     state.type = item->GetType();
   }
-  state.dataItems = CountDataItems(tree, 0);
-  state.selectionHasData = selection != 0 && CountDataItems(tree, selection) > 0;
+  // Asked at every idle moment: each answer stops at the first item found.
+  state.hasDataItems = HasDataItem(tree, 0);
+  state.selectionHasData = selection != 0 && HasDataItem(tree, selection);
   return state;
 }
 
@@ -221,8 +231,38 @@ void CProjectExplorerBar::OpenSelected() {
   if (item != nullptr && (item->GetType() & kTypeFile) != 0) (void)OpenItem(item);
 }
 
+CProjectItem* CProjectExplorerBar::RecreateMissing(CProjectItem* item) {
+  if (tree_ == nullptr || dialogs_ == nullptr) return nullptr;
+  IItemTree& tree = tree_->Tree();
+  const TreeItem h = tellmar::FindItem(tree, item->GetFullPath(), 0, true);
+  if (h == 0 || tree.GetItemData(h) != item) return nullptr;
+  // Only a page can be made again, from its platform's template.
+  if ((item->GetType() & kTypePage) == 0) {
+    GetPrompter().MessageBox("This file no longer exists.  Please re-import, re-create, or delete it.", "",
+                             MB_OK | MB_ICONEXCLAMATION, 0);
+    return nullptr;
+  }
+  if (GetPrompter().MessageBox("This file no longer exists. Would you like to re-create it?", "",
+                               MB_YESNO | MB_ICONQUESTION, 0) != IDYES) {
+    return nullptr;
+  }
+  const std::string name = item->GetName();
+  const TreeItem parent = tree.GetParentItem(h);
+  CommandContext context = Context();
+  // The entry leaves the project (nothing on disk is touched) and a new page
+  // of its name takes its place.
+  if (!DeleteItems(context, h, false, false)) return nullptr;
+  const TreeItem page = NewPageFromTemplate(context, parent, &name, false);
+  return page != 0 ? tree.GetItemData(page) : nullptr;
+}
+
 CMunderDoc* CProjectExplorerBar::OpenItem(CProjectItem* item) {
-  if (item == nullptr || !hooks_.openPage) return nullptr;
+  if (item == nullptr || (item->GetType() & kTypeFile) == 0 || !hooks_.openPage) return nullptr;
+  std::error_code error;
+  if ((item->GetType() & kTypeLinked) == 0 && !std::filesystem::exists(item->GetFullPath(), error)) {
+    item = RecreateMissing(item);
+    if (item == nullptr) return nullptr;
+  }
   // The page document takes the entry being opened as its own.
   opening_ = item;
   CMunderDoc* document = hooks_.openPage(item->GetFullPath());
@@ -347,7 +387,13 @@ BOOL CProjectExplorerBar::FindInProject(std::vector<std::unique_ptr<CFindResult>
                                         const CSearchRequest& request) {
   if (tree_ == nullptr) return FALSE;
   const IItemTree& tree = tree_->Tree();
-  return FindInProjectTree(tree, FindStartItem(tree, request.flags), request, ReadPageTextForSearch, results);
+  // Pages that are not open are read as the page document reads them, scripts and all.
+  const CScriptLibrary scripts;
+  return FindInProjectTree(tree, FindStartItem(tree, request.flags), request,
+                           [&scripts](CProjectItem& page, DWORD flags, std::string& text) {
+                             return ReadPageTextForSearch(page, flags, text, &scripts);
+                           },
+                           results);
 }
 
 CProjectTreeCtrl* ProjectTreeControlOf(IProjectTree* service) {

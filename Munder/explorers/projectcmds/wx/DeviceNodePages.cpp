@@ -44,7 +44,10 @@ CDeviceNodePlatformPage::CDeviceNodePlatformPage(wxWindow* parent, const std::ve
   for (const CCatalogNode* entry : entries_) {
     const wxString text = wxString::FromUTF8(tellmar::PlatformLineText(*entry, showSpecificNames));
     const int line = list_->Append(text, const_cast<CCatalogNode*>(entry));
-    if (!preselect.empty() && text.IsSameAs(wxString::FromUTF8(preselect), false)) list_->SetSelection(line);
+    if (!preselect.empty() && text.IsSameAs(wxString::FromUTF8(preselect), false)) {
+      list_->SetSelection(line);
+      choiceMade_ = true;
+    }
   }
   wxButton* next = nullptr;
   wxSizer* buttons = PageButtons(*this, "&Next >", &next, backEnabled);
@@ -55,7 +58,16 @@ CDeviceNodePlatformPage::CDeviceNodePlatformPage(wxWindow* parent, const std::ve
   sizer->Add(buttons, 0, wxALIGN_RIGHT | wxALL, FromDIP(12));
   SetSizerAndFit(sizer);
   OnSelect();
-  list_->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { OnSelect(); });
+  const auto userActs = [this](wxEvent& event) {
+    choiceMade_ = true;
+    event.Skip();
+  };
+  list_->Bind(wxEVT_LEFT_DOWN, userActs);
+  list_->Bind(wxEVT_KEY_DOWN, userActs);
+  list_->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) {
+    if (!choiceMade_) list_->SetSelection(wxNOT_FOUND);
+    OnSelect();
+  });
   list_->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) {
     OnSelect();
     if (chosen_ != nullptr) EndDialogWith(*this, wxID_OK);

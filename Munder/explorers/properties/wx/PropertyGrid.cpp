@@ -159,7 +159,7 @@ void CPropertyGrid::FillValueCombo(const CPropertyRow& row) {
   if (selected >= 0) combo_->SetSelection(selected);
 }
 
-void CPropertyGrid::ShowEditor() {
+void CPropertyGrid::ShowEditor(bool takeFocus) {
   HideEditors();
   CPropertyRow* row = GetCurrent();
   if (row == nullptr) return;
@@ -201,6 +201,33 @@ void CPropertyGrid::ShowEditor() {
       break;
   }
   PlaceEditors();
+  if (takeFocus) FocusEditor(*row);
+}
+
+void CPropertyGrid::FocusEditor(const CPropertyRow& row) {
+  // A click on a value shows the field; without the focus the keys would go
+  // on to the page behind, which a reload hands the focus back to.
+  switch (row.GetKind()) {
+    case kRowChoice:
+      combo_->SetFocus();
+      combo_->SelectAll();
+      break;
+    case kRowUrl:
+      link_->SetFocus();
+      link_->SelectAll();
+      break;
+    case kRowEdit:
+    case kRowColor:
+    case kRowContents:
+      text_->SetFocus();
+      text_->SelectAll();
+      break;
+    case kRowToolAction:
+      browse_->SetFocus();
+      break;
+    default:
+      break;
+  }
 }
 
 void CPropertyGrid::PlaceEditors() {
@@ -239,15 +266,18 @@ void CPropertyGrid::CommitFrom(wxWindow* editor) {
 
 void CPropertyGrid::OnSelect(wxCommandEvent& event) {
   current_ = event.GetSelection();
-  ShowEditor();
+  ShowEditor(true);
   Refresh();
 }
 
 void CPropertyGrid::SetCurrentRow(int row) {
   if (GetRow(row) == nullptr) return;
+  // A rebuild after a commit keeps the user in the grid, but never pulls
+  // the focus out of the page or another window.
+  const bool focused = FocusInGrid();
   current_ = row;
   SetSelection(row);
-  ShowEditor();
+  ShowEditor(focused);
   Refresh();
 }
 
@@ -260,7 +290,7 @@ void CPropertyGrid::MoveCurrent(bool up) {
   const int visible = static_cast<int>(GetVisibleRowsEnd() - GetVisibleRowsBegin());
   ScrollToRow(static_cast<size_t>(
       tellmar::properties::ScrollTopFor(current_, static_cast<int>(GetVisibleRowsBegin()), visible)));
-  ShowEditor();
+  ShowEditor(true);
   Refresh();
 }
 

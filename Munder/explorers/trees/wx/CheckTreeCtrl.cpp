@@ -44,5 +44,5 @@ void CCheckTreeCtrl::Toggle(tellmar::TreeItem item) {
 }
 
 void CCheckTreeCtrl::EnableOk() {
-  if (auto* ok = wxDynamicCast(GetParent()->FindWindow(wxID_OK), wxButton)) ok->Enable(CountChecked() >= 1);
+  if (auto* ok = dynamic_cast<wxButton*>(GetParent()->FindWindow(wxID_OK))) ok->Enable(CountChecked() >= 1);
 }

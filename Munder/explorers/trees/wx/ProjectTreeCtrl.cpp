@@ -45,7 +45,7 @@ void CProjectTreeCtrl::OnEndLabelEdit(wxTreeEvent& event) {
   // The rename set the label itself (it may have added an extension); the
   // edit control must not put the typed text back.
   if (result == LabelEdit::Accepted && Tree().GetItemData(Handle(id)) == nullptr) {
-    SetItemText(id, event.GetLabel());
+    Tree().SetItemText(Handle(id), event.GetLabel().utf8_string());
   }
   event.Veto();
   if (result == LabelEdit::EditAgain) {

@@ -20,12 +20,16 @@ class CProjectItem;
 class CProjectPublishSource : public IPublishSource {
  public:
   /// Reads the whole project; `selectedPath` names the selected entry by its
-  /// full path (empty: none).
-  explicit CProjectPublishSource(CProjectDocument& project, std::string selectedPath = {});
+  /// full path (empty: none), `rootSelected` tells that the project's root is
+  /// selected instead.
+  explicit CProjectPublishSource(CProjectDocument& project, std::string selectedPath = {},
+                                 bool rootSelected = false);
   ~CProjectPublishSource() override;
 
+  std::string ProjectName() override;
   const std::vector<CPublishSourceNode>& Roots() override { return roots_; }
   IPublishItem* Selected() override;
+  bool RootSelected() override { return rootSelected_; }
   void SetSelectedPath(std::string path) { selectedPath_ = std::move(path); }
   /// The entry whose full path is `path`, or nullptr.
   IPublishItem* Find(const std::string& path);
@@ -40,6 +44,7 @@ class CProjectPublishSource : public IPublishSource {
 
   CProjectDocument& project_;
   std::string selectedPath_;
+  bool rootSelected_;
   CProjectItemFactory factory_;
   std::vector<std::unique_ptr<CProjectItem>> items_;
   CProjectPublishItems entries_;

@@ -15,8 +15,8 @@ class CPublishingInfo;
 using PublishSettingsLookup = std::function<const CPublishingInfo*(IPublishItem& entry)>;
 
 /// The log's text, line ends CR LF, from the summary's rows in their
-/// current order: a device node table with a line wherever a row's node
-/// differs from the row before, then an entry table. Columns are as wide as
+/// current order: a device node table with one line per node, in the order
+/// the rows first name them, then an entry table. Columns are as wide as
 /// their longest text and never narrower than their titles.
 std::string FormatResultsLog(const std::string& projectName, std::chrono::system_clock::time_point start,
                              const std::vector<const CPublishItem*>& rows, const PublishSettingsLookup& settingsOf);

@@ -15,24 +15,30 @@ struct CPublishSourceNode {
   std::vector<CPublishSourceNode> children;
 };
 
-/// The project tree the Publish dialog copies: its items in tree order and
-/// the item selected in it.
+/// The project tree the Publish dialog copies: its root (the project), the
+/// items below it in tree order and the item selected in it.
 class IPublishSource {
  public:
   virtual ~IPublishSource() = default;
+  /// The label of the tree's root, which stands for the whole project.
+  virtual std::string ProjectName() = 0;
+  /// The items right under the root (the device nodes), in tree order.
   virtual const std::vector<CPublishSourceNode>& Roots() = 0;
-  /// The tree's selected item, or nullptr.
+  /// The tree's selected item, or nullptr (nothing, or the root, selected).
   virtual IPublishItem* Selected() = 0;
+  /// The root is the tree's selection.
+  virtual bool RootSelected() = 0;
 };
 
 /// Which entries the Publish dialog offers and which it starts with checked.
 class CPublishTreeChoice {
  public:
-  /// Copies the source tree (the all-devices node only with
+  /// Copies the source tree under a root node that has no entry and is
+  /// labelled with the project's name (the all-devices node only with
   /// `includeUnpublished`). With `checkListed` the entries of `entries` whose
   /// action is not 0 start checked; otherwise with `fromSelection` the
-  /// selected item (and, for an item of the all-devices node, the entries
-  /// linked to it); otherwise the whole tree.
+  /// selected item (the root: everything; the all-devices node or an item of
+  /// it: the entries linked into it); otherwise the whole tree.
   void Init(IPublishSource& source, const std::vector<IPublishItem*>& entries, BOOL fromSelection,
             BOOL checkListed, BOOL includeUnpublished);
 

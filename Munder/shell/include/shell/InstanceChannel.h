@@ -2,12 +2,34 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace tellmar::shell {
+
+/// The longest command a client may send, its line break not counted.
+inline constexpr std::size_t kMaxInstanceCommand = 64 * 1024;
+
+/// The bytes one client of the channel has sent, until they make a command:
+/// the text before the first line break.
+class CInstanceCommandBuffer {
+ public:
+  enum class State { Incomplete, Complete, Refused };
+  /// Adds what arrived. Complete once a line break came, Refused when the
+  /// line grew past kMaxInstanceCommand; either state stays.
+  State Add(std::string_view bytes);
+  State GetState() const { return state_; }
+  /// With Complete: the command, without its line break.
+  const std::string& Command() const { return text_; }
+
+ private:
+  std::string text_;
+  State state_ = State::Incomplete;
+};
 
 /// The folder for the channel's socket and lock: $XDG_RUNTIME_DIR, else
 /// /tmp/tellmar-<uid>, made when missing. Nothing when the folder is not
@@ -35,8 +57,12 @@ class CInstanceChannel {
 
   /// First instance: listens on a thread of its own and hands every command
   /// received to `deliver` on that thread. False when the socket could not
-  /// be made.
-  bool Listen(std::function<void(std::string)> deliver);
+  /// be made. The thread waits on every client at once: each must send its
+  /// command within `clientLimit` of connecting, and at most a few are
+  /// heard at a time (a new one pushes out the oldest), so no client can
+  /// keep another from being heard.
+  bool Listen(std::function<void(std::string)> deliver,
+              std::chrono::milliseconds clientLimit = std::chrono::seconds(2));
 
   enum class HandOver { Delivered, BecameFirst, Failed };
   /// Later instance: sends `command` (no line break in it) to the first and
@@ -48,8 +74,7 @@ class CInstanceChannel {
   const std::string& GetSocketPath() const { return socketPath_; }
 
  private:
-  void Serve(std::function<void(std::string)> deliver);
-  void Answer(int connection, const std::function<void(std::string)>& deliver);
+  void Serve(const std::function<void(std::string)>& deliver, std::chrono::milliseconds clientLimit);
   bool TrySend(const std::string& command);
 
   std::string socketPath_;

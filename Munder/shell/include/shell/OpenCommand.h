@@ -18,6 +18,6 @@ struct OpenCommand {
 OpenCommand ParseOpenCommand(std::string_view command);
 
 /// Whether a path handed over by another process may be opened as a
-/// project: absolute once normalised, naming a regular file this user can
-/// read. The normalised path, or nothing.
+/// project: absolute once normalised, without a NUL character, naming a
+/// regular file this user can read. The normalised path, or nothing.
 std::optional<std::string> CheckOpenPath(const std::string& path);

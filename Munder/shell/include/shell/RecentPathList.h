@@ -33,7 +33,8 @@ class CRecentPathList {
   void UpdateMenu(ICommandUpdate& update);
   /// Every entry from the profile; missing ones are empty.
   void ReadList();
-  /// Replaces the profile section with the non-empty entries.
+  /// Replaces the profile section with the non-empty entries; writes
+  /// nothing when the section holds exactly those already.
   void WriteList();
 
   int GetSize() const { return static_cast<int>(names_.size()); }
@@ -47,6 +48,8 @@ class CRecentPathList {
   std::string GetDisplayName(int index, const std::string& currentFolder) const;
 
  private:
+  bool IsListStored() const;
+
   CAppProfile& profile_;
   std::vector<std::string> names_;
   std::string section_;

@@ -1,7 +1,10 @@
 // The application object: start-up and exit, settings and profiles, recent lists, idle work and the open command.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,8 +96,13 @@ class CTellmarApp : public IApplication {
   /// and closes the project object. Returns the exit code, 0.
   int ExitInstance();
   /// One idle call of idle count `count`: the open documents' idle work
-  /// from the count of 2 on. TRUE while more idle calls are wanted.
+  /// from the count of 2 on. TRUE while more idle calls are wanted at once;
+  /// a document whose refresh waits for its deadline asks for none (the
+  /// caller wakes the idle processing after NextIdleWait instead).
   BOOL OnIdle(LONG count);
+  /// Milliseconds until some open document has idle work (0: now), or none
+  /// while no document has any pending.
+  std::optional<std::uint64_t> NextIdleWait();
   /// A FileOpen command opens its file as the project through the main
   /// window (TRUE only when that worked); any other command is done.
   BOOL ProcessShellCommand(const CCommandLineInfo& commandLine);
@@ -120,6 +128,8 @@ class CTellmarApp : public IApplication {
   BOOL IsAnyDocumentModified() const;
   /// Every open page's design view lets go of the tool a drag left with it.
   void ReleasePendingTools() override;
+  /// The Vexlo component, made on the first call after start-up found its
+  /// server (any thread); nullptr when it cannot be made or after exit.
   IVexlo* GetImageConverter() override;
   /// The HTML Tidy component, or nullptr before start-up created it.
   IHtmlTidy* GetHtmlTidy() override { return tidy_.Get(); }
@@ -224,6 +234,9 @@ class CTellmarApp : public IApplication {
   std::unique_ptr<CRecentPathList> recentFiles_;
   tellmar::com::ComPtr<IHtmlTidy> tidy_;
   tellmar::com::ComPtr<IHtmlTidy> tidyOptions_;
+  // Made on first use: its image library is large and most sessions convert nothing.
+  std::mutex imageConverterLock_;
+  bool imageConverterWanted_ = false;
   tellmar::com::ComPtr<IVexlo> imageConverter_;
   BOOL viewSource_ = FALSE;
   std::string docTypes_;

@@ -19,6 +19,10 @@ struct WindowMenuEntry {
 /// list. An '&' of a title is doubled so that it shows as itself.
 std::vector<WindowMenuEntry> WindowMenuEntries(const std::vector<std::string>& titles);
 
+/// The line the Windows list selects first: the first of `lines` that begins
+/// with `text`, ignoring case; -1 when none does.
+int FirstLineStartingWith(const std::vector<std::string>& lines, const std::string& text);
+
 /// The Windows list's Activate: the first window (z-order) whose title
 /// equals `chosen` exactly, or -1.
 int FindWindowByTitle(const std::vector<std::string>& titles, const std::string& chosen);

@@ -36,6 +36,9 @@ WPARAM CharacterOf(const wxKeyEvent& event) {
   return unicode != WXK_NONE && unicode < 256 ? static_cast<WPARAM>(unicode) : 0;
 }
 
+// How often the window takes in what the control fetched in the background.
+constexpr int kWorkPollMs = 50;
+
 }  // namespace
 
 CSimulatorView::CSimulatorView(CSimulatorBarWnd* bar, CSimulatorBar& core)
@@ -108,6 +111,8 @@ BOOL CSimulatorBarWnd::Create(wxWindow* parent) {
   }
   view_ = new CSimulatorView(this, core_);
   Bind(wxEVT_SIZE, &CSimulatorBarWnd::OnBarSize, this);
+  workTimer_.SetOwner(this);
+  Bind(wxEVT_TIMER, &CSimulatorBarWnd::OnWorkTimer, this, workTimer_.GetId());
   Bind(wxEVT_PAINT, &CSimulatorBarWnd::OnBarPaint, this);
   EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
   return TRUE;
@@ -134,6 +139,14 @@ void CSimulatorBarWnd::DrawAreaChanged(int cx, int cy) {
   if (CDockManager* dock = GetDockManager()) dock->FitBarToRememberedSize(this);
   PlaceView();
   if (view_) view_->Refresh(false);
+}
+
+void CSimulatorBarWnd::WatchBackgroundWork() {
+  if (!workTimer_.IsRunning()) workTimer_.Start(kWorkPollMs);
+}
+
+void CSimulatorBarWnd::OnWorkTimer(wxTimerEvent&) {
+  if (!core_.DeliverFinishedWork()) workTimer_.Stop();
 }
 
 void CSimulatorBarWnd::PlaceView() {

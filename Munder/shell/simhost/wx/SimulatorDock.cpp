@@ -1,6 +1,8 @@
 // The main frame's simulator bars on wxWidgets: bar windows in the frame's docking manager and the Simulators menu.
 #include "simhost/wx/SimulatorDock.h"
 
+#include <algorithm>
+
 #include "simhost/wx/SimulatorBarWnd.h"
 #include "ui/wx/DockManager.h"
 
@@ -101,5 +103,13 @@ void CSimulatorDock::ApplyBarPlacement(CSimulatorBar& bar, const SimulatorBarLay
   if (pane.IsOk()) {
     pane.Row(layout.xPointPos).Position(layout.yPointPos);
     dock_.Update();
+  }
+  // The width the user left the bar at, never narrower than its draw area.
+  const auto orientation = tellmar::ui::BarOrientation::Vertical;
+  const tellmar::ui::Size size = window->Sizes().Get(orientation);
+  const int width = std::max(layout.mruWidth, window->Sizes().Minimum(orientation).cx);
+  if (layout.mruWidth > 0 && width != size.cx) {
+    window->Sizes().Set(orientation, {width, size.cy});
+    dock_.FitBarToRememberedSize(window);
   }
 }

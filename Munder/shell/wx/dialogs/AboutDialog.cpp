@@ -32,6 +32,13 @@ CAboutDlg::CAboutDlg(wxWindow* parent, const std::string& fileVersion, const std
   const std::string_view site = shell::MakerWebSite();
   link_ = new wxHyperlinkCtrl(this, wxID_ANY, wxString::FromUTF8(shell::kMakerInvitation.data(), shell::kMakerInvitation.size()),
                               wxString::FromUTF8(site.data(), site.size()));
+  link_->Bind(wxEVT_HYPERLINK, [this](wxHyperlinkEvent& event) {
+    if (openAddress) {
+      openAddress(event.GetURL().utf8_string());
+    } else {
+      event.Skip();
+    }
+  });
   texts->Add(link_, 0);
   columns->Add(texts, 1, wxTOP | wxRIGHT | wxBOTTOM, 12);
 

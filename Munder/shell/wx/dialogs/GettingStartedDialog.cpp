@@ -7,7 +7,9 @@
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 
+#include "base/VisibleText.h"
 #include "ui/Prompter.h"
+#include "ui/wx/DialogPlacement.h"
 
 CGettingStartedDialog::CGettingStartedDialog(wxWindow* parent, CGettingStartedDlg& model,
                                              const std::vector<std::string>& recentProjects)
@@ -26,7 +28,7 @@ CGettingStartedDialog::CGettingStartedDialog(wxWindow* parent, CGettingStartedDl
     });
   }
   list_ = new wxListBox(this, 1197, wxDefaultPosition, FromDIP(wxSize(420, 110)));
-  for (const std::string& line : model_.RecentLines()) list_->Append(wxString::FromUTF8(line));
+  for (const std::string& line : model_.RecentLines()) list_->Append(wxString::FromUTF8(tellmar::VisibleText(line)));
   if (!list_->IsEmpty()) list_->SetSelection(0);
   sizer->Add(list_, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
   dontBother_ = new wxCheckBox(this, 1178, "Don't bother me with this dialog box again.");
@@ -43,6 +45,8 @@ CGettingStartedDialog::CGettingStartedDialog(wxWindow* parent, CGettingStartedDl
     EndModal(wxID_OK);
   });
   CentreOnParent();
+  // At start-up the main window was shown a moment ago: centred again where it really is.
+  tellmar::ui::CentreOnParentWhenShown(*this);
 }
 
 void CGettingStartedDialog::ReadControls() {

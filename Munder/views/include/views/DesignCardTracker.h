@@ -2,6 +2,7 @@
 #pragma once
 
 #include <set>
+#include <vector>
 
 #include "htmledit/Document.h"
 
@@ -10,9 +11,10 @@ bool IsDesignCard(const tellmar::htmledit::Node& node);
 
 /// Watches the design view's document. After a load the document stands for
 /// the page text card by card; from then on it notes the cards (children of
-/// the body) that edits touch. Any other change of the body's content, or a
-/// watch that began after the load, makes the whole document count as changed
-/// until the next load or `MarkInStep`.
+/// the body) that edits touch, and whether cards were added, removed or moved
+/// among the body's children. A change inside any other child of the body,
+/// or a watch that began after the load, makes the whole document count as
+/// changed until the next load or `MarkInStep`.
 class CDesignCardTracker final : public tellmar::htmledit::IDocumentObserver {
  public:
   CDesignCardTracker() = default;
@@ -25,19 +27,27 @@ class CDesignCardTracker final : public tellmar::htmledit::IDocumentObserver {
   /// The page text was made from the document as it stands now.
   void MarkInStep();
   /// Forget the cards touched and count the document as changed as a whole.
-  void MarkOutOfStep() { whole_ = true; cards_.clear(); }
-  /// While muted, changes are not noted (the read-back's own marker nodes).
+  void MarkOutOfStep();
+  /// While muted, changes are not noted (the read-back's own marker nodes,
+  /// the view's own replacement of cards).
   void SetMuted(bool muted) { muted_ = muted; }
 
   bool IsWholeChanged() const { return whole_ || doc_ == nullptr; }
   /// True when `card` (a child of the body) was touched. Compares addresses only.
   bool IsCardChanged(const tellmar::htmledit::Element& card) const { return cards_.contains(&card); }
+  /// True when the body gained, lost or regrouped children since the document stood for the text.
+  bool IsStructureChanged() const { return structure_; }
+  /// The body's children when the document last stood for the page text,
+  /// held so that no other node can take one's address.
+  const std::vector<tellmar::htmledit::NodePtr>& InStepChildren() const { return inStep_; }
 
   void OnDocumentChanged(const tellmar::htmledit::DocumentChange& change) override;
 
  private:
   tellmar::htmledit::Document* doc_ = nullptr;
   std::set<const tellmar::htmledit::Node*> cards_;
+  std::vector<tellmar::htmledit::NodePtr> inStep_;
   bool whole_ = true;
+  bool structure_ = false;
   bool muted_ = false;
 };

@@ -243,8 +243,9 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   /// project copied into the page's folder first); FALSE when none is a
   /// picture.
   BOOL InsertImageFiles(const std::vector<std::string>& paths);
-  /// The pictures among the files on the clipboard, inserted at the caret
-  /// as InsertImageFiles does; FALSE when the clipboard holds no picture file.
+  /// The files on the clipboard: the pictures among them inserted at the
+  /// caret as InsertImageFiles does, an asterisk beep for each other file.
+  /// FALSE when the clipboard holds no file (the paste is the component's).
   BOOL PasteImageFiles();
   /// What the program does first with files dropped on the view: it takes
   /// the dropped paths and answers the paths to insert (the program adds
@@ -295,6 +296,12 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   void ShowUnshownPage(const std::string& reason);
   void ReportReadBackFailure();
   std::optional<std::string> ReadBackChangedCards(const MarkupPointer* start, const MarkupPointer* end);
+  /// Takes the document's new text card by card: the cards that changed are
+  /// made again through the design sheets, the others stay. FALSE when more
+  /// than cards changed (or the view has an edit pending): load the page.
+  BOOL UpdateChangedCards();
+  /// Design HTML with the marker instructions as the hidden elements the component shows.
+  static void ShowMarkersAsSpans(std::string& html);
   std::string WithMarkers(const MarkupPointer* start, const MarkupPointer* end,
                           const std::function<std::string()>& serialize);
   BOOL DeleteAtomicUnit(MarkupPointer& start, MarkupPointer& end, const ElementPtr& master);
@@ -324,6 +331,8 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   std::vector<std::pair<std::weak_ptr<Element>, tellmar::com::ComPtr<IMunderTool>>> toolObjects_;
 
   bool showingDesign_ = false;
+  // The page text (without markers) the design document stands for, card by card.
+  std::string shownText_;
   std::string unshownReason_;
   bool readBackFailureShown_ = false;
   std::function<void()> postLoad_;

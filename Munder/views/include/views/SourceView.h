@@ -19,6 +19,11 @@ class ISourceEditor : public IEditorSeam {
   virtual void LoadText(const CTokenizedSource& source) = 0;
   /// Colours the current text (which equals `source.text`) anew.
   virtual void Restyle(const CTokenizedSource& source) = 0;
+  /// Replaces `removed` characters of the shown text at `from` by the
+  /// `inserted` characters of `source.text` there, so that the text equals
+  /// `source.text`, and colours it from the token runs; what lies outside
+  /// the span keeps its place, its colours and the scroll position.
+  virtual void ReplaceText(const CTokenizedSource& source, long from, long removed, long inserted) = 0;
   virtual std::string GetText() = 0;
   /// Applies the class styles (fonts, colours; read-only turns the view's
   /// own background grey) and whether the user may edit.
@@ -120,6 +125,8 @@ class CSourceView : public CZorvekEditView {
   // The read-only rule: a linked page, or a common-form page unless allowed.
   bool ReadOnlyByRule() const;
   BOOL LoadRawText(const std::string& raw);
+  // Hands tokens_ to the editor: only the span that differs from what it shows.
+  void ShowTokens();
   void InsertTabSpaces();
   bool IsPageParsed() const;
 

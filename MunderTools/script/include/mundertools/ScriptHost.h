@@ -7,14 +7,17 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "com/Dispatch.h"
 #include "com/TypeInfo.h"
 
 namespace tellmar::mundertools {
 
-/// What one run may use. Time spent in calls out to the objects handed in (a modal dialog
-/// the user takes a while over) does not count.
+/// What one run may use. The time counts whatever the script does, calls to the objects
+/// handed in included, except while a call waits for the user (ScriptItem::waitsForUser).
+/// A script past its time stops within a fraction of a second, also inside a long built-in
+/// or regular expression, and a catch in the script cannot hold the stop off.
 struct ScriptLimits {
   std::chrono::milliseconds time{5000};
   std::size_t memoryBytes = std::size_t{64} << 20;
@@ -26,14 +29,34 @@ struct ScriptItem {
   std::string name;
   IDispatch* object = nullptr;              ///< the caller's; the run adds its own reference
   const com::InterfaceInfo* info = nullptr;  ///< the interface `object` answers for by name
+  /// Methods that wait for the user (a modal dialog): the time they take does not count.
+  std::vector<std::string> waitsForUser;
 };
+
+/// The program's side of a script that runs long, on the thread that runs it: the host
+/// calls Pump now and then (from 100 ms into a run, every 50 ms) so that the program's
+/// windows repaint and answer the desktop while taking no input, and Done once when a run
+/// that pumped ends.
+class ScriptWait {
+ public:
+  virtual void Pump() = 0;
+  virtual void Done() = 0;
+
+ protected:
+  ~ScriptWait() = default;
+};
+
+/// Installs the wait every run uses (the tools module's window code does, when it is
+/// loaded); null for none.
+void SetScriptWait(ScriptWait* wait);
 
 /// Runs `source` (UTF-8), then calls its global function `function` without arguments.
 /// S_OK with the function's return value in `*result` (VT_EMPTY for undefined, VT_BSTR for
 /// a string, VT_BOOL, VT_I4 or VT_R8, VT_NULL for null and for anything else).
 /// DISP_E_MEMBERNOTFOUND when the script defines no global of that name. E_FAIL when it
 /// does not compile, throws, calls what is no function, or runs past a limit; `error`
-/// (when given) receives the reason. E_POINTER for a NULL `result`.
+/// (when given) receives the reason, which for a run past its time says that the script was
+/// stopped. E_POINTER for a NULL `result`.
 HRESULT RunScriptFunction(std::string_view source, std::span<const ScriptItem> items, std::string_view function,
                           VARIANT* result, std::string* error = nullptr, const ScriptLimits& limits = {});
 

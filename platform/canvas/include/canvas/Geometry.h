@@ -22,6 +22,11 @@ inline constexpr Color kWhite = 0xFFFFFF;
 /// What GetPixel answers outside the canvas or the clip box.
 inline constexpr Color kInvalidColor = 0xFFFFFFFF;
 
+/// `value` cut back to the int range, for sums of coordinates that may run past it.
+constexpr int ClampToInt(long long value) {
+  return static_cast<int>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+}
+
 struct Size {
   int cx = 0;
   int cy = 0;
@@ -36,9 +41,12 @@ struct Rect {
   int right = 0;
   int bottom = 0;
 
-  static constexpr Rect FromSize(int x, int y, int width, int height) { return {x, y, x + width, y + height}; }
-  constexpr int Width() const { return right - left; }
-  constexpr int Height() const { return bottom - top; }
+  /// Edges past the int range are cut back to it.
+  static constexpr Rect FromSize(int x, int y, int width, int height) {
+    return {x, y, ClampToInt(static_cast<long long>(x) + width), ClampToInt(static_cast<long long>(y) + height)};
+  }
+  constexpr int Width() const { return ClampToInt(static_cast<long long>(right) - left); }
+  constexpr int Height() const { return ClampToInt(static_cast<long long>(bottom) - top); }
   constexpr bool IsEmpty() const { return right <= left || bottom <= top; }
   /// True when (x, y) lies inside; the right and bottom edges are outside.
   constexpr bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }

@@ -1,4 +1,5 @@
-// Decoding picture files (BMP, GIF, JPEG, PNG, WBMP) into canvases that remember their source depth.
+// Decoding picture files (BMP, GIF, JPEG, PNG, WBMP): the one place outside pictures are read, with size
+// limits checked against the header before anything is allocated.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,26 @@ struct PictureLimits {
   std::size_t maxBytes = 4u << 20;
 };
 
+/// A decoded picture as 8-bit straight (not premultiplied) RGBA, rows top down.
+struct RgbaPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+  PictureFormat format = PictureFormat::None;
+  /// Bits a pixel of the file's own data (see DecodedPicture).
+  int sourceBitsPerPixel = 0;
+
+  const std::uint8_t* Pixel(int x, int y) const { return rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4; }
+};
+
+/// Decodes `bytes` when their signature is one of `formats`; data without a
+/// signature is read as a WBMP when `formats` holds it (a WBMP cut short is
+/// refused). BMP and WBMP are our own decoders; GIF (first frame only), JPEG
+/// and PNG go through giflib, libjpeg-turbo and libpng. The data size and the
+/// picture's size from its header are checked against `limits` before any
+/// pixel memory is had.
+Result<RgbaPicture> DecodeRgba(std::string_view bytes, unsigned formats, const PictureLimits& limits = {});
+
 /// A decoded picture.
 struct DecodedPicture {
   /// 1 bit a pixel for black-and-white sources (WBMP, one-bit BMP), else 32.
@@ -42,9 +63,8 @@ struct DecodedPicture {
   std::vector<std::uint8_t> mask;
 };
 
-/// Decodes `bytes` when their signature is one of `formats` (WBMP is not
-/// sniffed: see WbmpPicture). Refuses data and pictures over the limits
-/// before decoding them.
+/// DecodeRgba as a canvas: one-bit BMPs give a monochrome bitmap, GIF and
+/// PNG a mask where pixels are transparent (alpha below 128).
 Result<DecodedPicture> DecodePicture(std::string_view bytes, unsigned formats, const PictureLimits& limits = {});
 
 /// A decoded WBMP as a monochrome picture.

@@ -78,5 +78,19 @@ struct IWindowlessControl : IUnknown {
   ~IWindowlessControl() = default;
 };
 
+/// The control's side for work that ends on threads of its own (pictures fetched in the
+/// background). The host calls it on its own thread, from a timer, while work is under way.
+struct IBackgroundWork : IUnknown {
+  static constexpr IID kIid = tellmar::com::GuidLiteral("{5D0C8E41-7A2B-4C55-9E61-3F2A8B7C1D04}");
+
+  /// Slot 3: takes in what ended since the last call and reports what must be drawn again
+  /// through the site. S_OK while more is on its way, S_FALSE when nothing is.
+  virtual HRESULT DeliverFinishedWork() = 0;
+
+ protected:
+  ~IBackgroundWork() = default;
+};
+
 inline constexpr IID IID_IControlSite = IControlSite::kIid;
 inline constexpr IID IID_IWindowlessControl = IWindowlessControl::kIid;
+inline constexpr IID IID_IBackgroundWork = IBackgroundWork::kIid;

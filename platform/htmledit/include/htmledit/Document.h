@@ -61,6 +61,10 @@ class Document {
   /// Parses an HTML fragment into detached nodes owned by this document
   /// (the body's children of the parse; script and style are dropped).
   Result<std::vector<NodePtr>> ParseFragment(std::string_view html);
+  /// Parses a whole XHTML page as XML, as LoadXml does, into detached nodes
+  /// owned by this document: its body's children. The document is not
+  /// changed; a text that is not well-formed or has no body is refused.
+  Result<std::vector<NodePtr>> ParseBodyXml(std::string_view text);
 
   // --- Tree ------------------------------------------------------------
   /// The root container: holds the top-level nodes; never reported to

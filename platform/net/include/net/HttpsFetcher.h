@@ -70,6 +70,11 @@ class CurlHttpsFetcher : public IHttpsFetcher {
   std::atomic<bool> cancelled_{false};
 };
 
+/// Takes one line of a server's head into `head`: a status line starts it
+/// again; Last-Modified, Expires and Content-Length (decimal digits only,
+/// within 64 bits) are kept; other lines are passed over.
+void ReadHttpHeaderLine(std::string_view line, HttpsHead& head);
+
 /// Seconds since 1 January 1970 GMT of an HTTP date ("Sun, 06 Nov 1994
 /// 08:49:37 GMT" and the older forms); nothing when it cannot be read.
 std::optional<std::int64_t> ParseHttpDate(std::string_view text);

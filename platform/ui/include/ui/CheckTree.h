@@ -48,10 +48,17 @@ class CheckTree {
     std::string label;
     CheckState state = CheckState::Unchecked;
     std::vector<int> children;
+    int checked = 0;    // children checked
+    int unchecked = 0;  // children unchecked
   };
   std::size_t Index(int node) const { return static_cast<std::size_t>(node); }
+  void Count(int node, CheckState state, int delta);
+  /// Gives the node a state, its children being all in that state too.
+  void SetState(int node, CheckState state);
   void SetSubtree(int node, CheckState state);
-  void UpdateAncestors(int node);
+  /// The node's state from its children's, then its ancestors' as far as
+  /// one changes.
+  void Refresh(int node);
 
   std::vector<Node> nodes_;
   std::vector<int> roots_;

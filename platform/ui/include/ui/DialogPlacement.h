@@ -22,4 +22,10 @@ std::string FormatDialogRect(const Rect& rect);
 /// (a screen since removed) is moved back onto it.
 std::optional<Rect> PlaceDialog(std::string_view saved, Size minimum, const Rect& workArea);
 
+/// `rect` made no larger than the work area and moved onto it.
+Rect KeepWithin(const Rect& rect, const Rect& workArea);
+
+/// A window of `size` centred over `over`, kept within the work area.
+Rect CentreOver(Size size, const Rect& over, const Rect& workArea);
+
 }  // namespace tellmar::ui

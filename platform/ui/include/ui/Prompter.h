@@ -43,6 +43,7 @@ struct FileDialogRequest {
   std::string defaultExtension;  ///< with its dot, added to a typed name without one
   std::string fileName;          ///< proposed name
   std::string filter;            ///< "Description|*.x;*.y|...||"
+  int filterIndex = 0;           ///< the filter the chooser opens with, from 0
   std::string title;             ///< empty: the chooser's own title
   std::string initialFolder;     ///< empty: the chooser's choice
   bool allowMultiple = false;

@@ -124,6 +124,18 @@ class Document {
   /// error; `error` receives its reason and line.
   Status Validate(ParseError* error = nullptr) const;
 
+  /// Brings the document from a parse of `previous` (the text it was parsed
+  /// from, unchanged since) to a parse of `text` by parsing again only the
+  /// element child of the document element that holds the whole change: in
+  /// the document's own prologue (the same DTD and entities, the same lines),
+  /// validated when `validate`, with the same IDs as before; it then takes
+  /// the old child's place, which stays detached for handles that name it.
+  /// False, with the document untouched, when the change cannot be taken so
+  /// (it reaches outside one child, the prologue has an internal subset, the
+  /// child does not parse or is not valid, its IDs differ): the caller then
+  /// parses the whole text, which also finds the error and its line.
+  bool ReparseChange(std::string_view previous, std::string_view text, bool validate, const ParseOptions& options);
+
   friend bool operator==(const Document& a, const Document& b) { return a.state_ == b.state_; }
   friend bool operator!=(const Document& a, const Document& b) { return a.state_ != b.state_; }
 

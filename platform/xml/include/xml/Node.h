@@ -108,6 +108,10 @@ class Node {
   Result<Node> SelectSingleNode(std::string_view expression) const;
   /// Every selected node in document order.
   Result<std::vector<Node>> SelectNodes(std::string_view expression) const;
+  /// The first processing instruction named `target` among this node's
+  /// descendants in document order (what "//processing-instruction('target')"
+  /// selects first from the document), or a null handle; the walk stops there.
+  Node FindInstruction(std::string_view target) const;
 
   friend bool operator==(const Node& a, const Node& b) { return a.node_ == b.node_; }
   friend bool operator!=(const Node& a, const Node& b) { return a.node_ != b.node_; }

@@ -83,8 +83,18 @@ class CBrowserEngine final : public CSimulatorBrowser {
   COpenwaveWMLParser* Parser() const { return parser_.Get(); }
   const std::string& CurrentUrl() const { return currentUrl_; }
 
+  /// Lays the shown card out again when a picture it waits for came in.
+  void DeliverBackgroundWork() override;
+  bool BackgroundWorkPending() const override { return loader_.PicturesPending() != 0; }
+
  private:
   HRESULT LoadDeckFrom(IStream* stream, const std::string& url, bool builtIn);
+  /// Parses the deck's text anew under `url` with card `drawnCard` drawn
+  /// (the others measured only); the screen lets go of its card first.
+  HRESULT ParseDeck(const std::string& source, const std::string& url, int drawnCard);
+  /// Card `index` of the deck with its bitmaps: the deck is laid out again
+  /// when another card was drawn. Null when there is no such card.
+  CCardCanvas* DrawnCard(int index);
   HRESULT LoadBuiltIn(IStream* deck, const char* url);
   void ShowChosenCard(const std::string& url);
   HRESULT ShowFetched(IStream* stream, const std::string& url);
@@ -97,6 +107,9 @@ class CBrowserEngine final : public CSimulatorBrowser {
   tellmar::com::ComPtr<CParseErrorHandler> errorHandler_;
   tellmar::com::ComPtr<ISAXXMLReader> reader_;
   CDeck deck_;
+  std::string deckSource_;  ///< the text of the deck shown, for laying it out again
+  std::string shownDeck_;   ///< the deck URL (without fragment) whose card shownCard_ is
+  int shownCard_ = 0;
   std::string currentUrl_;
   tellmar::com::ComPtr<IStream> errorDeck_;
   tellmar::com::ComPtr<IStream> longDeck_;

@@ -30,11 +30,20 @@ class CCardCanvas {
   static constexpr int kAccessKeys = 10;
   static constexpr int kBindings = 3;
 
+  /// How a card has its pixels. A card that is not shown is laid out
+  /// without them (its lines measured, nothing drawn), so that a deck of
+  /// many cards costs no more than the card shown.
+  enum class Pixels {
+    Drawn,         ///< all three bitmaps `rows` tall from the start
+    Growing,       ///< the layout bitmap starts `rows` tall and grows; the shown ones are made when composed
+    MeasuredOnly,  ///< no rows at all, never growing: drawing there does nothing
+  };
+
   /// `pageWidth` is the browser area's width (0 to kMaxPageWidth); a
-  /// `clearHeight` of 0 means kDefaultClearHeight. The bitmaps start black
-  /// and `rows` tall (at most kBitmapRows): a layout that knows its size
-  /// only as it goes starts them small and lets them grow.
-  CCardCanvas(int pageWidth, int clearHeight, int rows = kBitmapRows);
+  /// `clearHeight` of 0 means kDefaultClearHeight. The bitmaps start black,
+  /// at most kBitmapRows tall, as `pixels` says: a layout that knows its
+  /// size only as it goes starts small (Growing) and lets them grow.
+  CCardCanvas(int pageWidth, int clearHeight, int rows = kBitmapRows, Pixels pixels = Pixels::Drawn);
   CCardCanvas(const CCardCanvas&) = delete;
   CCardCanvas& operator=(const CCardCanvas&) = delete;
   virtual ~CCardCanvas();
@@ -47,6 +56,7 @@ class CCardCanvas {
   void RemoveLastElement();
 
   int PageWidth() const { return pageWidth_; }
+  bool Drawn() const { return drawn_; }
   int ClearHeight() const { return clearHeight_; }
   int ElementCursor() const { return elementCursor_; }
   int ElementCount() const { return elementCount_; }
@@ -116,6 +126,7 @@ class CCardCanvas {
   int pageWidth_ = 0;
   int clearHeight_ = kDefaultClearHeight;
   int highlightBase_ = 0;
+  bool drawn_ = true;
   tellmar::canvas::Color layoutFill_ = tellmar::canvas::kBlack;
   tellmar::canvas::Canvas layout_;
   tellmar::canvas::Canvas composed_;

@@ -26,6 +26,9 @@ class CDeck {
 
   /// Appends a finished card with its id.
   CCardCanvas* AddCard(std::unique_ptr<CCardCanvas> card);
+  /// Counts a card that was read but not laid out (a card never shown
+  /// costs its id only): Card() gives null for it.
+  void AddLeftOutCard(std::string id);
   int CardCount() const { return cardCount_; }
   /// Card `index`, or null.
   CCardCanvas* Card(int index) const;

@@ -30,4 +30,9 @@ class CSimulatorBrowser {
   virtual void SetScreenInvalidator(std::function<void()> invalidate) = 0;
   virtual CScreen& Screen() = 0;
   virtual CUrlLoader& Loader() = 0;
+  /// Takes in what came in the background since the last call (pictures),
+  /// on the control's thread, and shows it.
+  virtual void DeliverBackgroundWork() = 0;
+  /// True while something is still coming in the background.
+  virtual bool BackgroundWorkPending() const = 0;
 };

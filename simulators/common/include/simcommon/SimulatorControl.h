@@ -57,6 +57,9 @@ class CSimulatorControlCore {
   HRESULT Draw(const ControlSurface* target, const ControlRect* bounds);
   HRESULT OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
+  // IBackgroundWork
+  HRESULT DeliverFinishedWork();
+
   /// Draws the control into `dc` within `bounds`, as Draw does into a surface.
   void DrawOn(tellmar::canvas::Canvas& dc, const tellmar::canvas::Rect& bounds);
 
@@ -89,7 +92,7 @@ class CSimulatorControlCore {
 /// A simulator control class: the COM object around the core. `OwnInterface` is the
 /// control's own (empty) default interface, answered first.
 template <class OwnInterface>
-class CSimulatorControl : public tellmar::com::ComObject<OwnInterface, ISimulator, IWindowlessControl>,
+class CSimulatorControl : public tellmar::com::ComObject<OwnInterface, ISimulator, IWindowlessControl, IBackgroundWork>,
                           public CSimulatorControlCore {
  public:
   using CSimulatorControlCore::CSimulatorControlCore;
@@ -120,4 +123,6 @@ class CSimulatorControl : public tellmar::com::ComObject<OwnInterface, ISimulato
   HRESULT OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
     return CSimulatorControlCore::OnWindowMessage(message, wParam, lParam, result);
   }
+
+  HRESULT DeliverFinishedWork() override { return CSimulatorControlCore::DeliverFinishedWork(); }
 };

@@ -16,6 +16,12 @@
 /// null node or an empty path; E_FAIL when the path is no valid query.
 HRESULT ReadSkinInt(const tellmar::xml::Node& node, std::string_view xpath, int& out);
 
+/// ReadSkinInt for a size in pixels (0 to kMaxSkinExtent) or a position
+/// (-kMaxSkinExtent to kMaxSkinExtent): the value is clamped into its range,
+/// so that sums and products of a few such values stay within an int.
+HRESULT ReadSkinSize(const tellmar::xml::Node& node, std::string_view xpath, int& out);
+HRESULT ReadSkinPosition(const tellmar::xml::Node& node, std::string_view xpath, int& out);
+
 /// How a colour or font element's attributes are found.
 enum class SkinAttributes {
   kExactlyThree,  ///< the element counts only with exactly three attributes
@@ -34,7 +40,8 @@ HRESULT ReadSkinColor(const tellmar::xml::Node& node, std::string_view xpath, te
 /// height in pixels; "height" for the first simulator, "size" for the
 /// second). By default the element must have exactly three attributes, the
 /// third being the other simulator's. Results as ReadSkinColor; an element
-/// the rule refuses leaves both outputs untouched.
+/// the rule refuses leaves both outputs untouched. The height is clamped as a
+/// position is.
 HRESULT ReadSkinFont(const tellmar::xml::Node& node, std::string_view xpath, std::string& face, int& height,
                      std::string_view heightAttribute = "height",
                      SkinAttributes rule = SkinAttributes::kExactlyThree);
@@ -54,5 +61,13 @@ namespace tellmar::sim {
 /// optional sign, then the digits up to the first other character; text
 /// without digits gives 0. Values beyond the int range are clamped to it.
 int ParseSkinInteger(std::string_view text);
+
+/// The largest size or distance a skin may give, in pixels: more than any
+/// phone screen has.
+inline constexpr int kMaxSkinExtent = 8192;
+/// A size clamped to 0 to kMaxSkinExtent.
+int ClampSkinSize(int value);
+/// A position clamped to -kMaxSkinExtent to kMaxSkinExtent.
+int ClampSkinPosition(int value);
 
 }  // namespace tellmar::sim

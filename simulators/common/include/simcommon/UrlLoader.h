@@ -4,12 +4,17 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "com/Stream.h"
 #include "interfaces/MunderLib.h"
+#include "net/BackgroundFetcher.h"
 #include "net/UrlFetch.h"
+
+/// The platform's code for data on its way and not there yet.
+inline constexpr HRESULT E_PENDING = tellmar::com::detail::Code(0x8000000A);
 
 /// One response between being stored and being taken.
 struct CCacheEntry {
@@ -48,6 +53,30 @@ class CUrlLoader {
   /// against `base` and download. E_FAIL for an empty URL (the host is not asked).
   HRESULT FetchRelative(const std::string& url, const std::string& base, std::string& responseUrl,
                         std::string& mimeType, IStream** stream);
+  /// The fetch of a picture: as FetchRelative, except that a picture of the
+  /// web never makes the caller wait. It is fetched in the background and
+  /// E_PENDING returned meanwhile; once DeliverPictures has taken it in, the
+  /// next layout gets it at once (a failed one: E_FAIL). At most
+  /// kBackgroundPictures are fetched for one layout, each within the picture
+  /// limits (the time a deck's pictures have to come); the rest fail.
+  HRESULT FetchPicture(const std::string& url, const std::string& base, std::string& responseUrl,
+                       std::string& mimeType, IStream** stream);
+  /// A layout begins: what it asks FetchPicture for is what EndPictures keeps.
+  void BeginPictures();
+  /// A layout ended: pictures it did not ask for are dropped, and their
+  /// fetches stopped (a new deck does not wait for the old one's pictures).
+  void EndPictures();
+  /// Takes in the pictures that came since the last call (on the loader's
+  /// thread). True when one of them came for the last layout, which should
+  /// then be laid out again.
+  bool DeliverPictures();
+  /// Pictures still on their way.
+  std::size_t PicturesPending() const;
+  /// The limits of background picture fetches (by default: 5 s to connect,
+  /// 10 s in all, 1 MiB); for the next fetches started.
+  void SetPictureLimits(const tellmar::net::FetchLimits& limits);
+  static constexpr std::size_t kBackgroundPictures = 16;
+
   /// The fetch of an absolute URL (prev, FetchURL): host first with an empty
   /// current URL, else download. The answer is taken from the cache under the
   /// URL asked for, so a host answer under another spelling fails with E_FAIL
@@ -85,14 +114,30 @@ class CUrlLoader {
 
  private:
   static constexpr std::string_view kLastingMimeType = "bin/data";
+  /// A picture fetched in the background, by its URL.
+  struct BackgroundPicture {
+    enum class State { Pending, Arrived, Failed } state = State::Pending;
+    tellmar::net::BackgroundFetcher::Id id = 0;
+    std::string bytes;
+    bool wanted = true;  ///< asked for by the current layout
+  };
+
   /// True when a lasting cache holds `url` already.
   bool Cached(const std::string& url) const;
+  HRESULT FetchRelativeFor(bool picture, const std::string& url, const std::string& base, std::string& responseUrl,
+                           std::string& mimeType, IStream** stream);
+  /// A picture of the web: what has come of it, or its fetch started.
+  HRESULT PictureInBackground(const std::string& url, std::string& mimeType, IStream** stream);
 
   std::map<std::string, CCacheEntry> cache_;
   tellmar::com::ComPtr<ISimulatorHost> host_;
   tellmar::net::FetchLimits limits_;
   DirectFetcher fetcher_;
   bool lasting_ = false;
+  tellmar::net::FetchLimits pictureLimits_{std::chrono::milliseconds(5'000), std::chrono::milliseconds(10'000)};
+  std::map<std::string, BackgroundPicture> pictures_;
+  std::size_t picturesStarted_ = 0;  ///< by the current layout
+  std::unique_ptr<tellmar::net::BackgroundFetcher> background_;
 };
 
 /// The MIME type a downloaded file gets from its name: the text from the

@@ -8,6 +8,7 @@ class Font;
 }
 
 #include "base/HResult.h"
+#include "simcommon/CardCanvas.h"
 #include "simcommon/CardElement.h"
 #include "simcommon/Deck.h"
 
@@ -33,7 +34,24 @@ class WmlParseStacks {
     return S_OK;
   }
 
+  static constexpr int kEveryCard = -1;
+  /// Which card of each deck gets its bitmaps: kEveryCard, or the card of
+  /// that index (document order). The others, and the template, are laid
+  /// out without pixels (MeasuredOnly) and fetch no pictures: a card is
+  /// drawn when it is to be shown, so the memory of a deck is that of its
+  /// lines and of one card's bitmaps.
+  void SetDrawnCard(int index) { drawnCard_ = index < 0 ? kEveryCard : index; }
+  int DrawnCard() const { return drawnCard_; }
+
  protected:
+  /// How the canvas about to start is laid out: the next card of the deck
+  /// (or the template) against the drawn card.
+  CCardCanvas::Pixels NextCanvasPixels(bool isTemplate) const {
+    if (drawnCard_ == kEveryCard) return CCardCanvas::Pixels::Growing;
+    const bool drawn = !isTemplate && deck_ && deck_->CardCount() == drawnCard_;
+    return drawn ? CCardCanvas::Pixels::Growing : CCardCanvas::Pixels::MeasuredOnly;
+  }
+
   int TopState() const { return states_.empty() ? -1 : states_.back(); }
   void PopState() {
     if (!states_.empty()) states_.pop_back();
@@ -60,6 +78,7 @@ class WmlParseStacks {
 
   bool settingsRead_ = false;
   CDeck* deck_ = nullptr;
+  int drawnCard_ = kEveryCard;
   bool canvasIsTemplate_ = false;
   /// The layout bitmap's font before the card selected its own.
   const tellmar::canvas::Font* layoutPreviousFont_ = nullptr;

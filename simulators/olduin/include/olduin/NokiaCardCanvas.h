@@ -15,7 +15,7 @@ class CNokiaCardCanvas : public CCardCanvas {
  public:
   static constexpr int kSoftKeySlots = 10;
 
-  CNokiaCardCanvas(int pageWidth, int clearHeight, int rows = kBitmapRows);
+  CNokiaCardCanvas(int pageWidth, int clearHeight, int rows = kBitmapRows, Pixels pixels = Pixels::Drawn);
   ~CNokiaCardCanvas() override;
 
   /// The line at the cursor when the card has one there (as fresh as a new

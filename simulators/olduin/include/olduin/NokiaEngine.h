@@ -43,6 +43,9 @@ class CNokiaEngine final : public CSimulatorBrowser {
   /// Parses a deck and shows its first card; a deck that does not parse
   /// leaves the screen without a card. S_OK either way.
   HRESULT ParseDeck(IStream* stream, const std::string& url);
+  /// Lays the shown card out again when a picture it waits for came in.
+  void DeliverBackgroundWork() override;
+  bool BackgroundWorkPending() const override { return loader_.PicturesPending() != 0; }
   /// Goes or goes back. E_POINTER for a null task; E_FAIL for prev with an
   /// empty history; S_OK otherwise, also when the fetch fails.
   HRESULT RunTask(const CTask* task) override;
@@ -62,6 +65,8 @@ class CNokiaEngine final : public CSimulatorBrowser {
   const std::string& CurrentUrl() const { return currentUrl_; }
 
  private:
+  /// Parses the deck's text anew and shows its first card.
+  HRESULT ShowDeck();
   void InvalidateScreen() const {
     if (invalidate_) invalidate_();
   }
@@ -72,6 +77,8 @@ class CNokiaEngine final : public CSimulatorBrowser {
   tellmar::com::ComPtr<CNokiaWMLParser> parser_;
   tellmar::com::ComPtr<ISAXXMLReader> reader_;
   CNokiaDeck deck_;
+  std::string deckSource_;  ///< the text of the deck shown, for laying it out again
+  std::string deckUrl_;
   std::string currentUrl_;
   tellmar::com::ComPtr<ISimulatorHost> host_;
   std::function<void()> invalidate_;

@@ -141,6 +141,8 @@ class CNokiaWMLParser final : public tellmar::sim::WmlContentHandler<INokiaWMLPa
   /// Draws a piece of text at the drawing x of the current line.
   void DrawPiece(std::string_view narrow);
   int PieceWidth(std::string_view narrow) const;
+  /// How many characters from the start of `narrow` fit in `room` pixels.
+  std::size_t FittingChars(std::string_view narrow, int room) const;
   /// Ends the row being drawn: its height (of the font when empty), its widths, y below it.
   void CloseRow(CCardElement& line);
   /// Ends the line, or continues it in a nowrap paragraph.
@@ -161,6 +163,7 @@ class CNokiaWMLParser final : public tellmar::sim::WmlContentHandler<INokiaWMLPa
   CUrlLoader* loader_ = nullptr;
 
   std::unique_ptr<CNokiaCardCanvas> canvas_;
+  bool inCanvas_ = false;  ///< a card or template is open (laid out or left out)
   int mode_ = CCardElement::kWrap;
   int optionCount_ = 0;          ///< options numbered in the current select
   bool optionNumbered_ = true;   ///< the current option's text has its number

@@ -36,7 +36,7 @@ struct ExplorerSelection {
   bool hasSelection = false;   ///< a tree item is selected
   bool hasItem = false;        ///< the selected tree item carries a project item (the root does not)
   DWORD type = 0;              ///< that item's Type bits
-  int dataItems = 0;           ///< project items in the whole tree
+  bool hasDataItems = false;   ///< the whole tree holds a project item
   bool selectionHasData = false;  ///< the selection's branch holds a project item
 };
 

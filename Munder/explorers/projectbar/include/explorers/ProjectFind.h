@@ -11,18 +11,30 @@
 #include "explorers/ItemTree.h"
 #include "explorers/TextFind.h"
 #include "model/project/ProjectSearch.h"
+#include "xml/Node.h"
 
 class CProjectItem;
+class CScriptLibrary;
 
 namespace tellmar {
 
 /// The text a page is searched in; false when it cannot be had (skipped).
 using PageTextSource = std::function<bool(CProjectItem& page, DWORD flags, std::string& text)>;
 
-/// The text of a page for a search: an open, loaded page's current mark-up
-/// (SEARCH_MARKUP) or its DOM's text; else the file as the page document
-/// decodes it, read as a text file without opening a document.
-bool ReadPageTextForSearch(CProjectItem& page, DWORD flags, std::string& text);
+/// The text of a page for a search. With SEARCH_MARKUP its mark-up: an open,
+/// loaded page's current mark-up, else the file as the page document decodes
+/// it. Without, the text a user sees in the design view (GetDesignText) of
+/// the open page's DOM, or of the file parsed as XML with the server-script
+/// blocks of `scripts` (when given) wrapped as the page document wraps them
+/// (false when it does not parse). Never the caret and selection markers.
+bool ReadPageTextForSearch(CProjectItem& page, DWORD flags, std::string& text,
+                           const CScriptLibrary* scripts = nullptr);
+
+/// The text content below `root` as the design view lays it out: white space
+/// runs as one blank, a line feed where an element other than an inline one
+/// (a, anchor, b, big, em, font, i, img, small, span, strong, u) begins or
+/// ends; comments, instructions and attributes leave nothing.
+void GetDesignText(const xml::Node& root, std::string& text);
 
 /// Searches every page (Type bit 0x20) of `start`'s branch, `start`
 /// included (0: the whole tree), and appends a record per hit to `results`.

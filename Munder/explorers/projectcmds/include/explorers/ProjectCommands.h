@@ -110,7 +110,7 @@ std::string MakeUniqueFileName(const std::string& name, const std::string& folde
 /// the first candidate.
 std::string MakeUniqueItemName(const CProjectItem& item, const std::string& folder, bool copyStyle,
                                const std::function<bool(const std::string&)>& taken = {});
-/// True for paths ending, case ignored, in .bmp, .gif, .jpg, .jpeg or .wbmp.
+/// True for paths ending, case ignored, in .bmp, .gif, .jpg, .jpeg, .png or .wbmp.
 bool IsConvertibleImage(const std::string& path);
 
 // -- File commands ------------------------------------------------------------

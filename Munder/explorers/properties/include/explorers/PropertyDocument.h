@@ -35,6 +35,12 @@ class IPropertyDocument {
   /// The document node of the page's DOM as it is now (each commit parses
   /// the page into a new one).
   virtual tellmar::xml::Node GetDomRoot() const = 0;
+  /// Checks the page's DOM as it stands against its DTD: S_OK valid, S_FALSE
+  /// not valid (also without a DTD), a failure code when no check could run.
+  virtual HRESULT ValidateDom() = 0;
+  /// Drops the DOM's changes since the last commit: the page text is parsed
+  /// again, unchanged and without an undo step.
+  virtual void RevertDom() = 0;
 };
 
 /// What the design view offers for inserted tools: the tool object behind
@@ -61,6 +67,8 @@ class CMunderDocProperties final : public IPropertyDocument {
   BOOL FindToolObject(const std::string& id, IMunderTool** tool) override;
   CMunderDoc* GetMunderDoc() const override { return &document_; }
   tellmar::xml::Node GetDomRoot() const override;
+  HRESULT ValidateDom() override;
+  void RevertDom() override;
 
  private:
   CMunderDoc& document_;

@@ -17,6 +17,9 @@ void SetCheck(IItemTree& tree, TreeItem item, CheckAction action);
 /// are unchecked, checked when all are checked, else partly checked.
 void UpdateParentStates(IItemTree& tree, TreeItem item);
 
+/// The same for `item` alone (one look at its children).
+void UpdateOwnState(IItemTree& tree, TreeItem item);
+
 /// The checked items of the whole tree.
 int CountChecked(const IItemTree& tree);
 

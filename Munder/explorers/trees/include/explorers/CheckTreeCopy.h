@@ -1,6 +1,7 @@
 // A filtered copy of a project tree with optional tri-state check boxes, for picking items.
 #pragma once
 
+#include <unordered_set>
 #include <vector>
 
 #include "explorers/ItemTree.h"
@@ -57,6 +58,7 @@ class CheckTreeCopy {
   CheckTreeOptions options_;
   TreeItem selectionCopy_ = 0;
   bool selectionInAllDevices_ = false;
+  std::unordered_set<const CProjectItem*> listed_;  // the listed items, looked up per copied item
 };
 
 }  // namespace tellmar

@@ -53,6 +53,7 @@ class MemoryItemTree : public IItemTree {
     bool hasChildren = false;
     bool expanded = false;
     int check = kCheckNone;
+    mutable size_t position = 0;  // among its siblings, when last looked at
   };
   static Node* N(TreeItem item) { return reinterpret_cast<Node*>(item); }
   static TreeItem H(const Node* node) { return reinterpret_cast<TreeItem>(node); }

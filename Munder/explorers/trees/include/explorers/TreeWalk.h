@@ -19,6 +19,10 @@ bool Traverse(const IItemTree& tree, TreeItem start, const std::function<bool(Tr
 /// counts the whole tree.
 int CountDataItems(const IItemTree& tree, TreeItem item);
 
+/// Whether `item`'s branch (0: the whole tree) holds an item with a project
+/// item: CountDataItems(...) > 0, stopping at the first.
+bool HasDataItem(const IItemTree& tree, TreeItem item);
+
 /// Expands (collapses) `item` and every item below it that has children;
 /// 0 is the whole tree. Expanding fills folders not filled yet.
 void ExpandAll(IItemTree& tree, TreeItem item);

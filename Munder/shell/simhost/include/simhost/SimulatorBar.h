@@ -20,6 +20,9 @@ class ISimulatorBarWindow {
   virtual void InvalidateControl(const ControlRect* rect) = 0;
   /// The control's draw area became `cx` x `cy`: the bar fits itself to it.
   virtual void DrawAreaChanged(int cx, int cy) = 0;
+  /// The control has work on its way in the background: the window calls
+  /// CSimulatorBar::DeliverFinishedWork now and then until it returns false.
+  virtual void WatchBackgroundWork() = 0;
 };
 
 /// One simulator of the catalogue in a docking bar: creates and initialises
@@ -50,7 +53,10 @@ class CSimulatorBar {
   void ShowDocument(CMunderDoc* document);
   /// Selects the draw mode and tells the window the new draw area.
   void SetDrawMode(int mode);
-  void ClearDisplay() { wrapper_.ClearDisplay(); }
+  void ClearDisplay() { (void)wrapper_.ClearDisplay(); }
+  /// The project closed: nothing of it stays on the screen, also in a
+  /// simulator that keeps its deck when cleared (it is given an empty one).
+  void ClearClosedProject();
 
   /// A key message passing through the bar on its way to the focused
   /// control: sent to the control first. True when it took the message (it
@@ -60,6 +66,9 @@ class CSimulatorBar {
   void MouseMessage(UINT message, WPARAM wParam, int x, int y);
   /// Draws the control into `surface` within `bounds`.
   void Draw(const ControlSurface& surface, const ControlRect& bounds);
+  /// Lets the control show what came in the background (pictures). True
+  /// while more is on its way.
+  bool DeliverFinishedWork();
 
   bool HasControl() const { return loaded_; }
   int DrawAreaWidth() { return wrapper_.GetDrawAreaWidth(); }
@@ -74,6 +83,8 @@ class CSimulatorBar {
 
  private:
   class Site;
+  /// After a call that may have started work in the background.
+  void WatchBackgroundWork();
 
   const CSimulatorInfo* description_;
   int commandId_;

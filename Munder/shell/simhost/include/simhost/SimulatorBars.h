@@ -90,6 +90,8 @@ class CSimulatorBars {
   void UpdateSimulators(CMunderDoc* document);
   /// The last page window closed: every simulator's display is cleared.
   void ClearSimulatorDisplays();
+  /// The project closed: no simulator keeps showing its pages.
+  void ClearClosedProject();
 
   /// The shown bars' layout into the project (when it closes).
   void SaveSimulatorLayout(IProjectSettings& project);

@@ -33,7 +33,11 @@ class CSimulatorWrapper {
   void SelectDrawMode(int mode);
   /// Loads `source` (anything answering IStream) under `url`.
   void LoadStream(IUnknown* source, const std::string& url);
-  void ClearDisplay();
+  /// The control's own answer (E_NOTIMPL from a simulator that keeps its deck).
+  HRESULT ClearDisplay();
+  /// Lets the control take in what it fetched in the background. True while
+  /// more is on its way (a control without such work: false).
+  bool DeliverFinishedWork();
 
   /// The control's drawing and message side; null before Create.
   IWindowlessControl* Control() const { return control_.Get(); }
@@ -47,4 +51,5 @@ class CSimulatorWrapper {
   tellmar::com::ComPtr<IUnknown> unknown_;
   tellmar::com::ComPtr<IWindowlessControl> control_;
   tellmar::com::ComPtr<ISimulator> simulator_;
+  tellmar::com::ComPtr<IBackgroundWork> background_;
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "base/WinTypes.h"
 #include "xml/Node.h"
@@ -26,10 +27,11 @@ class IIdleSyncPage {
   virtual CMunderDoc* GetDocument() = 0;
 };
 
-/// There is no timer: the application's idle processing polls each page.
-/// Views only raise flags; a page commits them once it has been idle past
-/// its deadline (the source view first), and every commit that parses moves
-/// the deadline 100 ms on. The Properties Explorer and the visible simulators
+/// The application's idle processing runs each page's idle step. Views only
+/// raise flags; a page commits them once it has been idle past its deadline
+/// (the source view first), and every commit that parses moves the deadline
+/// 100 ms on. While a refresh waits for its deadline the application does not
+/// poll: it sleeps until the moment GetIdleWait names. The Properties Explorer and the visible simulators
 /// are refreshed once a deadline passes with no new commit, so steady typing
 /// commits about every 100 ms and refreshes once, after the last key.
 class CIdleSync {
@@ -52,6 +54,10 @@ class CIdleSync {
   void ShowNodeProperties(const tellmar::xml::Node& node);
   /// Empties the Properties Explorer.
   static void ClearPropertiesExplorer();
+
+  /// Milliseconds from now until the idle step has work (0: it has work now),
+  /// or none while nothing is pending.
+  std::optional<std::uint64_t> GetIdleWait();
 
   bool IsRefreshPending() const { return m_bRefreshPending; }
   std::uint64_t GetDeadline() const { return deadline_; }

@@ -29,8 +29,9 @@ class IMarkupPage {
   /// The last parse made a DOM with a root element: the text is well-formed,
   /// valid or not.
   virtual bool IsWellFormed() = 0;
-  /// The DOM's XML text.
-  virtual bool GetDomXml(std::string& out) = 0;
+  /// The DOM as the page text: the current text changed only where the
+  /// DOM reads differently from it.
+  virtual bool GetDomMarkup(std::string& out) = 0;
   /// Every view but `sender` shows the page text again.
   virtual void UpdateAllViews(IMunderView* sender, std::intptr_t hint, void* hintObject) = 0;
   virtual void ScheduleRefresh() = 0;
@@ -66,7 +67,7 @@ class CMarkupCommit {
   /// Undoes (TRUE) or redoes (FALSE) the newest step; nothing without one.
   /// The design view takes the result when it is active, else the source view.
   void UndoRedo(BOOL undo);
-  /// The DOM's XML text becomes the page text, as an edit.
+  /// The DOM's changes become the page text, as an edit.
   void CommitDomChanges();
 
  private:

@@ -75,6 +75,8 @@ class CMunderDoc : private IMunderDocHost, private IMarkupPage, private IIdleSyn
   /// entry's project-relative path; later titles pass unchanged.
   virtual void SetTitle(const std::string& title);
   const std::string& GetTitle() const { return m_strTitle; }
+  /// The title without the " *" that marks a modified page.
+  std::string GetUnmarkedTitle() const;
   /// Keeps the path; never adds it to the recent-file list.
   virtual void SetPathName(const std::string& path, bool addToRecent);
   const std::string& GetPathName() const { return m_strPathName; }
@@ -119,6 +121,10 @@ class CMunderDoc : private IMunderDocHost, private IMarkupPage, private IIdleSyn
   BOOL IsModified() const { return m_bModified ? TRUE : FALSE; }
   /// The page text in its editing form.
   BOOL GetMarkup(std::string& out) const;
+  /// The page text changed only where `revised` (the page written out again,
+  /// by the DOM or a transform) reads differently from it; `revised` itself
+  /// when the two cannot be compared.
+  std::string SplicedMarkup(const std::string& revised) const;
   /// Where and why the last parse or validation failed (null positions skipped).
   BOOL GetParseErrorText(int* filePos, int* line, int* linePos, std::string& text);
   /// Puts the editing DOCTYPE into a text (toEditing) or the page's own back,
@@ -174,6 +180,8 @@ class CMunderDoc : private IMunderDocHost, private IMarkupPage, private IIdleSyn
 
   /// The idle step of the page; TRUE while a refresh is still pending.
   BOOL OnIdleSync();
+  /// Milliseconds until the idle step has work (0: now); none while nothing is pending.
+  std::optional<std::uint64_t> GetIdleWait() { return idle_.GetIdleWait(); }
   /// Marks a refresh of the Properties Explorer and the simulators pending,
   /// 100 ms from now, and takes the DOM's current node from the markers.
   void ScheduleRefresh() override;
@@ -244,7 +252,7 @@ class CMunderDoc : private IMunderDocHost, private IMarkupPage, private IIdleSyn
   std::string EditingForm(const std::string& raw) override;
   HRESULT StoreAndParse(const std::string& text) override;
   bool IsWellFormed() override;
-  bool GetDomXml(std::string& out) override;
+  bool GetDomMarkup(std::string& out) override;
   void UpdateAllViews(IMunderView* sender, std::intptr_t hint, void* hintObject) override;
   bool IsDesignViewActive() override;
   void SendToSourceView(const std::string& raw) override;

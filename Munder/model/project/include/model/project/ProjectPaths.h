@@ -1,6 +1,8 @@
 // Names and paths of project entries: single names, foreign paths, and what lies inside the project folder.
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 /// True for a name that stays inside the folder it is joined to: not empty,
@@ -21,3 +23,23 @@ std::string NormalPath(const std::string& path);
 /// lead into `folder` and it is not `folder` itself. False for a relative
 /// path, a path that climbs out with "..", and an empty folder.
 bool IsPathInsideFolder(const std::string& path, const std::string& folder);
+
+/// IsPathInsideFolder for many paths under one folder in a row, such as the
+/// entries of folders being listed: the folder, and each folder the paths
+/// lie in, is looked up on disk once, not once per path. It keeps what it
+/// looked up, so it serves one batch of paths, not a whole run.
+class CInsideFolderCheck {
+ public:
+  explicit CInsideFolderCheck(const std::string& folder);
+  const std::string& GetFolder() const { return folder_; }
+  /// IsPathInsideFolder(path, GetFolder()).
+  bool Contains(const std::string& path);
+
+ private:
+  std::string folder_;
+  std::filesystem::path normalFolder_;
+  std::string folderPrefix_;  // the normal folder with one '/' at its end
+  std::filesystem::path canonicalFolder_;
+  std::optional<std::string> lastParent_;  // the folder of the last path, and whether it leads inside
+  bool lastParentInside_ = false;
+};

@@ -20,6 +20,7 @@
 class IProjectSettings;
 class IProjectTree;
 class CPublishFtp;
+class CPublishFolderWrites;
 struct CPublishFtpContext;
 
 /// True when the record says where to publish: its own
@@ -40,6 +41,13 @@ BOOL IsPublishingInfoComplete(const CPublishingInfo& info);
 /// the worker sees it before each entry and inside every FTP call, marks
 /// what it did not reach "Publishing canceled." and ends; the pass then
 /// waits for it to end (a worker is never killed).
+///
+/// Files sent to folders are written whole or not at all and reach the disk
+/// together (PublishFolderWrites.h): an entry counts as published when its
+/// bytes are written beside its destination, and the pass puts them in
+/// place before it ends (and whenever much is waiting); one that fails there
+/// is counted again as failed. A cancelled pass still puts in place what it
+/// wrote before the cancel.
 class CPublishingEngine {
  public:
   CPublishingEngine(IPublishDialogs& dialogs, IPublishRegeneration& regeneration);
@@ -123,6 +131,13 @@ class CPublishingEngine {
   void WaitForDialog();
   int PublishEntry(IPublishItem& item);
   int PublishLinkedPage(IPublishItem& item);
+  // Runs `write` with the pass's folder writes, or, outside a pass, with
+  // writes of its own that are committed at once.
+  template <class Write>
+  int WithFolderWrites(IPublishItem& item, Write write);
+  // Puts the pass's staged files in place; an entry that fails there moves
+  // from the success count to the failure count.
+  void CommitFolderWrites(int& succeeded, int& failed);
 
   IPublishDialogs& dialogs_;
   IPublishRegeneration& regeneration_;
@@ -138,4 +153,5 @@ class CPublishingEngine {
   std::string anonymousEmail_ = "anonymous@localhost";
   tellmar::net::FtpTimeouts ftpTimeouts_;
   std::unique_ptr<CPublishFtp> ftp_;
+  CPublishFolderWrites* folderWrites_ = nullptr;  // the running publishing pass's
 };

@@ -36,8 +36,12 @@ DWORD ReadFileText(const std::string& path, std::string& text);
 /// writing to nobody is read-only and kept: EACCES.
 DWORD WriteFileAtomically(const std::string& path, std::string_view bytes);
 
+/// `text` with CR LF line ends: a line feed gets a carriage return before it,
+/// unless it has one already.
+std::string WithCrLfLineEnds(const std::string& text);
+
 /// Creates the missing folders of `path`, then writes `text` atomically with
-/// CR LF line ends (a line feed already after a carriage return is not doubled).
+/// CR LF line ends (WithCrLfLineEnds).
 DWORD WriteTextToFile(const std::string& path, const std::string& text);
 
 /// Copies the stream from its start to `path` (folders created, written

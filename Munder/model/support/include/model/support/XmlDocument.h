@@ -130,6 +130,12 @@ class CXmlDocument {
   /// Texts loaded from now on keep all their blank text, between elements
   /// too: a transform's output is laid out by its style sheet.
   void KeepAllBlankText() { keepAllBlankText_ = true; }
+  /// LoadXml of a text that differs from the text last parsed inside one
+  /// child of the document element parses only that child again (see
+  /// tellmar::xml::Document::ReparseChange); the result equals a whole
+  /// parse. For a document that takes one changed text after another (a
+  /// page being edited); it keeps a copy of the text last parsed.
+  void ReuseParses() { reuseParses_ = true; }
 
  protected:
   /// Blank text between elements is dropped where the parser judges it
@@ -155,6 +161,10 @@ class CXmlDocument {
   tellmar::xml::ParseOptions ParseOptionsFor(const std::string& baseUrl) const;
   HRESULT AfterParse(tellmar::Result<tellmar::xml::Document> parsed, const tellmar::xml::ParseError& error);
   HRESULT WriteBytesTo(const XmlSource& target);
+  bool ReparseChange(const std::string& text, BOOL validate);
+
+  // Whole parses between two runs of splices at most.
+  static constexpr int kMaxReparses = 64;
 
   /// The last parse error of the DOM (the parser's reason and position).
   std::optional<tellmar::xml::ParseError> parseError_;
@@ -162,4 +172,9 @@ class CXmlDocument {
   std::string baseUrl_;
   bool dropIgnorableBlanks_ = false;
   bool keepAllBlankText_ = false;
+  bool reuseParses_ = false;
+  // The text the DOM is the parse of, while nothing else changed it.
+  std::optional<std::string> parsedText_;
+  bool parsedValidated_ = false;
+  int reparses_ = 0;
 };

@@ -21,13 +21,17 @@ bool DtdSwitchingOff();
 
 /// Exchanges the text's DOCTYPE declaration, unless the user setting
 /// DTDSwitching of section Settings is "off" (any case).
-/// Forward (towards `otherDecl`, nothing when it is empty): a declaration in
-/// the text becomes `ownDecl` and is replaced by `otherDecl`; a text without
-/// one and with `ownDecl` empty gets "<otherDecl>" where a DOCTYPE belongs.
-/// Back (towards `ownDecl`): a declaration in the text becomes `otherDecl`
-/// and is replaced by `ownDecl`, or, with `ownDecl` empty, removed with its
-/// brackets. Only the declaration itself is touched, never a copy of its text
-/// elsewhere (in a comment or a script).
+/// Forward (towards `otherDecl`, nothing when it is empty): a text that names
+/// `otherDecl` already is left as it is; otherwise its declaration (or none,
+/// "") becomes `ownDecl` and is replaced by `otherDecl`, or "<otherDecl>" is
+/// put where a DOCTYPE belongs.
+/// Back (towards `ownDecl`): `otherDecl` in the text is replaced by
+/// `ownDecl`, or, with `ownDecl` empty, removed with its brackets; a text
+/// naming anything else is left as it is, and `otherDecl` is never learnt
+/// from it, except that an empty `otherDecl` takes whatever the text names.
+/// Switching a text twice the same way therefore changes nothing more. Only
+/// the declaration itself is touched, never a copy of its text elsewhere (in
+/// a comment or a script).
 void SwitchDocType(std::string& text, bool forward, std::string& ownDecl, std::string& otherDecl);
 
 /// The declaration that stands in a page while it is edited, naming the

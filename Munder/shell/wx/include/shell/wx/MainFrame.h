@@ -86,8 +86,10 @@ struct FrameDialogs {
   std::function<void()> productNews;
   /// The About box, modal.
   std::function<void()> about;
-  /// A web address opened in the desktop's browser.
-  std::function<void(const std::string& address)> openAddress;
+  /// Print Setup: the toolkit's page setup over the program's print data.
+  std::function<void()> printSetup;
+  /// A web address opened in the desktop's browser; false when no browser took it.
+  std::function<bool(const std::string& address)> openAddress;
   /// The Windows list: the page windows' titles sorted, the one to select
   /// first; the chosen title, or nothing on Cancel.
   std::function<std::optional<std::string>(const std::vector<std::string>& titles, const std::string& initial)> windows;
@@ -240,6 +242,8 @@ class CMainFrame : public wxFrame,
   void CreateSimulators();
   void RegisterCommands();
   void RegisterSimulatorCommands();
+  /// Opens a web address in the desktop's browser; when none takes it, beeps and says so.
+  void OpenWebAddress(const std::string& address);
   void RegisterDialogCommands();
   void RegisterHelpCommands();
   void OnOptions();

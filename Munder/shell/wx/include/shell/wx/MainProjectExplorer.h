@@ -42,6 +42,8 @@ class CMainProjectExplorer : public CProjectExplorerBar, public CCmdTarget {
 
   /// The full path of the tree's selected item (empty for the project's root).
   std::string SelectedItemPath();
+  /// Whether the tree's selection is its root, the project.
+  bool RootSelected();
 
   CTellmarApp& app_;
   CFramePageWindows pageWindows_;

@@ -62,6 +62,7 @@ class CFindReplaceSheet : public wxDialog {
   void OnActivate(wxActivateEvent& event);
   void OnClose(wxCloseEvent& event);
   void ApplyLayout();
+  void FocusProjectFindText();
 
   CFindReplaceModel model_;
   std::function<void()> onDestroyed_;

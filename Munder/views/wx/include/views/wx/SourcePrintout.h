@@ -6,6 +6,10 @@
 
 #include <vector>
 
+/// The printer, paper and orientation the program prints with: chosen in
+/// Print Setup, kept from one print to the next.
+wxPrintData& ProgramPrintData();
+
 /// Prints the text of a styled text editor as it is coloured there, on a
 /// white ground, long lines wrapped, with a margin round every page. The
 /// pages are counted before printing (`OnPreparePrinting`) on the same page

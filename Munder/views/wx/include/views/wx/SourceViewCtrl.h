@@ -59,6 +59,7 @@ class CSourceViewCtrl : public wxStyledTextCtrl, private ISourceEditor {
   // ISourceEditor
   void LoadText(const CTokenizedSource& source) override;
   void Restyle(const CTokenizedSource& source) override;
+  void ReplaceText(const CTokenizedSource& source, long from, long removed, long inserted) override;
   std::string GetText() override;
   void ApplyStyles(const SourceStyleSet& styles, bool readOnly) override;
   void MarkErrorLine(int line) override;
@@ -75,6 +76,7 @@ class CSourceViewCtrl : public wxStyledTextCtrl, private ISourceEditor {
   void OnKeyDown(wxKeyEvent& event);
   void OnContextMenu(wxContextMenuEvent& event);
   void OnShow(wxShowEvent& event);
+  void OnSize(wxSizeEvent& event);
   void OnIdle(wxIdleEvent& event);
   void OnFocus(wxFocusEvent& event);
   void OnMenu(wxCommandEvent& event);
@@ -90,5 +92,8 @@ class CSourceViewCtrl : public wxStyledTextCtrl, private ISourceEditor {
   bool loading_ = false;
   // The selection the view set itself: the editor's report of it is no user's move.
   std::optional<EditSpan> programSelection_;
+  // The width the caret was last placed at by the program: a window laid out
+  // afterwards (a row shown, a splitter placed) places it again.
+  std::optional<int> caretPlacedAt_;
   PrintRunner printRunner_;
 };

@@ -33,4 +33,14 @@ class CDialogPlacement {
   bool shown_ = false;
 };
 
+/// Centres `window` over `over` where the display shows `over` now (not
+/// where the toolkit last heard it was), within the work area of the display
+/// under it; a window larger than that area is made smaller.
+void CentreOver(wxTopLevelWindow& window, wxWindow& over);
+
+/// Centres `window` over its parent once it shows: a main window shown just
+/// before may not have reached the toolkit's idea of its place by then, as
+/// the window manager places it.
+void CentreOnParentWhenShown(wxTopLevelWindow& window);
+
 }  // namespace tellmar::ui

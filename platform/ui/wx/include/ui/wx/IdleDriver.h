@@ -3,8 +3,12 @@
 
 #include <wx/event.h>
 #include <wx/eventfilter.h>
+#include <wx/timer.h>
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "ui/IdleCounter.h"
 
@@ -18,6 +22,13 @@ namespace tellmar::ui {
 /// the handler with it; while the handler answers TRUE more idle events are
 /// asked for (RunIdle is the rule the program's handler applies).
 ///
+/// Work that waits for a deadline does not keep the idle events coming: once
+/// the handler answers FALSE, the wait query names how long until the next
+/// deadline and a one-shot timer wakes the idle processing then. Command
+/// states (update-UI events at idle time) are sent at most once per
+/// kUpdateIntervalMs; when input came after the last update, a wake-up at the
+/// end of the interval sends the update it skipped.
+///
 /// One driver at a time, made after the application object and destroyed
 /// before it; user-interface thread only.
 class CIdleDriver : public wxEventFilter {
@@ -25,25 +36,39 @@ class CIdleDriver : public wxEventFilter {
   /// The application's idle work for one idle call of the given count; TRUE
   /// while it wants more idle calls.
   using IdleHandler = std::function<BOOL(LONG count)>;
+  /// Milliseconds until idle work is due again, or none while nothing waits.
+  using WaitQuery = std::function<std::optional<std::uint64_t>()>;
 
-  explicit CIdleDriver(IdleHandler onIdle);
+  /// The shortest time between two rounds of command-state updates.
+  static constexpr int kUpdateIntervalMs = 50;
+
+  explicit CIdleDriver(IdleHandler onIdle, WaitQuery nextWait = nullptr);
   ~CIdleDriver() override;
   CIdleDriver(const CIdleDriver&) = delete;
   CIdleDriver& operator=(const CIdleDriver&) = delete;
 
   int FilterEvent(wxEvent& event) override;
   const CIdleCounter& GetCounter() const { return counter_; }
+  /// The wake-up armed for waiting work, in milliseconds from when it was armed (tests).
+  std::optional<int> GetArmedWait() const;
 
  private:
   void OnIdle(wxIdleEvent& event);
+  void OnWake(wxTimerEvent& event);
+  void Arm(std::uint64_t milliseconds);
 
   IdleHandler onIdle_;
+  WaitQuery nextWait_;
   CIdleCounter counter_;
   wxEvtHandler* app_ = nullptr;
+  wxTimer wake_;
+  std::chrono::steady_clock::time_point wakeAt_;
+  // Input arrived since the command states were last sent.
+  bool statesStale_ = false;
 };
 
 /// True for the events that belong to idle processing and so leave the idle
-/// count alone: idle, update-UI and painting.
+/// count alone: idle, update-UI and painting (and the driver's own wake-up).
 bool IsIdleProcessingEvent(wxEventType type);
 
 }  // namespace tellmar::ui

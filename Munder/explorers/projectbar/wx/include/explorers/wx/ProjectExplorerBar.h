@@ -129,6 +129,9 @@ class CProjectExplorerBar : public CBaseControlBar, public IProjectExplorer, pub
   void OnTreeRightDown(wxMouseEvent& event);
   void OnProperties();
   void OpenSelected();
+  /// The page of `item`, whose file is gone, made again from its platform's
+  /// template when the user agrees: the new item in its place, or nullptr.
+  CProjectItem* RecreateMissing(CProjectItem* item);
 
   CCatalogue* catalogue_;
   ProjectExplorerHooks hooks_;

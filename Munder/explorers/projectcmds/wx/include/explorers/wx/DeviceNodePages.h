@@ -30,6 +30,10 @@ class CDeviceNodePlatformPage : public wxDialog {
   const CCatalogNode* chosen_ = nullptr;
   wxListBox* list_ = nullptr;
   wxButton* next_ = nullptr;
+  // A line is chosen once preselected or once the user has clicked or keyed in
+  // the list: the toolkit's own selection of the first line as the list takes
+  // the focus is no choice.
+  bool choiceMade_ = false;
 };
 
 /// The name page: Finish needs at least one character.

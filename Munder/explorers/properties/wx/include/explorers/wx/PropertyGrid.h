@@ -42,15 +42,18 @@ class CPropertyGrid : public wxVListBox, public IPropertyRowList {
   void Reset() override;
   int AddRow(CPropertyRow* row) override;
 
-  /// Places and shows the editor of the current row.
-  void ShowEditor();
+  /// Places and shows the editor of the current row. With `takeFocus` its
+  /// field (the button of a row that has only one) takes the keyboard focus,
+  /// its text selected, so that what the user types goes into it.
+  void ShowEditor(bool takeFocus = false);
   /// The "..." button's action for the current row.
   void OnBrowse();
   /// Moves the current row one up or down and shows its editor.
   void MoveCurrent(bool up);
 
   int GetCurrentRow() const { return current_; }
-  /// Makes `row` the current row and shows its editor.
+  /// Makes `row` the current row and shows its editor, which keeps the
+  /// focus when an editor of the grid had it.
   void SetCurrentRow(int row);
   /// Runs after an edit whose commit rebuilt the path (the rows are new).
   void SetOnRebuilt(std::function<void()> onRebuilt) { onRebuilt_ = std::move(onRebuilt); }
@@ -73,6 +76,7 @@ class CPropertyGrid : public wxVListBox, public IPropertyRowList {
 
  private:
   void HideEditors();
+  void FocusEditor(const CPropertyRow& row);
   void PlaceEditors();
   void FillValueCombo(const CPropertyRow& row);
   // Gives `text` to the current row when an editor of it is showing.

@@ -5,8 +5,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "explorers/ItemTree.h"
+#include "model/project/ProjectPaths.h"
 
 /// A wxTreeCtrl that the project trees' rules reach through Tree(), an
 /// IItemTree. Its own root is hidden, so the tree may hold several
@@ -39,4 +41,5 @@ class CBaseTreeCtrl : public wxTreeCtrl {
   wxTreeItemId hiddenRoot_;
   const std::function<bool(tellmar::TreeItem, tellmar::TreeItem)>* less_ = nullptr;
   std::unique_ptr<tellmar::IItemTree> tree_;
+  std::optional<CInsideFolderCheck> insideCheck_;  // while items are being added
 };

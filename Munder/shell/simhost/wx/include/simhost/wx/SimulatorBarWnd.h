@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include <wx/timer.h>
 #include <wx/window.h>
 
 #include "simhost/SimulatorBar.h"
@@ -44,6 +45,7 @@ class CSimulatorBarWnd : public CBaseControlBar, public ISimulatorBarWindow {
   // ISimulatorBarWindow
   void InvalidateControl(const ControlRect* rect) override;
   void DrawAreaChanged(int cx, int cy) override;
+  void WatchBackgroundWork() override;
 
   void OnCaptionMinButton(tellmar::ui::Size* size) override;
   void OnCaptionMaxButton(tellmar::ui::Size* size) override;
@@ -53,8 +55,11 @@ class CSimulatorBarWnd : public CBaseControlBar, public ISimulatorBarWindow {
   void OnBarSize(wxSizeEvent& event);
   void OnBarPaint(wxPaintEvent& event);
   void PlaceView();
+  void OnWorkTimer(wxTimerEvent& event);
 
   CSimulatorBar& core_;
+  /// Runs while the control has work on its way, so the window never waits for it.
+  wxTimer workTimer_;
   std::function<void()> onClosed_;
   CSimulatorView* view_ = nullptr;
 };

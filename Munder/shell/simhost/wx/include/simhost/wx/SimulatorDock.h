@@ -39,6 +39,7 @@ class CSimulatorDock : public ISimulatorDock {
   bool IsChecked(int id) { return bars_.IsSimulatorChecked(id); }
   void UpdateSimulators(CMunderDoc* document) { bars_.UpdateSimulators(document); }
   void ClearSimulatorDisplays() { bars_.ClearSimulatorDisplays(); }
+  void ClearClosedProject() { bars_.ClearClosedProject(); }
   void SaveSimulatorLayout(IProjectSettings& project) { bars_.SaveSimulatorLayout(project); }
   void RestoreSimulatorLayout(IProjectSettings& project) { bars_.RestoreSimulatorLayout(project); }
   /// The bar window of a simulator command, or null.

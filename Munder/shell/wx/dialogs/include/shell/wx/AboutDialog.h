@@ -3,6 +3,7 @@
 
 #include <wx/dialog.h>
 
+#include <functional>
 #include <string>
 
 class wxHyperlinkCtrl;
@@ -18,6 +19,10 @@ class CAboutDlg : public wxDialog {
 
   wxStaticText* GetVersionText() const { return version_; }
   wxHyperlinkCtrl* GetLink() const { return link_; }
+
+  /// Opens the link's address when it is clicked (reporting a failure);
+  /// without it the toolkit opens it.
+  std::function<void(const std::string& address)> openAddress;
 
  private:
   wxStaticText* version_ = nullptr;

@@ -1,0 +1,770 @@
+// A page text changed only where a new version of it differs: every other byte stays as the author wrote it.
+#include "model/text/MarkupSplice.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "MarkupReading.h"
+#include "model/text/MarkupTree.h"
+#include "model/text/SequenceMatch.h"
+
+namespace {
+
+using namespace markup_reading;
+using Kind = MarkupNode::Kind;
+using tellmar::ErrorKind;
+using tellmar::Status;
+
+// -- The edits ----------------------------------------------------------------
+
+struct Insertion {
+  std::size_t at;
+  std::uint64_t order;
+  std::string text;
+};
+
+struct Removal {
+  std::size_t begin;
+  std::size_t end;
+};
+
+// The blank text of a line's start: from the last line break of `blank` on.
+std::string_view LineIndent(std::string_view blank) {
+  const std::size_t lf = blank.rfind('\n');
+  return lf == std::string_view::npos ? blank : blank.substr(lf);
+}
+
+std::string EscapeValue(std::string_view value, char quote) {
+  std::string out;
+  for (const char c : value) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '\t':
+        out += "&#9;";
+        break;
+      case '\n':
+        out += "&#10;";
+        break;
+      case '\r':
+        out += "&#13;";
+        break;
+      case '"':
+        out += quote == '"' ? "&quot;" : "\"";
+        break;
+      case '\'':
+        out += quote == '\'' ? "&apos;" : "'";
+        break;
+      default:
+        out.push_back(c);
+    }
+  }
+  return out;
+}
+
+class Splicer {
+ public:
+  Splicer(const MarkupTree& original, const MarkupTree& revised, std::string unit)
+      : o_(original, Side::Original), r_(revised, Side::Revised), unit_(std::move(unit)) {}
+
+  std::string Run() {
+    for (std::uint32_t i = 0; i < o_.tree().nodes.size(); ++i) {
+      if (o_[i].kind == Kind::Marker) Remove(o_[i].begin, o_[i].end);
+    }
+    DiffItems(0, 0);
+    return Assemble();
+  }
+
+ private:
+  // -- Edit bookkeeping --------------------------------------------------------
+
+  void Insert(std::size_t at, std::string text) {
+    if (!text.empty()) insertions_.push_back({at, order_++, std::move(text)});
+  }
+  void Remove(std::size_t begin, std::size_t end) {
+    if (end > begin) removals_.push_back({begin, end});
+  }
+
+  std::string Assemble() {
+    std::sort(removals_.begin(), removals_.end(), [](const Removal& a, const Removal& b) { return a.begin < b.begin; });
+    std::vector<Removal> merged;
+    for (const Removal& removal : removals_) {
+      if (!merged.empty() && removal.begin <= merged.back().end) {
+        merged.back().end = std::max(merged.back().end, removal.end);
+      } else {
+        merged.push_back(removal);
+      }
+    }
+    std::sort(insertions_.begin(), insertions_.end(),
+              [](const Insertion& a, const Insertion& b) { return a.at != b.at ? a.at < b.at : a.order < b.order; });
+    const std::string_view text = o_.tree().text;
+    std::string out;
+    out.reserve(text.size() + 256);
+    std::size_t at = 0, r = 0;
+    for (const Insertion& insertion : insertions_) {
+      // Copy up to the insertion, skipping what goes.
+      while (r < merged.size() && merged[r].begin < insertion.at) {
+        if (merged[r].begin > at) out.append(text.substr(at, merged[r].begin - at));
+        at = std::max(at, merged[r].end);
+        ++r;
+      }
+      if (insertion.at > at) {
+        out.append(text.substr(at, insertion.at - at));
+        at = insertion.at;
+      }
+      out += insertion.text;
+    }
+    for (; r < merged.size(); ++r) {
+      if (merged[r].begin > at) out.append(text.substr(at, merged[r].begin - at));
+      at = std::max(at, merged[r].end);
+    }
+    if (at < text.size()) out.append(text.substr(at));
+    return out;
+  }
+
+  // -- Places -------------------------------------------------------------------
+
+  // Where content goes inside an element that has none to go beside: after
+  // its start tag, or, for "<name/>", in a start tag and end tag made of it.
+  std::size_t Inside(std::uint32_t element) {
+    const MarkupNode& node = o_[element];
+    if (node.kind != Kind::Element) return node.begin;
+    if (!node.selfClosing) return node.startTagEnd;
+    auto [it, made] = opened_.try_emplace(element, 0);
+    if (made) {
+      std::size_t tail = node.end - 2;
+      while (tail > node.begin && IsMarkupBlank(o_.tree().text[tail - 1])) --tail;
+      it->second = tail;
+      Remove(tail, node.end);
+      Insert(tail, ">");
+      Insert(node.end, "</" + std::string(node.name) + ">");
+    }
+    return it->second;
+  }
+
+  std::size_t Before(const Token& token) {
+    const MarkupNode& node = o_[token.node];
+    if (token.kind == Token::Kind::End && node.selfClosing) return Inside(token.node);
+    return token.begin;
+  }
+
+  std::size_t After(const Token& token) {
+    const MarkupNode& node = o_[token.node];
+    if (token.kind == Token::Kind::Start && node.selfClosing) return Inside(token.node);
+    return token.end;
+  }
+
+  // The blank text that leads to an item (after the previous item or the
+  // parent's start tag); markers between count as part of it.
+  std::size_t LeadBegin(std::uint32_t item) const {
+    std::size_t begin = o_[item].begin;
+    for (std::uint32_t s = o_[item].previousSibling; s != kNone; s = o_[s].previousSibling) {
+      if (!(o_.IsBlankText(s) || o_[s].kind == Kind::Marker)) break;
+      begin = o_[s].begin;
+    }
+    return begin;
+  }
+
+  // The line break and indentation before an item (markers, which go, do not count).
+  std::string_view Indent(std::uint32_t item) const {
+    for (std::uint32_t s = o_[item].previousSibling; s != kNone; s = o_[s].previousSibling) {
+      if (o_.IsBlankText(s)) return LineIndent(o_.Bytes(s));
+      if (o_[s].kind != Kind::Marker) break;
+    }
+    return {};
+  }
+
+  // The indentation one level deeper than `indent`, in the page's own unit.
+  std::string Deeper(std::string_view indent) const {
+    if (indent.empty()) return {};
+    return std::string(indent) + unit_;
+  }
+
+  // -- Writing new content -------------------------------------------------------
+
+  // A revised item written for the original: element-only elements one
+  // child per line at `indent` (none when the page writes them on one line),
+  // everything else as the revised text has it.
+  void Write(std::uint32_t item, std::string_view indent, std::string& out) {
+    const MarkupNode& node = r_[item];
+    if (node.kind != Kind::Element || !IsElementOnlyName(node.name) || node.selfClosing) {
+      out += r_.Bytes(item);
+      return;
+    }
+    const std::vector<std::uint32_t> items = r_.Items(item);
+    if (items.empty()) {
+      out += r_.Bytes(item);
+      return;
+    }
+    out += r_.tree().Span(node.begin, node.startTagEnd);
+    const std::string inner = Deeper(indent);
+    for (const std::uint32_t child : items) {
+      if (r_[child].kind != Kind::Marker) out += inner;
+      Write(child, inner, out);
+    }
+    out += indent;
+    out += r_.tree().Span(node.endTagBegin, node.end);
+  }
+
+  // The original's bytes of an item without its markers.
+  std::string Unmarked(std::uint32_t item) const {
+    std::string out;
+    std::size_t at = o_[item].begin;
+    std::vector<std::uint32_t> stack{item};
+    std::vector<std::pair<std::size_t, std::size_t>> markers;
+    while (!stack.empty()) {
+      const std::uint32_t n = stack.back();
+      stack.pop_back();
+      if (o_[n].kind == Kind::Marker) markers.emplace_back(o_[n].begin, o_[n].end);
+      for (std::uint32_t c = o_[n].firstChild; c != kNone; c = o_[c].nextSibling) stack.push_back(c);
+    }
+    std::sort(markers.begin(), markers.end());
+    for (const auto& [begin, end] : markers) {
+      out += o_.tree().Span(at, begin);
+      at = end;
+    }
+    out += o_.tree().Span(at, o_[item].end);
+    return out;
+  }
+
+  // -- Elements --------------------------------------------------------------------
+
+  void PatchAttributes(std::uint32_t o, std::uint32_t r) {
+    const MarkupNode& on = o_[o];
+    const MarkupNode& rn = r_[r];
+    if (o_.AttributesKey(on) == r_.AttributesKey(rn)) return;
+    const MarkupTree& ot = o_.tree();
+    const MarkupTree& rt = r_.tree();
+    std::size_t tagEnd = on.begin + 1 + on.name.size();
+    for (std::uint32_t a = 0; a < on.attributeCount; ++a) {
+      const MarkupAttribute& attribute = ot.attributes[on.firstAttribute + a];
+      tagEnd = attribute.valueEnd + 1;
+      const MarkupAttribute* revised = rt.FindAttribute(rn, attribute.name);
+      if (revised == nullptr) {
+        Remove(attribute.leadBegin, attribute.valueEnd + 1);
+        continue;
+      }
+      const std::string value = rt.AttributeValue(*revised);
+      if (value == ot.AttributeValue(attribute)) continue;
+      Remove(attribute.valueBegin, attribute.valueEnd);
+      Insert(attribute.valueBegin, revised->quote == attribute.quote
+                                       ? std::string(rt.Span(revised->valueBegin, revised->valueEnd))
+                                       : EscapeValue(value, attribute.quote));
+    }
+    for (std::uint32_t a = 0; a < rn.attributeCount; ++a) {
+      const MarkupAttribute& attribute = rt.attributes[rn.firstAttribute + a];
+      if (ot.FindAttribute(on, attribute.name) != nullptr) continue;
+      Insert(tagEnd, " " + std::string(attribute.name) + "=" + attribute.quote +
+                         std::string(rt.Span(attribute.valueBegin, attribute.valueEnd)) + attribute.quote);
+    }
+  }
+
+  void SpliceElement(std::uint32_t o, std::uint32_t r) {
+    if (o_.Hash(o) == r_.Hash(r)) return;
+    if (o_[o].kind == Kind::Text) {
+      DiffTokens(o, r);
+      return;
+    }
+    PatchAttributes(o, r);
+    if (IsElementOnlyName(o_[o].name)) {
+      DiffItems(o, r);
+    } else {
+      DiffTokens(o, r);
+    }
+  }
+
+  // -- Element-only content ----------------------------------------------------------
+
+  // A key of an item's bytes; an item holding a marker gets one of its own
+  // (`side` apart), so that only items alike by what they read pair it.
+  static std::uint64_t ByteKey(const Reading& reading, std::uint32_t item, std::uint64_t side) {
+    const std::string_view bytes = reading.Bytes(item);
+    if (HasMarker(bytes)) return Mix(Mix(kMarker, side), item);
+    return Mix(HashBytes(bytes), bytes.size());
+  }
+
+  bool Alike(std::uint32_t o, std::uint32_t r) {
+    const std::string_view ob = o_.Bytes(o), rb = r_.Bytes(r);
+    if (ob.size() == rb.size() && ob == rb && !HasMarker(ob)) return true;
+    return o_.Hash(o) == r_.Hash(r);
+  }
+
+  std::string_view IdOf(const Reading& side, std::uint32_t item) const {
+    if (side[item].kind != Kind::Element) return {};
+    const MarkupAttribute* id = side.tree().FindAttribute(side[item], "id");
+    return id != nullptr ? side.tree().Span(id->valueBegin, id->valueEnd) : std::string_view();
+  }
+
+  bool Pairable(std::uint32_t o, std::uint32_t r) const {
+    if (o_[o].kind != r_[r].kind) return false;
+    if (o_[o].kind == Kind::Text) return true;
+    if (o_[o].kind != Kind::Element || o_[o].name != r_[r].name) return false;
+    const std::string_view oid = IdOf(o_, o), rid = IdOf(r_, r);
+    return oid.empty() || rid.empty() || oid == rid;
+  }
+
+  // Pairs the items of a gap that stand for each other: the same element by
+  // id first, then in order by name.
+  std::vector<std::pair<std::size_t, std::size_t>> PairGap(const std::vector<std::uint32_t>& og,
+                                                           const std::vector<std::uint32_t>& rg) {
+    std::vector<std::pair<std::size_t, std::size_t>> byId;
+    std::size_t from = 0;
+    for (std::size_t j = 0; j < rg.size(); ++j) {
+      const std::string_view rid = IdOf(r_, rg[j]);
+      if (rid.empty()) continue;
+      for (std::size_t i = from; i < og.size(); ++i) {
+        if (IdOf(o_, og[i]) == rid && o_[og[i]].name == r_[rg[j]].name) {
+          byId.emplace_back(i, j);
+          from = i + 1;
+          break;
+        }
+      }
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    std::size_t oi = 0, rj = 0;
+    auto fill = [&](std::size_t oEnd, std::size_t rEnd) {
+      for (; rj < rEnd; ++rj) {
+        for (std::size_t i = oi; i < oEnd; ++i) {
+          if (Pairable(og[i], rg[rj])) {
+            pairs.emplace_back(i, rj);
+            oi = i + 1;
+            break;
+          }
+        }
+      }
+    };
+    for (const auto& [i, j] : byId) {
+      fill(i, j);
+      pairs.emplace_back(i, j);
+      oi = i + 1;
+      rj = j + 1;
+    }
+    fill(og.size(), rg.size());
+    return pairs;
+  }
+
+  // True when every item runs into its neighbours: elements of mixed
+  // content, text, comments, instructions and markers.
+  static bool Flows(const Reading& side, const std::vector<std::uint32_t>& items) {
+    for (const std::uint32_t item : items) {
+      const MarkupNode& node = side[item];
+      if (node.kind == Kind::Element && IsElementOnlyName(node.name)) return false;
+      if (node.kind == Kind::Document || node.kind == Kind::Declaration || node.kind == Kind::DocType) return false;
+    }
+    return true;
+  }
+
+  struct PendingRun {
+    std::uint32_t after = kNone;   // the original item the run follows
+    std::uint32_t before = kNone;  // the original item the run precedes
+    std::vector<std::uint32_t> items;
+  };
+
+  void DiffItems(std::uint32_t o, std::uint32_t r) {
+    const std::vector<std::uint32_t> oi = o_.Items(o), ri = r_.Items(r);
+    // The same items at the start and the end, byte for byte or alike.
+    std::size_t lo = 0;
+    while (lo < oi.size() && lo < ri.size() && Alike(oi[lo], ri[lo])) ++lo;
+    std::size_t hi = 0;
+    while (hi < oi.size() - lo && hi < ri.size() - lo && Alike(oi[oi.size() - 1 - hi], ri[ri.size() - 1 - hi])) ++hi;
+    std::vector<std::pair<std::size_t, std::size_t>> matches;
+    for (std::size_t k = 0; k < lo; ++k) matches.emplace_back(k, k);
+    // The middle: items the same byte for byte first, which is cheap; then,
+    // between those, items that read alike.
+    {
+      std::vector<std::uint64_t> ok, rk;
+      for (std::size_t k = lo; k < oi.size() - hi; ++k) ok.push_back(ByteKey(o_, oi[k], 0));
+      for (std::size_t k = lo; k < ri.size() - hi; ++k) rk.push_back(ByteKey(r_, ri[k], 1));
+      std::vector<std::pair<std::uint32_t, std::uint32_t>> same = MatchSequences(ok, rk);
+      same.emplace_back(static_cast<std::uint32_t>(ok.size()), static_cast<std::uint32_t>(rk.size()));
+      std::size_t oFrom = 0, rFrom = 0;
+      for (const auto& [a, b] : same) {
+        std::vector<std::uint64_t> og, rg;
+        for (std::size_t k = oFrom; k < a; ++k) og.push_back(o_.Hash(oi[lo + k]));
+        for (std::size_t k = rFrom; k < b; ++k) rg.push_back(r_.Hash(ri[lo + k]));
+        for (const auto& [x, y] : MatchSequences(og, rg)) matches.emplace_back(lo + oFrom + x, lo + rFrom + y);
+        if (a < ok.size()) matches.emplace_back(lo + a, lo + b);
+        oFrom = a + 1;
+        rFrom = b + 1;
+      }
+    }
+    for (std::size_t k = hi; k-- > 0;) matches.emplace_back(oi.size() - 1 - k, ri.size() - 1 - k);
+
+    std::vector<bool> oUsed(oi.size(), false);
+    std::vector<PendingRun> runs;
+    std::uint32_t previous = kNone;
+    std::size_t oFrom = 0, rFrom = 0;
+    for (std::size_t m = 0; m <= matches.size(); ++m) {
+      const std::size_t oTo = m < matches.size() ? matches[m].first : oi.size();
+      const std::size_t rTo = m < matches.size() ? matches[m].second : ri.size();
+      const std::uint32_t next = m < matches.size() ? oi[oTo] : kNone;
+      std::vector<std::uint32_t> og(oi.begin() + static_cast<long>(oFrom), oi.begin() + static_cast<long>(oTo));
+      std::vector<std::uint32_t> rg(ri.begin() + static_cast<long>(rFrom), ri.begin() + static_cast<long>(rTo));
+      if (!og.empty() && !rg.empty() && Flows(o_, og) && Flows(r_, rg)) {
+        // Paragraphs, text and comments run into each other: Enter splits a
+        // paragraph, Backspace joins two. One token sequence keeps the text
+        // where it was, whichever paragraph it ends up in.
+        for (std::size_t k = oFrom; k < oTo; ++k) oUsed[k] = true;
+        DiffTokens(o, Shown(o_.ItemTokens(og)), Shown(r_.ItemTokens(rg)), Indent(og.front()));
+        previous = og.back();
+        if (m < matches.size()) {
+          oUsed[oTo] = true;
+          previous = next;
+        }
+        oFrom = oTo + 1;
+        rFrom = rTo + 1;
+        continue;
+      }
+      const auto pairs = PairGap(og, rg);
+      PendingRun run;
+      run.after = previous;
+      std::size_t p = 0;
+      for (std::size_t j = 0; j < rg.size(); ++j) {
+        if (p < pairs.size() && pairs[p].second == j) {
+          const std::uint32_t paired = og[pairs[p].first];
+          oUsed[oFrom + pairs[p].first] = true;
+          run.before = paired;
+          if (!run.items.empty()) runs.push_back(run);
+          SpliceElement(paired, rg[j]);
+          run = PendingRun{};
+          run.after = previous = paired;
+          ++p;
+        } else {
+          run.items.push_back(rg[j]);
+        }
+      }
+      run.before = next;
+      if (!run.items.empty()) runs.push_back(run);
+      if (m < matches.size()) {
+        oUsed[oTo] = true;
+        previous = next;
+      }
+      oFrom = oTo + 1;
+      rFrom = rTo + 1;
+    }
+
+    // What goes: each unused original item with the white space before it.
+    std::unordered_multimap<std::uint64_t, std::uint32_t> gone;
+    for (std::size_t k = 0; k < oi.size(); ++k) {
+      if (oUsed[k]) continue;
+      Remove(LeadBegin(oi[k]), o_[oi[k]].end);
+      gone.emplace(o_.Hash(oi[k]), oi[k]);
+    }
+    for (const PendingRun& run : runs) InsertRun(o, run, gone);
+  }
+
+  void InsertRun(std::uint32_t parent, const PendingRun& run,
+                 std::unordered_multimap<std::uint64_t, std::uint32_t>& gone) {
+    // The line break and indentation of a neighbour, or of the parent one level in.
+    std::string indent;
+    bool fresh = false;  // nothing beside: the parent's own layout decides
+    if (run.after != kNone) {
+      indent = std::string(Indent(run.after));
+    } else if (run.before != kNone) {
+      indent = std::string(Indent(run.before));
+    } else if (parent != 0) {
+      fresh = true;
+      indent = Deeper(Indent(parent));
+    } else {
+      indent = "\n";
+    }
+    // Markers that end the run point at the item after it: they go right before it.
+    std::vector<std::uint32_t> items = run.items;
+    std::string markers;
+    while (run.before != kNone && !items.empty() && r_[items.back()].kind == Kind::Marker) {
+      markers.insert(0, r_.Bytes(items.back()));
+      items.pop_back();
+    }
+    std::string text;
+    bool content = false;
+    for (const std::uint32_t item : items) {
+      const bool marker = r_[item].kind == Kind::Marker;
+      std::string written;
+      if (auto moved = gone.find(r_.Hash(item)); !marker && moved != gone.end()) {
+        written = Unmarked(moved->second);
+        gone.erase(moved);
+      } else {
+        Write(item, indent, written);
+      }
+      content = content || !marker;
+      if (marker) {
+        text += written;
+      } else if (run.after != kNone || fresh) {
+        text += indent + written;
+      } else {
+        text += written + indent;
+      }
+    }
+    if (text.empty()) {
+      // Only markers.
+    } else if (run.after != kNone) {
+      Insert(o_[run.after].end, std::move(text));
+    } else if (run.before != kNone) {
+      Insert(o_[run.before].begin, std::move(text));
+    } else {
+      const bool wasEmpty = o_[parent].selfClosing || o_[parent].firstChild == kNone;
+      if (wasEmpty && content && parent != 0) text += std::string(Indent(parent));
+      Insert(Inside(parent), std::move(text));
+    }
+    if (!markers.empty()) Insert(o_[run.before].begin, std::move(markers));
+  }
+
+  // -- Mixed content -------------------------------------------------------------------
+
+  void DiffTokens(std::uint32_t o, std::uint32_t r) { DiffTokens(o, Shown(o_.Tokens(o)), Shown(r_.Tokens(r)), {}); }
+
+  // Aligns two token sequences of the content of `parent` and turns the
+  // difference into edits; `layout` is the blank text between items of
+  // element-only content in the original.
+  void DiffTokens(std::uint32_t parent, const std::vector<Token>& ot, const std::vector<Token>& rt,
+                  std::string_view layout) {
+    std::vector<std::uint64_t> ok, rk;
+    ok.reserve(ot.size());
+    rk.reserve(rt.size());
+    for (const Token& t : ot) ok.push_back(t.key);
+    for (const Token& t : rt) rk.push_back(t.key);
+    const auto matches = MatchSequences(ok, rk);
+
+    std::size_t oFrom = 0, rFrom = 0;
+    for (std::size_t m = 0; m <= matches.size(); ++m) {
+      const std::size_t oTo = m < matches.size() ? matches[m].first : ot.size();
+      const std::size_t rTo = m < matches.size() ? matches[m].second : rt.size();
+      const Token* previous = oFrom > 0 ? &ot[oFrom - 1] : nullptr;
+      const Token* next = m < matches.size() ? &ot[oTo] : nullptr;
+      // White space that ends up beside kept white space reads as one with
+      // it: when nothing but markers comes in, it stays (deleting a link
+      // between two blanks deletes the link, not a blank).
+      bool onlyMarkers = true;
+      for (std::size_t j = rFrom; j < rTo; ++j) onlyMarkers = onlyMarkers && rt[j].kind == Token::Kind::Marker;
+      const bool blankBeside = onlyMarkers && ((previous != nullptr && previous->kind == Token::Kind::Blank) ||
+                                               (next != nullptr && next->kind == Token::Kind::Blank));
+      // What goes: each token, with the blank or marker bytes between two
+      // that go, and an item with the white space that led to it.
+      const Token* replaced = nullptr;
+      for (std::size_t i = oFrom; i < oTo; ++i) {
+        if (blankBeside && ot[i].kind == Token::Kind::Blank) continue;
+        if (replaced == nullptr) replaced = &ot[i];
+        std::size_t begin = ot[i].begin;
+        if (i > oFrom && OnlyBlank(ot[i - 1].end, begin)) begin = ot[i - 1].end;
+        if (ot[i].item && ot[i].kind != Token::Kind::End) begin = std::min(begin, LeadBegin(ot[i].node));
+        Remove(begin, ot[i].end);
+      }
+      if (rFrom < rTo) PlaceRun(parent, rt, rFrom, rTo, replaced, previous, next, layout);
+      if (m < matches.size()) {
+        const Token& a = ot[oTo];
+        const Token& b = rt[rTo];
+        if (a.kind == Token::Kind::Start && a.full != b.full) PatchAttributes(a.node, b.node);
+      }
+      oFrom = oTo + 1;
+      rFrom = rTo + 1;
+    }
+  }
+
+  bool OnlyBlank(std::size_t begin, std::size_t end) const {
+    const std::string_view text = o_.tree().text;
+    for (std::size_t i = begin; i < end;) {
+      if (IsMarkupBlank(text[i])) {
+        ++i;
+      } else if (text.compare(i, 16, "<?ZORVEKTELLMAR_") == 0) {
+        const std::size_t close = text.find("?>", i);
+        if (close == std::string_view::npos || close >= end) return false;
+        i = close + 2;
+      } else {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // Puts the revised tokens [from, to) into the original: where the tokens
+  // they replace stood, else beside the neighbour they belong to.
+  void PlaceRun(std::uint32_t parent, const std::vector<Token>& rt, std::size_t from, std::size_t to,
+                const Token* replaced, const Token* previous, const Token* next, std::string_view layout) {
+    // Markers that end the run and stand right before a tag go right before
+    // it, past any blank text, so that they point at that element.
+    std::size_t contentEnd = to;
+    while (contentEnd > from && rt[contentEnd - 1].kind == Token::Kind::Marker) --contentEnd;
+    const bool markersBeforeTag = replaced == nullptr && next != nullptr && contentEnd < to &&
+                                  (next->kind == Token::Kind::Start || next->kind == Token::Kind::Opaque);
+    if (!markersBeforeTag) contentEnd = to;
+
+    std::size_t at;
+    if (replaced != nullptr) {
+      at = Before(*replaced);
+    } else if (previous == nullptr && next == nullptr) {
+      at = Inside(parent);
+    } else if (previous == nullptr) {
+      at = Before(*next);
+    } else if (next == nullptr) {
+      at = After(*previous);
+    } else if (next->kind == Token::Kind::Char || next->kind == Token::Kind::Blank || (next->item && previous->item)) {
+      at = Before(*next);
+    } else {
+      at = After(*previous);
+    }
+    if (contentEnd > from) {
+      std::string text = Revised(rt, from, contentEnd, layout);
+      const Token* first = FirstNonMarker(rt, from, contentEnd);
+      const Token* last = LastNonMarker(rt, from, contentEnd);
+      // Items keep the original's layout between them and their neighbours.
+      if (first != nullptr && first->item && previous != nullptr && previous->item && at == After(*previous)) {
+        text.insert(0, layout);
+      }
+      if (last != nullptr && last->item && next != nullptr && next->item && at == Before(*next)) text += layout;
+      Insert(at, std::move(text));
+    }
+    if (contentEnd < to) Insert(Before(*next), Revised(rt, contentEnd, to, layout));
+  }
+
+  static const Token* FirstNonMarker(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
+    for (std::size_t k = from; k < to; ++k) {
+      if (tokens[k].kind != Token::Kind::Marker) return &tokens[k];
+    }
+    return nullptr;
+  }
+  static const Token* LastNonMarker(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
+    for (std::size_t k = to; k-- > from;) {
+      if (tokens[k].kind != Token::Kind::Marker) return &tokens[k];
+    }
+    return nullptr;
+  }
+
+  // The revised text of tokens [from, to): the bytes between two items
+  // become the original's layout (before any markers between them).
+  std::string Revised(const std::vector<Token>& rt, std::size_t from, std::size_t to, std::string_view layout) const {
+    const std::string_view text = r_.tree().text;
+    std::string out;
+    const Token* item = nullptr;  // the last item token written, when no other came after it
+    for (std::size_t k = from; k < to; ++k) {
+      const Token& token = rt[k];
+      if (k > from) {
+        const std::string_view between = text.substr(rt[k - 1].end, token.begin - rt[k - 1].end);
+        const bool layoutHere = item != nullptr && rt[k - 1].kind != Token::Kind::Marker &&
+                                between.find_first_not_of(" \t\r\n") == std::string_view::npos;
+        if (layoutHere) {
+          const Token* following = FirstNonMarker(rt, k, to);
+          out += (following != nullptr && following->item) ? layout : between;
+        } else if (!(item != nullptr && rt[k - 1].kind == Token::Kind::Marker && token.item)) {
+          out += between;
+        }
+      }
+      out += text.substr(token.begin, token.end - token.begin);
+      if (token.kind != Token::Kind::Marker) item = token.item ? &token : nullptr;
+    }
+    return out;
+  }
+
+  Reading o_;
+  Reading r_;
+  std::vector<Insertion> insertions_;
+  std::vector<Removal> removals_;
+  std::unordered_map<std::uint32_t, std::size_t> opened_;
+  std::uint64_t order_ = 0;
+  std::string unit_;
+};
+
+// The page's own indentation step: the first line opening a tag one step
+// deeper than the tag line before it opened (two blanks when none is).
+std::string IndentUnitOf(std::string_view text) {
+  std::optional<std::string_view> previous;
+  for (std::size_t eol = text.find('\n'); eol != std::string_view::npos && eol < 65536;
+       eol = text.find('\n', eol + 1)) {
+    const std::size_t line = eol + 1;
+    std::size_t first = line;
+    while (first < text.size() && (text[first] == ' ' || text[first] == '\t')) ++first;
+    if (first >= text.size() || text[first] != '<' || text.compare(first, 2, "</") == 0) continue;
+    const std::string_view indent = text.substr(line, first - line);
+    if (previous && indent.size() > previous->size() && indent.starts_with(*previous)) {
+      return std::string(indent.substr(previous->size()));
+    }
+    previous = indent;
+  }
+  return "  ";
+}
+
+// The two whole texts read as trees and spliced, the result checked.
+tellmar::Result<std::string> SpliceTrees(std::string_view original, std::string_view revised, const std::string& unit) {
+  auto before = ReadMarkupTree(original);
+  if (!before.ok()) return before.status();
+  auto wanted = ReadMarkupTree(revised);
+  if (!wanted.ok()) return wanted.status();
+  std::string spliced = Splicer(*before, *wanted, unit).Run();
+
+  auto result = ReadMarkupTree(spliced);
+  if (!result.ok())
+    return Status::Error(ErrorKind::Internal, "The spliced text does not read: " + result.status().message());
+  Reading got(*result, Side::Revised), want(*wanted, Side::Revised);
+  if (!Same(got, 0, want, 0))
+    return Status::Error(ErrorKind::Internal, "The spliced text does not read as the revised one");
+  return spliced;
+}
+
+// Where two texts differ lies mostly among a few items of the root element
+// (the cards of a deck): only those items, with a neighbour on each side for
+// their layout, are read as trees and spliced inside the root's start and
+// end tag; the bytes before and after them are the same in both texts. No
+// value when the difference reaches the root's tags or what stands outside
+// the root.
+std::optional<tellmar::Result<std::string>> SpliceWindow(std::string_view original, std::string_view revised,
+                                                         const std::string& unit) {
+  const std::size_t shorter = std::min(original.size(), revised.size());
+  std::size_t prefix = 0;
+  while (prefix < shorter && original[prefix] == revised[prefix]) ++prefix;
+  std::size_t suffix = 0;
+  while (suffix < shorter - prefix && original[original.size() - 1 - suffix] == revised[revised.size() - 1 - suffix]) {
+    ++suffix;
+  }
+  auto shallow = ReadMarkupTree(original, true);
+  if (!shallow.ok()) return std::nullopt;
+  const MarkupTree& tree = *shallow;
+  const std::uint32_t root = tree.Root();
+  if (root == kNone || tree[root].selfClosing) return std::nullopt;
+  const MarkupNode& element = tree[root];
+  const std::size_t changedEnd = original.size() - suffix;  // the difference is [prefix, changedEnd)
+  if (prefix < element.startTagEnd || changedEnd > element.endTagBegin) return std::nullopt;
+
+  std::vector<std::uint32_t> items;
+  for (std::uint32_t child = element.firstChild; child != kNone; child = tree[child].nextSibling)
+    items.push_back(child);
+  // The items the difference touches, and one beside them on each side.
+  std::size_t first = 0;
+  while (first < items.size() && tree[items[first]].end <= prefix) ++first;
+  std::size_t last = items.size();
+  while (last > 0 && tree[items[last - 1]].begin >= changedEnd) --last;
+  const std::size_t lo = first > 0 ? first - 1 : 0;
+  const std::size_t hi = std::min(last + 1, items.size());  // one past
+  const std::size_t from = lo > 0 ? tree[items[lo - 1]].end : element.startTagEnd;
+  const std::size_t to = hi < items.size() ? tree[items[hi]].begin : element.endTagBegin;
+  if (from > prefix || to < changedEnd) return std::nullopt;
+  const std::size_t revisedTo = to + revised.size() - original.size();
+
+  const std::string_view start = original.substr(element.begin, element.startTagEnd - element.begin);
+  const std::string end = "</" + std::string(element.name) + ">";
+  const std::string before = std::string(start) + std::string(original.substr(from, to - from)) + end;
+  const std::string after = std::string(start) + std::string(revised.substr(from, revisedTo - from)) + end;
+  auto middle = SpliceTrees(before, after, unit);
+  if (!middle.ok()) return middle.status();
+  if (middle->size() < start.size() + end.size())
+    return Status::Error(ErrorKind::Internal, "The spliced items lost their frame");
+  std::string spliced(original.substr(0, from));
+  spliced.append(*middle, start.size(), middle->size() - start.size() - end.size());
+  spliced.append(original.substr(to));
+  return spliced;
+}
+
+}  // namespace
+
+tellmar::Result<std::string> SpliceMarkup(std::string_view original, std::string_view revised) {
+  if (original == revised) return std::string(original);
+  const std::string unit = IndentUnitOf(original);
+  if (auto windowed = SpliceWindow(original, revised, unit)) return std::move(*windowed);
+  return SpliceTrees(original, revised, unit);
+}

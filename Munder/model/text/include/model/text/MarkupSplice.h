@@ -1,0 +1,29 @@
+// A page text changed only where a new version of it differs: every other byte stays as the author wrote it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "base/Result.h"
+
+/// `original` (a page text in its editing form) changed only where it must
+/// to read as `revised`, the same page written out again by a transform or
+/// a DOM (re-indented, references resolved, attributes quoted its own way).
+///
+/// The two are compared as trees, white space folded as a browser folds it:
+/// - an element or comment that reads the same keeps its bytes, whatever its
+///   line breaks, indentation, attribute order, quotes and references;
+/// - in text that changed, only the characters that changed are rewritten:
+///   the untouched ones before and after keep their form (`&#169;` stays);
+/// - a changed attribute has only its value rewritten; a new one is added at
+///   the end of its tag, a removed one goes with the blank before it;
+/// - a new element is written in its neighbours' layout (their line break
+///   and indentation, one level deeper inside); a removed one goes with the
+///   white space that led to it; a moved one keeps its bytes;
+/// - the XML declaration and the DOCTYPE are the original's.
+/// The caret and selection markers of `original` go; those of `revised` are
+/// put where they stand in it.
+///
+/// An error when either text cannot be read, or when the result would not
+/// read exactly as `revised` does: the caller then has only `revised`.
+tellmar::Result<std::string> SpliceMarkup(std::string_view original, std::string_view revised);

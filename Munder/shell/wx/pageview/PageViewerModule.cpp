@@ -1,0 +1,32 @@
+// The page-viewer module's one export: the news window and the HTML dialogs on the web view.
+#include <wx/window.h>
+
+#include "shell/wx/HtmlDialog.h"
+#include "shell/wx/NewsDialog.h"
+#include "shell/wx/PageViewer.h"
+#include "ui/Prompter.h"
+
+namespace {
+
+class CPageViewer final : public IPageViewer {
+ public:
+  void ShowNewsPage(wxWindow* parent, const std::string& pageFile) override {
+    CNewsDialog dialog(parent, pageFile);
+    (void)dialog.Prepare();
+    dialog.ShowModal();
+  }
+
+  int RunHtmlDialog(wxWindow* parent, const std::string& url, const std::vector<std::string>& roots,
+                    const std::string* argument, std::string* result) override {
+    CHtmlDialog dialog(parent, url, roots, argument, result);
+    if (!dialog.Prepare()) return IDCANCEL;
+    return dialog.ShowModal() == wxID_OK ? IDOK : IDCANCEL;
+  }
+};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) IPageViewer* TellmarPageViewer() {
+  static CPageViewer viewer;
+  return &viewer;
+}

@@ -1,0 +1,38 @@
+// What a new page text changes in the cards the design view shows: which cards stay, which are made again.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// How the design view goes from the cards of one page text to those of the
+/// next without loading the page again.
+struct DeckUpdate {
+  /// For each card of the new text, in order: the index of the card of the
+  /// old text that stays for it, or `kMade` when it is made anew.
+  static constexpr std::size_t kMade = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> cards;
+  /// The new text with only the cards to make in it (markers kept), its
+  /// prolog, head and template as they are: what the design sheets read.
+  std::string deck;
+  /// How many cards the old text had.
+  std::size_t oldCount = 0;
+  /// Markers that stand between cards: each before the new card of its
+  /// index (the card count for after the last), in order.
+  struct Marker {
+    std::size_t beforeCard = 0;
+    std::string instruction;
+  };
+  std::vector<Marker> markers;
+};
+
+/// Plans the update from `shown` (the page text the view shows, without
+/// markers) to `now` (the page's new text, markers included). No value when
+/// more than cards changed (the prolog, head, template or anything outside
+/// the cards, or text between cards), when a marker stands outside the cards
+/// but not between them (in the head or template), or when either text
+/// cannot be read: the view then loads the page again. A card that holds a
+/// marker is made anew, so that the view can put the caret there.
+std::optional<DeckUpdate> PlanDeckUpdate(std::string_view shown, std::string_view now);

@@ -1,0 +1,93 @@
+// Replacing many files at once, each whole or not at all, with one flush to disk for all of them.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "base/File.h"
+
+namespace tellmar {
+
+/// Writes many files the way ReplaceFile writes one, but pays for the disk
+/// once: Stage writes each file's bytes into a temporary beside it (the same
+/// ".NAME.tellmar-XXXXXXXX" names, the same refusals: a file whose mode lets
+/// nobody write it is never replaced); Commit makes every staged temporary
+/// durable with one sync of each file system, then renames each over its
+/// target, then flushes each folder once. A crash or a kill at any moment
+/// leaves every target its old or its whole new self; temporaries left by a
+/// kill go with the next save of their file. Abandon (and the destructor)
+/// removes the staged temporaries and leaves the targets as they were.
+///
+/// MakeFolders creates folders once per batch; a folder it created holds no
+/// stale temporaries and is never searched for them, a folder that was there
+/// is searched once, at the first file staged into it.
+///
+/// Unlike ReplaceFile's, the temporaries are not locked while they wait for
+/// the commit: a cleaner of another process may take one away, and that
+/// file's commit then fails (ENOENT); nothing else is lost.
+///
+/// One thread uses a batch at a time.
+class ReplaceBatch {
+ public:
+  ReplaceBatch() = default;
+  ~ReplaceBatch();
+  ReplaceBatch(const ReplaceBatch&) = delete;
+  ReplaceBatch& operator=(const ReplaceBatch&) = delete;
+
+  /// Creates every missing folder of `folder` with `mode` (less the umask),
+  /// each at most once in the batch's life. ENOTDIR when something else is
+  /// in the way.
+  Status MakeFolders(const std::string& folder, mode_t mode = 0777);
+
+  /// Writes `bytes` into a temporary file beside `path` for the next Commit.
+  /// Refused as ReplaceFile refuses; on failure nothing is left behind. The
+  /// folder must exist.
+  Status Stage(const std::string& path, std::string_view bytes, const ReplaceOptions& options = {});
+
+  /// Files staged since the last Commit, and their bytes.
+  std::size_t StagedFiles() const { return staged_.size(); }
+  std::size_t StagedBytes() const { return stagedBytes_; }
+
+  /// Replaces every staged file: one status per file, in the order staged.
+  /// A file that became read-only, or a folder, since it was staged is kept
+  /// (its temporary removed); a failed flush fails the files it could not
+  /// vouch for. The batch is empty afterwards and can stage again.
+  std::vector<Status> Commit();
+
+  /// Removes every staged temporary; the targets stay as they were.
+  void Abandon();
+
+ private:
+  struct Staged {
+    std::string temporary;
+    std::string target;
+    std::string shownPath;  // as the caller named it, for messages
+    std::string folder;
+    dev_t device = 0;
+  };
+  struct Folder {
+    dev_t device = 0;
+    bool created = false;      // made by this batch: no stale temporaries in it
+    bool swept = false;        // searched for stale temporaries already
+    std::unordered_map<std::string, std::vector<std::string>> stale;  // by target name
+  };
+
+  // The folder's record, examined on first use.
+  Result<Folder*> FolderOf(const std::string& folder);
+  // Removes what killed replaces left for `name` in `folder`.
+  void RemoveStale(Folder& folder, const std::string& path, const std::string& name);
+  // Makes the staged temporaries durable; the statuses of those it cannot vouch for fail.
+  void Flush(std::vector<Status>& statuses);
+
+  std::unordered_map<std::string, Folder> folders_;
+  std::unordered_map<dev_t, UniqueFd> syncFds_;  // a folder on each file system staged into since the last commit
+  std::vector<Staged> staged_;
+  std::size_t stagedBytes_ = 0;
+};
+
+}  // namespace tellmar

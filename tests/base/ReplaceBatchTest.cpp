@@ -1,0 +1,112 @@
+#include "base/ReplaceBatch.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+
+using tellmar::testing::ReadAll;
+using tellmar::testing::TempDir;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every name below `folder`, relative to it, sorted.
+std::vector<std::string> Tree(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    names.push_back(entry.path().lexically_relative(folder).string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st.st_mode & 07777;
+}
+
+}  // namespace
+
+TEST(ReplaceBatch, NothingChangesUntilTheCommitThenEveryFileIsReplacedLikeReplaceFile) {
+  TempDir dir("batch");
+  const std::string page = dir.Write("site/page.wml", "old page");
+  ::chmod(page.c_str(), 0640);
+  fs::create_symlink(page, dir / "site/link.wml");
+  dir.Write("site/.page.wml.tellmar-0123abcd", "left by a killed save");
+
+  tellmar::ReplaceBatch batch;
+  ASSERT_TRUE(batch.MakeFolders(dir / "site/new/deeper/").ok());
+  ASSERT_TRUE(batch.MakeFolders(dir / "site/new/deeper").ok());
+  ASSERT_TRUE(batch.Stage(dir / "site/new/deeper/a.wml", "a").ok());
+  ASSERT_TRUE(batch.Stage(page, "new page").ok());
+  ASSERT_TRUE(batch.Stage(dir / "site/link.wml", std::string("through\0link", 12)).ok());
+  EXPECT_EQ(batch.StagedFiles(), 3u);
+  EXPECT_EQ(batch.StagedBytes(), 21u);
+  // Staged, not yet in place; the killed save's leftover is gone.
+  EXPECT_EQ(ReadAll(page), "old page");
+  EXPECT_FALSE(fs::exists(dir / "site/new/deeper/a.wml"));
+  EXPECT_FALSE(fs::exists(dir / "site/.page.wml.tellmar-0123abcd"));
+
+  const std::vector<tellmar::Status> statuses = batch.Commit();
+  ASSERT_EQ(statuses.size(), 3u);
+  for (const tellmar::Status& status : statuses) EXPECT_TRUE(status.ok()) << status.message();
+  EXPECT_EQ(ReadAll(page), std::string("through\0link", 12)) << "the later write of the same file wins";
+  EXPECT_EQ(ModeOf(page), 0640u);
+  EXPECT_TRUE(fs::is_symlink(dir / "site/link.wml"));
+  EXPECT_EQ(ReadAll(dir / "site/new/deeper/a.wml"), "a");
+  EXPECT_EQ(Tree(dir / "site"),
+            (std::vector<std::string>{"link.wml", "new", "new/deeper", "new/deeper/a.wml", "page.wml"}));
+  EXPECT_EQ(batch.StagedFiles(), 0u);
+}
+
+// The read-only rule holds at both ends: a file protected before it is
+// staged is refused, one protected while it waits is kept at the commit.
+TEST(ReplaceBatch, ProtectedFilesAreKeptAndAFailureLeavesNoTemporary) {
+  TempDir dir("batchkeep");
+  const std::string locked = dir.Write("locked.wml", "locked");
+  ::chmod(locked.c_str(), 0444);
+  const std::string later = dir.Write("later.wml", "protected later");
+  const std::string plain = dir.Write("plain.wml", "plain");
+  dir.Write("file", "in the way");
+
+  tellmar::ReplaceBatch batch;
+  EXPECT_EQ(batch.Stage(locked, "x").sysError(), EACCES);
+  EXPECT_EQ(batch.Stage(dir / "missing/a.wml", "x").sysError(), ENOENT);
+  EXPECT_EQ(batch.MakeFolders(dir / "file/sub").sysError(), ENOTDIR);
+  ASSERT_TRUE(batch.Stage(later, "new").ok());
+  ASSERT_TRUE(batch.Stage(plain, "new").ok());
+  ::chmod(later.c_str(), 0444);
+
+  const std::vector<tellmar::Status> statuses = batch.Commit();
+  ASSERT_EQ(statuses.size(), 2u);
+  EXPECT_EQ(statuses[0].sysError(), EACCES);
+  EXPECT_TRUE(statuses[1].ok());
+  EXPECT_EQ(ReadAll(locked), "locked");
+  EXPECT_EQ(ReadAll(later), "protected later");
+  EXPECT_EQ(ReadAll(plain), "new");
+  EXPECT_EQ(Tree(dir.Str()), (std::vector<std::string>{"file", "later.wml", "locked.wml", "plain.wml"}));
+}
+
+TEST(ReplaceBatch, AnAbandonedBatchLeavesEveryTargetAsItWas) {
+  TempDir dir("batchgone");
+  const std::string page = dir.Write("page.wml", "old");
+  {
+    tellmar::ReplaceBatch batch;
+    ASSERT_TRUE(batch.Stage(page, "new").ok());
+    ASSERT_TRUE(batch.Stage(dir / "added.wml", "new").ok());
+    batch.Abandon();
+    EXPECT_TRUE(batch.Commit().empty());
+    ASSERT_TRUE(batch.Stage(page, "staged, then the batch goes").ok());
+  }
+  EXPECT_EQ(ReadAll(page), "old");
+  EXPECT_EQ(Tree(dir.Str()), std::vector<std::string>{"page.wml"});
+}

@@ -1,0 +1,221 @@
+// Editing a page of the sample as a user does: the design view and the source
+// view following each other, undo and redo, an attribute typed into the
+// Properties Explorer, and closing with the save question.
+#include "Scenario.h"
+
+using namespace std::chrono_literals;
+
+namespace tellmar::scenario {
+namespace {
+
+constexpr const char* kPage = "All Devices/contact.all";
+const std::string kMain = "Sample - Zorvek Tellmar";
+const std::string kPageTitle = kMain + " - All Devices/contact.all";
+const std::string kEdited = kPageTitle + " *";
+
+// Where things lie in the maximized main window on a 1280x1024 screen.
+constexpr int kHomeLinkX = 262, kHomeLinkY = 325;          // "Home" in the second card
+constexpr int kThanksLineX = 600, kThanksLineY = 304;      // "Thank you, $(who)."
+constexpr int kYourNameX = 262, kYourNameY = 191;          // "Your name:" in the first card
+constexpr int kTitleValueX = 170, kTitleValueY = 785;      // Properties Explorer: the row "title"
+constexpr int kSourceAreaX = 700, kSourceAreaY = 900;      // below the source view's last line
+
+class Editing : public Scenario {
+ protected:
+  // `text` with its one `from` made `to`: what a save must give back after
+  // an edit that changed only those bytes.
+  static std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    EXPECT_EQ(text.find(from, at + 1), std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+  }
+  // Ctrl+S, and the saved bytes once the title has lost its modified mark.
+  std::string Save() {
+    EXPECT_TRUE(user_.Key("ctrl+s"));
+    WaitForActive(kPageTitle);
+    return ProjectFile(kPage);
+  }
+  // Waits for the page to count as edited (the title's mark) after typing.
+  void WaitEdited() { WaitForActive(kEdited); }
+
+  void OpenPageFromTheProjectExplorer() {
+    // The node's second child: contact.all.
+    OpenAllDevicesPage(2, kPageTitle);
+    Shot("page-open");
+  }
+};
+
+TEST_F(Editing, BothViewsFollowEachOtherUndoRedoPropertiesAndTheSaveQuestion) {
+  const std::string projectFile = ProjectFile("Sample.zpj");
+  StartProgram();
+  WaitForQuiet();
+  OpenPageFromTheProjectExplorer();
+  const std::string original = ProjectFile(kPage);
+  ASSERT_NE(original.find("<p>Thank you, $(who).</p>"), std::string::npos);
+
+  // Typing in the design view; the source view, shown afterwards, holds it.
+  ASSERT_TRUE(user_.Click(kThanksLineX, kThanksLineY));
+  ASSERT_TRUE(user_.Key("End"));
+  ASSERT_TRUE(user_.Type(" Bye"));
+  WaitEdited();
+  ASSERT_TRUE(user_.Key("ctrl+w"));
+  WaitForQuiet();
+  Shot("source-shown");
+
+  // Typing in the source view: an attribute on the first card's start tag
+  // (line 4). Had the source view missed the design view's words, its text
+  // would now drop them.
+  ASSERT_TRUE(user_.Click(kSourceAreaX, kSourceAreaY));
+  ASSERT_TRUE(user_.Keys({"ctrl+Home", "Down", "Down", "Down", "End", "Left"}));
+  ASSERT_TRUE(user_.Type(" newcontext=\"true\""));
+  WaitForQuiet();
+
+  // Back in the design view: its words join the source view's.
+  ASSERT_TRUE(user_.Click(kYourNameX, kYourNameY));
+  ASSERT_TRUE(user_.Key("Home"));
+  ASSERT_TRUE(user_.Type("Dear "));
+  WaitForQuiet();
+  Shot("typed-in-both-views");
+  const std::string both = Save();
+  // The whole file: the original with only the typed bytes added.
+  std::string expected = Replaced(original, "<card id=\"contact\" title=\"Contact\">",
+                                  "<card id=\"contact\" title=\"Contact\" newcontext=\"true\">");
+  expected = Replaced(expected, "<p>Thank you, $(who).</p>", "<p>Thank you, $(who). Bye</p>");
+  const std::string beforeDear = expected;
+  expected = Replaced(expected, "<p>Your name: ", "<p>Dear Your name: ");
+  EXPECT_EQ(both, expected);
+
+  // Undo takes back the last typing, redo brings back exactly the saved page.
+  ASSERT_TRUE(user_.Key("ctrl+z"));
+  WaitEdited();
+  const std::string undone = Save();
+  EXPECT_EQ(undone, beforeDear);
+  ASSERT_TRUE(user_.Key("ctrl+y"));
+  WaitEdited();
+  EXPECT_EQ(Save(), both);
+
+  // One click on a value in the Properties Explorer and typing sets the
+  // attribute: the keys go to the field, not to the page's chosen link.
+  ASSERT_TRUE(user_.Click(kHomeLinkX, kHomeLinkY));
+  WaitForQuiet();
+  ASSERT_TRUE(user_.Click(kTitleValueX, kTitleValueY));
+  WaitForQuiet();
+  ASSERT_TRUE(user_.Type("Go home"));
+  ASSERT_TRUE(user_.Key("Return"));
+  WaitEdited();
+  Shot("attribute-typed");
+  const std::string linked = Save();
+  EXPECT_EQ(linked, Replaced(both, "<a href=\"index.wml\">Home</a>", "<a href=\"index.wml\" title=\"Go home\">Home</a>"));
+
+  // Closing with an unsaved edit asks; Yes saves and the program ends.
+  ASSERT_TRUE(user_.Click(kThanksLineX, kThanksLineY));
+  ASSERT_TRUE(user_.Key("End"));
+  ASSERT_TRUE(user_.Type(" Later"));
+  WaitEdited();
+  ASSERT_TRUE(user_.Key("alt+F4"));
+  ASSERT_NE(WaitForActive("Tellmar"), 0u) << "no save question";
+  Shot("save-question");
+  ASSERT_TRUE(user_.Key("alt+y"));
+  const auto status = WaitForExit(30s);
+  ASSERT_TRUE(status.has_value()) << "the program did not end";
+  EXPECT_EQ(*status, 0);
+  EXPECT_EQ(ProjectFile(kPage), Replaced(linked, "$(who). Bye</p>", "$(who). Bye Later</p>"));
+  // Only the page was edited: the project file keeps its bytes.
+  EXPECT_EQ(ProjectFile("Sample.zpj"), projectFile);
+}
+
+// Alt+letter in the design view opens the menu and types nothing into the
+// page; the find sheet reached from that menu takes typing on Find in Project.
+TEST_F(Editing, MenuKeysFromTheDesignViewAndTypingIntoFindInProject) {
+  constexpr int kMenuBarY = 31;
+  constexpr int kFindItemX = 89, kFindItemY = 259;                  // Edit > Find...
+  constexpr int kFindInProjectTabX = 541, kFindInProjectTabY = 451;  // the find sheet's third tab
+  const Rect belowEditMenu{10, kMenuBarY + 20, 240, 150};
+  StartProgram();
+  WaitForQuiet();
+  OpenPageFromTheProjectExplorer();
+  const std::string original = ProjectFile(kPage);
+
+  ASSERT_TRUE(user_.Click(kThanksLineX, kThanksLineY));
+  WaitForQuiet();
+  ASSERT_TRUE(ActAndWaitForChange(belowEditMenu, [&] { return user_.Key("alt+e"); }, "the Edit menu opening"));
+  WaitForQuiet(belowEditMenu);
+  Shot("edit-menu");
+  ASSERT_TRUE(user_.Key("Escape"));
+  WaitForQuiet();
+  EXPECT_EQ(screen_.ActiveTitle(), kPageTitle) << "the page counts as edited";
+
+  // Edit > Find..., then the Find in Project tab: what is typed goes into its
+  // "Find What", and Enter finds it (the sheet grows for the result list).
+  ASSERT_TRUE(ActAndWaitForChange(belowEditMenu, [&] { return user_.Key("alt+e"); }, "the Edit menu opening"));
+  WaitForQuiet(belowEditMenu);
+  ASSERT_TRUE(user_.Click(kFindItemX, kFindItemY));
+  const unsigned long sheet = WaitForActive("Find and Replace");
+  ASSERT_NE(sheet, 0u);
+  WaitForQuiet();
+  ASSERT_TRUE(user_.Click(kFindInProjectTabX, kFindInProjectTabY));
+  WaitForQuiet();
+  const int compactHeight = screen_.Geometry(sheet).height;
+  ASSERT_TRUE(user_.Type("Thank"));
+  ASSERT_TRUE(user_.Key("Return"));
+  EXPECT_TRUE(WaitUntil([&] { return screen_.Geometry(sheet).height > compactHeight; }, "the results of the find"));
+  Shot("found-in-project");
+  ASSERT_TRUE(user_.Key("Escape"));
+  ASSERT_NE(WaitForActive(kPageTitle), 0u);
+
+  // The design view still has the keys: a plain letter types, and the saved
+  // page holds only that letter.
+  ASSERT_TRUE(user_.Click(kThanksLineX, kThanksLineY));
+  ASSERT_TRUE(user_.Key("End"));
+  ASSERT_TRUE(user_.Type("x"));
+  WaitEdited();
+  const std::string saved = Save();
+  std::string expected = original;
+  expected.replace(expected.find("<p>Thank you, $(who).</p>"), 25, "<p>Thank you, $(who).x</p>");
+  EXPECT_EQ(saved, expected);
+}
+
+// The Tools Explorer's first group: one tool by a click at the caret, another
+// dragged onto the page.
+TEST_F(Editing, ToolsInsertByClickAndByDrag) {
+  constexpr int kAboutLinkLineX = 600, kAboutLinkLineY = 298;  // "About this site" in index.all
+  constexpr int kAboutCardX = 600, kAboutCardY = 353;          // the second card's text
+  constexpr int kLinkToolX = 32, kLinkToolY = 490;             // Navigation: "Link"
+  constexpr int kGoKeyToolX = 88, kGoKeyToolY = 484;           // Navigation: "Go Key"
+  const std::string index = kMain + " - All Devices/index.all";
+  const std::string original = ProjectFile("All Devices/index.all");
+
+  StartProgram();
+  WaitForQuiet();
+  OpenAllDevicesPage(3, index);
+
+  ASSERT_TRUE(user_.Click(kAboutLinkLineX, kAboutLinkLineY));
+  ASSERT_TRUE(user_.Key("End"));
+  ASSERT_TRUE(user_.Click(kLinkToolX, kLinkToolY));
+  WaitForActive(index + " *");
+  WaitForQuiet();
+  ASSERT_TRUE(user_.Drag(kGoKeyToolX, kGoKeyToolY, kAboutCardX, kAboutCardY));
+  WaitForQuiet();
+  Shot("tools-inserted");
+  ASSERT_TRUE(user_.Key("ctrl+s"));
+  WaitForActive(index);
+  const std::string page = ProjectFile("All Devices/index.all");
+  // The link goes in at the caret, the key into the second card, and every
+  // other byte of the page stays as the author wrote it.
+  std::string expected = original;
+  const std::string aboutLink = "<a href=\"#about\">About this site</a>";
+  ASSERT_NE(expected.find(aboutLink), std::string::npos) << expected;
+  expected.insert(expected.find(aboutLink) + aboutLink.size(), "<a href=\"#\">Link</a>");
+  const auto about = page.find("<card id=\"about\"");
+  ASSERT_NE(about, std::string::npos) << page;
+  const auto key = page.find("<do type=\"accept\" label=\"Go\">", about);
+  ASSERT_NE(key, std::string::npos) << page;
+  const auto keyLine = page.rfind('\n', key) + 1, keyEnd = page.find("</do>\n", key);
+  ASSERT_NE(keyEnd, std::string::npos) << page;
+  EXPECT_EQ(page.substr(0, keyLine) + page.substr(keyEnd + 6), expected);
+}
+
+}  // namespace
+}  // namespace tellmar::scenario

@@ -1,0 +1,77 @@
+// A scenario: the real program, started as tools/run.sh starts it, on a
+// private display with a window manager, a private home and its own copy of
+// the sample project, driven only by keys and mouse through the X server.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "ScopedEnvironment.h"
+#include "UserInput.h"
+#include "VirtualDisplay.h"
+
+namespace tellmar::scenario {
+
+class Scenario : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  /// Starts the program on `project` (the home's sample copy when empty) and
+  /// waits for the main window titled `title`.
+  void StartProgram(const std::string& title = "Sample - Zorvek Tellmar", std::string project = {});
+  /// Waits for the program to end by itself; its exit status.
+  std::optional<int> WaitForExit(std::chrono::milliseconds limit);
+
+  /// Polls `done` until it holds or `limit` passes; on time-out the test
+  /// fails with `what` and a screenshot of that moment.
+  bool WaitUntil(const std::function<bool()>& done, const std::string& what,
+                 std::chrono::milliseconds limit = std::chrono::seconds(30));
+  /// Waits for a window of that exact title and for it to have the focus.
+  unsigned long WaitForActive(const std::string& title, std::chrono::milliseconds limit = std::chrono::seconds(30));
+  /// Waits until the program has drawn what it was asked: the screen stops
+  /// changing in `area` over a few looks.
+  void WaitForQuiet(const Rect& area = {0, 0, 1280, 1024});
+
+  /// Opens a page of the sample's all-devices node from the Project
+  /// Explorer as a user does: the node by a click, Right opens it, Down
+  /// `downs` times to the page (the images folder comes first), Enter; waits
+  /// for the page window titled `title`.
+  void OpenAllDevicesPage(int downs, const std::string& title);
+
+  /// Does `action` and waits until `area` of the screen shows something else
+  /// (a menu opened, a list filled).
+  bool ActAndWaitForChange(const Rect& area, const std::function<bool()>& action, const std::string& what);
+
+  /// Photographs the screen into the scenario's folder as NN-name.png.
+  std::string Shot(const std::string& name);
+
+  /// The sample copy's folder and a file of it as bytes.
+  const std::filesystem::path& Project() const { return project_; }
+  std::string ProjectFile(const std::string& relative) const;
+  /// The scenario's own folder (home, screenshots, the program's stderr).
+  const std::filesystem::path& Folder() const { return folder_; }
+  const std::filesystem::path& Home() const { return home_; }
+  std::string ProgramErrors() const;
+
+  VirtualDisplay screen_;
+  UserInput user_;
+
+ private:
+  std::filesystem::path folder_, home_, project_, runtime_;
+  std::vector<std::string> shots_;
+  test::ChildProcess program_;
+  test::ChildProcess bus_;
+  testing::ScopedEnvironment environment_;
+};
+
+/// The whole content of a file, or "" when it cannot be read.
+std::string ReadFile(const std::filesystem::path& path);
+
+}  // namespace tellmar::scenario

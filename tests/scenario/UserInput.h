@@ -1,0 +1,29 @@
+// What a user does with keyboard and mouse, sent through the X server (XTest,
+// by xdotool) to whatever window is under the pointer or has the focus.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tellmar::scenario {
+
+class UserInput {
+ public:
+  /// Presses a key combination in xdotool's names ("ctrl+s", "alt+f", "Return").
+  bool Key(const std::string& keys);
+  /// Presses several combinations one after another.
+  bool Keys(const std::vector<std::string>& keys);
+  /// Types text as a person types it.
+  bool Type(const std::string& text);
+  /// Clicks (button 1, or 3 for the context menu) at a screen position.
+  bool Click(int x, int y, int button = 1);
+  bool DoubleClick(int x, int y);
+  /// Presses at one position, moves in steps and lets go at another.
+  bool Drag(int fromX, int fromY, int toX, int toY);
+  bool MoveTo(int x, int y);
+
+ private:
+  bool Run(std::vector<std::string> args);
+};
+
+}  // namespace tellmar::scenario
