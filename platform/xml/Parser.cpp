@@ -22,9 +22,11 @@ namespace {
 // NONET: never the network. DTDLOAD and NOENT: the DTD is read and entities
 // are replaced, as pages expect. No DTDATTR: attribute defaults from the DTD
 // would otherwise be written into the page. No HUGE: libxml2's limits on
-// entity expansion and depth stay on.
+// entity expansion and depth stay on. COMPACT: a short text is kept inside
+// its node, not in an allocation of its own; a project file is mostly such
+// texts, and a large one is then read in markedly less memory.
 constexpr int kBaseOptions =
-    XML_PARSE_NONET | XML_PARSE_DTDLOAD | XML_PARSE_NOENT | XML_PARSE_BIG_LINES;
+    XML_PARSE_NONET | XML_PARSE_DTDLOAD | XML_PARSE_NOENT | XML_PARSE_BIG_LINES | XML_PARSE_COMPACT;
 
 // A processing instruction parsed as "<?NAME ?>" comes back with no data,
 // which libxml2 would write as "<?NAME?>"; the marker instructions must keep

@@ -34,6 +34,7 @@ Result<std::vector<Node>> Node::SelectNodes(std::string_view expression) const {
     }
     std::vector<Node> nodes;
     if (xmlNodeSetPtr set = result->nodesetval) {
+      nodes.reserve(static_cast<std::size_t>(set->nodeNr));
       for (int i = 0; i < set->nodeNr; ++i) {
         xmlNodePtr n = set->nodeTab[i];
         // Namespace nodes are copies that die with the result.

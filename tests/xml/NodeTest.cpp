@@ -60,6 +60,24 @@ TEST(Handles, RemovedAndReplacedNodesStayReadable) {
   EXPECT_EQ(doc.Root().Xml(), "<a><b>one</b><c>three</c></a>");
 }
 
+// Short texts are held inside their parsed nodes: changing one, growing it
+// past that room, and dropping it must work as for any other text.
+TEST(Handles, ShortParsedTextsChangeLikeAnyOther) {
+  Document doc = Parsed("<a id='1'><b>x</b><c>y</c><d>z</d></a>");
+  Node a = doc.Root();
+  Node bText = Select(a, "b/text()");
+  Node dText = Select(a, "d/text()");
+  ASSERT_TRUE(bText.SetValue("a text far longer than the room a node has for one").ok());
+  ASSERT_TRUE(Select(a, "c").SetText("w").ok());
+  ASSERT_TRUE(a.SetAttribute("id", "22").ok());
+  ASSERT_TRUE(a.RemoveChild(Select(a, "d")).ok());
+  EXPECT_EQ(a.Xml(), "<a id=\"22\"><b>a text far longer than the room a node has for one</b><c>w</c></a>");
+  EXPECT_EQ(bText.Value(), "a text far longer than the room a node has for one");
+  EXPECT_EQ(dText.Value(), "z");
+  ASSERT_TRUE(bText.SetValue("q").ok());
+  EXPECT_EQ(Select(a, "b").Xml(), "<b>q</b>");
+}
+
 TEST(Handles, AdjacentTextNodesAreNotMerged) {
   Document doc = Parsed("<a>x</a>");
   Node a = doc.Root();

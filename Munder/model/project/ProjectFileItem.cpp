@@ -58,5 +58,5 @@ int CProjectFileItem::Open(bool create) {
 
 CProjectPageItem::CProjectPageItem(CProjectDocument& project, DWORD extraType)
     : CProjectFileItem(project, kTypePage | extraType) {
-  contentType_ = "text/plain";
+  plainText_ = true;
 }

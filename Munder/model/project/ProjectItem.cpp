@@ -17,6 +17,8 @@
 
 namespace {
 
+const std::string kNoText;
+
 // Moves `from` to `to` unless something is at `to` already (rename(2) alone
 // would replace it silently). 0 or the system error.
 int MoveWithoutReplacing(const std::string& from, const std::string& to) {
@@ -33,6 +35,28 @@ int MoveWithoutReplacing(const std::string& from, const std::string& to) {
 CProjectItem::CProjectItem(CProjectDocument& project, DWORD type) : project_(project), type_(type) {}
 
 CProjectItem::~CProjectItem() = default;
+
+CProjectItem::PublishNotes& CProjectItem::Notes() {
+  if (!publishNotes_) publishNotes_ = std::make_unique<PublishNotes>();
+  return *publishNotes_;
+}
+
+const std::string& CProjectItem::GetPublishMessage() const {
+  return publishNotes_ ? publishNotes_->message : kNoText;
+}
+
+void CProjectItem::SetPublishMessage(const std::string& message) { Notes().message = message; }
+
+const std::string& CProjectItem::GetPublishDestination() const {
+  return publishNotes_ ? publishNotes_->destination : kNoText;
+}
+
+void CProjectItem::SetPublishDestination(const std::string& destination) { Notes().destination = destination; }
+
+const std::string& CProjectItem::GetContentType() const {
+  static const std::string kPlainText = "text/plain";
+  return plainText_ ? kPlainText : kNoText;
+}
 
 std::string CProjectItem::GetPlatformID() const {
   return owner_ != nullptr ? owner_->GetPlatformID() : std::string(kUnknownPlatformId);

@@ -1,6 +1,7 @@
 // One entry of the open project while it is shown: its fields, its changes to the project file and its files on disk.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "base/WinTypes.h"
@@ -70,13 +71,13 @@ class CProjectItem {
 
   int GetPublishResult() const { return publishResult_; }
   int GetPublishAction() const { return publishAction_; }
-  const std::string& GetPublishMessage() const { return publishMessage_; }
+  const std::string& GetPublishMessage() const;
   void SetPublishAction(int action) { publishAction_ = action; }
-  void SetPublishMessage(const std::string& message) { publishMessage_ = message; }
+  void SetPublishMessage(const std::string& message);
   void SetPublishResult(int result) { publishResult_ = result; }
   /// The entry's full target path, worked out by publishing.
-  const std::string& GetPublishDestination() const { return publishDestination_; }
-  void SetPublishDestination(const std::string& destination) { publishDestination_ = destination; }
+  const std::string& GetPublishDestination() const;
+  void SetPublishDestination(const std::string& destination);
 
   /// File kinds: TRUE, nothing to do. Folder kinds: makes the folder and every
   /// missing one above it; TRUE when it then exists.
@@ -112,7 +113,7 @@ class CProjectItem {
   int GetEntryId() const { return entryId_; }
   const std::string& GetFullPath() const { return fullPath_; }
   const std::string& GetParentPath() const { return parentPath_; }
-  const std::string& GetContentType() const { return contentType_; }
+  const std::string& GetContentType() const;
   /// As stored: relative to the project folder, or absolute.
   const std::string& GetLinkedPath() const { return linkedPath_; }
   const tellmar::xml::Node& GetElement() const { return element_; }
@@ -135,18 +136,27 @@ class CProjectItem {
 
   CProjectDocument& project_;
   int entryId_ = -1;
-  CDeviceNodeItem* owner_ = nullptr;
-  std::string publishDestination_;
   DWORD type_ = 0;
+  CDeviceNodeItem* owner_ = nullptr;
   CMunderDoc* openDocument_ = nullptr;
   tellmar::xml::Node element_;
   std::string parentPath_;
   std::string name_;
   std::string fullPath_;
-  std::string contentType_;
   std::string linkedPath_;
   bool openFlag_ = false;
+  /// Pages are "text/plain"; other kinds have none.
+  bool plainText_ = false;
   int publishResult_ = 0;
   int publishAction_ = 0;
-  std::string publishMessage_;
+
+ private:
+  // What publishing writes down for the item, made only when it does: a
+  // project shows every entry as an item, and most are never published.
+  struct PublishNotes {
+    std::string destination;
+    std::string message;
+  };
+  PublishNotes& Notes();
+  std::unique_ptr<PublishNotes> publishNotes_;
 };
