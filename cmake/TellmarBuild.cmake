@@ -4,6 +4,12 @@ include(GoogleTest)
 
 set(TELLMAR_WARNINGS -Wall -Wextra -Werror)
 
+# The optimised build keeps line tables only: backtraces and profiles keep
+# their file:line, and a source compiled without a precompiled header costs
+# about a quarter less than with full debug information. Stepping through
+# variables is what a Debug build is for.
+add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
+
 if(TELLMAR_SANITIZE)
   # Line tables only: reports keep their file:line, the build and its links
   # shed most of the debug information's cost.
