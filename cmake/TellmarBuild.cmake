@@ -4,6 +4,12 @@ include(GoogleTest)
 
 set(TELLMAR_WARNINGS -Wall -Wextra -Werror)
 
+# The optimised build keeps line tables only: backtraces and profiles keep
+# their file:line, and a source compiled without a precompiled header costs
+# about a quarter less than with full debug information. Stepping through
+# variables is what a Debug build is for.
+add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
+
 if(TELLMAR_SANITIZE)
   # Line tables only: reports keep their file:line, the build and its links
   # shed most of the debug information's cost.
@@ -21,6 +27,7 @@ endif()
 
 include(TellmarFuzz)
 include(TellmarPch)
+include(TellmarTestSuites)
 
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
@@ -154,10 +161,7 @@ function(tellmar_test name)
   if(ARG_GUI)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tests/support/own-display.sh)
   endif()
-  # A busy machine starts a large test program slowly.
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${label} ENVIRONMENT "${TELLMAR_TEST_ENV}")
+  tellmar_add_test_suites(${name} LABEL ${label} ENVIRONMENT ${TELLMAR_TEST_ENV})
 endfunction()
 
 # wxWidgets as one imported target with SYSTEM includes.
