@@ -31,8 +31,9 @@
 #
 # Notes on the load: our process pays for a larger start than the peers'
 # (about a fifth of a 5 KB run is the dynamic linker with our libraries,
-# and the registry and the whole catalogue are read: each distinct style
-# sheet is parsed and compiled once, each attribute file read once). The
+# and the registry and the whole catalogue are read, each attribute file
+# once; of the style sheets only the design sheet is compiled, the others
+# when first needed). The
 # design HTML is then parsed twice (checked as the transform's result, and
 # again by the editing component) where the peers parse it once, which
 # weighs more on the larger pages and adds to our peak memory at 500 KB.

@@ -1,11 +1,13 @@
 // Publishers and importers read from the machine registry: grouping, passing over, lookups with parent fallback.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "CatalogueFixture.h"
 #include "model/catalogue/Catalogue.h"
 #include "model/catalogue/StyleSheetCache.h"
+#include "registry/ScopedKey.h"
 
 namespace tellmar::test {
 namespace {
@@ -24,12 +26,16 @@ class Transformers : public CatalogueTest {
 TEST_F(Transformers, LoadsTransformersAtAnyDepthAndPassesOverTheRest) {
   std::vector<std::string> ids;
   for (const auto& [id, info] : catalogue.GetPublishers()) {
+    if (info->GetTransform().Compile() != S_OK) continue;
     ids.push_back(id);
     EXPECT_TRUE(info->GetTransform().IsLoaded()) << id;
   }
   // The group "Design" and the key without a DisplayName both give their
   // subkeys; the sheets that do not parse, compile or exist give nothing.
   EXPECT_EQ(ids, (std::vector<std::string>{"deck:1.0", "deck:1.0|alpha:2.0", "~designwindow:1.0"}));
+  for (const char* id : {"broken:1.0", "invalid:1.0", "missing:1.0"}) {
+    EXPECT_EQ(catalogue.GetPublishers().Find(id), nullptr) << id;
+  }
   EXPECT_EQ(catalogue.GetImporters().Count(), 1);
   EXPECT_TRUE(Messages().empty());
 
@@ -68,6 +74,7 @@ TEST_F(Transformers, ProjectPathReachesEveryTransform) {
   CXmlDocument page, out;
   Parse(page, "<deck/>");
   for (const auto& [id, info] : catalogue.GetPublishers()) {
+    if (catalogue.GetPublishers().Find(id) != info.get()) continue;  // its sheet does not compile
     ASSERT_EQ(info->GetTransform().Transform(page, out, "/Site/Node/"), S_OK) << id;
     EXPECT_EQ(Param(out, "CurrentProjectPath"), "/Site/Node") << id;
   }
@@ -89,6 +96,28 @@ TEST_F(Transformers, ASharedSheetKeepsEachPlatformsDtd) {
     ASSERT_EQ(out.GetXml(text), S_OK);
     EXPECT_NE(text.find("//DTD Deck//EN\" " + system + ">"), std::string::npos) << id << "\n" << text;
   }
+}
+
+TEST_F(CatalogueTest, EachSheetIsCompiledWhenItsTransformerIsFirstFound) {
+  auto cache = std::make_shared<CStyleSheetCache>();
+  CTransformSetup setup;
+  setup.sheets = cache;
+  CTransformerMap publishers;
+  ScopedKey key(MachineKey("Transformers\\Publishers"));
+  ASSERT_TRUE(publishers.Load(key.get(), setup));
+  EXPECT_EQ(cache->Size(), 0u);
+  // Both name echo.xsl without a platform DTD: one sheet.
+  ASSERT_NE(publishers.Find("~designwindow:1.0"), nullptr);
+  EXPECT_EQ(cache->Size(), 1u);
+  ASSERT_NE(publishers.Find("~designwindow:1.0|x"), nullptr);
+  EXPECT_EQ(cache->Size(), 1u);
+  EXPECT_EQ(publishers.Find("broken:1.0"), nullptr);
+  EXPECT_EQ(cache->Size(), 2u);
+
+  CXmlDocument page, out;
+  Parse(page, "<deck/>");
+  EXPECT_EQ(publishers.Find("~designwindow:1.0")->GetTransform().Transform(page, out), S_OK);
+  EXPECT_EQ(cache->Size(), 2u);
 }
 
 TEST_F(CatalogueTest, StyleSheetCacheReadsEachFileOnceAndKeepsItsFailure) {
@@ -140,9 +169,10 @@ TEST_F(CatalogueTest, MissingTransformersEndStartUpWithTheirMessages) {
 }
 
 TEST_F(CatalogueTest, KeysWithNoTransformerThatLoadsEndStartUp) {
-  // Publishers are there, but none of them loads.
+  // Publishers are there, but none has its style sheet file (one that is
+  // there but does not parse or compile is found out when first needed).
   ScopedKey publishers(MachineKey("Transformers\\Publishers"));
-  for (const char* name : {"deck:1.0", "Design", "solo:1.0"}) {
+  for (const char* name : {"deck:1.0", "Design", "solo:1.0", "Broken", "Invalid"}) {
     ASSERT_EQ(RegDeleteTree(publishers.get(), name), ERROR_SUCCESS) << name;
   }
   CCatalogue catalogue;

@@ -28,7 +28,7 @@ class Transforms : public CatalogueTest {
   std::unique_ptr<CTransformerInfo> Load(const std::string& sheet, const std::string& platformId = "deck:1.0",
                                          tellmar::xml::ExtensionFunctions extensions = {}) {
     HRESULT hr = E_FAIL;
-    auto info = LoadTransformer(sheet, platformId, {&catalogue.GetPlatforms(), nullptr, std::move(extensions)}, &hr);
+    auto info = LoadTransformer(sheet, platformId, {&catalogue.GetPlatforms(), nullptr, std::move(extensions), nullptr}, &hr);
     EXPECT_EQ(hr, S_OK) << sheet;
     return info;
   }
@@ -241,26 +241,46 @@ TEST_F(Transforms, RunsThatFailOrStopGiveEFail) {
 }
 
 TEST_F(Transforms, SheetsThatDoNotLoadLeaveNoTransform) {
+  // A missing file is told by Load; one that does not parse or compile by
+  // its first compile, which every later one repeats.
   struct Case {
     std::string sheet;
-    HRESULT expected;
+    HRESULT load;
+    HRESULT compile;
   };
   const std::vector<Case> cases = {
-      {Sheet("broken.xsl"), XSLT_E_NOTWELLFORMED},
-      {Sheet("missing.xsl"), XSLT_E_NOTWELLFORMED},
-      {Sheet("nocompile.xsl"), E_FAIL},
+      {Sheet("broken.xsl"), S_OK, XSLT_E_NOTWELLFORMED},
+      {Sheet("missing.xsl"), XSLT_E_NOTWELLFORMED, E_FAIL},
+      {Sheet("nocompile.xsl"), S_OK, E_FAIL},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sheet);
     HRESULT hr = S_OK;
-    auto info = LoadTransformer(c.sheet, "deck:1.0", {&catalogue.GetPlatforms(), nullptr, {}}, &hr);
-    EXPECT_EQ(hr, c.expected);
+    auto info = LoadTransformer(c.sheet, "deck:1.0", {&catalogue.GetPlatforms(), nullptr, {}, nullptr}, &hr);
+    EXPECT_EQ(hr, c.load);
+    EXPECT_EQ(info->GetTransform().Compile(), c.compile);
     EXPECT_FALSE(info->GetTransform().IsLoaded());
     EXPECT_EQ(info->GetTransform().Transform(page, out), E_FAIL);
+    EXPECT_EQ(info->GetTransform().Compile(), c.compile);
   }
   auto info = Load(Sheet("echo.xsl"));
+  ASSERT_EQ(info->GetTransform().Compile(), S_OK);
   info->GetTransform().Release();
+  EXPECT_EQ(info->GetTransform().Compile(), E_FAIL);
   EXPECT_EQ(info->GetTransform().Transform(page, out), E_FAIL);
+}
+
+TEST_F(Transforms, TheSheetIsReadAtTheFirstRun) {
+  // Loading the catalogue reads no sheet: what the file holds when the
+  // transformer is first run is what it applies, and keeps applying.
+  const std::string path = Write("late.xsl", "<xsl:template match=\"/\"><first/></xsl:template>");
+  auto info = Load(path);
+  Write("late.xsl", "<xsl:template match=\"/\"><second/></xsl:template>");
+  ASSERT_EQ(info->GetTransform().Transform(page, out), S_OK);
+  EXPECT_NE(Xml(out).find("<second/>"), std::string::npos) << Xml(out);
+  Write("late.xsl", "<xsl:template match=\"/\"><third/></xsl:template>");
+  ASSERT_EQ(info->GetTransform().Transform(page, out), S_OK);
+  EXPECT_NE(Xml(out).find("<second/>"), std::string::npos) << Xml(out);
 }
 
 TEST_F(Transforms, TwoThreadsRunOneSheetWithTheirOwnParameters) {
@@ -325,7 +345,7 @@ TEST_F(StagedTransforms, EveryRunOffersTheTransformAccessFunctions) {
   for (const CTransformAccess* given : kinds) {
     HRESULT hr = E_FAIL;
     auto info = LoadTransformer(FixtureInstall() + "/sheets/access.xsl", "wap:1.1",
-                                {&catalogue.GetPlatforms(), given, {}}, &hr);
+                                {&catalogue.GetPlatforms(), given, {}, nullptr}, &hr);
     ASSERT_EQ(hr, S_OK);
     ASSERT_EQ(info->GetTransform().Transform(page, out), S_OK);
     EXPECT_EQ(TextAt(out, "image"), "Images/g_asp.gif");

@@ -34,8 +34,7 @@ BOOL CCatalogue::LoadPlatforms() {
 
 BOOL CCatalogue::LoadTransformers(const CTransformAccess* transformAccess) {
   // Publishers and importers naming one style sheet share it.
-  CStyleSheetCache sheets;
-  const CTransformSetup setup{&platforms_, transformAccess, {}, &sheets};
+  const CTransformSetup setup{&platforms_, transformAccess, {}, std::make_shared<CStyleSheetCache>()};
   ScopedKey publishers = OpenCatalogueKey("Transformers\\Publishers");
   if (!publishers || !publishers_.Load(publishers.get(), setup)) {
     return Fail("Unable to load Publisher information - exiting...");

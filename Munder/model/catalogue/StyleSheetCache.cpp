@@ -1,4 +1,4 @@
-// The catalogue's style sheets read and compiled once per load, shared by every transformer that names the same file.
+// The catalogue's style sheets, each read and compiled once when first run, shared by the transformers naming it.
 #include "model/catalogue/StyleSheetCache.h"
 
 #include "CatalogueRegistry.h"
@@ -50,8 +50,15 @@ CCompiledStyleSheet CompileCatalogueStyleSheet(const std::string& path, const st
 }
 
 const CCompiledStyleSheet& CStyleSheetCache::Get(const std::string& path, const std::string& doctypeSystem) {
+  // Entries are never removed, so the reference stays good after the lock.
+  std::lock_guard<std::mutex> lock(mutex_);
   auto key = std::make_pair(tellmar::catalogue::CanonicalFileKey(path), doctypeSystem);
   auto found = sheets_.find(key);
   if (found != sheets_.end()) return found->second;
   return sheets_.emplace(std::move(key), CompileCatalogueStyleSheet(path, doctypeSystem)).first->second;
+}
+
+std::size_t CStyleSheetCache::Size() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return sheets_.size();
 }

@@ -28,9 +28,8 @@ BOOL CTransformerMap::Load(HKEY key, const CTransformSetup& setup) {
     LoadLevel(key, setup, added);
   } else {
     // Transformers of this map that name one file share its sheet.
-    CStyleSheetCache sheets;
     CTransformSetup shared = setup;
-    shared.sheets = &sheets;
+    shared.sheets = std::make_shared<CStyleSheetCache>();
     LoadLevel(key, shared, added);
   }
   return added > 0 ? TRUE : FALSE;
@@ -51,8 +50,10 @@ void CTransformerMap::LoadLevel(HKEY key, const CTransformSetup& setup, int& add
 CTransformerInfo* CTransformerMap::Find(const std::string& platformId) const {
   std::string id = platformId;
   while (!id.empty()) {
+    // A sheet that does not parse or compile leaves its transformer out, as
+    // if it had never been registered.
     auto it = map_.find(id);
-    if (it != map_.end()) return it->second.get();
+    if (it != map_.end() && it->second->GetTransform().Compile() == S_OK) return it->second.get();
     id = ParentPlatformId(id);
   }
   return nullptr;

@@ -1,7 +1,9 @@
-// One compiled XSL style sheet of the catalogue, with its standard parameters and the transform access functions.
+// One XSL style sheet of the catalogue, compiled when first run, with its parameters and transform access functions.
 #include "model/catalogue/XslTransform.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "CatalogueRegistry.h"
 #include "model/catalogue/PlatformMap.h"
@@ -44,6 +46,7 @@ void CXslTransform::Release() {
   std::lock_guard<std::mutex> lock(mutex_);
   compiled_ = StyleSheet();
   loaded_ = false;
+  sheets_.reset();
 }
 
 bool CXslTransform::IsLoaded() const {
@@ -67,11 +70,15 @@ HRESULT CXslTransform::Load(const CTransformerInfo& info, const CTransformSetup&
   std::lock_guard<std::mutex> lock(mutex_);
   compiled_ = StyleSheet();
   loaded_ = false;
+  compileTried_ = false;
+  sheets_.reset();
   try {
-    CStyleSheetCache own;
-    const CCompiledStyleSheet& sheet = (setup.sheets != nullptr ? *setup.sheets : own).Get(xslTemplate_, doctypeSystem);
-    if (sheet.result != S_OK) return sheet.result;
-    compiled_ = sheet.sheet;
+    // A missing sheet is told at once; one that does not parse or compile
+    // when it is first needed.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(xslTemplate_, error)) return XSLT_E_NOTWELLFORMED;
+    doctypeSystem_ = std::move(doctypeSystem);
+    sheets_ = setup.sheets != nullptr ? setup.sheets : std::make_shared<CStyleSheetCache>();
     loaded_ = true;
 
     parameters_["ProductInstallPath"] = tellmar::catalogue::InstallFolderPath();
@@ -82,8 +89,33 @@ HRESULT CXslTransform::Load(const CTransformerInfo& info, const CTransformSetup&
     extensions_.insert(extensions_.end(), setup.extensions.begin(), setup.extensions.end());
     return S_OK;
   } catch (...) {
+    loaded_ = false;
     return E_OUTOFMEMORY;
   }
+}
+
+HRESULT CXslTransform::Compile() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return CompileLocked();
+}
+
+HRESULT CXslTransform::CompileLocked() {
+  if (!loaded_ || sheets_ == nullptr) return compileTried_ && FAILED(compileResult_) ? compileResult_ : E_FAIL;
+  if (compileTried_) return compileResult_;
+  compileTried_ = true;
+  try {
+    const CCompiledStyleSheet& sheet = sheets_->Get(xslTemplate_, doctypeSystem_);
+    compileResult_ = sheet.result;
+    if (sheet.result == S_OK) {
+      compiled_ = sheet.sheet;
+    } else {
+      loaded_ = false;
+    }
+  } catch (...) {
+    compileResult_ = E_OUTOFMEMORY;
+    loaded_ = false;
+  }
+  return compileResult_;
 }
 
 void CXslTransform::SetImgReplExt(const std::optional<std::string>& extension) {
@@ -150,7 +182,7 @@ HRESULT CXslTransform::Run(CXmlDocument& source, CXmlDocument& result, const std
     tellmar::xml::ExtensionFunctions extensions;
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      if (!loaded_) return E_FAIL;
+      if (CompileLocked() != S_OK) return E_FAIL;
       sheet = compiled_;
       parameters = ParametersForRun(pagePath, imgReplExt);
       extensions = extensions_;

@@ -94,8 +94,10 @@ BOOL CMunderDoc::OpenPage(const std::string& path) {
     return FALSE;
   }
   entry_->SetOpenDocument(this);
-  m_pDesignImporter = FindTransform(false, kDesignWindowPlatform);
-  m_pPlatformPublisher = FindTransform(true, platformId);
+  m_pDesignImporter = nullptr;
+  m_pPlatformPublisher = nullptr;
+  m_strPublisherPlatformId = platformId;
+  m_bCommitTransformsFound = false;
   if (m_xml.IsCreated() && m_xml.IsRootLoaded() && m_xml.IsParsed()) {
     ScheduleRefresh();
   } else {
@@ -303,6 +305,11 @@ bool CMunderDoc::TransformFromDesign(std::string& html) {
   if (design.LoadXml(html, FALSE) != S_OK || !design.IsCreated() || !design.IsRootLoaded() ||
       !design.IsParsed() || !design.IsValid()) {
     return false;
+  }
+  if (!m_bCommitTransformsFound) {
+    m_pDesignImporter = FindTransform(false, kDesignWindowPlatform);
+    m_pPlatformPublisher = FindTransform(true, m_strPublisherPlatformId);
+    m_bCommitTransformsFound = true;
   }
   if (m_pDesignImporter == nullptr) return false;
   const std::string basePath = TransformBasePath();

@@ -1,7 +1,8 @@
-// The catalogue's style sheets read and compiled once per load, shared by every transformer that names the same file.
+// The catalogue's style sheets, each read and compiled once when first run, shared by the transformers naming it.
 #pragma once
 
 #include <map>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -23,8 +24,8 @@ CCompiledStyleSheet CompileCatalogueStyleSheet(const std::string& path, const st
 /// The style sheets of one catalogue load, by file (compared by canonical
 /// path, so the same file reached by two spellings is one) and doctype-system
 /// value: several transformers naming one file share one compiled sheet, and
-/// a sheet that fails fails alike for each of them. Used on one thread while
-/// the catalogue loads.
+/// a sheet that fails fails alike for each of them. The transformers keep it
+/// and ask for their sheet when first run, from any thread.
 class CStyleSheetCache {
  public:
   /// CompileCatalogueStyleSheet's answer, computed the first time this file
@@ -32,8 +33,9 @@ class CStyleSheetCache {
   const CCompiledStyleSheet& Get(const std::string& path, const std::string& doctypeSystem);
 
   /// How many distinct sheets were read.
-  std::size_t Size() const { return sheets_.size(); }
+  std::size_t Size() const;
 
  private:
+  mutable std::mutex mutex_;
   std::map<std::pair<std::string, std::string>, CCompiledStyleSheet> sheets_;
 };

@@ -20,8 +20,9 @@ class CTransformerInfo {
 
   /// Reads XSLTemplate, DefaultExtension, DisplayName and PlatformID (all
   /// required; the template's path native, under the install folder when
-  /// relative) and loads the style sheet. S_OK when the transformer can be
-  /// used; E_FAIL when a value is missing; else the style sheet's error.
+  /// relative) and loads the transform (CXslTransform::Load). S_OK when the
+  /// transformer can be used as far as its file goes; E_FAIL when a value is
+  /// missing; else the transform's error.
   HRESULT Load(HKEY key, const CTransformSetup& setup);
 
   const std::string& GetPlatformId() const { return platformId_; }
@@ -46,14 +47,16 @@ class CTransformerInfo {
 class CTransformerMap {
  public:
   /// Reads every subkey of `key`, at any depth, as a transformer (a subkey
-  /// whose values or style sheet do not load is left out, its subkeys still
-  /// read; a later one of the same id replaces an earlier one). TRUE when at
-  /// least one transformer was added.
+  /// whose values do not load or whose style sheet file is missing is left
+  /// out, its subkeys still read; a later one of the same id replaces an
+  /// earlier one). TRUE when at least one transformer was added. The style
+  /// sheets are compiled when first found or run.
   BOOL Load(HKEY key, const CTransformSetup& setup);
 
   /// The transformer of this id or else of its nearest parent id (the id
-  /// cut before its last '|', and so on); null for an empty id or when none
-  /// is found.
+  /// cut before its last '|', and so on), its style sheet compiled; one whose
+  /// sheet does not parse or compile is passed over. Null for an empty id or
+  /// when none is found.
   CTransformerInfo* Find(const std::string& platformId) const;
 
   /// Gives every transformer the open project's folder (with its trailing

@@ -1,7 +1,8 @@
-// One compiled XSL style sheet of the catalogue, with its standard parameters and the transform access functions.
+// One XSL style sheet of the catalogue, compiled when first run, with its parameters and transform access functions.
 #pragma once
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -31,13 +32,14 @@ struct CTransformSetup {
   const CTransformAccess* transformAccess = nullptr;
   /// Further extension functions registered on every run; empty: none.
   tellmar::xml::ExtensionFunctions extensions;
-  /// The sheets already read in this load, shared by the transformers that
-  /// name the same file; null: each transformer reads and compiles its own.
-  CStyleSheetCache* sheets = nullptr;
+  /// The sheets of this catalogue, shared by the transformers that name the
+  /// same file; null: each transformer reads and compiles its own.
+  std::shared_ptr<CStyleSheetCache> sheets;
 };
 
-/// One registered transformer's style sheet, compiled once and run for the
-/// whole session. Each run gets the parameters ProductInstallPath,
+/// One registered transformer's style sheet, compiled when it is first run
+/// (most pages need only one or two of the catalogue's sheets) and kept for
+/// the whole session. Each run gets the parameters ProductInstallPath,
 /// ProductGeneratorValue, ImgReplExt, CardScriptAttribsAsImages,
 /// CurrentPagePath and CurrentProjectPath as plain strings (never read as
 /// expressions), and the transform access functions GetScriptImage and
@@ -54,17 +56,25 @@ class CXslTransform {
   CXslTransform& operator=(const CXslTransform&) = delete;
 
   /// Releases the compiled sheet and the style sheet document and clears the
-  /// loaded flag. A run already going on finishes with what it took.
+  /// loaded flag; the sheet is not compiled again. A run already going on
+  /// finishes with what it took.
   virtual void Release();
 
-  /// Copies the transformer's fields, reads its style sheet (not validated),
-  /// points xsl:output's doctype-system at the platform's entity DTD (unless
-  /// the user turned DTD switching off, or the platform has no entity DTD),
-  /// compiles it (or takes the sheet compiled for the same file and DTD from
-  /// the setup's cache) and sets the fixed parameters. S_OK when it can transform;
-  /// XSLT_E_NOTWELLFORMED when the file cannot be read or does not parse,
-  /// E_FAIL when it does not compile.
+  /// Copies the transformer's fields, works out the platform's entity DTD
+  /// for xsl:output's doctype-system (none when the user turned DTD
+  /// switching off, or the platform has none) and sets the fixed parameters;
+  /// the style sheet is read and compiled by Compile, at the first run at the
+  /// latest. S_OK when the style sheet file is there; XSLT_E_NOTWELLFORMED
+  /// when it cannot be read.
   HRESULT Load(const CTransformerInfo& info, const CTransformSetup& setup);
+
+  /// Reads the style sheet (not validated), points xsl:output's
+  /// doctype-system at the DTD Load found and compiles it (or takes the sheet
+  /// compiled for the same file and DTD from the setup's cache), the first
+  /// time it is called; later calls give the same answer. S_OK when it can
+  /// transform; XSLT_E_NOTWELLFORMED when the file cannot be read or does not
+  /// parse, E_FAIL when it does not compile, was never loaded or was released.
+  HRESULT Compile();
 
   /// Transforms `source` into `result` (parsed without validation, its DTD
   /// read). `pagePath` is the folder of the page being transformed, with a
@@ -83,6 +93,7 @@ class CXslTransform {
   /// for CurrentProjectPath; the next run works the page parameters out anew.
   void SetProjectPath(const std::optional<std::string>& path);
 
+  /// True after a Load that succeeded, until Release or a Compile that failed.
   bool IsLoaded() const;
   const std::string& GetPlatformId() const { return platformId_; }
   const std::string& GetDefaultExtension() const { return defaultExtension_; }
@@ -97,6 +108,7 @@ class CXslTransform {
   std::vector<tellmar::xml::StyleSheetParameter> ParametersForRun(const std::optional<std::string>& pagePath,
                                                                    const std::string* imgReplExt);
   void SetPagePath(const std::optional<std::string>& pagePath);
+  HRESULT CompileLocked();
   HRESULT Run(CXmlDocument& source, CXmlDocument& result, const std::optional<std::string>& pagePath,
               const std::string* imgReplExt);
 
@@ -110,6 +122,10 @@ class CXslTransform {
   std::string currentPagePath_;
   bool pageParametersStale_ = true;
   bool loaded_ = false;
+  bool compileTried_ = false;
+  HRESULT compileResult_ = E_FAIL;
+  std::string doctypeSystem_;
+  std::shared_ptr<CStyleSheetCache> sheets_;
   tellmar::xml::StyleSheet compiled_;
   tellmar::xml::ExtensionFunctions extensions_;
   std::map<std::string, std::string> parameters_;

@@ -226,8 +226,12 @@ class CMunderDoc : private IMunderDocHost, private IMarkupPage, private IIdleSyn
   CXmlDocument m_xml;
   IPageEntry* entry_ = nullptr;
   const CPlatformInfo* m_pPlatform = nullptr;
+  // The transforms a commit from the design view runs, found (and their
+  // sheets compiled) at the first such commit.
   CXslTransform* m_pDesignImporter = nullptr;
   CXslTransform* m_pPlatformPublisher = nullptr;
+  std::string m_strPublisherPlatformId;
+  bool m_bCommitTransformsFound = false;
   CScriptLibrary m_scripts;
   std::string m_strPreDeclScripts;
   std::string m_strPreDeclSpace;
