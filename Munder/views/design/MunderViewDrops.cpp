@@ -6,6 +6,7 @@
 #include "model/page/MunderDoc.h"
 #include "model/services/ShellServices.h"
 #include "views/DroppedImages.h"
+#include "views/design/DesignRules.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ std::optional<std::string> DraggedText(const tellmar::htmledit::EventObject* eve
 HRESULT CMunderView::OnHtmlDragEnter(EventObject* event) {
   if (IHtmlViewWindow* window = GetWindow()) window->ActivateView();
   // A tool dragged in earlier and not dropped stays the pending one.
-  if (!pendingTool_) {
+  if (!GetPendingTool()) {
     if (const auto id = ToolIdOf(DraggedText(event)); id && !SetPendingTool(*id)) CancelEvent();
   }
   return S_FALSE;
@@ -47,14 +48,14 @@ HRESULT CMunderView::OnHtmlDrop(EventObject* event) {
   }
   SetSelectionChanged();
   // The drag's data may first be readable at the drop.
-  if (!pendingTool_) {
+  if (!GetPendingTool()) {
     if (const auto id = ToolIdOf(DraggedText(event)); id && !SetPendingTool(*id)) {
       EnsureCaretInParagraph();
       CancelEvent();
       return S_FALSE;
     }
   }
-  if (pendingTool_) {
+  if (GetPendingTool()) {
     DropPendingTool(event);
     return S_FALSE;
   }
@@ -78,7 +79,7 @@ void CMunderView::DropPendingTool(EventObject* event) {
     if (cp >= 0) {
       MarkupPointer at(editor->GetDocument());
       at.MoveToPosition(editor->GetDocument(), cp);
-      if (CanEditAt(at, at)) (void)MoveCaretToPointer(at, tellmar::htmledit::CaretDirection::Same);
+      if (design_rules::CanEditAt(at, at)) (void)MoveCaretToPointer(at, tellmar::htmledit::CaretDirection::Same);
     }
   }
   SetSelectionChanged();
@@ -94,7 +95,7 @@ void CMunderView::DropPendingTool(EventObject* event) {
 
 BOOL CMunderView::InsertToolById(const std::string& toolId) {
   if (SetPendingTool(toolId)) return InsertPendingTool();
-  ShowToolMessage(kToolRefused, MB_OK | MB_ICONSTOP);
+  (void)GetPrompter().MessageBox(kToolRefused, std::string(), MB_OK | MB_ICONSTOP, 0);
   EnsureCaretInParagraph();
   return FALSE;
 }
@@ -113,7 +114,7 @@ HRESULT CMunderView::OnHtmlPaste(EventObject* event) {
   }
   if (editor != nullptr) {
     MarkupPointer start(editor->GetDocument()), end(editor->GetDocument());
-    if (GetSelectionPointers(start, end) && !CanEditAt(start, end)) {
+    if (GetSelectionPointers(start, end) && !design_rules::CanEditAt(start, end)) {
       Beep();
       CancelEvent();
       return S_FALSE;
@@ -131,7 +132,7 @@ HRESULT CMunderView::OnHtmlPaste(EventObject* event) {
 // -- Pictures ----------------------------------------------------------------------------
 
 BOOL CMunderView::InsertImage(const std::string& reference) {
-  if (!HasInsertionPlace() || !InsertMarkupAtCaret(ImageMarkup(reference), TRUE)) {
+  if (!HasInsertionPlace(GetDocument()) || !InsertMarkupAtCaret(ImageMarkup(reference), TRUE)) {
     Beep(MB_ICONASTERISK);
     return FALSE;
   }
