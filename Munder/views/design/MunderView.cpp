@@ -1,8 +1,6 @@
 // The design view: loading design HTML, the steps after a load, reading back through HTML Tidy, commits, the read-only look and the commands.
 #include "views/MunderView.h"
 
-#include <strings.h>
-
 #include <utility>
 
 #include "com/Bstr.h"
@@ -658,11 +656,10 @@ BOOL CMunderView::ApplyToParagraphsInSelection(const std::function<void(Element&
   return TRUE;
 }
 
-void CMunderView::SetFontSize(const char* size) {
-  const std::string value =
-      size != nullptr && strcasecmp(size, "Default") == 0 ? std::to_string(defaultFontSize_) : std::string(size ? size : "");
-  (void)ExecCommand(tellmar::htmledit::cmdid::kFontSize, CommandValue(value));
-  SetContentChanged();
+BOOL CMunderView::CanShowFontDialog() { return PageParses() && !IsSelectionInAtomicMaster() ? TRUE : FALSE; }
+
+void CMunderView::OnFont() {
+  if (CanShowFontDialog()) font_.Run(GetEnabledCommandMask(), defaultFontSize_);
 }
 
 void CMunderView::SetParagraphStyle(const char* style) {
@@ -736,6 +733,8 @@ BOOL CMunderView::Context::PlaceCaretMarker(const tellmar::xml::Node& node, int 
   return view_.PlaceCaretMarker(node, where);
 }
 void CMunderView::Context::ClearSelectionMarkers(BOOL collapse) { view_.ClearSelectionMarkers(collapse); }
+void CMunderView::Context::MarkContentChanged() { view_.SetContentChanged(); }
+bool CMunderView::Context::IsReadOnly() { return view_.IsReadOnly() != FALSE; }
 void CMunderView::Context::ActivateView() {
   if (IHtmlViewWindow* window = view_.GetWindow()) window->ActivateView();
 }

@@ -20,6 +20,8 @@
 #include "views/ZorvekHtmlView.h"
 #include "views/design/ContextCommands.h"
 #include "views/design/DesignContext.h"
+#include "views/design/FontCommand.h"
+#include "views/design/PictureInsertion.h"
 #include "views/design/ToolInsertion.h"
 
 struct IHtmlTidy;
@@ -134,7 +136,7 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   /// Sets the align attribute of the paragraphs the selection touches.
   void JustifyParagraphs(const char* align);
   /// The component's font size; "Default" (any case) is the size it reported after the last load.
-  void SetFontSize(const char* size);
+  void SetFontSize(const char* size) { font_.SetFontSize(size, defaultFontSize_); }
   /// Shows the style name; nothing else.
   void SetParagraphStyle(const char* style);
   int GetDefaultFontSize() const { return defaultFontSize_; }
@@ -168,26 +170,26 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   /// The next load puts the caret where the markers are (after a followed link).
   void SetCaretPlaced(bool placed) { caretPlaced_ = placed; }
 
-  // -- The Font dialog (MunderViewFont.cpp) -------------------------------------------
+  // -- The Font dialog (views/design/FontCommand.h) ---------------------------------------
 
   /// The Font command may run: the page parses and the selection is not in an atomic unit.
   BOOL CanShowFontDialog();
-  /// The formatting at the selection, as the dialog opens with it; a colour
-  /// the component reports as 0 (none set) is no colour.
-  CDesignFontChoice ReadFontChoice();
-  /// Which controls the dialog enables: the component's command can run and
-  /// the platform's formatting mask allows it.
-  CFontControlStates GetFontControlStates();
+  /// The formatting at the selection, as the dialog opens with it (CFontCommand::ReadChoice).
+  CDesignFontChoice ReadFontChoice() { return font_.ReadChoice(); }
+  /// Which controls the dialog enables under the platform's formatting mask.
+  CFontControlStates GetFontControlStates() { return font_.ControlStates(GetEnabledCommandMask()); }
   /// The design body's font family and size, for the dialog's preview.
-  CDesignBodyFont ReadBodyFont();
+  CDesignBodyFont ReadBodyFont() { return font_.ReadBodyFont(); }
   /// Removes all character formatting from the selection, then applies what
   /// `choice` holds and the platform allows.
-  void ApplyFontChoice(const CDesignFontChoice& choice);
+  void ApplyFontChoice(const CDesignFontChoice& choice) {
+    font_.Apply(choice, GetEnabledCommandMask(), defaultFontSize_);
+  }
   /// The Font command: fills the dialog, runs it and applies an OK.
   void OnFont();
   /// The window adapter: runs the dialog modally; true for OK.
-  using FontDialogRunner = std::function<bool(CDesignFontChoice&, const CFontControlStates&)>;
-  void SetFontDialogRunner(FontDialogRunner runner) { fontDialog_ = std::move(runner); }
+  using FontDialogRunner = CFontCommand::DialogRunner;
+  void SetFontDialogRunner(FontDialogRunner runner) { font_.SetDialogRunner(std::move(runner)); }
 
   // -- Tool objects -------------------------------------------------------------------
 
@@ -215,25 +217,19 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
 
   // -- Images, drops and pastes (MunderViewDrops.cpp) -----------------------------------
 
-  /// Inserts a picture referring to `reference` at the caret marker of the
-  /// page as last committed (the reference escaped for the attribute);
-  /// asterisk beep and FALSE when the page would not parse.
-  BOOL InsertImage(const std::string& reference);
+  /// Inserts a picture referring to `reference` at the caret marker (CPictureInsertion::InsertImage).
+  BOOL InsertImage(const std::string& reference) { return pictures_.InsertImage(reference); }
   /// The same at a point of the screen: the caret goes there first and the
   /// view is committed. FALSE (no beep) when the point hits nothing.
   BOOL InsertImageAtPoint(const std::string& reference, int screenX, int screenY);
-  /// Files dropped at a client point: each picture among them, inside the
-  /// project referred to where it lies, from elsewhere copied into the
-  /// page's folder first. TRUE when one was inserted.
-  BOOL InsertDroppedFiles(const std::vector<std::string>& paths, int clientX, int clientY);
-  /// The pictures among `paths` inserted at the caret (from outside the
-  /// project copied into the page's folder first); FALSE when none is a
-  /// picture.
-  BOOL InsertImageFiles(const std::vector<std::string>& paths);
-  /// The files on the clipboard: the pictures among them inserted at the
-  /// caret as InsertImageFiles does, an asterisk beep for each other file.
-  /// FALSE when the clipboard holds no file (the paste is the component's).
-  BOOL PasteImageFiles();
+  /// Files dropped at a client point (CPictureInsertion::InsertDroppedFiles).
+  BOOL InsertDroppedFiles(const std::vector<std::string>& paths, int clientX, int clientY) {
+    return pictures_.InsertDroppedFiles(paths, clientX, clientY);
+  }
+  /// The pictures among `paths` inserted at the caret (CPictureInsertion::InsertImageFiles).
+  BOOL InsertImageFiles(const std::vector<std::string>& paths) { return pictures_.InsertImageFiles(paths); }
+  /// The files on the clipboard as pictures (CPictureInsertion::PasteImageFiles).
+  BOOL PasteImageFiles() { return pictures_.PasteImageFiles(); }
   /// What the program does first with files dropped on the view: it takes
   /// the dropped paths and answers the paths to insert (the program adds
   /// outside files to the project). Unset, the dropped paths are inserted.
@@ -292,8 +288,6 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   bool IsActivePageView() const;
   // Drops (MunderViewDrops.cpp).
   void DropPendingTool(EventObject* event);
-  BOOL InsertImageAtClientPoint(const std::string& reference, int clientX, int clientY);
-  std::optional<std::string> PageImageReference(const std::string& path);
 
   // What the view's collaborators reach of it.
   class Context final : public IDesignContext {
@@ -307,6 +301,9 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
     BOOL PlaceCaretMarker(const tellmar::xml::Node& node, int where) override;
     void ClearSelectionMarkers(BOOL collapse) override;
     void ActivateView() override;
+    void MarkContentChanged() override;
+    bool IsReadOnly() override;
+    BOOL AtClientPoint(int clientX, int clientY, const std::function<BOOL()>& step) override;
 
    private:
     CMunderView& view_;
@@ -321,6 +318,8 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   Context context_{*this};
   CToolInsertion tools_{context_};
   CContextCommands contextCommands_{context_};
+  CFontCommand font_{context_};
+  CPictureInsertion pictures_{context_};
   // A drop selects what the pending tool inserts.
   bool selectInsertion_ = false;
   std::function<std::vector<std::string>(const std::vector<std::string>&)> droppedFilesHandler_;
@@ -333,5 +332,4 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   bool readBackFailureShown_ = false;
   std::function<void()> postLoad_;
   std::function<void(const std::vector<ContextMenuEntry>&, int, int)> presentMenu_;
-  FontDialogRunner fontDialog_;
 };

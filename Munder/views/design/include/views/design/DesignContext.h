@@ -1,6 +1,7 @@
 // What a collaborator of the design view may reach of it: the editing component, the page document, the prompter and the few view steps its work takes.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "model/services/Prompter.h"
@@ -39,6 +40,14 @@ class IDesignContext {
   virtual void ClearSelectionMarkers(BOOL collapse) = 0;
   /// The view's window becomes the active view.
   virtual void ActivateView() = 0;
+  /// The view's content changed: the idle step commits it.
+  virtual void MarkContentChanged() = 0;
+  /// The user may not edit the view.
+  virtual bool IsReadOnly() = 0;
+  /// Runs `step` with the caret put under a point of the view's client
+  /// area, the view taking the selection changes this causes as its own,
+  /// not the user's; FALSE, without running it, when the point hits nothing.
+  virtual BOOL AtClientPoint(int clientX, int clientY, const std::function<BOOL()>& step) = 0;
 
  protected:
   ~IDesignContext() = default;
