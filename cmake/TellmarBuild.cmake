@@ -67,7 +67,13 @@ endfunction()
 
 # Every public header must compile on its own: one generated source per header,
 # built as part of the normal build (not the sanitizer one, to keep it short).
+# A folder that adds its sources to a library of the folder above passes the
+# check's own name as a second argument.
 function(tellmar_check_headers name)
+  set(check ${name}_header_check)
+  if(ARGC GREATER 1)
+    set(check ${ARGV1})
+  endif()
   if(TELLMAR_SANITIZE OR NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/include)
     return()
   endif()
@@ -91,11 +97,11 @@ function(tellmar_check_headers name)
     endif()
     list(APPEND sources ${source})
   endforeach()
-  add_library(${name}_header_check OBJECT ${sources})
-  target_link_libraries(${name}_header_check PRIVATE ${name})
-  tellmar_warnings(${name}_header_check)
+  add_library(${check} OBJECT ${sources})
+  target_link_libraries(${check} PRIVATE ${name})
+  tellmar_warnings(${check})
   # Only whether it compiles counts: no code worth optimising, no debug information.
-  target_compile_options(${name}_header_check PRIVATE -O0 -g0)
+  target_compile_options(${check} PRIVATE -O0 -g0)
 endfunction()
 
 # Environment every test runs in: the staged install folder, and a private

@@ -14,12 +14,6 @@ using tellmar::htmledit::MarkupPointer;
 using tellmar::htmledit::SelectionType;
 using tellmar::htmledit::TextRange;
 
-bool IsOn(const CommandValue& value) {
-  if (const auto* flag = std::get_if<bool>(&value)) return *flag;
-  if (const auto* number = std::get_if<std::int32_t>(&value)) return *number != 0;
-  return false;
-}
-
 // The first element whose id (or name) is exactly `id`.
 ElementPtr FirstNamed(tellmar::htmledit::Document& doc, std::string_view id) {
   const std::vector<ElementPtr> named = doc.AllNamed(id);
@@ -108,7 +102,13 @@ BOOL CZorvekHtmlView::QueryCommandValue(std::string_view name, CommandValue* val
 
 BOOL CZorvekHtmlView::QueryCommandValueFlag(std::string_view name) {
   CommandValue value;
-  return QueryCommandValue(name, &value) && IsOn(value) ? TRUE : FALSE;
+  return QueryCommandValue(name, &value) && IsCommandValueOn(value) ? TRUE : FALSE;
+}
+
+bool CZorvekHtmlView::IsCommandValueOn(const CommandValue& value) {
+  if (const auto* flag = std::get_if<bool>(&value)) return *flag;
+  if (const auto* number = std::get_if<std::int32_t>(&value)) return *number != 0;
+  return false;
 }
 
 BOOL CZorvekHtmlView::IsCommandLatched(std::uint32_t commandId) {

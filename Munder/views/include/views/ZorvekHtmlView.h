@@ -182,6 +182,8 @@ class CZorvekHtmlView : public CZorvekEditView,
 
   /// queryCommandValue(name) succeeded and is on (true, or a non-zero number).
   BOOL QueryCommandValueFlag(std::string_view name);
+  /// A command value that says "on": true, or a non-zero number.
+  static bool IsCommandValueOn(const tellmar::htmledit::CommandValue& value);
   /// queryCommandValue(name) succeeded; its value in `value`.
   BOOL QueryCommandValue(std::string_view name, tellmar::htmledit::CommandValue* value);
   /// The command's status is latched (on at the selection).

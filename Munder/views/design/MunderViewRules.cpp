@@ -3,74 +3,23 @@
 
 #include "htmledit/HtmlEditor.h"
 #include "model/services/ShellServices.h"
+#include "views/design/DesignRules.h"
 
 namespace {
 
 using tellmar::htmledit::Adjacency;
 using tellmar::htmledit::CaretDirection;
-using tellmar::htmledit::ContextType;
-using tellmar::htmledit::Element;
 using tellmar::htmledit::ElementPtr;
 using tellmar::htmledit::MarkupPointer;
+using tellmar::htmledit::ContextType;
 using tellmar::htmledit::PointerContext;
 namespace keys = tellmar::htmledit::keys;
 
 constexpr const char* kLastCardMessage = "This card cannot be deleted.  Every WML deck must have one card.";
 
-std::string AtomicMark(const Element* element) {
-  return element != nullptr ? element->GetAttribute("atomicselection").value_or(std::string()) : std::string();
-}
-
-bool IsParagraph(const ElementPtr& element) { return element && element->LocalName() == "p"; }
-
-// The unit an element belongs to: itself when marked "master", else the
-// nearest "master" above an element marked "slave".
-ElementPtr MasterOf(const ElementPtr& element) {
-  const std::string mark = AtomicMark(element.get());
-  if (mark == "master") return element;
-  if (mark != "slave") return nullptr;
-  for (ElementPtr up = element->ParentElement(); up; up = up->ParentElement()) {
-    if (AtomicMark(up.get()) == "master") return up;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
-// -- Where text may go -----------------------------------------------------------------
-
-BOOL CMunderView::CanEditAt(const MarkupPointer& start, const MarkupPointer& end) {
-  if (!start.IsPositioned() || !end.IsPositioned()) return FALSE;
-  const ElementPtr scope = start.CurrentScope();
-  if (!scope) return TRUE;
-  if (scope->Id() == "i-wml-template") return FALSE;
-  // Hit-testing puts the caret into labels and between a unit's blocks too:
-  // text typed there would land in the unit or in content nobody edits.
-  if (!scope->IsContentEditable() || AtomicMasterAt(start)) return FALSE;
-  return CanEditInImlDocument(start, end);
-}
-
-BOOL CMunderView::CanEditInImlDocument(const MarkupPointer& start, const MarkupPointer& end) {
-  if (!start.IsPositioned() || !end.IsPositioned()) return FALSE;
-  const ElementPtr scope = start.CurrentScope();
-  if (!scope) return TRUE;
-  const std::string className = scope->ClassName();
-  if (className.empty() || className == "i-iml-editablearea") return TRUE;
-  return className == "i-iml-document" ? FALSE : TRUE;
-}
-
-BOOL CMunderView::NeedsParagraphAt(const MarkupPointer& pointer) {
-  const PointerContext right = pointer.PeekRight();
-  const ElementPtr element = right.element();
-  if (right.type == ContextType::ExitScope && element && element->ClassName() == "i-iml-editablearea") return TRUE;
-  if (right.type == ContextType::EnterScope && IsParagraph(element)) return TRUE;
-  // Directly in a card's content, between or after its blocks: WML keeps text in paragraphs.
-  const ElementPtr scope = pointer.CurrentScope();
-  return scope && scope->HasClass("w-body") && scope->Parent() != nullptr &&
-                 scope->Parent()->ClassName() == "i-wml-card"
-             ? TRUE
-             : FALSE;
-}
+// -- Typing ------------------------------------------------------------------------------
 
 BOOL CMunderView::InsertParagraphAt(MarkupPointer& pointer) {
   tellmar::htmledit::HtmlEditor* editor = GetHtmlDocument();
@@ -92,11 +41,11 @@ HRESULT CMunderView::PreEditKeyPress(EventObject* event) {
   if (editor == nullptr) return S_FALSE;
   MarkupPointer start(editor->GetDocument()), end(editor->GetDocument());
   if (!GetSelectionPointers(start, end)) return S_FALSE;
-  if (!CanEditAt(start, end)) {
+  if (!design_rules::CanEditAt(start, end)) {
     Beep();
     return S_OK;
   }
-  if (!NeedsParagraphAt(start)) return S_FALSE;
+  if (!design_rules::NeedsParagraphAt(start)) return S_FALSE;
   if (!InsertParagraphAt(start)) {
     Beep();
     return S_OK;
@@ -111,46 +60,18 @@ HRESULT CMunderView::NotifyEditKeyPress(EventObject* /*event*/) {
 
 // -- Atomic units ----------------------------------------------------------------------
 
-ElementPtr CMunderView::AtomicMasterAt(const MarkupPointer& pointer) const {
-  return pointer.IsPositioned() ? MasterOf(pointer.CurrentScope()) : nullptr;
-}
-
-BOOL CMunderView::MovePointerOutOfAtomic(MarkupPointer& pointer, Adjacency adjacency) {
-  const ElementPtr master = AtomicMasterAt(pointer);
-  return master && pointer.MoveAdjacentToElement(*master, adjacency) ? TRUE : FALSE;
-}
-
-BOOL CMunderView::SnapPointersOutOfAtomic(MarkupPointer& start, MarkupPointer& end) {
-  const BOOL movedStart = MovePointerOutOfAtomic(start, Adjacency::BeforeBegin);
-  const BOOL movedEnd = MovePointerOutOfAtomic(end, Adjacency::AfterEnd);
-  return movedStart || movedEnd ? TRUE : FALSE;
-}
-
-BOOL CMunderView::IsLastCard(const Element* element) {
-  if (element == nullptr || element->Id() != "i-wml-card" || GetHtmlDocument() == nullptr) return FALSE;
-  return GetHtmlDocument()->GetDocument().AllNamed("i-wml-card").size() == 1 ? TRUE : FALSE;
-}
-
 BOOL CMunderView::IsSelectionInAtomicMaster() {
   tellmar::htmledit::HtmlEditor* editor = GetHtmlDocument();
   if (editor == nullptr) return FALSE;
-  if (const ElementPtr control = editor->GetSelection().ControlElement(); control && MasterOf(control)) return TRUE;
+  if (design_rules::AtomicMasterOf(editor->GetSelection().ControlElement())) return TRUE;
   MarkupPointer start(editor->GetDocument()), end(editor->GetDocument());
   if (!GetSelectionPointers(start, end)) return FALSE;
-  if (AtomicMasterAt(start)) return TRUE;
-  if (start.IsEqualTo(end)) return FALSE;
-  if (end.PeekLeft().type == ContextType::Text && end.PeekRight().type == ContextType::Text) (void)end.Right(true);
-  while (start.IsLeftOf(end)) {
-    const PointerContext step = start.Right(true);
-    if (step.type == ContextType::None) return FALSE;
-    if (step.type == ContextType::EnterScope && AtomicMark(step.element().get()) == "master") return TRUE;
-  }
-  return FALSE;
+  return design_rules::RangeTouchesAtomicMaster(start, end) ? TRUE : FALSE;
 }
 
 BOOL CMunderView::DeleteAtomicUnit(MarkupPointer& start, MarkupPointer& end, const ElementPtr& master) {
   // Backspace and Delete keep the deck's last card as a selection's Delete does.
-  if (IsLastCard(master.get())) {
+  if (design_rules::IsLastCard(GetHtmlDocument()->GetDocument(), master.get())) {
     (void)GetPrompter().MessageBox(kLastCardMessage, "", MB_OK | MB_ICONSTOP, 0);
     return TRUE;
   }
@@ -159,82 +80,56 @@ BOOL CMunderView::DeleteAtomicUnit(MarkupPointer& start, MarkupPointer& end, con
   return TRUE;
 }
 
-BOOL CMunderView::DeleteBackward() {
+BOOL CMunderView::DeleteAtCaret(bool forward) {
   tellmar::htmledit::HtmlEditor* editor = GetHtmlDocument();
-  if (editor == nullptr || HasSelection()) return FALSE;
-  MarkupPointer start(editor->GetDocument());
-  if (!editor->GetCaret().MoveMarkupPointerToCaret(start)) return FALSE;
-  const PointerContext step = start.Left(true);
-  const ElementPtr master = step.type == ContextType::Text ? nullptr : AtomicMasterAt(start);
-  MarkupPointer end(start);
-  if (!master || !SnapPointersOutOfAtomic(start, end)) {
+  if (editor == nullptr) return FALSE;
+  MarkupPointer caret(editor->GetDocument()), start(editor->GetDocument()), end(editor->GetDocument());
+  if (!editor->GetCaret().MoveMarkupPointerToCaret(caret)) return FALSE;
+  const ElementPtr master = design_rules::AtomicUnitBesideCaret(caret, forward, start, end);
+  if (!master) {
     SetIgnoreSelectionChange(true);
     return FALSE;
   }
   return DeleteAtomicUnit(start, end, master);
 }
 
+BOOL CMunderView::DeleteBackward() {
+  if (GetHtmlDocument() == nullptr || HasSelection()) return FALSE;
+  return DeleteAtCaret(false);
+}
+
 BOOL CMunderView::DeleteForward() {
   tellmar::htmledit::HtmlEditor* editor = GetHtmlDocument();
   if (editor == nullptr) return FALSE;
+  if (!HasSelection()) return DeleteAtCaret(true);
   MarkupPointer start(editor->GetDocument()), end(editor->GetDocument());
-  if (!HasSelection()) {
-    if (!editor->GetCaret().MoveMarkupPointerToCaret(start)) return FALSE;
-    const PointerContext step = start.Right(true);
-    const ElementPtr master = step.type == ContextType::Text ? nullptr : AtomicMasterAt(start);
-    end.MoveToPointer(start);
-    if (!master || !SnapPointersOutOfAtomic(start, end)) {
-      SetIgnoreSelectionChange(true);
-      return FALSE;
-    }
-    return DeleteAtomicUnit(start, end, master);
-  }
   if (!GetSelectionPointers(start, end)) {
     SetIgnoreSelectionChange(true);
     return FALSE;
   }
-  const PointerContext step = start.Right(true);
-  const ElementPtr element = step.element();
-  if (step.type != ContextType::EnterScope || AtomicMark(element.get()) != "master") {
+  const ElementPtr unit = design_rules::AtomicUnitOpening(start);
+  if (!unit) {
     SetIgnoreSelectionChange(true);
     return FALSE;
   }
   // A selection that begins with a unit deletes exactly that unit.
-  if (!start.MoveAdjacentToElement(*element, Adjacency::BeforeBegin) ||
-      !end.MoveAdjacentToElement(*element, Adjacency::AfterEnd)) {
+  if (!start.MoveAdjacentToElement(*unit, Adjacency::BeforeBegin) ||
+      !end.MoveAdjacentToElement(*unit, Adjacency::AfterEnd)) {
     return FALSE;
   }
-  return DeleteAtomicUnit(start, end, element);
+  return DeleteAtomicUnit(start, end, unit);
 }
 
 // -- Caret moves -----------------------------------------------------------------------
 
-BOOL CMunderView::MoveCaretLeft() {
+BOOL CMunderView::MoveCaretPastAtomic(bool left) {
   tellmar::htmledit::HtmlEditor* editor = GetHtmlDocument();
   if (editor == nullptr) return FALSE;
   MarkupPointer& pointer = GetMarkupPointer();
   if (!editor->GetCaret().MoveMarkupPointerToCaret(pointer)) return FALSE;
-  const PointerContext step = pointer.Left(true, 1);
-  if (step.type == ContextType::None) return FALSE;
-  if (step.type != ContextType::Text) {
-    if (!MovePointerOutOfAtomic(pointer, Adjacency::BeforeBegin)) return FALSE;
-    return MoveCaretToPointer(pointer, CaretDirection::Backward);
-  }
-  const PointerContext next = pointer.Left(true, 1);
-  const ElementPtr element = next.element();
-  if (next.type == ContextType::Text || !element || !element->HasAttribute("atomicselection")) return FALSE;
-  if (!pointer.MoveAdjacentToElement(*element, Adjacency::AfterEnd)) return FALSE;
-  return MoveCaretToPointer(pointer, CaretDirection::Backward);
-}
-
-BOOL CMunderView::MoveCaretRight() {
-  tellmar::htmledit::HtmlEditor* editor = GetHtmlDocument();
-  if (editor == nullptr) return FALSE;
-  MarkupPointer& pointer = GetMarkupPointer();
-  if (!editor->GetCaret().MoveMarkupPointerToCaret(pointer)) return FALSE;
-  if (pointer.Right(true).type == ContextType::None) return FALSE;
-  if (!MovePointerOutOfAtomic(pointer, Adjacency::AfterEnd)) return FALSE;
-  return MoveCaretToPointer(pointer, CaretDirection::Forward);
+  const bool moved = left ? design_rules::LeftArrowPastAtomic(pointer) : design_rules::RightArrowPastAtomic(pointer);
+  if (!moved) return FALSE;
+  return MoveCaretToPointer(pointer, left ? CaretDirection::Backward : CaretDirection::Forward);
 }
 
 HRESULT CMunderView::EditTranslateAccelerator(DISPID dispid, EventObject* event) {
@@ -246,8 +141,8 @@ HRESULT CMunderView::EditTranslateAccelerator(DISPID dispid, EventObject* event)
       switch (event->keyCode) {
         case keys::kBack: handled = DeleteBackward(); break;
         case keys::kDelete: handled = DeleteForward(); break;
-        case keys::kLeft: handled = plain ? MoveCaretLeft() : FALSE; break;
-        case keys::kRight: handled = plain ? MoveCaretRight() : FALSE; break;
+        case keys::kLeft: handled = plain ? MoveCaretPastAtomic(true) : FALSE; break;
+        case keys::kRight: handled = plain ? MoveCaretPastAtomic(false) : FALSE; break;
         default: break;
       }
       if (handled) return S_OK;
@@ -279,43 +174,22 @@ HRESULT CMunderView::EditTranslateAccelerator(DISPID dispid, EventObject* event)
 
 // -- Selection changes -------------------------------------------------------------------
 
-void CMunderView::ShrinkSelectionToParagraph(MarkupPointer& start, MarkupPointer& end) {
-  if (start.IsEqualTo(end)) return;
-  bool movedStart = false, movedEnd = false;
-  if (const PointerContext right = start.PeekRight(); right.type == ContextType::EnterScope && IsParagraph(right.element())) {
-    (void)start.Right(true);
-    movedStart = true;
-  }
-  if (const PointerContext left = end.PeekLeft(); left.type == ContextType::EnterScope && IsParagraph(left.element())) {
-    (void)end.Left(true);
-    movedEnd = true;
-  }
-  if (movedStart && movedEnd && !start.IsEqualTo(end)) SelectRange(start, end, true);
-}
-
 void CMunderView::AdjustSelection() {
   tellmar::htmledit::HtmlEditor* editor = GetHtmlDocument();
   if (editor == nullptr) return;
   MarkupPointer start(editor->GetDocument()), end(editor->GetDocument());
   if (!GetSelectionPointers(start, end)) return;
-  ShrinkSelectionToParagraph(start, end);
-  if (SnapPointersOutOfAtomic(start, end)) SelectRange(start, end, true);
+  if (design_rules::ShrinkSelectionToParagraph(start, end)) SelectRange(start, end, true);
+  if (design_rules::SnapPointersOutOfAtomic(start, end)) SelectRange(start, end, true);
 }
 
 // -- Mouse presses -----------------------------------------------------------------------
 
 BOOL CMunderView::PrepareParagraphCaretAnchor(MarkupPointer& pointer) {
   tellmar::htmledit::HtmlEditor* editor = GetHtmlDocument();
-  if (editor == nullptr) return FALSE;
-  for (;;) {
-    const PointerContext step = pointer.Left(true);
-    if (step.type == ContextType::None) return FALSE;
-    const ElementPtr element = step.element();
-    if (step.type != ContextType::ExitScope || !IsParagraph(element)) continue;
-    if (!pointer.MoveAdjacentToElement(*element, Adjacency::BeforeEnd)) return FALSE;
-    auto anchor = editor->Markup().CreateElement("span", "ID='temp'");
-    return anchor.ok() && editor->Markup().InsertElement(*anchor, pointer, pointer).ok() ? TRUE : FALSE;
-  }
+  if (editor == nullptr || !design_rules::MoveToParagraphEndBefore(pointer)) return FALSE;
+  auto anchor = editor->Markup().CreateElement("span", "ID='temp'");
+  return anchor.ok() && editor->Markup().InsertElement(*anchor, pointer, pointer).ok() ? TRUE : FALSE;
 }
 
 BOOL CMunderView::PlaceCaretForClick(MarkupPointer& pointer) {
@@ -341,8 +215,7 @@ BOOL CMunderView::PlaceCaretForClick(MarkupPointer& pointer) {
   }
   // Above a card (before its start tag): the start of its first paragraph.
   if (right.type == ContextType::EnterScope && HasClassName(right.element().get(), "i-wml-card")) {
-    for (const ElementPtr& p : GetHtmlDocument()->GetDocument().ElementsByTagName("p")) {
-      if (!p->IsInside(*right.element())) continue;
+    if (const ElementPtr p = design_rules::FirstParagraphIn(GetHtmlDocument()->GetDocument(), *right.element())) {
       MarkupPointer at(pointer);
       return at.MoveAdjacentToElement(*p, Adjacency::AfterBegin) && MoveCaretToPointer(at, CaretDirection::Forward)
                  ? TRUE
@@ -364,8 +237,8 @@ HRESULT CMunderView::PreEditMouseDown(EventObject* event) {
 
   // A press inside a unit selects it whole. The event names the innermost
   // element under the pointer (a label, a picture), the position its scope.
-  ElementPtr master = MasterOf(event->srcElement);
-  if (!master) master = AtomicMasterAt(pointer);
+  ElementPtr master = design_rules::AtomicMasterOf(event->srcElement);
+  if (!master) master = design_rules::AtomicMasterAt(pointer);
   if (master) {
     MarkupPointer start(editor->GetDocument()), end(editor->GetDocument());
     if (start.MoveAdjacentToElement(*master, Adjacency::BeforeBegin) &&

@@ -1,5 +1,5 @@
-// The design view's tool insertion: the pending tool, its mark-up for the page's platform, where it goes and the insertion.
-#include "views/MunderView.h"
+// Tool insertion in the design view: the pending tool, its mark-up for the page's platform, where it goes and the insertion.
+#include "views/design/ToolInsertion.h"
 
 #include <cstdlib>
 
@@ -11,6 +11,7 @@
 #include "model/project/PageEntry.h"
 #include "model/services/ShellServices.h"
 #include "model/support/DomNodeHelpers.h"
+#include "model/support/XmlDocument.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ bool IsNearer(const Node& candidate, int how, const Node& chosen, int chosenHow,
 
 }  // namespace
 
-BOOL CMunderView::SetPendingTool(const std::string& toolId) {
+BOOL CToolInsertion::SetPendingTool(const std::string& toolId) {
   ReleasePendingTool();
   // The id comes from any program's drag or clipboard: only a GUID names a tool.
   if (!tellmar::com::ParseGuid(toolId)) return FALSE;
@@ -82,7 +83,7 @@ BOOL CMunderView::SetPendingTool(const std::string& toolId) {
     pendingTool_.Reset();
     return FALSE;
   }
-  CMunderDoc* doc = GetDocument();
+  CMunderDoc* doc = context_.GetPage();
   IPageEntry* entry = doc != nullptr ? doc->GetEntry() : nullptr;
   const Bstr platform(entry != nullptr ? entry->GetPlatformID() : std::string());
   if (pendingTool_->IsPlatformSupported(platform.Get()) != S_FALSE) return TRUE;
@@ -92,17 +93,17 @@ BOOL CMunderView::SetPendingTool(const std::string& toolId) {
   return FALSE;
 }
 
-BOOL CMunderView::InsertPendingTool() {
+BOOL CToolInsertion::InsertPendingTool(bool select) {
   if (!pendingTool_) return FALSE;
   // The tool lives for this one insertion, whatever happens.
   struct Release {
-    CMunderView& view;
-    ~Release() { view.ReleasePendingTool(); }
+    CToolInsertion& insertion;
+    ~Release() { insertion.ReleasePendingTool(); }
   } release{*this};
   IMunderTool* tool = pendingTool_.Get();
 
-  CommitNow();
-  CMunderDoc* doc = GetDocument();
+  context_.CommitNow();
+  CMunderDoc* doc = context_.GetPage();
   IMunderDoc* munderDoc = doc != nullptr ? doc->GetMunderDoc() : nullptr;
   VARIANT_BOOL detach = VARIANT_FALSE;
   if (tool->ActivateTool(munderDoc, &detach) != S_OK) return FALSE;
@@ -124,7 +125,7 @@ BOOL CMunderView::InsertPendingTool() {
     platform = Bstr(kAllDevicesPlatform);
     if (askMarkup() == S_OK) {
       if (!TransformCommonFormMarkup(markup.Str(), pagePlatform, text)) {
-        ShowToolMessage(kToolMarkupNotConverted, MB_OK | MB_ICONEXCLAMATION);
+        ShowMessage(kToolMarkupNotConverted, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
       }
       markup = Bstr(text);
@@ -132,27 +133,23 @@ BOOL CMunderView::InsertPendingTool() {
   }
   text = markup.Str();
   if (text.empty()) {
-    ShowToolMessage(kToolGaveNoMarkup, MB_OK);
+    ShowMessage(kToolGaveNoMarkup, MB_OK);
     return FALSE;
   }
-  if (!PlaceCaretForTool(platform.Get())) {
-    Beep(MB_ICONASTERISK);
+  if (!PlaceCaretForTool(platform.Get()) || !HasInsertionPlace(doc)) {
+    context_.GetPrompter().MessageBeep(MB_ICONASTERISK);
     return FALSE;
   }
-  if (!HasInsertionPlace()) {
-    Beep(MB_ICONASTERISK);
+  if (!context_.InsertMarkupAtCaret(text, TRUE, select ? TRUE : FALSE)) {
+    ShowMessage(kToolMakesPageInvalid, MB_OK);
     return FALSE;
   }
-  if (!InsertMarkupAtCaret(text, TRUE, selectInsertion_ ? TRUE : FALSE)) {
-    ShowToolMessage(kToolMakesPageInvalid, MB_OK);
-    return FALSE;
-  }
-  if (IHtmlViewWindow* window = GetWindow()) window->ActivateView();
+  context_.ActivateView();
   return TRUE;
 }
 
-BOOL CMunderView::PlaceCaretForTool(BSTR platformId) {
-  CMunderDoc* doc = GetDocument();
+BOOL CToolInsertion::PlaceCaretForTool(BSTR platformId) {
+  CMunderDoc* doc = context_.GetPage();
   if (doc == nullptr || !pendingTool_) return FALSE;
   CXmlDocument& xml = doc->GetXmlDocument();
   if (!xml.IsCreated()) return FALSE;
@@ -189,15 +186,15 @@ BOOL CMunderView::PlaceCaretForTool(BSTR platformId) {
   return TRUE;
 }
 
-void CMunderView::MoveCaretMarkerForTool(const Node& node, const Node& anchor, int how) {
-  CXmlDocument& xml = GetDocument()->GetXmlDocument();
+void CToolInsertion::MoveCaretMarkerForTool(const Node& node, const Node& anchor, int how) {
+  CXmlDocument& xml = context_.GetPage()->GetXmlDocument();
   const auto moveTo = [&](const Node& target, int where) {
     // The caret marker itself as the target: it already stands there.
     if (target == FindMarkerNode(xml, kCaretMarker)) {
-      ClearSelectionMarkers(FALSE);
+      context_.ClearSelectionMarkers(FALSE);
       return;
     }
-    (void)PlaceCaretMarker(target, where);
+    (void)context_.PlaceCaretMarker(target, where);
   };
   switch (how) {
     case insertBeforeBegin: moveTo(node, kBefore); break;
@@ -210,7 +207,7 @@ void CMunderView::MoveCaretMarkerForTool(const Node& node, const Node& anchor, i
       if (anchor.IsNull()) {
         moveTo(node, before ? kFirstChild : kLastChild);
       } else if (anchor == node) {
-        ClearSelectionMarkers(TRUE);
+        context_.ClearSelectionMarkers(TRUE);
       } else if (IsNodeInside(node, anchor)) {
         Node child = anchor;
         const int depth = GetNodeDepth(node) + 1;
@@ -224,7 +221,7 @@ void CMunderView::MoveCaretMarkerForTool(const Node& node, const Node& anchor, i
     case insertReplaceSelection:
       if (!IsSameNodeSkippingMarkers(node, anchor)) moveTo(node, kAfter);
       break;
-    case insertCollapseSelection: ClearSelectionMarkers(TRUE); break;
+    case insertCollapseSelection: context_.ClearSelectionMarkers(TRUE); break;
     case insertAdjacent:
       if (AreSiblingNodes(anchor, node) && GetSiblingIndex(anchor) < GetSiblingIndex(node)) {
         moveTo(node, kBefore);
@@ -236,8 +233,8 @@ void CMunderView::MoveCaretMarkerForTool(const Node& node, const Node& anchor, i
   }
 }
 
-BOOL CMunderView::TransformCommonFormMarkup(const std::string& markup, const std::string& platformId,
-                                            std::string& out) {
+BOOL CToolInsertion::TransformCommonFormMarkup(const std::string& markup, const std::string& platformId,
+                                               std::string& out) {
   IApplication* app = GetTellmarApp();
   CCatalogue* catalogue = app != nullptr ? app->GetCatalogue() : nullptr;
   if (catalogue == nullptr) return FALSE;
@@ -251,7 +248,7 @@ BOOL CMunderView::TransformCommonFormMarkup(const std::string& markup, const std
   if (source.LoadXml("<" + root + ">" + markup + "</" + root + ">", FALSE) != S_OK) return FALSE;
   CXmlDocument result;
   std::optional<std::string> pagePath;
-  if (CMunderDoc* doc = GetDocument(); doc != nullptr && doc->GetEntry() != nullptr) {
+  if (CMunderDoc* doc = context_.GetPage(); doc != nullptr && doc->GetEntry() != nullptr) {
     pagePath = doc->GetEntry()->GetParentPathWithSlash();
   }
   if (publisher->GetTransform().Transform(source, result, pagePath) != S_OK) return FALSE;
@@ -262,15 +259,15 @@ BOOL CMunderView::TransformCommonFormMarkup(const std::string& markup, const std
   return TRUE;
 }
 
-bool CMunderView::HasInsertionPlace() const {
+void CToolInsertion::ShowMessage(const std::string& text, UINT flags) {
+  (void)context_.GetPrompter().MessageBox(text, std::string(), flags, 0);
+}
+
+bool HasInsertionPlace(CMunderDoc* page) {
   std::string text;
-  if (GetDocument() == nullptr || !GetDocument()->GetMarkup(text)) return false;
+  if (page == nullptr || !page->GetMarkup(text)) return false;
   // Without a caret marker or a selection the mark-up would go nowhere, yet look inserted.
   if (text.find(kCaretMarker.instruction) != std::string::npos) return true;
   const std::size_t start = text.find(kStartMarker.instruction);
   return start != std::string::npos && text.find(kEndMarker.instruction, start) != std::string::npos;
-}
-
-void CMunderView::ShowToolMessage(const std::string& text, UINT flags) {
-  (void)GetPrompter().MessageBox(text, std::string(), flags, 0);
 }

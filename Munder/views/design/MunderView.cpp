@@ -1,8 +1,6 @@
 // The design view: loading design HTML, the steps after a load, reading back through HTML Tidy, commits, the read-only look and the commands.
 #include "views/MunderView.h"
 
-#include <strings.h>
-
 #include <utility>
 
 #include "com/Bstr.h"
@@ -15,6 +13,7 @@
 #include "model/project/PageEntry.h"
 #include "model/services/ShellServices.h"
 #include "model/text/MarkupSplice.h"
+#include "sheets/ElementSheets.h"
 #include "views/CmdUI.h"
 
 namespace {
@@ -657,15 +656,42 @@ BOOL CMunderView::ApplyToParagraphsInSelection(const std::function<void(Element&
   return TRUE;
 }
 
-void CMunderView::SetFontSize(const char* size) {
-  const std::string value =
-      size != nullptr && strcasecmp(size, "Default") == 0 ? std::to_string(defaultFontSize_) : std::string(size ? size : "");
-  (void)ExecCommand(tellmar::htmledit::cmdid::kFontSize, CommandValue(value));
-  SetContentChanged();
+BOOL CMunderView::CanShowFontDialog() { return PageParses() && !IsSelectionInAtomicMaster() ? TRUE : FALSE; }
+
+void CMunderView::OnFont() {
+  if (CanShowFontDialog()) font_.Run(GetEnabledCommandMask(), defaultFontSize_);
 }
 
 void CMunderView::SetParagraphStyle(const char* style) {
   (void)GetPrompter().MessageBox(style != nullptr ? style : "", "", MB_OK, 0);
+}
+
+// -- The context menu ---------------------------------------------------------------------
+
+std::vector<ContextMenuEntry> CMunderView::PrepareContextMenu() {
+  tellmar::xml::Node current;
+  if (CMunderDoc* doc = GetDocument()) {
+    // The right click moved the caret: the DOM's current node follows it
+    // before the menu is read from it.
+    if (IsSelectionChanged() && !IsContentChanged()) CommitNow();
+    doc->GetXmlDocument().GetCurrentNode(current);
+    if (current) doc->ShowNodeProperties(current);
+  }
+  return BuildContextMenuEntries(current);
+}
+
+std::unique_ptr<ISheetRunner> CMunderView::MakeSheetRunner() const { return contextCommands_.MakeSheetRunner(); }
+
+HRESULT CMunderView::OnHtmlContextMenu(EventObject* event) {
+  if (event == nullptr) return S_FALSE;
+  if (IsOutsideBodyClientArea(event)) {
+    CancelEvent();
+    return S_OK;
+  }
+  const std::vector<ContextMenuEntry> entries = PrepareContextMenu();
+  if (presentMenu_) presentMenu_(entries, event->screenX, event->screenY);
+  event->returnValue = false;
+  return S_OK;
 }
 
 // -- Tool objects -----------------------------------------------------------------------
@@ -694,6 +720,23 @@ HRESULT CMunderView::FindToolObject(const std::string& id, IMunderTool** tool) {
   return E_FAIL;
 }
 
-void CMunderView::ReleasePendingTool() { pendingTool_.Reset(); }
+// -- The collaborators' context ----------------------------------------------------------
+
+tellmar::htmledit::HtmlEditor* CMunderView::Context::GetEditor() { return view_.GetHtmlDocument(); }
+CMunderDoc* CMunderView::Context::GetPage() { return view_.GetDocument(); }
+IPrompter& CMunderView::Context::GetPrompter() { return ::GetPrompter(); }
+void CMunderView::Context::CommitNow() { view_.CommitNow(); }
+BOOL CMunderView::Context::InsertMarkupAtCaret(const std::string& markup, BOOL validate, BOOL select) {
+  return view_.InsertMarkupAtCaret(markup, validate, select);
+}
+BOOL CMunderView::Context::PlaceCaretMarker(const tellmar::xml::Node& node, int where) {
+  return view_.PlaceCaretMarker(node, where);
+}
+void CMunderView::Context::ClearSelectionMarkers(BOOL collapse) { view_.ClearSelectionMarkers(collapse); }
+void CMunderView::Context::MarkContentChanged() { view_.SetContentChanged(); }
+bool CMunderView::Context::IsReadOnly() { return view_.IsReadOnly() != FALSE; }
+void CMunderView::Context::ActivateView() {
+  if (IHtmlViewWindow* window = view_.GetWindow()) window->ActivateView();
+}
 
 void CMunderView::Beep(UINT type) { GetPrompter().MessageBeep(type); }

@@ -5,7 +5,7 @@
 #include "model/project/PageEntry.h"
 #include "model/page/MunderDoc.h"
 #include "model/services/ShellServices.h"
-#include "views/DroppedImages.h"
+#include "views/design/DesignRules.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ std::optional<std::string> DraggedText(const tellmar::htmledit::EventObject* eve
 HRESULT CMunderView::OnHtmlDragEnter(EventObject* event) {
   if (IHtmlViewWindow* window = GetWindow()) window->ActivateView();
   // A tool dragged in earlier and not dropped stays the pending one.
-  if (!pendingTool_) {
+  if (!GetPendingTool()) {
     if (const auto id = ToolIdOf(DraggedText(event)); id && !SetPendingTool(*id)) CancelEvent();
   }
   return S_FALSE;
@@ -47,20 +47,20 @@ HRESULT CMunderView::OnHtmlDrop(EventObject* event) {
   }
   SetSelectionChanged();
   // The drag's data may first be readable at the drop.
-  if (!pendingTool_) {
+  if (!GetPendingTool()) {
     if (const auto id = ToolIdOf(DraggedText(event)); id && !SetPendingTool(*id)) {
       EnsureCaretInParagraph();
       CancelEvent();
       return S_FALSE;
     }
   }
-  if (pendingTool_) {
+  if (GetPendingTool()) {
     DropPendingTool(event);
     return S_FALSE;
   }
   if (event != nullptr && event->dataTransfer != nullptr && !event->dataTransfer->files.empty()) {
     const std::vector<std::string>& dropped = event->dataTransfer->files;
-    (void)InsertDroppedFiles(droppedFilesHandler_ ? droppedFilesHandler_(dropped) : dropped, event->clientX,
+    (void)pictures_.InsertDroppedFiles(droppedFilesHandler_ ? droppedFilesHandler_(dropped) : dropped, event->clientX,
                              event->clientY);
     CancelEvent();
     return S_FALSE;
@@ -78,7 +78,7 @@ void CMunderView::DropPendingTool(EventObject* event) {
     if (cp >= 0) {
       MarkupPointer at(editor->GetDocument());
       at.MoveToPosition(editor->GetDocument(), cp);
-      if (CanEditAt(at, at)) (void)MoveCaretToPointer(at, tellmar::htmledit::CaretDirection::Same);
+      if (design_rules::CanEditAt(at, at)) (void)MoveCaretToPointer(at, tellmar::htmledit::CaretDirection::Same);
     }
   }
   SetSelectionChanged();
@@ -94,7 +94,7 @@ void CMunderView::DropPendingTool(EventObject* event) {
 
 BOOL CMunderView::InsertToolById(const std::string& toolId) {
   if (SetPendingTool(toolId)) return InsertPendingTool();
-  ShowToolMessage(kToolRefused, MB_OK | MB_ICONSTOP);
+  (void)GetPrompter().MessageBox(kToolRefused, std::string(), MB_OK | MB_ICONSTOP, 0);
   EnsureCaretInParagraph();
   return FALSE;
 }
@@ -113,7 +113,7 @@ HRESULT CMunderView::OnHtmlPaste(EventObject* event) {
   }
   if (editor != nullptr) {
     MarkupPointer start(editor->GetDocument()), end(editor->GetDocument());
-    if (GetSelectionPointers(start, end) && !CanEditAt(start, end)) {
+    if (GetSelectionPointers(start, end) && !design_rules::CanEditAt(start, end)) {
       Beep();
       CancelEvent();
       return S_FALSE;
@@ -130,96 +130,25 @@ HRESULT CMunderView::OnHtmlPaste(EventObject* event) {
 
 // -- Pictures ----------------------------------------------------------------------------
 
-BOOL CMunderView::InsertImage(const std::string& reference) {
-  if (!HasInsertionPlace() || !InsertMarkupAtCaret(ImageMarkup(reference), TRUE)) {
-    Beep(MB_ICONASTERISK);
-    return FALSE;
-  }
-  return TRUE;
-}
-
 BOOL CMunderView::InsertImageAtPoint(const std::string& reference, int screenX, int screenY) {
   if (IHtmlViewWindow* window = GetWindow()) window->ScreenToClientPoint(screenX, screenY);
-  return InsertImageAtClientPoint(reference, screenX, screenY);
+  return pictures_.InsertImageAtClientPoint(reference, screenX, screenY);
 }
 
-BOOL CMunderView::InsertImageAtClientPoint(const std::string& reference, int clientX, int clientY) {
+BOOL CMunderView::Context::AtClientPoint(int clientX, int clientY, const std::function<BOOL()>& step) {
   // The caret moves under the program's hand: no selection change of the user's.
   struct Quiet {
     CMunderView& view;
     bool was;
     ~Quiet() { view.SetIgnoreSelectionChange(was); }
-  } quiet{*this, IsIgnoreSelectionChange()};
-  SetIgnoreSelectionChange(true);
-  tellmar::htmledit::HtmlEditor* editor = GetHtmlDocument();
+  } quiet{view_, view_.IsIgnoreSelectionChange()};
+  view_.SetIgnoreSelectionChange(true);
+  tellmar::htmledit::HtmlEditor* editor = view_.GetHtmlDocument();
   if (editor == nullptr) return FALSE;
   const long cp = editor->PositionAtPoint(clientX, clientY);
   if (cp < 0) return FALSE;
   MarkupPointer at(editor->GetDocument());
   at.MoveToPosition(editor->GetDocument(), cp);
-  if (!MoveCaretToPointer(at, tellmar::htmledit::CaretDirection::Same)) return FALSE;
-  CommitNow();
-  return InsertImage(reference);
-}
-
-std::optional<std::string> CMunderView::PageImageReference(const std::string& path) {
-  CMunderDoc* doc = GetDocument();
-  IPageEntry* entry = doc != nullptr ? doc->GetEntry() : nullptr;
-  if (entry == nullptr) return std::nullopt;
-  IApplication* app = GetTellmarApp();
-  const std::string projectFolder = app != nullptr ? app->GetProjectPath(true) : std::string();
-  return ImageReferenceForFile(path, entry->GetParentPathWithSlash(), projectFolder);
-}
-
-BOOL CMunderView::PasteImageFiles() {
-  tellmar::htmledit::HtmlEditor* editor = GetHtmlDocument();
-  if (editor == nullptr) return FALSE;
-  const std::vector<std::string> files = editor->GetClipboardFiles();
-  if (files.empty()) return FALSE;
-  // A list of files is what is pasted, whatever it holds: the pictures go
-  // in, and each other file is refused with a beep of its own.
-  std::vector<std::string> pictures;
-  for (const std::string& path : files) {
-    if (IsImageFileName(path)) {
-      pictures.push_back(path);
-    } else {
-      Beep(MB_ICONASTERISK);
-    }
-  }
-  (void)InsertImageFiles(pictures);
-  return TRUE;
-}
-
-BOOL CMunderView::InsertImageFiles(const std::vector<std::string>& paths) {
-  if (GetHtmlDocument() == nullptr || IsReadOnly()) return FALSE;
-  bool pictures = false;
-  for (const std::string& path : paths) {
-    if (!IsImageFileName(path)) continue;
-    // The first goes where the caret stands now.
-    if (!pictures) CommitNow();
-    pictures = true;
-    const auto reference = PageImageReference(path);
-    if (!reference) {
-      Beep(MB_ICONASTERISK);
-      continue;
-    }
-    (void)InsertImage(*reference);
-  }
-  return pictures ? TRUE : FALSE;
-}
-
-BOOL CMunderView::InsertDroppedFiles(const std::vector<std::string>& paths, int clientX, int clientY) {
-  BOOL inserted = FALSE;
-  for (const std::string& path : paths) {
-    if (!IsImageFileName(path)) continue;
-    const auto reference = PageImageReference(path);
-    if (!reference) {
-      Beep(MB_ICONASTERISK);
-      continue;
-    }
-    // The first goes to the drop point; the rest follow it at the caret.
-    const BOOL done = inserted ? InsertImage(*reference) : InsertImageAtClientPoint(*reference, clientX, clientY);
-    inserted = inserted || done;
-  }
-  return inserted;
+  if (!view_.MoveCaretToPointer(at, tellmar::htmledit::CaretDirection::Same)) return FALSE;
+  return step();
 }

@@ -18,6 +18,11 @@
 #include "views/DesignCardTracker.h"
 #include "views/FontChoice.h"
 #include "views/ZorvekHtmlView.h"
+#include "views/design/ContextCommands.h"
+#include "views/design/DesignContext.h"
+#include "views/design/FontCommand.h"
+#include "views/design/PictureInsertion.h"
+#include "views/design/ToolInsertion.h"
 
 struct IHtmlTidy;
 class ISheetRunner;
@@ -131,21 +136,19 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   /// Sets the align attribute of the paragraphs the selection touches.
   void JustifyParagraphs(const char* align);
   /// The component's font size; "Default" (any case) is the size it reported after the last load.
-  void SetFontSize(const char* size);
+  void SetFontSize(const char* size) { font_.SetFontSize(size, defaultFontSize_); }
   /// Shows the style name; nothing else.
   void SetParagraphStyle(const char* style);
   int GetDefaultFontSize() const { return defaultFontSize_; }
 
-  // -- Links and the context menu (MunderViewLinks.cpp) --------------------------------
+  // -- Links and the context menu (views/design/ContextCommands.h) ------------------------
 
-  /// The page DOM's current node or its nearest ancestor named `name`; null when none.
-  tellmar::xml::Node FindEnclosingNode(const std::string& name);
-  /// Opens the page and card `href` names (this page for "#card"): TRUE when
-  /// a page was opened or a card shown; FALSE for an href that names no
-  /// project page or no card of the page, and after the message for an http link.
-  BOOL FollowLink(const std::string& href);
+  /// The page DOM's current node or its nearest ancestor named `name` (CContextCommands).
+  tellmar::xml::Node FindEnclosingNode(const std::string& name) { return contextCommands_.FindEnclosingNode(name); }
+  /// Opens the page and card `href` names (CContextCommands::FollowLink).
+  BOOL FollowLink(const std::string& href) { return contextCommands_.FollowLink(href); }
   /// Runs a command of the context menu's element entries; FALSE for another id.
-  BOOL OnContextCommand(unsigned id);
+  BOOL OnContextCommand(unsigned id) { return contextCommands_.Run(id); }
   /// The context menu at the caret: the Properties Explorer shows the
   /// current node, and the menu is the standard one completed by the
   /// construct at the caret (ContextMenu.h).
@@ -160,33 +163,33 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   }
   /// The window adapter: what runs the element property sheets (made per command).
   void SetSheetRunnerFactory(std::function<std::unique_ptr<ISheetRunner>()> factory) {
-    sheetRunners_ = std::move(factory);
+    contextCommands_.SetSheetRunnerFactory(std::move(factory));
   }
   /// A runner from the installed factory; null without one.
   std::unique_ptr<ISheetRunner> MakeSheetRunner() const;
   /// The next load puts the caret where the markers are (after a followed link).
   void SetCaretPlaced(bool placed) { caretPlaced_ = placed; }
 
-  // -- The Font dialog (MunderViewFont.cpp) -------------------------------------------
+  // -- The Font dialog (views/design/FontCommand.h) ---------------------------------------
 
   /// The Font command may run: the page parses and the selection is not in an atomic unit.
   BOOL CanShowFontDialog();
-  /// The formatting at the selection, as the dialog opens with it; a colour
-  /// the component reports as 0 (none set) is no colour.
-  CDesignFontChoice ReadFontChoice();
-  /// Which controls the dialog enables: the component's command can run and
-  /// the platform's formatting mask allows it.
-  CFontControlStates GetFontControlStates();
+  /// The formatting at the selection, as the dialog opens with it (CFontCommand::ReadChoice).
+  CDesignFontChoice ReadFontChoice() { return font_.ReadChoice(); }
+  /// Which controls the dialog enables under the platform's formatting mask.
+  CFontControlStates GetFontControlStates() { return font_.ControlStates(GetEnabledCommandMask()); }
   /// The design body's font family and size, for the dialog's preview.
-  CDesignBodyFont ReadBodyFont();
+  CDesignBodyFont ReadBodyFont() { return font_.ReadBodyFont(); }
   /// Removes all character formatting from the selection, then applies what
   /// `choice` holds and the platform allows.
-  void ApplyFontChoice(const CDesignFontChoice& choice);
+  void ApplyFontChoice(const CDesignFontChoice& choice) {
+    font_.Apply(choice, GetEnabledCommandMask(), defaultFontSize_);
+  }
   /// The Font command: fills the dialog, runs it and applies an OK.
   void OnFont();
   /// The window adapter: runs the dialog modally; true for OK.
-  using FontDialogRunner = std::function<bool(CDesignFontChoice&, const CFontControlStates&)>;
-  void SetFontDialogRunner(FontDialogRunner runner) { fontDialog_ = std::move(runner); }
+  using FontDialogRunner = CFontCommand::DialogRunner;
+  void SetFontDialogRunner(FontDialogRunner runner) { font_.SetDialogRunner(std::move(runner)); }
 
   // -- Tool objects -------------------------------------------------------------------
 
@@ -195,58 +198,38 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   /// The tool of the first OBJECT element whose id is `id` and whose class
   /// is "zorvektool" (both exact); E_FAIL when there is none.
   HRESULT FindToolObject(const std::string& id, IMunderTool** tool);
-  IMunderTool* GetPendingTool() const { return pendingTool_.Get(); }
 
-  // -- Tool insertion (MunderViewTools.cpp) ---------------------------------------------
+  // -- Tool insertion (views/design/ToolInsertion.h) ------------------------------------
 
-  /// Creates the tool keyed `toolId` (a GUID in braces; anything else is
-  /// refused before any lookup) and keeps it pending when it serves the
-  /// page's platform, or else the all-devices platform. Releases a tool
-  /// still pending first. FALSE (nothing pending) otherwise.
-  BOOL SetPendingTool(const std::string& toolId);
-  /// One insertion with the pending tool: the view committed, the tool
-  /// activated and asked for mark-up (the all-devices mark-up converted for
-  /// the page when it has none for the page's platform), the caret placed
-  /// where the tool asks, the mark-up inserted with validation. The tool is
-  /// released in every case. TRUE when the page took the mark-up.
-  BOOL InsertPendingTool();
+  /// The tool keyed `toolId` made the pending one (CToolInsertion::SetPendingTool).
+  BOOL SetPendingTool(const std::string& toolId) { return tools_.SetPendingTool(toolId); }
+  /// One insertion with the pending tool (CToolInsertion::InsertPendingTool).
+  BOOL InsertPendingTool() { return tools_.InsertPendingTool(selectInsertion_); }
   /// A tool handed in by id (a paste of its text, a click in the Tools
   /// Explorer): inserted at the caret, or the user told that the tool does
   /// not serve the page and the caret put back into a paragraph.
   BOOL InsertToolById(const std::string& toolId);
-  /// Moves the page DOM's caret marker where the pending tool's insertion
-  /// expressions for `platformId` point, nearest the user's caret, and
-  /// commits the DOM. TRUE also when the tool gives no expression (the caret
-  /// stays); FALSE when none matches or the page has no DOM.
-  BOOL PlaceCaretForTool(BSTR platformId);
-  /// Converts mark-up of the all-devices form for the platform `platformId`
-  /// through that platform's publisher; the content of the result's
-  /// document element into `out`. FALSE when any step fails.
-  BOOL TransformCommonFormMarkup(const std::string& markup, const std::string& platformId, std::string& out);
+  /// The page DOM's caret marker where the pending tool asks (CToolInsertion::PlaceCaretForTool).
+  BOOL PlaceCaretForTool(BSTR platformId) { return tools_.PlaceCaretForTool(platformId); }
+  IMunderTool* GetPendingTool() const { return tools_.GetPendingTool(); }
   /// IPendingToolHolder
-  void ReleasePendingTool() override;
+  void ReleasePendingTool() override { tools_.ReleasePendingTool(); }
 
   // -- Images, drops and pastes (MunderViewDrops.cpp) -----------------------------------
 
-  /// Inserts a picture referring to `reference` at the caret marker of the
-  /// page as last committed (the reference escaped for the attribute);
-  /// asterisk beep and FALSE when the page would not parse.
-  BOOL InsertImage(const std::string& reference);
+  /// Inserts a picture referring to `reference` at the caret marker (CPictureInsertion::InsertImage).
+  BOOL InsertImage(const std::string& reference) { return pictures_.InsertImage(reference); }
   /// The same at a point of the screen: the caret goes there first and the
   /// view is committed. FALSE (no beep) when the point hits nothing.
   BOOL InsertImageAtPoint(const std::string& reference, int screenX, int screenY);
-  /// Files dropped at a client point: each picture among them, inside the
-  /// project referred to where it lies, from elsewhere copied into the
-  /// page's folder first. TRUE when one was inserted.
-  BOOL InsertDroppedFiles(const std::vector<std::string>& paths, int clientX, int clientY);
-  /// The pictures among `paths` inserted at the caret (from outside the
-  /// project copied into the page's folder first); FALSE when none is a
-  /// picture.
-  BOOL InsertImageFiles(const std::vector<std::string>& paths);
-  /// The files on the clipboard: the pictures among them inserted at the
-  /// caret as InsertImageFiles does, an asterisk beep for each other file.
-  /// FALSE when the clipboard holds no file (the paste is the component's).
-  BOOL PasteImageFiles();
+  /// Files dropped at a client point (CPictureInsertion::InsertDroppedFiles).
+  BOOL InsertDroppedFiles(const std::vector<std::string>& paths, int clientX, int clientY) {
+    return pictures_.InsertDroppedFiles(paths, clientX, clientY);
+  }
+  /// The pictures among `paths` inserted at the caret (CPictureInsertion::InsertImageFiles).
+  BOOL InsertImageFiles(const std::vector<std::string>& paths) { return pictures_.InsertImageFiles(paths); }
+  /// The files on the clipboard as pictures (CPictureInsertion::PasteImageFiles).
+  BOOL PasteImageFiles() { return pictures_.PasteImageFiles(); }
   /// What the program does first with files dropped on the view: it takes
   /// the dropped paths and answers the paths to insert (the program adds
   /// outside files to the project). Unset, the dropped paths are inserted.
@@ -257,28 +240,13 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   HRESULT OnHtmlDrop(EventObject* event) override;
   HRESULT OnHtmlPaste(EventObject* event) override;
 
-  // -- Editing rules (MunderViewRules.cpp) ---------------------------------------------
+  // -- Editing rules (MunderViewRules.cpp; the answers are views/design/DesignRules.h) ------
 
-  BOOL CanEditAt(const MarkupPointer& start, const MarkupPointer& end);
-  BOOL CanEditInImlDocument(const MarkupPointer& start, const MarkupPointer& end);
-  BOOL NeedsParagraphAt(const MarkupPointer& pointer);
-  BOOL InsertParagraphAt(MarkupPointer& pointer);
-  BOOL DeleteBackward();
-  BOOL DeleteForward();
-  BOOL MoveCaretLeft();
-  BOOL MoveCaretRight();
-  BOOL IsLastCard(const Element* element);
-  BOOL MovePointerOutOfAtomic(MarkupPointer& pointer, tellmar::htmledit::Adjacency adjacency);
-  BOOL SnapPointersOutOfAtomic(MarkupPointer& start, MarkupPointer& end);
+  /// The selection is a picture of an atomic unit, or touches a unit.
   BOOL IsSelectionInAtomicMaster();
-  void ShrinkSelectionToParagraph(MarkupPointer& start, MarkupPointer& end);
-  void AdjustSelection();
+  /// A click outside the paragraphs: the caret to the end of the paragraph
+  /// before it, or above a card to the start of its first; FALSE elsewhere.
   BOOL PlaceCaretForClick(MarkupPointer& pointer);
-  BOOL PrepareParagraphCaretAnchor(MarkupPointer& pointer);
-  /// The atomic unit (the element marked "master") the pointer stands in:
-  /// its scope when marked "master", else the nearest "master" above a
-  /// scope marked "slave"; null otherwise.
-  ElementPtr AtomicMasterAt(const MarkupPointer& pointer) const;
 
   // -- State for the window adapter and tests ---------------------------------------------
 
@@ -304,19 +272,42 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   static void ShowMarkersAsSpans(std::string& html);
   std::string WithMarkers(const MarkupPointer* start, const MarkupPointer* end,
                           const std::function<std::string()>& serialize);
+  // The effects of the editing rules (MunderViewRules.cpp).
+  BOOL InsertParagraphAt(MarkupPointer& pointer);
   BOOL DeleteAtomicUnit(MarkupPointer& start, MarkupPointer& end, const ElementPtr& master);
+  BOOL DeleteAtCaret(bool forward);
+  BOOL DeleteBackward();
+  BOOL DeleteForward();
+  BOOL MoveCaretPastAtomic(bool left);
+  void AdjustSelection();
+  BOOL PrepareParagraphCaretAnchor(MarkupPointer& pointer);
   BOOL ApplyToParagraphsInSelection(const std::function<void(Element&)>& apply);
   void SelectRange(const MarkupPointer& start, const MarkupPointer& end, bool quiet);
   void Beep(UINT type = 0);
   bool IsFocusInside() const;
   bool IsActivePageView() const;
-  // Tool insertion and drops (MunderViewTools.cpp, MunderViewDrops.cpp).
-  void MoveCaretMarkerForTool(const tellmar::xml::Node& node, const tellmar::xml::Node& anchor, int how);
+  // Drops (MunderViewDrops.cpp).
   void DropPendingTool(EventObject* event);
-  BOOL InsertImageAtClientPoint(const std::string& reference, int clientX, int clientY);
-  void ShowToolMessage(const std::string& text, UINT flags);
-  bool HasInsertionPlace() const;
-  std::optional<std::string> PageImageReference(const std::string& path);
+
+  // What the view's collaborators reach of it.
+  class Context final : public IDesignContext {
+   public:
+    explicit Context(CMunderView& view) : view_(view) {}
+    tellmar::htmledit::HtmlEditor* GetEditor() override;
+    CMunderDoc* GetPage() override;
+    IPrompter& GetPrompter() override;
+    void CommitNow() override;
+    BOOL InsertMarkupAtCaret(const std::string& markup, BOOL validate, BOOL select) override;
+    BOOL PlaceCaretMarker(const tellmar::xml::Node& node, int where) override;
+    void ClearSelectionMarkers(BOOL collapse) override;
+    void ActivateView() override;
+    void MarkContentChanged() override;
+    bool IsReadOnly() override;
+    BOOL AtClientPoint(int clientX, int clientY, const std::function<BOOL()>& step) override;
+
+   private:
+    CMunderView& view_;
+  };
 
   CDesignCardTracker cardTracker_;
   bool caretPlaced_ = false;
@@ -324,7 +315,11 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   std::string designFontFamily_;
   std::string designFontSize_;
   int defaultFontSize_ = 3;
-  tellmar::com::ComPtr<IMunderTool> pendingTool_;
+  Context context_{*this};
+  CToolInsertion tools_{context_};
+  CContextCommands contextCommands_{context_};
+  CFontCommand font_{context_};
+  CPictureInsertion pictures_{context_};
   // A drop selects what the pending tool inserts.
   bool selectInsertion_ = false;
   std::function<std::vector<std::string>(const std::vector<std::string>&)> droppedFilesHandler_;
@@ -336,7 +331,5 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   std::string unshownReason_;
   bool readBackFailureShown_ = false;
   std::function<void()> postLoad_;
-  std::function<std::unique_ptr<ISheetRunner>()> sheetRunners_;
   std::function<void(const std::vector<ContextMenuEntry>&, int, int)> presentMenu_;
-  FontDialogRunner fontDialog_;
 };

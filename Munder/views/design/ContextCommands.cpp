@@ -1,5 +1,5 @@
-// The design view: following links and anchors to cards and pages, the context menu and its element commands.
-#include "views/MunderView.h"
+// The design view's element commands of the context menu: following links and anchors to cards and pages, the property sheets and the Properties Explorer.
+#include "views/design/ContextCommands.h"
 
 #include "model/page/MarkupCommit.h"
 #include "model/page/MunderDoc.h"
@@ -9,7 +9,9 @@
 #include "model/services/ShellServices.h"
 #include "sheets/ElementSheets.h"
 #include "sheets/WmlTaskHelper.h"
+#include "views/ContextMenu.h"
 #include "views/LinkTarget.h"
+#include "views/MunderView.h"
 
 namespace {
 
@@ -42,17 +44,17 @@ BOOL ShowCard(CMunderDoc& target, const std::string& cardId) {
   return TRUE;
 }
 
-void FailFollow(const std::string& message, CMunderView& view, unsigned propertiesCommand) {
-  IPrompter& prompter = GetPrompter();
-  prompter.MessageBeep(MB_ICONASTERISK);
-  (void)prompter.MessageBox(message, std::string(), MB_OK, 0);
-  (void)view.OnContextCommand(propertiesCommand);
-}
-
 }  // namespace
 
-Node CMunderView::FindEnclosingNode(const std::string& name) {
-  CMunderDoc* doc = GetDocument();
+void CContextCommands::FailFollow(const std::string& message, unsigned propertiesCommand) {
+  IPrompter& prompter = context_.GetPrompter();
+  prompter.MessageBeep(MB_ICONASTERISK);
+  (void)prompter.MessageBox(message, std::string(), MB_OK, 0);
+  (void)Run(propertiesCommand);
+}
+
+Node CContextCommands::FindEnclosingNode(const std::string& name) {
+  CMunderDoc* doc = context_.GetPage();
   if (doc == nullptr) return Node();
   Node current;
   doc->GetXmlDocument().GetCurrentNode(current);
@@ -62,13 +64,13 @@ Node CMunderView::FindEnclosingNode(const std::string& name) {
   return Node();
 }
 
-BOOL CMunderView::FollowLink(const std::string& href) {
-  CMunderDoc* doc = GetDocument();
+BOOL CContextCommands::FollowLink(const std::string& href) {
+  CMunderDoc* doc = context_.GetPage();
   if (doc == nullptr) return FALSE;
   const std::string pageFile = doc->GetEntry() != nullptr ? doc->GetEntry()->GetFullPath() : doc->GetPathName();
   const LinkTarget link = ResolveLinkTarget(href, pageFile);
   if (link.kind == LinkTarget::Kind::Http) {
-    (void)GetPrompter().MessageBox("Following an http link is not yet supported", std::string(), MB_OK, 0);
+    (void)context_.GetPrompter().MessageBox("Following an http link is not yet supported", std::string(), MB_OK, 0);
     return FALSE;
   }
   if (link.kind != LinkTarget::Kind::Local) return FALSE;
@@ -85,37 +87,13 @@ BOOL CMunderView::FollowLink(const std::string& href) {
   return result;
 }
 
-std::vector<ContextMenuEntry> CMunderView::PrepareContextMenu() {
-  Node current;
-  if (CMunderDoc* doc = GetDocument()) {
-    // The right click moved the caret: the DOM's current node follows it
-    // before the menu is read from it.
-    if (IsSelectionChanged() && !IsContentChanged()) CommitNow();
-    doc->GetXmlDocument().GetCurrentNode(current);
-    if (current) doc->ShowNodeProperties(current);
-  }
-  return BuildContextMenuEntries(current);
-}
-
-HRESULT CMunderView::OnHtmlContextMenu(EventObject* event) {
-  if (event == nullptr) return S_FALSE;
-  if (IsOutsideBodyClientArea(event)) {
-    CancelEvent();
-    return S_OK;
-  }
-  const std::vector<ContextMenuEntry> entries = PrepareContextMenu();
-  if (presentMenu_) presentMenu_(entries, event->screenX, event->screenY);
-  event->returnValue = false;
-  return S_OK;
-}
-
-std::unique_ptr<ISheetRunner> CMunderView::MakeSheetRunner() const {
+std::unique_ptr<ISheetRunner> CContextCommands::MakeSheetRunner() const {
   return sheetRunners_ ? sheetRunners_() : nullptr;
 }
 
-BOOL CMunderView::OnContextCommand(unsigned id) {
+BOOL CContextCommands::Run(unsigned id) {
   using namespace context_cmd;
-  CMunderDoc* doc = GetDocument();
+  CMunderDoc* doc = context_.GetPage();
   if (doc == nullptr) return FALSE;
   switch (id) {
     case kFollowLink: {
@@ -128,7 +106,7 @@ BOOL CMunderView::OnContextCommand(unsigned id) {
       if (!link || href.empty() || !FollowLink(href)) {
         FailFollow("Unable to follow link (" + href +
                        ")\nThe link is either invalid or not contained within the current project.",
-                   *this, kLinkProperties);
+                   kLinkProperties);
       }
       return TRUE;
     }
@@ -140,8 +118,7 @@ BOOL CMunderView::OnContextCommand(unsigned id) {
       }
       const std::string href = task.m_strKind == "go" ? task.m_strHref : std::string();
       if (!anchor || href.empty() || !FollowLink(href)) {
-        FailFollow("Bad href! (" + href + ")\nPlease verify document exists in the project.", *this,
-                   kAnchorProperties);
+        FailFollow("Bad href! (" + href + ")\nPlease verify document exists in the project.", kAnchorProperties);
       }
       return TRUE;
     }

@@ -1,0 +1,41 @@
+// The design view's element commands of the context menu: following links and anchors to cards and pages, the property sheets and the Properties Explorer.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "base/WinTypes.h"
+#include "views/design/DesignContext.h"
+#include "xml/Node.h"
+
+class ISheetRunner;
+
+/// Runs the context menu's element commands (context_cmd in
+/// views/ContextMenu.h) on the page the view's narrow context gives: the
+/// page DOM's current node says which construct a command acts on.
+class CContextCommands {
+ public:
+  explicit CContextCommands(IDesignContext& context) : context_(context) {}
+
+  /// The window adapter: what runs the element property sheets (made per command).
+  void SetSheetRunnerFactory(std::function<std::unique_ptr<ISheetRunner>()> factory) {
+    sheetRunners_ = std::move(factory);
+  }
+  /// A runner from the installed factory; null without one.
+  std::unique_ptr<ISheetRunner> MakeSheetRunner() const;
+  /// The page DOM's current node or its nearest ancestor named `name`; null when none.
+  tellmar::xml::Node FindEnclosingNode(const std::string& name);
+  /// Opens the page and card `href` names (this page for "#card"): TRUE when
+  /// a page was opened or a card shown; FALSE for an href that names no
+  /// project page or no card of the page, and after the message for an http link.
+  BOOL FollowLink(const std::string& href);
+  /// Runs a command of the context menu's element entries; FALSE for another id.
+  BOOL Run(unsigned id);
+
+ private:
+  void FailFollow(const std::string& message, unsigned propertiesCommand);
+
+  IDesignContext& context_;
+  std::function<std::unique_ptr<ISheetRunner>()> sheetRunners_;
+};

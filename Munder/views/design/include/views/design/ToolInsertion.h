@@ -1,0 +1,51 @@
+// Tool insertion in the design view: the pending tool, its mark-up for the page's platform, where it goes and the insertion.
+#pragma once
+
+#include <string>
+
+#include "com/Unknown.h"
+#include "interfaces/MunderLib.h"
+#include "views/design/DesignContext.h"
+
+/// The design view's pending tool and its insertion, working through the
+/// view's narrow context: the page document for the platform, the mark-up
+/// and the markers, the prompter for what went wrong.
+class CToolInsertion {
+ public:
+  explicit CToolInsertion(IDesignContext& context) : context_(context) {}
+
+  /// Creates the tool keyed `toolId` (a GUID in braces; anything else is
+  /// refused before any lookup) and keeps it pending when it serves the
+  /// page's platform, or else the all-devices platform. Releases a tool
+  /// still pending first. FALSE (nothing pending) otherwise.
+  BOOL SetPendingTool(const std::string& toolId);
+  IMunderTool* GetPendingTool() const { return pendingTool_.Get(); }
+  void ReleasePendingTool() { pendingTool_.Reset(); }
+  /// One insertion with the pending tool: the view committed, the tool
+  /// activated and asked for mark-up (the all-devices mark-up converted for
+  /// the page when it has none for the page's platform), the caret placed
+  /// where the tool asks, the mark-up inserted with validation (selected
+  /// afterwards with `select`). The tool is released in every case. TRUE
+  /// when the page took the mark-up.
+  BOOL InsertPendingTool(bool select);
+  /// Moves the page DOM's caret marker where the pending tool's insertion
+  /// expressions for `platformId` point, nearest the user's caret, and
+  /// commits the DOM. TRUE also when the tool gives no expression (the caret
+  /// stays); FALSE when none matches or the page has no DOM.
+  BOOL PlaceCaretForTool(BSTR platformId);
+  /// Converts mark-up of the all-devices form for the platform `platformId`
+  /// through that platform's publisher; the content of the result's
+  /// document element into `out`. FALSE when any step fails.
+  BOOL TransformCommonFormMarkup(const std::string& markup, const std::string& platformId, std::string& out);
+
+ private:
+  void MoveCaretMarkerForTool(const tellmar::xml::Node& node, const tellmar::xml::Node& anchor, int how);
+  void ShowMessage(const std::string& text, UINT flags);
+
+  IDesignContext& context_;
+  tellmar::com::ComPtr<IMunderTool> pendingTool_;
+};
+
+/// The page text as last committed has a caret marker, or a start marker
+/// with an end marker after it: mark-up put in goes somewhere.
+bool HasInsertionPlace(CMunderDoc* page);
