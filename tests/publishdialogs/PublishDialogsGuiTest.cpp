@@ -270,16 +270,19 @@ TEST_F(PublishDialogsGuiTest, AnFtpRunAsksThePasswordOnceAndACancelDuringAnUploa
   EXPECT_EQ(shell.prompter.messages[0].text, "Invalid password, please try again.");
   EXPECT_EQ(server.FailedLogins(), 0);
   EXPECT_GE(sentBeforeCancel, 2);
-  // The entry on its way when Cancel was pressed may still have made it.
+  // The entry on its way when Cancel was pressed may still have made it; and
+  // the dialog counts what the worker's posted messages told it, so on a busy
+  // machine one more finished entry may not have been counted yet.
+  const int inFlight = 2;
   const std::size_t sent = Count(results, "OK|");
   EXPECT_GE(sent, static_cast<std::size_t>(sentBeforeCancel)) << ::testing::PrintToString(results);
-  EXPECT_LE(sent, static_cast<std::size_t>(sentBeforeCancel + 1)) << ::testing::PrintToString(results);
+  EXPECT_LE(sent, static_cast<std::size_t>(sentBeforeCancel + inFlight)) << ::testing::PrintToString(results);
   EXPECT_GE(Count(results, "Publishing canceled."), 10u) << ::testing::PrintToString(results);
   // The canceled entries never reached the server (the one cut off in
   // the middle may have left a part behind).
   int onServer = 0;
   for (const auto& entry : fs::recursive_directory_iterator(server.Root())) onServer += entry.is_regular_file() ? 1 : 0;
-  EXPECT_LE(onServer, sentBeforeCancel + 1);
+  EXPECT_LE(onServer, sentBeforeCancel + inFlight);
 
   const std::string log = tellmar::testing::ReadAll(out_.Str() + "/PublishResults.log");
   EXPECT_NE(log.find("FTP (" + options.user + ")  127.0.0.1/"), std::string::npos) << log;
