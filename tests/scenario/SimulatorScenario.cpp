@@ -27,9 +27,10 @@ constexpr int kCloseProjectX = 73, kCloseProjectY = 157;         // File > Close
 class Simulator : public Scenario {
  protected:
   // One press of a phone key that changes what its screen shows.
-  void Press(int x, int y, const std::string& what) {
-    ASSERT_TRUE(ActAndWaitForChange(kPhoneScreen, [&] { return user_.Click(x, y); }, what));
+  bool Press(int x, int y, const std::string& what) {
+    if (!ActAndWaitForChange(kPhoneScreen, [&] { return user_.Click(x, y); }, what)) return false;
     WaitForQuiet(kPhoneScreen);
+    return true;
   }
 };
 
@@ -61,19 +62,19 @@ TEST_F(Simulator, SecondSimulatorFollowsEditsAndLinksAndLetsGoOfAClosedProject) 
   // on the way. OK asks the project for the card; it has no file of its own,
   // so nothing is shown in its place: the saved deck, without the typed
   // words, never stands in for the page being edited.
-  for (int i = 0; i < 6; ++i) Press(kPhoneDownX, kPhoneDownY, "the phone's focus moving");
+  for (int i = 0; i < 6; ++i) ASSERT_TRUE(Press(kPhoneDownX, kPhoneDownY, "the phone's focus moving"));
   const Image onAbout = screen_.Grab(kPhoneScreen);
   ASSERT_TRUE(user_.Click(kPhoneOkX, kPhoneOkY));
   WaitForQuiet(kPhoneScreen);
   Shot("simulator-same-deck-link");
-  EXPECT_EQ(screen_.Grab(kPhoneScreen).pixels, onAbout.pixels) << "the phone left the edited page";
+  EXPECT_TRUE(screen_.Grab(kPhoneScreen).pixels == onAbout.pixels) << "the phone left the edited page";
 
   // Up to "Contact us", another deck of the node, and OK follows it.
-  Press(kPhoneUpX, kPhoneUpY, "the phone's focus moving up");
+  ASSERT_TRUE(Press(kPhoneUpX, kPhoneUpY, "the phone's focus moving up"));
   const Image onContact = screen_.Grab(kPhoneScreen);
-  Press(kPhoneOkX, kPhoneOkY, "the simulator following the link");
+  ASSERT_TRUE(Press(kPhoneOkX, kPhoneOkY, "the simulator following the link"));
   Shot("simulator-followed-link");
-  EXPECT_NE(screen_.Grab(kPhoneScreen).pixels, onContact.pixels);
+  EXPECT_TRUE(screen_.Grab(kPhoneScreen).pixels != onContact.pixels);
 
   // Closing the project (without saving the page) empties the phone's screen.
   ASSERT_GT(screen_.CountColour(kPhoneText, {0, 0, 0}, 60), 50) << "the phone shows no deck";
