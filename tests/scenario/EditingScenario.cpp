@@ -1,6 +1,7 @@
 // Editing a page of the sample as a user does: the design view and the source
 // view following each other, undo and redo, an attribute typed into the
-// Properties Explorer, and closing with the save question.
+// Properties Explorer, a property sheet, Find and Replace, and closing with
+// the save question.
 #include "Scenario.h"
 
 using namespace std::chrono_literals;
@@ -215,6 +216,67 @@ TEST_F(Editing, ToolsInsertByClickAndByDrag) {
   const auto keyLine = page.rfind('\n', key) + 1, keyEnd = page.find("</do>\n", key);
   ASSERT_NE(keyEnd, std::string::npos) << page;
   EXPECT_EQ(page.substr(0, keyLine) + page.substr(keyEnd + 6), expected);
+}
+
+// A property sheet from the design view's context menu: the select list's
+// name changed there, and only that.
+TEST_F(Editing, SelectListPropertiesFromTheContextMenu) {
+  constexpr int kSelectListX = 345, kSelectListY = 232;  // the "Topic" list in the first card
+  constexpr int kSheetItemDx = 105, kSheetItemDy = 194;  // "Select List Properties...", from the click
+  constexpr int kNameFieldX = 600, kNameFieldY = 380;    // the sheet's "Name:"
+  constexpr int kSheetOkX = 862, kSheetOkY = 744;
+  StartProgram();
+  WaitForQuiet();
+  OpenPageFromTheProjectExplorer();
+  const std::string original = ProjectFile(kPage);
+
+  ASSERT_TRUE(ActAndWaitForChange({kSelectListX, kSelectListY, 300, 250},
+                                  [&] { return user_.Click(kSelectListX, kSelectListY, 3); }, "the context menu"));
+  WaitForQuiet();
+  Shot("context-menu");
+  ASSERT_TRUE(user_.Click(kSelectListX + kSheetItemDx, kSelectListY + kSheetItemDy));
+  ASSERT_NE(WaitForActive("Selection List"), 0u);
+  WaitForQuiet();
+  ASSERT_TRUE(user_.Click(kNameFieldX, kNameFieldY));
+  ASSERT_TRUE(user_.Key("ctrl+a"));
+  ASSERT_TRUE(user_.Type("subject"));
+  Shot("sheet-edited");
+  ASSERT_TRUE(user_.Click(kSheetOkX, kSheetOkY));
+  WaitEdited();
+  EXPECT_EQ(Save(), Replaced(original, "<select name=\"topic\"", "<select name=\"subject\""));
+}
+
+// Edit > Replace (Ctrl+H) over a page: Replace All changes every match the
+// design view shows, and the saved page only there.
+TEST_F(Editing, ReplaceAllInAPage) {
+  constexpr int kAboutLinkLineX = 600, kAboutLinkLineY = 298;  // "About this site" in index.all
+  constexpr int kReplaceWithX = 610, kReplaceWithY = 537;      // the sheet's "Replace With"
+  constexpr int kReplaceAllX = 887, kReplaceAllY = 573;
+  const std::string page = "All Devices/index.all";
+  const std::string title = kMain + " - " + page;
+  StartProgram();
+  WaitForQuiet();
+  OpenAllDevicesPage(3, title);
+  const std::string original = ProjectFile(page);
+
+  ASSERT_TRUE(user_.Click(kAboutLinkLineX, kAboutLinkLineY));
+  ASSERT_TRUE(user_.Key("ctrl+h"));
+  ASSERT_NE(WaitForActive("Find and Replace"), 0u);
+  WaitForQuiet();
+  // The sheet opens on its Replace page with the keys in "Find What".
+  ASSERT_TRUE(user_.Type("site"));
+  ASSERT_TRUE(user_.Click(kReplaceWithX, kReplaceWithY));
+  ASSERT_TRUE(user_.Type("place"));
+  ASSERT_TRUE(user_.Click(kReplaceAllX, kReplaceAllY));
+  WaitForQuiet();
+  Shot("replaced-all");
+  ASSERT_TRUE(user_.Key("Escape"));
+  ASSERT_NE(WaitForActive(title + " *"), 0u);
+  ASSERT_TRUE(user_.Key("ctrl+s"));
+  ASSERT_NE(WaitForActive(title), 0u);
+  std::string expected = Replaced(original, "<b>Sample</b> site.", "<b>Sample</b> place.");
+  expected = Replaced(expected, "About this site</a>", "About this place</a>");
+  EXPECT_EQ(ProjectFile(page), expected);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <thread>
@@ -149,6 +150,21 @@ void Scenario::WaitForQuiet(const Rect& area) {
     same = differing(now, last) <= kCaret ? same + 1 : 0;
     last = std::move(now);
   }
+}
+
+void Scenario::Choose(int menuX, int itemX, int itemY, int submenuY) {
+  constexpr int kMenuBarY = 31;
+  const Rect below{std::max(menuX - 30, 0), kMenuBarY + 20, 240, 150};
+  ASSERT_TRUE(ActAndWaitForChange(below, [&] { return user_.Click(menuX, kMenuBarY); }, "the menu opening"));
+  WaitForQuiet(below);
+  if (submenuY > 0) {
+    const Rect beside{itemX - 60, submenuY - 12, 200, 24};
+    ASSERT_TRUE(ActAndWaitForChange(beside, [&] { return user_.MoveTo(menuX + 40, submenuY); }, "the submenu opening"));
+    WaitForQuiet(beside);
+    // Along the row first: the pointer never crosses the menu's other items.
+    ASSERT_TRUE(user_.MoveTo(itemX, submenuY));
+  }
+  ASSERT_TRUE(user_.Click(itemX, itemY));
 }
 
 bool Scenario::ActAndWaitForChange(const Rect& area, const std::function<bool()>& action, const std::string& what) {

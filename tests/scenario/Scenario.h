@@ -45,6 +45,11 @@ class Scenario : public ::testing::Test {
   /// for the page window titled `title`.
   void OpenAllDevicesPage(int downs, const std::string& title);
 
+  /// Opens the menu bar's menu at `menuX` by a click and picks the item at
+  /// (itemX, itemY) by a click; with `submenuY`, the item lies in the submenu
+  /// of that row, opened by pointing at it.
+  void Choose(int menuX, int itemX, int itemY, int submenuY = 0);
+
   /// Does `action` and waits until `area` of the screen shows something else
   /// (a menu opened, a list filled).
   bool ActAndWaitForChange(const Rect& area, const std::function<bool()>& action, const std::string& what);

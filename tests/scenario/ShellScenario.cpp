@@ -10,23 +10,14 @@ namespace {
 const std::string kMain = "Sample - Zorvek Tellmar";
 
 // Where things lie in the maximized main window on a 1280x1024 screen.
-constexpr int kToolsMenuX = 214, kHelpMenuX = 329, kMenuBarY = 31;
+constexpr int kToolsMenuX = 214, kHelpMenuX = 329;
 constexpr int kOptionsItemX = 250, kOptionsItemY = 158;     // Tools > Options...
 constexpr int kHelpItemX = 385, kHelpItemY = 56;            // Help > Tellmar Help...
 constexpr int kAboutItemX = 385, kAboutItemY = 157;         // Help > About Tellmar...
 constexpr int kReopenBoxX = 404, kReopenBoxY = 380;         // Options: "Automatically open last project"
 constexpr int kOptionsOkX = 842, kOptionsOkY = 699;
 
-class Shell : public Scenario {
- protected:
-  // Opens a menu of the menu bar by a click and picks an item by a click.
-  void Choose(int menuX, int itemX, int itemY) {
-    ASSERT_TRUE(ActAndWaitForChange({menuX - 30, kMenuBarY + 20, 240, 150},
-                                    [&] { return user_.Click(menuX, kMenuBarY); }, "the menu opening"));
-    WaitForQuiet({menuX - 30, kMenuBarY + 20, 240, 150});
-    ASSERT_TRUE(user_.Click(itemX, itemY));
-  }
-};
+using Shell = Scenario;
 
 TEST_F(Shell, OptionsAboutAndHelpFromTheMenus) {
   StartProgram();

@@ -1,5 +1,7 @@
-// A simulator beside the page as a user uses it: it shows an edit as it is
-// typed, and follows a link to another deck of the all-devices node.
+// The second simulator beside the page as a user uses it: it shows an edit as
+// it is typed, keeps it when a link names a card of the same deck, follows a
+// link to another deck of the all-devices node, and lets go of the page when
+// the project closes.
 #include "Scenario.h"
 
 using namespace std::chrono_literals;
@@ -14,11 +16,26 @@ constexpr int kSimulatorMenuX = 718, kSimulatorMenuY = 65;       // the toolbar'
 constexpr int kPlatformItemX = 780, kPlatformItemY = 100;        // its "WAP 1.1"
 constexpr int kFirstSimulatorX = 900, kFirstSimulatorY = 98;     // "1 Nokia Simulator"
 constexpr int kWelcomeX = 262, kWelcomeY = 243;                  // "Welcome to the Sample site."
+constexpr int kPhoneUpX = 1188, kPhoneUpY = 541;                 // the phone's Up key
 constexpr int kPhoneDownX = 1188, kPhoneDownY = 602;             // the phone's Down key
 constexpr int kPhoneOkX = 1142, kPhoneOkY = 549;                 // the phone's OK key
 constexpr Rect kPhoneScreen{1123, 413, 131, 94};
+constexpr Rect kPhoneText{1126, 415, 120, 85};                   // its browser area, less the scroll bar
+constexpr int kFileMenuX = 19;
+constexpr int kCloseProjectX = 73, kCloseProjectY = 157;         // File > Close Project
 
-TEST_F(Scenario, SimulatorFollowsAnEditAndALinkToAnotherDeck) {
+class Simulator : public Scenario {
+ protected:
+  // One press of a phone key that changes what its screen shows.
+  bool Press(int x, int y, const std::string& what) {
+    if (!ActAndWaitForChange(kPhoneScreen, [&] { return user_.Click(x, y); }, what)) return false;
+    WaitForQuiet(kPhoneScreen);
+    return true;
+  }
+};
+
+TEST_F(Simulator, SecondSimulatorFollowsEditsAndLinksAndLetsGoOfAClosedProject) {
+  const std::string original = ProjectFile("All Devices/index.all");
   StartProgram();
   WaitForQuiet();
   OpenAllDevicesPage(3, kPageTitle);
@@ -40,18 +57,35 @@ TEST_F(Scenario, SimulatorFollowsAnEditAndALinkToAnotherDeck) {
   WaitForQuiet();
   Shot("simulator-edited");
 
-  // Down twice to the second link ("Contact us", another deck of the node), then OK.
-  for (int i = 0; i < 2; ++i) {
-    ASSERT_TRUE(ActAndWaitForChange(kPhoneScreen, [&] { return user_.Click(kPhoneDownX, kPhoneDownY); },
-                                    "the phone's focus moving"));
-    WaitForQuiet(kPhoneScreen);
-  }
-  const Image onLink = screen_.Grab(kPhoneScreen);
-  ASSERT_TRUE(ActAndWaitForChange(kPhoneScreen, [&] { return user_.Click(kPhoneOkX, kPhoneOkY); },
-                                  "the simulator following the link"));
+  // Down to the third link, "About this site" (href="#about", a card of this
+  // deck): the focus goes through the first two links and the window scrolls
+  // on the way. OK asks the project for the card; it has no file of its own,
+  // so nothing is shown in its place: the saved deck, without the typed
+  // words, never stands in for the page being edited.
+  for (int i = 0; i < 6; ++i) ASSERT_TRUE(Press(kPhoneDownX, kPhoneDownY, "the phone's focus moving"));
+  const Image onAbout = screen_.Grab(kPhoneScreen);
+  ASSERT_TRUE(user_.Click(kPhoneOkX, kPhoneOkY));
   WaitForQuiet(kPhoneScreen);
+  Shot("simulator-same-deck-link");
+  EXPECT_TRUE(screen_.Grab(kPhoneScreen).pixels == onAbout.pixels) << "the phone left the edited page";
+
+  // Up to "Contact us", another deck of the node, and OK follows it.
+  ASSERT_TRUE(Press(kPhoneUpX, kPhoneUpY, "the phone's focus moving up"));
+  const Image onContact = screen_.Grab(kPhoneScreen);
+  ASSERT_TRUE(Press(kPhoneOkX, kPhoneOkY, "the simulator following the link"));
   Shot("simulator-followed-link");
-  EXPECT_NE(screen_.Grab(kPhoneScreen).pixels, onLink.pixels);
+  EXPECT_TRUE(screen_.Grab(kPhoneScreen).pixels != onContact.pixels);
+
+  // Closing the project (without saving the page) empties the phone's screen.
+  ASSERT_GT(screen_.CountColour(kPhoneText, {0, 0, 0}, 60), 50) << "the phone shows no deck";
+  Choose(kFileMenuX, kCloseProjectX, kCloseProjectY);
+  ASSERT_NE(WaitForActive("Tellmar"), 0u) << "no save question";
+  ASSERT_TRUE(user_.Key("alt+n"));
+  ASSERT_NE(WaitForActive("Zorvek Tellmar"), 0u);
+  EXPECT_TRUE(WaitUntil([&] { return screen_.CountColour(kPhoneText, {0, 0, 0}, 60) == 0; },
+                        "the phone's screen emptied"));
+  Shot("project-closed");
+  EXPECT_EQ(ProjectFile("All Devices/index.all"), original);
 }
 
 }  // namespace
