@@ -233,7 +233,11 @@ TEST_F(StartupTest, AnInstallWithoutTheImageServerEndsStartUpWithVexlosMessage) 
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Unable to load Vexlo interface - exiting..."});
 }
 
-TEST_F(StartupTest, TheImageConverterIsLoadedWhenFirstUsedAndNotAgainAfterExit) {
+// Reads the process's own mappings, so it runs as a suite of its own: its
+// process must not have loaded the converter for an earlier test.
+class StartupFirstUseTest : public StartupTest {};
+
+TEST_F(StartupFirstUseTest, TheImageConverterIsLoadedWhenFirstUsedAndNotAgainAfterExit) {
   const auto loaded = [] { return tellmar::testing::ReadAll("/proc/self/maps").find("/Vexlo.so") != std::string::npos; };
   ASSERT_TRUE(app_.InitInstance({}));
   EXPECT_FALSE(loaded()) << "its image library is not loaded by start-up";
