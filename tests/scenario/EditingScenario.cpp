@@ -219,11 +219,10 @@ TEST_F(Editing, ToolsInsertByClickAndByDrag) {
 }
 
 // A property sheet from the design view's context menu: the select list's
-// name changed there, and only that.
+// name typed over at once, and only that changed.
 TEST_F(Editing, SelectListPropertiesFromTheContextMenu) {
   constexpr int kSelectListX = 345, kSelectListY = 232;  // the "Topic" list in the first card
   constexpr int kSheetItemDx = 105, kSheetItemDy = 194;  // "Select List Properties...", from the click
-  constexpr int kNameFieldX = 600, kNameFieldY = 380;    // the sheet's "Name:"
   constexpr int kSheetOkX = 862, kSheetOkY = 744;
   StartProgram();
   WaitForQuiet();
@@ -237,8 +236,7 @@ TEST_F(Editing, SelectListPropertiesFromTheContextMenu) {
   ASSERT_TRUE(user_.Click(kSelectListX + kSheetItemDx, kSelectListY + kSheetItemDy));
   ASSERT_NE(WaitForActive("Selection List"), 0u);
   WaitForQuiet();
-  ASSERT_TRUE(user_.Click(kNameFieldX, kNameFieldY));
-  ASSERT_TRUE(user_.Key("ctrl+a"));
+  // The sheet opens with the keys in its first field, "Name:", its text selected.
   ASSERT_TRUE(user_.Type("subject"));
   Shot("sheet-edited");
   ASSERT_TRUE(user_.Click(kSheetOkX, kSheetOkY));

@@ -5,9 +5,12 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/radiobut.h>
+#include <wx/uiaction.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 
 #include "SheetFixture.h"
 #include "WxTestSupport.h"
@@ -185,6 +188,57 @@ TEST_F(SheetDialogsTest, PagePropertiesShowThePagesOfThePlatform) {
   CPagePropertiesSheet bare(nullptr, 0, prompter);
   EXPECT_EQ(bare.Pages()->GetPageCount(), 1u);
   EXPECT_EQ(bare.NameGrid()->GetNumberCols(), 2);
+}
+
+// Every sheet opens with the keys in the first field of its first page, the
+// one that shows its text selected: typing replaces that text, no click first.
+TEST_F(SheetDialogsTest, TypedKeysGoToTheFirstFieldOfTheSheet) {
+  OpenSample();
+  CWmlTaskHelper helper = Helper();
+  CSelectWMLData select;
+  select.ReadElement(At("//select"), helper);
+  CAnchorData anchor;
+  anchor.ReadElement(At("//anchor"), helper);
+  CTimerData timer;
+  timer.ReadElement(At("//timer"), helper);
+  CPagePropertiesData page;
+  page.m_strDomain = "example.com";
+  struct Case {
+    const char* sheet;
+    std::function<std::unique_ptr<wxDialog>()> open;
+    std::function<std::string()> firstField;
+  };
+  const Case cases[] = {
+      {"select list", [&] { return std::make_unique<CSelectSheetDialog>(nullptr, nullptr, &select, prompter); },
+       [&] { return select.m_strName; }},
+      {"anchor", [&] { return std::make_unique<CTaskSheetDialog>(nullptr, anchor, prompter); },
+       [&] { return anchor.m_strTitle; }},
+      {"timer", [&] { return std::make_unique<CTaskSheetDialog>(nullptr, timer, prompter); },
+       [&] { return timer.m_strName; }},
+      {"page properties",
+       [&] {
+         auto sheet = std::make_unique<CPagePropertiesSheet>(nullptr, doc.GetPlatformUI(), prompter);
+         sheet->SetData(page);
+         return sheet;
+       },
+       [&] { return page.m_strDomain; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sheet);
+    std::unique_ptr<wxDialog> dialog = c.open();
+    WhenModal([&] {
+      // No window manager here: the keys go to the window under the pointer.
+      wxUIActionSimulator pointer;
+      pointer.MouseMove(dialog->GetScreenPosition() + wxPoint(2, 2));
+      PumpUntil([&] { return dialog->IsActive(); });
+      SaveScreenshot(std::string("sheet-first-field-") + c.sheet);
+      EXPECT_TRUE(XType("subject"));
+      Click(dialog.get(), wxID_OK);
+    });
+    EXPECT_EQ(dialog->ShowModal(), wxID_OK);
+    if (auto* sheet = dynamic_cast<CPagePropertiesSheet*>(dialog.get())) sheet->GetData(page);
+    EXPECT_EQ(c.firstField(), "subject");
+  }
 }
 
 }  // namespace

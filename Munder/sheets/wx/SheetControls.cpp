@@ -49,6 +49,13 @@ void LayOutSheet(wxDialog* dialog, wxNotebook* pages, std::function<bool()> onOk
   top->Add(pages, 1, wxEXPAND | wxALL, 8);
   top->Add(dialog->CreateSeparatedButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
   dialog->SetSizerAndFit(top);
+  // The standard button row hands OK the focus; a sheet opens with the keys
+  // in the first field of its first page instead. That happens as it shows,
+  // once its owner has loaded the fields, so the field's text is selected.
+  dialog->Bind(wxEVT_INIT_DIALOG, [pages](wxInitDialogEvent& event) {
+    if (pages->GetPageCount() > 0) pages->GetPage(0)->SetFocus();
+    event.Skip();
+  });
   dialog->Bind(wxEVT_BUTTON, [onOk = std::move(onOk)](wxCommandEvent& event) {
     if (onOk()) event.Skip();
   }, wxID_OK);
