@@ -14,11 +14,13 @@
 #include <thread>
 #include <vector>
 
+#include "FileMode.h"
 #include "FileSizeLimit.h"
 #include "TempDir.h"
 #include "base/NoThrow.h"
 
 using tellmar::ErrorKind;
+using tellmar::testing::ModeOf;
 using tellmar::testing::ReadAll;
 using tellmar::testing::TempDir;
 
@@ -29,12 +31,6 @@ std::vector<std::string> Names(const TempDir& dir) {
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   return names;
-}
-
-mode_t ModeOf(const std::string& path) {
-  struct stat st {};
-  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
-  return st.st_mode & 07777;
 }
 
 }  // namespace

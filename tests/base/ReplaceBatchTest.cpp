@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "FileMode.h"
 #include "TempDir.h"
 
+using tellmar::testing::ModeOf;
 using tellmar::testing::ReadAll;
 using tellmar::testing::TempDir;
 
@@ -26,12 +28,6 @@ std::vector<std::string> Tree(const std::string& folder) {
   }
   std::sort(names.begin(), names.end());
   return names;
-}
-
-mode_t ModeOf(const std::string& path) {
-  struct stat st {};
-  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
-  return st.st_mode & 07777;
 }
 
 }  // namespace

@@ -5,20 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "FileMode.h"
 #include "ScopedConfigFolder.h"
 #include "TempDir.h"
 #include "model/project/PasswordCrypt.h"
 
 namespace {
 
+using tellmar::testing::ModeOf;
 using tellmar::testing::ReadAll;
 using tellmar::testing::TempDir;
-
-mode_t ModeOf(const std::string& path) {
-  struct stat st {};
-  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
-  return st.st_mode & 07777;
-}
 
 TEST(PasswordCrypt, RoundTripsAsUpperCaseHexWithoutThePasswordInIt) {
   TempDir dir("crypt");
