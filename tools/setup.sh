@@ -19,6 +19,8 @@ packages=(
   xvfb xauth dbus dbus-x11 libx11-dev imagemagick fonts-dejavu-core xdotool openbox
   python3 python3-pyftpdlib curl openssl
   xsltproc libxml2-utils libwbxml2-utils
+  # the format of changed lines (tools/test.sh)
+  clang-format
 )
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang libclang-rt-14-dev)

@@ -7,6 +7,29 @@ cd "$(dirname "$0")/.."
 
 bash tools/setup.sh
 jobs=$(nproc)
+status=0
+
+# The lines of C++ changed since this branch left main keep the house format
+# (.clang-format). A clone with nothing changed, or no main to compare with,
+# has nothing to check.
+base=""
+for ref in origin/main main; do
+  if git rev-parse -q --verify "$ref^{commit}" >/dev/null 2>&1; then
+    base=$(git merge-base HEAD "$ref" 2>/dev/null || true)
+    [ -n "$base" ] && break
+  fi
+done
+if [ -n "$base" ]; then
+  echo "== Format of the lines changed since $(git rev-parse --short "$base") =="
+  if ! format_diff=$(git clang-format --quiet --diff --extensions cpp,h "$base" 2>&1); then
+    echo "$format_diff"
+    status=1
+  elif [ -n "$format_diff" ]; then
+    echo "$format_diff"
+    echo "These lines are not in the house format: git clang-format $base formats them."
+    status=1
+  fi
+fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
@@ -16,7 +39,6 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build build-asan -j "$jobs"
 
 export NO_AT_BRIDGE=1  # no accessibility bus chatter under the virtual display
-status=0
 echo "== Tests (normal build) =="
 xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- \
   ctest --test-dir build --output-on-failure -j "$jobs" </dev/null || status=1
