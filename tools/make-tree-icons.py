@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the project trees' pictures: one 16 x 16 PNG per image of the item list and the
-check-box states, on the teal (0, 128, 128) the trees treat as transparent.
+"""Draws the project trees' pictures: one 16 x 16 PNG per image of the item list, on the
+teal (0, 128, 128) the trees treat as transparent.
 
     python3 tools/make-tree-icons.py            # writes into data/Images/tree/
 """
@@ -14,7 +14,7 @@ art = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(art)
 art.SIZE = 16  # the drawing helpers read the size at drawing time
 
-BLACK, WHITE, GREY, SILVER, DARK = art.BLACK, art.WHITE, art.GREY, art.SILVER, art.DARK
+WHITE, GREY, SILVER, DARK = art.WHITE, art.GREY, art.SILVER, art.DARK
 NAVY, BLUE, GREEN, YELLOW, OLIVE, RED = art.NAVY, art.BLUE, art.GREEN, art.YELLOW, art.OLIVE, art.RED
 TEAL = art.TEAL
 
@@ -88,31 +88,10 @@ def blank(icon):
     pass
 
 
-def check_box(mark):
-    def draw(icon):
-        icon.fill(2, 2, 13, 13, WHITE)
-        icon.frame(2, 2, 13, 13, DARK)
-        mark(icon)
-    return draw
-
-
-def tick(icon, colour=BLACK):
-    for dy in (0, 1):
-        icon.line(4, 7 + dy, 6, 9 + dy, colour)
-        icon.line(7, 8 + dy, 11, 4 + dy, colour)
-
-
-def grey_tick(icon):
-    icon.fill(3, 3, 12, 12, SILVER)
-    tick(icon, GREY)
-
-
 PICTURES = {
     "0.png": folder, "1.png": blank, "2.png": page, "3.png": picture, "4.png": blank,
     "5.png": project, "6.png": all_devices, "7.png": device, "8.png": linked(page),
     "9.png": linked(picture), "10.png": linked(folder), "11.png": other, "12.png": linked(other),
-    "check-1.png": check_box(lambda icon: None), "check-2.png": check_box(tick),
-    "check-3.png": check_box(grey_tick),
 }
 
 

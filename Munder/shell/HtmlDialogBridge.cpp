@@ -7,23 +7,9 @@
 #include "com/Variant.h"
 #include "com/VariantJson.h"
 #include "net/Url.h"
+#include "xml/Escape.h"
 
 namespace {
-
-std::string EscapeHtml(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 // A JavaScript string literal of `text` that no page text can end early.
 std::string JsString(std::string_view text) {
@@ -73,7 +59,7 @@ std::optional<std::string> HtmlDialogPagePath(std::string_view url, const std::v
 std::string HtmlDialogErrorPage(std::string_view url) {
   return "<HTML><BODY STYLE='background: ButtonFace; color: ButtonText; font: message-box; white-space: nowrap'>"
          "Error loading HTML resource:<BR><BR><STRONG>" +
-         EscapeHtml(url) + "</STRONG></BODY></HTML>";
+         tellmar::xml::Escaped(url, tellmar::xml::EscapeMode::AnyQuote) + "</STRONG></BODY></HTML>";
 }
 
 std::string HtmlDialogCaption(std::string_view title) {

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "htmledit/Serializer.h"
+#include "xml/Escape.h"
 
 namespace fs = std::filesystem;
 
@@ -66,5 +66,5 @@ std::optional<std::string> ImageReferenceForFile(const std::string& file, const 
 }
 
 std::string ImageMarkup(std::string_view reference) {
-  return "<img alt=\"\" src=\"" + tellmar::htmledit::EscapeAttribute(reference) + "\"/>";
+  return "<img alt=\"\" src=\"" + tellmar::xml::Escaped(reference, tellmar::xml::EscapeMode::Attribute) + "\"/>";
 }

@@ -3,6 +3,7 @@
 
 #include "TextFlattener.h"
 #include "Utf8.h"
+#include "xml/Escape.h"
 
 namespace tellmar::htmledit {
 
@@ -10,25 +11,6 @@ namespace {
 
 bool IsRawTextElement(const Element* el) {
   return el && (el->LocalName() == "style" || el->LocalName() == "script");
-}
-
-void EscapeTextInto(std::string& out, std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char ch = text[i];
-    switch (ch) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default:
-        if (static_cast<unsigned char>(ch) == 0xC2 && i + 1 < text.size() &&
-            static_cast<unsigned char>(text[i + 1]) == 0xA0) {
-          out += "&nbsp;";
-          ++i;
-        } else {
-          out += ch;
-        }
-    }
-  }
 }
 
 void Write(std::string& out, const Node& node);
@@ -43,7 +25,7 @@ void Write(std::string& out, const Node& node) {
       if (IsRawTextElement(node.Parent())) {
         out += node.Data();
       } else {
-        EscapeTextInto(out, node.Data());
+        xml::AppendEscaped(out, node.Data(), xml::EscapeMode::HtmlText);
       }
       return;
     case NodeKind::Comment:
@@ -68,7 +50,7 @@ void Write(std::string& out, const Node& node) {
         out += ' ';
         out += a.name;
         out += "=\"";
-        out += EscapeAttribute(a.value);
+        xml::AppendEscaped(out, a.value, xml::EscapeMode::Attribute);
         out += '"';
       }
       out += '>';
@@ -83,24 +65,6 @@ void Write(std::string& out, const Node& node) {
 }
 
 }  // namespace
-
-std::string EscapeAttribute(std::string_view value) {
-  std::string out;
-  out.reserve(value.size());
-  for (char ch : value) {
-    switch (ch) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\n': out += "&#10;"; break;
-      case '\t': out += "&#9;"; break;
-      case '\r': out += "&#13;"; break;
-      default: out += ch;
-    }
-  }
-  return out;
-}
 
 std::string OuterHtml(const Node& node) {
   std::string out;

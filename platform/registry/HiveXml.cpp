@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "registry/Registry.h"
+#include "xml/Escape.h"
 
 namespace tellmar::registry {
 namespace {
@@ -160,23 +161,6 @@ Status ReadChildren(const xmlNode* parent, KeyNode& into, bool isRoot) {
   return Status::Ok();
 }
 
-void AppendEscaped(std::string& out, std::string_view text, bool attribute) {
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      // A raw carriage return would come back as a line feed; in attributes
-      // tab and line feed would come back as blanks.
-      case '\r': out += "&#13;"; break;
-      case '"': out += attribute ? "&quot;" : "\""; break;
-      case '\t': out += attribute ? "&#9;" : "\t"; break;
-      case '\n': out += attribute ? "&#10;" : "\n"; break;
-      default: out += c;
-    }
-  }
-}
-
 std::string ValueText(const RegValue& v) {
   static const char kHex[] = "0123456789abcdef";
   std::string out;
@@ -185,7 +169,7 @@ std::string ValueText(const RegValue& v) {
     case REG_EXPAND_SZ: {
       std::string_view s(reinterpret_cast<const char*>(v.data.data()), v.data.size());
       s = s.substr(0, s.find('\0'));
-      AppendEscaped(out, s, false);
+      xml::AppendEscaped(out, s, xml::EscapeMode::XmlText);
       break;
     }
     case REG_DWORD: {
@@ -206,7 +190,7 @@ std::string ValueText(const RegValue& v) {
 void WriteKey(std::string& out, const KeyNode& key, int depth) {
   const std::string indent(static_cast<size_t>(depth) * 2, ' ');
   out += indent + "<key name=\"";
-  AppendEscaped(out, key.Name(), true);
+  xml::AppendEscaped(out, key.Name(), xml::EscapeMode::Attribute);
   out += '"';
   if (key.deleted) out += " deleted=\"1\"";
   if (key.Empty()) {
@@ -216,7 +200,7 @@ void WriteKey(std::string& out, const KeyNode& key, int depth) {
   out += ">\n";
   for (const RegValue& v : key.Values()) {
     out += indent + "  <value name=\"";
-    AppendEscaped(out, v.name, true);
+    xml::AppendEscaped(out, v.name, xml::EscapeMode::Attribute);
     if (v.deleted) {
       out += "\" deleted=\"1\"/>\n";
       continue;

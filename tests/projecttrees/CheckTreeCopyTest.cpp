@@ -72,6 +72,8 @@ TEST_F(Picking, ListedItemsStartCheckedAndTheListEndsAsTheCheckedOnes) {
   options.checkListed = true;
   EXPECT_EQ(Copy(options),
             (std::vector<std::string>{"Site:3", "Nokia:1", "f:1", "p.wml:1", "own.wml:1", "top.wml:2"}));
+  ASSERT_TRUE(picker->Toggle(0));  // no item: nothing
+  EXPECT_EQ(picker->CountChecked(), 1);
   ASSERT_TRUE(picker->Toggle(copy->GetChildItem(copy->GetRootItem())));
   picker->Collect();
   std::vector<std::string> names;

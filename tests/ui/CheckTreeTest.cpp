@@ -28,7 +28,59 @@ struct Sample {
   int other = tree.Add(CheckTree::kNoNode, "other");
 };
 
+// root
+//   folder
+//     sub
+//       a
+//       b
+//     c
+struct Folders {
+  CheckTree tree;
+  int root = tree.Add(CheckTree::kNoNode, "Site");
+  int folder = tree.Add(root, "f");
+  int sub = tree.Add(folder, "s");
+  int a = tree.Add(sub, "a.wml");
+  int b = tree.Add(sub, "b.wml");
+  int c = tree.Add(folder, "c.wml");
+  CheckState S(int node) const { return tree.State(node); }
+  std::size_t Count() const { return tree.FullyChecked().size(); }
+};
+
 }  // namespace
+
+TEST(CheckTreeTest, ChildrenDecideTheirParentsUpToTheRoot) {
+  Folders t;
+  t.tree.Toggle(t.a);
+  EXPECT_EQ(t.S(t.a), CheckState::Checked);
+  EXPECT_EQ(t.S(t.sub), CheckState::Partial);
+  EXPECT_EQ(t.S(t.folder), CheckState::Partial) << "partly checked children count as neither";
+  EXPECT_EQ(t.S(t.root), CheckState::Partial);
+
+  t.tree.SetChecked(t.b, true);
+  EXPECT_EQ(t.S(t.sub), CheckState::Checked);
+  EXPECT_EQ(t.S(t.folder), CheckState::Partial);
+  t.tree.SetChecked(t.c, true);
+  EXPECT_EQ(t.S(t.folder), CheckState::Checked);
+  EXPECT_EQ(t.S(t.root), CheckState::Checked);
+  EXPECT_EQ(t.Count(), 6u);
+
+  t.tree.SetChecked(t.a, false);
+  EXPECT_EQ(t.S(t.sub), CheckState::Partial);
+  EXPECT_EQ(t.S(t.folder), CheckState::Partial);
+  EXPECT_EQ(t.Count(), 2u);
+}
+
+TEST(CheckTreeTest, APartlyCheckedNodeTogglesToCheckedWithItsBranch) {
+  Folders t;
+  t.tree.SetChecked(t.b, true);
+  ASSERT_EQ(t.S(t.folder), CheckState::Partial);
+  t.tree.Toggle(t.folder);
+  for (int node : {t.folder, t.sub, t.a, t.b, t.c}) EXPECT_EQ(t.S(node), CheckState::Checked) << node;
+  t.tree.Toggle(t.folder);
+  for (int node : {t.folder, t.sub, t.a, t.b, t.c}) EXPECT_EQ(t.S(node), CheckState::Unchecked) << node;
+  EXPECT_EQ(t.S(t.root), CheckState::Unchecked);
+  EXPECT_EQ(t.Count(), 0u);
+}
 
 TEST(CheckTreeTest, ParentsFollowTheirChildrenThroughEveryLevel) {
   Sample s;

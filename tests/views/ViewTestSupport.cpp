@@ -5,30 +5,18 @@
 #include <iterator>
 
 #include "htmledit/HtmlEditor.h"
-#include "htmledit/Serializer.h"
+#include "xml/Escape.h"
 
 namespace tellmar::test {
 
 namespace {
 
-void WriteText(std::string& out, std::string_view text) {
-  for (const char c : text) {
-    if (c == '&') {
-      out += "&amp;";
-    } else if (c == '<') {
-      out += "&lt;";
-    } else if (c == '>') {
-      out += "&gt;";
-    } else {
-      out += c;
-    }
-  }
-}
-
 void WriteNode(std::string& out, const tellmar::htmledit::Node& node) {
   using tellmar::htmledit::NodeKind;
   switch (node.Kind()) {
-    case NodeKind::Text: WriteText(out, node.Data()); return;
+    case NodeKind::Text:
+      tellmar::xml::AppendEscaped(out, node.Data(), tellmar::xml::EscapeMode::Text);
+      return;
     case NodeKind::Comment: out += "<!--" + node.Data() + "-->"; return;
     case NodeKind::ProcessingInstruction: {
       const auto& pi = static_cast<const tellmar::htmledit::ProcessingInstruction&>(node);
@@ -44,7 +32,7 @@ void WriteNode(std::string& out, const tellmar::htmledit::Node& node) {
 std::string DesignXhtml(const tellmar::htmledit::Element& element) {
   std::string out = "<" + element.LocalName();
   for (const tellmar::htmledit::Attribute& a : element.Attributes()) {
-    out += " " + a.name + "=\"" + tellmar::htmledit::EscapeAttribute(a.value) + "\"";
+    out += " " + a.name + "=\"" + tellmar::xml::Escaped(a.value, tellmar::xml::EscapeMode::Attribute) + "\"";
   }
   if (element.Children().empty()) return out + "/>";
   out += ">";

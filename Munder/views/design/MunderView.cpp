@@ -15,6 +15,7 @@
 #include "model/text/MarkupSplice.h"
 #include "sheets/ElementSheets.h"
 #include "views/CmdUI.h"
+#include "xml/Escape.h"
 
 namespace {
 
@@ -34,22 +35,6 @@ void ReplaceEvery(std::string& text, std::string_view from, std::string_view to)
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
     text.replace(at, from.size(), to);
   }
-}
-
-std::string EscapeText(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    if (c == '&') {
-      out += "&amp;";
-    } else if (c == '<') {
-      out += "&lt;";
-    } else if (c == '>') {
-      out += "&gt;";
-    } else {
-      out += c;
-    }
-  }
-  return out;
 }
 
 // A marker instruction put into the component's document for one read-back:
@@ -173,7 +158,8 @@ void CMunderView::ShowUnshownPage(const std::string& reason) {
   const std::string html =
       "<html><head><title>Not shown</title></head><body bgcolor=\"threedface\"><p><b>This page cannot be shown "
       "in the design view.</b></p><p>" +
-      EscapeText(reason) + "</p><p>Edit it in the source view.</p></body></html>";
+      tellmar::xml::Escaped(reason, tellmar::xml::EscapeMode::Text) +
+      "</p><p>Edit it in the source view.</p></body></html>";
   (void)LoadFromBuffer(html);
 }
 

@@ -13,6 +13,7 @@
 #include "model/text/MarkupSplice.h"
 #include "views/DeckText.h"
 #include "views/DeckUpdate.h"
+#include "xml/Escape.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ const Node* CardAt(const MarkupPointer& pointer, const Element& body) {
 std::string StartTag(const Element& element) {
   std::string tag = "<" + element.LocalName();
   for (const auto& attribute : element.Attributes()) {
-    tag += " " + attribute.name + "=\"" + tellmar::htmledit::EscapeAttribute(attribute.value) + "\"";
+    tag += " " + attribute.name + "=\"" + tellmar::xml::Escaped(attribute.value, tellmar::xml::EscapeMode::Attribute) +
+           "\"";
   }
   return tag + ">";
 }

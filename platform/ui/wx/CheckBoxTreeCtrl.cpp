@@ -1,12 +1,10 @@
 // A tree control with tri-state check boxes, drawn from a CheckTree model.
 #include "ui/wx/CheckBoxTreeCtrl.h"
 
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
-#include <wx/renderer.h>
 #include <wx/wupdlock.h>
 
 #include "base/VisibleText.h"
+#include "ui/wx/CheckBoxes.h"
 
 using tellmar::ui::CheckState;
 using tellmar::ui::CheckTree;
@@ -27,25 +25,12 @@ class NodeData : public wxTreeItemData {
 
 CCheckBoxTreeCtrl::CCheckBoxTreeCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
     : wxTreeCtrl(parent, id, pos, size, style), states_(kBoxSize, kBoxSize, true, 3) {
-  MakeStateImages();
+  AddCheckBoxPictures(states_, *this);
   SetStateImageList(&states_);
-  Bind(wxEVT_TREE_STATE_IMAGE_CLICK, &CCheckBoxTreeCtrl::OnStateClick, this);
-  Bind(wxEVT_TREE_KEY_DOWN, &CCheckBoxTreeCtrl::OnKeyDown, this);
-}
-
-void CCheckBoxTreeCtrl::MakeStateImages() {
-  // The platform's own check boxes, in the order of CheckState.
-  const int flags[] = {0, wxCONTROL_CHECKED, wxCONTROL_UNDETERMINED};
-  for (int flag : flags) {
-    wxBitmap bitmap(kBoxSize, kBoxSize);
-    {
-      wxMemoryDC dc(bitmap);
-      dc.SetBackground(*wxWHITE_BRUSH);
-      dc.Clear();
-      wxRendererNative::Get().DrawCheckBox(this, dc, wxRect(1, 1, kBoxSize - 2, kBoxSize - 2), flag);
-    }
-    states_.Add(bitmap, *wxWHITE);
-  }
+  BindCheckBoxToggling(*this, [this](const wxTreeItemId& item) {
+    ToggleNode(NodeOf(item));
+    return true;
+  });
 }
 
 void CCheckBoxTreeCtrl::Rebuild() {
@@ -94,14 +79,4 @@ void CCheckBoxTreeCtrl::ToggleNode(int node) {
   changed.SetEventObject(this);
   changed.SetInt(node);
   ProcessWindowEvent(changed);
-}
-
-void CCheckBoxTreeCtrl::OnStateClick(wxTreeEvent& event) { ToggleNode(NodeOf(event.GetItem())); }
-
-void CCheckBoxTreeCtrl::OnKeyDown(wxTreeEvent& event) {
-  if (event.GetKeyCode() == WXK_SPACE) {
-    ToggleNode(NodeOf(GetSelection()));
-    return;
-  }
-  event.Skip();
 }

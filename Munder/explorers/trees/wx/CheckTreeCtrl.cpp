@@ -3,18 +3,11 @@
 
 #include <wx/button.h>
 
-#include "explorers/wx/TreeImages.h"
+#include "ui/wx/CheckBoxes.h"
 
 CCheckTreeCtrl::CCheckTreeCtrl(wxWindow* parent, wxWindowID id)
     : CBaseTreeCtrl(parent, id, false, wxBORDER_SUNKEN) {
-  Bind(wxEVT_TREE_STATE_IMAGE_CLICK, [this](wxTreeEvent& event) { Toggle(Handle(event.GetItem())); });
-  Bind(wxEVT_TREE_KEY_DOWN, [this](wxTreeEvent& event) {
-    if (event.GetKeyCode() == WXK_SPACE && options_.checkBoxes) {
-      Toggle(Handle(GetSelection()));
-    } else {
-      event.Skip();
-    }
-  });
+  BindCheckBoxToggling(*this, [this](const wxTreeItemId& item) { return Toggle(Handle(item)); });
 }
 
 CCheckTreeCtrl::~CCheckTreeCtrl() { Collect(); }
@@ -29,7 +22,9 @@ void CCheckTreeCtrl::Init(const tellmar::IItemTree& source, wxImageList* sourceI
 void CCheckTreeCtrl::FillFromSource() {
   if (!copy_) return;
   if (options_.checkBoxes) {
-    states_.reset(CreateCheckStateImageList());
+    // The size of the item pictures.
+    states_ = std::make_unique<wxImageList>(16, 16, true, 3);
+    AddCheckBoxPictures(*states_, *this);
     SetStateImageList(states_.get());
   }
   copy_->Fill();
@@ -39,8 +34,10 @@ void CCheckTreeCtrl::FillFromSource() {
   }
 }
 
-void CCheckTreeCtrl::Toggle(tellmar::TreeItem item) {
-  if (copy_ && copy_->Toggle(item)) EnableOk();
+bool CCheckTreeCtrl::Toggle(tellmar::TreeItem item) {
+  if (!copy_ || !copy_->Toggle(item)) return false;
+  EnableOk();
+  return true;
 }
 
 void CCheckTreeCtrl::EnableOk() {

@@ -1,4 +1,4 @@
-// The project trees' pictures: the item pictures by kind and the check-box states.
+// The project trees' pictures: the item pictures by kind.
 #include "explorers/wx/TreeImages.h"
 
 #include <wx/bitmap.h>
@@ -25,14 +25,11 @@ wxBitmap LoadPicture(const std::string& name) {
   return wxBitmap(image);
 }
 
-wxImageList* Pictures(int first, int count, const std::string& prefix) {
-  auto* list = new wxImageList(kSize, kSize, true, count);
-  for (int i = first; i < first + count; ++i) list->Add(LoadPicture(prefix + std::to_string(i) + ".png"));
-  return list;
-}
-
 }  // namespace
 
-wxImageList* CreateTreeImageList() { return Pictures(0, 13, ""); }
-
-wxImageList* CreateCheckStateImageList() { return Pictures(1, 3, "check-"); }
+wxImageList* CreateTreeImageList() {
+  constexpr int kCount = 13;
+  auto* list = new wxImageList(kSize, kSize, true, kCount);
+  for (int i = 0; i < kCount; ++i) list->Add(LoadPicture(std::to_string(i) + ".png"));
+  return list;
+}

@@ -24,7 +24,4 @@ std::string InnerHtml(const Element& element);
 /// between blocks; no LF at the start or the end.
 std::string InnerText(const Element& element);
 
-/// An attribute value escaped for a double-quoted attribute.
-std::string EscapeAttribute(std::string_view value);
-
 }  // namespace tellmar::htmledit

@@ -1,10 +1,12 @@
 // A filtered copy of a project tree with optional tri-state check boxes, for picking items.
 #pragma once
 
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "explorers/ItemTree.h"
+#include "ui/CheckTree.h"
 
 class CProjectItem;
 
@@ -23,7 +25,8 @@ struct CheckTreeOptions {
 };
 
 /// Copies `source` into `target` (which must not own its items' data: the
-/// project items stay the source's) and keeps the check states.
+/// project items stay the source's) and keeps the check states in a
+/// check tree whose states the target's boxes show.
 class CheckTreeCopy {
  public:
   CheckTreeCopy(const IItemTree& source, IItemTree& target, CheckTreeOptions options)
@@ -49,9 +52,12 @@ class CheckTreeCopy {
   TreeItem SelectionCopy() const { return selectionCopy_; }
 
  private:
-  TreeItem CopyBranch(TreeItem source, TreeItem parent);
-  TreeItem CopyItem(TreeItem source, TreeItem parent);
+  TreeItem CopyBranch(TreeItem source, TreeItem parent, int parentNode);
+  /// Checks the copy of `source` (node `node`) when the options preselect it.
+  void Preselect(TreeItem source, TreeItem copy, int node, const CProjectItem& data);
   bool Skipped(const CProjectItem& item) const;
+  /// Gives every box of the target its node's state.
+  void ShowChecks();
 
   const IItemTree& source_;
   IItemTree& target_;
@@ -59,6 +65,9 @@ class CheckTreeCopy {
   TreeItem selectionCopy_ = 0;
   bool selectionInAllDevices_ = false;
   std::unordered_set<const CProjectItem*> listed_;  // the listed items, looked up per copied item
+  ui::CheckTree checks_;                            // with check boxes: a node per copied item
+  std::vector<TreeItem> items_;                     // the copied item of each node
+  std::unordered_map<TreeItem, int> nodes_;         // the node of each copied item
 };
 
 }  // namespace tellmar

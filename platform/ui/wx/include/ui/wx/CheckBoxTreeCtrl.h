@@ -36,10 +36,6 @@ class CCheckBoxTreeCtrl : public wxTreeCtrl {
   void ToggleNode(int node);
 
  private:
-  void MakeStateImages();
-  void OnStateClick(wxTreeEvent& event);
-  void OnKeyDown(wxTreeEvent& event);
-
   tellmar::ui::CheckTree model_;
   wxImageList states_;
   std::vector<wxTreeItemId> items_;

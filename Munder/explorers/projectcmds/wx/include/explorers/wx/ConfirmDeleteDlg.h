@@ -1,15 +1,14 @@
 // Confirm Delete: whether an item leaves the project, and whether its file or folder goes to the trash too.
 #pragma once
 
-#include <wx/dialog.h>
-
 #include <string>
 
 #include "base/WinTypes.h"
+#include "explorers/wx/YesNoDlg.h"
 
 class wxCheckBox;
 
-class CConfirmDeleteDlg : public wxDialog {
+class CConfirmDeleteDlg : public CYesNoDlg {
  public:
   /// For an item of Type `type` named `name`; the box starts from Settings\DeleteOnFileSystem.
   CConfirmDeleteDlg(wxWindow* parent, DWORD type, const std::string& name);

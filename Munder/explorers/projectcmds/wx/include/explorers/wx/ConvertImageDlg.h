@@ -1,13 +1,12 @@
 // The question whether an image the target devices do not support is converted as it is added.
 #pragma once
 
-#include <wx/dialog.h>
-
 #include "explorers/ProjectCommands.h"
+#include "explorers/wx/YesNoDlg.h"
 
 class wxCheckBox;
 
-class CConvertImageDlg : public wxDialog {
+class CConvertImageDlg : public CYesNoDlg {
  public:
   CConvertImageDlg(wxWindow* parent, const tellmar::ConvertImageRequest& request);
   /// Keeps the "always" box in the profile, whatever the answer.

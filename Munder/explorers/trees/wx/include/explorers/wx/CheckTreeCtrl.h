@@ -7,7 +7,8 @@
 #include "explorers/wx/BaseTreeCtrl.h"
 
 /// The copy's control: a click on a box or Space toggles it, and the
-/// parent dialog's OK button is enabled while anything is checked.
+/// parent dialog's OK button is enabled while anything is checked. The
+/// boxes are those of every check-box tree.
 class CCheckTreeCtrl : public CBaseTreeCtrl {
  public:
   CCheckTreeCtrl(wxWindow* parent, wxWindowID id);
@@ -23,7 +24,8 @@ class CCheckTreeCtrl : public CBaseTreeCtrl {
   }
 
  private:
-  void Toggle(tellmar::TreeItem item);
+  /// False without check boxes.
+  bool Toggle(tellmar::TreeItem item);
   void EnableOk();
 
   tellmar::CheckTreeOptions options_;

@@ -1,4 +1,4 @@
-// The project trees' pictures: the item pictures by kind and the check-box states.
+// The project trees' pictures: the item pictures by kind.
 #pragma once
 
 #include <wx/imaglist.h>
@@ -6,5 +6,3 @@
 /// The 13 item pictures (see explorers/ItemOrder.h), from the install
 /// folder's Images/tree; a missing file gives an empty picture.
 wxImageList* CreateTreeImageList();
-/// The unchecked, checked and partly checked boxes, in that order.
-wxImageList* CreateCheckStateImageList();
