@@ -26,6 +26,7 @@ if(TELLMAR_HAVE_MOLD)
 endif()
 
 include(TellmarFuzz)
+include(TellmarLayers)
 include(TellmarPch)
 
 find_package(PkgConfig REQUIRED)

@@ -130,7 +130,7 @@ int CompareFindResults(const CFindResult& a, const CFindResult& b, int column) {
   }
 }
 
-CFindReplaceModel::CFindReplaceModel(CZorvekEditView* view)
+CFindReplaceModel::CFindReplaceModel(const IEditView* view)
     : fromSourceView_(view != nullptr && view->IsSourceView()) {}
 
 BOOL CFindReplaceModel::RunFind(const CSearchRequest& request) {

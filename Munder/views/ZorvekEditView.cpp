@@ -39,7 +39,7 @@ void CZorvekEditView::OnActivateView(bool activate, CZorvekEditView* activated, 
 }
 
 void CZorvekEditView::FocusActiveView() {
-  CZorvekEditView* active = AppGetActiveView();
+  IEditView* active = AppGetActiveView();
   if (active != nullptr && !active->IsFocusInView()) active->TakeFocus();
 }
 

@@ -22,9 +22,9 @@ const std::string kDeck = "<?xml version=\"1.0\"?>\n<wml><card id=\"c1\"><p>Hell
 class RecordingChildFrame : public IChildFrame {
  public:
   void ShowSource(bool show) override { shown = show; }
-  void SetActiveView(CZorvekEditView* view) override { active = view; }
+  void SetActiveView(IEditView* view) override { active = view; }
   bool shown = false;
-  CZorvekEditView* active = nullptr;
+  IEditView* active = nullptr;
 };
 
 class SourceViewTest : public PageDocTest {

@@ -189,7 +189,7 @@ TEST_F(EditViewTest, EditCommandsReachTheEditorTheDocumentAndTheFindSheet) {
 
   EXPECT_TRUE(view.OnEditCommand(EditCommand::Find));
   EXPECT_TRUE(view.OnEditCommand(EditCommand::Replace));
-  using Call = std::pair<CZorvekEditView*, int>;
+  using Call = std::pair<IEditView*, int>;
   EXPECT_EQ(shell().mainFrame.findReplaceCalls, (std::vector<Call>{{&view, 0}, {&view, 1}}));
 
   RecordedUI undo, redo;

@@ -51,7 +51,7 @@ IProjectExplorer* AppGetProjectExplorer() { return FromMainFrame(&IMainFrame::Ge
 
 IPropertiesExplorer* AppGetPropertiesExplorer() { return FromMainFrame(&IMainFrame::GetPropertiesExplorer); }
 
-CZorvekEditView* AppGetActiveView() { return FromMainFrame(&IMainFrame::GetActiveView); }
+IEditView* AppGetActiveView() { return FromMainFrame(&IMainFrame::GetActiveView); }
 
 CMunderDoc* AppGetActiveDocument() { return FromMainFrame(&IMainFrame::GetActiveDocument); }
 

@@ -219,12 +219,15 @@ void CChildFrame::ShowSource(bool show) {
   if (IApplication* app = GetTellmarApp()) app->SetViewSource(show);
 }
 
-void CChildFrame::SetActiveView(CZorvekEditView* view) {
+void CChildFrame::SetActiveView(IEditView* view) {
   if (view == nullptr || design_ == nullptr || source_ == nullptr) return;
   CZorvekEditView* previous = GetFrameActiveView();
   sourceActive_ = view == &source_->GetView();
-  view->OnActivateView(true, view, previous);
-  if (!closed_ && GetArea().GetActive() == this) view->TakeFocus();
+  // `view` is one of this frame's two views: activate it as the frame's own.
+  CZorvekEditView* active = sourceActive_ ? static_cast<CZorvekEditView*>(&source_->GetView())
+                                          : static_cast<CZorvekEditView*>(&design_->GetDesignView());
+  active->OnActivateView(true, active, previous);
+  if (!closed_ && GetArea().GetActive() == this) active->TakeFocus();
 }
 
 void CChildFrame::ToggleSource() { ShowSource(!IsSourceShown()); }

@@ -289,7 +289,7 @@ void CMainFrame::CheckMenuItemBoth(int command, bool check) {
 
 void CMainFrame::UpdateSimulators(CMunderDoc* document) { simulators_->UpdateSimulators(document); }
 
-void CMainFrame::ShowFindReplace(CZorvekEditView* view, int startPage) {
+void CMainFrame::ShowFindReplace(IEditView* view, int startPage) {
   // One sheet: while it is open it only comes forward, on the page it shows.
   if (findSheet_ == nullptr) {
     findSheet_ = new CFindReplaceSheet(this, view, startPage, [this] { findSheet_ = nullptr; });

@@ -77,7 +77,7 @@ std::vector<CChildFrame*> CMainFrame::GetPageWindows() {
   return pages;
 }
 
-CZorvekEditView* CMainFrame::GetActiveView() {
+IEditView* CMainFrame::GetActiveView() {
   CChildFrame* page = GetActivePageWindow();
   return page ? page->GetFrameActiveView() : nullptr;
 }

@@ -8,7 +8,7 @@
 
 #include "views/wx/FindReplacePages.h"
 
-CFindReplaceSheet::CFindReplaceSheet(wxWindow* parent, CZorvekEditView* view, int startPage,
+CFindReplaceSheet::CFindReplaceSheet(wxWindow* parent, const IEditView* view, int startPage,
                                      std::function<void()> onDestroyed)
     : wxDialog(parent, wxID_ANY, "Find and Replace", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE),

@@ -10,6 +10,7 @@
 
 class CMunderDoc;
 class CZorvekEditView;
+class IEditView;
 class IUserProfile;
 
 /// The ten most recent search texts, kept in the user profile's section
@@ -68,7 +69,7 @@ int CompareFindResults(const CFindResult& a, const CFindResult& b, int column);
 class CFindReplaceModel {
  public:
   /// `view`: the view that opened the sheet (null for a project search).
-  explicit CFindReplaceModel(CZorvekEditView* view);
+  explicit CFindReplaceModel(const IEditView* view);
 
   bool IsFromSourceView() const { return fromSourceView_; }
 

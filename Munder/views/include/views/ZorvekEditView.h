@@ -7,6 +7,7 @@
 #include "base/HResult.h"
 #include "base/WinTypes.h"
 #include "model/page/MunderView.h"
+#include "model/services/EditView.h"
 #include "model/project/ProjectSearch.h"
 #include "views/EditorSeam.h"
 #include "xml/Node.h"
@@ -34,7 +35,7 @@ inline constexpr DWORD kClipboardCommandsMask = 0x80000000;
 /// derived views' (`GetMarkupWithMarkers`, `LoadFromXmlDocument`, ...).
 ///
 /// Used by the user-interface thread only.
-class CZorvekEditView : public IMunderView {
+class CZorvekEditView : public IMunderView, public IEditView {
  public:
   CZorvekEditView() = default;
   ~CZorvekEditView() override;
@@ -64,18 +65,15 @@ class CZorvekEditView : public IMunderView {
   /// page is remembered and told (`CMunderDoc::OnActivate`).
   virtual void OnActivateView(bool activate, CZorvekEditView* activated, CZorvekEditView* deactivated);
 
-  // -- Keyboard focus ---------------------------------------------------------------
+  // -- Keyboard focus (IEditView; a derived view answers for its window) -------------
 
-  /// The keyboard focus is in the view's window or a window inside it.
-  virtual bool IsFocusInView() { return false; }
-  /// The view's window takes the keyboard focus, unless the focus is in a
-  /// window outside the main window (a dialog, the find sheet).
-  virtual void TakeFocus() {}
+  bool IsFocusInView() override { return false; }
+  void TakeFocus() override {}
 
   // -- What the views are -----------------------------------------------------------
 
   virtual BOOL IsDesignView() const { return FALSE; }
-  virtual BOOL IsSourceView() const { return FALSE; }
+  BOOL IsSourceView() const override { return FALSE; }
 
   // -- Change tracking ------------------------------------------------------------
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "base/WinTypes.h"
+#include "model/services/EditView.h"
 
-class CMunderDoc;       // the page document
-class CZorvekEditView;  // the editing-view base of the design and source views
+class CMunderDoc;  // the page document
 class IProjectExplorer;
 class IProjectTree;     // the Project Explorer's tree of project items
 class IPropertiesExplorer;
@@ -24,7 +24,7 @@ class IMainFrame {
   /// The Properties Explorer; never nullptr once the frame exists.
   virtual IPropertiesExplorer* GetPropertiesExplorer() = 0;
   /// The active view of the active page window, or nullptr.
-  virtual CZorvekEditView* GetActiveView() = 0;
+  virtual IEditView* GetActiveView() = 0;
   /// The page document of the active page window, or nullptr.
   virtual CMunderDoc* GetActiveDocument() = 0;
   /// Hands the page to every visible simulator bar; a bar shows it only while
@@ -35,7 +35,7 @@ class IMainFrame {
   virtual void UpdateFontSizeCombo(CMunderDoc* document) = 0;
   /// Activates the find sheet if it is open, else opens it on `startPage`
   /// (0 Find, 1 Replace, 2 Find in Project) for `view` (nullptr for a project search).
-  virtual void ShowFindReplace(CZorvekEditView* view, int startPage) = 0;
+  virtual void ShowFindReplace(IEditView* view, int startPage) = 0;
   /// Shows a message in the status bar's message pane until the next one.
   virtual void ShowStatusMessage(const std::string& /*text*/) {}
 };
@@ -49,7 +49,7 @@ class IChildFrame {
   virtual void ShowSource(bool show) = 0;
   /// Makes `view` (one of the frame's own) the frame's active view and tells
   /// it so; it takes the keyboard focus when the page window is the active one.
-  virtual void SetActiveView(CZorvekEditView* view) = 0;
+  virtual void SetActiveView(IEditView* view) = 0;
 };
 
 /// The entries of the font-size list for a platform formatting mask: with

@@ -48,6 +48,6 @@ IProjectExplorer* AppGetProjectExplorer();
 /// The main window's Properties Explorer, or nullptr when there is no main window.
 IPropertiesExplorer* AppGetPropertiesExplorer();
 /// The active view of the main window's active page window, or nullptr.
-CZorvekEditView* AppGetActiveView();
+IEditView* AppGetActiveView();
 /// The page document of the active page window, or nullptr.
 CMunderDoc* AppGetActiveDocument();

@@ -11,11 +11,11 @@ class FakeMainFrame : public IMainFrame {
   IProjectExplorer* GetProjectExplorer() override { return projectExplorer; }
   IProjectTree* GetProjectTree() override { return projectTree; }
   IPropertiesExplorer* GetPropertiesExplorer() override { return propertiesExplorer; }
-  CZorvekEditView* GetActiveView() override { return activeView; }
+  IEditView* GetActiveView() override { return activeView; }
   CMunderDoc* GetActiveDocument() override { return activeDocument; }
   void UpdateSimulators(CMunderDoc* document) override { simulatorUpdates.push_back(document); }
   void UpdateFontSizeCombo(CMunderDoc* document) override { fontSizeUpdates.push_back(document); }
-  void ShowFindReplace(CZorvekEditView* view, int startPage) override {
+  void ShowFindReplace(IEditView* view, int startPage) override {
     findReplaceCalls.emplace_back(view, startPage);
   }
   void ShowStatusMessage(const std::string& text) override { statusMessages.push_back(text); }
@@ -23,18 +23,18 @@ class FakeMainFrame : public IMainFrame {
   IProjectExplorer* projectExplorer = nullptr;
   IProjectTree* projectTree = nullptr;
   IPropertiesExplorer* propertiesExplorer = nullptr;
-  CZorvekEditView* activeView = nullptr;
+  IEditView* activeView = nullptr;
   CMunderDoc* activeDocument = nullptr;
   std::vector<std::string> statusMessages;
   std::vector<CMunderDoc*> simulatorUpdates;
   std::vector<CMunderDoc*> fontSizeUpdates;
-  std::vector<std::pair<CZorvekEditView*, int>> findReplaceCalls;
+  std::vector<std::pair<IEditView*, int>> findReplaceCalls;
 };
 
 class FakeChildFrame : public IChildFrame {
  public:
   void ShowSource(bool show) override { showSourceCalls.push_back(show); }
-  void SetActiveView(CZorvekEditView* view) override { activeViews.push_back(view); }
+  void SetActiveView(IEditView* view) override { activeViews.push_back(view); }
   std::vector<bool> showSourceCalls;
-  std::vector<CZorvekEditView*> activeViews;
+  std::vector<IEditView*> activeViews;
 };

@@ -46,7 +46,7 @@ class CChildFrame : public tellmar::ui::CPageWindow,
 
   // IChildFrame
   void ShowSource(bool show) override;
-  void SetActiveView(CZorvekEditView* view) override;
+  void SetActiveView(IEditView* view) override;
   /// The Source command: hides a shown source row, else shows it; the choice is remembered.
   void ToggleSource();
 

@@ -144,13 +144,13 @@ class CMainFrame : public wxFrame,
   IProjectTree* GetProjectTree() override;
   IPropertiesExplorer* GetPropertiesExplorer() override;
   /// The view of the active page window that had the focus last; null without a page.
-  CZorvekEditView* GetActiveView() override;
+  IEditView* GetActiveView() override;
   CMunderDoc* GetActiveDocument() override;
   void UpdateSimulators(CMunderDoc* document) override;
   /// The formatting bar's font-size list follows the document's platform (FontSizeEntries).
   void UpdateFontSizeCombo(CMunderDoc* document) override;
   /// Brings the one find sheet forward, or opens it on `startPage`.
-  void ShowFindReplace(CZorvekEditView* view, int startPage) override;
+  void ShowFindReplace(IEditView* view, int startPage) override;
   /// The open find sheet, or nullptr.
   CFindReplaceSheet* GetFindSheet() const { return findSheet_; }
   void ShowStatusMessage(const std::string& text) override;

@@ -40,7 +40,7 @@ class CFindReplaceSheet : public wxDialog {
  public:
   /// `view`: the view that asked (null for Find in Project); `startPage`
   /// 0 Find, 1 Replace, 2 Find in Project.
-  CFindReplaceSheet(wxWindow* parent, CZorvekEditView* view, int startPage, std::function<void()> onDestroyed);
+  CFindReplaceSheet(wxWindow* parent, const IEditView* view, int startPage, std::function<void()> onDestroyed);
   ~CFindReplaceSheet() override;
 
   CFindReplaceModel& Model() { return model_; }

@@ -1,0 +1,32 @@
+# Fails when a file of layer LAYER includes a header it may not use. Run by the
+# build for every checked layer. The check looks at includes that start with
+# WATCH (when WATCH is empty: every include in quotes); each of those must name
+# a header under one of the prefixes in ALLOW. ALLOW and FILES come with '|'
+# between their items.
+cmake_minimum_required(VERSION 3.25)
+string(REPLACE "|" ";" ALLOW "${ALLOW}")
+string(REPLACE "|" ";" FILES "${FILES}")
+if(WATCH STREQUAL "")
+  set(watched "^[ \t]*#[ \t]*include[ \t]+\"")
+else()
+  set(watched "^[ \t]*#[ \t]*include[ \t]+[\"<]${WATCH}")
+endif()
+foreach(file IN LISTS FILES)
+  file(STRINGS ${file} lines REGEX "${watched}")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+[\"<]([^\">]*)[\">].*" "\\1" header "${line}")
+    set(allowed FALSE)
+    foreach(prefix IN LISTS ALLOW)
+      string(FIND "${header}" "${prefix}" at)
+      if(at EQUAL 0)
+        set(allowed TRUE)
+        break()
+      endif()
+    endforeach()
+    if(NOT allowed)
+      string(REPLACE ";" ", " allowedList "${ALLOW}")
+      message(FATAL_ERROR "${file}: ${line}: ${LAYER} may include only headers under: ${allowedList}")
+    endif()
+  endforeach()
+endforeach()
+file(TOUCH ${STAMP})
