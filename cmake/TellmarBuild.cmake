@@ -65,6 +65,31 @@ function(tellmar_library name)
   set_property(GLOBAL APPEND PROPERTY TELLMAR_PCH_LIBRARIES ${name})
 endfunction()
 
+# tellmar_module(target FILE name ENTRY symbol SOURCES ... LIBS ... [STAGED])
+# A module of the install folder that the program loads on first use (base/Module.h) instead of linking: its one
+# export is ENTRY, everything it links stays its own. STAGED: staged with the data, so that every test finds it.
+function(tellmar_module target)
+  cmake_parse_arguments(ARG "STAGED" "FILE;ENTRY" "SOURCES;LIBS" ${ARGN})
+  add_library(${target} MODULE ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+  tellmar_warnings(${target})
+  set(exports ${CMAKE_CURRENT_BINARY_DIR}/${target}.map)
+  file(CONFIGURE OUTPUT ${exports} CONTENT "{\n  global: ${ARG_ENTRY};\n  local: *;\n};\n")
+  set_target_properties(${target} PROPERTIES
+    PREFIX ""
+    SUFFIX ""
+    OUTPUT_NAME ${ARG_FILE}
+    LIBRARY_OUTPUT_DIRECTORY ${TELLMAR_STAGE_DIR}
+    BUILD_RPATH "$ORIGIN"
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    LINK_DEPENDS ${exports})
+  target_link_options(${target} PRIVATE "LINKER:--version-script=${exports}" "LINKER:--no-undefined")
+  if(ARG_STAGED)
+    add_dependencies(stage_data ${target})
+  endif()
+endfunction()
+
 # Every public header must compile on its own: one generated source per header,
 # built as part of the normal build (not the sanitizer one, to keep it short).
 # A folder that adds its sources to a library of the folder above passes the

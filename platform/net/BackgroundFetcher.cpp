@@ -1,195 +1,68 @@
-// Background GETs: one worker thread drives every transfer through a libcurl multi handle.
+// Background GETs handed on to the network module, loaded at the first fetch; without it every fetch ends at once
+// with the reason.
 #include "net/BackgroundFetcher.h"
 
 #include <algorithm>
-#include <map>
-#include <mutex>
-#include <set>
-#include <thread>
 
-#include "HttpGet.h"
-#include "net/Url.h"
+#include "NetworkModule.h"
 
 namespace tellmar::net {
 
-namespace {
-
-struct Job {
-  BackgroundFetcher::Id id = 0;
-  std::string url;
-};
-
-struct Transfer {
-  BackgroundFetcher::Id id = 0;
-  std::string url;
-  HttpBody body;
-  CurlHandle handle;
-};
-
-struct MultiCleanup {
-  void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
-};
-
-}  // namespace
-
 struct BackgroundFetcher::State {
-  std::unique_ptr<CURLM, MultiCleanup> multi;
-  std::thread worker;
-
-  std::mutex mutex;  // guards everything below
   FetchLimits limits;
-  bool stop = false;
+  std::unique_ptr<IFetchWorker> worker;  // made at the first Start
+  // Without the module: the fetches started, each already ended.
   Id nextId = 1;
-  std::set<Id> live;  // started, neither taken as finished nor cancelled
-  std::vector<Job> queued;
-  std::vector<Id> cancelled;
-  std::vector<Finished> finished;
-
-  void Wake() {
-    if (multi) curl_multi_wakeup(multi.get());
-  }
-  void Run();
+  std::vector<Finished> failed;
 };
-
-void BackgroundFetcher::State::Run() {
-  CURLM* m = multi.get();
-  std::map<CURL*, Transfer> running;
-  for (;;) {
-    std::vector<Job> starting;
-    std::vector<Id> stopping;
-    FetchLimits startLimits;
-    {
-      std::lock_guard lock(mutex);
-      if (stop) break;
-      starting.swap(queued);
-      stopping.swap(cancelled);
-      startLimits = limits;
-    }
-    for (const Id id : stopping) {
-      const auto it = std::find_if(running.begin(), running.end(), [id](const auto& t) { return t.second.id == id; });
-      if (it == running.end()) continue;
-      curl_multi_remove_handle(m, it->first);
-      running.erase(it);
-    }
-    for (Job& job : starting) {
-      CurlHandle handle(curl_easy_init());
-      if (!handle) {
-        std::lock_guard lock(mutex);
-        finished.push_back({job.id, job.url, FetchResult::Error(FetchFailure::Failed, "libcurl cannot be started.")});
-        continue;
-      }
-      CURL* h = handle.get();
-      Transfer& t = running[h];
-      t.id = job.id;
-      t.url = std::move(job.url);
-      t.handle = std::move(handle);
-      PrepareHttpGet(h, t.url, startLimits, t.body);
-      curl_multi_add_handle(m, h);
-    }
-    int active = 0;
-    curl_multi_perform(m, &active);
-    int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(m, &left)) {
-      if (message->msg != CURLMSG_DONE) continue;
-      CURL* h = message->easy_handle;
-      const auto it = running.find(h);
-      if (it == running.end()) continue;
-      FetchResult result = HttpGetResult(h, message->data.result, it->second.body, it->second.url);
-      curl_multi_remove_handle(m, h);
-      {
-        std::lock_guard lock(mutex);
-        if (live.count(it->second.id) != 0) finished.push_back({it->second.id, it->second.url, std::move(result)});
-      }
-      running.erase(it);
-    }
-    // Sleeps until a socket wants attention, a timeout of libcurl's is due, or the owner wakes it.
-    curl_multi_poll(m, nullptr, 0, 1000, nullptr);
-  }
-  for (auto& [h, t] : running) curl_multi_remove_handle(m, h);
-}
 
 BackgroundFetcher::BackgroundFetcher(FetchLimits limits) : state_(std::make_unique<State>()) {
   state_->limits = limits;
 }
 
-BackgroundFetcher::~BackgroundFetcher() {
-  {
-    std::lock_guard lock(state_->mutex);
-    state_->stop = true;
-  }
-  if (state_->worker.joinable()) {
-    state_->Wake();
-    state_->worker.join();
-  }
-}
+BackgroundFetcher::~BackgroundFetcher() = default;
 
-BackgroundFetcher::Id BackgroundFetcher::Start(const std::string& urlText) {
-  const std::string url(SplitFragment(urlText).first);
-  const std::string scheme = UrlScheme(url);
+BackgroundFetcher::Id BackgroundFetcher::Start(const std::string& url) {
   State& s = *state_;
-  std::unique_lock lock(s.mutex);
-  const Id id = s.nextId++;
-  s.live.insert(id);
-  if (scheme != "http" && scheme != "https") {
-    s.finished.push_back({id, url, FetchResult::Error(FetchFailure::Unsupported, url + " is no http or https URL.")});
-    return id;
-  }
-  if (!s.worker.joinable()) {
-    InitCurlOnce();
-    s.multi.reset(curl_multi_init());
-    if (!s.multi) {
-      s.finished.push_back({id, url, FetchResult::Error(FetchFailure::Failed, "libcurl cannot be started.")});
+  if (!s.worker) {
+    Result<INetwork*> network = Network();
+    if (!network.ok()) {
+      const Id id = s.nextId++;
+      s.failed.push_back({id, url, FetchResult::Error(FetchFailure::Failed, network.status().message())});
       return id;
     }
-    s.worker = std::thread([&s] { s.Run(); });
+    s.worker = network.value()->NewFetchWorker(s.limits);
   }
-  s.queued.push_back({id, url});
-  lock.unlock();
-  s.Wake();
-  return id;
+  return s.worker->Start(url);
 }
 
 void BackgroundFetcher::SetLimits(const FetchLimits& limits) {
-  std::lock_guard lock(state_->mutex);
   state_->limits = limits;
+  if (state_->worker) state_->worker->SetLimits(limits);
 }
 
 void BackgroundFetcher::Cancel(Id id) {
-  State& s = *state_;
-  {
-    std::lock_guard lock(s.mutex);
-    if (s.live.erase(id) == 0) return;
-    std::erase_if(s.finished, [id](const Finished& f) { return f.id == id; });
-    std::erase_if(s.queued, [id](const Job& j) { return j.id == id; });
-    s.cancelled.push_back(id);
-  }
-  s.Wake();
+  if (state_->worker) state_->worker->Cancel(id);
+  std::erase_if(state_->failed, [id](const Finished& f) { return f.id == id; });
 }
 
 void BackgroundFetcher::CancelAll() {
-  State& s = *state_;
-  {
-    std::lock_guard lock(s.mutex);
-    s.cancelled.insert(s.cancelled.end(), s.live.begin(), s.live.end());
-    s.live.clear();
-    s.finished.clear();
-    s.queued.clear();
-  }
-  s.Wake();
+  if (state_->worker) state_->worker->CancelAll();
+  state_->failed.clear();
 }
 
 std::vector<BackgroundFetcher::Finished> BackgroundFetcher::TakeFinished() {
-  State& s = *state_;
-  std::lock_guard lock(s.mutex);
   std::vector<Finished> taken;
-  taken.swap(s.finished);
-  for (const Finished& f : taken) s.live.erase(f.id);
+  taken.swap(state_->failed);
+  if (state_->worker) {
+    std::vector<Finished> done = state_->worker->TakeFinished();
+    taken.insert(taken.end(), std::make_move_iterator(done.begin()), std::make_move_iterator(done.end()));
+  }
   return taken;
 }
 
 std::size_t BackgroundFetcher::Outstanding() const {
-  std::lock_guard lock(state_->mutex);
-  return state_->live.size();
+  return state_->failed.size() + (state_->worker ? state_->worker->Outstanding() : 0);
 }
 
 }  // namespace tellmar::net

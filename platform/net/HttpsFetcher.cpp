@@ -1,26 +1,14 @@
-// Downloads over https with libcurl: the head looked at first, the body streamed to the caller, limits and a stop.
+// Downloads over https through the network module, and reading what a server says in its head.
 #include "net/HttpsFetcher.h"
 
 #include <strings.h>
 
-#include "CurlSupport.h"
+#include "NetworkModule.h"
 #include "net/Url.h"
 
 namespace tellmar::net {
 
 namespace {
-
-struct Transfer {
-  CURL* handle = nullptr;
-  const HttpsHeadCheck* check = nullptr;
-  const HttpsBodySink* sink = nullptr;
-  const std::atomic<bool>* cancelled = nullptr;
-  std::size_t maxBytes = 0;
-  HttpsDownload result;
-  bool headSeen = false;
-  bool tooLarge = false;
-  bool sinkStopped = false;
-};
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -28,50 +16,6 @@ std::string_view Trim(std::string_view text) {
     text.remove_suffix(1);
   }
   return text;
-}
-
-size_t OnHeader(char* data, size_t size, size_t count, void* user) {
-  auto* t = static_cast<Transfer*>(user);
-  const std::size_t n = size * count;
-  ReadHttpHeaderLine(std::string_view(data, n), t->result.head);
-  return n;
-}
-
-// The head is complete when the first body byte arrives (or the transfer ends).
-bool HeadAccepted(Transfer* t) {
-  if (t->headSeen) return !t->result.declined;
-  t->headSeen = true;
-  curl_easy_getinfo(t->handle, CURLINFO_RESPONSE_CODE, &t->result.head.status);
-  if (t->result.head.status < 200 || t->result.head.status > 299) return false;
-  if (t->check && *t->check && !(*t->check)(t->result.head)) t->result.declined = true;
-  return !t->result.declined;
-}
-
-size_t OnBody(char* data, size_t size, size_t count, void* user) {
-  auto* t = static_cast<Transfer*>(user);
-  const std::size_t n = size * count;
-  if (!HeadAccepted(t)) return 0;
-  if (t->result.received + n > t->maxBytes) {
-    t->tooLarge = true;
-    return 0;
-  }
-  if (t->sink && *t->sink && !(*t->sink)(std::string_view(data, n))) {
-    t->sinkStopped = true;
-    return 0;
-  }
-  t->result.received += n;
-  return n;
-}
-
-int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  auto* t = static_cast<Transfer*>(user);
-  return t->cancelled->load() ? 1 : 0;
-}
-
-HttpsDownload Fail(HttpsDownload result, FetchFailure failure, std::string message) {
-  result.failure = failure;
-  result.message = std::move(message);
-  return result;
 }
 
 }  // namespace
@@ -106,71 +50,31 @@ void ReadHttpHeaderLine(std::string_view line, HttpsHead& head) {
 
 HttpsDownload CurlHttpsFetcher::Get(const std::string& urlText, const HttpsHeadCheck& check, const HttpsBodySink& sink) {
   const std::string url(SplitFragment(urlText).first);
-  if (UrlScheme(url) != "https") return Fail({}, FetchFailure::Unsupported, url + " is no https URL.");
-  if (cancelled_) return Fail({}, FetchFailure::Failed, "The download was stopped.");
-  InitCurlOnce();
-  CurlHandle handle(curl_easy_init());
-  if (!handle) return Fail({}, FetchFailure::Failed, "libcurl cannot be started.");
-  CURL* h = handle.get();
-  Transfer t;
-  t.handle = h;
-  t.check = &check;
-  t.sink = &sink;
-  t.cancelled = &cancelled_;
-  t.maxBytes = limits_.maxBytes;
-  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(h, CURLOPT_MAXREDIRS, static_cast<long>(limits_.maxRedirects));
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!extraCaFile_.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, extraCaFile_.c_str());
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits_.connect.count()));
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(limits_.total.count()));
-  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBytes));
-  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, OnHeader);
-  curl_easy_setopt(h, CURLOPT_HEADERDATA, &t);
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, OnBody);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
-  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, OnProgress);
-  curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
-  curl_easy_setopt(h, CURLOPT_USERAGENT, "Tellmar");
-  const CURLcode code = curl_easy_perform(h);
-  // A body-less answer never reached the body callback.
-  if (code == CURLE_OK) HeadAccepted(&t);
-  else if (!t.headSeen) curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &t.result.head.status);
-  HttpsDownload result = std::move(t.result);
-  const long status = result.head.status;
-  if (status != 0 && (status < 200 || status > 299)) {
-    const std::string what = url + " - the server answered " + std::to_string(status) + ".";
-    if (status == 404 || status == 410) return Fail(std::move(result), FetchFailure::NotFound, what);
-    if (status == 401 || status == 403) return Fail(std::move(result), FetchFailure::AccessDenied, what);
-    return Fail(std::move(result), FetchFailure::HttpStatus, what);
+  HttpsDownload result;
+  if (UrlScheme(url) != "https") {
+    result.failure = FetchFailure::Unsupported;
+    result.message = url + " is no https URL.";
+    return result;
   }
-  if (result.declined) return result;
-  if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-    return Fail(std::move(result), FetchFailure::TooLarge, url + " is larger than allowed.");
+  if (cancelled_) {
+    result.failure = FetchFailure::Failed;
+    result.message = "The download was stopped.";
+    return result;
   }
-  if (t.sinkStopped) return Fail(std::move(result), FetchFailure::Failed, "The download of " + url + " could not be kept.");
-  if (code == CURLE_ABORTED_BY_CALLBACK) return Fail(std::move(result), FetchFailure::Failed, "The download was stopped.");
-  if (code == CURLE_OPERATION_TIMEDOUT) return Fail(std::move(result), FetchFailure::TimedOut, url + " did not answer in time.");
-  if (code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_CONNECT) {
-    return Fail(std::move(result), FetchFailure::CouldNotConnect, url + " cannot be reached - " + curl_easy_strerror(code));
+  Result<INetwork*> network = Network();
+  if (!network.ok()) {
+    result.failure = FetchFailure::Failed;
+    result.message = network.status().message();
+    return result;
   }
-  if (code != CURLE_OK) return Fail(std::move(result), FetchFailure::Failed, url + " - " + curl_easy_strerror(code));
-  return result;
+  return network.value()->HttpsGet(url, limits_, extraCaFile_, cancelled_, check, sink);
 }
 
 std::optional<std::int64_t> ParseHttpDate(std::string_view text) {
   if (text.empty()) return std::nullopt;
-  const std::string copy(text);
-  // curl_getdate reads every HTTP date form and takes a missing zone as GMT.
-  const time_t when = curl_getdate(copy.c_str(), nullptr);
-  if (when == -1) return std::nullopt;
-  return static_cast<std::int64_t>(when);
+  Result<INetwork*> network = Network();
+  if (!network.ok()) return std::nullopt;
+  return network.value()->ParseDate(std::string(text));
 }
 
 }  // namespace tellmar::net

@@ -7,6 +7,7 @@
 
 #include "FileMode.h"
 #include "ScopedConfigFolder.h"
+#include "ScopedEnvironment.h"
 #include "TempDir.h"
 #include "model/project/PasswordCrypt.h"
 
@@ -61,6 +62,18 @@ TEST(PasswordCrypt, ASecretOthersCouldReadIsClosedToThem) {
   ScopedConfigFolder config(dir.Str());
   EXPECT_EQ(DecryptPassword(EncryptPassword("pw")), "pw");
   EXPECT_EQ(ModeOf(key), 0600u);
+}
+
+TEST(PasswordCrypt, WithoutTheCipherModuleNothingIsKeptOrRead) {
+  TempDir dir("crypt");
+  ScopedConfigFolder config(dir.Str());
+  const std::string encrypted = EncryptPassword("s3cret");
+  ASSERT_FALSE(encrypted.empty());
+  tellmar::testing::ScopedEnvironment environment;
+  environment.Set("TELLMAR_INSTALL_DIR", dir.Str());
+  EXPECT_EQ(EncryptPassword("s3cret"), "");
+  EXPECT_EQ(DecryptPassword(encrypted), "");
+  EXPECT_FALSE(CanDecryptPassword(encrypted));
 }
 
 TEST(PasswordCrypt, ABrokenSecretEncryptsNothing) {

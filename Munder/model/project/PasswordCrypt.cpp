@@ -1,14 +1,12 @@
 // Encryption of FTP passwords: the only form in which a password is kept or stored.
 #include "model/project/PasswordCrypt.h"
 
-#include <crypto++/default.h>
-#include <crypto++/filters.h>
-#include <crypto++/hex.h>
-
 #include <optional>
 
+#include "PasswordCipher.h"
 #include "PasswordSecret.h"
 #include "base/AppPaths.h"
+#include "base/Module.h"
 
 namespace {
 
@@ -18,11 +16,7 @@ std::optional<std::string> Passphrase() {
   return std::move(passphrase).value();
 }
 
-const CryptoPP::byte* Bytes(const std::string& text) {
-  return reinterpret_cast<const CryptoPP::byte*>(text.data());
-}
-
-// HexDecoder skips what is not a digit; a stored text must be digits only.
+// The hexadecimal decoder skips what is not a digit; a stored text must be digits only.
 bool IsHexText(const std::string& text) {
   if (text.empty() || text.size() % 2 != 0) return false;
   for (char c : text) {
@@ -35,34 +29,26 @@ std::optional<std::string> Decrypt(const std::string& encrypted) {
   if (!IsHexText(encrypted)) return std::nullopt;
   std::optional<std::string> passphrase = Passphrase();
   if (!passphrase) return std::nullopt;
-  std::string password;
-  try {
-    CryptoPP::StringSource source(
-        encrypted, true,
-        new CryptoPP::HexDecoder(new CryptoPP::DefaultDecryptorWithMAC(
-            Bytes(*passphrase), passphrase->size(), new CryptoPP::StringSink(password))));
-  } catch (...) {
-    // A wrong secret, a changed text or a short one: all read as no password.
-    return std::nullopt;
-  }
-  return password;
+  tellmar::Result<IPasswordCipher*> cipher = PasswordCipher();
+  if (!cipher.ok()) return std::nullopt;
+  return cipher.value()->Decrypt(*passphrase, encrypted);
 }
 
 }  // namespace
 
+tellmar::Result<IPasswordCipher*> PasswordCipher() {
+  auto entry = tellmar::LoadModuleFunction<PasswordCipherEntry>(tellmar::InstallModulePath(kPasswordCipherModule),
+                                                                kPasswordCipherEntry, "The password cipher");
+  if (!entry.ok()) return entry.status();
+  return entry.value()();
+}
+
 std::string EncryptPassword(const std::string& password) {
   std::optional<std::string> passphrase = Passphrase();
   if (!passphrase) return {};
-  std::string encrypted;
-  try {
-    CryptoPP::StringSource source(
-        password, true,
-        new CryptoPP::DefaultEncryptorWithMAC(Bytes(*passphrase), passphrase->size(),
-                                              new CryptoPP::HexEncoder(new CryptoPP::StringSink(encrypted))));
-  } catch (...) {
-    return {};
-  }
-  return encrypted;
+  tellmar::Result<IPasswordCipher*> cipher = PasswordCipher();
+  if (!cipher.ok()) return {};
+  return cipher.value()->Encrypt(*passphrase, password).value_or(std::string());
 }
 
 std::string DecryptPassword(const std::string& encrypted) { return Decrypt(encrypted).value_or(std::string()); }

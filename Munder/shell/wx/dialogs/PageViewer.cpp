@@ -1,12 +1,11 @@
 // The page-viewer module found in the install folder and loaded on first use, with the reason when it cannot be.
 #include "shell/wx/PageViewer.h"
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <mutex>
 
-#include "base/AppPaths.h"
+#include "base/Module.h"
 #include "model/services/ShellServices.h"
 #include "ui/Prompter.h"
 
@@ -22,7 +21,7 @@ IPageViewer*& LoadedViewer() {
   return viewer;
 }
 
-std::string ModuleFile() { return tellmar::InstallFolder() + "/" + kPageViewerModule; }
+std::string ModuleFile() { return tellmar::InstallModulePath(kPageViewerModule); }
 
 }  // namespace
 
@@ -35,22 +34,13 @@ bool IsPageViewerAvailable() {
 }
 
 tellmar::Result<IPageViewer*> LoadPageViewerFrom(const std::string& file) {
-  using tellmar::ErrorKind;
-  using tellmar::Status;
-  // Global: the module looks up a few of the web engine's own calls by name once loaded.
-  void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_GLOBAL);
-  if (!module) {
-    const char* why = dlerror();
-    return Status::Error(access(file.c_str(), F_OK) == 0 ? ErrorKind::Invalid : ErrorKind::NotFound,
-                         "The page viewer " + file + " could not be loaded: " + (why ? why : "unknown error"));
-  }
-  auto entry = reinterpret_cast<PageViewerEntry>(dlsym(module, kPageViewerEntry));
-  IPageViewer* viewer = entry ? entry() : nullptr;
+  auto entry = tellmar::LoadModuleFunction<PageViewerEntry>(file, kPageViewerEntry, "The page viewer");
+  if (!entry.ok()) return entry.status();
+  IPageViewer* viewer = entry.value()();
   if (!viewer) {
-    dlclose(module);
-    return Status::Error(ErrorKind::Invalid, "The page viewer " + file + " is not one of this program's modules.");
+    return tellmar::Status::Error(tellmar::ErrorKind::Invalid,
+                                  "The page viewer " + file + " is not one of this program's modules.");
   }
-  // Kept loaded to the end: its windows and the web engine's threads outlive any one call.
   return viewer;
 }
 
