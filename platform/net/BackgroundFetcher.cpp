@@ -1,7 +1,8 @@
-// Background GETs: one worker thread drives every transfer through a libcurl multi handle.
+// Background fetches: one worker thread drives every transfer through a libcurl multi handle, another reads local files.
 #include "net/BackgroundFetcher.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <set>
@@ -17,6 +18,8 @@ namespace {
 struct Job {
   BackgroundFetcher::Id id = 0;
   std::string url;
+  FetchLimits limits;
+  std::string path;  // of a local file
 };
 
 struct Transfer {
@@ -35,6 +38,7 @@ struct MultiCleanup {
 struct BackgroundFetcher::State {
   std::unique_ptr<CURLM, MultiCleanup> multi;
   std::thread worker;
+  std::thread reader;  // local files: a slow disk must not hold up the network, nor the other way round
 
   std::mutex mutex;  // guards everything below
   FetchLimits limits;
@@ -42,6 +46,8 @@ struct BackgroundFetcher::State {
   Id nextId = 1;
   std::set<Id> live;  // started, neither taken as finished nor cancelled
   std::vector<Job> queued;
+  std::vector<Job> files;  // local reads not begun
+  std::condition_variable filesQueued;
   std::vector<Id> cancelled;
   std::vector<Finished> finished;
 
@@ -49,6 +55,9 @@ struct BackgroundFetcher::State {
     if (multi) curl_multi_wakeup(multi.get());
   }
   void Run();
+  void ReadFiles();
+  Id StartWeb(const std::string& url, const FetchLimits& limits);
+  Id StartFile(const std::string& url, const std::string& path, const FetchLimits& limits);
 };
 
 void BackgroundFetcher::State::Run() {
@@ -57,13 +66,11 @@ void BackgroundFetcher::State::Run() {
   for (;;) {
     std::vector<Job> starting;
     std::vector<Id> stopping;
-    FetchLimits startLimits;
     {
       std::lock_guard lock(mutex);
       if (stop) break;
       starting.swap(queued);
       stopping.swap(cancelled);
-      startLimits = limits;
     }
     for (const Id id : stopping) {
       const auto it = std::find_if(running.begin(), running.end(), [id](const auto& t) { return t.second.id == id; });
@@ -83,7 +90,7 @@ void BackgroundFetcher::State::Run() {
       t.id = job.id;
       t.url = std::move(job.url);
       t.handle = std::move(handle);
-      PrepareHttpGet(h, t.url, startLimits, t.body);
+      PrepareHttpGet(h, t.url, job.limits, t.body);
       curl_multi_add_handle(m, h);
     }
     int active = 0;
@@ -108,6 +115,20 @@ void BackgroundFetcher::State::Run() {
   for (auto& [h, t] : running) curl_multi_remove_handle(m, h);
 }
 
+void BackgroundFetcher::State::ReadFiles() {
+  std::unique_lock lock(mutex);
+  for (;;) {
+    filesQueued.wait(lock, [this] { return stop || !files.empty(); });
+    if (stop) return;
+    Job job = std::move(files.front());
+    files.erase(files.begin());
+    lock.unlock();
+    FetchResult result = ReadLocalFile(job.path, job.limits.maxBytes);
+    lock.lock();
+    if (live.count(job.id) != 0) finished.push_back({job.id, std::move(job.url), std::move(result)});
+  }
+}
+
 BackgroundFetcher::BackgroundFetcher(FetchLimits limits) : state_(std::make_unique<State>()) {
   state_->limits = limits;
 }
@@ -121,31 +142,63 @@ BackgroundFetcher::~BackgroundFetcher() {
     state_->Wake();
     state_->worker.join();
   }
+  if (state_->reader.joinable()) {
+    state_->filesQueued.notify_all();
+    state_->reader.join();
+  }
 }
 
-BackgroundFetcher::Id BackgroundFetcher::Start(const std::string& urlText) {
+BackgroundFetcher::Id BackgroundFetcher::Start(const std::string& url) {
+  FetchLimits limits;
+  {
+    std::lock_guard lock(state_->mutex);
+    limits = state_->limits;
+  }
+  return Start(url, limits);
+}
+
+BackgroundFetcher::Id BackgroundFetcher::Start(const std::string& urlText, const FetchLimits& limits) {
   const std::string url(SplitFragment(urlText).first);
   const std::string scheme = UrlScheme(url);
-  State& s = *state_;
-  std::unique_lock lock(s.mutex);
-  const Id id = s.nextId++;
-  s.live.insert(id);
-  if (scheme != "http" && scheme != "https") {
-    s.finished.push_back({id, url, FetchResult::Error(FetchFailure::Unsupported, url + " is no http or https URL.")});
-    return id;
+  if (scheme == "http" || scheme == "https") return state_->StartWeb(url, limits);
+  if (scheme == "file" || scheme.empty()) {
+    if (const std::optional<std::string> path = LocalPathFromUrl(url)) return state_->StartFile(url, *path, limits);
   }
-  if (!s.worker.joinable()) {
+  std::lock_guard lock(state_->mutex);
+  const Id id = state_->nextId++;
+  state_->live.insert(id);
+  state_->finished.push_back({id, url, FetchUrl(url, limits)});  // refused without any reading
+  return id;
+}
+
+BackgroundFetcher::Id BackgroundFetcher::State::StartWeb(const std::string& url, const FetchLimits& jobLimits) {
+  std::unique_lock lock(mutex);
+  const Id id = nextId++;
+  live.insert(id);
+  if (!worker.joinable()) {
     InitCurlOnce();
-    s.multi.reset(curl_multi_init());
-    if (!s.multi) {
-      s.finished.push_back({id, url, FetchResult::Error(FetchFailure::Failed, "libcurl cannot be started.")});
+    multi.reset(curl_multi_init());
+    if (!multi) {
+      finished.push_back({id, url, FetchResult::Error(FetchFailure::Failed, "libcurl cannot be started.")});
       return id;
     }
-    s.worker = std::thread([&s] { s.Run(); });
+    worker = std::thread([this] { Run(); });
   }
-  s.queued.push_back({id, url});
+  queued.push_back({id, url, jobLimits, std::string()});
   lock.unlock();
-  s.Wake();
+  Wake();
+  return id;
+}
+
+BackgroundFetcher::Id BackgroundFetcher::State::StartFile(const std::string& url, const std::string& path,
+                                                          const FetchLimits& jobLimits) {
+  std::unique_lock lock(mutex);
+  const Id id = nextId++;
+  live.insert(id);
+  if (!reader.joinable()) reader = std::thread([this] { ReadFiles(); });
+  files.push_back({id, url, jobLimits, path});
+  lock.unlock();
+  filesQueued.notify_one();
   return id;
 }
 
@@ -161,6 +214,7 @@ void BackgroundFetcher::Cancel(Id id) {
     if (s.live.erase(id) == 0) return;
     std::erase_if(s.finished, [id](const Finished& f) { return f.id == id; });
     std::erase_if(s.queued, [id](const Job& j) { return j.id == id; });
+    std::erase_if(s.files, [id](const Job& j) { return j.id == id; });
     s.cancelled.push_back(id);
   }
   s.Wake();
@@ -174,6 +228,7 @@ void BackgroundFetcher::CancelAll() {
     s.live.clear();
     s.finished.clear();
     s.queued.clear();
+    s.files.clear();
   }
   s.Wake();
 }
