@@ -17,6 +17,7 @@ namespace {
 struct Job {
   CurlFetchWorker::Id id = 0;
   std::string url;
+  FetchLimits limits;
 };
 
 struct Transfer {
@@ -37,9 +38,7 @@ struct CurlFetchWorker::State {
   std::thread worker;
 
   std::mutex mutex;  // guards everything below
-  FetchLimits limits;
   bool stop = false;
-  Id nextId = 1;
   std::set<Id> live;  // started, neither taken as finished nor cancelled
   std::vector<Job> queued;
   std::vector<Id> cancelled;
@@ -57,13 +56,11 @@ void CurlFetchWorker::State::Run() {
   for (;;) {
     std::vector<Job> starting;
     std::vector<Id> stopping;
-    FetchLimits startLimits;
     {
       std::lock_guard lock(mutex);
       if (stop) break;
       starting.swap(queued);
       stopping.swap(cancelled);
-      startLimits = limits;
     }
     for (const Id id : stopping) {
       const auto it = std::find_if(running.begin(), running.end(), [id](const auto& t) { return t.second.id == id; });
@@ -83,7 +80,7 @@ void CurlFetchWorker::State::Run() {
       t.id = job.id;
       t.url = std::move(job.url);
       t.handle = std::move(handle);
-      PrepareHttpGet(h, t.url, startLimits, t.body);
+      PrepareHttpGet(h, t.url, job.limits, t.body);
       curl_multi_add_handle(m, h);
     }
     int active = 0;
@@ -108,9 +105,7 @@ void CurlFetchWorker::State::Run() {
   for (auto& [h, t] : running) curl_multi_remove_handle(m, h);
 }
 
-CurlFetchWorker::CurlFetchWorker(FetchLimits limits) : state_(std::make_unique<State>()) {
-  state_->limits = limits;
-}
+CurlFetchWorker::CurlFetchWorker() : state_(std::make_unique<State>()) {}
 
 CurlFetchWorker::~CurlFetchWorker() {
   {
@@ -123,35 +118,27 @@ CurlFetchWorker::~CurlFetchWorker() {
   }
 }
 
-CurlFetchWorker::Id CurlFetchWorker::Start(const std::string& urlText) {
-  const std::string url(SplitFragment(urlText).first);
-  const std::string scheme = UrlScheme(url);
+void CurlFetchWorker::Start(Id id, const std::string& url, const FetchLimits& limits) {
   State& s = *state_;
   std::unique_lock lock(s.mutex);
-  const Id id = s.nextId++;
   s.live.insert(id);
+  const std::string scheme = UrlScheme(url);
   if (scheme != "http" && scheme != "https") {
     s.finished.push_back({id, url, FetchResult::Error(FetchFailure::Unsupported, url + " is no http or https URL.")});
-    return id;
+    return;
   }
   if (!s.worker.joinable()) {
     InitCurlOnce();
     s.multi.reset(curl_multi_init());
     if (!s.multi) {
       s.finished.push_back({id, url, FetchResult::Error(FetchFailure::Failed, "libcurl cannot be started.")});
-      return id;
+      return;
     }
     s.worker = std::thread([&s] { s.Run(); });
   }
-  s.queued.push_back({id, url});
+  s.queued.push_back({id, url, limits});
   lock.unlock();
   s.Wake();
-  return id;
-}
-
-void CurlFetchWorker::SetLimits(const FetchLimits& limits) {
-  std::lock_guard lock(state_->mutex);
-  state_->limits = limits;
 }
 
 void CurlFetchWorker::Cancel(Id id) {

@@ -32,10 +32,9 @@ class CurlFetchWorker final : public IFetchWorker {
   using Id = BackgroundFetcher::Id;
   using Finished = BackgroundFetcher::Finished;
 
-  explicit CurlFetchWorker(FetchLimits limits);
+  CurlFetchWorker();
   ~CurlFetchWorker() override;
-  Id Start(const std::string& url) override;
-  void SetLimits(const FetchLimits& limits) override;
+  void Start(Id id, const std::string& url, const FetchLimits& limits) override;
   void Cancel(Id id) override;
   void CancelAll() override;
   std::vector<Finished> TakeFinished() override;

@@ -32,12 +32,13 @@ class IFtpConnection {
   virtual void SetCancelCheck(std::function<bool()> cancelled) = 0;
 };
 
-/// The background fetches of the module; `BackgroundFetcher` hands its calls on.
+/// The background web fetches of the module; `BackgroundFetcher` hands its http and https fetches on, each under
+/// an id of its own choosing.
 class IFetchWorker {
  public:
   virtual ~IFetchWorker() = default;
-  virtual BackgroundFetcher::Id Start(const std::string& url) = 0;
-  virtual void SetLimits(const FetchLimits& limits) = 0;
+  /// Starts a GET of `url` (http or https, without fragment) within `limits`.
+  virtual void Start(BackgroundFetcher::Id id, const std::string& url, const FetchLimits& limits) = 0;
   virtual void Cancel(BackgroundFetcher::Id id) = 0;
   virtual void CancelAll() = 0;
   virtual std::vector<BackgroundFetcher::Finished> TakeFinished() = 0;
@@ -48,7 +49,7 @@ class IFetchWorker {
 class INetwork {
  public:
   virtual std::unique_ptr<IFtpConnection> NewFtpConnection(const FtpTimeouts& timeouts) = 0;
-  virtual std::unique_ptr<IFetchWorker> NewFetchWorker(const FetchLimits& limits) = 0;
+  virtual std::unique_ptr<IFetchWorker> NewFetchWorker() = 0;
   /// `HttpGet` of an http or https URL without fragment.
   virtual FetchResult Get(const std::string& url, const FetchLimits& limits) = 0;
   /// `CurlHttpsFetcher::Get` of an https URL without fragment.

@@ -52,7 +52,16 @@ HRESULT CBrowserEngine::SetupParser(const tellmar::xml::Node& parserSection) {
   return FAILED(settings) ? settings : S_OK;
 }
 
-HRESULT CBrowserEngine::LoadStream(IStream* stream, const std::string& url) { return LoadDeck(stream, url); }
+HRESULT CBrowserEngine::LoadStream(IStream* stream, const std::string& url) {
+  // What the host shows now wins over a deck still on its way.
+  CancelArrival();
+  return LoadDeck(stream, url);
+}
+
+void CBrowserEngine::CancelArrival() {
+  loader_.CancelDeck();
+  arrival_.reset();
+}
 
 HRESULT CBrowserEngine::LoadDeck(IStream* stream, const std::string& url) { return LoadDeckFrom(stream, url, false); }
 
@@ -118,6 +127,12 @@ CCardCanvas* CBrowserEngine::DrawnCard(int index) {
 }
 
 void CBrowserEngine::DeliverBackgroundWork() {
+  TakeArrival(loader_, arrival_, [this](IStream* stream, const Arrival& arrival) {
+    // A deck that did not come leaves the screen as it is, as a failed fetch always did.
+    if (!stream) return;
+    (void)ShowArrived(stream, arrival);
+    InvalidateScreen();
+  });
   if (!loader_.DeliverPictures()) return;
   const CCardCanvas* shown = screen_.CurrentCard();
   const int index = parser_ ? parser_->DrawnCard() : -1;
@@ -187,6 +202,28 @@ HRESULT CBrowserEngine::ShowFetched(IStream* stream, const std::string& url) {
   return hr;
 }
 
+HRESULT CBrowserEngine::ShowArrived(IStream* stream, const Arrival& arrival) {
+  const HRESULT hr = ShowFetched(stream, arrival.url);
+  if (FAILED(hr)) return hr;
+  if (arrival.back) {
+    screen_.RestoreWindow(arrival.line, arrival.anchor, arrival.focus);
+    (void)screen_.Paint();
+  } else if (!arrival.card.empty() && SUCCEEDED(GoToCard(arrival.card))) {
+    currentUrl_ = std::string(tellmar::net::SplitFragment(arrival.url).first) + arrival.card;
+  }
+  return hr;
+}
+
+HRESULT CBrowserEngine::Follow(HRESULT fetched, IStream* stream, Arrival arrival) {
+  if (fetched == E_PENDING) {
+    // Shown when it comes; the history already holds the way back.
+    arrival_ = std::move(arrival);
+    return E_PENDING;
+  }
+  if (FAILED(fetched) || !stream) return fetched;
+  return ShowArrived(stream, arrival);
+}
+
 HRESULT CBrowserEngine::RunTask(const CTask* task) {
   if (!task) return E_POINTER;
   // Variables are set whatever the action then does, even when it fails.
@@ -194,43 +231,36 @@ HRESULT CBrowserEngine::RunTask(const CTask* task) {
 
   if (task->kind == CTask::kGo) {
     if (!task->goTarget) return S_OK;
+    CancelArrival();
     if (!currentUrl_.empty()) {
       (void)history_.Push(currentUrl_, screen_.AnchoredLine(), screen_.Anchor(), screen_.Focus());
     }
     const std::string href = task->goTarget->name;
     std::string responseUrl, mimeType;
     ComPtr<IStream> stream;
+    Arrival arrival;
+    HRESULT hr = E_FAIL;
     if (href.empty() || href[0] == '#') {
       // A card of this deck: the deck is read again (the page may have
       // changed), then the card is shown.
-      HRESULT hr = loader_.FetchRelative(currentUrl_, currentUrl_, responseUrl, mimeType, stream.GetAddressOf());
-      if (FAILED(hr) || !stream) return hr;
-      hr = ShowFetched(stream.Get(), responseUrl);
-      if (SUCCEEDED(hr) && !href.empty() && SUCCEEDED(GoToCard(href))) {
-        currentUrl_ = std::string(tellmar::net::SplitFragment(responseUrl).first) + href;
-      }
-      return hr;
+      hr = loader_.FetchDeckRelative(currentUrl_, currentUrl_, responseUrl, mimeType, stream.GetAddressOf());
+      arrival.card = href;
+    } else {
+      hr = loader_.FetchDeckRelative(href, currentUrl_, responseUrl, mimeType, stream.GetAddressOf());
     }
-    const HRESULT hr = loader_.FetchRelative(href, currentUrl_, responseUrl, mimeType, stream.GetAddressOf());
-    if (FAILED(hr) || !stream) return hr;
-    return ShowFetched(stream.Get(), responseUrl);
+    arrival.url = responseUrl;
+    return Follow(hr, stream.Get(), std::move(arrival));
   }
 
   if (task->kind == CTask::kPrev) {
-    std::string url;
-    int line = -1;
-    BYTE anchor = CScreen::kAnchorTop;
-    int focus = -1;
-    if (FAILED(history_.Pop(url, line, anchor, focus))) return E_FAIL;
+    Arrival arrival;
+    arrival.back = true;
+    if (FAILED(history_.Pop(arrival.url, arrival.line, arrival.anchor, arrival.focus))) return E_FAIL;
+    CancelArrival();
     std::string mimeType;
     ComPtr<IStream> stream;
-    HRESULT hr = loader_.Fetch(url, mimeType, stream.GetAddressOf());
-    if (FAILED(hr) || !stream) return hr;
-    hr = ShowFetched(stream.Get(), url);
-    if (FAILED(hr)) return hr;
-    screen_.RestoreWindow(line, anchor, focus);
-    (void)screen_.Paint();
-    return hr;
+    const HRESULT hr = loader_.FetchDeck(arrival.url, mimeType, stream.GetAddressOf());
+    return Follow(hr, stream.Get(), std::move(arrival));
   }
   return S_OK;
 }

@@ -66,15 +66,21 @@ void CUrlLoader::SetHost(ISimulatorHost* host) { host_ = ComPtr<ISimulatorHost>(
 
 HRESULT CUrlLoader::FetchRelative(const std::string& url, const std::string& base, std::string& responseUrl,
                                   std::string& mimeType, IStream** stream) {
-  return FetchRelativeFor(false, url, base, responseUrl, mimeType, stream);
+  return FetchRelativeFor(Use::Now, url, base, responseUrl, mimeType, stream);
 }
 
 HRESULT CUrlLoader::FetchPicture(const std::string& url, const std::string& base, std::string& responseUrl,
                                  std::string& mimeType, IStream** stream) {
-  return FetchRelativeFor(true, url, base, responseUrl, mimeType, stream);
+  return FetchRelativeFor(Use::Picture, url, base, responseUrl, mimeType, stream);
 }
 
-HRESULT CUrlLoader::FetchRelativeFor(bool picture, const std::string& url, const std::string& base,
+HRESULT CUrlLoader::FetchDeckRelative(const std::string& url, const std::string& base, std::string& responseUrl,
+                                      std::string& mimeType, IStream** stream) {
+  CancelDeck();
+  return FetchRelativeFor(Use::Deck, url, base, responseUrl, mimeType, stream);
+}
+
+HRESULT CUrlLoader::FetchRelativeFor(Use use, const std::string& url, const std::string& base,
                                      std::string& responseUrl, std::string& mimeType, IStream** stream) {
   if (url.empty()) return E_FAIL;
   const auto [target, fragment] = WithoutFragment(url);
@@ -91,23 +97,45 @@ HRESULT CUrlLoader::FetchRelativeFor(bool picture, const std::string& url, const
   if (!combined) return E_FAIL;
   // A deck from the web reaches the web only, never the disk.
   if (IsWebUrl(current) && !IsWebUrl(*combined)) return E_FAIL;
-  if (picture && !fetcher_ && IsWebUrl(*combined) && !Cached(*combined)) {
-    const HRESULT hr = PictureInBackground(*combined, mimeType, stream);
-    if (SUCCEEDED(hr)) responseUrl = *combined + fragment;
-    return hr;
+  return FetchOwn(use, *combined, fragment, responseUrl, mimeType, stream);
+}
+
+HRESULT CUrlLoader::FetchOwn(Use use, const std::string& url, const std::string& fragment, std::string& responseUrl,
+                             std::string& mimeType, IStream** stream) {
+  if (!fetcher_ && !Cached(url)) {
+    if (use == Use::Picture) {
+      const HRESULT hr = PictureInBackground(url, mimeType, stream);
+      if (SUCCEEDED(hr)) responseUrl = url + fragment;
+      return hr;
+    }
+    if (use == Use::Deck && IsWebUrl(url)) {
+      if (!stream) return E_POINTER;
+      *stream = nullptr;
+      responseUrl = url + fragment;
+      return DeckInBackground(url);
+    }
   }
-  if (!Cached(*combined) && FAILED(FetchDirect(*combined))) return E_FAIL;
-  const HRESULT hr = GetFromCache(*combined, mimeType, stream);
-  if (SUCCEEDED(hr)) responseUrl = *combined + fragment;
+  if (!Cached(url) && FAILED(FetchDirect(url))) return E_FAIL;
+  const HRESULT hr = GetFromCache(url, mimeType, stream);
+  if (SUCCEEDED(hr)) responseUrl = url + fragment;
   return hr;
 }
 
 HRESULT CUrlLoader::Fetch(const std::string& url, std::string& mimeType, IStream** stream) {
+  return FetchAbsolute(Use::Now, url, mimeType, stream);
+}
+
+HRESULT CUrlLoader::FetchDeck(const std::string& url, std::string& mimeType, IStream** stream) {
+  CancelDeck();
+  return FetchAbsolute(Use::Deck, url, mimeType, stream);
+}
+
+HRESULT CUrlLoader::FetchAbsolute(Use use, const std::string& url, std::string& mimeType, IStream** stream) {
   const std::string target = WithoutFragment(url).first;
   std::string hostUrl;
   if (SUCCEEDED(RequestFromHost(target, std::string(), hostUrl))) return GetFromCache(target, mimeType, stream);
-  if (!Cached(target) && FAILED(FetchDirect(target))) return E_FAIL;
-  return GetFromCache(target, mimeType, stream);
+  std::string responseUrl;
+  return FetchOwn(use, target, std::string(), responseUrl, mimeType, stream);
 }
 
 HRESULT CUrlLoader::RequestFromHost(const std::string& url, const std::string& base, std::string& responseUrl) {
@@ -126,7 +154,10 @@ HRESULT CUrlLoader::RequestFromHost(const std::string& url, const std::string& b
 
 HRESULT CUrlLoader::FetchDirect(const std::string& url) {
   if (url.empty()) return E_FAIL;
-  tellmar::net::FetchResult fetched = fetcher_ ? fetcher_(url) : tellmar::net::FetchUrl(url, limits_);
+  return Store(url, fetcher_ ? fetcher_(url) : tellmar::net::FetchUrl(url, limits_));
+}
+
+HRESULT CUrlLoader::Store(const std::string& url, const tellmar::net::FetchResult& fetched) {
   if (!fetched) return ResultOf(fetched);
   ComPtr<IStream> stream;
   const HRESULT hr =
@@ -172,14 +203,20 @@ HRESULT CUrlLoader::PictureInBackground(const std::string& url, std::string& mim
   *stream = nullptr;
   auto it = pictures_.find(url);
   if (it == pictures_.end()) {
-    if (picturesStarted_ >= kBackgroundPictures) return E_FAIL;
-    if (!background_) background_ = std::make_unique<tellmar::net::BackgroundFetcher>(pictureLimits_);
-    ++picturesStarted_;
+    // The budget is for the web's pictures; the project's own files are only read on the side.
+    const bool web = IsWebUrl(url);
+    if (web && picturesStarted_ >= kBackgroundPictures) return E_FAIL;
+    picturesStarted_ += web ? 1 : 0;
     it = pictures_.emplace(url, BackgroundPicture{}).first;
-    it->second.id = background_->Start(url);
+    it->second.id = Background().Start(url, pictureLimits_);
   }
   BackgroundPicture& entry = it->second;
   entry.wanted = true;
+  if (entry.reread && !entry.reading) {
+    entry.reread = false;
+    entry.reading = true;
+    entry.id = Background().Start(url, pictureLimits_);
+  }
   switch (entry.state) {
     case BackgroundPicture::State::Pending: return E_PENDING;
     case BackgroundPicture::State::Failed: return E_FAIL;
@@ -191,7 +228,10 @@ HRESULT CUrlLoader::PictureInBackground(const std::string& url, std::string& mim
 
 void CUrlLoader::BeginPictures() {
   picturesStarted_ = 0;
-  for (auto& [url, picture] : pictures_) picture.wanted = false;
+  for (auto& [url, picture] : pictures_) {
+    picture.wanted = false;
+    picture.reread = !picture.reading && !IsWebUrl(url);
+  }
 }
 
 void CUrlLoader::EndPictures() {
@@ -200,27 +240,41 @@ void CUrlLoader::EndPictures() {
       ++it;
       continue;
     }
-    if (it->second.state == BackgroundPicture::State::Pending && background_) background_->Cancel(it->second.id);
+    if (it->second.reading && background_) background_->Cancel(it->second.id);
     it = pictures_.erase(it);
   }
 }
 
-bool CUrlLoader::DeliverPictures() {
-  if (!background_) return false;
-  bool wanted = false;
+tellmar::net::BackgroundFetcher& CUrlLoader::Background() {
+  if (!background_) background_ = std::make_unique<tellmar::net::BackgroundFetcher>(pictureLimits_);
+  return *background_;
+}
+
+void CUrlLoader::Collect() {
+  if (!background_) return;
   for (tellmar::net::BackgroundFetcher::Finished& done : background_->TakeFinished()) {
+    if (pendingDeck_ && pendingDeck_->id == done.id) {
+      pendingDeck_->result = std::move(done.result);
+      continue;
+    }
     const auto it = std::find_if(pictures_.begin(), pictures_.end(),
                                  [&done](const auto& entry) { return entry.second.id == done.id; });
     if (it == pictures_.end()) continue;
     BackgroundPicture& picture = it->second;
+    picture.reading = false;
     if (!done.result) {
-      // Shown as missing, as it already is.
+      // Shown as missing, as it already is unless a file read before is gone.
+      const bool gone = picture.state == BackgroundPicture::State::Arrived;
       picture.state = BackgroundPicture::State::Failed;
+      picture.bytes.clear();
+      pictureCame_ = pictureCame_ || (gone && picture.wanted);
       continue;
     }
+    // A file read again as it was changes nothing.
+    if (picture.state == BackgroundPicture::State::Arrived && picture.bytes == done.result.body()) continue;
     picture.state = BackgroundPicture::State::Arrived;
     picture.bytes = std::move(done.result.body());
-    wanted = wanted || picture.wanted;
+    pictureCame_ = pictureCame_ || picture.wanted;
     if (lasting_) {
       // The second simulator keeps what it fetched for its whole life.
       ComPtr<IStream> kept;
@@ -230,13 +284,43 @@ bool CUrlLoader::DeliverPictures() {
       }
     }
   }
-  return wanted;
+}
+
+bool CUrlLoader::DeliverPictures() {
+  Collect();
+  const bool came = pictureCame_;
+  pictureCame_ = false;
+  return came;
+}
+
+HRESULT CUrlLoader::DeckInBackground(const std::string& url) {
+  pendingDeck_ = PendingDeck{Background().Start(url, limits_), url, std::nullopt};
+  return E_PENDING;
+}
+
+HRESULT CUrlLoader::TakeDeck(IStream** stream) {
+  if (!stream) return E_POINTER;
+  *stream = nullptr;
+  if (!pendingDeck_) return E_FAIL;
+  Collect();
+  if (!pendingDeck_->result) return E_PENDING;
+  const PendingDeck deck = std::move(*pendingDeck_);
+  pendingDeck_.reset();
+  const HRESULT hr = Store(deck.url, *deck.result);
+  if (FAILED(hr)) return hr;
+  std::string mimeType;
+  return GetFromCache(deck.url, mimeType, stream);
+}
+
+void CUrlLoader::CancelDeck() {
+  if (!pendingDeck_) return;
+  if (background_) background_->Cancel(pendingDeck_->id);
+  pendingDeck_.reset();
 }
 
 std::size_t CUrlLoader::PicturesPending() const {
-  return static_cast<std::size_t>(std::count_if(pictures_.begin(), pictures_.end(), [](const auto& entry) {
-    return entry.second.state == BackgroundPicture::State::Pending;
-  }));
+  return static_cast<std::size_t>(
+      std::count_if(pictures_.begin(), pictures_.end(), [](const auto& entry) { return entry.second.reading; }));
 }
 
 void CUrlLoader::SetPictureLimits(const tellmar::net::FetchLimits& limits) {

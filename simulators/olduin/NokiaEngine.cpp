@@ -42,7 +42,14 @@ HRESULT CNokiaEngine::SetupParser(const tellmar::xml::Node& description) {
 
 HRESULT CNokiaEngine::LoadStream(IStream* stream, const std::string& url) {
   if (!stream) return E_POINTER;
+  // What the host shows now wins over a deck still on its way.
+  CancelArrival();
   return ParseDeck(stream, url);
+}
+
+void CNokiaEngine::CancelArrival() {
+  loader_.CancelDeck();
+  arrival_.reset();
 }
 
 HRESULT CNokiaEngine::ParseDeck(IStream* stream, const std::string& url) {
@@ -86,6 +93,7 @@ HRESULT CNokiaEngine::ShowDeck() {
 }
 
 void CNokiaEngine::DeliverBackgroundWork() {
+  TakeArrival(loader_, arrival_, [this](IStream* stream, const Arrival& arrival) { Arrive(stream, arrival); });
   if (!loader_.DeliverPictures() || !screen_.CurrentCard()) return;
   // A picture of the shown card came: the card is laid out again with it,
   // its window and focus kept.
@@ -97,6 +105,28 @@ void CNokiaEngine::DeliverBackgroundWork() {
   screen_.RestoreWindow(line, anchor, focus);
   (void)screen_.Paint();
   InvalidateScreen();
+}
+
+void CNokiaEngine::Arrive(IStream* stream, const Arrival& arrival) {
+  if (stream) {
+    (void)ParseDeck(stream, arrival.url);
+    currentUrl_ = arrival.url;
+    if (arrival.kind == CTask::kPrev) {
+      screen_.RestoreWindow(arrival.line, arrival.anchor, arrival.focus);
+      (void)screen_.Paint();
+      InvalidateScreen();
+    }
+  }
+  TraceTask(arrival.kind, arrival.kind == CTask::kPrev ? " Prev -> No Link!!!" : " Go -> " + arrival.href);
+}
+
+void CNokiaEngine::Follow(HRESULT fetched, IStream* stream, Arrival arrival) {
+  // A deck on its way is shown, and its task's last trace written, when it comes.
+  if (fetched == E_PENDING) {
+    arrival_ = std::move(arrival);
+    return;
+  }
+  Arrive(SUCCEEDED(fetched) ? stream : nullptr, arrival);
 }
 
 HRESULT CNokiaEngine::RunTask(const CTask* task) {
@@ -111,21 +141,20 @@ HRESULT CNokiaEngine::RunTask(const CTask* task) {
       TraceTask(kind, " Go -> No Link!!!");
       return S_OK;
     }
-    const std::string href = task->goTarget->name;
-    TraceTask(kind, " Go -> " + href);
+    Arrival arrival;
+    arrival.kind = kind;
+    arrival.href = task->goTarget->name;
+    TraceTask(kind, " Go -> " + arrival.href);
+    CancelArrival();
     if (!currentUrl_.empty()) {
       (void)history_.Push(currentUrl_, screen_.AnchoredLine(), screen_.Anchor(), screen_.Focus());
     }
     // An empty href names the current deck itself; "#card" stays a fragment of it.
-    std::string responseUrl, mimeType;
+    std::string mimeType;
     ComPtr<IStream> stream;
-    if (SUCCEEDED(loader_.FetchRelative(href.empty() ? currentUrl_ : href, currentUrl_, responseUrl, mimeType,
-                                        stream.GetAddressOf())) &&
-        stream) {
-      (void)ParseDeck(stream.Get(), responseUrl);
-      currentUrl_ = responseUrl;
-    }
-    TraceTask(kind, " Go -> " + href);
+    const HRESULT hr = loader_.FetchDeckRelative(arrival.href.empty() ? currentUrl_ : arrival.href, currentUrl_,
+                                                 arrival.url, mimeType, stream.GetAddressOf());
+    Follow(hr, stream.Get(), std::move(arrival));
     return S_OK;
   }
   if (kind == CTask::kPrev) {
@@ -133,21 +162,14 @@ HRESULT CNokiaEngine::RunTask(const CTask* task) {
       TraceTask(kind, " Prev -> Empty Stack");
       return E_FAIL;
     }
-    std::string url;
-    int line = -1;
-    BYTE anchor = CScreen::kAnchorTop;
-    int focus = -1;
-    if (FAILED(history_.Pop(url, line, anchor, focus))) return E_FAIL;
+    Arrival arrival;
+    arrival.kind = kind;
+    if (FAILED(history_.Pop(arrival.url, arrival.line, arrival.anchor, arrival.focus))) return E_FAIL;
+    CancelArrival();
     std::string mimeType;
     ComPtr<IStream> stream;
-    if (SUCCEEDED(loader_.Fetch(url, mimeType, stream.GetAddressOf())) && stream) {
-      (void)ParseDeck(stream.Get(), url);
-      currentUrl_ = url;
-      screen_.RestoreWindow(line, anchor, focus);
-      (void)screen_.Paint();
-      InvalidateScreen();
-    }
-    TraceTask(kind, " Prev -> No Link!!!");
+    const HRESULT hr = loader_.FetchDeck(arrival.url, mimeType, stream.GetAddressOf());
+    Follow(hr, stream.Get(), std::move(arrival));
     return S_OK;
   }
   TraceTask(kind, "");

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -168,6 +169,40 @@ TEST(BackgroundFetcher, FetchesAtOnceAndDropsWhatIsCancelled) {
   }
   EXPECT_EQ(fetcher.Outstanding(), 0u);
   EXPECT_TRUE(fetcher.TakeFinished().empty());
+}
+
+TEST(BackgroundFetcher, ReadsLocalFilesOnTheSideWithinTheSizeLimit) {
+  tellmar::testing::TempDir dir("background");
+  dir.Write("pic.wbmp", "small");
+  dir.Write("big.wbmp", std::string(2000, 'x'));
+  BackgroundFetcher fetcher(Quick());
+  struct Case {
+    std::string url;
+    FetchFailure failure;
+  } cases[] = {
+      {dir / "pic.wbmp#frag", FetchFailure::None},
+      {"file://" + (dir / "pic.wbmp"), FetchFailure::None},
+      {dir / "big.wbmp", FetchFailure::TooLarge},
+      {dir / "missing.wbmp", FetchFailure::NotFound},
+      {"pic.wbmp", FetchFailure::BadUrl},  // relative: nothing is read
+  };
+  std::map<BackgroundFetcher::Id, const Case*> started;
+  for (const Case& c : cases) started[fetcher.Start(c.url)] = &c;
+  const auto done = TakeUntil(fetcher, std::size(cases));
+  ASSERT_EQ(done.size(), std::size(cases));
+  for (const auto& d : done) {
+    const Case& c = *started.at(d.id);
+    EXPECT_EQ(d.result.failure(), c.failure) << c.url;
+    if (c.failure == FetchFailure::None) {
+      EXPECT_EQ(d.result.body(), "small") << c.url;
+    }
+  }
+  // Limits of its own for one fetch: the small file is too large for them.
+  const auto tight = fetcher.Start(dir / "pic.wbmp", Quick(2));
+  const auto taken = TakeUntil(fetcher, 1);
+  ASSERT_EQ(taken.size(), 1u);
+  EXPECT_EQ(taken[0].id, tight);
+  EXPECT_EQ(taken[0].result.failure(), FetchFailure::TooLarge);
 }
 
 TEST(BackgroundFetcher, GoesAwayWithFetchesUnderWay) {

@@ -303,6 +303,10 @@ TEST_F(SimulatorBarsTest, AnAllDevicesPageReachesTheSimulatorThroughItsPublisher
   CSimulatorBar* bar = bars.FindSimulatorByName("Openwave Simulator", true);
   ASSERT_NE(bar, nullptr);
   ASSERT_EQ(Shown(*bar), "c1");
+  // The node's picture is a file of the project, read on the side.
+  for (int round = 0; round < 3000 && bar->DeliverFinishedWork(); ++round) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   auto* control = static_cast<COpenwave*>(bar->Wrapper().Simulator());
   const std::string card = tellmar::sim::DumpCard(*control->Engine().Screen().CurrentCard());
   EXPECT_EQ(card.find("untransformed"), std::string::npos) << card;

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "LoopbackHttpServer.h"
 #include "ProjectEntryFixture.h"
 #include "WxTestSupport.h"
 #include "com/ServerSetup.h"
@@ -83,6 +85,19 @@ class SimulatorBarGui : public simhost_test::ProjectEntryTest {
     return 0;
   }
   int OpenwaveCommand() const { return Command("Openwave"); }
+  // The first simulator's bar, opened on the page with `markup` put before its
+  // welcome paragraph; null when that fails.
+  CSimulatorBarWnd* OpenwaveWith(const std::string& markup) {
+    std::string text;
+    const std::string welcome = "<p align=\"center\">";
+    if (!document_->GetMarkup(text) || text.find(welcome) == std::string::npos) return nullptr;
+    text.insert(text.find(welcome), markup);
+    if (!document_->SetMarkup(text, nullptr, kMarkupEdit, TRUE)) return nullptr;
+    const int command = OpenwaveCommand();
+    if (!dock_->OnCommand(command)) return nullptr;
+    Pump();
+    return dock_->Window(command);
+  }
   std::string ShownTitle(CSimulatorBar& bar) {
     auto* control = dynamic_cast<CSimulatorControlCore*>(bar.Wrapper().Simulator());
     if (!control) return "no control";
@@ -213,20 +228,10 @@ TEST_F(SimulatorBarGui, BothSimulatorsShowThePageAndFollowItsEdits) {
 // Keys typed on the phone through the display: Enter on a focused line that has no
 // task of its own does nothing, though the card has an accept key.
 TEST_F(SimulatorBarGui, EnterOnAFocusedLineWithoutATaskStaysOnTheCard) {
-  std::string text;
-  ASSERT_TRUE(document_->GetMarkup(text));
-  const std::string welcome = "<p align=\"center\">";
-  ASSERT_NE(text.find(welcome), std::string::npos);
-  text.insert(text.find(welcome),
-              "<do type=\"accept\" label=\"Go\"><go href=\"#about\"/></do>"
-              "<p><select name=\"s\"><option>plain</option></select></p>");
-  ASSERT_TRUE(document_->SetMarkup(text, nullptr, kMarkupEdit, TRUE));
-  const int command = OpenwaveCommand();
-  ASSERT_TRUE(dock_->OnCommand(command));
-  CSimulatorBarWnd* window = dock_->Window(command);
+  CSimulatorBarWnd* window = OpenwaveWith("<do type=\"accept\" label=\"Go\"><go href=\"#about\"/></do>"
+                                          "<p><select name=\"s\"><option>plain</option></select></p>");
   ASSERT_NE(window, nullptr);
   CSimulatorBar& bar = window->Core();
-  Pump();
   ASSERT_EQ(ShownTitle(bar), "Sample");
   auto* control = dynamic_cast<CSimulatorControlCore*>(bar.Wrapper().Simulator());
   ASSERT_NE(control, nullptr);
@@ -241,6 +246,37 @@ TEST_F(SimulatorBarGui, EnterOnAFocusedLineWithoutATaskStaysOnTheCard) {
   Pump(20);
   EXPECT_EQ(ShownTitle(bar), "Sample");
   SaveScreenshot("simulator-bar-enter-on-option");
+}
+
+// A link to a deck of the web whose server holds its answer back: the window's event loop
+// keeps turning (a timer fires) with the page still on the phone, and the deck shows once it comes.
+TEST_F(SimulatorBarGui, ALinkToASlowServerLeavesTheWindowAnswering) {
+  tellmar::testing::AnswerGate gate;
+  tellmar::testing::LoopbackHttpServer server([&gate](const std::string&) {
+    gate.Wait();
+    return tellmar::testing::Answer(200, "<?xml version=\"1.0\"?><wml><card title=\"Far\"><p>Far away</p></card></wml>");
+  });
+  CSimulatorBarWnd* window = OpenwaveWith("<p><a href=\"" + server.Url("/far.wml") + "\">Far</a></p>");
+  ASSERT_NE(window, nullptr);
+  CSimulatorBar& bar = window->Core();
+  ASSERT_EQ(ShownTitle(bar), "Sample");
+
+  window->View()->SetFocus();
+  Key(window->View(), wxEVT_KEY_DOWN, WXK_DOWN);
+  Key(window->View(), wxEVT_KEY_UP, WXK_DOWN);
+  Key(window->View(), wxEVT_CHAR, WXK_RETURN, WXK_RETURN);
+  int ticks = 0;
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&ticks](wxTimerEvent&) { ++ticks; });
+  timer.Start(10);
+  EXPECT_TRUE(tellmar::test::PumpUntil([&] { return ticks >= 5 && server.Requests() == 1; }));
+  EXPECT_EQ(ShownTitle(bar), "Sample");
+  SaveScreenshot("simulator-bar-link-on-its-way");
+
+  gate.Open();
+  EXPECT_TRUE(tellmar::test::PumpUntil([&] { return ShownTitle(bar) == "Far"; }));
+  timer.Stop();
+  SaveScreenshot("simulator-bar-link-came");
 }
 
 // The project keeps where its simulator bar was and how wide the user left it.

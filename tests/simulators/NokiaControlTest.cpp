@@ -134,6 +134,7 @@ TEST(NokiaControlGolden, SampleDecksInTheBundledSkin) {
   for (const char* page : {"index", "news", "contact"}) {
     const std::string url = folder + page + ".wml";
     ASSERT_EQ(f.Load(simtest::ReadFile(url), url), S_OK);
+    ASSERT_TRUE(simtest::DeliverUntilDone(*f.control.Get()));  // the deck's pictures are read on the side
     EXPECT_TRUE(tellmar::testing::MatchesGolden(f.Picture(),
                                                 simtest::FixturePath(std::string("goldens/nokia-") + page + ".png")));
   }

@@ -408,6 +408,7 @@ TEST(SimulatorControlGolden, SampleDecksInTheBundledSkin) {
   for (const char* page : {"index", "news", "contact"}) {
     const std::string url = folder + page + ".wml";
     ASSERT_EQ(f.Load(simtest::ReadFile(url), url), S_OK);
+    ASSERT_TRUE(simtest::DeliverUntilDone(*f.control.Get()));  // the deck's pictures are read on the side
     ASSERT_EQ(f.control->SelectDrawMode(1), S_OK);
     EXPECT_TRUE(tellmar::testing::MatchesGolden(f.Picture(), simtest::FixturePath(std::string("goldens/openwave-") + page + ".png")));
   }

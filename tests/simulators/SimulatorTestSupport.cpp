@@ -3,12 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "canvas/FontLibrary.h"
 
 namespace simtest {
+
+bool DeliverUntilDone(IBackgroundWork& work) {
+  for (int round = 0; round < 3000 && work.DeliverFinishedWork() == S_OK; ++round) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return work.DeliverFinishedWork() == S_FALSE;
+}
 
 using tellmar::canvas::Canvas;
 using tellmar::canvas::kBlack;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "com/ControlHosting.h"
 #include "com/Stream.h"
 #include "simcommon/CardCanvas.h"
 #include "simcommon/DebugOutput.h"
@@ -13,6 +14,10 @@
 #include "xml/Document.h"
 
 namespace simtest {
+
+/// Calls the control as the host bar's timer does until nothing is on its
+/// way (a guard of many rounds, not a measure of time). True when nothing is.
+bool DeliverUntilDone(IBackgroundWork& work);
 
 /// The bytes of a file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <functional>
+#include <future>
 #include <string>
 #include <thread>
 
@@ -31,6 +32,25 @@ inline HttpAnswer Answer(int status, std::string body = {}) {
   a.body = std::move(body);
   return a;
 }
+
+/// Holds a handler's answer back until the test opens it: the handler calls
+/// Wait. Opened when it goes, so that a server never waits past its test.
+class AnswerGate {
+ public:
+  AnswerGate() : opened_(promise_.get_future().share()) {}
+  AnswerGate(const AnswerGate&) = delete;
+  AnswerGate& operator=(const AnswerGate&) = delete;
+  ~AnswerGate() { Open(); }
+  void Open() {
+    if (!open_.exchange(true)) promise_.set_value();
+  }
+  void Wait() const { opened_.wait(); }
+
+ private:
+  std::promise<void> promise_;
+  std::shared_future<void> opened_;
+  std::atomic<bool> open_{false};
+};
 
 /// Answers one connection at a time in a thread of its own, each request by
 /// the handler's answer for its path. Stops (and closes stalled connections)

@@ -1,4 +1,4 @@
-// Fetching http and https URLs on a worker thread, several at once, without ever making the caller wait.
+// Fetching http and https URLs and local files on worker threads, several at once, without ever making the caller wait.
 #pragma once
 
 #include <cstddef>
@@ -12,10 +12,13 @@
 namespace tellmar::net {
 
 /// Runs GETs of http and https URLs on one worker thread of its own (made at
-/// the first Start), all of them at once, each within the limits given. The
-/// owner starts fetches, collects the finished ones and cancels the rest from
-/// its own thread; no call waits for the network. Destroying the fetcher
-/// stops every transfer at once and waits only for the worker to notice.
+/// the first such Start), all of them at once, each within the limits given,
+/// and reads local files ("file:" URLs and absolute paths, as FetchUrl does)
+/// one after the other on another. The owner starts fetches, collects the
+/// finished ones and cancels the rest from its own thread; no call waits for
+/// the network or the disk. Destroying the fetcher stops every transfer at
+/// once and waits only for the workers to notice (and for a file read under
+/// way, which is bounded by its size limit, to end).
 class BackgroundFetcher {
  public:
   using Id = std::uint64_t;
@@ -31,9 +34,12 @@ class BackgroundFetcher {
   BackgroundFetcher& operator=(const BackgroundFetcher&) = delete;
   ~BackgroundFetcher();
 
-  /// Starts fetching `url` (its fragment left out). A URL that is not http
-  /// or https finishes at once as Unsupported. Ids are never 0.
+  /// Starts fetching `url` (its fragment left out) within the fetcher's
+  /// limits. A URL FetchUrl refuses without reading (another scheme, a
+  /// relative path) finishes at once with its failure. Ids are never 0.
   Id Start(const std::string& url);
+  /// As Start, within `limits` instead of the fetcher's.
+  Id Start(const std::string& url, const FetchLimits& limits);
   /// The limits of the fetches started from now on.
   void SetLimits(const FetchLimits& limits);
   /// Stops a fetch: it is dropped and never reported as finished.

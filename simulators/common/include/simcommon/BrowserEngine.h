@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "com/Stream.h"
@@ -35,6 +36,11 @@ class FontLibrary;
 /// After a go to a card of the same deck ("#id"), the current URL names that
 /// card, so that coming back to it with prev shows it again with its own
 /// scroll position and focus.
+///
+/// A deck that a go or prev must fetch from the web is fetched in the
+/// background: the screen stays as it is until it comes and is shown then,
+/// as it would have been at once (DeliverBackgroundWork). Another go or
+/// prev, or a deck the host loads, drops it.
 class CBrowserEngine final : public CSimulatorBrowser {
  public:
   static constexpr std::size_t kMaxDeckBytes = 8192;
@@ -62,7 +68,8 @@ class CBrowserEngine final : public CSimulatorBrowser {
   /// E_FAIL for an empty reference or an id the deck does not have.
   HRESULT GoToCard(const std::string& reference);
   /// Applies the task's variable settings, then goes or goes back. E_POINTER
-  /// for a null task; the fetch's or the load's failure.
+  /// for a null task; the fetch's or the load's failure; E_PENDING when the
+  /// deck is on its way.
   HRESULT RunTask(const CTask* task) override;
 
   /// The host, for the engine and its loader (each keeps a reference).
@@ -83,11 +90,26 @@ class CBrowserEngine final : public CSimulatorBrowser {
   COpenwaveWMLParser* Parser() const { return parser_.Get(); }
   const std::string& CurrentUrl() const { return currentUrl_; }
 
-  /// Lays the shown card out again when a picture it waits for came in.
+  /// Shows the deck a go or prev waits for once it came, and lays the shown
+  /// card out again when a picture it waits for came in.
   void DeliverBackgroundWork() override;
-  bool BackgroundWorkPending() const override { return loader_.PicturesPending() != 0; }
+  bool BackgroundWorkPending() const override { return arrival_ || loader_.PicturesPending() != 0; }
 
  private:
+  /// What to do with a go's or prev's deck when it is there.
+  struct Arrival {
+    std::string url;   ///< shown under
+    std::string card;  ///< a go's "#id" of the same deck, or empty
+    bool back = false; ///< a prev: the window and focus below come back
+    int line = -1;
+    BYTE anchor = CScreen::kAnchorTop;
+    int focus = -1;
+  };
+  HRESULT ShowArrived(IStream* stream, const Arrival& arrival);
+  /// Shows the deck of a go or prev, or waits for it when `fetched` is E_PENDING.
+  HRESULT Follow(HRESULT fetched, IStream* stream, Arrival arrival);
+  /// Drops the deck a go or prev waits for.
+  void CancelArrival();
   HRESULT LoadDeckFrom(IStream* stream, const std::string& url, bool builtIn);
   /// Parses the deck's text anew under `url` with card `drawnCard` drawn
   /// (the others measured only); the screen lets go of its card first.
@@ -111,6 +133,7 @@ class CBrowserEngine final : public CSimulatorBrowser {
   std::string shownDeck_;   ///< the deck URL (without fragment) whose card shownCard_ is
   int shownCard_ = 0;
   std::string currentUrl_;
+  std::optional<Arrival> arrival_;
   tellmar::com::ComPtr<IStream> errorDeck_;
   tellmar::com::ComPtr<IStream> longDeck_;
   tellmar::com::ComPtr<ISimulatorHost> host_;

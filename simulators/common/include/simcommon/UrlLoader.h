@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,15 +54,18 @@ class CUrlLoader {
   /// against `base` and download. E_FAIL for an empty URL (the host is not asked).
   HRESULT FetchRelative(const std::string& url, const std::string& base, std::string& responseUrl,
                         std::string& mimeType, IStream** stream);
-  /// The fetch of a picture: as FetchRelative, except that a picture of the
-  /// web never makes the caller wait. It is fetched in the background and
+  /// The fetch of a picture: as FetchRelative, except that a picture the
+  /// loader fetches itself (of the web, or a file the host does not serve)
+  /// never makes the caller wait. It is fetched in the background and
   /// E_PENDING returned meanwhile; once DeliverPictures has taken it in, the
   /// next layout gets it at once (a failed one: E_FAIL). At most
-  /// kBackgroundPictures are fetched for one layout, each within the picture
-  /// limits (the time a deck's pictures have to come); the rest fail.
+  /// kBackgroundPictures of the web are fetched for one layout, each within
+  /// the picture limits (the time a deck's pictures have to come); the rest fail.
   HRESULT FetchPicture(const std::string& url, const std::string& base, std::string& responseUrl,
                        std::string& mimeType, IStream** stream);
-  /// A layout begins: what it asks FetchPicture for is what EndPictures keeps.
+  /// A layout begins: what it asks FetchPicture for is what EndPictures
+  /// keeps. A picture of the disk it asks for is read again (the file may
+  /// have changed), what was read before standing in meanwhile.
   void BeginPictures();
   /// A layout ended: pictures it did not ask for are dropped, and their
   /// fetches stopped (a new deck does not wait for the old one's pictures).
@@ -76,6 +80,24 @@ class CUrlLoader {
   /// 10 s in all, 1 MiB); for the next fetches started.
   void SetPictureLimits(const tellmar::net::FetchLimits& limits);
   static constexpr std::size_t kBackgroundPictures = 16;
+
+  /// The fetch of a go's deck: as FetchRelative, except that a deck of the
+  /// web never makes the caller wait. Its fetch is started (within the
+  /// loader's limits) and E_PENDING returned with `responseUrl` set and no
+  /// stream; TakeDeck hands it over once it came. A deck still on its way
+  /// from an earlier call is dropped first.
+  HRESULT FetchDeckRelative(const std::string& url, const std::string& base, std::string& responseUrl,
+                            std::string& mimeType, IStream** stream);
+  /// The fetch of a prev's deck: as Fetch, with a deck of the web left on
+  /// its way as FetchDeckRelative leaves it.
+  HRESULT FetchDeck(const std::string& url, std::string& mimeType, IStream** stream);
+  /// The deck left on its way: E_PENDING while it is; then, once, its stream
+  /// (S_OK) or the failure of its fetch (as FetchDirect's). E_FAIL when no
+  /// deck is on its way; E_POINTER for a null stream.
+  HRESULT TakeDeck(IStream** stream);
+  /// Drops the deck on its way, if any, and stops its fetch.
+  void CancelDeck();
+  bool DeckPending() const { return pendingDeck_.has_value(); }
 
   /// The fetch of an absolute URL (prev, FetchURL): host first with an empty
   /// current URL, else download. The answer is taken from the cache under the
@@ -119,15 +141,36 @@ class CUrlLoader {
     enum class State { Pending, Arrived, Failed } state = State::Pending;
     tellmar::net::BackgroundFetcher::Id id = 0;
     std::string bytes;
-    bool wanted = true;  ///< asked for by the current layout
+    bool wanted = true;   ///< asked for by the current layout
+    bool reading = true;  ///< fetch `id` is under way
+    bool reread = false;  ///< a file of the disk, read again when a layout next asks for it
   };
+
+  /// A deck fetched in the background for a go or a prev.
+  struct PendingDeck {
+    tellmar::net::BackgroundFetcher::Id id = 0;
+    std::string url;
+    std::optional<tellmar::net::FetchResult> result;  ///< once it came
+  };
+  /// What a fetch is for: the caller waits for it, or a picture or a deck that may come later.
+  enum class Use { Now, Picture, Deck };
 
   /// True when a lasting cache holds `url` already.
   bool Cached(const std::string& url) const;
-  HRESULT FetchRelativeFor(bool picture, const std::string& url, const std::string& base, std::string& responseUrl,
+  HRESULT FetchRelativeFor(Use use, const std::string& url, const std::string& base, std::string& responseUrl,
                            std::string& mimeType, IStream** stream);
-  /// A picture of the web: what has come of it, or its fetch started.
+  HRESULT FetchAbsolute(Use use, const std::string& url, std::string& mimeType, IStream** stream);
+  /// The loader's own fetch of a resolved URL the host did not answer.
+  HRESULT FetchOwn(Use use, const std::string& url, const std::string& fragment, std::string& responseUrl,
+                   std::string& mimeType, IStream** stream);
+  /// Stores a fetch's bytes in the cache under `url`; a failed fetch's code.
+  HRESULT Store(const std::string& url, const tellmar::net::FetchResult& fetched);
+  /// A picture the loader fetches itself: what has come of it, or its fetch started.
   HRESULT PictureInBackground(const std::string& url, std::string& mimeType, IStream** stream);
+  HRESULT DeckInBackground(const std::string& url);
+  tellmar::net::BackgroundFetcher& Background();
+  /// Takes in what the background fetches finished: the deck, the pictures.
+  void Collect();
 
   std::map<std::string, CCacheEntry> cache_;
   tellmar::com::ComPtr<ISimulatorHost> host_;
@@ -136,9 +179,25 @@ class CUrlLoader {
   bool lasting_ = false;
   tellmar::net::FetchLimits pictureLimits_{std::chrono::milliseconds(5'000), std::chrono::milliseconds(10'000)};
   std::map<std::string, BackgroundPicture> pictures_;
-  std::size_t picturesStarted_ = 0;  ///< by the current layout
+  std::size_t picturesStarted_ = 0;  ///< of the web, by the current layout
+  bool pictureCame_ = false;         ///< for the last layout, since DeliverPictures last said
+  std::optional<PendingDeck> pendingDeck_;
   std::unique_ptr<tellmar::net::BackgroundFetcher> background_;
 };
+
+/// Once the deck a go or prev waits for (`waiting`) is no longer on its way,
+/// forgets the wait and calls `arrive` with the deck's stream (null when it
+/// did not come) and what was to be done with it.
+template <class Arrival, class Arrive>
+void TakeArrival(CUrlLoader& loader, std::optional<Arrival>& waiting, Arrive&& arrive) {
+  if (!waiting) return;
+  tellmar::com::ComPtr<IStream> stream;
+  const HRESULT hr = loader.TakeDeck(stream.GetAddressOf());
+  if (hr == E_PENDING) return;
+  const Arrival arrival = std::move(*waiting);
+  waiting.reset();
+  arrive(SUCCEEDED(hr) ? stream.Get() : nullptr, arrival);
+}
 
 /// The MIME type a downloaded file gets from its name: the text from the
 /// last '.' to the end, compared without regard to case (".png" gives

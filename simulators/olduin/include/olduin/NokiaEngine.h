@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "com/Stream.h"
@@ -24,7 +25,10 @@ class FontLibrary;
 /// shows its first card. Every go fetches its href relative to the current
 /// URL ("#card" and "" too, so a link to a card of the same deck fails
 /// unless such a resource exists). Its loader keeps what it fetched for its
-/// whole life. Tasks write "Task: ..." lines to the trace.
+/// whole life. Tasks write "Task: ..." lines to the trace. A deck a go or
+/// prev must fetch from the web is fetched in the background and shown when
+/// it comes (the task's last trace line then); another go or prev, or a deck
+/// the host loads, drops it.
 class CNokiaEngine final : public CSimulatorBrowser {
  public:
   explicit CNokiaEngine(tellmar::canvas::FontLibrary* fonts = nullptr);
@@ -43,9 +47,10 @@ class CNokiaEngine final : public CSimulatorBrowser {
   /// Parses a deck and shows its first card; a deck that does not parse
   /// leaves the screen without a card. S_OK either way.
   HRESULT ParseDeck(IStream* stream, const std::string& url);
-  /// Lays the shown card out again when a picture it waits for came in.
+  /// Shows the deck a go or prev waits for once it came, and lays the shown
+  /// card out again when a picture it waits for came in.
   void DeliverBackgroundWork() override;
-  bool BackgroundWorkPending() const override { return loader_.PicturesPending() != 0; }
+  bool BackgroundWorkPending() const override { return arrival_ || loader_.PicturesPending() != 0; }
   /// Goes or goes back. E_POINTER for a null task; E_FAIL for prev with an
   /// empty history; S_OK otherwise, also when the fetch fails.
   HRESULT RunTask(const CTask* task) override;
@@ -65,6 +70,20 @@ class CNokiaEngine final : public CSimulatorBrowser {
   const std::string& CurrentUrl() const { return currentUrl_; }
 
  private:
+  /// What to do with a go's or prev's deck when it is there.
+  struct Arrival {
+    int kind = CTask::kGo;
+    std::string href;  ///< a go's, for its trace
+    std::string url;   ///< shown under
+    int line = -1;     ///< a prev's window and focus, which come back
+    BYTE anchor = CScreen::kAnchorTop;
+    int focus = -1;
+  };
+  /// Shows the deck of a go or prev (none: it failed) and writes the task's last trace.
+  void Arrive(IStream* stream, const Arrival& arrival);
+  /// As Arrive, or waits for the deck when `fetched` is E_PENDING.
+  void Follow(HRESULT fetched, IStream* stream, Arrival arrival);
+  void CancelArrival();
   /// Parses the deck's text anew and shows its first card.
   HRESULT ShowDeck();
   void InvalidateScreen() const {
@@ -80,6 +99,7 @@ class CNokiaEngine final : public CSimulatorBrowser {
   std::string deckSource_;  ///< the text of the deck shown, for laying it out again
   std::string deckUrl_;
   std::string currentUrl_;
+  std::optional<Arrival> arrival_;
   tellmar::com::ComPtr<ISimulatorHost> host_;
   std::function<void()> invalidate_;
   tellmar::canvas::FontLibrary* fonts_;

@@ -1,15 +1,17 @@
-// Pictures of the web come in the background: a deck shows at once, a picture that comes later is laid out then,
-// one that does not come in time stays missing, and nothing waits for a server that never answers.
+// What the simulators fetch comes in the background: a deck shows at once and a picture that comes later is laid out
+// then, one that does not come in time stays missing; a link or Back to a deck of the web leaves the screen as it is
+// until the deck comes; nothing waits for a server that never answers.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "FakeSimulatorHost.h"
 #include "LoopbackHttpServer.h"
 #include "SimulatorTestSupport.h"
+#include "TempDir.h"
 #include "com/Bstr.h"
 #include "olduin/Nokia.h"
 #include "vexmir/Openwave.h"
@@ -88,15 +90,7 @@ HRESULT Load(Phone& phone, const std::string& cards, const std::string& url) {
   return simulator->LoadStream(simtest::TextStream(deck).Get(), Bstr(url).Get());
 }
 
-// Calls the control as the host's timer does until nothing is on its way
-// (a guard of many rounds, not a measure of time).
-void DeliverUntilDone(Phone& phone) {
-  const ComPtr<IBackgroundWork> work = Work(phone);
-  for (int round = 0; round < 3000 && work->DeliverFinishedWork() == S_OK; ++round) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  EXPECT_EQ(work->DeliverFinishedWork(), S_FALSE);
-}
+void DeliverUntilDone(Phone& phone) { EXPECT_TRUE(simtest::DeliverUntilDone(*Work(phone))); }
 
 class BackgroundPictures : public ::testing::TestWithParam<bool> {};
 
@@ -161,7 +155,95 @@ TEST_P(BackgroundPictures, APictureThatDoesNotComeInTimeStaysMissing) {
   EXPECT_EQ(phone->Lines(), GetParam() ? "Text " : "Text slow");
 }
 
+TEST_P(BackgroundPictures, PicturesOfTheProjectsFilesAreReadOnTheSide) {
+  tellmar::testing::TempDir dir("pictures");
+  dir.Write("pic.wbmp", simtest::Wbmp(16, 8));
+  const auto phone = MakePhone(GetParam());
+  // More than the web's budget: the project's own files are not counted against it.
+  std::string cards = "<card><p>Top ";
+  for (std::size_t i = 0; i <= CUrlLoader::kBackgroundPictures; ++i) cards += "<img src='pic.wbmp' alt='X'/>";
+  cards += "<img src='missing.wbmp' alt='M'/></p></card>";
+  ASSERT_EQ(Load(*phone, cards, dir / "deck.wml"), S_OK);
+  EXPECT_EQ(phone->Browser().Loader().PicturesPending(), 2u);
+  DeliverUntilDone(*phone);
+  const std::string lines = phone->Lines();
+  std::size_t pictures = 0;
+  for (std::size_t at = lines.find("[picture]"); at != std::string::npos; at = lines.find("[picture]", at + 1)) {
+    ++pictures;
+  }
+  // The first simulator puts several on a line; before they came it showed their alt texts.
+  if (GetParam()) {
+    EXPECT_EQ(pictures, CUrlLoader::kBackgroundPictures + 1) << lines;
+  } else {
+    EXPECT_EQ(lines.find('X'), std::string::npos) << lines;
+  }
+
+  // Shown again after the file went: the first simulator reads it again and finds it gone; the
+  // second keeps what it read for its whole life.
+  std::filesystem::remove(dir / "pic.wbmp");
+  ASSERT_EQ(Load(*phone, cards, dir / "deck.wml"), S_OK);
+  DeliverUntilDone(*phone);
+  EXPECT_EQ(phone->Lines() == lines, GetParam()) << phone->Lines();
+}
+
 INSTANTIATE_TEST_SUITE_P(BothSimulators, BackgroundPictures, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Olduin" : "Vexmir"; });
+
+HRESULT RunTask(Phone& phone, const CTask& task) { return phone.Browser().RunTask(&task); }
+
+std::string TextDeck(const std::string& text) { return "<?xml version=\"1.0\"?><wml><card><p>" + text + "</p></card></wml>"; }
+
+class BackgroundDecks : public ::testing::TestWithParam<bool> {};
+
+TEST_P(BackgroundDecks, ALinkAndBackToTheWebShowTheirDeckWhenItComes) {
+  tellmar::testing::AnswerGate gate;
+  LoopbackHttpServer server([&gate](const std::string& path) {
+    gate.Wait();
+    if (path == "/next.wml") return Answer(200, TextDeck("Next"));
+    if (path == "/deck.wml") return Answer(200, TextDeck("First again"));
+    return Answer(404);
+  });
+  const auto phone = MakePhone(GetParam());
+  const ComPtr<IBackgroundWork> work = Work(*phone);
+  ASSERT_EQ(Load(*phone, "<card><p>First</p></card>", server.Url("/deck.wml")), S_OK);
+
+  (void)RunTask(*phone, CTask(CTask::kGo, "next.wml", "", "", ""));
+  // The task returned while the server holds its answer: the card stays until the deck comes.
+  EXPECT_EQ(phone->Lines(), "First");
+  EXPECT_EQ(work->DeliverFinishedWork(), S_OK);
+  EXPECT_EQ(phone->Lines(), "First");
+  const int drawnBefore = phone->site->invalidations;
+  gate.Open();
+  DeliverUntilDone(*phone);
+  EXPECT_EQ(phone->Lines(), "Next");
+  EXPECT_GT(phone->site->invalidations, drawnBefore);
+
+  // Back fetches the first deck again, on the side too.
+  (void)RunTask(*phone, CTask(CTask::kPrev));
+  DeliverUntilDone(*phone);
+  EXPECT_EQ(phone->Lines(), "First again");
+  EXPECT_EQ(server.Requests(), 2);
+}
+
+TEST_P(BackgroundDecks, ADeckThatNeverComesIsDroppedByWhatTheHostShowsNext) {
+  LoopbackHttpServer tarpit([](const std::string&) { return StalledAnswer(); });
+  const auto phone = MakePhone(GetParam());
+  const ComPtr<IBackgroundWork> work = Work(*phone);
+  ASSERT_EQ(Load(*phone, "<card><p>First</p></card>", tarpit.Url("/deck.wml")), S_OK);
+  (void)RunTask(*phone, CTask(CTask::kGo, "next.wml", "", "", ""));
+  EXPECT_EQ(phone->Lines(), "First");
+  EXPECT_EQ(work->DeliverFinishedWork(), S_OK);
+
+  // The page is shown again (an edit): the deck on its way is no longer wanted.
+  ASSERT_EQ(Load(*phone, "<card><p>Page</p></card>", "/site/page.wml"), S_OK);
+  EXPECT_EQ(work->DeliverFinishedWork(), S_FALSE);
+  EXPECT_EQ(phone->Lines(), "Page");
+
+  (void)RunTask(*phone, CTask(CTask::kGo, tarpit.Url("/far.wml"), "", "", ""));
+  EXPECT_EQ(work->DeliverFinishedWork(), S_OK);
+}  // the control goes with the fetch under way: it is stopped, not waited for
+
+INSTANTIATE_TEST_SUITE_P(BothSimulators, BackgroundDecks, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Olduin" : "Vexmir"; });
 
 }  // namespace
