@@ -90,6 +90,7 @@ class EnableProbe : public ICommandUpdate {
   bool HasMenu() const override { return false; }
   IMenuItems* GetSubMenu() override { return nullptr; }
   void Enable(bool enable) override { enabled_ = enable; }
+  void Check(bool) override {}
   void SetText(const std::string&) override {}
   bool enabled() const { return enabled_; }
 

@@ -72,7 +72,6 @@
 #include "shell/wx/MainFrame.h"
 #include "shell/wx/MainProjectExplorer.h"
 #include "shell/wx/TabViewManager.h"
-#include "shell/wx/PageViewer.h"
 #include "sheets/wx/WxSheetRunner.h"
 #include "simhost/wx/SimulatorBarWnd.h"
 #include "simhost/wx/SimulatorDock.h"
@@ -502,7 +501,6 @@ TEST_F(MainFrameTest, TheAboutBoxShowsTheVersionAndTheLinkCommandsOpenTheMakersP
 
 TEST_F(MainFrameTest, OptionsRunsTheSheetAndKeepsOnlyAnAcceptedChange) {
   EXPECT_TRUE(MenuItemEnabled(ID_OPTIONS));
-  EXPECT_EQ(frame_->IsCommandEnabled(ID_PRODUCT_NEWS), IsPageViewerAvailable());
   app_->LoadSettings();
   const BOOL before = app_->GetOptions().AutoProjectReopen;
   for (const bool accept : {false, true}) {

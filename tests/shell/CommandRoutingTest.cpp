@@ -6,34 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "RecordedUpdate.h"
 #include "shell/CommandRouting.h"
 #include "shell/FrameCommands.h"
 
 namespace shell {
 namespace {
-
-// An update that records what the route decided.
-class RecordedUpdate : public ICommandUpdate, public IMenuItems {
- public:
-  explicit RecordedUpdate(UINT id, std::string text = {}) : id_(id), text_(std::move(text)) {}
-  UINT GetId() const override { return id_; }
-  bool HasMenu() const override { return !text_.empty(); }
-  IMenuItems* GetSubMenu() override { return HasMenu() ? this : nullptr; }
-  void Enable(bool enable) override { enabled = enable; }
-  void SetText(const std::string& text) override { shown = text; }
-  int GetItemCount() const override { return 1; }
-  UINT GetItemId(int) const override { return id_; }
-  std::string GetItemText(UINT) const override { return text_; }
-  void RemoveItemAt(int) override {}
-  void InsertItemAt(int, UINT, const std::string&) override {}
-
-  std::optional<bool> enabled;
-  std::string shown;
-
- private:
-  UINT id_;
-  std::string text_;
-};
 
 // A target that handles the ids it is given and records who ran what.
 class Target : public CCmdTarget {

@@ -42,6 +42,7 @@ class FakeUpdate : public ICommandUpdate {
   bool HasMenu() const override { return menu_ != nullptr; }
   IMenuItems* GetSubMenu() override { return menu_; }
   void Enable(bool enable) override { enabled = enable; }
+  void Check(bool) override {}
   void SetText(const std::string& text) override { this->text = text; }
   bool enabled = true;
   std::string text;

@@ -19,6 +19,7 @@
 #include "model/project/ProjectItemPageEntry.h"
 #include "simcommon/ModelDump.h"
 #include "simhost/SimulatorBars.h"
+#include "simhost/SimulatorFrame.h"
 #include "olduin/Nokia.h"
 #include "vexmir/Openwave.h"
 
@@ -29,6 +30,19 @@ const std::string kDeck =
     "\"http://www.wapforum.org/DTD/wml_1.1.xml\">\n"
     "<wml><card id=\"c1\" title=\"One\"><p><a href=\"#c2\">next</a></p></card>"
     "<card id=\"c2\" title=\"Two\"><p>second</p></card></wml>\n";
+
+// The main frame's services as the model calls them, the bars answering a page that settled.
+class BarsFrame : public CSimulatorFrame {
+ public:
+  void Attach(CSimulatorBars* bars) { SetSimulatorBars(bars); }
+  IProjectExplorer* GetProjectExplorer() override { return nullptr; }
+  IProjectTree* GetProjectTree() override { return nullptr; }
+  IPropertiesExplorer* GetPropertiesExplorer() override { return nullptr; }
+  CZorvekEditView* GetActiveView() override { return nullptr; }
+  CMunderDoc* GetActiveDocument() override { return nullptr; }
+  void UpdateFontSizeCombo(CMunderDoc*) override {}
+  void ShowFindReplace(CZorvekEditView*, int) override {}
+};
 
 // The frame's windows, scripted: bars are visible or not, placements kept by bar.
 class FakeDock : public ISimulatorDock, public ISimulatorBarWindow {
@@ -219,10 +233,16 @@ TEST_F(SimulatorBarsTest, ShownBarsAreFedThePageAndKeysActOnce) {
   EXPECT_FALSE(bar->PreTranslateKey(WM_KEYUP, VK_RETURN, 0));
   EXPECT_EQ(Shown(*bar), "c2");
 
-  // An accepted edit reaches the bar through UpdateSimulators.
+  // An accepted edit reaches the bar through the main frame's UpdateSimulators
+  // (nowhere before the frame has its bars).
   const std::string edited = std::string(kDeck).replace(kDeck.find("id=\"c1\""), 7, "id=\"c9\"");
   ASSERT_TRUE(page.SetMarkup(page.GetEditingForm(edited), nullptr, kMarkupEdit, TRUE));
-  bars.UpdateSimulators(&page);
+  BarsFrame frame;
+  IMainFrame& mainFrame = frame;
+  mainFrame.UpdateSimulators(&page);
+  EXPECT_EQ(Shown(*bar), "c2");
+  frame.Attach(&bars);
+  mainFrame.UpdateSimulators(&page);
   EXPECT_EQ(Shown(*bar), "c9");
 
   // A page that does not parse only deactivates the simulator: it keeps its deck.

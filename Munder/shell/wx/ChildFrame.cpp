@@ -4,7 +4,9 @@
 #include <wx/app.h>
 #include <wx/splitter.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 #include "base/VisibleText.h"
 #include "explorers/wx/ProjectExplorerBar.h"
@@ -13,11 +15,11 @@
 #include "model/project/ProjectTree.h"
 #include "model/services/Application.h"
 #include "model/services/ShellServices.h"
+#include "shell/CommandRules.h"
 #include "shell/FrameCommands.h"
 #include "shell/PageTemplate.h"
 #include "sheets/wx/LinkChooser.h"
 #include "sheets/wx/WxSheetRunner.h"
-#include "shell/wx/WxCommandUpdate.h"
 #include "views/CmdUI.h"
 #include "views/ContextMenu.h"
 #include "views/MunderView.h"
@@ -53,9 +55,7 @@ class RouteCmdUI final : public CCmdUI {
  public:
   explicit RouteCmdUI(ICommandUpdate& update) : update_(update) {}
   void Enable(bool enable) override { update_.Enable(enable); }
-  void SetCheck(bool check) override {
-    if (auto* wx = dynamic_cast<shell::WxCommandUpdate*>(&update_)) wx->Check(check);
-  }
+  void SetCheck(bool check) override { update_.Check(check); }
 
  private:
   ICommandUpdate& update_;
@@ -153,29 +153,14 @@ void CChildFrame::InstallSheetRunner() {
 }
 
 void CChildFrame::RegisterCommands() {
+  shell::IPageCommandState& state = *this;
+  BindRules(*this, PageCommandRules(), state);
   OnCommand(ID_VIEW_SOURCE, [this] { ToggleSource(); });
-  OnUpdate(ID_VIEW_SOURCE, [this](ICommandUpdate& update) {
-    update.Enable(true);
-    if (auto* wx = dynamic_cast<shell::WxCommandUpdate*>(&update)) wx->Check(IsSourceShown());
-  });
   OnCommand(ID_FILE_SAVE, [this] { (void)document_->DoFileSave(); });
-  OnUpdate(ID_FILE_SAVE, [this](ICommandUpdate& update) {
-    // The page's name in double quotes, without the mark of a modified page.
-    const std::string title = "\"" + document_->GetUnmarkedTitle() + "\"";
-    shell::SetMenuTextWithName(update, &title);
-    update.Enable(!document_->IsReadOnly());
-  });
   OnCommand(ID_FILE_CLOSE, [this] { (void)CloseFrame(true); });
-  OnUpdate(ID_FILE_CLOSE, [](ICommandUpdate& update) { update.Enable(true); });
   for (const EditEntry& entry : kEditCommands) {
     OnCommand(entry.id, [this, command = entry.command] {
       if (CZorvekEditView* view = GetFrameActiveView()) (void)view->OnEditCommand(command);
-    });
-    OnUpdate(entry.id, [this, command = entry.command](ICommandUpdate& update) {
-      CZorvekEditView* view = GetFrameActiveView();
-      if (view == nullptr) return update.Enable(false);
-      RouteCmdUI ui(update);
-      view->OnUpdateEditCommand(command, ui);
     });
   }
   // Properties is the page's own sheet while the design view is active (the
@@ -183,16 +168,36 @@ void CChildFrame::RegisterCommands() {
   OnCommand(ID_FILE_PROPERTIES, [this] {
     if (!sourceActive_) (void)design_->GetDesignView().OnContextCommand(context_cmd::kPageProperties);
   });
-  OnUpdate(ID_FILE_PROPERTIES, [this](ICommandUpdate& update) { update.Enable(!sourceActive_); });
   for (const UINT id : kDesignCommands) {
     OnCommand(id, [this, id] {
       if (!sourceActive_) (void)design_->GetDesignView().OnCommand(id);
     });
-    OnUpdate(id, [this, id](ICommandUpdate& update) {
-      RouteCmdUI ui(update);
-      if (sourceActive_ || !design_->GetDesignView().OnUpdateCommand(id, ui)) update.Enable(false);
-    });
   }
+}
+
+// -- What the command rules ask of the page window --------------------------------------
+
+bool CChildFrame::IsSourceRowShown() { return IsSourceShown(); }
+
+bool CChildFrame::IsSourceViewActive() { return sourceActive_; }
+
+bool CChildFrame::IsPageReadOnly() { return document_->IsReadOnly(); }
+
+std::string CChildFrame::PageName() { return document_->GetUnmarkedTitle(); }
+
+bool CChildFrame::UpdateEditCommand(UINT id, ICommandUpdate& update) {
+  CZorvekEditView* view = GetFrameActiveView();
+  const auto entry = std::find_if(std::begin(kEditCommands), std::end(kEditCommands),
+                                  [id](const EditEntry& edit) { return edit.id == id; });
+  if (view == nullptr || entry == std::end(kEditCommands)) return false;
+  RouteCmdUI ui(update);
+  view->OnUpdateEditCommand(entry->command, ui);
+  return true;
+}
+
+bool CChildFrame::UpdateDesignCommand(UINT id, ICommandUpdate& update) {
+  RouteCmdUI ui(update);
+  return design_->GetDesignView().OnUpdateCommand(id, ui) != FALSE;
 }
 
 CZorvekEditView* CChildFrame::GetFrameActiveView() {

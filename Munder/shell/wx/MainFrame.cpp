@@ -20,6 +20,7 @@
 #include "model/page/MunderDoc.h"
 #include "model/project/ProjectExplorer.h"
 #include "model/services/ShellServices.h"
+#include "shell/CommandRules.h"
 #include "shell/FrameCommands.h"
 #include "shell/GettingStarted.h"
 #include "shell/MakerAddresses.h"
@@ -128,6 +129,7 @@ CMainFrame::~CMainFrame() {
   wxMenuBar* shown = GetMenuBar();
   if (startMenu_ != shown) delete startMenu_;
   if (projectMenu_ != shown) delete projectMenu_;
+  SetSimulatorBars(nullptr);
   simulators_.reset();
   if (dock_) dock_->UnInit();
 }
@@ -269,6 +271,7 @@ void CMainFrame::CreateSimulators() {
   simulators_ = std::make_unique<CSimulatorDock>(
       this, *dock_, [this] { return GetActiveDocument(); },
       [this](int command, bool check) { CheckMenuItemBoth(command, check); });
+  SetSimulatorBars(&simulators_->Bars());
   if (CCatalogue* catalogue = app_.GetCatalogue()) simulators_->BuildSimulatorsMenu(*catalogue);
   // The same popup in both menus and under the arrow of the Simulators button.
   for (wxMenuBar* bar : {startMenu_, projectMenu_}) {
@@ -286,8 +289,6 @@ void CMainFrame::CheckMenuItemBoth(int command, bool check) {
     if (item && item->IsCheckable()) item->Check(check);
   }
 }
-
-void CMainFrame::UpdateSimulators(CMunderDoc* document) { simulators_->UpdateSimulators(document); }
 
 void CMainFrame::ShowFindReplace(IEditView* view, int startPage) {
   // One sheet: while it is open it only comes forward, on the page it shows.
@@ -315,21 +316,18 @@ CBaseControlBar* CMainFrame::GetBar(UINT id) {
 // -- Commands ----------------------------------------------------------------------
 
 void CMainFrame::RegisterCommands() {
-  const auto needsProject = [this](ICommandUpdate& update) { update.Enable(projects_.IsProjectOpen() != FALSE); };
+  shell::IFrameCommandState& state = *this;
+  BindRules(*this, FrameCommandRules(), state);
+  BindRules(appTarget_, AppCommandRules(), state);
 
   OnCommand(ID_OPEN_PROJECT, [this] { OnOpenProject(); });
   OnCommand(ID_CLOSE_PROJECT, [this] { (void)CloseProject(FALSE); });
-  OnUpdate(ID_CLOSE_PROJECT, needsProject);
   OnCommand(ID_SAVE_PROJECT, [this] { (void)app_.GetProject().Save(); });
-  OnUpdate(ID_SAVE_PROJECT, needsProject);
 
   // New Project and the wizard run their dialogs; New makes a page while a
   // project is open, which the Project Explorer does.
   OnCommand(ID_NEW_PROJECT, [this] { (void)projects_.NewProject(*dialogs_); });
-  OnUpdate(ID_NEW_PROJECT, [this](ICommandUpdate& update) { update.Enable(dialogs_ != nullptr); });
   OnCommand(ID_PROJECT_WIZARD, [this] { (void)NewProjectFromWizard(); });
-  OnUpdate(ID_PROJECT_WIZARD, [this](ICommandUpdate& update) { update.Enable(dialogs_ != nullptr); });
-  // With a project open, New is the Project Explorer's New Page.
   OnCommand(ID_FILE_NEW, [this] {
     if (projects_.IsProjectOpen()) {
       if (explorerBar_) (void)explorerBar_->RunCommand(ID_FILE_NEW);
@@ -337,63 +335,23 @@ void CMainFrame::RegisterCommands() {
       (void)projects_.NewProject(*dialogs_);
     }
   });
-  OnUpdate(ID_FILE_NEW, [this](ICommandUpdate& update) {
-    update.Enable(projects_.IsProjectOpen() ? explorerBar_ != nullptr && explorerBar_->IsCommandEnabled(ID_FILE_NEW)
-                                            : dialogs_ != nullptr);
-  });
 
   // The Project Explorer's project commands.
-  const auto needsExplorer = [this](ICommandUpdate& update) {
-    update.Enable(projects_.IsProjectOpen() && projectExplorer_ != nullptr);
-  };
   OnCommand(ID_PUBLISH, [this] { projectExplorer_->Publish(false); });
-  // The explorer's own rules: a shown project with items (in its selection).
-  const auto publishUpdate = [this, needsExplorer](ICommandUpdate& update) {
-    if (explorerBar_ != nullptr && projectExplorer_ == explorerBar_) {
-      update.Enable(projects_.IsProjectOpen() && explorerBar_->IsCommandEnabled(update.GetId()));
-    } else {
-      needsExplorer(update);
-    }
-  };
-  OnUpdate(ID_PUBLISH, publishUpdate);
   OnCommand(ID_PUBLISH_SELECTION, [this] { projectExplorer_->Publish(true); });
-  OnUpdate(ID_PUBLISH_SELECTION, publishUpdate);
   OnCommand(ID_PROJECT_PROPERTIES, [this] { projectExplorer_->ShowProjectProperties(0); });
-  OnUpdate(ID_PROJECT_PROPERTIES, needsExplorer);
   OnCommand(ID_SAVE_ALL, [this] {
     if (explorerBar_) (void)explorerBar_->SaveAll();
   });
-  OnUpdate(ID_SAVE_ALL, [this](ICommandUpdate& update) {
-    update.Enable(projects_.IsProjectOpen() && explorerBar_ != nullptr);
-  });
   OnCommand(ID_FIND_IN_PROJECT, [this] { ShowFindReplace(nullptr, 2); });
-  OnUpdate(ID_FIND_IN_PROJECT, needsExplorer);
 
-  // The bars: shown and hidden, checked while shown.
+  // The bars: shown and hidden.
   for (UINT id : {ID_VIEW_PROJECT_EXPLORER, ID_VIEW_TOOLS_EXPLORER, ID_VIEW_PROPERTIES_EXPLORER}) {
     OnCommand(id, [this, id] { (void)dock_->OnBarCheck(id); });
-    OnUpdate(id, [this, id](ICommandUpdate& update) {
-      update.Enable(true);
-      if (auto* wx = dynamic_cast<WxCommandUpdate*>(&update)) wx->Check(dock_->IsBarVisible(id) != FALSE);
-    });
   }
   for (UINT id : {ID_VIEW_TOOLBAR, ID_VIEW_FORMATBAR}) {
     OnCommand(id, [this, id] { formatBar_->ToggleToolBar(id); });
-    OnUpdate(id, [this, id](ICommandUpdate& update) {
-      update.Enable(true);
-      if (auto* wx = dynamic_cast<WxCommandUpdate*>(&update)) wx->Check(formatBar_->IsToolBarVisible(id) != FALSE);
-    });
   }
-
-  // Save belongs to the active page; Save As and Open of a page are never offered here.
-  OnUpdate(ID_FILE_SAVE, [](ICommandUpdate& update) {
-    SetMenuTextWithName(update, nullptr);
-    update.Enable(false);
-  });
-  OnUpdate(ID_FILE_SAVE_AS, [](ICommandUpdate& update) {
-    SetMenuTextWithName(update, nullptr);
-    update.Enable(false);
-  });
 
   RegisterSimulatorCommands();
   RegisterDialogCommands();
@@ -404,32 +362,53 @@ void CMainFrame::RegisterCommands() {
   const UINT lastProject = CTellmarApp::kFirstRecentProject + 2 * CTellmarApp::kRecentListSize - 1;
   appTarget_.OnCommandRange(CTellmarApp::kFirstRecentProject, lastProject,
                             [this](UINT id) { (void)app_.OnOpenRecentProject(id); });
-  appTarget_.OnUpdateRange(CTellmarApp::kFirstRecentProject, lastProject, [this](ICommandUpdate& update) {
-    update.Enable(!app_.GetRecentProject(static_cast<int>(update.GetId() - CTellmarApp::kFirstRecentProject)).empty());
-  });
   const UINT lastFile = CTellmarApp::kFirstRecentFile + 2 * CTellmarApp::kRecentListSize - 1;
   appTarget_.OnCommandRange(CTellmarApp::kFirstRecentFile, lastFile,
                             [this](UINT id) { (void)app_.OnOpenRecentFile(id); });
-  appTarget_.OnUpdateRange(CTellmarApp::kFirstRecentFile, lastFile, [this](ICommandUpdate& update) {
-    update.Enable(!app_.GetRecentFile(static_cast<int>(update.GetId() - CTellmarApp::kFirstRecentFile)).empty());
-  });
   appTarget_.OnCommand(ID_APP_EXIT, [this] { Close(); });
   appTarget_.OnCommand(ID_APP_ABOUT, [this] {
     if (frameDialogs_.about) frameDialogs_.about();
   });
-  appTarget_.OnUpdate(ID_APP_ABOUT, [](ICommandUpdate& update) { update.Enable(true); });
   appTarget_.OnCommand(ID_FILE_PRINT_SETUP, [this] {
     if (frameDialogs_.printSetup) frameDialogs_.printSetup();
   });
-  appTarget_.OnUpdate(ID_FILE_PRINT_SETUP, [](ICommandUpdate& update) { update.Enable(true); });
   // The maker's pages: the site, add-ons, on-line support and feedback.
   for (UINT id : {ID_MAKER_WEB_SITE, ID_MAKER_ADD_ONS, ID_HELP_SUPPORT, ID_SEND_FEEDBACK}) {
     appTarget_.OnCommand(id, [this, id] {
       OpenWebAddress(std::string(*MakerAddressOf(id)));
     });
-    appTarget_.OnUpdate(id, [](ICommandUpdate& update) { update.Enable(true); });
   }
 }
+
+// -- What the command rules ask of the frame ------------------------------------------
+
+bool CMainFrame::HasOpenProject() { return projects_.IsProjectOpen() != FALSE; }
+
+bool CMainFrame::HasProjectDialogs() { return dialogs_ != nullptr; }
+
+bool CMainFrame::HasExplorerBar() { return explorerBar_ != nullptr; }
+
+bool CMainFrame::ExplorerBarEnables(UINT id) { return explorerBar_ != nullptr && explorerBar_->IsCommandEnabled(id); }
+
+bool CMainFrame::HasProjectExplorer() { return projectExplorer_ != nullptr; }
+
+bool CMainFrame::IsProjectExplorerTheBar() { return explorerBar_ != nullptr && projectExplorer_ == explorerBar_; }
+
+bool CMainFrame::IsBarShown(UINT id) { return dock_->IsBarVisible(id) != FALSE; }
+
+bool CMainFrame::IsToolBarShown(UINT id) { return formatBar_->IsToolBarVisible(id) != FALSE; }
+
+bool CMainFrame::IsSimulatorMarked(UINT id) { return simulators_->IsChecked(static_cast<int>(id)); }
+
+bool CMainFrame::CanShowWebPages() { return IsPageViewerAvailable(); }
+
+bool CMainFrame::HasActivePage() { return GetActivePageWindow() != nullptr; }
+
+std::size_t CMainFrame::CountPageWindows() { return GetPageWindows().size(); }
+
+std::string CMainFrame::RecentProjectAt(int index) { return app_.GetRecentProject(index); }
+
+std::string CMainFrame::RecentFileAt(int index) { return app_.GetRecentFile(index); }
 
 void CMainFrame::OpenWebAddress(const std::string& address) {
   if (!frameDialogs_.openAddress || frameDialogs_.openAddress(address)) return;
@@ -440,27 +419,18 @@ void CMainFrame::OpenWebAddress(const std::string& address) {
 }
 
 void CMainFrame::RegisterSimulatorCommands() {
-  // One command per simulator bar, checked while its bar shows; View
-  // Simulators shows the bars of the active page's device.
+  // One command per simulator bar; View Simulators shows the bars of the
+  // active page's device.
   OnCommandRange(ID_SIMULATOR_FIRST, ID_SIMULATOR_LAST,
                  [this](UINT id) { (void)simulators_->OnCommand(static_cast<int>(id)); });
-  OnUpdateRange(ID_SIMULATOR_FIRST, ID_SIMULATOR_LAST, [this](ICommandUpdate& update) {
-    update.Enable(true);
-    if (auto* wx = dynamic_cast<WxCommandUpdate*>(&update)) {
-      wx->Check(simulators_->IsChecked(static_cast<int>(update.GetId())));
-    }
-  });
   OnCommand(ID_VIEW_SIMULATORS, [this] { (void)simulators_->OnCommand(static_cast<int>(ID_VIEW_SIMULATORS)); });
-  OnUpdate(ID_VIEW_SIMULATORS, [](ICommandUpdate& update) { update.Enable(true); });
 }
 
 void CMainFrame::RegisterDialogCommands() {
   OnCommand(ID_OPTIONS, [this] { OnOptions(); });
-  OnUpdate(ID_OPTIONS, [](ICommandUpdate& update) { update.Enable(true); });
   OnCommand(ID_PRODUCT_NEWS, [this] {
     if (frameDialogs_.productNews) frameDialogs_.productNews();
   });
-  OnUpdate(ID_PRODUCT_NEWS, [](ICommandUpdate& update) { update.Enable(IsPageViewerAvailable()); });
 }
 
 void CMainFrame::OnOptions() {

@@ -66,6 +66,5 @@ wxFrame* CMainFrame::GetHelpWindow() { return help_ ? help_->GetFrame() : nullpt
 void CMainFrame::RegisterHelpCommands() {
   for (UINT id : {ID_HELP_TELLMAR, ID_HELP_INDEX, ID_CONTEXT_HELP, ID_HELP, ID_DEFAULT_HELP}) {
     OnCommand(id, [this, id] { (void)ShowHelp(id == ID_HELP_INDEX); });
-    OnUpdate(id, [](ICommandUpdate& update) { update.Enable(true); });
   }
 }

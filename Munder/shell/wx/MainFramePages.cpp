@@ -23,7 +23,6 @@
 #include "shell/wx/MainStatusBar.h"
 #include "shell/wx/TabViewManager.h"
 #include "shell/wx/WindowsDialog.h"
-#include "shell/wx/WxCommandUpdate.h"
 #include "simhost/wx/SimulatorDock.h"
 #include "ui/Prompter.h"
 #include "ui/wx/PageArea.h"
@@ -238,11 +237,9 @@ void CMainFrame::RegisterPageCommands() {
     if (CChildFrame* page = GetActivePageWindow()) route.push_back(page);
     return route;
   };
-  const auto needsPage = [this](ICommandUpdate& update) { update.Enable(GetActivePageWindow() != nullptr); };
 
   // Open of a page: a file of the open project, in a page window.
   OnCommand(ID_FILE_OPEN, [this] { OnOpenPage(); });
-  OnUpdate(ID_FILE_OPEN, [this](ICommandUpdate& update) { update.Enable(projects_.IsProjectOpen() != FALSE); });
 
   // Save All: every modified page, without a question.
   OnCommand(ID_SAVE_ALL, [this] {
@@ -250,27 +247,17 @@ void CMainFrame::RegisterPageCommands() {
       if (page->GetDocument().IsModified()) (void)page->GetDocument().Save();
     }
   });
-  OnUpdate(ID_SAVE_ALL, [this](ICommandUpdate& update) { update.Enable(projects_.IsProjectOpen() != FALSE); });
 
   OnCommand(ID_WINDOW_CASCADE, [this] { pageArea_->Cascade(); });
-  OnUpdate(ID_WINDOW_CASCADE, needsPage);
   OnCommand(ID_WINDOW_TILE_HORZ, [this] { pageArea_->Tile(true); });
-  OnUpdate(ID_WINDOW_TILE_HORZ, needsPage);
   OnCommand(ID_WINDOW_TILE_VERT, [this] { pageArea_->Tile(false); });
-  OnUpdate(ID_WINDOW_TILE_VERT, needsPage);
 
   OnCommandRange(ID_WINDOW_FIRST, ID_WINDOW_LAST, [this](UINT id) {
     const std::vector<CChildFrame*> pages = GetPageWindows();
     const size_t index = id - ID_WINDOW_FIRST;
     if (index < pages.size()) ActivatePage(pages[index]);
   });
-  OnUpdateRange(ID_WINDOW_FIRST, ID_WINDOW_LAST, [this](ICommandUpdate& update) {
-    const size_t index = update.GetId() - ID_WINDOW_FIRST;
-    update.Enable(index < GetPageWindows().size());
-    if (auto* wx = dynamic_cast<WxCommandUpdate*>(&update)) wx->Check(index == 0);
-  });
   OnCommand(ID_WINDOWS, [this] { OnWindows(); });
-  OnUpdate(ID_WINDOWS, needsPage);
 
   if (!frameDialogs_.windows) {
     frameDialogs_.windows = [this](const std::vector<std::string>& titles,

@@ -1,4 +1,4 @@
-// A menu item's update as the application's lists see it: enable, text, and the popup that holds it.
+// A menu item's update as the command rules and the application's lists see it: enable, check, text, and its popup.
 #pragma once
 
 #include <string>
@@ -30,5 +30,7 @@ class ICommandUpdate {
   /// The popup that holds the item, or nullptr.
   virtual IMenuItems* GetSubMenu() = 0;
   virtual void Enable(bool enable) = 0;
+  /// Sets the check mark of a command that has one.
+  virtual void Check(bool check) = 0;
   virtual void SetText(const std::string& text) = 0;
 };

@@ -7,7 +7,7 @@
 
 #include "model/page/MunderDoc.h"
 #include "model/services/MainFrame.h"
-#include "shell/CommandRouting.h"
+#include "shell/CommandRules.h"
 #include "ui/wx/PageArea.h"
 
 class CMunderViewCtrl;
@@ -28,7 +28,8 @@ class wxSplitterWindow;
 class CChildFrame : public tellmar::ui::CPageWindow,
                     public shell::CCmdTarget,
                     public IChildFrame,
-                    public IDocumentFrame {
+                    public IDocumentFrame,
+                    private shell::IPageCommandState {
  public:
   /// Opens the page at `path` in a new window of `area`: the entry of
   /// `item`, or without one the entry the project tree is opening. Null
@@ -69,6 +70,13 @@ class CChildFrame : public tellmar::ui::CPageWindow,
   // The design view's property sheets: run over it, "..." choosing among the project's links.
   void InstallSheetRunner();
   void RegisterCommands();
+  // IPageCommandState
+  bool IsSourceRowShown() override;
+  bool IsSourceViewActive() override;
+  bool IsPageReadOnly() override;
+  std::string PageName() override;
+  bool UpdateEditCommand(UINT id, ICommandUpdate& update) override;
+  bool UpdateDesignCommand(UINT id, ICommandUpdate& update) override;
   void LayoutContent() override;
   void EqualizeRows();
   void OnChildFocus(wxChildFocusEvent& event);

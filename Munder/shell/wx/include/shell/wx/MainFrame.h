@@ -13,7 +13,9 @@
 #include "model/services/MainFrame.h"
 #include "shell/AppHost.h"
 #include "shell/CommandRouting.h"
+#include "shell/CommandRules.h"
 #include "shell/MainFrameProjects.h"
+#include "simhost/SimulatorFrame.h"
 
 class CTellmarApp;
 class CBaseControlBar;
@@ -106,10 +108,11 @@ struct FrameDialogs {
 class CFindReplaceSheet;
 
 class CMainFrame : public wxFrame,
-                   public IMainFrame,
+                   public CSimulatorFrame,
                    public IAppMainFrame,
                    public shell::CCmdTarget,
-                   private shell::IMainFrameWindow {
+                   private shell::IMainFrameWindow,
+                   private shell::IFrameCommandState {
  public:
   static constexpr const char* kTitle = "Zorvek Tellmar";
 
@@ -146,7 +149,6 @@ class CMainFrame : public wxFrame,
   /// The view of the active page window that had the focus last; null without a page.
   IEditView* GetActiveView() override;
   CMunderDoc* GetActiveDocument() override;
-  void UpdateSimulators(CMunderDoc* document) override;
   /// The formatting bar's font-size list follows the document's platform (FontSizeEntries).
   void UpdateFontSizeCombo(CMunderDoc* document) override;
   /// Brings the one find sheet forward, or opens it on `startPage`.
@@ -231,6 +233,22 @@ class CMainFrame : public wxFrame,
   std::string CreateDeviceNode(const std::string& templateName) override;
   bool NewFirstPage(const std::string& nodePath, const std::string& name) override;
   void ShowSimulator(const CSimulatorInfo& simulator) override;
+
+  // IFrameCommandState
+  bool HasOpenProject() override;
+  bool HasProjectDialogs() override;
+  bool HasExplorerBar() override;
+  bool ExplorerBarEnables(UINT id) override;
+  bool HasProjectExplorer() override;
+  bool IsProjectExplorerTheBar() override;
+  bool IsBarShown(UINT id) override;
+  bool IsToolBarShown(UINT id) override;
+  bool IsSimulatorMarked(UINT id) override;
+  bool CanShowWebPages() override;
+  bool HasActivePage() override;
+  std::size_t CountPageWindows() override;
+  std::string RecentProjectAt(int index) override;
+  std::string RecentFileAt(int index) override;
 
   BOOL CreateBars();
   // What the Tools Explorer asks of the open pages, through the frame's hooks.

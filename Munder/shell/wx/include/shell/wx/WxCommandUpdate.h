@@ -34,7 +34,7 @@ class WxCommandUpdate : public ICommandUpdate {
   IMenuItems* GetSubMenu() override { return items_.get(); }
   void Enable(bool enable) override { event_.Enable(enable); }
   void SetText(const std::string& text) override { event_.SetText(wxString::FromUTF8(text)); }
-  void Check(bool check) { event_.Check(check); }
+  void Check(bool check) override { event_.Check(check); }
 
  private:
   wxUpdateUIEvent& event_;
