@@ -1,5 +1,5 @@
-# One CTest test per GoogleTest suite: a test program is started once for each
-# of its suites rather than once for each of its tests. Starting a program
+# One CTest test per GoogleTest suite, named program.Suite: a test program is
+# started once for each of its suites rather than once for each of its tests. Starting a program
 # (with its window toolkit, its virtual display and, in the sanitizer build,
 # the leak check at exit) costs more than most single tests, so this takes the
 # bulk of the CPU out of a test run while every test still runs.
@@ -28,6 +28,7 @@ if(EXISTS \"\${program}\")
     include([==[${TELLMAR_TEST_SUITES_SCRIPT}]==])
     tellmar_list_test_suites(
       PROGRAM \"\${program}\"
+      PREFIX [==[${target}.]==]
       EXECUTOR [==[${executor}]==]
       WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==]
       LABEL [==[${ARG_LABEL}]==]

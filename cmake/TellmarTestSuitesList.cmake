@@ -1,11 +1,12 @@
 # Run by CTest (see TellmarTestSuites.cmake): lists a GoogleTest program's
-# suites and writes one test per suite into OUTPUT.
+# suites and writes one test per suite, named PREFIX followed by the suite,
+# into OUTPUT.
 
 # --gtest_list_tests prints each suite at the start of a line, ending in a
 # dot (a typed or value-parameterised one followed by a comment), and its
 # tests indented under it.
 function(tellmar_list_test_suites)
-  cmake_parse_arguments(PARSE_ARGV 0 ARG "" "PROGRAM;EXECUTOR;WORKING_DIRECTORY;LABEL;ENVIRONMENT;OUTPUT" "")
+  cmake_parse_arguments(PARSE_ARGV 0 ARG "" "PROGRAM;PREFIX;EXECUTOR;WORKING_DIRECTORY;LABEL;ENVIRONMENT;OUTPUT" "")
   # A busy machine starts a large test program slowly.
   execute_process(
     COMMAND ${ARG_EXECUTOR} ${ARG_PROGRAM} --gtest_list_tests
@@ -34,9 +35,10 @@ function(tellmar_list_test_suites)
       if(suite MATCHES "(^|/)DISABLED_")
         continue()
       endif()
+      set(test "${ARG_PREFIX}${suite}")
       string(APPEND script
-        "add_test([==[${suite}]==] ${executor} [==[${ARG_PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
-        "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${ARG_WORKING_DIRECTORY}]==]"
+        "add_test([==[${test}]==] ${executor} [==[${ARG_PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
+        "set_tests_properties([==[${test}]==] PROPERTIES WORKING_DIRECTORY [==[${ARG_WORKING_DIRECTORY}]==]"
         " LABELS [==[${ARG_LABEL}]==] ENVIRONMENT [==[${ARG_ENVIRONMENT}]==])\n")
     endif()
   endforeach()
