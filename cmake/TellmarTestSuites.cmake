@@ -1,8 +1,9 @@
 # One CTest test per GoogleTest suite, named program.Suite: a test program is
-# started once for each of its suites rather than once for each of its tests. Starting a program
-# (with its window toolkit, its virtual display and, in the sanitizer build,
-# the leak check at exit) costs more than most single tests, so this takes the
-# bulk of the CPU out of a test run while every test still runs.
+# started once for each of its suites rather than once for each of its tests.
+# Starting a program (with its window toolkit, its virtual display and, in the
+# sanitizer build, the leak check at exit) costs more than most single tests,
+# so this takes the bulk of the CPU out of a test run while every test still
+# runs.
 #
 # The suites are listed when CTest starts (as gtest_discover_tests' PRE_TEST
 # mode does) and listed again only when the program is rebuilt.
