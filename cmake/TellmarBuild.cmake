@@ -28,6 +28,7 @@ endif()
 include(TellmarFuzz)
 include(TellmarLayers)
 include(TellmarPch)
+include(TellmarTestSuites)
 
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
@@ -192,10 +193,7 @@ function(tellmar_test name)
   if(ARG_GUI)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tests/support/own-display.sh)
   endif()
-  # A busy machine starts a large test program slowly.
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${label} ENVIRONMENT "${TELLMAR_TEST_ENV}")
+  tellmar_add_test_suites(${name} LABEL ${label} ENVIRONMENT ${TELLMAR_TEST_ENV})
 endfunction()
 
 # wxWidgets as one imported target with SYSTEM includes.

@@ -39,9 +39,12 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build build-asan -j "$jobs"
 
 export NO_AT_BRIDGE=1  # no accessibility bus chatter under the virtual display
+# Window tests spend much of their time waiting on their displays, timers and
+# child programs: twice as many tests as cores keep the cores busy.
+test_jobs=$((jobs * 2))
 echo "== Tests (normal build) =="
 xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- \
-  ctest --test-dir build --output-on-failure -j "$jobs" </dev/null || status=1
+  ctest --test-dir build --output-on-failure -j "$test_jobs" </dev/null || status=1
 
 echo "== Tests (sanitizer build) =="
 # LeakSanitizer's own tracer now and then dies with a signal while it stops a
@@ -50,6 +53,6 @@ echo "== Tests (sanitizer build) =="
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:suppressions="$PWD/tools/ubsan.supp" \
   LSAN_OPTIONS=suppressions="$PWD/tools/lsan.supp" \
   xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- \
-  ctest --test-dir build-asan --output-on-failure --repeat until-pass:2 -j "$jobs" </dev/null || status=1
+  ctest --test-dir build-asan --output-on-failure --repeat until-pass:2 -j "$test_jobs" </dev/null || status=1
 
 exit $status

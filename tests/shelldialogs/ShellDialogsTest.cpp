@@ -266,7 +266,10 @@ TEST(ShellDialogsTest, HtmlDialogBridgesArgumentsReturnAndClose) {
   EXPECT_EQ(untitled.GetClientSize(), wxSize(240, 120));
 }
 
-TEST(ShellDialogsTest, APageViewerThatCannotLoadIsReportedWhereItIsFirstNeeded) {
+// Runs as a suite of its own: once a process has loaded the page viewer it
+// keeps it to the end, so an install without the module is only seen by a
+// process that has not shown a web page yet.
+TEST(ShellDialogsWithoutViewerTest, APageViewerThatCannotLoadIsReportedWhereItIsFirstNeeded) {
   const std::string stage = TELLMAR_TEST_INSTALL_DIR;
   tellmar::testing::TempDir dir("page-viewer");
   // Whatever the file, the error names it and says why.

@@ -1,0 +1,45 @@
+# One CTest test per GoogleTest suite, named program.Suite: a test program is
+# started once for each of its suites rather than once for each of its tests.
+# Starting a program (with its window toolkit, its virtual display and, in the
+# sanitizer build, the leak check at exit) costs more than most single tests,
+# so this takes the bulk of the CPU out of a test run while every test still
+# runs.
+#
+# The suites are listed when CTest starts (as gtest_discover_tests' PRE_TEST
+# mode does) and listed again only when the program is rebuilt.
+include_guard(GLOBAL)
+
+set(TELLMAR_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/TellmarTestSuitesList.cmake)
+
+# tellmar_add_test_suites(target LABEL label [ENVIRONMENT var=value...])
+function(tellmar_add_test_suites target)
+  cmake_parse_arguments(ARG "" "LABEL" "ENVIRONMENT" ${ARGN})
+  get_target_property(executor ${target} CROSSCOMPILING_EMULATOR)
+  if(NOT executor)
+    set(executor "")
+  endif()
+  set(base ${CMAKE_CURRENT_BINARY_DIR}/${target})
+  set(tests_file ${base}_suites.cmake)
+  file(GENERATE OUTPUT ${base}_suites_include.cmake CONTENT
+"set(program [==[$<TARGET_FILE:${target}>]==])
+if(EXISTS \"\${program}\")
+  if(NOT EXISTS [==[${tests_file}]==] OR
+     NOT [==[${tests_file}]==] IS_NEWER_THAN \"\${program}\" OR
+     NOT [==[${tests_file}]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")
+    include([==[${TELLMAR_TEST_SUITES_SCRIPT}]==])
+    tellmar_list_test_suites(
+      PROGRAM \"\${program}\"
+      PREFIX [==[${target}.]==]
+      EXECUTOR [==[${executor}]==]
+      WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==]
+      LABEL [==[${ARG_LABEL}]==]
+      ENVIRONMENT [==[${ARG_ENVIRONMENT}]==]
+      OUTPUT [==[${tests_file}]==])
+  endif()
+  include([==[${tests_file}]==])
+else()
+  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_suites_include.cmake)
+endfunction()

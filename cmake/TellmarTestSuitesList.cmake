@@ -1,0 +1,46 @@
+# Run by CTest (see TellmarTestSuites.cmake): lists a GoogleTest program's
+# suites and writes one test per suite, named PREFIX followed by the suite,
+# into OUTPUT.
+
+# --gtest_list_tests prints each suite at the start of a line, ending in a
+# dot (a typed or value-parameterised one followed by a comment), and its
+# tests indented under it.
+function(tellmar_list_test_suites)
+  cmake_parse_arguments(PARSE_ARGV 0 ARG "" "PROGRAM;PREFIX;EXECUTOR;WORKING_DIRECTORY;LABEL;ENVIRONMENT;OUTPUT" "")
+  # A busy machine starts a large test program slowly.
+  execute_process(
+    COMMAND ${ARG_EXECUTOR} ${ARG_PROGRAM} --gtest_list_tests
+    WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY}
+    TIMEOUT 60
+    OUTPUT_VARIABLE listing
+    ERROR_VARIABLE errors
+    RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "Could not list the tests of ${ARG_PROGRAM} (${result}):\n${listing}${errors}")
+  endif()
+
+  set(executor "")
+  if(ARG_EXECUTOR)
+    set(executor "[==[${ARG_EXECUTOR}]==]")
+  endif()
+  set(script "")
+  # Brackets and semicolons (only ever in the comments that show parameters)
+  # would upset CMake's lists; suite names have none.
+  string(REGEX REPLACE "[][;]" "" listing "${listing}")
+  string(REPLACE "\n" ";" lines "${listing}")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^([^ #][^ ]*)\\.( +#.*)?$")
+      set(suite ${CMAKE_MATCH_1})
+      # A disabled suite stays disabled, as it does when the program is run by hand.
+      if(suite MATCHES "(^|/)DISABLED_")
+        continue()
+      endif()
+      set(test "${ARG_PREFIX}${suite}")
+      string(APPEND script
+        "add_test([==[${test}]==] ${executor} [==[${ARG_PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
+        "set_tests_properties([==[${test}]==] PROPERTIES WORKING_DIRECTORY [==[${ARG_WORKING_DIRECTORY}]==]"
+        " LABELS [==[${ARG_LABEL}]==] ENVIRONMENT [==[${ARG_ENVIRONMENT}]==])\n")
+    endif()
+  endforeach()
+  file(WRITE ${ARG_OUTPUT} "${script}")
+endfunction()
