@@ -50,7 +50,7 @@ class ToolPage : public ::testing::Test {
     tool.expressions = expressions;
     EXPECT_TRUE(page->view.SetPendingTool(kToolId));
     inserted = page->view.InsertPendingTool() != FALSE;
-    EXPECT_EQ(page->view.GetPendingTool(), nullptr);  // released in every case
+    EXPECT_EQ(page->view.GetToolInsertion().GetPendingTool(), nullptr);  // released in every case
     return page->Plain();
   }
   // A point of the view where the layout puts position `cp` (the first found, top to bottom).
@@ -195,7 +195,7 @@ TEST_F(ToolPage, OnlyAGuidNamesATool) {
   }
   EXPECT_TRUE(page->world.shell->tools.requests.empty());  // never looked up
   EXPECT_FALSE(page->view.SetPendingTool("{11111111-2222-3333-4444-555555555555}"));  // not registered
-  EXPECT_EQ(page->view.GetPendingTool(), nullptr);
+  EXPECT_EQ(page->view.GetToolInsertion().GetPendingTool(), nullptr);
 }
 
 TEST_F(ToolPage, APlatformIsRefusedOnlyByTwoRefusals) {
@@ -214,7 +214,7 @@ TEST_F(ToolPage, APlatformIsRefusedOnlyByTwoRefusals) {
   for (const auto& c : cases) {
     tool.supported = {{"wap:1.1", c.page}, {kAllDevices, c.allDevices}};
     EXPECT_EQ(page->view.SetPendingTool(kToolId) != FALSE, c.accepted) << c.page << " " << c.allDevices;
-    EXPECT_EQ(page->view.GetPendingTool() != nullptr, c.accepted);
+    EXPECT_EQ(page->view.GetToolInsertion().GetPendingTool() != nullptr, c.accepted);
   }
 }
 
@@ -333,10 +333,10 @@ TEST_F(ToolPage, ADroppedToolGoesWhereItIsDropped) {
   data.SetData("Text", "MUNDERTOOL:" + kToolId);
   htmledit::MouseInput at = PointAt(FirstParagraph(true));
   EXPECT_TRUE(page->session->editor().DragEnter(data, at));
-  EXPECT_NE(page->view.GetPendingTool(), nullptr);
+  EXPECT_NE(page->view.GetToolInsertion().GetPendingTool(), nullptr);
   EXPECT_FALSE(page->session->editor().Drop(data, at));  // the view did the drop
   EXPECT_EQ(page->Plain(), "<wml><card id=\"a\"><p>One<i>T</i></p><p>Two</p></card></wml>");
-  EXPECT_EQ(page->view.GetPendingTool(), nullptr);
+  EXPECT_EQ(page->view.GetToolInsertion().GetPendingTool(), nullptr);
   // What the tool put in comes back selected.
   std::optional<htmledit::TextRange> selected;
   ASSERT_TRUE(page->view.GetSelectionRange(selected));
@@ -378,7 +378,7 @@ TEST_F(ToolPage, DroppedPicturesAreReferredToFromThePage) {
   desktop.Write("notes.txt", "text");
 
   const htmledit::MouseInput at = PointAt(FirstParagraph(true));
-  EXPECT_TRUE(page->view.InsertDroppedFiles({inside, desktop / "notes.txt", outside}, at.clientX, at.clientY));
+  EXPECT_TRUE(page->view.GetPictureInsertion().InsertDroppedFiles({inside, desktop / "notes.txt", outside}, at.clientX, at.clientY));
   EXPECT_EQ(page->Plain(),
             "<wml><card id=\"a\"><p>One<img alt=\"\" src=\"images/logo.png\"/><img alt=\"\" src=\"Tom &amp; "
             "&quot;Jerry&quot; caf\xC3\xA9.gif\"/></p><p>Two</p></card></wml>");

@@ -1465,7 +1465,7 @@ TEST_F(PageWindowsTest, TheContextMenusEntriesAreEnabledAndPropertiesOpensThePag
     int& runs;
   };
   int runs = 0;
-  design.SetSheetRunnerFactory([&runs] { return std::make_unique<PageSheetOnly>(runs); });
+  design.GetContextCommands().SetSheetRunnerFactory([&runs] { return std::make_unique<PageSheetOnly>(runs); });
   EXPECT_TRUE(frame_->IsCommandEnabled(ID_FILE_PROPERTIES));
   EXPECT_TRUE(frame_->ExecuteCommand(ID_FILE_PROPERTIES));
   EXPECT_EQ(runs, 1);
@@ -1477,7 +1477,7 @@ TEST_F(PageWindowsTest, ThePageWindowsSheetRunnerChoosesProjectLinksAndShowsTheS
   ASSERT_NE(document, nullptr);
   CChildFrame* window = frame_->GetActivePageWindow();
   ASSERT_NE(window, nullptr);
-  std::unique_ptr<ISheetRunner> runner = window->GetDesignCtrl()->GetDesignView().MakeSheetRunner();
+  std::unique_ptr<ISheetRunner> runner = window->GetDesignCtrl()->GetDesignView().GetContextCommands().MakeSheetRunner();
   auto* wxRunner = dynamic_cast<CWxSheetRunner*>(runner.get());
   ASSERT_NE(wxRunner, nullptr);
   EXPECT_TRUE(wxRunner->HasLinkChooser());

@@ -63,12 +63,12 @@ class FontApplyTest : public PageDocTest {
 TEST_F(FontApplyTest, OnlyWhatThePlatformAllowsIsAppliedAfterTheFormattingGoes) {
   // The all-devices platform allows bold only.
   Open("~alldevices:1.0", "<p><u><i>Hello</i></u></p>");
-  const CDesignFontChoice read = view.ReadFontChoice();
+  const CDesignFontChoice read = view.GetFontCommand().ReadChoice();
   EXPECT_TRUE(read.italic);
   EXPECT_TRUE(read.underline);
   EXPECT_FALSE(read.bold);
   EXPECT_FALSE(read.colour);
-  const CFontControlStates states = view.GetFontControlStates();
+  const CFontControlStates states = view.GetFontCommand().ControlStates(view.GetEnabledCommandMask());
   EXPECT_TRUE(states.bold);
   EXPECT_FALSE(states.underline);
   EXPECT_FALSE(states.colour);
@@ -77,7 +77,7 @@ TEST_F(FontApplyTest, OnlyWhatThePlatformAllowsIsAppliedAfterTheFormattingGoes) 
   choice.bold = true;
   choice.colour = 0x0000FF;
   choice.sizeText = "default";
-  view.ApplyFontChoice(choice);
+  view.GetFontCommand().Apply(choice, view.GetEnabledCommandMask(), view.GetDefaultFontSize());
   const std::string body = Body();
   EXPECT_NE(body.find("<b>Hello</b>"), std::string::npos) << body;
   for (const char* gone : {"<u>", "<i>", "<font"}) EXPECT_EQ(body.find(gone), std::string::npos) << body;
@@ -89,10 +89,10 @@ TEST_F(FontApplyTest, SizeGoesOnAsTypedAndNothingChosenStillClears) {
   Open("wap:1.1", "<p><b>Hello</b></p>");
   CDesignFontChoice choice;
   choice.sizeText = "Default";
-  view.ApplyFontChoice(choice);
+  view.GetFontCommand().Apply(choice, view.GetEnabledCommandMask(), view.GetDefaultFontSize());
   EXPECT_EQ(Body().find("<b>"), std::string::npos) << Body();
   choice.sizeText = "5";
-  view.ApplyFontChoice(choice);
+  view.GetFontCommand().Apply(choice, view.GetEnabledCommandMask(), view.GetDefaultFontSize());
   EXPECT_NE(Body().find("size=\"5\""), std::string::npos) << Body();
 }
 
@@ -110,7 +110,7 @@ TEST_F(FontApplyTest, ThePreviewTakesTheDesignBodysFont) {
     OpenIn(designed, "wap:1.1", "<p>Hello</p>");
     ASSERT_TRUE(designed.LoadFromXmlDocument(&doc.GetXmlDocument()));
     host.RunPending();
-    const CDesignBodyFont font = designed.ReadBodyFont();
+    const CDesignBodyFont font = designed.GetFontCommand().ReadBodyFont();
     EXPECT_EQ(font.family, c.family) << c.family << " " << c.size;
     EXPECT_EQ(font.size, c.size) << c.family << " " << c.size;
     designed.Close();

@@ -152,7 +152,7 @@ class FollowLinkTest : public PageDocTest {
     Open(deck, deckView, deckFrame, Page("deck.wml", kDeck));
     Open(other, otherView, otherFrame, Page("other.wml", kOther));
     tree.pages[PathOf("other.wml")] = &other;
-    deckView.SetSheetRunnerFactory([this] { return std::make_unique<RecordingRunner>(sheets); });
+    deckView.GetContextCommands().SetSheetRunnerFactory([this] { return std::make_unique<RecordingRunner>(sheets); });
   }
   void TearDown() override {
     deck.OnCloseDocument();
@@ -244,7 +244,7 @@ TEST_F(FollowLinkTest, FailedFollowsBeepSayWhyAndOpenTheProperties) {
     shell().propertiesExplorer.shows = 0;
     sheets.clear();
     CaretAt(c.caretAt);
-    EXPECT_TRUE(deckView.OnContextCommand(c.command));
+    EXPECT_TRUE(deckView.GetContextCommands().Run(c.command));
     EXPECT_EQ(Messages(), c.messages) << c.caretAt;
     EXPECT_EQ(shell().prompter.beeps, std::vector<UINT>{MB_ICONASTERISK}) << c.caretAt;
     EXPECT_EQ(shell().propertiesExplorer.shows, c.propertiesShown) << c.caretAt;
@@ -254,12 +254,12 @@ TEST_F(FollowLinkTest, FailedFollowsBeepSayWhyAndOpenTheProperties) {
 
 TEST_F(FollowLinkTest, ElementCommandsReachTheirSheetsAndExplorer) {
   CaretAt("/wml/card[1]/p/anchor/prev");
-  EXPECT_TRUE(deckView.OnContextCommand(context_cmd::kAnchorProperties));
-  EXPECT_TRUE(deckView.OnContextCommand(context_cmd::kTimerProperties));  // no timer: nothing
+  EXPECT_TRUE(deckView.GetContextCommands().Run(context_cmd::kAnchorProperties));
+  EXPECT_TRUE(deckView.GetContextCommands().Run(context_cmd::kTimerProperties));  // no timer: nothing
   EXPECT_EQ(sheets, std::vector<std::string>{"anchor"});
-  EXPECT_TRUE(deckView.OnContextCommand(context_cmd::kEditComment));
+  EXPECT_TRUE(deckView.GetContextCommands().Run(context_cmd::kEditComment));
   EXPECT_EQ(shell().propertiesExplorer.editContentsCalls, 1);
-  EXPECT_FALSE(deckView.OnContextCommand(context_cmd::kCut));
+  EXPECT_FALSE(deckView.GetContextCommands().Run(context_cmd::kCut));
 
   // The component's contextmenu event shows the view's menu at the event's
   // screen point and never the component's own.

@@ -137,7 +137,7 @@ void CChildFrame::CreateViews() {
 }
 
 void CChildFrame::InstallSheetRunner() {
-  design_->GetDesignView().SetSheetRunnerFactory([this]() -> std::unique_ptr<ISheetRunner> {
+  design_->GetDesignView().GetContextCommands().SetSheetRunnerFactory([this]() -> std::unique_ptr<ISheetRunner> {
     // The Project Explorer's tree is looked up per sheet: it comes and goes with the project.
     CTaskSheetDialog::LinkChooser chooseLink;
     CProjectItem* page = document_->GetItem();
@@ -166,7 +166,7 @@ void CChildFrame::RegisterCommands() {
   // Properties is the page's own sheet while the design view is active (the
   // Project Explorer, when it has the focus, takes the command first).
   OnCommand(ID_FILE_PROPERTIES, [this] {
-    if (!sourceActive_) (void)design_->GetDesignView().OnContextCommand(context_cmd::kPageProperties);
+    if (!sourceActive_) (void)design_->GetDesignView().GetContextCommands().Run(context_cmd::kPageProperties);
   });
   for (const UINT id : kDesignCommands) {
     OnCommand(id, [this, id] {

@@ -168,7 +168,7 @@ bool CMainFrame::DropFiles(const std::vector<std::string>& files) {
     return done;
   }
   const std::vector<std::string> added = AddDroppedFiles(*page, others);
-  if (!added.empty() && design->GetDesignView().InsertImageFiles(added)) design->SetFocus();
+  if (!added.empty() && design->GetDesignView().GetPictureInsertion().InsertImageFiles(added)) design->SetFocus();
   return done || !added.empty();
 }
 

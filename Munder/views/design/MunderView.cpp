@@ -152,7 +152,7 @@ void CMunderView::OnUpdate() {
 
 void CMunderView::ShowUnshownPage(const std::string& reason) {
   showingDesign_ = false;
-  shownText_.clear();
+  cards_.Forget();
   unshownReason_ = reason;
   // The source view still edits the page; this only says why nothing is shown here.
   const std::string html =
@@ -178,22 +178,25 @@ BOOL CMunderView::LoadFromXmlDocument(CXmlDocument* page) {
   cardTracker_.Watch(GetHtmlDocument()->GetDocument());
   if (LoadFromBuffer(text) != S_OK) return FALSE;
   // Loaded from the page's own document, the design stands for its text card by card.
-  shownText_.clear();
+  cards_.Forget();
   if (page == &doc->GetXmlDocument()) {
-    cardTracker_.MarkInStep();
-    (void)doc->GetMarkup(shownText_);
-    StripMarkers(shownText_);
+    std::string shown;
+    (void)doc->GetMarkup(shown);
+    cards_.MarkInStep(shown);
   }
   showingDesign_ = true;
   unshownReason_.clear();
   return TRUE;
 }
 
-void CMunderView::ShowMarkersAsSpans(std::string& html) {
-  for (const MarkerForm* marker : kMarkers) {
-    ReplaceEvery(html, marker->instruction, marker->hidden);
-    ReplaceEvery(html, "<?" + std::string(marker->name) + "?>", marker->hidden);
-  }
+BOOL CMunderView::UpdateChangedCards() {
+  // A view with an edit of its own pending reads it back before it takes new text.
+  bool withMarkers = false;
+  if (!showingDesign_ || IsContentChanged() || !cards_.UpdateChangedCards(withMarkers)) return FALSE;
+  if (withMarkers) RestoreSelectionFromMarkers(TRUE);
+  // As after a whole load: the keyboard goes back to the active page view.
+  FocusActiveView();
+  return TRUE;
 }
 
 BOOL CMunderView::SetMarkupText(const std::string& text) {
@@ -360,12 +363,11 @@ BOOL CMunderView::GetMarkupWithMarkers(std::string& out) {
 
   // Only the cards edited since the page text last matched the document are
   // read back: the rest of the page keeps its text as it stands.
-  if (std::optional<std::string> text = ReadBackChangedCards(markers ? &start : nullptr, markers ? &end : nullptr)) {
+  if (std::optional<std::string> text =
+          cards_.ReadBackChangedCards(markers ? &start : nullptr, markers ? &end : nullptr)) {
     out = std::move(*text);
     readBackFailureShown_ = false;
-    cardTracker_.MarkInStep();
-    shownText_ = out;
-    StripMarkers(shownText_);
+    cards_.MarkInStep(out);
     return TRUE;
   }
   out = WithMarkers(markers ? &start : nullptr, markers ? &end : nullptr,
@@ -375,7 +377,6 @@ BOOL CMunderView::GetMarkupWithMarkers(std::string& out) {
     return FALSE;
   }
   readBackFailureShown_ = false;
-  cardTracker_.MarkInStep();
   // Read back whole, the page still changes only where the design differs.
   std::string page;
   (void)GetDocument()->GetMarkup(page);
@@ -384,8 +385,7 @@ BOOL CMunderView::GetMarkupWithMarkers(std::string& out) {
   } else if (markers) {
     TrimMarkerLineBreaks(out);
   }
-  shownText_ = out;
-  StripMarkers(shownText_);
+  cards_.MarkInStep(out);
   return TRUE;
 }
 
@@ -543,7 +543,7 @@ BOOL CMunderView::OnCommand(unsigned id) {
     case design_cmd::kPaste:
       if (IsSelectionInAtomicMaster()) {
         Beep();
-      } else if (!PasteImageFiles()) {
+      } else if (!pictures_.PasteImageFiles()) {
         (void)ExecCommandByName("Paste");
       }
       return TRUE;
@@ -665,8 +665,6 @@ std::vector<ContextMenuEntry> CMunderView::PrepareContextMenu() {
   }
   return BuildContextMenuEntries(current);
 }
-
-std::unique_ptr<ISheetRunner> CMunderView::MakeSheetRunner() const { return contextCommands_.MakeSheetRunner(); }
 
 HRESULT CMunderView::OnHtmlContextMenu(EventObject* event) {
   if (event == nullptr) return S_FALSE;

@@ -34,7 +34,7 @@ std::optional<std::string> DraggedText(const tellmar::htmledit::EventObject* eve
 HRESULT CMunderView::OnHtmlDragEnter(EventObject* event) {
   if (IHtmlViewWindow* window = GetWindow()) window->ActivateView();
   // A tool dragged in earlier and not dropped stays the pending one.
-  if (!GetPendingTool()) {
+  if (!tools_.GetPendingTool()) {
     if (const auto id = ToolIdOf(DraggedText(event)); id && !SetPendingTool(*id)) CancelEvent();
   }
   return S_FALSE;
@@ -47,14 +47,14 @@ HRESULT CMunderView::OnHtmlDrop(EventObject* event) {
   }
   SetSelectionChanged();
   // The drag's data may first be readable at the drop.
-  if (!GetPendingTool()) {
+  if (!tools_.GetPendingTool()) {
     if (const auto id = ToolIdOf(DraggedText(event)); id && !SetPendingTool(*id)) {
       EnsureCaretInParagraph();
       CancelEvent();
       return S_FALSE;
     }
   }
-  if (GetPendingTool()) {
+  if (tools_.GetPendingTool()) {
     DropPendingTool(event);
     return S_FALSE;
   }

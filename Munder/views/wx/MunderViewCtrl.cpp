@@ -39,8 +39,8 @@ CMunderViewCtrl::CMunderViewCtrl(wxWindow* parent, wxWindowID id)
 CMunderViewCtrl::~CMunderViewCtrl() {
   design_->SetPostLoadPoster(nullptr);
   design_->SetContextMenuPresenter(nullptr);
-  design_->SetSheetRunnerFactory(nullptr);
-  design_->SetFontDialogRunner(nullptr);
+  design_->GetContextCommands().SetSheetRunnerFactory(nullptr);
+  design_->GetFontCommand().SetDialogRunner(nullptr);
 }
 
 void CMunderViewCtrl::OnDesignCommand(wxCommandEvent& event) {

@@ -34,15 +34,15 @@ constexpr unsigned kElementCommands[] = {
 void CMunderViewCtrl::InstallContextMenu() {
   design_->SetContextMenuPresenter(
       [this](const std::vector<ContextMenuEntry>& entries, int x, int y) { ShowContextMenu(entries, x, y); });
-  design_->SetSheetRunnerFactory([this] { return std::make_unique<CWxSheetRunner>(this, GetPrompter()); });
+  design_->GetContextCommands().SetSheetRunnerFactory([this] { return std::make_unique<CWxSheetRunner>(this, GetPrompter()); });
   for (const unsigned id : kElementCommands) {
-    Bind(wxEVT_MENU, [this, id](wxCommandEvent&) { (void)design_->OnContextCommand(id); }, MenuIdOf(id));
+    Bind(wxEVT_MENU, [this, id](wxCommandEvent&) { (void)design_->GetContextCommands().Run(id); }, MenuIdOf(id));
     // The menu lists only the entries that apply where the user clicked; left
     // to the frame, an entry it has no handler for would show disabled.
     Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, MenuIdOf(id));
   }
-  design_->SetFontDialogRunner([this](CDesignFontChoice& choice, const CFontControlStates& states) {
-    CDesignFontDialog dialog(this, choice, states, design_->GetDefaultFontSize(), design_->ReadBodyFont());
+  design_->GetFontCommand().SetDialogRunner([this](CDesignFontChoice& choice, const CFontControlStates& states) {
+    CDesignFontDialog dialog(this, choice, states, design_->GetDefaultFontSize(), design_->GetFontCommand().ReadBodyFont());
     if (dialog.ShowModal() != wxID_OK) return false;
     choice = dialog.Result();
     return true;

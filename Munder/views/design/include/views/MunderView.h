@@ -18,6 +18,7 @@
 #include "views/DesignCardTracker.h"
 #include "views/FontChoice.h"
 #include "views/ZorvekHtmlView.h"
+#include "views/design/CardReadBack.h"
 #include "views/design/ContextCommands.h"
 #include "views/design/DesignContext.h"
 #include "views/design/FontCommand.h"
@@ -135,20 +136,30 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   void UpdateFormatCommand(CCmdUI& ui, std::string_view name, DWORD bit);
   /// Sets the align attribute of the paragraphs the selection touches.
   void JustifyParagraphs(const char* align);
-  /// The component's font size; "Default" (any case) is the size it reported after the last load.
-  void SetFontSize(const char* size) { font_.SetFontSize(size, defaultFontSize_); }
   /// Shows the style name; nothing else.
   void SetParagraphStyle(const char* style);
+  /// The component's font size; "Default" (any case) is the size it reported after the last load.
+  void SetFontSize(const char* size) { font_.SetFontSize(size, defaultFontSize_); }
+  /// The component's font size after the last load: what "Default" stands for.
   int GetDefaultFontSize() const { return defaultFontSize_; }
 
-  // -- Links and the context menu (views/design/ContextCommands.h) ------------------------
+  // -- The collaborators (views/design/) ---------------------------------------------------
+
+  /// Links, the element property sheets and the context menu's element commands.
+  CContextCommands& GetContextCommands() { return contextCommands_; }
+  /// The Font dialog and the font size (the mask is GetEnabledCommandMask, "Default" GetDefaultFontSize).
+  CFontCommand& GetFontCommand() { return font_; }
+  /// Tools of the Tools Explorer put into the page.
+  CToolInsertion& GetToolInsertion() { return tools_; }
+  /// Pictures put in at the caret, at a point, dropped or pasted as files.
+  CPictureInsertion& GetPictureInsertion() { return pictures_; }
+
+  // -- Links and the context menu ------------------------------------------------------------
 
   /// The page DOM's current node or its nearest ancestor named `name` (CContextCommands).
   tellmar::xml::Node FindEnclosingNode(const std::string& name) { return contextCommands_.FindEnclosingNode(name); }
   /// Opens the page and card `href` names (CContextCommands::FollowLink).
   BOOL FollowLink(const std::string& href) { return contextCommands_.FollowLink(href); }
-  /// Runs a command of the context menu's element entries; FALSE for another id.
-  BOOL OnContextCommand(unsigned id) { return contextCommands_.Run(id); }
   /// The context menu at the caret: the Properties Explorer shows the
   /// current node, and the menu is the standard one completed by the
   /// construct at the caret (ContextMenu.h).
@@ -161,12 +172,6 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   void SetContextMenuPresenter(std::function<void(const std::vector<ContextMenuEntry>&, int, int)> presenter) {
     presentMenu_ = std::move(presenter);
   }
-  /// The window adapter: what runs the element property sheets (made per command).
-  void SetSheetRunnerFactory(std::function<std::unique_ptr<ISheetRunner>()> factory) {
-    contextCommands_.SetSheetRunnerFactory(std::move(factory));
-  }
-  /// A runner from the installed factory; null without one.
-  std::unique_ptr<ISheetRunner> MakeSheetRunner() const;
   /// The next load puts the caret where the markers are (after a followed link).
   void SetCaretPlaced(bool placed) { caretPlaced_ = placed; }
 
@@ -174,22 +179,8 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
 
   /// The Font command may run: the page parses and the selection is not in an atomic unit.
   BOOL CanShowFontDialog();
-  /// The formatting at the selection, as the dialog opens with it (CFontCommand::ReadChoice).
-  CDesignFontChoice ReadFontChoice() { return font_.ReadChoice(); }
-  /// Which controls the dialog enables under the platform's formatting mask.
-  CFontControlStates GetFontControlStates() { return font_.ControlStates(GetEnabledCommandMask()); }
-  /// The design body's font family and size, for the dialog's preview.
-  CDesignBodyFont ReadBodyFont() { return font_.ReadBodyFont(); }
-  /// Removes all character formatting from the selection, then applies what
-  /// `choice` holds and the platform allows.
-  void ApplyFontChoice(const CDesignFontChoice& choice) {
-    font_.Apply(choice, GetEnabledCommandMask(), defaultFontSize_);
-  }
   /// The Font command: fills the dialog, runs it and applies an OK.
   void OnFont();
-  /// The window adapter: runs the dialog modally; true for OK.
-  using FontDialogRunner = CFontCommand::DialogRunner;
-  void SetFontDialogRunner(FontDialogRunner runner) { font_.SetDialogRunner(std::move(runner)); }
 
   // -- Tool objects -------------------------------------------------------------------
 
@@ -205,13 +196,12 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   BOOL SetPendingTool(const std::string& toolId) { return tools_.SetPendingTool(toolId); }
   /// One insertion with the pending tool (CToolInsertion::InsertPendingTool).
   BOOL InsertPendingTool() { return tools_.InsertPendingTool(selectInsertion_); }
+  /// The page DOM's caret marker where the pending tool asks (CToolInsertion::PlaceCaretForTool).
+  BOOL PlaceCaretForTool(BSTR platformId) { return tools_.PlaceCaretForTool(platformId); }
   /// A tool handed in by id (a paste of its text, a click in the Tools
   /// Explorer): inserted at the caret, or the user told that the tool does
   /// not serve the page and the caret put back into a paragraph.
   BOOL InsertToolById(const std::string& toolId);
-  /// The page DOM's caret marker where the pending tool asks (CToolInsertion::PlaceCaretForTool).
-  BOOL PlaceCaretForTool(BSTR platformId) { return tools_.PlaceCaretForTool(platformId); }
-  IMunderTool* GetPendingTool() const { return tools_.GetPendingTool(); }
   /// IPendingToolHolder
   void ReleasePendingTool() override { tools_.ReleasePendingTool(); }
 
@@ -222,14 +212,6 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   /// The same at a point of the screen: the caret goes there first and the
   /// view is committed. FALSE (no beep) when the point hits nothing.
   BOOL InsertImageAtPoint(const std::string& reference, int screenX, int screenY);
-  /// Files dropped at a client point (CPictureInsertion::InsertDroppedFiles).
-  BOOL InsertDroppedFiles(const std::vector<std::string>& paths, int clientX, int clientY) {
-    return pictures_.InsertDroppedFiles(paths, clientX, clientY);
-  }
-  /// The pictures among `paths` inserted at the caret (CPictureInsertion::InsertImageFiles).
-  BOOL InsertImageFiles(const std::vector<std::string>& paths) { return pictures_.InsertImageFiles(paths); }
-  /// The files on the clipboard as pictures (CPictureInsertion::PasteImageFiles).
-  BOOL PasteImageFiles() { return pictures_.PasteImageFiles(); }
   /// What the program does first with files dropped on the view: it takes
   /// the dropped paths and answers the paths to insert (the program adds
   /// outside files to the project). Unset, the dropped paths are inserted.
@@ -263,13 +245,9 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   void ApplyDesignFont();
   void ShowUnshownPage(const std::string& reason);
   void ReportReadBackFailure();
-  std::optional<std::string> ReadBackChangedCards(const MarkupPointer* start, const MarkupPointer* end);
-  /// Takes the document's new text card by card: the cards that changed are
-  /// made again through the design sheets, the others stay. FALSE when more
-  /// than cards changed (or the view has an edit pending): load the page.
+  /// The page's new text card by card (CCardReadBack::UpdateChangedCards),
+  /// unless the view has an edit of its own pending.
   BOOL UpdateChangedCards();
-  /// Design HTML with the marker instructions as the hidden elements the component shows.
-  static void ShowMarkersAsSpans(std::string& html);
   std::string WithMarkers(const MarkupPointer* start, const MarkupPointer* end,
                           const std::function<std::string()>& serialize);
   // The effects of the editing rules (MunderViewRules.cpp).
@@ -290,7 +268,7 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   void DropPendingTool(EventObject* event);
 
   // What the view's collaborators reach of it.
-  class Context final : public IDesignContext {
+  class Context final : public IDesignContext, public ICardReadBackContext {
    public:
     explicit Context(CMunderView& view) : view_(view) {}
     tellmar::htmledit::HtmlEditor* GetEditor() override;
@@ -304,6 +282,12 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
     void MarkContentChanged() override;
     bool IsReadOnly() override;
     BOOL AtClientPoint(int clientX, int clientY, const std::function<BOOL()>& step) override;
+    CDesignCardTracker& GetCardTracker() override { return view_.cardTracker_; }
+    BOOL ConvertToMarkup(std::string& text) override { return view_.ConvertToMarkup(text); }
+    std::string WithMarkers(const MarkupPointer* start, const MarkupPointer* end,
+                            const std::function<std::string()>& serialize) override {
+      return view_.WithMarkers(start, end, serialize);
+    }
 
    private:
     CMunderView& view_;
@@ -320,14 +304,13 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   CContextCommands contextCommands_{context_};
   CFontCommand font_{context_};
   CPictureInsertion pictures_{context_};
+  CCardReadBack cards_{context_};
   // A drop selects what the pending tool inserts.
   bool selectInsertion_ = false;
   std::function<std::vector<std::string>(const std::vector<std::string>&)> droppedFilesHandler_;
   std::vector<std::pair<std::weak_ptr<Element>, tellmar::com::ComPtr<IMunderTool>>> toolObjects_;
 
   bool showingDesign_ = false;
-  // The page text (without markers) the design document stands for, card by card.
-  std::string shownText_;
   std::string unshownReason_;
   bool readBackFailureShown_ = false;
   std::function<void()> postLoad_;

@@ -1,5 +1,5 @@
-// The design view's read-back of the cards edited, added, removed or moved since the page text last matched the design document.
-#include "views/MunderView.h"
+// The design view's card by card exchange with the page text.
+#include "views/design/CardReadBack.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,6 +13,7 @@
 #include "model/text/MarkupSplice.h"
 #include "views/DeckText.h"
 #include "views/DeckUpdate.h"
+#include "views/DesignCardTracker.h"
 #include "xml/Escape.h"
 
 namespace {
@@ -104,10 +105,28 @@ std::string_view Bytes(std::string_view text, const TextSpan& span) {
 
 }  // namespace
 
-std::optional<std::string> CMunderView::ReadBackChangedCards(const MarkupPointer* start, const MarkupPointer* end) {
-  CMunderDoc* page = GetDocument();
-  tellmar::htmledit::HtmlEditor* editor = GetHtmlDocument();
-  if (page == nullptr || editor == nullptr || cardTracker_.IsWholeChanged()) return std::nullopt;
+void ShowMarkersAsSpans(std::string& html) {
+  for (const MarkerForm* marker : {&kCaretMarker, &kStartMarker, &kEndMarker}) {
+    for (const std::string& from : {std::string(marker->instruction), "<?" + std::string(marker->name) + "?>"}) {
+      const std::string_view to = marker->hidden;
+      for (std::size_t at = html.find(from); at != std::string::npos; at = html.find(from, at + to.size())) {
+        html.replace(at, from.size(), to);
+      }
+    }
+  }
+}
+
+void CCardReadBack::MarkInStep(const std::string& text) {
+  context_.GetCardTracker().MarkInStep();
+  shownText_ = text;
+  StripMarkers(shownText_);
+}
+
+std::optional<std::string> CCardReadBack::ReadBackChangedCards(const MarkupPointer* start, const MarkupPointer* end) {
+  CMunderDoc* page = context_.GetPage();
+  tellmar::htmledit::HtmlEditor* editor = context_.GetEditor();
+  CDesignCardTracker& cardTracker = context_.GetCardTracker();
+  if (page == nullptr || editor == nullptr || cardTracker.IsWholeChanged()) return std::nullopt;
   tellmar::htmledit::Document& doc = editor->GetDocument();
   const ElementPtr html = doc.DocumentElement();
   const ElementPtr body = doc.Body();
@@ -123,7 +142,7 @@ std::optional<std::string> CMunderView::ReadBackChangedCards(const MarkupPointer
       others.push_back(child.get());
     }
   }
-  for (const NodePtr& child : cardTracker_.InStepChildren()) {
+  for (const NodePtr& child : cardTracker.InStepChildren()) {
     if (IsDesignCard(*child)) {
       inStepCards.push_back(child.get());
     } else if (!IsBlankText(*child) && !IsMarkerSpan(*child)) {
@@ -156,7 +175,7 @@ std::optional<std::string> CMunderView::ReadBackChangedCards(const MarkupPointer
   std::size_t expected = 0;
   for (std::size_t i = 0; i < cards.size(); ++i) {
     const auto& card = static_cast<const Element&>(*cards[i]);
-    if (cardTracker_.IsCardChanged(card) || !textCard.contains(cards[i]) || cards[i] == marked || !nested[i].empty()) {
+    if (cardTracker.IsCardChanged(card) || !textCard.contains(cards[i]) || cards[i] == marked || !nested[i].empty()) {
       chosen.push_back(i);
       expected += 1 + nested[i].size();
     }
@@ -188,7 +207,7 @@ std::optional<std::string> CMunderView::ReadBackChangedCards(const MarkupPointer
   // The chosen cards alone in the document's frame, read back as one deck.
   std::unordered_map<const Node*, std::string> read;
   if (!chosen.empty()) {
-    std::string deck = WithMarkers(marked != nullptr ? start : nullptr, marked != nullptr ? end : nullptr, [&] {
+    std::string deck = context_.WithMarkers(marked != nullptr ? start : nullptr, marked != nullptr ? end : nullptr, [&] {
       std::string out = StartTag(*html);
       for (const NodePtr& child : html->Children()) {
         if (child != body) {
@@ -201,7 +220,7 @@ std::optional<std::string> CMunderView::ReadBackChangedCards(const MarkupPointer
       }
       return out + "</html>";
     });
-    if (!ConvertToMarkup(deck)) return std::nullopt;
+    if (!context_.ConvertToMarkup(deck)) return std::nullopt;
     std::size_t otherCount = 0;
     const std::optional<std::vector<TextSpan>> readSpans = FindDeckCards(deck, &otherCount);
     // The deck's repairs may have moved something out of a card other than
@@ -232,7 +251,7 @@ std::optional<std::string> CMunderView::ReadBackChangedCards(const MarkupPointer
     const bool marker = card.node == marked;
     if (fresh == read.end()) {
       card.text = std::string(before);
-    } else if (known != textCard.end() && !cardTracker_.IsCardChanged(static_cast<const Element&>(*card.node)) &&
+    } else if (known != textCard.end() && !cardTracker.IsCardChanged(static_cast<const Element&>(*card.node)) &&
                marker) {
       // Not edited: the card keeps its text, only the markers move in.
       card.text = PlaceMarkersLike(fresh->second, before).value_or(std::string(before));
@@ -281,13 +300,15 @@ std::optional<std::string> CMunderView::ReadBackChangedCards(const MarkupPointer
   return spliced.ok() ? std::move(*spliced) : std::move(revised);
 }
 
-BOOL CMunderView::UpdateChangedCards() {
-  CMunderDoc* page = GetDocument();
-  tellmar::htmledit::HtmlEditor* editor = GetHtmlDocument();
-  // Only a view that stands for the text it showed last, with no edit of
-  // its own pending, can take the new text card by card.
-  if (page == nullptr || editor == nullptr || !showingDesign_ || shownText_.empty() || IsContentChanged() ||
-      cardTracker_.IsWholeChanged() || cardTracker_.IsStructureChanged()) {
+BOOL CCardReadBack::UpdateChangedCards(bool& withMarkers) {
+  withMarkers = false;
+  CMunderDoc* page = context_.GetPage();
+  tellmar::htmledit::HtmlEditor* editor = context_.GetEditor();
+  CDesignCardTracker& cardTracker = context_.GetCardTracker();
+  // Only a design that stands for the text it showed last can take the new
+  // text card by card.
+  if (page == nullptr || editor == nullptr || shownText_.empty() || cardTracker.IsWholeChanged() ||
+      cardTracker.IsStructureChanged()) {
     return FALSE;
   }
   tellmar::htmledit::Document& doc = editor->GetDocument();
@@ -326,7 +347,7 @@ BOOL CMunderView::UpdateChangedCards() {
     if (made.size() != count) return FALSE;
   }
 
-  cardTracker_.SetMuted(true);
+  cardTracker.SetMuted(true);
   std::vector<bool> kept(shownCards.size(), false);
   for (const std::size_t old : update->cards) {
     if (old != DeckUpdate::kMade) kept[old] = true;
@@ -353,12 +374,8 @@ BOOL CMunderView::UpdateChangedCards() {
                                                              : placed.back()->IndexInParent() + 1;
     doc.InsertNode(*body, at, span);
   }
-  cardTracker_.SetMuted(false);
-  cardTracker_.MarkInStep();
-  shownText_ = now;
-  StripMarkers(shownText_);
-  if (now.find("<?ZORVEKTELLMAR_") != std::string::npos) RestoreSelectionFromMarkers(TRUE);
-  // As after a whole load: the keyboard goes back to the active page view.
-  FocusActiveView();
+  cardTracker.SetMuted(false);
+  MarkInStep(now);
+  withMarkers = now.find("<?ZORVEKTELLMAR_") != std::string::npos;
   return TRUE;
 }
