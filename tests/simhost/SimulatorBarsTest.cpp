@@ -38,10 +38,10 @@ class BarsFrame : public CSimulatorFrame {
   IProjectExplorer* GetProjectExplorer() override { return nullptr; }
   IProjectTree* GetProjectTree() override { return nullptr; }
   IPropertiesExplorer* GetPropertiesExplorer() override { return nullptr; }
-  CZorvekEditView* GetActiveView() override { return nullptr; }
+  IEditView* GetActiveView() override { return nullptr; }
   CMunderDoc* GetActiveDocument() override { return nullptr; }
   void UpdateFontSizeCombo(CMunderDoc*) override {}
-  void ShowFindReplace(CZorvekEditView*, int) override {}
+  void ShowFindReplace(IEditView*, int) override {}
 };
 
 // The frame's windows, scripted: bars are visible or not, placements kept by bar.
