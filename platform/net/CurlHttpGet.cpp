@@ -39,17 +39,21 @@ FetchResult TransferError(CURLcode code, const std::string& url) {
 
 }  // namespace
 
-void PrepareHttpGet(CURL* h, const std::string& url, const FetchLimits& limits, HttpBody& body) {
-  body.limit = limits.maxBytes;
+void SetGetLimits(CURL* h, const std::string& url, const char* protocols, const FetchLimits& limits) {
   curl_easy_setopt(h, CURLOPT_URL, url.c_str());
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, protocols);
+  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, static_cast<long>(limits.maxRedirects));
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect.count()));
   curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.total.count()));
   curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+}
+
+void PrepareHttpGet(CURL* h, const std::string& url, const FetchLimits& limits, HttpBody& body) {
+  body.limit = limits.maxBytes;
+  SetGetLimits(h, url, "http,https", limits);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, AppendBody);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
   curl_easy_setopt(h, CURLOPT_USERAGENT, "Tellmar");

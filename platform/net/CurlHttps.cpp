@@ -1,6 +1,7 @@
 // Downloads over https with libcurl: the head looked at first, the body streamed to the caller, limits and a stop.
 #include "CurlNetwork.h"
 #include "CurlSupport.h"
+#include "HttpGet.h"
 
 namespace tellmar::net {
 
@@ -76,18 +77,10 @@ HttpsDownload CurlHttpsGet(const std::string& url, const FetchLimits& limits, co
   t.sink = &sink;
   t.cancelled = &cancelled;
   t.maxBytes = limits.maxBytes;
-  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(h, CURLOPT_MAXREDIRS, static_cast<long>(limits.maxRedirects));
+  SetGetLimits(h, url, "https", limits);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!extraCaFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, extraCaFile.c_str());
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect.count()));
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.total.count()));
-  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
   curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, OnHeader);
   curl_easy_setopt(h, CURLOPT_HEADERDATA, &t);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, OnBody);

@@ -15,6 +15,10 @@ struct HttpBody {
   bool overflow = false;
 };
 
+/// The options every GET shares: `url` over the `protocols` libcurl may use
+/// (redirects included), with the limits' redirects, times and size.
+void SetGetLimits(CURL* handle, const std::string& url, const char* protocols, const FetchLimits& limits);
+
 /// Sets `handle` up to GET `url` (http or https, no fragment) within
 /// `limits`, writing into `body`, which must outlive the transfer.
 void PrepareHttpGet(CURL* handle, const std::string& url, const FetchLimits& limits, HttpBody& body);
