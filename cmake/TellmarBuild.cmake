@@ -175,9 +175,19 @@ function(tellmar_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_options(${name} PRIVATE ${TELLMAR_TEST_COMPILE_OPTIONS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+  # Window tests in a wx/ folder share their area's helpers and fixtures.
+  set(fixtures ${CMAKE_CURRENT_SOURCE_DIR}/fixtures)
+  get_filename_component(leaf ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  if(leaf STREQUAL "wx")
+    get_filename_component(area ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
+    target_include_directories(${name} PRIVATE ${area})
+    if(NOT EXISTS ${fixtures})
+      set(fixtures ${area}/fixtures)
+    endif()
+  endif()
   target_compile_definitions(${name} PRIVATE
     TELLMAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    TELLMAR_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
+    TELLMAR_FIXTURES_DIR="${fixtures}"
     TELLMAR_BINARY_DIR="${CMAKE_BINARY_DIR}"
     TELLMAR_TEST_INSTALL_DIR="${CMAKE_BINARY_DIR}/stage"
     TELLMAR_TEST_CONFIG_DIR="${CMAKE_BINARY_DIR}/test-config"
