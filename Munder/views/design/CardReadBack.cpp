@@ -117,9 +117,33 @@ void ShowMarkersAsSpans(std::string& html) {
 }
 
 void CCardReadBack::MarkInStep(const std::string& text) {
+  LiftDroppedCards();
   context_.GetCardTracker().MarkInStep();
   shownText_ = text;
   StripMarkers(shownText_);
+}
+
+void CCardReadBack::LiftDroppedCards() {
+  tellmar::htmledit::HtmlEditor* editor = context_.GetEditor();
+  CDesignCardTracker& cardTracker = context_.GetCardTracker();
+  if (editor == nullptr || cardTracker.IsWholeChanged()) return;
+  tellmar::htmledit::Document& doc = editor->GetDocument();
+  const ElementPtr body = doc.Body();
+  if (!body) return;
+  // Only an edited card can hold a dropped one.
+  cardTracker.SetMuted(true);
+  for (std::size_t i = 0; i < body->Children().size(); ++i) {
+    const NodePtr card = body->Children()[i];
+    if (!IsDesignCard(*card) || !cardTracker.IsCardChanged(static_cast<const Element&>(*card))) continue;
+    std::vector<const Node*> nested;
+    CollectNestedCards(*card, nested);
+    for (const Node* inner : nested) {
+      Element* parent = inner->Parent();
+      if (parent == nullptr) continue;
+      doc.InsertNode(*body, ++i, doc.RemoveNode(*parent, inner->IndexInParent()));
+    }
+  }
+  cardTracker.SetMuted(false);
 }
 
 std::optional<std::string> CCardReadBack::ReadBackChangedCards(const MarkupPointer* start, const MarkupPointer* end) {

@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <filesystem>
 #include <memory>
@@ -192,6 +193,55 @@ TEST(DesignViewCommit, CardsMovedCopiedOrDeletedLeaveEveryOtherByte) {
     text = page.page->Markup();
     StripMarkers(text);
     EXPECT_EQ(FromDeck(text), FromDeck("<wml>" + kCardB + kCardC + "\n</wml>\n"));
+  }
+}
+
+// The page text without its markers.
+std::string Unmarked(ViewedPage& page) {
+  std::string text = page.page->Markup();
+  StripMarkers(text);
+  return text;
+}
+
+TEST(DesignViewCommit, UndoAndRedoOfACardActionGiveBackTheBytesAndKeepTheOtherCardsShown) {
+  const struct {
+    const char* name;
+    std::function<bool(ViewedPage&)> act;
+  } actions[] = {
+      {"move", [](ViewedPage& page) { return page.session->Drag(CardOf(page, "b"), page.session->At("Gamma|"), true); }},
+      {"copy", [](ViewedPage& page) { return page.session->Drag(CardOf(page, "b"), page.session->At("Gamma|"), false); }},
+      {"delete",
+       [](ViewedPage& page) {
+         const ElementPtr card = CardOf(page, "b");
+         page.session->editor().GetSelection().SetRange(page.doc().BeginCp(*card), page.doc().EndCp(*card));
+         page.Key(46);
+         return true;
+       }},
+  };
+  for (const auto& action : actions) {
+    SCOPED_TRACE(action.name);
+    ViewedPage page(kThreeCards);
+    const std::string before = Unmarked(page);
+    ASSERT_TRUE(action.act(page));
+    page.Idle();
+    const std::string after = Unmarked(page);
+    ASSERT_NE(after, before);
+    const ElementPtr alpha = CardOf(page, "a");
+    ASSERT_TRUE(alpha);
+    for (const BOOL undo : {TRUE, FALSE, TRUE}) {
+      page.page->doc->UndoRedo(undo);
+      page.session->Pump();
+      EXPECT_EQ(Unmarked(page), undo ? before : after);
+      // Taken card by card: the card no step touched is still the one shown.
+      EXPECT_EQ(CardOf(page, "a"), alpha);
+      EXPECT_TRUE(page.view.IsShowingDesign());
+    }
+    // The design stands for the undone text: an edit after it changes only what it types.
+    page.Select("Gam|ma");
+    page.Type("x");
+    page.Idle();
+    EXPECT_EQ(Unmarked(page), With(before, "<p>Gam", "x"));
+    EXPECT_FALSE(page.view.IsContentChanged());
   }
 }
 

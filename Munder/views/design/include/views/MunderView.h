@@ -130,12 +130,6 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   BOOL OnCommand(unsigned id);
   /// Sets a design command's user interface; FALSE for another id.
   BOOL OnUpdateCommand(unsigned id, CCmdUI& ui);
-  /// Formatting rule: left alone until the document is complete; lists,
-  /// indentation and a selection touching an atomic unit disable; else the
-  /// base's rule over the platform's formatting mask.
-  void UpdateFormatCommand(CCmdUI& ui, std::string_view name, DWORD bit);
-  /// Sets the align attribute of the paragraphs the selection touches.
-  void JustifyParagraphs(const char* align);
   /// Shows the style name; nothing else.
   void SetParagraphStyle(const char* style);
   /// The component's font size; "Default" (any case) is the size it reported after the last load.
@@ -260,6 +254,12 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   void AdjustSelection();
   BOOL PrepareParagraphCaretAnchor(MarkupPointer& pointer);
   BOOL ApplyToParagraphsInSelection(const std::function<void(Element&)>& apply);
+  /// Formatting rule: left alone until the document is complete; lists,
+  /// indentation and a selection touching an atomic unit disable; else the
+  /// base's rule over the platform's formatting mask.
+  void UpdateFormatCommand(CCmdUI& ui, std::string_view name, DWORD bit);
+  /// Sets the align attribute of the paragraphs the selection touches.
+  void JustifyParagraphs(const char* align);
   void SelectRange(const MarkupPointer& start, const MarkupPointer& end, bool quiet);
   void Beep(UINT type = 0);
   bool IsFocusInside() const;

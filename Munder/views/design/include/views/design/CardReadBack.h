@@ -49,7 +49,8 @@ class CCardReadBack {
  public:
   explicit CCardReadBack(ICardReadBackContext& context) : context_(context) {}
 
-  /// The design document stands for `text` (markers are dropped) as it is now.
+  /// The design document stands for `text` (markers are dropped) as it is
+  /// now, once the cards dropped into a card stand after it as in the text.
   void MarkInStep(const std::string& text);
   /// The design document stands for no page text (nothing or a reason is shown).
   void Forget() { shownText_.clear(); }
@@ -68,6 +69,9 @@ class CCardReadBack {
   BOOL UpdateChangedCards(bool& withMarkers);
 
  private:
+  // Cards dropped into an edited card moved out to follow it.
+  void LiftDroppedCards();
+
   ICardReadBackContext& context_;
   // The page text (without markers) the design document stands for.
   std::string shownText_;
