@@ -34,9 +34,10 @@
 # and the registry and the whole catalogue are read, each attribute file
 # once; of the style sheets only the design sheet is compiled, the others
 # when first needed). The
-# design HTML is then parsed twice (checked as the transform's result, and
-# again by the editing component) where the peers parse it once, which
-# weighs more on the larger pages and adds to our peak memory at 500 KB.
+# design HTML is parsed once, by the editing component, as the peers parse
+# it once; our load also lays the whole page out with Pango and paints the
+# first screen, which the peers do not do, and on the larger pages that
+# first layout is the largest part after the transform.
 # On a busy machine the load ratios move by 0.1 to 0.2 from run to run:
 # take the median of several runs before reading them against the goal.
 #

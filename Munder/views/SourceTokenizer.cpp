@@ -350,7 +350,9 @@ CTokenizedSource TokenizeMarkup(std::string_view markup, std::span<long> positio
   const std::string_view in = PrepareSourceText(markup, prepared, positions) ? std::string_view(prepared) : markup;
   CTokenizedSource out;
   out.text.reserve(in.size());
-  out.runs.reserve(in.size() / 8 + 4);
+  // Mark-up opens a run every three or four bytes: one allocation up front
+  // spares a large page the copies of a growing vector.
+  out.runs.reserve(in.size() / 3 + 4);
   RunSink sink(out);
   RunTokenizer(in, sink, positions);
   return out;

@@ -21,11 +21,14 @@ HtmlEditor::~HtmlEditor() = default;
 
 // --- Loading ---------------------------------------------------------------------
 
-Status HtmlEditor::LoadXml(std::string_view text) { return Load(text, true); }
-Status HtmlEditor::LoadHtml(std::string_view text) { return Load(text, false); }
+Status HtmlEditor::LoadXml(std::string_view text) { return Load(text, Reading::Xml); }
+Status HtmlEditor::LoadHtml(std::string_view text) { return Load(text, Reading::Html); }
+Status HtmlEditor::LoadWellFormedXml(std::string_view text) { return Load(text, Reading::WellFormedXml); }
 
-Status HtmlEditor::Load(std::string_view text, bool asXml) {
-  Status status = asXml ? doc_.LoadXml(text) : doc_.LoadHtml(text);
+Status HtmlEditor::Load(std::string_view text, Reading reading) {
+  Status status = reading == Reading::Html  ? doc_.LoadHtml(text)
+                  : reading == Reading::Xml ? doc_.LoadXml(text)
+                                            : doc_.LoadWellFormedXml(text);
   if (!status.ok()) return status;
   readyState_ = "loading";  // before any event of the new document goes out
   // Designers belong to the document that was loaded when they were added.

@@ -203,10 +203,16 @@ class TreeBuilder {
 };
 
 Status Document::LoadXml(std::string_view text) {
+  Status status = LoadWellFormedXml(text);
+  if (status.kind() == ErrorKind::Parse) return LoadHtml(text);  // not well-formed: read it as HTML
+  return status;
+}
+
+Status Document::LoadWellFormedXml(std::string_view text) {
   if (text.size() > INT_MAX) return Status::Error(ErrorKind::Invalid, "The document is too large.");
   XmlDocHolder parsed(xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
                                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-  if (!parsed) return LoadHtml(text);  // not well-formed: read it as HTML
+  if (!parsed) return Status::Error(ErrorKind::Parse, "The XHTML text is not well-formed.");
   return TreeBuilder::Load(*this, parsed.get(), text.size());
 }
 

@@ -174,8 +174,8 @@ std::vector<StyleSheetParameter> CXslTransform::ParametersForRun(const std::opti
   return run;
 }
 
-HRESULT CXslTransform::Run(CXmlDocument& source, CXmlDocument& result, const std::optional<std::string>& pagePath,
-                           const std::string* imgReplExt) {
+HRESULT CXslTransform::RunToText(CXmlDocument& source, std::string& text, const std::optional<std::string>& pagePath,
+                                 const std::string* imgReplExt) {
   try {
     StyleSheet sheet;
     std::vector<StyleSheetParameter> parameters;
@@ -190,9 +190,21 @@ HRESULT CXslTransform::Run(CXmlDocument& source, CXmlDocument& result, const std
     if (!source.IsCreated()) return E_FAIL;
     auto output = sheet.Apply(source.GetDomDocument(), parameters, extensions);
     if (!output.ok()) return E_FAIL;
+    text = std::move(*output);
+    return S_OK;
+  } catch (...) {
+    return E_OUTOFMEMORY;
+  }
+}
+
+HRESULT CXslTransform::Run(CXmlDocument& source, CXmlDocument& result, const std::optional<std::string>& pagePath,
+                           const std::string* imgReplExt) {
+  try {
+    std::string output;
+    if (const HRESULT hr = RunToText(source, output, pagePath, imgReplExt); hr != S_OK) return hr;
     // The style sheet lays its output out: its blank text stays as written.
     result.KeepAllBlankText();
-    const HRESULT hr = result.LoadXml(*output, FALSE);
+    const HRESULT hr = result.LoadXml(output, FALSE);
     if (hr == S_FALSE) {
       SetErrorDetail(XSLT_E_NOTWELLFORMED, "The transformed page is not well-formed: " + result.GetParseErrorText());
       return XSLT_E_NOTWELLFORMED;
@@ -206,6 +218,11 @@ HRESULT CXslTransform::Run(CXmlDocument& source, CXmlDocument& result, const std
 HRESULT CXslTransform::Transform(CXmlDocument& source, CXmlDocument& result,
                                  const std::optional<std::string>& pagePath) {
   return Run(source, result, pagePath, nullptr);
+}
+
+HRESULT CXslTransform::TransformToText(CXmlDocument& source, std::string& text,
+                                       const std::optional<std::string>& pagePath) {
+  return RunToText(source, text, pagePath, nullptr);
 }
 
 HRESULT CXslTransform::TransformWithImgReplExt(CXmlDocument& source, CXmlDocument& result,

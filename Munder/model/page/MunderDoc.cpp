@@ -332,16 +332,29 @@ bool CMunderDoc::TransformFromDesign(std::string& html) {
   return true;
 }
 
-BOOL CMunderDoc::TransformToDesign(CXmlDocument& src, CXmlDocument& dst) {
+template <typename Publish>
+BOOL CMunderDoc::PublishForDesign(CXmlDocument& src, Publish publish) {
   CXslTransform* designPublisher = FindTransform(true, kDesignWindowPlatform);
   if (designPublisher == nullptr) return FALSE;
   const std::string basePath = TransformBasePath();
-  if (m_bCommonForm) return designPublisher->Transform(src, dst, basePath) == S_OK ? TRUE : FALSE;
+  if (m_bCommonForm) return publish(*designPublisher, src, basePath) == S_OK ? TRUE : FALSE;
   CXslTransform* importer = GetPlatformImporter();
   if (importer == nullptr) return FALSE;
   CXmlDocument imported;
   if (importer->Transform(src, imported, basePath) != S_OK) return FALSE;
-  return designPublisher->Transform(imported, dst, basePath) == S_OK ? TRUE : FALSE;
+  return publish(*designPublisher, imported, basePath) == S_OK ? TRUE : FALSE;
+}
+
+BOOL CMunderDoc::TransformToDesign(CXmlDocument& src, CXmlDocument& dst) {
+  return PublishForDesign(src, [&dst](CXslTransform& publisher, CXmlDocument& from, const std::string& basePath) {
+    return publisher.Transform(from, dst, basePath);
+  });
+}
+
+BOOL CMunderDoc::TransformToDesignText(CXmlDocument& src, std::string& html) {
+  return PublishForDesign(src, [&html](CXslTransform& publisher, CXmlDocument& from, const std::string& basePath) {
+    return publisher.TransformToText(from, html, basePath);
+  });
 }
 
 BOOL CMunderDoc::TransformTextToDesign(std::string& text) {

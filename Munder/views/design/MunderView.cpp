@@ -166,17 +166,13 @@ void CMunderView::ShowUnshownPage(const std::string& reason) {
 BOOL CMunderView::LoadFromXmlDocument(CXmlDocument* page) {
   CMunderDoc* doc = GetDocument();
   if (doc == nullptr || page == nullptr || GetHtmlDocument() == nullptr) return FALSE;
+  // The component's own parse is the one check of the design text: a text
+  // that is not well-formed is refused there and nothing is shown.
   std::string text;
-  {
-    // Only the text is needed: the design DOM goes before the component
-    // builds its own, which keeps the peak memory of a large page down.
-    CXmlDocument design;
-    if (!doc->TransformToDesign(*page, design)) return FALSE;
-    if (design.GetXml(text) != S_OK) return FALSE;
-  }
+  if (!doc->TransformToDesignText(*page, text)) return FALSE;
   ShowMarkersAsSpans(text);
   cardTracker_.Watch(GetHtmlDocument()->GetDocument());
-  if (LoadFromBuffer(text) != S_OK) return FALSE;
+  if (!GetHtmlDocument()->LoadWellFormedXml(text).ok()) return FALSE;
   // Loaded from the page's own document, the design stands for its text card by card.
   cards_.Forget();
   if (page == &doc->GetXmlDocument()) {

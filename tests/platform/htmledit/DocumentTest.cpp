@@ -45,6 +45,14 @@ TEST(Document, MalformedXmlFallsBackToHtml) {
   EXPECT_EQ(doc.Body()->InnerHtml(), "<p>a<br>b&nbsp;c</p>");
 }
 
+TEST(Document, WellFormedReadingRefusesMalformedXmlAndKeepsTheContent) {
+  Document doc;
+  ASSERT_TRUE(doc.LoadWellFormedXml("<html><body><p>kept</p></body></html>").ok());
+  const Status refused = doc.LoadWellFormedXml("<html><body><p>a<br>b</body></html>");
+  EXPECT_EQ(refused.kind(), ErrorKind::Parse);
+  EXPECT_EQ(doc.Body()->InnerHtml(), "<p>kept</p>");
+}
+
 TEST(Document, EntitiesExpandOnlyWhenSimpleAndNeverFromOutside) {
   Document doc;
   ASSERT_TRUE(doc.LoadXml("<!DOCTYPE html [<!ENTITY me \"Joe\"><!ENTITY ext SYSTEM \"file:///etc/passwd\">"

@@ -56,6 +56,9 @@ class Document {
   /// external entities). A text that is not well-formed is parsed again with
   /// the HTML parser. Element and attribute names are folded to lower case.
   Status LoadXml(std::string_view text);
+  /// As LoadXml, but a text that is not well-formed is refused
+  /// (ErrorKind::Parse) and the content stays as it was.
+  Status LoadWellFormedXml(std::string_view text);
   /// Replaces the content by an HTML text parsed with the HTML parser.
   Status LoadHtml(std::string_view text);
   /// Parses an HTML fragment into detached nodes owned by this document

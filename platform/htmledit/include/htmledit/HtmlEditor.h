@@ -45,6 +45,9 @@ class HtmlEditor {
   Status LoadXml(std::string_view text);
   /// Loads HTML text with the HTML parser, otherwise as LoadXml.
   Status LoadHtml(std::string_view text);
+  /// As LoadXml, with no fallback: a text that is not well-formed is
+  /// refused (ErrorKind::Parse) and the document stays as it was.
+  Status LoadWellFormedXml(std::string_view text);
   /// "loading" until the completion task ran, then "complete".
   const std::string& ReadyState() const { return readyState_; }
   bool IsComplete() const { return readyState_ == "complete"; }
@@ -137,7 +140,8 @@ class HtmlEditor {
  private:
   friend class EditScope;
 
-  Status Load(std::string_view text, bool asXml);
+  enum class Reading { Xml, Html, WellFormedXml };
+  Status Load(std::string_view text, Reading reading);
   // The event chain: designers, document handlers, default action, post, notify.
   bool Dispatch(std::int32_t dispid, EventObject& event, bool translateAccelerator,
                 const std::function<bool()>& defaultAction);

@@ -82,6 +82,11 @@ class CXslTransform {
   /// XSLT_E_NOTWELLFORMED when the output does not parse.
   HRESULT Transform(CXmlDocument& source, CXmlDocument& result,
                     const std::optional<std::string>& pagePath = std::nullopt);
+  /// Transforms `source` into the output text as the style sheet writes it
+  /// (UTF-8), not parsed: for a caller that parses it anyway. E_FAIL when
+  /// not loaded or the run fails.
+  HRESULT TransformToText(CXmlDocument& source, std::string& text,
+                          const std::optional<std::string>& pagePath = std::nullopt);
   /// Transform with `imgReplExt` as ImgReplExt for this run alone; the kept
   /// value is untouched, so a run on another thread never sees it.
   HRESULT TransformWithImgReplExt(CXmlDocument& source, CXmlDocument& result,
@@ -109,6 +114,8 @@ class CXslTransform {
                                                                    const std::string* imgReplExt);
   void SetPagePath(const std::optional<std::string>& pagePath);
   HRESULT CompileLocked();
+  HRESULT RunToText(CXmlDocument& source, std::string& text, const std::optional<std::string>& pagePath,
+                    const std::string* imgReplExt);
   HRESULT Run(CXmlDocument& source, CXmlDocument& result, const std::optional<std::string>& pagePath,
               const std::string* imgReplExt);
 

@@ -147,6 +147,10 @@ class CMunderDoc : private IMunderDocHost, private IMarkupPage, private IIdleSyn
   /// Page DOM to design DOM: the platform importer (unless common form) and
   /// the design publisher.
   BOOL TransformToDesign(CXmlDocument& src, CXmlDocument& dst);
+  /// As TransformToDesign, giving the design publisher's output text
+  /// without parsing it: for a reader that parses it and refuses a text
+  /// that is not well-formed.
+  BOOL TransformToDesignText(CXmlDocument& src, std::string& html);
   /// Page text to design HTML: parsed, validated unless common form, then
   /// TransformToDesign.
   BOOL TransformTextToDesign(std::string& text);
@@ -250,6 +254,10 @@ class CMunderDoc : private IMunderDocHost, private IMarkupPage, private IIdleSyn
   // catalogue has them now; nullptr when it has none.
   static CXslTransform* FindTransform(bool publisher, const std::string& platformId);
   std::string TransformBasePath() const;
+  // The page's DOM brought to the all-devices form, then handed with the
+  // design publisher to `publish`.
+  template <typename Publish>
+  BOOL PublishForDesign(CXmlDocument& src, Publish publish);
 
   // What commits and undo need of the document (MunderDocEditing.cpp).
   std::string RawForm(const std::string& text, IMunderView* sender) override;
