@@ -381,6 +381,13 @@ BOOL CProjectDocument::SetDevicePublishingInfo(const CPublishingInfo& info, cons
   return written;
 }
 
+bool CProjectDocument::HasEntries(int folderId) {
+  Node folder;
+  if (!IsOpen() || FindFolder(folderId, folder) != S_OK) return false;
+  auto entry = folder.SelectSingleNode("Entry");
+  return entry.ok() && !entry->IsNull();
+}
+
 int CProjectDocument::FindFirstEntry(int folderId, CProjectItem*& item, const std::string& parentPath) {
   EndEntryEnumeration();
   item = nullptr;

@@ -15,7 +15,12 @@ namespace tellmar {
 /// expansion, pictures by kind and the folders-first order.
 class ProjectItemTree {
  public:
-  ProjectItemTree(IItemTree& tree, CProjectDocument& project) : tree_(tree), project_(project) {}
+  /// Becomes `tree`'s filler: a folder is filled when it is first expanded
+  /// or reached by a walk.
+  ProjectItemTree(IItemTree& tree, CProjectDocument& project);
+  ~ProjectItemTree();
+  ProjectItemTree(const ProjectItemTree&) = delete;
+  ProjectItemTree& operator=(const ProjectItemTree&) = delete;
 
   IItemTree& Tree() { return tree_; }
   CProjectDocument& Project() { return project_; }
@@ -27,13 +32,15 @@ class ProjectItemTree {
   void Reset(const std::string& projectName, const std::string& projectFolder);
 
   /// Adds `item`'s entries below it, each labelled with its name, pictured
-  /// by kind and owned by the device node it lies in, then sorts them. True
+  /// by kind and owned by the device node it lies in, then sorts them; a
+  /// container added shows an expand button when it holds entries. True
   /// when any was added; false for an item without a project item (other
   /// than the root).
   bool Populate(TreeItem item);
 
-  /// What the tree does before `item` opens: a folder not filled yet is
-  /// filled, and loses its expand button when it holds nothing.
+  /// What the tree does before `item` opens, or when a walk first reaches
+  /// into it: a folder not filled yet is filled, and loses its expand
+  /// button when it holds nothing.
   void OnItemExpanding(TreeItem item);
 
   /// "\" for the root; else the names from below the root down to `item`,
@@ -47,6 +54,8 @@ class ProjectItemTree {
   void SetAllDevicesNode(CDeviceNodeItem* node) { allDevicesNode_ = node; }
 
  private:
+  void Fill(TreeItem item);
+
   IItemTree& tree_;
   CProjectDocument& project_;
   TreeItem root_ = 0;

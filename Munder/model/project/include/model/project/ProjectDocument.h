@@ -131,6 +131,8 @@ class CProjectDocument : public CXmlSettingsDocument, public IProjectSettings {
   /// result of the write.
   virtual BOOL SetDevicePublishingInfo(const CPublishingInfo& info, const tellmar::xml::Node& element);
 
+  /// Whether folder `folderId` holds any entry, making no item.
+  bool HasEntries(int folderId);
   /// Lists the entries of folder `folderId` one at a time: the first item
   /// (made by the item factory, under `parentPath`) into `item`; 0 when one
   /// was made, nonzero at the end of the list. Entries the factory makes no
