@@ -61,6 +61,35 @@ TEST_F(FilledTree, TheRootLevelComesSortedAndFoldersFillWhenOpened) {
   EXPECT_EQ(items.GetItemPath(root), "\\");
 }
 
+// Publishing lists a folder's entries and may reach into the tree meanwhile
+// (a linked page's source), under a factory of its own.
+TEST_F(FilledTree, AFolderFillingDuringAListingLeavesTheListingAlone) {
+  const int node = Add(0, kTypeDeviceNodeEntry, "Phone");
+  Add(node, kTypePageEntry, "Phone/a.wml");
+  Add(node, kTypePageEntry, "Phone/b.wml");
+  const int other = Add(0, kTypeDeviceNodeEntry, "Ericsson");
+  Add(other, kTypePageEntry, "Ericsson/c.wml");
+  items.Reset("Site", P(""));
+  const TreeItem ericsson = tree.PeekChildItem(tree.GetRootItem());
+  const TreeItem phone = tree.GetNextSiblingItem(ericsson);
+  ASSERT_EQ(tree.GetItemText(phone), "Phone");
+
+  std::vector<std::string> listed;
+  CProjectItem* item = nullptr;
+  for (int end = project.FindFirstEntry(node, item, P("Phone")); end == 0; end = project.FindNextEntry(item, P("Phone"))) {
+    listed.push_back(item->GetName());
+    delete item;
+    (void)tree.GetChildItem(phone);
+  }
+  project.EndEntryEnumeration();
+  EXPECT_EQ(listed, (std::vector<std::string>{"a.wml", "b.wml"}));
+  EXPECT_EQ(Children(phone), (std::vector<std::string>{"a.wml:2", "b.wml:2"}));
+
+  project.SetItemFactory(nullptr);
+  EXPECT_EQ(Children(ericsson), (std::vector<std::string>{"c.wml:2"})) << "filled by the tree's own factory";
+  project.SetItemFactory(&factory);
+}
+
 TEST_F(FilledTree, ResetStartsOverAndAnItemWithoutEntryFillsNothing) {
   Add(0, kTypePageEntry, "a.wml");
   items.Reset("Site", P(""));

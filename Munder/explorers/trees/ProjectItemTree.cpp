@@ -26,6 +26,7 @@ void ProjectItemTree::Reset(const std::string& projectName, const std::string& p
   while (TreeItem top = tree_.GetRootItem()) tree_.DeleteItem(top);
   allDevicesNode_ = nullptr;
   projectFolder_ = projectFolder;
+  factory_ = project_.GetItemFactory();
   root_ = tree_.InsertItem(0, projectName, kImageProjectRoot, nullptr);
   tree_.SetItemHasChildren(root_, true);
   (void)Populate(root_);
@@ -45,13 +46,12 @@ bool ProjectItemTree::Populate(TreeItem item) {
   // A folder is filled while it is empty: its entries are put in order
   // before they go in, so the tree need not sort what it holds.
   const bool empty = tree_.PeekChildItem(item) == 0;
-  std::vector<CProjectItem*> entries;
-  CProjectItem* entry = nullptr;
-  for (int end = project_.FindFirstEntry(folderId, entry, parentPath); end == 0;
-       end = project_.FindNextEntry(entry, parentPath)) {
-    entries.push_back(entry);
-  }
-  project_.EndEntryEnumeration();
+  // A folder may fill in the middle of another listing of the project (a
+  // publish reaching a linked page's source), by the factory the tree was
+  // filled with, whichever the project holds meanwhile.
+  IProjectItemFactory* factory = factory_ != nullptr ? factory_ : project_.GetItemFactory();
+  if (factory == nullptr) return false;
+  std::vector<CProjectItem*> entries = project_.MakeEntryItems(folderId, parentPath, *factory);
   if (empty) {
     std::stable_sort(entries.begin(), entries.end(), [](const CProjectItem* a, const CProjectItem* b) {
       return CompareItemKeys(a->GetType(), a->GetName(), b->GetType(), b->GetName()) < 0;

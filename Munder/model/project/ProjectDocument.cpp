@@ -388,6 +388,19 @@ bool CProjectDocument::HasEntries(int folderId) {
   return entry.ok() && !entry->IsNull();
 }
 
+std::vector<CProjectItem*> CProjectDocument::MakeEntryItems(int folderId, const std::string& parentPath,
+                                                            IProjectItemFactory& factory) {
+  std::vector<CProjectItem*> items;
+  Node folder;
+  if (!IsOpen() || FindFolder(folderId, folder) != S_OK) return items;
+  auto entries = folder.SelectNodes("Entry");
+  if (!entries.ok()) return items;
+  for (const Node& entry : *entries) {
+    if (CProjectItem* item = factory.CreateItem(*this, entry, parentPath)) items.push_back(item);
+  }
+  return items;
+}
+
 int CProjectDocument::FindFirstEntry(int folderId, CProjectItem*& item, const std::string& parentPath) {
   EndEntryEnumeration();
   item = nullptr;

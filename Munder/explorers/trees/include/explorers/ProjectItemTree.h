@@ -7,6 +7,7 @@
 
 class CDeviceNodeItem;
 class CProjectDocument;
+class IProjectItemFactory;
 
 namespace tellmar {
 
@@ -27,8 +28,9 @@ class ProjectItemTree {
 
   /// Empties the tree, adds the root (the project's name, the project
   /// picture, no project item) and fills its first level from the entries
-  /// of the project folder `projectFolder`. The project's item factory
-  /// (CProjectDocument::SetItemFactory) makes the items.
+  /// of the project folder `projectFolder`. The project's item factory at
+  /// this moment (CProjectDocument::SetItemFactory) makes the items, also
+  /// those of folders filled later.
   void Reset(const std::string& projectName, const std::string& projectFolder);
 
   /// Adds `item`'s entries below it, each labelled with its name, pictured
@@ -61,6 +63,7 @@ class ProjectItemTree {
   TreeItem root_ = 0;
   std::string projectFolder_;
   CDeviceNodeItem* allDevicesNode_ = nullptr;
+  IProjectItemFactory* factory_ = nullptr;
 };
 
 }  // namespace tellmar
