@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Times opening a large project: the program started on it, from its start to
-# its main window shown with the project in the Project Explorer (the whole
-# tree filled, as the explorer does on every open), beside two peers that do
+# its main window shown with the project in the Project Explorer (its first
+# level: folders fill when opened or first reached), beside two peers that do
 # a part of that work: `find` listing the same folder tree, and `xmllint`
 # reading the project file into a document, as the program does first.
 # Whole processes, alternated; prints the medians, the ratios and the
@@ -94,6 +94,6 @@ for line in sys.argv[1:]:
 for line in sys.argv[1:]:
     size, rest = line.split(" ", 1)
     ours = statistics.median(float(t) for t in rest.split(" / ")[0].split())
-    results.value("Large project of %s entries: start to the filled tree" % format(int(size), ","), ours, "ms",
+    results.value("Large project of %s entries: start to the shown tree" % format(int(size), ","), ours, "ms",
                   at_most=goals.get(int(size)))
 PY

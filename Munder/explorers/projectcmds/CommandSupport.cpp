@@ -4,6 +4,7 @@
 #include "explorers/ItemOrder.h"
 #include "explorers/ProjectCommands.h"
 #include "explorers/ProjectItemTree.h"
+#include "explorers/TreeWalk.h"
 #include "model/catalogue/Catalogue.h"
 #include "model/catalogue/PlatformInfo.h"
 #include "model/project/ProjectEntryTypes.h"
@@ -65,15 +66,12 @@ RenameHooks CommandRenameHooks(IProjectSettings* settings, std::function<Command
 }
 
 void EnsureFilled(ProjectItemTree& items, TreeItem item) {
-  IItemTree& tree = items.Tree();
-  if (item == 0 || !tree.ItemHasChildren(item) || tree.GetChildItem(item) != 0) return;
-  if (!items.Populate(item)) tree.SetItemHasChildren(item, false);
+  if (item != 0) (void)items.Tree().GetChildItem(item);  // reaching into a folder fills it
 }
 
 void FillBranch(ProjectItemTree& items, TreeItem item) {
   EnsureFilled(items, item);
-  IItemTree& tree = items.Tree();
-  for (TreeItem h = tree.GetChildItem(item); h != 0; h = tree.GetNextSiblingItem(h)) FillBranch(items, h);
+  (void)Traverse(items.Tree(), item, [](TreeItem) { return true; }, false);
 }
 
 TreeItem FindFilled(ProjectItemTree& items, const std::string& path) {

@@ -13,7 +13,7 @@ MemoryItemTree::~MemoryItemTree() {
 
 TreeItem MemoryItemTree::GetRootItem() const { return top_.empty() ? 0 : H(top_.front().get()); }
 
-TreeItem MemoryItemTree::GetChildItem(TreeItem item) const {
+TreeItem MemoryItemTree::PeekChildItem(TreeItem item) const {
   if (item == 0) return GetRootItem();
   const Node* node = N(item);
   return node->children.empty() ? 0 : H(node->children.front().get());

@@ -12,10 +12,21 @@
 
 namespace tellmar {
 
+ProjectItemTree::ProjectItemTree(IItemTree& tree, CProjectDocument& project) : tree_(tree), project_(project) {
+  tree_.SetFiller([this](TreeItem item) { Fill(item); });
+}
+
+ProjectItemTree::~ProjectItemTree() { tree_.SetFiller(nullptr); }
+
+void ProjectItemTree::Fill(TreeItem item) {
+  if (!Populate(item)) tree_.SetItemHasChildren(item, false);
+}
+
 void ProjectItemTree::Reset(const std::string& projectName, const std::string& projectFolder) {
   while (TreeItem top = tree_.GetRootItem()) tree_.DeleteItem(top);
   allDevicesNode_ = nullptr;
   projectFolder_ = projectFolder;
+  factory_ = project_.GetItemFactory();
   root_ = tree_.InsertItem(0, projectName, kImageProjectRoot, nullptr);
   tree_.SetItemHasChildren(root_, true);
   (void)Populate(root_);
@@ -34,14 +45,13 @@ bool ProjectItemTree::Populate(TreeItem item) {
   }
   // A folder is filled while it is empty: its entries are put in order
   // before they go in, so the tree need not sort what it holds.
-  const bool empty = tree_.GetChildItem(item) == 0;
-  std::vector<CProjectItem*> entries;
-  CProjectItem* entry = nullptr;
-  for (int end = project_.FindFirstEntry(folderId, entry, parentPath); end == 0;
-       end = project_.FindNextEntry(entry, parentPath)) {
-    entries.push_back(entry);
-  }
-  project_.EndEntryEnumeration();
+  const bool empty = tree_.PeekChildItem(item) == 0;
+  // A folder may fill in the middle of another listing of the project (a
+  // publish reaching a linked page's source), by the factory the tree was
+  // filled with, whichever the project holds meanwhile.
+  IProjectItemFactory* factory = factory_ != nullptr ? factory_ : project_.GetItemFactory();
+  if (factory == nullptr) return false;
+  std::vector<CProjectItem*> entries = project_.MakeEntryItems(folderId, parentPath, *factory);
   if (empty) {
     std::stable_sort(entries.begin(), entries.end(), [](const CProjectItem* a, const CProjectItem* b) {
       return CompareItemKeys(a->GetType(), a->GetName(), b->GetType(), b->GetName()) < 0;
@@ -56,7 +66,9 @@ bool ProjectItemTree::Populate(TreeItem item) {
       delete listed;  // the tree did not take it
       continue;
     }
-    if (type & (kTypeDeviceNode | kTypeContainer)) tree_.SetItemHasChildren(child, true);
+    // Filled when first reached: until then the button tells whether there is anything inside.
+    if ((type & (kTypeDeviceNode | kTypeContainer)) != 0 && project_.HasEntries(listed->GetEntryId()))
+      tree_.SetItemHasChildren(child, true);
     if (type & kTypeAllDevices) allDevicesNode_ = static_cast<CDeviceNodeItem*>(listed);
   }
   if (!empty) SortProjectChildren(tree_, item);
@@ -64,8 +76,8 @@ bool ProjectItemTree::Populate(TreeItem item) {
 }
 
 void ProjectItemTree::OnItemExpanding(TreeItem item) {
-  if (tree_.IsExpanded(item) || !tree_.ItemHasChildren(item) || tree_.GetChildItem(item) != 0) return;
-  if (!Populate(item)) tree_.SetItemHasChildren(item, false);
+  if (tree_.IsExpanded(item) || !tree_.ItemHasChildren(item) || tree_.PeekChildItem(item) != 0) return;
+  Fill(item);
 }
 
 std::string ProjectItemTree::GetItemPath(TreeItem item) const {

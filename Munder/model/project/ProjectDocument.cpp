@@ -381,6 +381,26 @@ BOOL CProjectDocument::SetDevicePublishingInfo(const CPublishingInfo& info, cons
   return written;
 }
 
+bool CProjectDocument::HasEntries(int folderId) {
+  Node folder;
+  if (!IsOpen() || FindFolder(folderId, folder) != S_OK) return false;
+  auto entry = folder.SelectSingleNode("Entry");
+  return entry.ok() && !entry->IsNull();
+}
+
+std::vector<CProjectItem*> CProjectDocument::MakeEntryItems(int folderId, const std::string& parentPath,
+                                                            IProjectItemFactory& factory) {
+  std::vector<CProjectItem*> items;
+  Node folder;
+  if (!IsOpen() || FindFolder(folderId, folder) != S_OK) return items;
+  auto entries = folder.SelectNodes("Entry");
+  if (!entries.ok()) return items;
+  for (const Node& entry : *entries) {
+    if (CProjectItem* item = factory.CreateItem(*this, entry, parentPath)) items.push_back(item);
+  }
+  return items;
+}
+
 int CProjectDocument::FindFirstEntry(int folderId, CProjectItem*& item, const std::string& parentPath) {
   EndEntryEnumeration();
   item = nullptr;

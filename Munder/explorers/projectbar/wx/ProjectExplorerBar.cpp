@@ -65,14 +65,10 @@ void CProjectExplorerBar::ShowProject(CProjectDocument& project, IProjectSetting
 
   ProjectItemTree& items = tree_->Items();
   {
-    // Frozen, the tree lays its lines out once at the end, not at each of
-    // the thousands of expansions a big project makes.
     wxWindowUpdateLocker frozen(tree_);
+    // The first level only: a folder fills when it is opened or a walk
+    // (finding, publishing, a command) first reaches into it.
     items.Reset(projectName, projectFolder);
-    // Opening every folder once fills the whole tree, so that finding and
-    // publishing see every item.
-    ExpandAll(items.Tree(), 0);
-    CollapseAll(items.Tree(), 0);
     if (const TreeItem root = items.Tree().GetRootItem()) {
       items.Tree().Expand(root);
       items.Tree().SelectItem(root);

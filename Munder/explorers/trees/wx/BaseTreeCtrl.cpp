@@ -39,9 +39,9 @@ class CBaseTreeCtrl::Adapter : public tellmar::IItemTree {
  public:
   explicit Adapter(CBaseTreeCtrl& ctrl) : ctrl_(ctrl) {}
 
-  TreeItem GetRootItem() const override { return GetChildItem(0); }
+  TreeItem GetRootItem() const override { return PeekChildItem(0); }
 
-  TreeItem GetChildItem(TreeItem item) const override {
+  TreeItem PeekChildItem(TreeItem item) const override {
     wxTreeItemIdValue cookie;
     const wxTreeItemId first = ctrl_.GetFirstChild(ParentOf(item), cookie);
     SetPosition(first, 0);

@@ -137,6 +137,30 @@ TEST_F(FindInProjectTest, SearchesEveryPageAndSkipsOtherItems) {
   EXPECT_TRUE(results.empty());
 }
 
+// Only the first level is shown: the walk fills each folder it reaches.
+class FindInUnopenedFolders : public testing::TreeProject {};
+
+TEST_F(FindInUnopenedFolders, SearchesPagesOfFoldersNeverOpened) {
+  const int node = Add(0, kTypeDeviceNodeEntry, "Phone");
+  const int f = Add(node, kTypeFolderEntry, "Phone/f");
+  Add(f, kTypePageEntry, "Phone/f/a.wml");
+  Add(node, kTypePageEntry, "Phone/b.wml");
+  items.Reset("Site", P(""));
+  CSearchRequest request;
+  request.flags = SEARCH_PROJECT | SEARCH_MARKUP;
+  request.findText = "Phone";  // each file holds its own path
+  std::vector<std::unique_ptr<CFindResult>> results;
+  EXPECT_TRUE(FindInProjectTree(tree, 0, request,
+                                [](CProjectItem& page, DWORD flags, std::string& text) {
+                                  return ReadPageTextForSearch(page, flags, text);
+                                },
+                                results));
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[0]->fullPath, P("Phone/f/a.wml"));
+  EXPECT_EQ(results[1]->fullPath, P("Phone/b.wml"));
+  EXPECT_FALSE(tree.IsExpanded(FindItem(tree, P("Phone/f"), 0, true)));
+}
+
 TEST(ReadPageTextForSearch, DecodesTheFileAsThePageDocumentDoes) {
   testing::TempDir dir;
   testing::SmallTree tree;

@@ -518,12 +518,14 @@ TEST_F(MainFrameTest, OptionsRunsTheSheetAndKeepsOnlyAnAcceptedChange) {
 }
 
 // The first item below `parent` (depth first) whose project item has all of `type`'s bits.
+// Walks as the program does: a folder not filled yet fills when reached.
 wxTreeItemId FindByType(CProjectTreeCtrl& tree, const wxTreeItemId& parent, DWORD type) {
-  wxTreeItemIdValue cookie;
-  for (wxTreeItemId child = tree.GetFirstChild(parent, cookie); child.IsOk(); child = tree.GetNextChild(parent, cookie)) {
-    const CProjectItem* item = tree.Tree().GetItemData(CBaseTreeCtrl::Handle(child));
-    if (item != nullptr && (item->GetType() & type) == type) return child;
-    if (wxTreeItemId below = FindByType(tree, child, type); below.IsOk()) return below;
+  const tellmar::IItemTree& items = tree.Tree();
+  for (tellmar::TreeItem child = items.GetChildItem(CBaseTreeCtrl::Handle(parent)); child != 0;
+       child = items.GetNextSiblingItem(child)) {
+    const CProjectItem* item = items.GetItemData(child);
+    if (item != nullptr && (item->GetType() & type) == type) return CBaseTreeCtrl::Id(child);
+    if (wxTreeItemId below = FindByType(tree, CBaseTreeCtrl::Id(child), type); below.IsOk()) return below;
   }
   return {};
 }

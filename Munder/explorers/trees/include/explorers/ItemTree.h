@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "base/WinTypes.h"
 
@@ -28,7 +29,12 @@ class IItemTree {
 
   /// The first top-level item, or 0.
   virtual TreeItem GetRootItem() const = 0;
-  virtual TreeItem GetChildItem(TreeItem item) const = 0;
+  /// The first child of `item` (0: the first top-level item). An item that
+  /// has children but holds none yet is filled first through the filler,
+  /// so every walk sees the whole project however little of it is open.
+  TreeItem GetChildItem(TreeItem item) const;
+  /// The first child as the tree holds it now, filling nothing.
+  virtual TreeItem PeekChildItem(TreeItem item) const = 0;
   virtual TreeItem GetNextSiblingItem(TreeItem item) const = 0;
   virtual TreeItem GetParentItem(TreeItem item) const = 0;
 
@@ -57,6 +63,13 @@ class IItemTree {
 
   /// Orders `parent`'s children; `less` compares two items.
   virtual void SortChildren(TreeItem parent, const std::function<bool(TreeItem, TreeItem)>& less) = 0;
+
+  /// What fills an item not filled yet (nothing: no item is filled).
+  void SetFiller(std::function<void(TreeItem)> filler) { filler_ = std::move(filler); }
+
+ private:
+  std::function<void(TreeItem)> filler_;
+  mutable bool filling_ = false;
 };
 
 }  // namespace tellmar

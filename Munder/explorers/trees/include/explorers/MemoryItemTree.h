@@ -22,7 +22,7 @@ class MemoryItemTree : public IItemTree {
   void SetExpandingHandler(std::function<void(TreeItem)> handler) { expanding_ = std::move(handler); }
 
   TreeItem GetRootItem() const override;
-  TreeItem GetChildItem(TreeItem item) const override;
+  TreeItem PeekChildItem(TreeItem item) const override;
   TreeItem GetNextSiblingItem(TreeItem item) const override;
   TreeItem GetParentItem(TreeItem item) const override;
   TreeItem InsertItem(TreeItem parent, const std::string& text, int image, CProjectItem* data) override;

@@ -131,6 +131,13 @@ class CProjectDocument : public CXmlSettingsDocument, public IProjectSettings {
   /// result of the write.
   virtual BOOL SetDevicePublishingInfo(const CPublishingInfo& info, const tellmar::xml::Node& element);
 
+  /// Whether folder `folderId` holds any entry, making no item.
+  bool HasEntries(int folderId);
+  /// The items `factory` makes for the entries of folder `folderId` (under
+  /// `parentPath`), the caller's to own; entries it makes none for are
+  /// passed over. The listing below does not change meanwhile.
+  std::vector<CProjectItem*> MakeEntryItems(int folderId, const std::string& parentPath,
+                                            IProjectItemFactory& factory);
   /// Lists the entries of folder `folderId` one at a time: the first item
   /// (made by the item factory, under `parentPath`) into `item`; 0 when one
   /// was made, nonzero at the end of the list. Entries the factory makes no
@@ -140,6 +147,7 @@ class CProjectDocument : public CXmlSettingsDocument, public IProjectSettings {
   void EndEntryEnumeration();
   /// The factory that FindFirstEntry and FindNextEntry use (the caller's).
   void SetItemFactory(IProjectItemFactory* factory) { itemFactory_ = factory; }
+  IProjectItemFactory* GetItemFactory() const { return itemFactory_; }
 
   /// The next entry id, and NextEntryID moved past it (written by the next
   /// save). A missing or stale NextEntryID never hands out an id in use: the
