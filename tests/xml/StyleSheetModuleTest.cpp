@@ -32,7 +32,7 @@ TEST(StyleSheetModule, LoadsAtTheFirstStyleSheetAndNamesItselfWhenMissing) {
   {
     tellmar::testing::TempDir dir("no-xslt");
     tellmar::testing::ScopedEnvironment environment;
-    environment.Set("TELLMAR_INSTALL_DIR", dir.path().string());
+    environment.Set("TELLMAR_MODULE_DIR", dir.path().string());
     auto missing = tellmar::xml::StyleSheet::Compile(Parsed(kSheet));
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(missing.status().kind(), tellmar::ErrorKind::NotFound);
