@@ -130,11 +130,12 @@ function(tellmar_check_headers name)
   target_compile_options(${check} PRIVATE -O0 -g0)
 endfunction()
 
-# Environment every test runs in: the staged install folder, and a private
-# folder for the registry hives and profile files so tests never touch the
-# user's own.
+# Environment every test runs in: the staged install folder, its modules even
+# where a test points the install folder at a fixture, and a private folder for
+# the registry hives and profile files so tests never touch the user's own.
 set(TELLMAR_TEST_ENV
   "TELLMAR_INSTALL_DIR=${CMAKE_BINARY_DIR}/stage"
+  "TELLMAR_MODULE_DIR=${CMAKE_BINARY_DIR}/stage"
   "TELLMAR_CONFIG_DIR=${CMAKE_BINARY_DIR}/test-config"
   "TELLMAR_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
 

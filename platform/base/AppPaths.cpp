@@ -29,6 +29,11 @@ std::string InstallFolder() {
   return exe.parent_path().string();
 }
 
+std::string ModuleFolder() {
+  if (const char* v = std::getenv("TELLMAR_MODULE_DIR"); v && *v) return WithoutTrailingSlash(v);
+  return InstallFolder();
+}
+
 std::string ConfigFolder() {
   if (const char* v = std::getenv("TELLMAR_CONFIG_DIR"); v && *v) return WithoutTrailingSlash(v);
   std::string base = EnvOr("XDG_CONFIG_HOME", "");

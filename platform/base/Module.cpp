@@ -24,7 +24,7 @@ LoadedEntries& Loaded() {
 
 }  // namespace
 
-std::string InstallModulePath(std::string_view name) { return InstallFolder() + "/" + std::string(name); }
+std::string InstallModulePath(std::string_view name) { return ModuleFolder() + "/" + std::string(name); }
 
 Result<void*> LoadModuleEntry(const std::string& path, const char* entry, std::string_view what) {
   LoadedEntries& loaded = Loaded();

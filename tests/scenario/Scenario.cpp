@@ -68,6 +68,7 @@ void Scenario::SetUp() {
   // The test harness points every test at its own configuration; a user has none.
   ::unsetenv("TELLMAR_CONFIG_DIR");
   ::unsetenv("TELLMAR_INSTALL_DIR");
+  ::unsetenv("TELLMAR_MODULE_DIR");
 
   const std::string error = screen_.Start(folder_.string());
   ASSERT_TRUE(error.empty()) << error;

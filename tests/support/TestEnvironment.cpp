@@ -1,6 +1,6 @@
 // The environment a test binary needs when it is run by hand, outside CTest.
 //
-// CTest sets TELLMAR_INSTALL_DIR, TELLMAR_CONFIG_DIR and TELLMAR_TEST_TMP for
+// CTest sets TELLMAR_INSTALL_DIR, TELLMAR_MODULE_DIR, TELLMAR_CONFIG_DIR and TELLMAR_TEST_TMP for
 // every test. A binary started directly gets the same values here, before
 // any test runs: the staged install folder of its own build, and private
 // folders for the registry hives and temporary files (never the user's own
@@ -21,6 +21,7 @@ bool IsFolder(const char* path) {
 struct TestEnvironment {
   TestEnvironment() {
     ::setenv("TELLMAR_INSTALL_DIR", TELLMAR_TEST_INSTALL_DIR, 0);
+    ::setenv("TELLMAR_MODULE_DIR", TELLMAR_TEST_INSTALL_DIR, 0);
     ::setenv("TELLMAR_CONFIG_DIR", TELLMAR_TEST_CONFIG_DIR, 0);
     ::setenv("TELLMAR_TEST_TMP", TELLMAR_TEST_TMP_DIR, 0);
     const char* install = std::getenv("TELLMAR_INSTALL_DIR");

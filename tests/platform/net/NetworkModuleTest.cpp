@@ -16,7 +16,7 @@ namespace {
 TEST(NetworkModule, WithoutItEveryTransferFailsNamingTheModule) {
   tellmar::testing::TempDir dir("no-network");
   tellmar::testing::ScopedEnvironment environment;
-  environment.Set("TELLMAR_INSTALL_DIR", dir.path().string());
+  environment.Set("TELLMAR_MODULE_DIR", dir.path().string());
   const std::string module = dir.path().string() + "/libtellmar_network.so";
   const auto names = [&](const std::string& message) {
     return message.find(module) != std::string::npos && message.find("could not be loaded") != std::string::npos;

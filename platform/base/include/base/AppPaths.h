@@ -9,6 +9,10 @@ namespace tellmar {
 /// holds the running program. No trailing slash.
 std::string InstallFolder();
 
+/// The folder of the program's modules (base/Module.h): $TELLMAR_MODULE_DIR
+/// when set, else the install folder. No trailing slash.
+std::string ModuleFolder();
+
 /// The per-user configuration folder that holds the registry hives and
 /// profile files: $TELLMAR_CONFIG_DIR when set, else
 /// $XDG_CONFIG_HOME/Zorvek/Tellmar (~/.config/Zorvek/Tellmar when unset).

@@ -8,7 +8,7 @@
 
 namespace tellmar {
 
-/// The path of the module `name` in the install folder.
+/// The path of the module `name` in the module folder (the install folder unless told otherwise).
 std::string InstallModulePath(std::string_view name);
 
 /// The exported function `entry` of the module file `path`, loaded on the

@@ -15,8 +15,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   // The source tree's data folder is the install folder here: the style
-  // sheets may only be read from there.
+  // sheets may only be read from there. Their processor is the build's.
   ::setenv("TELLMAR_INSTALL_DIR", TELLMAR_SOURCE_DIR "/data", 1);
+  ::setenv("TELLMAR_MODULE_DIR", TELLMAR_STAGE_DIR, 0);
   FakeShell shell;
   std::array<std::string, CVersionInfo::kValueCount> values;
   for (std::size_t i = 0; i < values.size(); ++i) values[i] = tellmar::version::kValues[i];

@@ -70,7 +70,7 @@ TEST(PasswordCrypt, WithoutTheCipherModuleNothingIsKeptOrRead) {
   const std::string encrypted = EncryptPassword("s3cret");
   ASSERT_FALSE(encrypted.empty());
   tellmar::testing::ScopedEnvironment environment;
-  environment.Set("TELLMAR_INSTALL_DIR", dir.Str());
+  environment.Set("TELLMAR_MODULE_DIR", dir.Str());
   EXPECT_EQ(EncryptPassword("s3cret"), "");
   EXPECT_EQ(DecryptPassword(encrypted), "");
   EXPECT_FALSE(CanDecryptPassword(encrypted));

@@ -291,6 +291,7 @@ TEST(ShellDialogsWithoutViewerTest, APageViewerThatCannotLoadIsReportedWhereItIs
   // An install without the module: the news command is off, and a tool's HTML dialog tells the user and cancels.
   tellmar::testing::ScopedEnvironment environment;
   environment.Set("TELLMAR_INSTALL_DIR", dir.path().string());
+  environment.Set("TELLMAR_MODULE_DIR", dir.path().string());
   EXPECT_FALSE(IsPageViewerAvailable());
   FakePrompter prompter;
   InstallShellServices({.prompter = &prompter});

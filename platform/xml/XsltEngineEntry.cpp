@@ -1,0 +1,273 @@
+// The style sheet module's one export: compiling and running XSL style sheets with libxslt.
+#include <libxml/xmlIO.h>
+#include <libxml/xpathInternals.h>
+#include <libxslt/extensions.h>
+#include <libxslt/security.h>
+#include <libxslt/transform.h>
+#include <libxslt/variables.h>
+#include <libxslt/xslt.h>
+#include <libxslt/xsltInternals.h>
+#include <libxslt/xsltutils.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+
+#include "XsltEngine.h"
+
+namespace tellmar::xml {
+
+namespace {
+
+// libxslt reports through one process-wide function; each thread collects
+// what its own compile or run says, so that nothing reaches stderr and one
+// thread's messages never land in another's result.
+thread_local std::string* tMessages = nullptr;
+
+// A runaway style sheet can report without end; this much says enough.
+constexpr std::size_t kMaxMessageBytes = 4096;
+
+void CollectMessage(void*, const char* format, ...) {
+  if (tMessages == nullptr || tMessages->size() >= kMaxMessageBytes) return;
+  char buffer[1024];
+  va_list args;
+  va_start(args, format);
+  const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  if (n > 0) tMessages->append(buffer, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer - 1));
+}
+
+class MessageScope {
+ public:
+  MessageScope() : previous_(tMessages) { tMessages = &text_; }
+  ~MessageScope() { tMessages = previous_; }
+  MessageScope(const MessageScope&) = delete;
+  MessageScope& operator=(const MessageScope&) = delete;
+
+  /// What was said, on one line per report, without the trailing line end.
+  std::string Text(const char* fallback) const {
+    std::string s = text_;
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
+    return s.empty() ? fallback : s;
+  }
+
+ private:
+  std::string text_;
+  std::string* previous_;
+};
+
+// Style sheets read (as the entity loader allows) but never write a file,
+// make a folder or touch the network.
+xsltSecurityPrefsPtr Prefs() {
+  static xsltSecurityPrefsPtr prefs = [] {
+    xsltSecurityPrefsPtr p = xsltNewSecurityPrefs();
+    if (p != nullptr) {
+      xsltSetSecurityPrefs(p, XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
+      xsltSetSecurityPrefs(p, XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
+      xsltSetSecurityPrefs(p, XSLT_SECPREF_READ_NETWORK, xsltSecurityForbid);
+      xsltSetSecurityPrefs(p, XSLT_SECPREF_WRITE_NETWORK, xsltSecurityForbid);
+    }
+    return p;
+  }();
+  return prefs;
+}
+
+void EnsureXsltInitialized() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    xsltInit();
+    xsltSetGenericErrorFunc(nullptr, &CollectMessage);
+    // Imports and includes are read while compiling, before any run's
+    // context exists: the same rules apply to them.
+    xsltSetDefaultSecurityPrefs(Prefs());
+  });
+}
+
+struct DocFree {
+  void operator()(xmlDocPtr doc) const { xmlFreeDoc(doc); }
+};
+using DocPtr = std::unique_ptr<xmlDoc, DocFree>;
+
+struct ContextFree {
+  void operator()(xsltTransformContextPtr ctxt) const { xsltFreeTransformContext(ctxt); }
+};
+
+// The extension functions of one run, reached from the run's context.
+struct RunExtensions {
+  const ExtensionFunctions* functions;
+  std::string failure;  // the first failing function's reason
+};
+
+NodeType TypeOf(xmlNodePtr node) {
+  if (node->type >= XML_ELEMENT_NODE && node->type <= XML_NOTATION_NODE) return static_cast<NodeType>(node->type);
+  if (node->type == XML_HTML_DOCUMENT_NODE) return NodeType::Document;
+  if (node->type == XML_DTD_NODE) return NodeType::DocumentType;
+  return NodeType::None;
+}
+
+std::string TakeString(xmlChar* text) {
+  std::string value = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+  xmlFree(text);
+  return value;
+}
+
+ExtensionArgument ArgumentOf(xmlXPathObjectPtr object) {
+  ExtensionArgument argument;
+  if (object == nullptr) return argument;
+  if (object->type == XPATH_NODESET) {
+    argument.isNodeSet = true;
+    const xmlNodeSetPtr nodes = object->nodesetval;
+    argument.nodeCount = nodes != nullptr ? static_cast<std::size_t>(nodes->nodeNr) : 0;
+    if (argument.nodeCount > 0) {
+      argument.firstNodeType = TypeOf(nodes->nodeTab[0]);
+      argument.firstNodeText = TakeString(xmlNodeGetContent(nodes->nodeTab[0]));
+    }
+  }
+  argument.text = TakeString(xmlXPathCastToString(object));
+  return argument;
+}
+
+// Every extension function of every run comes here; the name being called
+// says which of the run's functions answers. libxml2 keeps this function with
+// a compiled expression once it has been found, so a later run may reach it
+// for a name it was not given: that is an unknown function, as on the first run.
+void CallExtension(xmlXPathParserContextPtr parser, int nargs) {
+  xsltTransformContextPtr ctxt = xsltXPathGetTransformContext(parser);
+  auto* run = ctxt != nullptr ? static_cast<RunExtensions*>(ctxt->_private) : nullptr;
+  const NamedExtension* called = nullptr;
+  if (run != nullptr && parser->context->function != nullptr) {
+    const auto* name = reinterpret_cast<const char*>(parser->context->function);
+    const auto* uri = reinterpret_cast<const char*>(parser->context->functionURI);
+    for (const NamedExtension& extension : *run->functions) {
+      if (extension.name == name && extension.namespaceUri == (uri != nullptr ? uri : "")) called = &extension;
+    }
+  }
+  if (called == nullptr) {
+    xmlXPathErr(parser, XPATH_UNKNOWN_FUNC_ERROR);
+    return;
+  }
+  std::string failure;
+  std::string answer;
+  try {
+    std::vector<ExtensionArgument> arguments(static_cast<std::size_t>(nargs < 0 ? 0 : nargs));
+    for (auto it = arguments.rbegin(); it != arguments.rend(); ++it) {
+      xmlXPathObjectPtr object = valuePop(parser);
+      *it = ArgumentOf(object);
+      xmlXPathFreeObject(object);
+    }
+    Result<std::string> result = called->function ? called->function(arguments)
+                                                  : Status::Error(ErrorKind::Internal, "No function.");
+    if (result.ok()) {
+      answer = std::move(*result);
+    } else {
+      failure = called->name + ": " + result.status().message();
+    }
+  } catch (...) {
+    failure = called->name + ": out of memory.";
+  }
+  if (!failure.empty()) {
+    if (run->failure.empty()) run->failure = failure;
+    xsltTransformError(ctxt, nullptr, nullptr, "%s\n", failure.c_str());
+    ctxt->state = XSLT_STATE_STOPPED;
+    xmlXPathErr(parser, XPATH_EXPR_ERROR);
+    return;
+  }
+  valuePush(parser, xmlXPathNewString(BAD_CAST answer.c_str()));
+}
+
+
+class LibxsltEngine final : public detail::IXsltEngine {
+ public:
+  Result<xsltStylesheetPtr> Compile(xmlDocPtr sheet) override {
+    EnsureXsltInitialized();
+    try {
+      MessageScope messages;
+      xsltStylesheetPtr style = xsltParseStylesheetDoc(sheet);
+      if (style == nullptr) {
+        return Status::Error(ErrorKind::Invalid, messages.Text("The style sheet does not compile."));
+      }
+      return style;
+    } catch (...) {
+      return Status::Error(ErrorKind::Internal, "Out of memory.");
+    }
+  }
+
+  void Free(xsltStylesheetPtr style) override { xsltFreeStylesheet(style); }
+
+  Result<std::string> Run(xsltStylesheetPtr style, xmlDocPtr source, const std::vector<StyleSheetParameter>& parameters,
+                          const ExtensionFunctions& extensions, bool encoded) override {
+    EnsureXsltInitialized();
+    try {
+      MessageScope messages;
+      // A run may change its input (white space stripping, document order
+      // marks); it works on a copy so the caller's DOM and its node handles
+      // stay exactly as they were.
+      DocPtr input(xmlCopyDoc(source, 1));
+      if (!input) return Status::Error(ErrorKind::Internal, "Out of memory.");
+      std::unique_ptr<xsltTransformContext, ContextFree> ctxt(xsltNewTransformContext(style, input.get()));
+      if (!ctxt) return Status::Error(ErrorKind::Internal, "Out of memory.");
+      if (Prefs() == nullptr || xsltSetCtxtSecurityPrefs(Prefs(), ctxt.get()) != 0) {
+        return Status::Error(ErrorKind::Internal, "The style sheet's access rules could not be set.");
+      }
+      // Documents read by document() never come from the network either, and
+      // no attribute defaults from their DTDs are added.
+      xsltSetCtxtParseOptions(ctxt.get(), (XSLT_PARSE_OPTIONS | XML_PARSE_NONET) & ~XML_PARSE_DTDATTR);
+      for (const auto& p : parameters) {
+        if (xsltQuoteOneUserParam(ctxt.get(), BAD_CAST p.name.c_str(), BAD_CAST p.value.c_str()) != 0) {
+          return Status::Error(ErrorKind::Invalid, messages.Text(("The parameter " + p.name + " cannot be set.").c_str()));
+        }
+      }
+      RunExtensions run{&extensions, {}};
+      ctxt->_private = &run;
+      for (const NamedExtension& extension : extensions) {
+        if (xsltRegisterExtFunction(ctxt.get(), BAD_CAST extension.name.c_str(), BAD_CAST extension.namespaceUri.c_str(),
+                                    &CallExtension) != 0) {
+          return Status::Error(ErrorKind::Internal, "The extension function " + extension.name + " cannot be offered.");
+        }
+      }
+  
+      DocPtr output(xsltApplyStylesheetUser(style, input.get(), nullptr, nullptr, nullptr, ctxt.get()));
+      if (!run.failure.empty()) return Status::Error(ErrorKind::Invalid, run.failure);
+      if (!output || ctxt->state != XSLT_STATE_OK) {
+        return Status::Error(ErrorKind::Invalid, messages.Text("The transform did not finish."));
+      }
+      if (encoded) {
+        xmlChar* bytes = nullptr;
+        int size = 0;
+        if (xsltSaveResultToString(&bytes, &size, output.get(), style) != 0) {
+          xmlFree(bytes);
+          return Status::Error(ErrorKind::Internal, "The transform's result could not be written.");
+        }
+        std::string result(bytes != nullptr ? reinterpret_cast<const char*>(bytes) : "", static_cast<std::size_t>(size));
+        xmlFree(bytes);
+        return result;
+      }
+      // Written without an encoder: the text stays UTF-8 while its XML
+      // declaration names the encoding xsl:output asked for, which is the form
+      // Document::Parse reads and Document::SaveBytes applies.
+      std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> buffer(xmlBufferCreate(), &xmlBufferFree);
+      if (!buffer) return Status::Error(ErrorKind::Internal, "Out of memory.");
+      xmlOutputBufferPtr out = xmlOutputBufferCreateBuffer(buffer.get(), nullptr);
+      if (out == nullptr) return Status::Error(ErrorKind::Internal, "Out of memory.");
+      const int written = xsltSaveResultTo(out, output.get(), style);
+      if (xmlOutputBufferClose(out) < 0 || written < 0) {
+        return Status::Error(ErrorKind::Internal, "The transform's result could not be written.");
+      }
+      std::string text(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
+                       static_cast<std::size_t>(xmlBufferLength(buffer.get())));
+      return text;
+    } catch (...) {
+      return Status::Error(ErrorKind::Internal, "Out of memory.");
+    }
+  }
+};
+
+}  // namespace
+}  // namespace tellmar::xml
+
+extern "C" __attribute__((visibility("default"))) tellmar::xml::detail::IXsltEngine* TellmarXslt() {
+  static tellmar::xml::LibxsltEngine engine;
+  return &engine;
+}
