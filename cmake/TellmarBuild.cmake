@@ -25,10 +25,30 @@ if(TELLMAR_HAVE_MOLD)
   add_link_options(-fuse-ld=mold)
 endif()
 
+# Unity builds: the sources of a target compile in batches, each batch one
+# translation unit, so the headers they share are parsed once a batch instead
+# of once a source. Off by default under ccache, where a change to one source
+# should recompile that source alone.
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  set(_tellmar_unity_default OFF)
+else()
+  set(_tellmar_unity_default ON)
+endif()
+option(TELLMAR_UNITY "Compile each target's sources in batches (unity build)" ${_tellmar_unity_default})
+set(CMAKE_UNITY_BUILD ${TELLMAR_UNITY})
+set(TELLMAR_UNITY_BATCH_SIZE 16 CACHE STRING "Sources in one batch of a unity build")
+set(CMAKE_UNITY_BUILD_BATCH_SIZE ${TELLMAR_UNITY_BATCH_SIZE})
+if(TELLMAR_UNITY)
+  # A source of a batch is included by the batch's file, so GCC takes its
+  # file-local types for a header's and warns of them as shared between units.
+  list(APPEND TELLMAR_WARNINGS -Wno-subobject-linkage)
+endif()
+
 include(TellmarFuzz)
 include(TellmarLayers)
 include(TellmarPch)
 include(TellmarTestSuites)
+include(TellmarUnity)
 
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
@@ -124,6 +144,8 @@ function(tellmar_check_headers name)
     list(APPEND sources ${source})
   endforeach()
   add_library(${check} OBJECT ${sources})
+  # Each header alone in its own translation unit, or the check proves nothing.
+  set_target_properties(${check} PROPERTIES UNITY_BUILD OFF)
   target_link_libraries(${check} PRIVATE ${name})
   tellmar_warnings(${check})
   # Only whether it compiles counts: no code worth optimising, no debug information.

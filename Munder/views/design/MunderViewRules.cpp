@@ -69,39 +69,41 @@ BOOL CMunderView::IsSelectionInAtomicMaster() {
   return design_rules::RangeTouchesAtomicMaster(start, end) ? TRUE : FALSE;
 }
 
-BOOL CMunderView::DeleteAtomicUnit(MarkupPointer& start, MarkupPointer& end, const ElementPtr& master) {
+// Whether the key was handled: true also when the unit is the last card and stays.
+bool CMunderView::DeleteAtomicUnit(MarkupPointer& start, MarkupPointer& end, const ElementPtr& master) {
   // Backspace and Delete keep the deck's last card as a selection's Delete does.
   if (design_rules::IsLastCard(GetHtmlDocument()->GetDocument(), master.get())) {
+    // A box with one button: its answer says nothing.
     (void)GetPrompter().MessageBox(kLastCardMessage, "", MB_OK | MB_ICONSTOP, 0);
-    return TRUE;
+    return true;
   }
-  if (!GetHtmlDocument()->Markup().Remove(start, end).ok()) return FALSE;
+  if (!GetHtmlDocument()->Markup().Remove(start, end).ok()) return false;
   SetContentChanged();
-  return TRUE;
+  return true;
 }
 
-BOOL CMunderView::DeleteAtCaret(bool forward) {
+bool CMunderView::DeleteAtCaret(bool forward) {
   tellmar::htmledit::HtmlEditor* editor = GetHtmlDocument();
-  if (editor == nullptr) return FALSE;
+  if (editor == nullptr) return false;
   MarkupPointer caret(editor->GetDocument()), start(editor->GetDocument()), end(editor->GetDocument());
-  if (!editor->GetCaret().MoveMarkupPointerToCaret(caret)) return FALSE;
+  if (!editor->GetCaret().MoveMarkupPointerToCaret(caret)) return false;
   const ElementPtr master = design_rules::AtomicUnitBesideCaret(caret, forward, start, end);
   if (!master) {
     SetIgnoreSelectionChange(true);
-    return FALSE;
+    return false;
   }
   return DeleteAtomicUnit(start, end, master);
 }
 
 BOOL CMunderView::DeleteBackward() {
   if (GetHtmlDocument() == nullptr || HasSelection()) return FALSE;
-  return DeleteAtCaret(false);
+  return DeleteAtCaret(false) ? TRUE : FALSE;
 }
 
 BOOL CMunderView::DeleteForward() {
   tellmar::htmledit::HtmlEditor* editor = GetHtmlDocument();
   if (editor == nullptr) return FALSE;
-  if (!HasSelection()) return DeleteAtCaret(true);
+  if (!HasSelection()) return DeleteAtCaret(true) ? TRUE : FALSE;
   MarkupPointer start(editor->GetDocument()), end(editor->GetDocument());
   if (!GetSelectionPointers(start, end)) {
     SetIgnoreSelectionChange(true);
@@ -117,19 +119,19 @@ BOOL CMunderView::DeleteForward() {
       !end.MoveAdjacentToElement(*unit, Adjacency::AfterEnd)) {
     return FALSE;
   }
-  return DeleteAtomicUnit(start, end, unit);
+  return DeleteAtomicUnit(start, end, unit) ? TRUE : FALSE;
 }
 
 // -- Caret moves -----------------------------------------------------------------------
 
-BOOL CMunderView::MoveCaretPastAtomic(bool left) {
+bool CMunderView::MoveCaretPastAtomic(bool left) {
   tellmar::htmledit::HtmlEditor* editor = GetHtmlDocument();
-  if (editor == nullptr) return FALSE;
+  if (editor == nullptr) return false;
   MarkupPointer& pointer = GetMarkupPointer();
-  if (!editor->GetCaret().MoveMarkupPointerToCaret(pointer)) return FALSE;
+  if (!editor->GetCaret().MoveMarkupPointerToCaret(pointer)) return false;
   const bool moved = left ? design_rules::LeftArrowPastAtomic(pointer) : design_rules::RightArrowPastAtomic(pointer);
-  if (!moved) return FALSE;
-  return MoveCaretToPointer(pointer, left ? CaretDirection::Backward : CaretDirection::Forward);
+  if (!moved) return false;
+  return MoveCaretToPointer(pointer, left ? CaretDirection::Backward : CaretDirection::Forward) != FALSE;
 }
 
 HRESULT CMunderView::EditTranslateAccelerator(DISPID dispid, EventObject* event) {
@@ -137,12 +139,12 @@ HRESULT CMunderView::EditTranslateAccelerator(DISPID dispid, EventObject* event)
   if (dispid == ids::kKeyDown && event != nullptr && showingDesign_ && PageParses()) {
     const bool plain = !event->ctrlKey && !event->altKey && !event->shiftKey;
     if (!IsReadOnly() && !event->altKey) {
-      BOOL handled = FALSE;
+      bool handled = false;
       switch (event->keyCode) {
-        case keys::kBack: handled = DeleteBackward(); break;
-        case keys::kDelete: handled = DeleteForward(); break;
-        case keys::kLeft: handled = plain ? MoveCaretPastAtomic(true) : FALSE; break;
-        case keys::kRight: handled = plain ? MoveCaretPastAtomic(false) : FALSE; break;
+        case keys::kBack: handled = DeleteBackward() != FALSE; break;
+        case keys::kDelete: handled = DeleteForward() != FALSE; break;
+        case keys::kLeft: handled = plain && MoveCaretPastAtomic(true); break;
+        case keys::kRight: handled = plain && MoveCaretPastAtomic(false); break;
         default: break;
       }
       if (handled) return S_OK;

@@ -246,11 +246,11 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
                           const std::function<std::string()>& serialize);
   // The effects of the editing rules (MunderViewRules.cpp).
   BOOL InsertParagraphAt(MarkupPointer& pointer);
-  BOOL DeleteAtomicUnit(MarkupPointer& start, MarkupPointer& end, const ElementPtr& master);
-  BOOL DeleteAtCaret(bool forward);
+  bool DeleteAtomicUnit(MarkupPointer& start, MarkupPointer& end, const ElementPtr& master);
+  bool DeleteAtCaret(bool forward);
   BOOL DeleteBackward();
   BOOL DeleteForward();
-  BOOL MoveCaretPastAtomic(bool left);
+  bool MoveCaretPastAtomic(bool left);
   void AdjustSelection();
   BOOL PrepareParagraphCaretAnchor(MarkupPointer& pointer);
   BOOL ApplyToParagraphsInSelection(const std::function<void(Element&)>& apply);

@@ -1,0 +1,65 @@
+# Unity builds (TELLMAR_UNITY): the sources that compile on their own all the
+# same, each because it defines a file-local name that another source of its
+# target defines too. Paths are from the top of the tree; a path that names no
+# source of any target stops the configuration, so the list cannot go stale.
+include_guard(GLOBAL)
+
+set(TELLMAR_UNITY_ALONE
+  Munder/model/text/PageText.cpp
+  Munder/model/text/ScriptLibrary.cpp
+  Munder/sheets/wx/PagePropertiesSheet.cpp
+  Munder/sheets/wx/TaskSheetDialog.cpp
+  Munder/shell/wx/MainFramePages.cpp
+  Munder/shell/wx/dialogs/NewProjectWizardDialog.cpp
+  Munder/shell/wx/dialogs/QuestionDialogs.cpp
+  Munder/shell/wx/pageview/HtmlDialog.cpp
+  Munder/views/DesignCardTracker.cpp
+  Munder/views/SourceTokenizer.cpp
+  Munder/views/design/ContextCommands.cpp
+  Munder/views/design/ToolInsertion.cpp
+  MunderTools/core/EightBall.cpp
+  MunderTools/wx/ScriptWaitWindows.cpp
+  platform/base/ReplaceBatch.cpp
+  platform/canvas/PngDecode.cpp
+  platform/net/CurlBackgroundFetcher.cpp
+)
+
+function(_tellmar_targets_under dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(children DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(child IN LISTS children)
+    _tellmar_targets_under(${child} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# Called once at the end of the top folder, when every target is known.
+function(tellmar_unity_exclusions)
+  if(NOT TELLMAR_UNITY)
+    return()
+  endif()
+  set(alone)
+  foreach(path IN LISTS TELLMAR_UNITY_ALONE)
+    list(APPEND alone ${CMAKE_SOURCE_DIR}/${path})
+  endforeach()
+  set(unmatched ${alone})
+  _tellmar_targets_under(${CMAKE_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(dir ${target} SOURCE_DIR)
+    foreach(source IN LISTS sources)
+      if(source MATCHES "^\\$<")
+        continue()
+      endif()
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} NORMALIZE OUTPUT_VARIABLE full)
+      if(full IN_LIST alone)
+        set_source_files_properties(${full} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        list(REMOVE_ITEM unmatched ${full})
+      endif()
+    endforeach()
+  endforeach()
+  if(unmatched)
+    message(FATAL_ERROR "TELLMAR_UNITY_ALONE (cmake/TellmarUnity.cmake) names what no target compiles: ${unmatched}")
+  endif()
+endfunction()
