@@ -25,16 +25,20 @@ if(TELLMAR_HAVE_MOLD)
   add_link_options(-fuse-ld=mold)
 endif()
 
+# Under ccache a change to one source should recompile that source alone, and
+# a source compiled with a precompiled header is cached only with relaxed
+# checks: unity builds and precompiled headers (TellmarPch) are off by default
+# there, on otherwise.
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  set(TELLMAR_BATCHING_DEFAULT OFF)
+else()
+  set(TELLMAR_BATCHING_DEFAULT ON)
+endif()
+
 # Unity builds: the sources of a target compile in batches, each batch one
 # translation unit, so the headers they share are parsed once a batch instead
-# of once a source. Off by default under ccache, where a change to one source
-# should recompile that source alone.
-if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
-  set(_tellmar_unity_default OFF)
-else()
-  set(_tellmar_unity_default ON)
-endif()
-option(TELLMAR_UNITY "Compile each target's sources in batches (unity build)" ${_tellmar_unity_default})
+# of once a source.
+option(TELLMAR_UNITY "Compile each target's sources in batches (unity build)" ${TELLMAR_BATCHING_DEFAULT})
 set(CMAKE_UNITY_BUILD ${TELLMAR_UNITY})
 set(TELLMAR_UNITY_BATCH_SIZE 16 CACHE STRING "Sources in one batch of a unity build")
 set(CMAKE_UNITY_BUILD_BATCH_SIZE ${TELLMAR_UNITY_BATCH_SIZE})

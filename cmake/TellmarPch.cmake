@@ -8,14 +8,8 @@
 # precompiled header.
 include_guard(GLOBAL)
 
-# Off by default under ccache: a source compiled with a precompiled header is
-# cached only with relaxed checks, and never shared between build trees.
-if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
-  set(_tellmar_pch_default OFF)
-else()
-  set(_tellmar_pch_default ON)
-endif()
-option(TELLMAR_PCH "Precompile the GoogleTest and wxWidgets headers" ${_tellmar_pch_default})
+# Off by default under ccache (TELLMAR_BATCHING_DEFAULT, TellmarBuild.cmake).
+option(TELLMAR_PCH "Precompile the GoogleTest and wxWidgets headers" ${TELLMAR_BATCHING_DEFAULT})
 
 set(TELLMAR_PCH_STD_HEADERS
   <algorithm> <chrono> <cstdint> <cstdlib> <filesystem> <fstream> <functional> <map> <memory>
