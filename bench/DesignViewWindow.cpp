@@ -69,8 +69,8 @@ bool DesignViewWindow::Load() {
   Design().OnUpdate();
   design_->SetFocus();
   const int designBefore = designPaints_, sourceBefore = sourcePaints_;
-  for (int round = 0; round < 200 && !(Design().IsCaretPlaced() && designPaints_ > designBefore &&
-                                       sourcePaints_ > sourceBefore);
+  for (int round = 0;
+       round < 200 && !(Design().IsCaretPlaced() && designPaints_ > designBefore && sourcePaints_ > sourceBefore);
        ++round) {
     Settle();
     wxMilliSleep(1);

@@ -75,7 +75,9 @@ class DesignViewPage : public IDocumentFrame, private ISourceEditor {
   // ISourceEditor: the text and its runs kept, nothing shown.
   void LoadText(const CTokenizedSource& tokenized) override { sourceLength = tokenized.text.size(); }
   void Restyle(const CTokenizedSource&) override {}
-  void ReplaceText(const CTokenizedSource& tokenized, long, long, long) override { sourceLength = tokenized.text.size(); }
+  void ReplaceText(const CTokenizedSource& tokenized, long, long, long) override {
+    sourceLength = tokenized.text.size();
+  }
   std::string GetText() override { return {}; }
   void ApplyStyles(const SourceStyleSet&, bool) override {}
   void MarkErrorLine(int) override {}

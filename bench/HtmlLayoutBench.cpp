@@ -66,8 +66,8 @@ void BM_RelayoutAfterTyping(benchmark::State& state) {
   }
   const LayoutStats after = layout.Stats();
   // The paragraph and the task's inline block in it.
-  state.counters["boxes made/edit"] = static_cast<double>(after.blocksBuilt - before.blocksBuilt) /
-                                      (2.0 * static_cast<double>(state.iterations()));
+  state.counters["boxes made/edit"] =
+      static_cast<double>(after.blocksBuilt - before.blocksBuilt) / (2.0 * static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_RelayoutAfterTyping)->Apply(OverSizesAndBackends)->Unit(benchmark::kMicrosecond);
 

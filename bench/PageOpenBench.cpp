@@ -36,9 +36,7 @@ void BM_OpenPage(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
 }
-BENCHMARK(BM_OpenPage)
-    ->Apply(bench::EveryDeckSize<benchmark::internal::Benchmark>)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenPage)->Apply(bench::EveryDeckSize<benchmark::internal::Benchmark>)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

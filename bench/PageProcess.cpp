@@ -39,7 +39,8 @@ int Open(const std::string& deck) {
   bench::BenchEntry entry(deck);
   CMunderDoc doc;
   if (!doc.OpenEntry(&entry, deck)) return Fail("The page did not open.");
-  if (!doc.GetXmlDocument().IsValid()) return Fail("The page is not valid: " + doc.GetXmlDocument().GetParseErrorText());
+  if (!doc.GetXmlDocument().IsValid())
+    return Fail("The page is not valid: " + doc.GetXmlDocument().GetParseErrorText());
   CXmlDocument design;
   if (!doc.TransformToDesign(doc.GetXmlDocument(), design)) return Fail("The transform to the design form failed.");
   std::string html;

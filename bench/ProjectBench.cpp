@@ -18,9 +18,10 @@ struct LargeProject {
     char pattern[] = "/tmp/tellmar-bench-XXXXXX";
     if (::mkdtemp(pattern) == nullptr) return;
     folder = pattern;
-    std::string text = "<?xml version='1.0'?><Project AppVersion='1.0.0.1'><ProjectSettings><ProjectName>Large"
-                       "</ProjectName><NextEntryID>" +
-                       std::to_string(pages + pages / 100 + 2) + "</NextEntryID></ProjectSettings><Folder id='0'>";
+    std::string text =
+        "<?xml version='1.0'?><Project AppVersion='1.0.0.1'><ProjectSettings><ProjectName>Large"
+        "</ProjectName><NextEntryID>" +
+        std::to_string(pages + pages / 100 + 2) + "</NextEntryID></ProjectSettings><Folder id='0'>";
     std::string folders;
     int id = 1;
     for (int first = 0; first < pages; first += 100) {

@@ -11,13 +11,13 @@ namespace bench {
 namespace realistic_detail {
 
 inline constexpr const char* kWords[] = {
-    "news",     "weather", "today",   "forecast", "sport",    "results", "league", "match",   "city",
-    "traffic",  "update",  "menu",    "order",    "table",    "booking", "ticket", "train",   "departs",
-    "platform", "delayed", "minutes", "account",  "balance",  "offer",   "price",  "special", "contact",
-    "support",  "opening", "hours",   "monday",   "friday",   "street",  "north",  "station", "museum",
-    "cinema",   "tonight", "weekend", "events",   "download", "ringtone", "game",  "score",   "player",
-    "goal",     "half",    "time",    "final",    "review",   "rating",  "stars",  "search",  "directory",
-    "phone",    "email",   "message", "inbox",    "sent",     "draft",   "reply",  "forward", "delete"};
+    "news",     "weather", "today",   "forecast", "sport",    "results",  "league", "match",   "city",
+    "traffic",  "update",  "menu",    "order",    "table",    "booking",  "ticket", "train",   "departs",
+    "platform", "delayed", "minutes", "account",  "balance",  "offer",    "price",  "special", "contact",
+    "support",  "opening", "hours",   "monday",   "friday",   "street",   "north",  "station", "museum",
+    "cinema",   "tonight", "weekend", "events",   "download", "ringtone", "game",   "score",   "player",
+    "goal",     "half",    "time",    "final",    "review",   "rating",   "stars",  "search",  "directory",
+    "phone",    "email",   "message", "inbox",    "sent",     "draft",    "reply",  "forward", "delete"};
 
 class Writer {
  public:
@@ -96,8 +96,8 @@ inline std::string MakeRealisticDeck(std::size_t bytes, std::uint32_t seed = 1, 
         case 1: {  // a form line with input fields
           const std::string name = "v" + std::to_string(card) + "_" + std::to_string(p);
           c += "    <p>\n      " + w.Words(1, 3) + ": <input name=\"" + name + "\" title=\"" + w.Word() +
-               "\" format=\"*M\" maxlength=\"" + std::to_string(8 + w.Pick(24)) + "\"/><br/>\n      " +
-               w.Word() + ": <input name=\"" + name + "b\" type=\"password\"/>\n    </p>\n";
+               "\" format=\"*M\" maxlength=\"" + std::to_string(8 + w.Pick(24)) + "\"/><br/>\n      " + w.Word() +
+               ": <input name=\"" + name + "b\" type=\"password\"/>\n    </p>\n";
           break;
         }
         case 2: {  // a table of a few rows

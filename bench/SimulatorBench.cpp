@@ -88,7 +88,8 @@ void BM_ShowDeck(benchmark::State& state) {
 BENCHMARK(BM_ShowDeck)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 int WriteDecks(const std::string& folder) {
-  for (const auto& [name, text] : {std::pair{"deck-typical.wml", TypicalDeck()}, std::pair{"deck-8k.wml", LargestDeck()}}) {
+  for (const auto& [name, text] :
+       {std::pair{"deck-typical.wml", TypicalDeck()}, std::pair{"deck-8k.wml", LargestDeck()}}) {
     std::ofstream out(folder + "/" + name, std::ios::binary);
     out << text;
     if (!out) {

@@ -95,7 +95,8 @@ int Run(const std::string& pagePath, int edits) {
   bench::PageWorld& world = bench::ThePageWorld();
   if (!world.ok || !world.catalogue.LoadSimulators()) return Fail("The staged catalogue cannot be loaded.");
   const std::string stage = TELLMAR_STAGE_DIR;
-  for (const auto& [classId, server] : {std::pair{kOpenwaveClsid, "/Vexmir.so"}, std::pair{kNokiaClsid, "/Olduin.so"}}) {
+  for (const auto& [classId, server] :
+       {std::pair{kOpenwaveClsid, "/Vexmir.so"}, std::pair{kNokiaClsid, "/Olduin.so"}}) {
     CLSID clsid{};
     (void)CLSIDFromString(classId, &clsid);
     if (FAILED(tellmar::com::EnsureClassServer(clsid, stage + server, stage + "/tellmar-regsvr"))) {
@@ -109,7 +110,8 @@ int Run(const std::string& pagePath, int edits) {
   CProjectItemFactory factory;
   tellmar::xml::Node nodeEntry, pageEntry;
   int nodeId = 0, pageId = 0;
-  if (project.AddEntry(0, nodeEntry, nodeId, kTypeAllDevicesEntry, "All Devices") != S_OK) return Fail("No all-devices node.");
+  if (project.AddEntry(0, nodeEntry, nodeId, kTypeAllDevicesEntry, "All Devices") != S_OK)
+    return Fail("No all-devices node.");
   if (project.AddFolder(nodeId) != S_OK) return Fail("No folder for the all-devices node.");
   std::unique_ptr<CProjectItem> node(factory.CreateItem(project, nodeEntry, world.folder));
   std::filesystem::create_directories(node->GetFullPath());
@@ -130,8 +132,8 @@ int Run(const std::string& pagePath, int edits) {
   for (const char* name : {"Zorvek.Simulator.Openwave.1", "Zorvek.Simulator.Nokia.1"}) {
     for (const auto& simulator : simulators->GetSimulators()) {
       if (simulator->GetObjectName() == name) {
-        phones.push_back(std::make_unique<Phone>(simulator.get(),
-                                                 CSimulatorBars::kFirstCommand + static_cast<int>(phones.size())));
+        phones.push_back(
+            std::make_unique<Phone>(simulator.get(), CSimulatorBars::kFirstCommand + static_cast<int>(phones.size())));
       }
     }
   }
@@ -145,8 +147,8 @@ int Run(const std::string& pagePath, int edits) {
   CTransformerInfo* publisher = world.catalogue.GetPublishers().Find(page->GetPlatformID());
   CXmlDocument deck;
   std::string deckText;
-  if (!publisher || publisher->GetTransform().Transform(document.GetXmlDocument(), deck,
-                                                        page->GetParentPathWithSlash()) != S_OK ||
+  if (!publisher ||
+      publisher->GetTransform().Transform(document.GetXmlDocument(), deck, page->GetParentPathWithSlash()) != S_OK ||
       deck.GetXml(deckText) != S_OK) {
     return Fail("The page does not transform for the simulators.");
   }

@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
   if (!ctx) return 1;
   int status = 1;
   duk_push_string(ctx, "tool script");
-  if (duk_pcompile_lstring_filename(ctx, 0, source.data(), source.size()) == 0 && duk_pcall(ctx, 0) == DUK_EXEC_SUCCESS) {
+  if (duk_pcompile_lstring_filename(ctx, 0, source.data(), source.size()) == 0 &&
+      duk_pcall(ctx, 0) == DUK_EXEC_SUCCESS) {
     duk_pop(ctx);
     if (duk_get_global_string(ctx, "ActivateTool") && duk_pcall(ctx, 0) == DUK_EXEC_SUCCESS) {
       std::printf("ended: %s\n", duk_safe_to_string(ctx, -1));

@@ -12,32 +12,30 @@ const com::InterfaceInfo& InfoOf(REFIID iid) { return *Library().FindInterface(i
 
 const DispatchTable& ToolTable() {
   static const DispatchTable table = DispatchTable::Of<IMunderTool>(
-      InfoOf(IID_IMunderTool), &IMunderTool::GetMarkup, &IMunderTool::GetFinalMarkup,
-      &IMunderTool::IsPlatformSupported, &IMunderTool::GetInsertionExpression, &IMunderTool::ActivateTool,
-      &IMunderTool::ShowPropertyDialog, &IMunderTool::get_DisplayName, &IMunderTool::get_ToolTip,
-      &IMunderTool::get_BitmapFile);
+      InfoOf(IID_IMunderTool), &IMunderTool::GetMarkup, &IMunderTool::GetFinalMarkup, &IMunderTool::IsPlatformSupported,
+      &IMunderTool::GetInsertionExpression, &IMunderTool::ActivateTool, &IMunderTool::ShowPropertyDialog,
+      &IMunderTool::get_DisplayName, &IMunderTool::get_ToolTip, &IMunderTool::get_BitmapFile);
   return table;
 }
 
 const DispatchTable& DocTable() {
   static const DispatchTable table = DispatchTable::Of<IMunderDoc>(
-      InfoOf(IID_IMunderDoc), &IMunderDoc::GetMarkup, &IMunderDoc::get_DocumentTitle,
-      &IMunderDoc::get_SelectedText, &IMunderDoc::get_FileName, &IMunderDoc::get_DeviceNodeName,
-      &IMunderDoc::get_ProjectName, &IMunderDoc::get_PlatformID, &IMunderDoc::ShowHtmlDialog,
-      &IMunderDoc::get_ProductInstallPath);
+      InfoOf(IID_IMunderDoc), &IMunderDoc::GetMarkup, &IMunderDoc::get_DocumentTitle, &IMunderDoc::get_SelectedText,
+      &IMunderDoc::get_FileName, &IMunderDoc::get_DeviceNodeName, &IMunderDoc::get_ProjectName,
+      &IMunderDoc::get_PlatformID, &IMunderDoc::ShowHtmlDialog, &IMunderDoc::get_ProductInstallPath);
   return table;
 }
 
 const DispatchTable& ExternalTable() {
   static const DispatchTable table = DispatchTable::Of<IMunderHtmlDlgExternal>(
-      InfoOf(IID_IMunderHtmlDlgExternal), &IMunderHtmlDlgExternal::Close,
-      &IMunderHtmlDlgExternal::get_dialogArguments, &IMunderHtmlDlgExternal::put_dialogReturnValue);
+      InfoOf(IID_IMunderHtmlDlgExternal), &IMunderHtmlDlgExternal::Close, &IMunderHtmlDlgExternal::get_dialogArguments,
+      &IMunderHtmlDlgExternal::put_dialogReturnValue);
   return table;
 }
 
 const DispatchTable& OpenwaveHostTable() {
-  static const DispatchTable table = DispatchTable::Of<IOpenwaveHost>(
-      InfoOf(IID_IOpenwaveHost), &IOpenwaveHost::ReqURL, &IOpenwaveHost::DBPingEvent);
+  static const DispatchTable table =
+      DispatchTable::Of<IOpenwaveHost>(InfoOf(IID_IOpenwaveHost), &IOpenwaveHost::ReqURL, &IOpenwaveHost::DBPingEvent);
   return table;
 }
 
@@ -49,8 +47,8 @@ const DispatchTable& TransformTable() {
 }
 
 const DispatchTable& HostTable() {
-  static const DispatchTable table = DispatchTable::Of<ISimulatorHost>(
-      InfoOf(IID_ISimulatorHost), &ISimulatorHost::GetCaps, &ISimulatorHost::ReqURL);
+  static const DispatchTable table =
+      DispatchTable::Of<ISimulatorHost>(InfoOf(IID_ISimulatorHost), &ISimulatorHost::GetCaps, &ISimulatorHost::ReqURL);
   return table;
 }
 

@@ -134,11 +134,9 @@ constexpr MemberInfo kSimulatorMembers[] = {
 constexpr InterfaceInfo kInterfaces[] = {
     {"IMunderTool", IMunderTool::kIid, "IMunderTool Interface", kToolMembers},
     {"IMunderDoc", IMunderDoc::kIid, "IMunderDoc Interface", kDocMembers},
-    {"IMunderHtmlDlgExternal", IMunderHtmlDlgExternal::kIid, "IMunderHtmlDlgExternal Interface",
-     kExternalMembers},
+    {"IMunderHtmlDlgExternal", IMunderHtmlDlgExternal::kIid, "IMunderHtmlDlgExternal Interface", kExternalMembers},
     {"IOpenwaveHost", IOpenwaveHost::kIid, "IOpenwaveHost Interface", kOpenwaveHostMembers},
-    {"ITellmarTransformAccess", ITellmarTransformAccess::kIid, "ITellmarTransformAccess Interface",
-     kTransformMembers},
+    {"ITellmarTransformAccess", ITellmarTransformAccess::kIid, "ITellmarTransformAccess Interface", kTransformMembers},
     {"ISimulatorHost", ISimulatorHost::kIid, "ISimulatorHost Interface", kHostMembers},
     {"ISimulator", ISimulator::kIid, "ISimulator Interface", kSimulatorMembers},
 };

@@ -10,16 +10,12 @@ int CPublishProgress::Done() const { return std::min(succeeded_ + failed_, total
 
 bool CPublishProgress::Apply(const CPublishMessage& message) {
   switch (message.message) {
-    case WM_PUBLISH_DONE:
-      finished_ = true;
-      return true;
+    case WM_PUBLISH_DONE: finished_ = true; return true;
     case WM_PUBLISH_VERIFYING:
       currentFile_ = message.text;
       if (pass_ == PublishPass::Verification) text_ = "Verifying: " + message.text + " ...";
       break;
-    case WM_PUBLISH_SENDING:
-      currentFile_ = message.text;
-      break;
+    case WM_PUBLISH_SENDING: currentFile_ = message.text; break;
     case WM_PUBLISH_CONNECTING:
       // In the publishing dialog it stays until the next counter changes.
       text_ = "Connecting to FTP Server " + message.text + " ...";
@@ -30,8 +26,7 @@ bool CPublishProgress::Apply(const CPublishMessage& message) {
       (message.message == WM_PUBLISH_SUCCEEDED ? succeeded_ : failed_) = message.count;
       text_ = kPublishingText;
       break;
-    default:
-      break;
+    default: break;
   }
   return false;
 }

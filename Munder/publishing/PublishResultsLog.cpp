@@ -84,8 +84,8 @@ std::string FormatResultsLog(const std::string& projectName, std::chrono::system
   for (const auto& line : nodeLines) log += PadLine(line, nodeWidths);
   log += "\n\n";
 
-  const std::vector<std::string> entryTitles = {"Status", "Device Node", "Platform", "Action", "Directory/Filename",
-                                                "Misc."};
+  const std::vector<std::string> entryTitles = {"Status", "Device Node",        "Platform",
+                                                "Action", "Directory/Filename", "Misc."};
   std::vector<std::size_t> entryWidths = {6, 11, 8, 6, 18, 5};
   for (const CPublishItem* row : rows) Widen(entryWidths, EntryLine(*row));
   log += PadLine(entryTitles, entryWidths) + Rule(entryWidths, 10);

@@ -11,7 +11,9 @@ using tellmar::xml::NodeType;
 
 namespace {
 
-CWmlTaskHelper HelperOf(CMunderDoc& doc) { return CWmlTaskHelper(doc.GetScripts(), doc.GetXmlDocument().GetDomDocument()); }
+CWmlTaskHelper HelperOf(CMunderDoc& doc) {
+  return CWmlTaskHelper(doc.GetScripts(), doc.GetXmlDocument().GetDomDocument());
+}
 
 // A node the sheets may change: an element of the document's DOM as it is now.
 bool IsEditable(CMunderDoc& doc, Node element) {
@@ -65,7 +67,8 @@ Node FindEnclosingElement(Node node, const std::string& name) {
 }
 
 BOOL EditAnchor(CMunderDoc& doc, Node element, ISheetRunner& runner) {
-  return RunTaskSheet<CAnchorData>(doc, element, runner, true, [&](CAnchorData& d) { return runner.RunAnchorSheet(d); });
+  return RunTaskSheet<CAnchorData>(doc, element, runner, true,
+                                   [&](CAnchorData& d) { return runner.RunAnchorSheet(d); });
 }
 
 BOOL EditAssignKey(CMunderDoc& doc, Node element, ISheetRunner& runner) {

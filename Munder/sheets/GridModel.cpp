@@ -44,7 +44,9 @@ const std::string& CGridModel::Cell(int row, int column) const {
   return IsNewRowLine(row) ? newRow_[column] : rows_[row].texts[column];
 }
 
-std::string& CGridModel::CellRef(int row, int column) { return IsNewRowLine(row) ? newRow_[column] : rows_[row].texts[column]; }
+std::string& CGridModel::CellRef(int row, int column) {
+  return IsNewRowLine(row) ? newRow_[column] : rows_[row].texts[column];
+}
 
 CGridRowList CGridModel::StoreRows() const {
   CGridRowList rows;

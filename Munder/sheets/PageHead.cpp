@@ -52,8 +52,8 @@ bool HasElementChild(Node node) {
 }  // namespace
 
 bool CPagePropertiesData::IsEmpty() const {
-  return m_strTitle.empty() && m_strBase.empty() && m_strDomain.empty() && m_strPath.empty() &&
-         m_httpEquiv.empty() && m_names.empty();
+  return m_strTitle.empty() && m_strBase.empty() && m_strDomain.empty() && m_strPath.empty() && m_httpEquiv.empty() &&
+         m_names.empty();
 }
 
 HRESULT AppendChildElement(CXmlDocument& xml, const std::string& name, Node parent, Node& created) {

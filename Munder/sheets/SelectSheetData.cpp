@@ -40,8 +40,7 @@ bool IsYes(const std::string& text) { return EqualsNoCase(text, "Yes"); }
 // the record is appended in order (its old node when it has one, patched),
 // and `onEach` sees it with its number.
 template <typename Patch>
-void WriteOptions(Node select, const CSelectOptionArray& options, const CWmlTaskHelper& helper,
-                  Patch&& patch) {
+void WriteOptions(Node select, const CSelectOptionArray& options, const CWmlTaskHelper& helper, Patch&& patch) {
   for (const Node& option : OptionChildren(select)) (void)select.RemoveChild(option);
   int number = 0;
   for (const CSelectOptionItem& item : options) {
@@ -171,8 +170,8 @@ CGridRowList OptionsToRows(const CSelectOptionArray& options, bool withDestinati
   return rows;
 }
 
-CSelectOptionArray RowsToOptions(const CGridRowList& rows, const std::vector<int>& keys,
-                                 const CSelectOptionArray& read, bool withDestination) {
+CSelectOptionArray RowsToOptions(const CGridRowList& rows, const std::vector<int>& keys, const CSelectOptionArray& read,
+                                 bool withDestination) {
   CSelectOptionArray options;
   const size_t columns = withDestination ? 4 : 3;
   for (size_t i = 0; i < rows.size(); ++i) {

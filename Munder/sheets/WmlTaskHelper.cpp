@@ -127,8 +127,7 @@ BOOL CWmlTaskHelper::ReadNameValueChildren(Node node, const std::string& childNa
   return TRUE;
 }
 
-BOOL CWmlTaskHelper::WriteNameValueChildren(Node node, const std::string& childName,
-                                            const CGridRowList& rows) const {
+BOOL CWmlTaskHelper::WriteNameValueChildren(Node node, const std::string& childName, const CGridRowList& rows) const {
   for (const CGridRow& row : rows) {
     const std::string name = row.size() > 0 ? row[0] : std::string();
     const std::string value = row.size() > 1 ? row[1] : std::string();

@@ -32,8 +32,7 @@ const std::vector<ToolbarButton>& FormattingToolbar() {
 }
 
 const std::vector<std::string>& ParagraphStyles() {
-  static const std::vector<std::string> styles{"None", "Paragraph", "Preformatted", "H1", "H2",
-                                               "H3",   "H4",        "H5",           "H6"};
+  static const std::vector<std::string> styles{"None", "Paragraph", "Preformatted", "H1", "H2", "H3", "H4", "H5", "H6"};
   return styles;
 }
 

@@ -40,11 +40,11 @@ MenuEntry RecentProjects() { return Popup("Recent Projects", {Item(ID_FILE_MRU_P
 
 const std::vector<MenuEntry>& StartMenu() {
   static const std::vector<MenuEntry> menu{
-      Popup("&File",
-            {Popup("&New", {Item(ID_NEW_PROJECT, "P&roject...\tCtrl+N"), Item(ID_PROJECT_WIZARD, "Project &Wizard...")}),
-             Item(ID_OPEN_PROJECT, "&Open Project...\tCtrl+O"), Item(ID_CLOSE_PROJECT, "&Close Project"), Separator(),
-             Item(ID_FILE_PRINT_SETUP, "P&rint Setup..."), Separator(), RecentFiles(), RecentProjects(), Separator(),
-             Item(ID_APP_EXIT, "E&xit")}),
+      Popup("&File", {Popup("&New", {Item(ID_NEW_PROJECT, "P&roject...\tCtrl+N"),
+                                     Item(ID_PROJECT_WIZARD, "Project &Wizard...")}),
+                      Item(ID_OPEN_PROJECT, "&Open Project...\tCtrl+O"), Item(ID_CLOSE_PROJECT, "&Close Project"),
+                      Separator(), Item(ID_FILE_PRINT_SETUP, "P&rint Setup..."), Separator(), RecentFiles(),
+                      RecentProjects(), Separator(), Item(ID_APP_EXIT, "E&xit")}),
       Popup("&View", ViewMenu(false)),
       Popup("&Tools", {Item(ID_OPTIONS, "&Options...")}),
       HelpMenu(),
@@ -54,18 +54,32 @@ const std::vector<MenuEntry>& StartMenu() {
 
 const std::vector<MenuEntry>& ProjectMenu() {
   static const std::vector<MenuEntry> menu{
-      Popup("&File",
-            {Popup("&New", {Item(ID_NEW_PAGE, "&Page"), Item(ID_NEW_FOLDER, "&Folder"),
-                            Item(ID_NEW_DEVICE_NODE, "&Device Node..."), Separator(),
-                            Item(ID_NEW_PROJECT, "P&roject...\tCtrl+N"), Item(ID_PROJECT_WIZARD, "Project &Wizard...")}),
-             Item(ID_FILE_OPEN, "Op&en..."), Item(ID_FILE_CLOSE, "C&lose"), Separator(),
-             Item(ID_OPEN_PROJECT, "&Open Project...\tCtrl+O"), Item(ID_CLOSE_PROJECT, "&Close Project"), Separator(),
-             Item(ID_FILE_SAVE, "&Save [\tCtrl+S"), Item(ID_FILE_SAVE_AS, "Save [ &As..."),
-             Item(ID_SAVE_ALL, "Sa&ve All"), Separator(), Item(ID_ADD_FILES, "Add Files to Project..."), Separator(),
-             Item(ID_FILE_PRINT, "&Print...\tCtrl+P"), Separator(), Item(ID_FILE_PROPERTIES, "P&roperties"),
-             Separator(), RecentFiles(), RecentProjects(), Separator(), Item(ID_APP_EXIT, "E&xit")}),
-      Popup("&Edit", {Item(ID_EDIT_UNDO, "&Undo"), Item(ID_EDIT_REDO, "&Redo"), Separator(),
-                      Item(ID_EDIT_CUT, "Cu&t"), Item(ID_EDIT_COPY, "&Copy"), Item(ID_EDIT_PASTE, "&Paste"),
+      Popup("&File", {Popup("&New", {Item(ID_NEW_PAGE, "&Page"), Item(ID_NEW_FOLDER, "&Folder"),
+                                     Item(ID_NEW_DEVICE_NODE, "&Device Node..."), Separator(),
+                                     Item(ID_NEW_PROJECT, "P&roject...\tCtrl+N"),
+                                     Item(ID_PROJECT_WIZARD, "Project &Wizard...")}),
+                      Item(ID_FILE_OPEN, "Op&en..."),
+                      Item(ID_FILE_CLOSE, "C&lose"),
+                      Separator(),
+                      Item(ID_OPEN_PROJECT, "&Open Project...\tCtrl+O"),
+                      Item(ID_CLOSE_PROJECT, "&Close Project"),
+                      Separator(),
+                      Item(ID_FILE_SAVE, "&Save [\tCtrl+S"),
+                      Item(ID_FILE_SAVE_AS, "Save [ &As..."),
+                      Item(ID_SAVE_ALL, "Sa&ve All"),
+                      Separator(),
+                      Item(ID_ADD_FILES, "Add Files to Project..."),
+                      Separator(),
+                      Item(ID_FILE_PRINT, "&Print...\tCtrl+P"),
+                      Separator(),
+                      Item(ID_FILE_PROPERTIES, "P&roperties"),
+                      Separator(),
+                      RecentFiles(),
+                      RecentProjects(),
+                      Separator(),
+                      Item(ID_APP_EXIT, "E&xit")}),
+      Popup("&Edit", {Item(ID_EDIT_UNDO, "&Undo"), Item(ID_EDIT_REDO, "&Redo"), Separator(), Item(ID_EDIT_CUT, "Cu&t"),
+                      Item(ID_EDIT_COPY, "&Copy"), Item(ID_EDIT_PASTE, "&Paste"),
                       Item(ID_EDIT_SELECT_ALL, "&Select All"), Separator(), Item(ID_EDIT_RENAME, "&Rename\tF2"),
                       Item(ID_EDIT_DELETE, "&Delete\tDel"), Separator(), Item(ID_EDIT_FIND, "&Find..."),
                       Item(ID_FIND_IN_PROJECT, "Find in Pro&ject..."), Item(ID_EDIT_REPLACE, "R&eplace\tCtrl+H")}),
@@ -84,9 +98,9 @@ const std::vector<MenuEntry>& ProjectMenu() {
 
 const std::vector<MenuEntry>& DropDownMenus() {
   static const std::vector<MenuEntry> menu{
-      Popup("FileNew", {Item(ID_NEW_PAGE, "Page"), Item(ID_NEW_FOLDER, "&Folder"),
-                        Item(ID_NEW_DEVICE_NODE, "&Device Node..."), Item(ID_NEW_PROJECT, "P&roject..."),
-                        Item(ID_PROJECT_WIZARD, "Project &Wizard...")}),
+      Popup("FileNew",
+            {Item(ID_NEW_PAGE, "Page"), Item(ID_NEW_FOLDER, "&Folder"), Item(ID_NEW_DEVICE_NODE, "&Device Node..."),
+             Item(ID_NEW_PROJECT, "P&roject..."), Item(ID_PROJECT_WIZARD, "Project &Wizard...")}),
       Popup("FileOpen", {Item(ID_FILE_OPEN, "Page..."), Item(ID_OPEN_PROJECT, "Project...")}),
   };
   return menu;
@@ -166,8 +180,8 @@ const std::vector<Accelerator>& Accelerators() {
 
 UINT FindAccelerator(int modifiers, int key) {
   const auto& keys = Accelerators();
-  const auto it =
-      std::find_if(keys.begin(), keys.end(), [&](const Accelerator& a) { return a.modifiers == modifiers && a.key == key; });
+  const auto it = std::find_if(keys.begin(), keys.end(),
+                               [&](const Accelerator& a) { return a.modifiers == modifiers && a.key == key; });
   return it == keys.end() ? 0 : it->id;
 }
 

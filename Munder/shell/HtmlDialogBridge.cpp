@@ -77,10 +77,14 @@ std::string HtmlDialogBridgeScript(const std::string* argumentJson) {
   }
   return "(function(){\n"
          "  var post = function(m){\n"
-         "    var c = window." + channel + " || (window.webkit && window.webkit.messageHandlers." + channel + ");\n"
+         "    var c = window." +
+         channel + " || (window.webkit && window.webkit.messageHandlers." + channel +
+         ");\n"
          "    if (c) c.postMessage(m);\n"
          "  };\n"
-         "  var args = " + args + ";\n"
+         "  var args = " +
+         args +
+         ";\n"
          "  var ext = {\n"
          "    get dialogArguments(){ return args; },\n"
          "    set dialogReturnValue(v){ var j = JSON.stringify(v); post('R' + (j === undefined ? 'null' : j)); },\n"

@@ -98,10 +98,8 @@ bool ReadClient(Client& client, const std::function<void(std::string)>& deliver)
     if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK;
     if (n == 0) return false;
     switch (client.command.Add(std::string_view(buffer, static_cast<std::size_t>(n)))) {
-      case CInstanceCommandBuffer::State::Incomplete:
-        continue;
-      case CInstanceCommandBuffer::State::Refused:
-        return false;
+      case CInstanceCommandBuffer::State::Incomplete: continue;
+      case CInstanceCommandBuffer::State::Refused: return false;
       case CInstanceCommandBuffer::State::Complete:
         deliver(client.command.Command());
         (void)::send(client.fd, kReceipt, sizeof kReceipt - 1, MSG_NOSIGNAL | MSG_DONTWAIT);

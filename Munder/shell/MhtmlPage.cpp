@@ -251,7 +251,8 @@ class PageRewriter {
         return end;
       }
       const std::size_t nameStart = pos;
-      while (pos < html.size() && !IsSpace(html[pos]) && html[pos] != '=' && html[pos] != '>' && html[pos] != '/') ++pos;
+      while (pos < html.size() && !IsSpace(html[pos]) && html[pos] != '=' && html[pos] != '>' && html[pos] != '/')
+        ++pos;
       const std::string name = Lower(std::string(html.substr(nameStart, pos - nameStart)));
       std::size_t look = pos;
       while (look < html.size() && IsSpace(html[look])) ++look;
@@ -316,7 +317,8 @@ class PageRewriter {
   void Reference(std::string_view value) {
     const std::string_view url = Trim(value);
     auto found = locations_.find(std::string(url));
-    if (found == locations_.end() && url.find('&') != std::string_view::npos) found = locations_.find(DecodeAmpersands(url));
+    if (found == locations_.end() && url.find('&') != std::string_view::npos)
+      found = locations_.find(DecodeAmpersands(url));
     if (found == locations_.end()) {
       Emit(value);
       return;

@@ -25,12 +25,9 @@ std::string Join(const std::string& folder, const std::string& name) {
 
 std::string WizardTargetPlatform(int deviceFamily) {
   switch (deviceFamily) {
-    case 0:
-      return "wap:1.1|openwave:3.1";
-    case 1:
-      return "wap:1.1|nokia:1.0";
-    default:
-      return "wap:1.1|generic:1.0";
+    case 0: return "wap:1.1|openwave:3.1";
+    case 1: return "wap:1.1|nokia:1.0";
+    default: return "wap:1.1|generic:1.0";
   }
 }
 
@@ -151,7 +148,8 @@ bool CNewProjectWizard::Finish(const std::string& folder) {
   settings_.location = folder;
   std::string remembered = folder;
   const std::string tail = "/" + settings_.projectName;
-  if (!settings_.projectName.empty() && EndsWithNoCase(remembered, tail)) remembered.resize(remembered.size() - tail.size());
+  if (!settings_.projectName.empty() && EndsWithNoCase(remembered, tail))
+    remembered.resize(remembered.size() - tail.size());
   (void)profile_.WriteProfileString("Settings", "DefaultNewProjectLocation", remembered.c_str());
   return true;
 }

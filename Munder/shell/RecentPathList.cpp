@@ -60,8 +60,8 @@ std::string AbbreviatePath(const std::string& path, const std::string& currentFo
   return title;
 }
 
-CRecentPathList::CRecentPathList(CAppProfile& profile, UINT firstNumber, std::string section,
-                                 std::string entryFormat, int size, int maxDisplay)
+CRecentPathList::CRecentPathList(CAppProfile& profile, UINT firstNumber, std::string section, std::string entryFormat,
+                                 int size, int maxDisplay)
     : profile_(profile),
       names_(static_cast<std::size_t>(size > 0 ? size : 0)),
       section_(std::move(section)),
@@ -125,8 +125,8 @@ bool CRecentPathList::IsListStored() const {
     std::vector<BYTE> stored;
     DWORD type = REG_NONE, size = 0;
     const std::string entry = EntryKey(entryFormat_, n);
-    if (RegQueryValueEx(key.get(), entry.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
-        type != REG_SZ || size != name.size() + 1) {
+    if (RegQueryValueEx(key.get(), entry.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_SZ ||
+        size != name.size() + 1) {
       return false;
     }
     stored.resize(size);

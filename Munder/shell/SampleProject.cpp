@@ -47,8 +47,8 @@ tellmar::Result<std::string> EnsureUserSample(const std::string& installPath, co
   // An installed sample may be read-only; the user's copy is the user's to edit.
   for (auto it = fs::recursive_directory_iterator(scratch, error); !error && it != fs::recursive_directory_iterator();
        it.increment(error)) {
-    if (!it->is_symlink()) fs::permissions(it->path(), fs::perms::owner_read | fs::perms::owner_write,
-                                           fs::perm_options::add, error);
+    if (!it->is_symlink())
+      fs::permissions(it->path(), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, error);
   }
   if (!error) fs::rename(scratch, target, error);
   if (error) {

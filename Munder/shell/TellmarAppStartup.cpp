@@ -19,30 +19,14 @@
 namespace {
 
 constexpr StartupStep kStartupOrder[] = {
-    StartupStep::Ole,
-    StartupStep::Sockets,
-    StartupStep::Controls,
-    StartupStep::VersionInfo,
-    StartupStep::InstallPath,
-    StartupStep::RegistryNames,
-    StartupStep::News,
-    StartupStep::TransformAccess,
-    StartupStep::Platforms,
-    StartupStep::Transformers,
-    StartupStep::Simulators,
-    StartupStep::DeviceNodeTemplates,
-    StartupStep::Tidy,
-    StartupStep::ImageConverter,
-    StartupStep::PublishingDefaults,
-    StartupStep::RecentLists,
-    StartupStep::ViewSource,
-    StartupStep::DocTypes,
-    StartupStep::Options,
-    StartupStep::DocTemplate,
-    StartupStep::MainFrame,
-    StartupStep::ShellOpen,
-    StartupStep::CommandLine,
-    StartupStep::WindowPlacement,
+    StartupStep::Ole,          StartupStep::Sockets,         StartupStep::Controls,
+    StartupStep::VersionInfo,  StartupStep::InstallPath,     StartupStep::RegistryNames,
+    StartupStep::News,         StartupStep::TransformAccess, StartupStep::Platforms,
+    StartupStep::Transformers, StartupStep::Simulators,      StartupStep::DeviceNodeTemplates,
+    StartupStep::Tidy,         StartupStep::ImageConverter,  StartupStep::PublishingDefaults,
+    StartupStep::RecentLists,  StartupStep::ViewSource,      StartupStep::DocTypes,
+    StartupStep::Options,      StartupStep::DocTemplate,     StartupStep::MainFrame,
+    StartupStep::ShellOpen,    StartupStep::CommandLine,     StartupStep::WindowPlacement,
     StartupStep::FirstAction,
 };
 
@@ -55,16 +39,11 @@ const char* StartupFailureText(StartupStep step) {
   switch (step) {
     case StartupStep::Ole:
       return "OLE initialization failed.  Make sure that the OLE libraries are the correct version.";
-    case StartupStep::Sockets:
-      return "Windows sockets initialization failed.";
-    case StartupStep::VersionInfo:
-      return "Unable to read version information - exiting...";
-    case StartupStep::TransformAccess:
-      return "Unable to initialize Transform Access object...";
-    case StartupStep::Tidy:
-      return "Unable to load HTMLTidy interface - exiting...";
-    case StartupStep::ImageConverter:
-      return "Unable to load Vexlo interface - exiting...";
+    case StartupStep::Sockets: return "Windows sockets initialization failed.";
+    case StartupStep::VersionInfo: return "Unable to read version information - exiting...";
+    case StartupStep::TransformAccess: return "Unable to initialize Transform Access object...";
+    case StartupStep::Tidy: return "Unable to load HTMLTidy interface - exiting...";
+    case StartupStep::ImageConverter: return "Unable to load Vexlo interface - exiting...";
     default:
       // The catalogue's loaders show their own messages; the main window and
       // the command line's project fail without one of start-up's.
@@ -90,33 +69,18 @@ BOOL CTellmarApp::RunStartupStep(StartupStep step) {
     case StartupStep::Controls:
       // Our object and network layers and the toolkit's controls need no set-up of their own.
       return TRUE;
-    case StartupStep::VersionInfo:
-      return LoadProgramVersionInfo(versionInfo_);
-    case StartupStep::InstallPath:
-      installPath_ = tellmar::InstallFolder();
-      return TRUE;
-    case StartupStep::RegistryNames:
-      SetRegistryNames("Zorvek", "Tellmar");
-      return TRUE;
-    case StartupStep::News:
-      host_.ShowNews(FALSE);
-      return TRUE;
-    case StartupStep::TransformAccess:
-      return transformAccess_.Init() == S_OK ? TRUE : FALSE;
-    case StartupStep::Platforms:
-      catalogue_ = std::make_unique<CCatalogue>();
-      return catalogue_->LoadPlatforms();
-    case StartupStep::Transformers:
-      return catalogue_->LoadTransformers(&transformAccess_);
-    case StartupStep::Simulators:
-      return catalogue_->LoadSimulators();
+    case StartupStep::VersionInfo: return LoadProgramVersionInfo(versionInfo_);
+    case StartupStep::InstallPath: installPath_ = tellmar::InstallFolder(); return TRUE;
+    case StartupStep::RegistryNames: SetRegistryNames("Zorvek", "Tellmar"); return TRUE;
+    case StartupStep::News: host_.ShowNews(FALSE); return TRUE;
+    case StartupStep::TransformAccess: return transformAccess_.Init() == S_OK ? TRUE : FALSE;
+    case StartupStep::Platforms: catalogue_ = std::make_unique<CCatalogue>(); return catalogue_->LoadPlatforms();
+    case StartupStep::Transformers: return catalogue_->LoadTransformers(&transformAccess_);
+    case StartupStep::Simulators: return catalogue_->LoadSimulators();
     case StartupStep::DeviceNodeTemplates:
       return catalogue_->LoadDeviceNodeTemplates(GetMachineSectionKey("Device Node Templates"));
-    case StartupStep::Tidy:
-      RegisterInstalledServers();
-      return CreateTidy();
-    case StartupStep::ImageConverter:
-      return CreateImageConverter();
+    case StartupStep::Tidy: RegisterInstalledServers(); return CreateTidy();
+    case StartupStep::ImageConverter: return CreateImageConverter();
     case StartupStep::PublishingDefaults: {
       CProfileSettingsProvider provider(userProfile_);
       return publishingDefaults_.ReadDefaults(provider);
@@ -131,17 +95,12 @@ BOOL CTellmarApp::RunStartupStep(StartupStep step) {
     case StartupStep::DocTypes:
       docTypes_ = profile_.GetProfileString("Settings", "DocTypes", kDefaultDocTypes);
       return TRUE;
-    case StartupStep::Options:
-      LoadSettings();
-      return TRUE;
+    case StartupStep::Options: LoadSettings(); return TRUE;
     case StartupStep::DocTemplate:
       // The template is a member: it holds the page documents from here on.
       return TRUE;
-    case StartupStep::MainFrame:
-      return host_.CreateMainFrame() && host_.GetMainFrame() ? TRUE : FALSE;
-    case StartupStep::ShellOpen:
-      host_.EnableShellOpen();
-      return TRUE;
+    case StartupStep::MainFrame: return host_.CreateMainFrame() && host_.GetMainFrame() ? TRUE : FALSE;
+    case StartupStep::ShellOpen: host_.EnableShellOpen(); return TRUE;
     case StartupStep::CommandLine:
       return commandLine_.shellCommand == CCommandLineInfo::FileNew ? TRUE : ProcessShellCommand(commandLine_);
     case StartupStep::WindowPlacement: {
@@ -176,8 +135,8 @@ void CTellmarApp::RegisterInstalledServers() {
 }
 
 BOOL CTellmarApp::CreateTidy() {
-  HRESULT hr = CoCreateInstance(CLSID_HtmlTidy, nullptr, kComponentContext,
-                                IID_PPV_ARGS(tidy_.ReleaseAndGetAddressOf()));
+  HRESULT hr =
+      CoCreateInstance(CLSID_HtmlTidy, nullptr, kComponentContext, IID_PPV_ARGS(tidy_.ReleaseAndGetAddressOf()));
   if (FAILED(hr)) return FALSE;
   // The component is its own options object.
   hr = tidy_->QueryInterface(IID_PPV_ARGS(tidyOptions_.ReleaseAndGetAddressOf()));

@@ -86,11 +86,16 @@ std::vector<ContextMenuEntry> ContextMenuElementEntries(const Node& current) {
 std::vector<ContextMenuEntry> BuildContextMenuEntries(const Node& current) {
   using namespace context_cmd;
   std::vector<ContextMenuEntry> entries = {
-      {kCut, "Cut"},           {kCopy, "Copy"},
-      {kPaste, "Paste"},       {},
-      {kSelectAll, "&Select All"}, {},
-      {kFont, "Font..."},      {kParagraph, "Paragaph..."},
-      {kBulletsNumbering, "Bullets and Numbering..."}, {},
+      {kCut, "Cut"},
+      {kCopy, "Copy"},
+      {kPaste, "Paste"},
+      {},
+      {kSelectAll, "&Select All"},
+      {},
+      {kFont, "Font..."},
+      {kParagraph, "Paragaph..."},
+      {kBulletsNumbering, "Bullets and Numbering..."},
+      {},
   };
   for (ContextMenuEntry& entry : ContextMenuElementEntries(current)) entries.push_back(std::move(entry));
   entries.push_back({kPageProperties, "Page Properties..."});

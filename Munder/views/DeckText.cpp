@@ -72,7 +72,8 @@ class XmlScanner {
       Token token = Until("?>", Token::Kind::Other);
       const std::string_view whole = text_.substr(token.begin, token.end - token.begin);
       for (const MarkerForm* marker : kMarkerForms) {
-        const bool bare = whole.size() == marker->name.size() + 4 && whole.substr(2, marker->name.size()) == marker->name;
+        const bool bare =
+            whole.size() == marker->name.size() + 4 && whole.substr(2, marker->name.size()) == marker->name;
         if (whole == marker->instruction || bare) token.kind = Token::Kind::Marker;
       }
       return token;
@@ -107,7 +108,7 @@ class XmlScanner {
       } else if (c == '>') {
         at_ = i + 1;
         if (name.empty()) break;
-        const Token::Kind kind = closing ? Token::Kind::End
+        const Token::Kind kind = closing               ? Token::Kind::End
                                  : text_[i - 1] == '/' ? Token::Kind::Empty
                                                        : Token::Kind::Start;
         return {kind, begin, at_, name};
@@ -174,7 +175,8 @@ std::optional<std::string> PlaceMarkersLike(std::string_view marked, std::string
   for (Token token = source.Next(); token.kind != Token::Kind::Done; token = source.Next()) {
     if (token.kind == Token::Kind::Bad) return std::nullopt;
     if (token.kind == Token::Kind::Marker) {
-      placements.push_back({shape.size(), token.begin - previousEnd, marked.substr(token.begin, token.end - token.begin)});
+      placements.push_back(
+          {shape.size(), token.begin - previousEnd, marked.substr(token.begin, token.end - token.begin)});
       previousEnd = token.end;
       continue;
     }

@@ -79,15 +79,9 @@ CSearchRequest MakeProjectRequest(const std::string& findText, bool wholeWord, b
                                   bool deviceNodeShown, bool markup) {
   CSearchRequest request = MakeFindRequest(findText, std::string(), wholeWord, matchCase, FindAction::FindNext);
   switch (scope) {
-    case ProjectScope::CurrentDeviceNode:
-      request.flags |= deviceNodeShown ? SEARCH_DEVICE_NODE : SEARCH_PROJECT;
-      break;
-    case ProjectScope::CurrentProject:
-      request.flags |= SEARCH_PROJECT;
-      break;
-    case ProjectScope::Resources:
-      request.flags |= SEARCH_RESOURCES;
-      break;
+    case ProjectScope::CurrentDeviceNode: request.flags |= deviceNodeShown ? SEARCH_DEVICE_NODE : SEARCH_PROJECT; break;
+    case ProjectScope::CurrentProject: request.flags |= SEARCH_PROJECT; break;
+    case ProjectScope::Resources: request.flags |= SEARCH_RESOURCES; break;
   }
   if (markup) request.flags |= SEARCH_MARKUP;
   return request;
@@ -112,8 +106,7 @@ std::string ProjectScopeLabel(ProjectScope scope) {
       IApplication* app = GetTellmarApp();
       return app != nullptr ? app->GetProjectName() : std::string();
     }
-    case ProjectScope::Resources:
-      return "Resources";
+    case ProjectScope::Resources: return "Resources";
   }
   return std::string();
 }
@@ -123,10 +116,8 @@ int CompareFindResults(const CFindResult& a, const CFindResult& b, int column) {
     case 0:
       if (a.kind != b.kind) return a.kind < b.kind ? -1 : 1;
       return CompareText(a.projectPath, b.projectPath);
-    case 1:
-      return CompareText(a.projectPath, b.projectPath);
-    default:
-      return CompareText(a.context, b.context);
+    case 1: return CompareText(a.projectPath, b.projectPath);
+    default: return CompareText(a.context, b.context);
   }
 }
 

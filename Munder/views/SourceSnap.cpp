@@ -14,8 +14,8 @@ class Snapper {
   // The span that holds place `p`: the one whose text ends at or runs over
   // p, else an (empty) span that begins there; kBody when there is none.
   int ScopeAt(long p) const {
-    const auto after = std::upper_bound(runs_.begin(), runs_.end(), p,
-                                        [](long at, const TokenRun& run) { return at <= run.start; });
+    const auto after =
+        std::upper_bound(runs_.begin(), runs_.end(), p, [](long at, const TokenRun& run) { return at <= run.start; });
     for (auto it = after; it != runs_.begin();) {
       --it;
       if (it->end >= p && it->start < p) return static_cast<int>(it - runs_.begin());
@@ -39,8 +39,8 @@ class Snapper {
 
   // Nearest tag delimiter wholly left of p: p moves before it.
   bool MoveStartToTagStart(long& p, int scope) const {
-    for (int k = std::min(scope == kBody ? static_cast<int>(runs_.size()) - 1 : scope,
-                          static_cast<int>(runs_.size()) - 1);
+    for (int k =
+             std::min(scope == kBody ? static_cast<int>(runs_.size()) - 1 : scope, static_cast<int>(runs_.size()) - 1);
          k >= 0; --k) {
       if (runs_[k].tokenClass == csTagDelim && runs_[k].end <= p && runs_[k].end > runs_[k].start) {
         p = runs_[k].start;

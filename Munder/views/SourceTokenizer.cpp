@@ -10,8 +10,8 @@
 namespace {
 
 constexpr std::array<std::string_view, kTokenClassCount> kClassNames = {
-    "csText",    "csAttrName", "csAttrValue", "csComment",     "csTagName", "csEntity",      "csOperator",
-    "csScript",  "csTagDelim", "csUnknown",   "csQuotedValue", "csTab",     "csScriptDelim", "csCommentDelim"};
+    "csText",   "csAttrName", "csAttrValue", "csComment",     "csTagName", "csEntity",      "csOperator",
+    "csScript", "csTagDelim", "csUnknown",   "csQuotedValue", "csTab",     "csScriptDelim", "csCommentDelim"};
 
 enum MarkerKind { kCaret, kStart, kEnd };
 
@@ -312,7 +312,8 @@ bool PrepareSourceText(std::string_view markup, std::string& out, std::span<long
   const auto special = [](std::string_view text, std::size_t from) {
     for (std::size_t i = from; i < text.size(); ++i) {
       const char c = text[i];
-      if (c == '\r' || (c == '\xC2' && i + 1 < text.size() && (text[i + 1] == '\xA0' || text[i + 1] == '\xAD'))) return i;
+      if (c == '\r' || (c == '\xC2' && i + 1 < text.size() && (text[i + 1] == '\xA0' || text[i + 1] == '\xAD')))
+        return i;
     }
     return std::string_view::npos;
   };
@@ -332,9 +333,8 @@ bool PrepareSourceText(std::string_view markup, std::string& out, std::span<long
     }
     const long grown = static_cast<long>(with.size()) - static_cast<long>(length);
     for (std::size_t k = 0; k < positions.size(); ++k) {
-      if (positions[k] > static_cast<long>(found)) moved[k] += positions[k] >= static_cast<long>(found + length)
-                                                                   ? grown
-                                                                   : static_cast<long>(found) - positions[k];
+      if (positions[k] > static_cast<long>(found))
+        moved[k] += positions[k] >= static_cast<long>(found + length) ? grown : static_cast<long>(found) - positions[k];
     }
     out.append(with);
     from = found + length;

@@ -87,8 +87,7 @@ void CSourceView::OnUpdate() {
 
 bool CSourceView::ReadOnlyByRule() const {
   const CMunderDoc* document = GetDocument();
-  return document != nullptr &&
-         (document->IsReadOnly() || (document->IsCommonForm() && !m_bAllowAllDevicesEditing));
+  return document != nullptr && (document->IsReadOnly() || (document->IsCommonForm() && !m_bAllowAllDevicesEditing));
 }
 
 bool CSourceView::IsPageParsed() const {
@@ -163,9 +162,9 @@ void CSourceView::ShowTokens() {
     return;
   }
   const std::size_t common = std::min(shown.size(), text.size());
-  std::size_t prefix = std::mismatch(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(common), text.begin())
-                           .first -
-                       shown.begin();
+  std::size_t prefix =
+      std::mismatch(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(common), text.begin()).first -
+      shown.begin();
   if (prefix == shown.size() && prefix == text.size()) {
     source_->Restyle(tokens_);
     return;

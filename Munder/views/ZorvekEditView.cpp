@@ -131,12 +131,8 @@ void CZorvekEditView::OnUpdateEditCommand(EditCommand command, CCmdUI& ui) {
     case EditCommand::Paste: UpdateCommandUI(ui, "Paste", kClipboardCommandsMask); return;
     case EditCommand::SelectAll: UpdateCommandUI(ui, "SelectAll", kClipboardCommandsMask); return;
     case EditCommand::Delete: UpdateCommandUI(ui, "Delete", kClipboardCommandsMask); return;
-    case EditCommand::Undo:
-      ui.Enable(document_ != nullptr && document_->GetUndoStore().GetUndoCount() > 0);
-      return;
-    case EditCommand::Redo:
-      ui.Enable(document_ != nullptr && document_->GetUndoStore().GetRedoCount() > 0);
-      return;
+    case EditCommand::Undo: ui.Enable(document_ != nullptr && document_->GetUndoStore().GetUndoCount() > 0); return;
+    case EditCommand::Redo: ui.Enable(document_ != nullptr && document_->GetUndoStore().GetRedoCount() > 0); return;
     case EditCommand::Find:
     case EditCommand::Replace: ui.Enable(true); return;
   }

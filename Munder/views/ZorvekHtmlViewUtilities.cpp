@@ -239,8 +239,7 @@ BOOL CZorvekHtmlView::IsOutsideBodyClientArea(const EventObject* event) {
   // lie outside it, so the client area is what the body shows.
   int width = 0, height = 0;
   window_->GetClientAreaSize(width, height);
-  return event->clientX < 0 || event->clientY < 0 || event->clientX >= width || event->clientY >= height ? TRUE
-                                                                                                          : FALSE;
+  return event->clientX < 0 || event->clientY < 0 || event->clientX >= width || event->clientY >= height ? TRUE : FALSE;
 }
 
 BOOL CZorvekHtmlView::GetPreviousSiblingElement(const Element* element, ElementPtr& previous) {

@@ -62,7 +62,9 @@ CEightBall::CEightBall() {
   Shake();
 }
 
-void CEightBall::Shake() { answer_ = kEightBallAnswers[static_cast<std::size_t>(std::rand()) % kEightBallAnswers.size()]; }
+void CEightBall::Shake() {
+  answer_ = kEightBallAnswers[static_cast<std::size_t>(std::rand()) % kEightBallAnswers.size()];
+}
 
 HRESULT CEightBall::GetMarkup(BSTR*, IMunderDoc*, BSTR* pstrMarkup) { return ReturnText(answer_, pstrMarkup); }
 

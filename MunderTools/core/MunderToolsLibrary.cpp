@@ -31,9 +31,9 @@ constexpr ParamInfo kWindowOut[] = {{"pHWND", Dir::OutRetval, "LONG_PTR*"}};
 // The standard dispatch ids of the stock properties.
 constexpr DISPID kAutoSize = -500, kBackColor = -501, kBackStyle = -502, kBorderColor = -503, kBorderStyle = -504,
                  kBorderWidth = -505, kDrawMode = -507, kDrawStyle = -508, kDrawWidth = -509, kFillColor = -510,
-                 kFillStyle = -511, kFont = -512, kForeColor = -513, kEnabled = -514, kWindow = -515,
-                 kTabStop = -516, kText = -517, kCaption = -518, kBorderVisible = -519, kAppearance = -520,
-                 kMousePointer = -521, kMouseIcon = -522, kPicture = -523, kValid = -524;
+                 kFillStyle = -511, kFont = -512, kForeColor = -513, kEnabled = -514, kWindow = -515, kTabStop = -516,
+                 kText = -517, kCaption = -518, kBorderVisible = -519, kAppearance = -520, kMousePointer = -521,
+                 kMouseIcon = -522, kPicture = -523, kValid = -524;
 
 constexpr MemberInfo kEightBallMembers[] = {
     {"AutoSize", Kind::PropertyPut, kBoolIn, kAutoSize},
@@ -104,16 +104,16 @@ const com::LibraryInfo& Library() { return kLibrary; }
 const com::DispatchTable& EightBallDispatchTable() {
   using I = IEightBall;
   static const com::DispatchTable table = com::DispatchTable::Of<I>(
-      *kLibrary.FindInterface(IID_IEightBall), &I::put_AutoSize, &I::get_AutoSize, &I::put_BackColor,
-      &I::get_BackColor, &I::put_BackStyle, &I::get_BackStyle, &I::put_BorderColor, &I::get_BorderColor,
-      &I::put_BorderStyle, &I::get_BorderStyle, &I::put_BorderWidth, &I::get_BorderWidth, &I::put_DrawMode,
-      &I::get_DrawMode, &I::put_DrawStyle, &I::get_DrawStyle, &I::put_DrawWidth, &I::get_DrawWidth,
-      &I::put_FillColor, &I::get_FillColor, &I::put_FillStyle, &I::get_FillStyle, &I::putref_Font, &I::put_Font,
-      &I::get_Font, &I::put_ForeColor, &I::get_ForeColor, &I::put_Enabled, &I::get_Enabled, &I::get_Window,
-      &I::put_TabStop, &I::get_TabStop, &I::put_Text, &I::get_Text, &I::put_Caption, &I::get_Caption,
-      &I::put_BorderVisible, &I::get_BorderVisible, &I::put_Appearance, &I::get_Appearance, &I::put_MousePointer,
-      &I::get_MousePointer, &I::putref_MouseIcon, &I::put_MouseIcon, &I::get_MouseIcon, &I::putref_Picture,
-      &I::put_Picture, &I::get_Picture, &I::put_Valid, &I::get_Valid);
+      *kLibrary.FindInterface(IID_IEightBall), &I::put_AutoSize, &I::get_AutoSize, &I::put_BackColor, &I::get_BackColor,
+      &I::put_BackStyle, &I::get_BackStyle, &I::put_BorderColor, &I::get_BorderColor, &I::put_BorderStyle,
+      &I::get_BorderStyle, &I::put_BorderWidth, &I::get_BorderWidth, &I::put_DrawMode, &I::get_DrawMode,
+      &I::put_DrawStyle, &I::get_DrawStyle, &I::put_DrawWidth, &I::get_DrawWidth, &I::put_FillColor, &I::get_FillColor,
+      &I::put_FillStyle, &I::get_FillStyle, &I::putref_Font, &I::put_Font, &I::get_Font, &I::put_ForeColor,
+      &I::get_ForeColor, &I::put_Enabled, &I::get_Enabled, &I::get_Window, &I::put_TabStop, &I::get_TabStop,
+      &I::put_Text, &I::get_Text, &I::put_Caption, &I::get_Caption, &I::put_BorderVisible, &I::get_BorderVisible,
+      &I::put_Appearance, &I::get_Appearance, &I::put_MousePointer, &I::get_MousePointer, &I::putref_MouseIcon,
+      &I::put_MouseIcon, &I::get_MouseIcon, &I::putref_Picture, &I::put_Picture, &I::get_Picture, &I::put_Valid,
+      &I::get_Valid);
   return table;
 }
 

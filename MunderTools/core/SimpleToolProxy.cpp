@@ -120,8 +120,8 @@ HRESULT CSimpleToolProxy::ActivateTool(IMunderDoc* pMunderDoc, VARIANT_BOOL* pbD
     if (FAILED(ActivateWithDialog(dialog, result.Out())) || result.View().empty()) return S_FALSE;
     const std::string platform = PlatformOf(pMunderDoc);
     const auto family = FamilyPlatformId(platform);
-    StoreActivationResult(result.View(), {platform, family ? std::string_view(*family) : std::string_view(),
-                                          kAllDevicesPlatform});
+    StoreActivationResult(result.View(),
+                          {platform, family ? std::string_view(*family) : std::string_view(), kAllDevicesPlatform});
     return S_OK;
   }
 
@@ -145,7 +145,8 @@ HRESULT CSimpleToolProxy::ActivateWithDialog(const std::string& dialog, BSTR* re
   return S_OK;
 }
 
-void CSimpleToolProxy::StoreActivationResult(std::string_view markup, std::initializer_list<std::string_view> platforms) {
+void CSimpleToolProxy::StoreActivationResult(std::string_view markup,
+                                             std::initializer_list<std::string_view> platforms) {
   for (std::string_view platform : platforms) {
     if (platform.empty()) continue;
     xml::Node found = tool_->Markup(platform);

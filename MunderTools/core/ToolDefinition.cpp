@@ -108,7 +108,8 @@ bool ToolDefinition::IsSelectionValid(const xml::Node& markup, std::string_view 
 std::optional<InsertionPoint> ToolDefinition::FindInsertionPoint(std::string_view platformId, int index) const {
   const std::string id = std::to_string(index);
   for (const xml::Node& markup : tool_.ChildNodes()) {
-    if (!IsElement(markup, kMarkup) || !markup.HasAttribute("PLATFORM") || markup.GetAttribute("PLATFORM") != platformId) {
+    if (!IsElement(markup, kMarkup) || !markup.HasAttribute("PLATFORM") ||
+        markup.GetAttribute("PLATFORM") != platformId) {
       continue;
     }
     for (const xml::Node& insert : markup.ChildNodes()) {
@@ -116,7 +117,7 @@ std::optional<InsertionPoint> ToolDefinition::FindInsertionPoint(std::string_vie
       InsertionPoint point;
       point.expression = insert.HasAttribute("InsertWhere") ? insert.GetAttribute("InsertWhere") : "//*";
       point.how = InsertHowFromName(insert.HasAttribute("InsertHow") ? insert.GetAttribute("InsertHow")
-                                                                      : "insertCollapseSelection");
+                                                                     : "insertCollapseSelection");
       return point;
     }
   }

@@ -91,7 +91,6 @@ duk_ret_t Finalize(duk_context* ctx) {
 
 void PushUtf8(duk_context* ctx, std::string_view text) { duk_push_lstring(ctx, text.data(), text.size()); }
 
-
 }  // namespace
 
 void SetOutCallClock(duk_context* ctx, OutCallClock* clock) {
@@ -139,8 +138,7 @@ void ToVariant(duk_context* ctx, duk_idx_t index, VARIANT* out) {
   VariantClear(out);
   switch (duk_get_type(ctx, index)) {
     case DUK_TYPE_UNDEFINED:
-    case DUK_TYPE_NONE:
-      return;  // VT_EMPTY
+    case DUK_TYPE_NONE: return;  // VT_EMPTY
     case DUK_TYPE_BOOLEAN:
       out->vt = VT_BOOL;
       out->boolVal = duk_get_boolean(ctx, index) ? VARIANT_TRUE : VARIANT_FALSE;
@@ -175,15 +173,9 @@ void PushVariant(duk_context* ctx, const VARIANT& value) {
   const VARIANT* v = &value;
   while (v->vt == (VT_BYREF | VT_VARIANT) && v->pvarVal) v = v->pvarVal;
   switch (v->vt) {
-    case VT_EMPTY:
-      duk_push_undefined(ctx);
-      return;
-    case VT_BOOL:
-      duk_push_boolean(ctx, v->boolVal != VARIANT_FALSE);
-      return;
-    case VT_BSTR:
-      PushUtf8(ctx, com::BstrView(v->bstrVal));
-      return;
+    case VT_EMPTY: duk_push_undefined(ctx); return;
+    case VT_BOOL: duk_push_boolean(ctx, v->boolVal != VARIANT_FALSE); return;
+    case VT_BSTR: PushUtf8(ctx, com::BstrView(v->bstrVal)); return;
     default: {
       Variant number;
       if (SUCCEEDED(VariantChangeType(number.Ptr(), v, 0, VT_R8))) {

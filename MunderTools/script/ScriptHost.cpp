@@ -32,7 +32,9 @@ std::atomic<ScriptWait*> g_wait{nullptr};
 class Budget final : public script::OutCallClock {
  public:
   explicit Budget(const ScriptLimits& limits)
-      : start_(Clock::now()), deadline_(start_ + limits.time), nextPump_(start_ + kFirstPump),
+      : start_(Clock::now()),
+        deadline_(start_ + limits.time),
+        nextPump_(start_ + kFirstPump),
         memoryLeft_(limits.memoryBytes) {}
   Budget(const Budget&) = delete;
   Budget& operator=(const Budget&) = delete;
@@ -211,8 +213,7 @@ HRESULT RunScriptFunction(std::string_view source, std::span<const ScriptItem> i
 
   Budget budget(limits);
   const Watchdog watchdog;
-  std::unique_ptr<duk_context, HeapDeleter> heap(
-      duk_create_heap(AllocateIn, ReallocateIn, FreeIn, &budget, Fatal));
+  std::unique_ptr<duk_context, HeapDeleter> heap(duk_create_heap(AllocateIn, ReallocateIn, FreeIn, &budget, Fatal));
   if (!heap) return fail("no memory for a script heap");
   duk_context* ctx = heap.get();
   script::SetOutCallClock(ctx, &budget);

@@ -8,14 +8,14 @@
 namespace tellmar::mundertools {
 namespace {
 
-
 constexpr char32_t kReplacement = 0xFFFD;
 
 std::string FromUtf16Le(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   auto unit = [&](std::size_t i) {
-    return static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
+    return static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                 (static_cast<unsigned char>(bytes[i + 1]) << 8));
   };
   const std::size_t end = bytes.size() & ~std::size_t{1};  // an odd last byte is no character
   for (std::size_t i = 0; i < end; i += 2) {

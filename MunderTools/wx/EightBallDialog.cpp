@@ -18,8 +18,7 @@ constexpr int kAnswerField = 202;
 class EightBallDialog : public wxDialog {
  public:
   EightBallDialog(wxWindow* parent, EightBallDialogModel& ball)
-      : wxDialog(parent, wxID_ANY, "EightBall", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE),
-        ball_(ball) {
+      : wxDialog(parent, wxID_ANY, "EightBall", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE), ball_(ball) {
     auto* wisdom = new wxBoxSizer(wxVERTICAL);
     wisdom->Add(new wxStaticText(this, wxID_ANY, "Current Wisdom"), 0, wxBOTTOM, FromDIP(4));
     answer_ = new wxStaticText(this, kAnswerField, wxString::FromUTF8(ball_.CurrentAnswer()), wxDefaultPosition,

@@ -8,8 +8,8 @@
 
 namespace {
 
-using tellmar::com::BstrView;
 using tellmar::NoThrow;
+using tellmar::com::BstrView;
 
 // A BSTR as a file name or option text: one with an embedded NUL names nothing real.
 bool PlainText(BSTR text) { return BstrView(text).find('\0') == std::string_view::npos; }

@@ -138,8 +138,7 @@ HRESULT TidyCleaner::SetOption(const std::string& name, const std::string& value
   Doc scratch;
   Buffer messages;
   if (!Derive(scratch, impl_->config.Get(), messages)) return E_OUTOFMEMORY;
-  if (tidyOptParseValue(scratch.Get(), name.c_str(), value.c_str()) != yes ||
-      tidyConfigErrorCount(scratch.Get()) > 0) {
+  if (tidyOptParseValue(scratch.Get(), name.c_str(), value.c_str()) != yes || tidyConfigErrorCount(scratch.Get()) > 0) {
     return E_INVALIDARG;
   }
   return tidyOptCopyConfig(impl_->config.Get(), scratch.Get()) == yes ? S_OK : E_OUTOFMEMORY;

@@ -69,8 +69,8 @@ HRESULT DecodedImage::Decode(std::string_view bytes, ImageFormat format, std::un
   try {
     InitOnce();
     auto impl = std::make_unique<Impl>();
-    impl->image.quiet(true);   // warnings (a missing end marker, say) are no failure
-    impl->image.subRange(1);   // the first frame of an animation only
+    impl->image.quiet(true);  // warnings (a missing end marker, say) are no failure
+    impl->image.subRange(1);  // the first frame of an animation only
     Magick::Blob blob(bytes.data(), bytes.size());
     // The coder is named: ImageMagick then neither guesses from the content nor reads a
     // file name, so only the five coders ever see the bytes.
@@ -99,7 +99,7 @@ HRESULT DecodedImage::Encode(ImageFormat format, long colours, std::string* byte
   if (format == ImageFormat::Wbmp) colours = 2;
   try {
     Magick::Image image = impl_->image;  // shares the pixels until the first change
-    image.strip();  // no profiles, comments or dates: the same image gives the same file
+    image.strip();                       // no profiles, comments or dates: the same image gives the same file
     bool opaque = format == ImageFormat::Wbmp || format == ImageFormat::Jpeg || colours == 2;
     if (opaque && image.matte()) {
       image.backgroundColor(Magick::ColorGray(1.0));

@@ -301,7 +301,8 @@ Status ReplaceFile(const std::string& path, std::string_view bytes, const Replac
   if (status.ok() && ::fsync(fd.get()) != 0) status = IoError("Cannot write", temporary, errno);
   if (status.ok()) status = replace::TakeOverPermissions(fd.get(), temporary, target);
   if (const int closed = fd.Close(); status.ok() && closed != 0) status = IoError("Cannot write", temporary, closed);
-  if (status.ok() && ::rename(temporary.c_str(), target.path.c_str()) != 0) status = IoError("Cannot replace", path, errno);
+  if (status.ok() && ::rename(temporary.c_str(), target.path.c_str()) != 0)
+    status = IoError("Cannot replace", path, errno);
   if (!status.ok()) {
     ::unlink(temporary.c_str());
     return status;
@@ -314,7 +315,8 @@ Status ReplaceFile(const std::string& path, std::string_view bytes, const Replac
 bool IsTemporaryNameOf(std::string_view name, std::string_view target) {
   const std::size_t prefix = 1 + target.size() + kTemporaryMark.size();
   if (target.empty() || name.size() != prefix + kTemporaryDigits || name[0] != '.') return false;
-  if (name.substr(1, target.size()) != target || name.substr(1 + target.size(), kTemporaryMark.size()) != kTemporaryMark) {
+  if (name.substr(1, target.size()) != target ||
+      name.substr(1 + target.size(), kTemporaryMark.size()) != kTemporaryMark) {
     return false;
   }
   for (const char c : name.substr(prefix)) {

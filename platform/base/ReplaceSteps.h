@@ -23,7 +23,7 @@ struct Target {
   std::string folder;  // its folder, where the temporary goes
   std::string name;
   bool exists = false;
-  struct stat st {};   // of the file that exists
+  struct stat st {};  // of the file that exists
 };
 
 /// Examines `path` for a replace and refuses what must not be replaced: a

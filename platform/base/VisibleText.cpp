@@ -31,8 +31,8 @@ constexpr Range kInvisible[] = {
 
 bool IsInvisible(char32_t cp) {
   const auto* end = std::end(kInvisible);
-  const auto* range = std::lower_bound(std::begin(kInvisible), end, cp,
-                                       [](const Range& r, char32_t c) { return r.last < c; });
+  const auto* range =
+      std::lower_bound(std::begin(kInvisible), end, cp, [](const Range& r, char32_t c) { return r.last < c; });
   return range != end && range->first <= cp;
 }
 

@@ -49,7 +49,8 @@ struct Channel {
     v = high >= 7 ? v >> (high - 7) : v << (7 - high);  // top bit at bit 7
     v >>= 8 - bits;
     std::uint32_t out = 0;
-    for (int filled = 0; filled < 8; filled += bits) out |= filled + bits <= 8 ? v << (8 - filled - bits) : v >> (filled + bits - 8);
+    for (int filled = 0; filled < 8; filled += bits)
+      out |= filled + bits <= 8 ? v << (8 - filled - bits) : v >> (filled + bits - 8);
     return out & 0xFF;
   }
 };
@@ -150,7 +151,8 @@ Result<RgbaPicture> DecodeBmp(std::string_view data, const PictureLimits& limits
         out[1] = static_cast<std::uint8_t>(b.U8(p + 1));
         out[2] = static_cast<std::uint8_t>(b.U8(p));
       } else {
-        const std::uint32_t v = bpp == 16 ? b.U16(at + static_cast<std::size_t>(x) * 2) : b.U32(at + static_cast<std::size_t>(x) * 4);
+        const std::uint32_t v =
+            bpp == 16 ? b.U16(at + static_cast<std::size_t>(x) * 2) : b.U32(at + static_cast<std::size_t>(x) * 4);
         out[0] = static_cast<std::uint8_t>(red.Of(v, 0));
         out[1] = static_cast<std::uint8_t>(green.Of(v, 0));
         out[2] = static_cast<std::uint8_t>(blue.Of(v, 0));

@@ -35,9 +35,8 @@ class FontFace {
   /// Opens `bytes` at `pixelHeight`: the em height, or with `cellHeight` the
   /// ascent plus descent. Bitmap-only faces take their nearest size. Null when
   /// FreeType cannot read the file.
-  static std::shared_ptr<FontFace> Open(std::shared_ptr<FontEngine> engine,
-                                        std::shared_ptr<const std::string> bytes, int pixelHeight,
-                                        bool cellHeight);
+  static std::shared_ptr<FontFace> Open(std::shared_ptr<FontEngine> engine, std::shared_ptr<const std::string> bytes,
+                                        int pixelHeight, bool cellHeight);
   FontFace(const FontFace&) = delete;
   FontFace& operator=(const FontFace&) = delete;
   ~FontFace();

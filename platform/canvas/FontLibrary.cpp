@@ -111,8 +111,8 @@ std::unique_ptr<Font> FontLibrary::CreateFont(const FontDesc& desc) {
   if (!Load()) return nullptr;
   std::lock_guard lock(mutex_);
   const bool cellHeight = desc.height > 0;
-  const int pixelHeight = std::clamp(desc.height == 0 ? 12 : (desc.height < 0 ? -desc.height : desc.height), 1,
-                                     kMaxPixelHeight);
+  const int pixelHeight =
+      std::clamp(desc.height == 0 ? 12 : (desc.height < 0 ? -desc.height : desc.height), 1, kMaxPixelHeight);
   const bool bold = desc.weight >= 600;
   const bool italic = desc.italic;
   const Entry* entry = Find(desc.face);

@@ -98,7 +98,8 @@ Result<RgbaPicture> DecodeGif(std::string_view bytes, const PictureLimits& limit
     if (gif->SBackGroundColor > 0) {
       for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
-          if (x >= frame.Left && x < frame.Left + frame.Width && y >= frame.Top && y < frame.Top + frame.Height) continue;
+          if (x >= frame.Left && x < frame.Left + frame.Width && y >= frame.Top && y < frame.Top + frame.Height)
+            continue;
           std::uint8_t* p = picture.rgba.data() + (static_cast<std::size_t>(y) * picture.width + x) * 4;
           if (global && gif->SBackGroundColor < global->ColorCount) {
             PutColour(p, global, gif->SBackGroundColor);
@@ -114,7 +115,8 @@ Result<RgbaPicture> DecodeGif(std::string_view bytes, const PictureLimits& limit
       // Rows the data does not hold stay transparent, as a page shows a picture cut short.
       if (DGifGetLine(gif.get(), line.data(), frame.Width) == GIF_ERROR) break;
       any = true;
-      std::uint8_t* p = picture.rgba.data() + (static_cast<std::size_t>(frame.Top + y) * picture.width + frame.Left) * 4;
+      std::uint8_t* p =
+          picture.rgba.data() + (static_cast<std::size_t>(frame.Top + y) * picture.width + frame.Left) * 4;
       for (int x = 0; x < frame.Width; ++x, p += 4) {
         const int index = line[static_cast<std::size_t>(x)];
         if (index != transparent && index < map->ColorCount) PutColour(p, map, index);

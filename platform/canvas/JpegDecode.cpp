@@ -21,9 +21,7 @@ struct ErrorManager {
   std::jmp_buf jump;
 };
 
-[[noreturn]] void ErrorExit(j_common_ptr cinfo) {
-  std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
-}
+[[noreturn]] void ErrorExit(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1); }
 
 void EmitMessage(j_common_ptr cinfo, int level) {
   if (level < 0 && ++cinfo->err->num_warnings > kMaxWarnings) ErrorExit(cinfo);
@@ -52,7 +50,8 @@ bool Create(Decoder& d) {
 // Reads the header. False when the data is no JPEG libjpeg can read.
 bool ReadHeader(Decoder& d, std::string_view bytes, long maxMemory) {
   if (setjmp(d.error.jump)) return false;
-  jpeg_mem_src(&d.cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+  jpeg_mem_src(&d.cinfo, reinterpret_cast<const unsigned char*>(bytes.data()),
+               static_cast<unsigned long>(bytes.size()));
   d.cinfo.mem->max_memory_to_use = maxMemory;
   if (jpeg_read_header(&d.cinfo, TRUE) != JPEG_HEADER_OK) return false;
   switch (d.cinfo.jpeg_color_space) {
@@ -116,8 +115,8 @@ Result<RgbaPicture> DecodeJpeg(std::string_view bytes, const PictureLimits& limi
   if (!ReadHeader(d, bytes, maxMemory)) return Unreadable();
   if (Status size = CheckSize(d.cinfo.image_width, d.cinfo.image_height, limits); !size.ok()) return size;
 
-  RgbaPicture picture = MakePicture(static_cast<int>(d.cinfo.image_width), static_cast<int>(d.cinfo.image_height),
-                                    PictureFormat::Jpeg);
+  RgbaPicture picture =
+      MakePicture(static_cast<int>(d.cinfo.image_width), static_cast<int>(d.cinfo.image_height), PictureFormat::Jpeg);
   picture.sourceBitsPerPixel = d.cinfo.num_components == 1 ? 8 : 24;
   std::vector<JSAMPLE> row(static_cast<std::size_t>(picture.width) * 4);
   if (!ReadPixels(d, picture.rgba.data(), row.data())) return Unreadable();

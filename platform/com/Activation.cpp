@@ -18,9 +18,7 @@ namespace {
 // Plain characters: a thread-local string would need a destructor per thread.
 thread_local char tLastLoadError[512];
 
-void SetLoadError(const std::string& text) {
-  std::snprintf(tLastLoadError, sizeof tLastLoadError, "%s", text.c_str());
-}
+void SetLoadError(const std::string& text) { std::snprintf(tLastLoadError, sizeof tLastLoadError, "%s", text.c_str()); }
 
 // Server files loaded so far, by registered path. They stay loaded for the run: objects
 // and class factories of a server may be held anywhere, and unloading would leave their
@@ -120,8 +118,7 @@ HRESULT CLSIDFromProgID(LPCOLESTR lpszProgID, CLSID* lpclsid) {
   if (SUCCEEDED(tellmar::com::ClassOfProgId(progId, lpclsid))) return S_OK;
   // A version-independent ProgID may name its class only through CurVer (one step).
   std::string current;
-  if (tellmar::com::ReadRegistryString(HKEY_CLASSES_ROOT, progId + "\\CurVer", nullptr, &current) !=
-          ERROR_SUCCESS ||
+  if (tellmar::com::ReadRegistryString(HKEY_CLASSES_ROOT, progId + "\\CurVer", nullptr, &current) != ERROR_SUCCESS ||
       !tellmar::com::ValidProgId(current.c_str())) {
     return CO_E_CLASSSTRING;
   }

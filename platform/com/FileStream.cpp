@@ -19,9 +19,17 @@ using OpenFile = UniqueFd;
 HRESULT FromErrno(int err) {
   switch (err) {
     case ENOENT: return STG_E_FILENOTFOUND;
-    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return STG_E_PATHNOTFOUND;
-    case EACCES: case EPERM: case EROFS: case EISDIR: case ETXTBSY: return STG_E_ACCESSDENIED;
-    case ENOSPC: case EDQUOT: case EFBIG: return STG_E_MEDIUMFULL;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return STG_E_PATHNOTFOUND;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY: return STG_E_ACCESSDENIED;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return STG_E_MEDIUMFULL;
     case ENOMEM: return E_OUTOFMEMORY;
     default: return E_FAIL;
   }
@@ -32,8 +40,8 @@ FILETIME ToFileTime(const timespec& t) {
   constexpr ULONGLONG kEpochDifference = 11644473600ull;
   ULONGLONG ticks = 0;
   if (t.tv_sec >= 0) {
-    ticks = (static_cast<ULONGLONG>(t.tv_sec) + kEpochDifference) * 10000000ull +
-            static_cast<ULONGLONG>(t.tv_nsec) / 100;
+    ticks =
+        (static_cast<ULONGLONG>(t.tv_sec) + kEpochDifference) * 10000000ull + static_cast<ULONGLONG>(t.tv_nsec) / 100;
   }
   return FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
 }
@@ -79,8 +87,7 @@ class FileStream final : public StreamBase {
   HRESULT ReadAt(ULONGLONG offset, void* pv, ULONG cb, ULONG* got) override {
     if (offset > kMaxOffset - cb) return STG_E_SEEKERROR;
     while (*got < cb) {
-      ssize_t n = ::pread(file_->get(), static_cast<BYTE*>(pv) + *got, cb - *got,
-                          static_cast<off_t>(offset + *got));
+      ssize_t n = ::pread(file_->get(), static_cast<BYTE*>(pv) + *got, cb - *got, static_cast<off_t>(offset + *got));
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) return STG_E_READFAULT;
       if (n == 0) break;  // the end of the file
@@ -93,8 +100,8 @@ class FileStream final : public StreamBase {
     if (!writable_) return STG_E_ACCESSDENIED;
     if (offset > kMaxOffset - cb) return STG_E_MEDIUMFULL;
     while (*put < cb) {
-      ssize_t n = ::pwrite(file_->get(), static_cast<const BYTE*>(pv) + *put, cb - *put,
-                           static_cast<off_t>(offset + *put));
+      ssize_t n =
+          ::pwrite(file_->get(), static_cast<const BYTE*>(pv) + *put, cb - *put, static_cast<off_t>(offset + *put));
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
         int err = errno;

@@ -51,8 +51,8 @@ LONG ReadRegistryString(HKEY root, const std::string& subKey, const char* valueN
 
 LONG WriteRegistryString(HKEY root, const std::string& subKey, const char* valueName, const char* value) {
   OpenKey key;
-  LONG err = RegCreateKeyEx(root, subKey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr,
-                            key.Out(), nullptr);
+  LONG err =
+      RegCreateKeyEx(root, subKey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, key.Out(), nullptr);
   if (err != ERROR_SUCCESS || !value) return err;
   return RegSetValueEx(key.Get(), valueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
                        static_cast<DWORD>(std::strlen(value) + 1));

@@ -52,15 +52,15 @@ LONG WriteClass(const ServerClass& cls, const std::string& modulePath) {
     if (err != ERROR_SUCCESS) break;
     if (!extra.path || !*extra.path) return ERROR_INVALID_PARAMETER;
     std::string value = extra.value ? WithModule(extra.value, modulePath) : std::string();
-    err = WriteRegistryString(HKEY_CLASSES_ROOT, key + "\\" + extra.path, nullptr,
-                              extra.value ? value.c_str() : nullptr);
+    err =
+        WriteRegistryString(HKEY_CLASSES_ROOT, key + "\\" + extra.path, nullptr, extra.value ? value.c_str() : nullptr);
   }
   if (err == ERROR_SUCCESS && cls.progId) err = WriteProgId(cls.progId, cls, clsidText);
   if (err == ERROR_SUCCESS && cls.versionIndependentProgId) {
     err = WriteProgId(cls.versionIndependentProgId, cls, clsidText);
     if (err == ERROR_SUCCESS && cls.curVer && cls.progId) {
-      err = WriteRegistryString(HKEY_CLASSES_ROOT, std::string(cls.versionIndependentProgId) + "\\CurVer",
-                                nullptr, cls.progId);
+      err = WriteRegistryString(HKEY_CLASSES_ROOT, std::string(cls.versionIndependentProgId) + "\\CurVer", nullptr,
+                                cls.progId);
     }
   }
   return err;

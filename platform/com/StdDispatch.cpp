@@ -34,8 +34,8 @@ class DispatchFace final : public IDispatch {
   HRESULT GetTypeInfoCount(UINT* pctinfo) override;
   HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo) override;
   HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID, DISPID* rgDispId) override;
-  HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlags, DISPPARAMS* pDispParams,
-                 VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override;
+  HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlags, DISPPARAMS* pDispParams, VARIANT* pVarResult,
+                 EXCEPINFO* pExcepInfo, UINT* puArgErr) override;
 
  private:
   StdDispatch* owner_;
@@ -90,8 +90,8 @@ HRESULT DispatchFace::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cName
 
 HRESULT DispatchFace::Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlags, DISPPARAMS* pDispParams,
                              VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) {
-  return TableInvoke(*owner_->table_, owner_->object_, dispIdMember, riid, wFlags, pDispParams, pVarResult,
-                     pExcepInfo, puArgErr);
+  return TableInvoke(*owner_->table_, owner_->object_, dispIdMember, riid, wFlags, pDispParams, pVarResult, pExcepInfo,
+                     puArgErr);
 }
 
 }  // namespace

@@ -42,8 +42,8 @@ LONG WriteLibrary(const LibraryInfo& library, const std::string& modulePath) {
     err = WriteRegistryString(HKEY_CLASSES_ROOT, version + "\\HELPDIR", nullptr, FolderOf(modulePath).c_str());
   }
   if (err == ERROR_SUCCESS) {
-    err = WriteRegistryString(HKEY_CLASSES_ROOT, version + "\\" + LocaleText(library.lcid) + "\\" + kPlatform,
-                              nullptr, modulePath.c_str());
+    err = WriteRegistryString(HKEY_CLASSES_ROOT, version + "\\" + LocaleText(library.lcid) + "\\" + kPlatform, nullptr,
+                              modulePath.c_str());
   }
   for (const InterfaceInfo& itf : library.interfaces) {
     if (err != ERROR_SUCCESS) break;
@@ -85,7 +85,8 @@ HRESULT RegisterTypeLibrary(const LibraryInfo& library, const std::string& modul
 HRESULT UnregisterTypeLibrary(const LibraryInfo& library) {
   const std::string libid = FormatGuid(library.libid);
   LONG err = DeleteRegistryTree(HKEY_CLASSES_ROOT, LibraryKey(library) + "\\" + VersionText(library));
-  if (err == ERROR_SUCCESS && Empty(LibraryKey(library))) err = DeleteRegistryTree(HKEY_CLASSES_ROOT, LibraryKey(library));
+  if (err == ERROR_SUCCESS && Empty(LibraryKey(library)))
+    err = DeleteRegistryTree(HKEY_CLASSES_ROOT, LibraryKey(library));
   for (const InterfaceInfo& itf : library.interfaces) {
     if (!itf.dual) continue;
     const std::string key = "Interface\\" + FormatGuid(itf.iid);

@@ -12,13 +12,27 @@ namespace {
 
 bool Handled(VARTYPE vt) {
   switch (vt) {
-    case VT_EMPTY: case VT_NULL: case VT_I1: case VT_I2: case VT_I4: case VT_INT: case VT_I8:
-    case VT_UI1: case VT_UI2: case VT_UI4: case VT_UINT: case VT_UI8: case VT_R4: case VT_R8:
-    case VT_BOOL: case VT_ERROR: case VT_BSTR: case VT_UNKNOWN: case VT_DISPATCH:
-    case VT_BYREF | VT_VARIANT:
-      return true;
-    default:
-      return false;
+    case VT_EMPTY:
+    case VT_NULL:
+    case VT_I1:
+    case VT_I2:
+    case VT_I4:
+    case VT_INT:
+    case VT_I8:
+    case VT_UI1:
+    case VT_UI2:
+    case VT_UI4:
+    case VT_UINT:
+    case VT_UI8:
+    case VT_R4:
+    case VT_R8:
+    case VT_BOOL:
+    case VT_ERROR:
+    case VT_BSTR:
+    case VT_UNKNOWN:
+    case VT_DISPATCH:
+    case VT_BYREF | VT_VARIANT: return true;
+    default: return false;
   }
 }
 
@@ -42,13 +56,34 @@ std::optional<Number> NumberOf(const VARIANT& v) {
     case VT_INT: n.s = v.intVal; break;
     case VT_I8: n.s = v.llVal; break;
     case VT_BOOL: n.s = v.boolVal ? -1 : 0; break;
-    case VT_UI1: n.kind = Number::Kind::Unsigned; n.u = v.bVal; break;
-    case VT_UI2: n.kind = Number::Kind::Unsigned; n.u = v.uiVal; break;
-    case VT_UI4: n.kind = Number::Kind::Unsigned; n.u = v.ulVal; break;
-    case VT_UINT: n.kind = Number::Kind::Unsigned; n.u = v.uintVal; break;
-    case VT_UI8: n.kind = Number::Kind::Unsigned; n.u = v.ullVal; break;
-    case VT_R4: n.kind = Number::Kind::Real; n.d = v.fltVal; break;
-    case VT_R8: n.kind = Number::Kind::Real; n.d = v.dblVal; break;
+    case VT_UI1:
+      n.kind = Number::Kind::Unsigned;
+      n.u = v.bVal;
+      break;
+    case VT_UI2:
+      n.kind = Number::Kind::Unsigned;
+      n.u = v.uiVal;
+      break;
+    case VT_UI4:
+      n.kind = Number::Kind::Unsigned;
+      n.u = v.ulVal;
+      break;
+    case VT_UINT:
+      n.kind = Number::Kind::Unsigned;
+      n.u = v.uintVal;
+      break;
+    case VT_UI8:
+      n.kind = Number::Kind::Unsigned;
+      n.u = v.ullVal;
+      break;
+    case VT_R4:
+      n.kind = Number::Kind::Real;
+      n.d = v.fltVal;
+      break;
+    case VT_R8:
+      n.kind = Number::Kind::Real;
+      n.d = v.dblVal;
+      break;
     default: return std::nullopt;
   }
   return n;
@@ -76,8 +111,14 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 HRESULT ParseNumber(std::string_view text, VARTYPE target, Number& out) {
   text = Trim(text);
   if (target == VT_BOOL) {
-    if (EqualsNoCase(text, "true")) { out.s = -1; return S_OK; }
-    if (EqualsNoCase(text, "false")) { out.s = 0; return S_OK; }
+    if (EqualsNoCase(text, "true")) {
+      out.s = -1;
+      return S_OK;
+    }
+    if (EqualsNoCase(text, "false")) {
+      out.s = 0;
+      return S_OK;
+    }
   }
   if (text.empty()) return DISP_E_TYPEMISMATCH;
   std::string_view digits = text.front() == '+' ? text.substr(1) : text;
@@ -132,14 +173,14 @@ HRESULT ToInteger(const Number& n, LONGLONG lo, ULONGLONG hi, bool& negative, UL
 HRESULT StoreNumber(const Number& n, VARTYPE vt, VARIANT& out) {
   out.vt = vt;
   if (vt == VT_BOOL) {
-    bool nonzero = n.kind == Number::Kind::Real ? n.d != 0
-                   : n.kind == Number::Kind::Signed ? n.s != 0 : n.u != 0;
+    bool nonzero = n.kind == Number::Kind::Real ? n.d != 0 : n.kind == Number::Kind::Signed ? n.s != 0 : n.u != 0;
     out.boolVal = nonzero ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
   }
   if (vt == VT_R4 || vt == VT_R8) {
-    double d = n.kind == Number::Kind::Real ? n.d
-               : n.kind == Number::Kind::Signed ? static_cast<double>(n.s) : static_cast<double>(n.u);
+    double d = n.kind == Number::Kind::Real     ? n.d
+               : n.kind == Number::Kind::Signed ? static_cast<double>(n.s)
+                                                : static_cast<double>(n.u);
     if (vt == VT_R8) {
       out.dblVal = d;
     } else {
@@ -148,16 +189,21 @@ HRESULT StoreNumber(const Number& n, VARTYPE vt, VARIANT& out) {
     }
     return S_OK;
   }
-  struct Range { LONGLONG lo; ULONGLONG hi; };
+  struct Range {
+    LONGLONG lo;
+    ULONGLONG hi;
+  };
   Range range{};
   switch (vt) {
     case VT_I1: range = {INT8_MIN, INT8_MAX}; break;
     case VT_I2: range = {INT16_MIN, INT16_MAX}; break;
-    case VT_I4: case VT_INT: range = {INT32_MIN, INT32_MAX}; break;
+    case VT_I4:
+    case VT_INT: range = {INT32_MIN, INT32_MAX}; break;
     case VT_I8: range = {INT64_MIN, INT64_MAX}; break;
     case VT_UI1: range = {0, UINT8_MAX}; break;
     case VT_UI2: range = {0, UINT16_MAX}; break;
-    case VT_UI4: case VT_UINT: range = {0, UINT32_MAX}; break;
+    case VT_UI4:
+    case VT_UINT: range = {0, UINT32_MAX}; break;
     case VT_UI8: range = {0, UINT64_MAX}; break;
     default: return DISP_E_TYPEMISMATCH;
   }
@@ -260,8 +306,12 @@ HRESULT VariantClear(VARIANT* v) {
   if (!Handled(v->vt)) return DISP_E_BADVARTYPE;
   switch (v->vt) {
     case VT_BSTR: SysFreeString(v->bstrVal); break;
-    case VT_UNKNOWN: if (v->punkVal) v->punkVal->Release(); break;
-    case VT_DISPATCH: if (v->pdispVal) v->pdispVal->Release(); break;
+    case VT_UNKNOWN:
+      if (v->punkVal) v->punkVal->Release();
+      break;
+    case VT_DISPATCH:
+      if (v->pdispVal) v->pdispVal->Release();
+      break;
     default: break;  // a by-reference value belongs to someone else
   }
   VariantInit(v);

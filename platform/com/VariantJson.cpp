@@ -155,8 +155,7 @@ class JsonReader {
           utf8::Append(out, code);
           break;
         }
-        default:
-          return std::nullopt;
+        default: return std::nullopt;
       }
     }
     return std::nullopt;
@@ -245,8 +244,7 @@ class JsonReader {
 
 std::string VariantToJson(const VARIANT& value) {
   switch (value.vt) {
-    case VT_BYREF | VT_VARIANT:
-      return value.pvarVal != nullptr ? VariantToJson(*value.pvarVal) : "null";
+    case VT_BYREF | VT_VARIANT: return value.pvarVal != nullptr ? VariantToJson(*value.pvarVal) : "null";
     case VT_BSTR: {
       std::string out;
       AppendQuoted(out, BstrView(value.bstrVal));

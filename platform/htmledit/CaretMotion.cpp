@@ -16,9 +16,7 @@ bool Entering(const Token& t, bool forward) {
   return forward ? t.kind == TokenKind::BeginTag : t.kind == TokenKind::EndTag;
 }
 
-long Past(const Document& doc, const Element& e, bool forward) {
-  return forward ? doc.EndCp(e) : doc.BeginCp(e);
-}
+long Past(const Document& doc, const Element& e, bool forward) { return forward ? doc.EndCp(e) : doc.BeginCp(e); }
 
 // The token ahead opens a visible, editable block that the caret goes into.
 bool EntersBlock(const Document& doc, long p, bool forward) {

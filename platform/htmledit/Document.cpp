@@ -71,9 +71,7 @@ ElementPtr Document::CreateElement(std::string_view tagName) {
   return std::shared_ptr<Element>(new Element(this, utf8::AsciiLower(tagName)));
 }
 
-TextPtr Document::CreateText(std::string_view text) {
-  return std::shared_ptr<Text>(new Text(this, std::string(text)));
-}
+TextPtr Document::CreateText(std::string_view text) { return std::shared_ptr<Text>(new Text(this, std::string(text))); }
 
 NodePtr Document::CreateComment(std::string_view text) {
   return std::shared_ptr<Comment>(new Comment(this, std::string(text)));
@@ -92,9 +90,8 @@ std::vector<ElementPtr> Document::All() const {
 
 std::vector<ElementPtr> Document::AllNamed(std::string_view name) const {
   std::vector<ElementPtr> out;
-  Collect(*root_, out, [&](const Element& el) {
-    return el.GetAttribute("id") == name || el.GetAttribute("name") == name;
-  });
+  Collect(*root_, out,
+          [&](const Element& el) { return el.GetAttribute("id") == name || el.GetAttribute("name") == name; });
   return out;
 }
 
@@ -119,9 +116,7 @@ bool Document::IsEditable(const Node& node) const {
   return designMode_;
 }
 
-const IElementStyle& Document::Style() const {
-  return style_ ? *style_ : DefaultElementStyle::Instance();
-}
+const IElementStyle& Document::Style() const { return style_ ? *style_ : DefaultElementStyle::Instance(); }
 
 bool Document::IsHidden(const Node& node) const {
   const Element* el = node.IsElement() ? node.AsElement() : node.Parent();
@@ -261,8 +256,8 @@ void Document::InsertChars(Text& text, std::size_t offset, std::string_view char
   const long before = StreamIndex::Tokens(text);
   StreamIndex::InsertChars(text, offset, chars);
   if (!attached) return;
-  history_->Record({.kind = EditOp::Kind::InsertChars, .text = Share(text), .index = offset,
-                    .chars = std::string(chars)});
+  history_->Record(
+      {.kind = EditOp::Kind::InsertChars, .text = Share(text), .index = offset, .chars = std::string(chars)});
   Changed();
   Notify(DocumentChange::Kind::Text, &text);
   ShiftForInsert(at, StreamIndex::Tokens(text) - before);
@@ -334,16 +329,18 @@ void Document::MergeTexts(Element& parent, std::size_t index) {
   StreamIndex::Remove(parent, index + 1);
   StreamIndex::Append(*first, second->Data());
   if (parent.IsInDocument()) {
-    history_->Record({.kind = EditOp::Kind::MergeTexts, .parent = Share(parent), .text = Share(*first),
-                      .tail = second, .index = offset});
+    history_->Record({.kind = EditOp::Kind::MergeTexts,
+                      .parent = Share(parent),
+                      .text = Share(*first),
+                      .tail = second,
+                      .index = offset});
     Changed();
     Notify(DocumentChange::Kind::Children, &parent);
   }
 }
 
 void Document::Wrap(Element& parent, std::size_t from, std::size_t to, ElementPtr wrapper) {
-  assert(wrapper && !wrapper->parent_ && wrapper->children_.empty() && from <= to &&
-         to <= parent.children_.size());
+  assert(wrapper && !wrapper->parent_ && wrapper->children_.empty() && from <= to && to <= parent.children_.size());
   if (wrapper->IsNoScope()) {
     InsertNode(parent, from, wrapper);
     return;
@@ -362,8 +359,8 @@ void Document::Wrap(Element& parent, std::size_t from, std::size_t to, ElementPt
   parent.children_.insert(parent.children_.begin() + static_cast<long>(from), wrapper);
   StreamIndex::Recount(parent);
   if (!attached) return;
-  history_->Record({.kind = EditOp::Kind::Wrap, .parent = Share(parent), .node = wrapper, .index = from,
-                    .count = to - from});
+  history_->Record(
+      {.kind = EditOp::Kind::Wrap, .parent = Share(parent), .node = wrapper, .index = from, .count = to - from});
   Changed();
   Notify(DocumentChange::Kind::Children, wrapper.get());
   Notify(DocumentChange::Kind::Children, &parent);
@@ -384,12 +381,11 @@ void Document::Unwrap(Element& element) {
   parent->children_.erase(parent->children_.begin() + static_cast<long>(index));
   element.parent_ = nullptr;
   StreamIndex::Recount(element);
-  parent->children_.insert(parent->children_.begin() + static_cast<long>(index), children.begin(),
-                           children.end());
+  parent->children_.insert(parent->children_.begin() + static_cast<long>(index), children.begin(), children.end());
   StreamIndex::Recount(*parent);
   if (!attached) return;
-  history_->Record({.kind = EditOp::Kind::Unwrap, .parent = Share(*parent), .node = keep, .index = index,
-                    .count = children.size()});
+  history_->Record(
+      {.kind = EditOp::Kind::Unwrap, .parent = Share(*parent), .node = keep, .index = index, .count = children.size()});
   Changed();
   Notify(DocumentChange::Kind::Children, parent);
   ShiftForRemove(end, end + 1);
@@ -442,8 +438,8 @@ void Document::JoinElements(Element& element) {
 
 void Document::SetAttributeValue(Element& element, std::string_view name, std::optional<std::string> value) {
   auto& attrs = element.attributes_;
-  auto it = std::find_if(attrs.begin(), attrs.end(),
-                         [&](const Attribute& a) { return utf8::EqualsNoCase(a.name, name); });
+  auto it =
+      std::find_if(attrs.begin(), attrs.end(), [&](const Attribute& a) { return utf8::EqualsNoCase(a.name, name); });
   std::optional<std::string> before;
   if (it != attrs.end()) before = it->value;
   if (before == value) return;
@@ -457,8 +453,11 @@ void Document::SetAttributeValue(Element& element, std::string_view name, std::o
     attrs.erase(it);
   }
   if (!element.IsInDocument()) return;
-  history_->Record({.kind = EditOp::Kind::SetAttribute, .parent = Share(element), .chars = std::string(name),
-                    .before = before, .after = value});
+  history_->Record({.kind = EditOp::Kind::SetAttribute,
+                    .parent = Share(element),
+                    .chars = std::string(name),
+                    .before = before,
+                    .after = value});
   Changed();
   Notify(DocumentChange::Kind::Attribute, &element);
 }

@@ -260,8 +260,8 @@ bool EditActions::InsertParagraph() {
     selection_.SetCaret(CaretInside(doc_.BeginCp(*second) + 1));
     return true;
   }
-  const bool lineBased = block && (block->LocalName() == "pre" ||
-                                   doc_.Style().GetDisplay(*block) == Display::TableCell);
+  const bool lineBased =
+      block && (block->LocalName() == "pre" || doc_.Style().GetDisplay(*block) == Display::TableCell);
   const Element* scope = doc_.ScopeAt(cp);
   if (lineBased || (scope && !IsBlock(doc_, *scope))) return InsertLineBreak();
   ElementPtr paragraph = doc_.CreateElement("p");

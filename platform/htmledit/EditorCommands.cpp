@@ -13,10 +13,34 @@ namespace tellmar::htmledit {
 namespace {
 
 enum Command : int {
-  kUnknown = 0, kCut, kCopy, kPaste, kDelete, kSelectAll, kUnselect, kUndo, kRedo,
-  kBold, kItalic, kUnderline, kStrikeThrough, kTeleType, kFontSize, kForeColor, kRemoveFormat,
-  kJustifyLeft, kJustifyCenter, kJustifyRight, kInsertOrderedList, kInsertUnorderedList, kIndent, kOutdent,
-  kPrint, kSetTextColor, kAutoUrlDetect, kRespectVisibility,
+  kUnknown = 0,
+  kCut,
+  kCopy,
+  kPaste,
+  kDelete,
+  kSelectAll,
+  kUnselect,
+  kUndo,
+  kRedo,
+  kBold,
+  kItalic,
+  kUnderline,
+  kStrikeThrough,
+  kTeleType,
+  kFontSize,
+  kForeColor,
+  kRemoveFormat,
+  kJustifyLeft,
+  kJustifyCenter,
+  kJustifyRight,
+  kInsertOrderedList,
+  kInsertUnorderedList,
+  kIndent,
+  kOutdent,
+  kPrint,
+  kSetTextColor,
+  kAutoUrlDetect,
+  kRespectVisibility,
 };
 
 struct CommandInfo {
@@ -92,7 +116,8 @@ const FormatToggle* ToggleOf(int command) {
 }
 
 ElementTest NamedTest(const FormatToggle& toggle) {
-  return [&toggle](const Element& el) { return el.LocalName() == toggle.names[0] || el.LocalName() == toggle.names[1]; };
+  return
+      [&toggle](const Element& el) { return el.LocalName() == toggle.names[0] || el.LocalName() == toggle.names[1]; };
 }
 
 bool IsFontWith(const Element& el, std::string_view attribute) {
@@ -109,8 +134,8 @@ std::function<bool(Element&)> StripAttribute(std::string attribute) {
 }
 
 bool IsRemovableFormat(const Element& el) {
-  static constexpr std::array<std::string_view, 11> kNames = {"b", "i", "u", "em", "strong", "big",
-                                                             "small", "font", "tt", "strike", "s"};
+  static constexpr std::array<std::string_view, 11> kNames = {"b",     "i",    "u",  "em",     "strong", "big",
+                                                              "small", "font", "tt", "strike", "s"};
   if (std::find(kNames.begin(), kNames.end(), el.LocalName()) == kNames.end()) return false;
   for (const Attribute& a : el.Attributes()) {
     if (a.name == "class" || a.name.starts_with("data-wml")) return false;
@@ -154,15 +179,15 @@ CommandState HtmlEditor::QueryStatus(std::uint32_t id) { return StatusOf(ById(id
 
 CommandState HtmlEditor::StatusOf(int command) {
   CommandState state;
-  if (command == kUnknown || command == kInsertOrderedList || command == kInsertUnorderedList ||
-      command == kIndent || command == kOutdent || command == kSetTextColor) {
+  if (command == kUnknown || command == kInsertOrderedList || command == kInsertUnorderedList || command == kIndent ||
+      command == kOutdent || command == kSetTextColor) {
     return state;  // lists, indentation and the colour dialog are not part of this component
   }
   state.supported = true;
   const SelectionType type = selection_.GetType();
   const bool selected = type == SelectionType::Text || type == SelectionType::Control;
-  const bool editable = type != SelectionType::None && actions_->CanEditAt(selection_.Start()) &&
-                        actions_->CanEditAt(selection_.End());
+  const bool editable =
+      type != SelectionType::None && actions_->CanEditAt(selection_.Start()) && actions_->CanEditAt(selection_.End());
   switch (command) {
     case kCut:
     case kDelete: state.enabled = editable && (selected || command == kDelete); break;
@@ -228,8 +253,7 @@ bool HtmlEditor::Toggle(int command) {
     }
     // Off at a caret: step out of the formatting, splitting it where needed.
     Element* outer = nullptr;
-    for (Element* el = doc_.ScopeAt(caret); el && !IsBlock(doc_, *el) && !IsEditingHost(doc_, *el);
-         el = el->Parent()) {
+    for (Element* el = doc_.ScopeAt(caret); el && !IsBlock(doc_, *el) && !IsEditingHost(doc_, *el); el = el->Parent()) {
       if (test(*el)) outer = el;
     }
     if (!outer) return false;
@@ -240,8 +264,7 @@ bool HtmlEditor::Toggle(int command) {
     return true;
   }
   Span span{selection_.Start(), selection_.End()};
-  span = IsFormatted(doc_, span.from, span.to, test) ? RemoveInline(doc_, span, test)
-                                                      : ApplyInline(doc_, span, make);
+  span = IsFormatted(doc_, span.from, span.to, test) ? RemoveInline(doc_, span, test) : ApplyInline(doc_, span, make);
   selection_.SetRange(span.from, span.to);
   return true;
 }

@@ -12,9 +12,7 @@ namespace tellmar::htmledit {
 
 namespace {
 
-bool IsControlSelectable(const Element& el) {
-  return el.LocalName() == "img" || el.LocalName() == "object";
-}
+bool IsControlSelectable(const Element& el) { return el.LocalName() == "img" || el.LocalName() == "object"; }
 
 }  // namespace
 
@@ -105,23 +103,22 @@ bool HtmlEditor::DefaultKeyPress(const EventObject& event) {
   const auto c = static_cast<char32_t>(event.keyCode);
   if (c == '\r' || c == '\n') {
     const bool lineBreak = event.shiftKey;  // a designer may have set it
-    return RunEdit(UndoKind::Edit, [&] {
-      return lineBreak ? actions_->InsertLineBreak() : actions_->InsertParagraph();
-    });
+    return RunEdit(UndoKind::Edit,
+                   [&] { return lineBreak ? actions_->InsertLineBreak() : actions_->InsertParagraph(); });
   }
   if (c < 0x20 || c == 0x7F || (event.ctrlKey && !event.altKey)) return false;
   return RunEdit(UndoKind::Typing, [&] { return actions_->InsertCharacter(c); });
 }
 
 bool HtmlEditor::MoveCaret(int keyCode, bool shift, bool ctrl) {
-  long active = selection_.GetType() == SelectionType::None ? selection_.CaretPosition()
-                                                            : selection_.Active().Position();
+  long active =
+      selection_.GetType() == SelectionType::None ? selection_.CaretPosition() : selection_.Active().Position();
   if (active < 0) active = HostEdge(doc_, 0, false);
   const long anchor = selection_.GetType() == SelectionType::None ? active : selection_.Anchor().Position();
-  const bool forward = keyCode == keys::kRight || keyCode == keys::kDown || keyCode == keys::kEnd ||
-                       keyCode == keys::kPageDown;
-  const bool collapsing = !shift && (selection_.GetType() == SelectionType::Text ||
-                                     selection_.GetType() == SelectionType::Control);
+  const bool forward =
+      keyCode == keys::kRight || keyCode == keys::kDown || keyCode == keys::kEnd || keyCode == keys::kPageDown;
+  const bool collapsing =
+      !shift && (selection_.GetType() == SelectionType::Text || selection_.GetType() == SelectionType::Control);
   long target = active;
   switch (keyCode) {
     case keys::kLeft:

@@ -39,12 +39,12 @@ bool InList(std::string_view name, const auto& list) {
   return false;
 }
 
-constexpr std::array<std::string_view, 10> kHidden = {"head", "style", "title", "script", "base",
-                                                      "meta", "link", "noscript", "template", "param"};
+constexpr std::array<std::string_view, 10> kHidden = {"head", "style", "title",    "script",   "base",
+                                                      "meta", "link",  "noscript", "template", "param"};
 constexpr std::array<std::string_view, 27> kBlock = {
-    "html", "body", "div", "p", "pre", "h1", "h2", "h3", "h4", "h5", "h6", "ul", "ol", "dl",
-    "dt", "dd", "blockquote", "address", "center", "form", "hr", "fieldset", "listing", "xmp",
-    "plaintext", "menu", "dir"};
+    "html",   "body", "div", "p",        "pre",     "h1",  "h2",        "h3",         "h4",
+    "h5",     "h6",   "ul",  "ol",       "dl",      "dt",  "dd",        "blockquote", "address",
+    "center", "form", "hr",  "fieldset", "listing", "xmp", "plaintext", "menu",       "dir"};
 constexpr std::array<std::string_view, 5> kPreformatted = {"pre", "xmp", "listing", "plaintext", "textarea"};
 
 }  // namespace

@@ -145,8 +145,7 @@ Span ApplyInline(Document& document, Span span, const std::function<ElementPtr()
   return Tighten(document, {from.Position(), to.Position()});
 }
 
-Span RemoveInline(Document& document, Span span, const ElementTest& test,
-                  const std::function<bool(Element&)>& strip) {
+Span RemoveInline(Document& document, Span span, const ElementTest& test, const std::function<bool(Element&)>& strip) {
   if (span.from >= span.to) return span;
   MarkupPointer from(document), to(document);
   from.MoveToPosition(document, span.from);

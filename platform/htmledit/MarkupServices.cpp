@@ -53,13 +53,11 @@ Result<ElementPtr> MarkupServices::CreateElement(std::string_view tagName, std::
   return el;
 }
 
-Status MarkupServices::InsertElement(const ElementPtr& element, const MarkupPointer& start,
-                                     const MarkupPointer& end) {
+Status MarkupServices::InsertElement(const ElementPtr& element, const MarkupPointer& start, const MarkupPointer& end) {
   if (!element || element->Parent() || !element->Children().empty() || element->OwnerDocument() != &doc_) {
     return Status::Error(ErrorKind::Invalid, "Only a new, empty element of this document can be inserted.");
   }
-  if (!start.IsPositioned() || !end.IsPositioned() || start.GetDocument() != &doc_ ||
-      end.GetDocument() != &doc_) {
+  if (!start.IsPositioned() || !end.IsPositioned() || start.GetDocument() != &doc_ || end.GetDocument() != &doc_) {
     return Status::Error(ErrorKind::Invalid, "The pointers are not positioned in this document.");
   }
   long a = start.Position(), b = end.Position();
@@ -76,8 +74,7 @@ Status MarkupServices::InsertElement(const ElementPtr& element, const MarkupPoin
   while (pa.parent != pb.parent) {
     if (pa.index == 0 && !pa.parent->IsRoot() && !pb.parent->IsInside(*pa.parent)) {
       pa = {pa.parent->Parent(), pa.parent->IndexInParent()};
-    } else if (pb.index == pb.parent->Children().size() && !pb.parent->IsRoot() &&
-               !pa.parent->IsInside(*pb.parent)) {
+    } else if (pb.index == pb.parent->Children().size() && !pb.parent->IsRoot() && !pa.parent->IsInside(*pb.parent)) {
       pb = {pb.parent->Parent(), pb.parent->IndexInParent() + 1};
     } else {
       return Status::Error(ErrorKind::Invalid, "The element would overlap other elements.");
@@ -96,8 +93,7 @@ Status MarkupServices::InsertText(std::string_view text, const MarkupPointer& at
 }
 
 Status MarkupServices::Remove(const MarkupPointer& start, const MarkupPointer& end) {
-  if (!start.IsPositioned() || !end.IsPositioned() || start.GetDocument() != &doc_ ||
-      end.GetDocument() != &doc_) {
+  if (!start.IsPositioned() || !end.IsPositioned() || start.GetDocument() != &doc_ || end.GetDocument() != &doc_) {
     return Status::Error(ErrorKind::Invalid, "The pointers are not positioned in this document.");
   }
   DeleteRange(doc_, start.Position(), end.Position(), DeleteMode::Markup);

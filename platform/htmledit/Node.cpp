@@ -70,9 +70,9 @@ ProcessingInstruction::ProcessingInstruction(Document* owner, std::string target
 // --- Element ---------------------------------------------------------------------------
 
 bool IsVoidElementName(std::string_view lowerName) {
-  static constexpr std::array<std::string_view, 16> kVoid = {
-      "area", "base", "basefont", "br", "col", "embed", "frame", "hr",
-      "img", "input", "isindex", "link", "meta", "param", "source", "wbr"};
+  static constexpr std::array<std::string_view, 16> kVoid = {"area",  "base",  "basefont", "br",    "col",     "embed",
+                                                             "frame", "hr",    "img",      "input", "isindex", "link",
+                                                             "meta",  "param", "source",   "wbr"};
   return std::find(kVoid.begin(), kVoid.end(), lowerName) != kVoid.end();
 }
 
@@ -97,9 +97,7 @@ void Element::SetAttribute(std::string_view name, std::string_view value) {
   OwnerDocument()->SetAttributeValue(*this, name, std::string(value));
 }
 
-void Element::RemoveAttribute(std::string_view name) {
-  OwnerDocument()->SetAttributeValue(*this, name, std::nullopt);
-}
+void Element::RemoveAttribute(std::string_view name) { OwnerDocument()->SetAttributeValue(*this, name, std::nullopt); }
 
 bool Element::HasClass(std::string_view name) const {
   const std::string list = ClassName();

@@ -50,9 +50,7 @@ const char* Replacement(xmlDoc* doc, const xmlNode* ref) {
 constexpr std::size_t kExpansionFloor = 1000000;
 constexpr std::size_t kExpansionFactor = 5;
 
-std::size_t ExpansionLimit(std::size_t inputSize) {
-  return std::max(kExpansionFloor, kExpansionFactor * inputSize);
-}
+std::size_t ExpansionLimit(std::size_t inputSize) { return std::max(kExpansionFloor, kExpansionFactor * inputSize); }
 
 Status TooMuchExpansion(std::size_t limit) {
   return Status::Error(ErrorKind::Invalid, "The entity references of the document expand to more than " +
@@ -63,13 +61,11 @@ Status TooMuchExpansion(std::size_t limit) {
 // else UTF-8 (our texts are UTF-8; libxml2 would guess Latin-1).
 const char* HtmlEncoding(std::string_view text, std::size_t& skip) {
   skip = 0;
-  if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xFF &&
-      static_cast<unsigned char>(text[1]) == 0xFE) {
+  if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xFF && static_cast<unsigned char>(text[1]) == 0xFE) {
     skip = 2;
     return "UTF-16LE";
   }
-  if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xFE &&
-      static_cast<unsigned char>(text[1]) == 0xFF) {
+  if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xFE && static_cast<unsigned char>(text[1]) == 0xFF) {
     skip = 2;
     return "UTF-16BE";
   }
@@ -184,14 +180,11 @@ class TreeBuilder {
         Append(parent, run, el);
         return true;
       }
-      case XML_COMMENT_NODE:
-        Append(parent, run, doc_.CreateComment(Str(n->content)));
-        return true;
+      case XML_COMMENT_NODE: Append(parent, run, doc_.CreateComment(Str(n->content))); return true;
       case XML_PI_NODE:
         Append(parent, run, doc_.CreateProcessingInstruction(Str(n->name), Str(n->content)));
         return true;
-      default:
-        return true;  // DTD, declarations and the like carry nothing we show
+      default: return true;  // DTD, declarations and the like carry nothing we show
     }
   }
 

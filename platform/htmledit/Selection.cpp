@@ -45,9 +45,7 @@ bool Selection::GetPointers(MarkupPointer& start, MarkupPointer& end) const {
   return true;
 }
 
-ElementPtr Selection::ControlElement() const {
-  return GetType() == SelectionType::Control ? control_ : nullptr;
-}
+ElementPtr Selection::ControlElement() const { return GetType() == SelectionType::Control ? control_ : nullptr; }
 
 SelectionMark Selection::Mark() const {
   if (GetType() == SelectionType::None) return {};

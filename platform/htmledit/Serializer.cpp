@@ -9,9 +9,7 @@ namespace tellmar::htmledit {
 
 namespace {
 
-bool IsRawTextElement(const Element* el) {
-  return el && (el->LocalName() == "style" || el->LocalName() == "script");
-}
+bool IsRawTextElement(const Element* el) { return el && (el->LocalName() == "style" || el->LocalName() == "script"); }
 
 void Write(std::string& out, const Node& node);
 
@@ -28,9 +26,7 @@ void Write(std::string& out, const Node& node) {
         xml::AppendEscaped(out, node.Data(), xml::EscapeMode::HtmlText);
       }
       return;
-    case NodeKind::Comment:
-      out += "<!--" + node.Data() + "-->";
-      return;
+    case NodeKind::Comment: out += "<!--" + node.Data() + "-->"; return;
     case NodeKind::ProcessingInstruction: {
       const auto& pi = static_cast<const ProcessingInstruction&>(node);
       out += "<?" + pi.Target();

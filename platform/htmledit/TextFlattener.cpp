@@ -62,8 +62,7 @@ class Flattener {
 
   void WalkText(const Text& text, long begin) {
     const Element* parent = text.Parent();
-    const bool keep = parent && !parent->IsRoot() &&
-                      parent->OwnerDocument()->Style().PreservesWhiteSpace(*parent);
+    const bool keep = parent && !parent->IsRoot() && parent->OwnerDocument()->Style().PreservesWhiteSpace(*parent);
     long cp = begin;
     const std::string& data = text.Data();
     for (std::size_t i = 0; i < data.size(); cp = cp < 0 ? -1 : cp + 1) {

@@ -59,8 +59,7 @@ void TextRange::Collapse(bool toStart) {
 bool TextRange::FindText(std::string_view text, long count, unsigned flags) {
   std::optional<TextMatch> match;
   if (count >= 0) {
-    match = htmledit::FindText(*doc_, start_.Position(), doc_->Length(), text, flags, false,
-                               count == 0 ? -1 : count);
+    match = htmledit::FindText(*doc_, start_.Position(), doc_->Length(), text, flags, false, count == 0 ? -1 : count);
     if (count == 0 && match && match->end > end_.Position()) match.reset();  // 0: within the range
   } else {
     match = htmledit::FindText(*doc_, 0, end_.Position(), text, flags, true, -count);
@@ -119,8 +118,7 @@ Status TextRange::PutText(std::string_view text) {
 }
 
 bool TextRange::IsEqual(const TextRange& other) const {
-  return doc_ == other.doc_ && start_.Position() == other.start_.Position() &&
-         end_.Position() == other.end_.Position();
+  return doc_ == other.doc_ && start_.Position() == other.start_.Position() && end_.Position() == other.end_.Position();
 }
 
 Result<int> TextRange::CompareEndPoints(std::string_view how, const TextRange& other) const {

@@ -50,8 +50,8 @@ FlatText WholeText(const Document& document) { return FlattenRange(document, 0, 
 
 }  // namespace
 
-std::optional<TextMatch> FindText(const Document& document, long from, long to, std::string_view needle,
-                                  unsigned flags, bool backwards, long maxChars) {
+std::optional<TextMatch> FindText(const Document& document, long from, long to, std::string_view needle, unsigned flags,
+                                  bool backwards, long maxChars) {
   const bool matchCase = (flags & kFindMatchCase) != 0;
   const bool wholeWord = (flags & kFindWholeWord) != 0;
   const std::u32string prepared = PrepareNeedle(needle, matchCase);

@@ -20,8 +20,8 @@ struct TextMatch {
 /// folded. White space in the needle matches collapsed white space, and
 /// U+00A0 matches a blank. With `maxChars` >= 0 the match must lie within
 /// that many characters of `from` (of `to` going backwards).
-std::optional<TextMatch> FindText(const Document& document, long from, long to, std::string_view needle,
-                                  unsigned flags, bool backwards = false, long maxChars = -1);
+std::optional<TextMatch> FindText(const Document& document, long from, long to, std::string_view needle, unsigned flags,
+                                  bool backwards = false, long maxChars = -1);
 
 /// The word around (or, between words, after) position `cp`: the span of
 /// word characters with the blanks that follow it. Empty when there is none.

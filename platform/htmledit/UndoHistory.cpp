@@ -111,13 +111,9 @@ void UndoHistory::Replay(Unit& unit, bool backwards) {
         doc.Wrap(*op.parent, op.index, op.index + op.count, std::static_pointer_cast<Element>(op.node));
         break;
       case K::Unwrap: doc.Unwrap(*op.node->AsElement()); break;
-      case K::SplitElement:
-        doc.SplitElement(*op.parent, op.index, std::static_pointer_cast<Element>(op.node));
-        break;
+      case K::SplitElement: doc.SplitElement(*op.parent, op.index, std::static_pointer_cast<Element>(op.node)); break;
       case K::JoinElements: doc.JoinElements(*op.parent); break;
-      case K::SetAttribute:
-        doc.SetAttributeValue(*op.parent, op.chars, forward ? op.after : op.before);
-        break;
+      case K::SetAttribute: doc.SetAttributeValue(*op.parent, op.chars, forward ? op.after : op.before); break;
     }
   };
   if (backwards) {

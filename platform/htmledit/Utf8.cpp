@@ -41,16 +41,16 @@ std::string Encode(std::u32string_view text) {
 char32_t Fold(char32_t c) {
   if (c >= 'A' && c <= 'Z') return c + 32;
   if (c < 0xC0) return c;
-  if (c <= 0xDE && c != 0xD7) return c + 32;                    // Latin-1 capitals
-  if (c >= 0x100 && c <= 0x17F) {                                 // Latin Extended-A pairs
+  if (c <= 0xDE && c != 0xD7) return c + 32;  // Latin-1 capitals
+  if (c >= 0x100 && c <= 0x17F) {             // Latin Extended-A pairs
     if (c == 0x130 || c == 0x131 || c == 0x138 || c == 0x149 || c == 0x17F) return c;
     if (c == 0x178) return 0xFF;
     const bool oddPairs = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
     if (oddPairs) return (c % 2 == 1) ? c + 1 : c;
     return (c % 2 == 0) ? c + 1 : c;
   }
-  if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) return c + 32;      // Greek capitals
-  if (c >= 0x410 && c <= 0x42F) return c + 32;                    // Cyrillic capitals
+  if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) return c + 32;  // Greek capitals
+  if (c >= 0x410 && c <= 0x42F) return c + 32;                // Cyrillic capitals
   if (c >= 0x400 && c <= 0x40F) return c + 80;
   return c;
 }
@@ -68,9 +68,7 @@ bool IsWordChar(char32_t c) {
   return true;
 }
 
-bool IsCollapsibleSpace(char32_t c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
+bool IsCollapsibleSpace(char32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
 std::string AsciiLower(std::string_view s) {
   std::string out(s);

@@ -35,7 +35,7 @@ struct BackgroundFetcher::State {
   FetchLimits limits;
   bool stop = false;
   Id nextId = 1;
-  std::set<Id> live;  // file reads and refusals started, neither taken as finished nor cancelled
+  std::set<Id> live;           // file reads and refusals started, neither taken as finished nor cancelled
   std::vector<FileJob> files;  // local reads not begun
   std::condition_variable filesQueued;
   std::vector<Finished> finished;  // of file reads and refusals

@@ -49,8 +49,7 @@ int ReplyCode(const std::string& reply) {
 // with the password in it.
 void Scrub(std::string& text, const std::string& secret) {
   if (secret.empty()) return;
-  for (std::size_t pos = text.find(secret); pos != std::string::npos;
-       pos = text.find(secret, pos)) {
+  for (std::size_t pos = text.find(secret); pos != std::string::npos; pos = text.find(secret, pos)) {
     text.replace(pos, secret.size(), "****");
     pos += 4;
   }
@@ -62,18 +61,13 @@ void Wipe(std::string& secret) {
   secret.clear();
 }
 
-long Millis(std::chrono::milliseconds ms) {
-  return static_cast<long>(std::max<std::int64_t>(ms.count(), 1));
-}
+long Millis(std::chrono::milliseconds ms) { return static_cast<long>(std::max<std::int64_t>(ms.count(), 1)); }
 
 FtpStatus InvalidName(const std::string& what) {
-  return FtpStatus::Error(FtpFailure::InvalidArgument,
-                          what + " contains a line break or another control character.");
+  return FtpStatus::Error(FtpFailure::InvalidArgument, what + " contains a line break or another control character.");
 }
 
-FtpStatus NoSession() {
-  return FtpStatus::Error(FtpFailure::InvalidArgument, "No FTP session is open.");
-}
+FtpStatus NoSession() { return FtpStatus::Error(FtpFailure::InvalidArgument, "No FTP session is open."); }
 
 }  // namespace
 
@@ -112,8 +106,7 @@ struct CurlFtpSession::Impl {
   FtpStatus Error(FtpFailure failure, std::string message) const;
 };
 
-std::size_t CurlFtpSession::Impl::OnHeader(char* data, std::size_t size, std::size_t count,
-                                       void* self) {
+std::size_t CurlFtpSession::Impl::OnHeader(char* data, std::size_t size, std::size_t count, void* self) {
   auto* impl = static_cast<Impl*>(self);
   std::string line(data, size * count);
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
@@ -128,8 +121,7 @@ std::size_t CurlFtpSession::Impl::OnHeader(char* data, std::size_t size, std::si
   return size * count;
 }
 
-std::size_t CurlFtpSession::Impl::OnBody(char* data, std::size_t size, std::size_t count,
-                                     void* self) {
+std::size_t CurlFtpSession::Impl::OnBody(char* data, std::size_t size, std::size_t count, void* self) {
   auto* impl = static_cast<Impl*>(self);
   const std::size_t bytes = size * count;
   if (impl->body.size() + bytes > kMaxListingBytes) {
@@ -140,8 +132,7 @@ std::size_t CurlFtpSession::Impl::OnBody(char* data, std::size_t size, std::size
   return bytes;
 }
 
-std::size_t CurlFtpSession::Impl::OnRead(char* buffer, std::size_t size, std::size_t count,
-                                     void* self) {
+std::size_t CurlFtpSession::Impl::OnRead(char* buffer, std::size_t size, std::size_t count, void* self) {
   auto* impl = static_cast<Impl*>(self);
   const std::size_t got = std::fread(buffer, size, count, impl->source);
   if (got < count && std::ferror(impl->source)) {
@@ -172,21 +163,19 @@ bool CurlFtpSession::Impl::Open() {
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp");
   curl_easy_setopt(h, CURLOPT_USERNAME, login.user.c_str());
   curl_easy_setopt(h, CURLOPT_PASSWORD, login.password.c_str());
-  curl_easy_setopt(h, CURLOPT_FTPPORT, "-");  // active mode, on the control connection's address
+  curl_easy_setopt(h, CURLOPT_FTPPORT, "-");      // active mode, on the control connection's address
   curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, 0L);  // binary: bytes arrive as they left
   curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
   curl_easy_setopt(h, CURLOPT_MAXCONNECTS, 1L);
   curl_easy_setopt(h, CURLOPT_TCP_KEEPALIVE, 1L);
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, Millis(timeouts.connect));
   curl_easy_setopt(h, CURLOPT_ACCEPTTIMEOUT_MS, Millis(timeouts.response));
-  const long responseSeconds =
-      std::max<long>(1, static_cast<long>((timeouts.response.count() + 999) / 1000));
+  const long responseSeconds = std::max<long>(1, static_cast<long>((timeouts.response.count() + 999) / 1000));
   curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, responseSeconds);
   curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, Millis(timeouts.transfer));
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT,
                    static_cast<long>(std::max<std::size_t>(timeouts.lowSpeedBytesPerSecond, 1)));
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME,
-                   std::max<long>(1, static_cast<long>(timeouts.lowSpeedTime.count())));
+  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, std::max<long>(1, static_cast<long>(timeouts.lowSpeedTime.count())));
   curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &Impl::OnHeader);
   curl_easy_setopt(h, CURLOPT_HEADERDATA, this);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Impl::OnBody);
@@ -290,17 +279,13 @@ FtpStatus CurlFtpSession::Impl::Failure(CURLcode code, Request request, const st
     case CURLE_COULDNT_CONNECT:
       // Within an open session the connection was there and has gone.
       if (connected) {
-        return Error(FtpFailure::ConnectionLost,
-                     "The connection to " + login.host + " was lost: " + curlText);
+        return Error(FtpFailure::ConnectionLost, "The connection to " + login.host + " was lost: " + curlText);
       }
-      return Error(FtpFailure::CouldNotConnect,
-                   "Cannot connect to the FTP server " + login.host + ": " + curlText);
+      return Error(FtpFailure::CouldNotConnect, "Cannot connect to the FTP server " + login.host + ": " + curlText);
     case CURLE_OPERATION_TIMEDOUT:
     case CURLE_FTP_ACCEPT_TIMEOUT:
-      return Error(FtpFailure::TimedOut,
-                   context + ": the FTP server did not answer in time (" + curlText + ")");
-    case CURLE_LOGIN_DENIED:
-      return Error(FtpFailure::LoginRefused, login.host + " refused the login: " + serverText);
+      return Error(FtpFailure::TimedOut, context + ": the FTP server did not answer in time (" + curlText + ")");
+    case CURLE_LOGIN_DENIED: return Error(FtpFailure::LoginRefused, login.host + " refused the login: " + serverText);
     case CURLE_FTP_WEIRD_SERVER_REPLY:
       // A plain "no" where curl expected another answer ("421 Too many
       // users" instead of a greeting) is a refusal, not a broken line.
@@ -310,22 +295,18 @@ FtpStatus CurlFtpSession::Impl::Failure(CURLcode code, Request request, const st
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
     case CURLE_PARTIAL_FILE:
-      return Error(FtpFailure::ConnectionLost,
-                   "The connection to " + login.host + " was lost: " + curlText);
+      return Error(FtpFailure::ConnectionLost, "The connection to " + login.host + " was lost: " + curlText);
     case CURLE_ABORTED_BY_CALLBACK:
     case CURLE_READ_ERROR:
       if (sourceError != 0 || code == CURLE_READ_ERROR) {
-        return Error(FtpFailure::LocalFile,
-                     context + ": reading the local file failed (" +
-                         SystemErrorText(sourceError != 0 ? sourceError : EIO) + ")");
+        return Error(FtpFailure::LocalFile, context + ": reading the local file failed (" +
+                                                SystemErrorText(sourceError != 0 ? sourceError : EIO) + ")");
       }
       return Error(FtpFailure::Cancelled, context + ": cancelled.");
     case CURLE_WRITE_ERROR:
-      return Error(FtpFailure::Refused, context + (bodyTooLarge
-                                                       ? ": the listing is larger than 16 MB."
-                                                       : ": " + curlText));
-    case CURLE_REMOTE_FILE_NOT_FOUND:
-      return Error(FtpFailure::NotFound, context + ": " + serverText);
+      return Error(FtpFailure::Refused,
+                   context + (bodyTooLarge ? ": the listing is larger than 16 MB." : ": " + curlText));
+    case CURLE_REMOTE_FILE_NOT_FOUND: return Error(FtpFailure::NotFound, context + ": " + serverText);
     case CURLE_REMOTE_ACCESS_DENIED:
     case CURLE_UPLOAD_FAILED:
     case CURLE_FTP_COULDNT_RETR_FILE:
@@ -334,18 +315,13 @@ FtpStatus CurlFtpSession::Impl::Failure(CURLcode code, Request request, const st
     case CURLE_REMOTE_FILE_EXISTS:
     case CURLE_FTP_COULDNT_SET_TYPE:
     case CURLE_FTP_PORT_FAILED:
-    case CURLE_FTP_ACCEPT_FAILED:
-      return Error(FtpFailure::Refused, context + ": " + serverText);
-    case CURLE_URL_MALFORMAT:
-      return Error(FtpFailure::InvalidArgument, context + ": " + curlText);
-    default:
-      return Error(FtpFailure::Internal, context + ": " + curlText);
+    case CURLE_FTP_ACCEPT_FAILED: return Error(FtpFailure::Refused, context + ": " + serverText);
+    case CURLE_URL_MALFORMAT: return Error(FtpFailure::InvalidArgument, context + ": " + curlText);
+    default: return Error(FtpFailure::Internal, context + ": " + curlText);
   }
 }
 
-CurlFtpSession::CurlFtpSession(FtpTimeouts timeouts) : impl_(std::make_unique<Impl>()) {
-  impl_->timeouts = timeouts;
-}
+CurlFtpSession::CurlFtpSession(FtpTimeouts timeouts) : impl_(std::make_unique<Impl>()) { impl_->timeouts = timeouts; }
 
 CurlFtpSession::~CurlFtpSession() { Disconnect(); }
 
@@ -353,8 +329,7 @@ FtpStatus CurlFtpSession::Connect(const FtpLogin& login) {
   Disconnect();
   const std::string base = detail::BaseUrl(login.host, login.port);
   if (base.empty()) {
-    return FtpStatus::Error(FtpFailure::InvalidArgument,
-                            "\"" + login.host + "\" is not a valid FTP host name.");
+    return FtpStatus::Error(FtpFailure::InvalidArgument, "\"" + login.host + "\" is not a valid FTP host name.");
   }
   if (detail::HasControlCharacter(login.user)) return InvalidName("The FTP user name");
   if (detail::HasControlCharacter(login.password)) return InvalidName("The FTP password");
@@ -395,9 +370,7 @@ bool CurlFtpSession::IsConnected() const { return impl_->connected; }
 
 const std::string& CurlFtpSession::HomeDirectory() const { return impl_->home; }
 
-void CurlFtpSession::SetCancelCheck(std::function<bool()> cancelled) {
-  impl_->cancelled = std::move(cancelled);
-}
+void CurlFtpSession::SetCancelCheck(std::function<bool()> cancelled) { impl_->cancelled = std::move(cancelled); }
 
 FtpStatus CurlFtpSession::DirectoryExists(const std::string& path, bool& exists) {
   exists = false;
@@ -428,9 +401,9 @@ FtpStatus CurlFtpSession::ListDirectory(const std::string& path, FtpListing& lis
   if (code != CURLE_OK) return s.Failure(code, Request::List, full);
 
   listing.exists = true;
-  listing.entries = useMlsd ? detail::ParseMlsd(s.body)
-                            : detail::ParseList(s.body, std::chrono::floor<std::chrono::seconds>(
-                                                            std::chrono::system_clock::now()));
+  listing.entries =
+      useMlsd ? detail::ParseMlsd(s.body)
+              : detail::ParseList(s.body, std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
   s.body.clear();
   return FtpStatus::Ok();
 }
@@ -466,15 +439,13 @@ FtpStatus CurlFtpSession::CreateDirectoryPath(const std::string& path) {
   return FtpStatus::Ok();
 }
 
-FtpStatus CurlFtpSession::UploadFile(const std::filesystem::path& localPath,
-                                 const std::string& remotePath) {
+FtpStatus CurlFtpSession::UploadFile(const std::filesystem::path& localPath, const std::string& remotePath) {
   Impl& s = *impl_;
   std::string full;
   if (FtpStatus status = s.Resolve(remotePath, full); !status.ok()) return status;
   const auto parts = detail::SplitRemotePath(full);
   if (parts.empty() || full.back() == '/') {
-    return FtpStatus::Error(FtpFailure::InvalidArgument,
-                            "The remote path " + full + " names no file.");
+    return FtpStatus::Error(FtpFailure::InvalidArgument, "The remote path " + full + " names no file.");
   }
 
   File file(std::fopen(localPath.c_str(), "rbe"));
@@ -488,8 +459,7 @@ FtpStatus CurlFtpSession::UploadFile(const std::filesystem::path& localPath,
     err = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
   }
   if (err != 0) {
-    return FtpStatus::Error(FtpFailure::LocalFile,
-                            "Cannot read " + localPath.string() + ": " + SystemErrorText(err));
+    return FtpStatus::Error(FtpFailure::LocalFile, "Cannot read " + localPath.string() + ": " + SystemErrorText(err));
   }
 
   s.Prepare(detail::FileUrl(s.baseUrl, parts));
@@ -510,8 +480,7 @@ FtpStatus CurlFtpSession::UploadFile(const std::filesystem::path& localPath,
     if (s.CheckDirectory(folder.empty() ? "/" : folder, exists).ok() && !exists) {
       s.lastReply = refusal;
       return s.Error(FtpFailure::NotFound, "Cannot upload to " + full + ": the remote folder " +
-                                               (folder.empty() ? "/" : folder) +
-                                               " does not exist (" + refusal + ")");
+                                               (folder.empty() ? "/" : folder) + " does not exist (" + refusal + ")");
     }
   }
   return failure;

@@ -20,20 +20,15 @@ size_t AppendBody(char* data, size_t size, size_t count, void* user) {
 FetchResult TransferError(CURLcode code, const std::string& url) {
   const std::string text = curl_easy_strerror(code);
   switch (code) {
-    case CURLE_OPERATION_TIMEDOUT:
-      return FetchResult::Error(FetchFailure::TimedOut, url + " did not answer in time.");
-    case CURLE_FILESIZE_EXCEEDED:
-      return FetchResult::Error(FetchFailure::TooLarge, url + " is larger than allowed.");
+    case CURLE_OPERATION_TIMEDOUT: return FetchResult::Error(FetchFailure::TimedOut, url + " did not answer in time.");
+    case CURLE_FILESIZE_EXCEEDED: return FetchResult::Error(FetchFailure::TooLarge, url + " is larger than allowed.");
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
     case CURLE_COULDNT_CONNECT:
       return FetchResult::Error(FetchFailure::CouldNotConnect, url + " cannot be reached - " + text);
-    case CURLE_UNSUPPORTED_PROTOCOL:
-      return FetchResult::Error(FetchFailure::Unsupported, url + " - " + text);
-    case CURLE_URL_MALFORMAT:
-      return FetchResult::Error(FetchFailure::BadUrl, url + " - " + text);
-    default:
-      return FetchResult::Error(FetchFailure::Failed, url + " - " + text);
+    case CURLE_UNSUPPORTED_PROTOCOL: return FetchResult::Error(FetchFailure::Unsupported, url + " - " + text);
+    case CURLE_URL_MALFORMAT: return FetchResult::Error(FetchFailure::BadUrl, url + " - " + text);
+    default: return FetchResult::Error(FetchFailure::Failed, url + " - " + text);
   }
 }
 

@@ -105,11 +105,15 @@ HttpsDownload CurlHttpsGet(const std::string& url, const FetchLimits& limits, co
   if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
     return Fail(std::move(result), FetchFailure::TooLarge, url + " is larger than allowed.");
   }
-  if (t.sinkStopped) return Fail(std::move(result), FetchFailure::Failed, "The download of " + url + " could not be kept.");
-  if (code == CURLE_ABORTED_BY_CALLBACK) return Fail(std::move(result), FetchFailure::Failed, "The download was stopped.");
-  if (code == CURLE_OPERATION_TIMEDOUT) return Fail(std::move(result), FetchFailure::TimedOut, url + " did not answer in time.");
+  if (t.sinkStopped)
+    return Fail(std::move(result), FetchFailure::Failed, "The download of " + url + " could not be kept.");
+  if (code == CURLE_ABORTED_BY_CALLBACK)
+    return Fail(std::move(result), FetchFailure::Failed, "The download was stopped.");
+  if (code == CURLE_OPERATION_TIMEDOUT)
+    return Fail(std::move(result), FetchFailure::TimedOut, url + " did not answer in time.");
   if (code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_CONNECT) {
-    return Fail(std::move(result), FetchFailure::CouldNotConnect, url + " cannot be reached - " + curl_easy_strerror(code));
+    return Fail(std::move(result), FetchFailure::CouldNotConnect,
+                url + " cannot be reached - " + curl_easy_strerror(code));
   }
   if (code != CURLE_OK) return Fail(std::move(result), FetchFailure::Failed, url + " - " + curl_easy_strerror(code));
   return result;

@@ -48,12 +48,10 @@ std::optional<T> Number(std::string_view s) {
   return value;
 }
 
-std::optional<sys_seconds> MakeTime(int year, unsigned month, unsigned day, int hour, int minute,
-                                    int second) {
+std::optional<sys_seconds> MakeTime(int year, unsigned month, unsigned day, int hour, int minute, int second) {
   using namespace std::chrono;
   year_month_day date{std::chrono::year{year}, std::chrono::month{month}, std::chrono::day{day}};
-  if (!date.ok() || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 ||
-      second > 60) {
+  if (!date.ok() || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 60) {
     return std::nullopt;
   }
   return sys_days{date} + hours{hour} + minutes{minute} + seconds{second};
@@ -64,13 +62,10 @@ bool IsDotName(std::string_view name) { return name == "." || name == ".."; }
 // MLSD "modify" fact: YYYYMMDDHHMMSS[.sss], always UTC.
 std::optional<sys_seconds> MlsdTime(std::string_view value) {
   if (value.size() < 14) return std::nullopt;
-  auto num = [&](std::size_t pos, std::size_t len) {
-    return Number<int>(value.substr(pos, len)).value_or(-1);
-  };
+  auto num = [&](std::size_t pos, std::size_t len) { return Number<int>(value.substr(pos, len)).value_or(-1); };
   int year = num(0, 4), month = num(4, 2), day = num(6, 2);
   if (year < 0 || month < 1 || day < 1) return std::nullopt;
-  return MakeTime(year, static_cast<unsigned>(month), static_cast<unsigned>(day), num(8, 2),
-                  num(10, 2), num(12, 2));
+  return MakeTime(year, static_cast<unsigned>(month), static_cast<unsigned>(day), num(8, 2), num(10, 2), num(12, 2));
 }
 
 std::optional<FtpEntry> MlsdEntry(std::string_view line) {
@@ -91,9 +86,7 @@ std::optional<FtpEntry> MlsdEntry(std::string_view line) {
     if (key == "type") {
       const std::string type = Lower(value);
       if (type == "cdir" || type == "pdir") return std::nullopt;
-      entry.kind = type == "file" ? FtpEntryKind::File
-                   : type == "dir" ? FtpEntryKind::Directory
-                                   : FtpEntryKind::Other;
+      entry.kind = type == "file" ? FtpEntryKind::File : type == "dir" ? FtpEntryKind::Directory : FtpEntryKind::Other;
       typed = true;
     } else if (key == "size" || key == "sizd") {
       entry.size = Number<std::uint64_t>(value).value_or(0);
@@ -123,8 +116,8 @@ std::vector<Token> Tokens(std::string_view line) {
 }
 
 std::optional<unsigned> MonthNumber(std::string_view token) {
-  static constexpr std::array<std::string_view, 12> kMonths = {
-      "jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
+  static constexpr std::array<std::string_view, 12> kMonths = {"jan", "feb", "mar", "apr", "may", "jun",
+                                                               "jul", "aug", "sep", "oct", "nov", "dec"};
   const std::string lower = Lower(token);
   for (unsigned i = 0; i < kMonths.size(); ++i) {
     if (lower == kMonths[i]) return i + 1;

@@ -48,7 +48,8 @@ void ReadHttpHeaderLine(std::string_view line, HttpsHead& head) {
   }
 }
 
-HttpsDownload CurlHttpsFetcher::Get(const std::string& urlText, const HttpsHeadCheck& check, const HttpsBodySink& sink) {
+HttpsDownload CurlHttpsFetcher::Get(const std::string& urlText, const HttpsHeadCheck& check,
+                                    const HttpsBodySink& sink) {
   const std::string url(SplitFragment(urlText).first);
   HttpsDownload result;
   if (UrlScheme(url) != "https") {

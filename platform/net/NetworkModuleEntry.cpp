@@ -9,9 +9,7 @@ class CurlNetwork final : public INetwork {
   std::unique_ptr<IFtpConnection> NewFtpConnection(const FtpTimeouts& timeouts) override {
     return std::make_unique<CurlFtpSession>(timeouts);
   }
-  std::unique_ptr<IFetchWorker> NewFetchWorker() override {
-    return std::make_unique<CurlFetchWorker>();
-  }
+  std::unique_ptr<IFetchWorker> NewFetchWorker() override { return std::make_unique<CurlFetchWorker>(); }
   FetchResult Get(const std::string& url, const FetchLimits& limits) override { return CurlHttpGet(url, limits); }
   HttpsDownload HttpsGet(const std::string& url, const FetchLimits& limits, const std::string& extraCaFile,
                          const std::atomic<bool>& cancelled, const HttpsHeadCheck& check,

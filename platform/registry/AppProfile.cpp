@@ -10,9 +10,9 @@ HKEY CAppProfile::OpenKey(HKEY root, LPCSTR section, REGSAM access, bool create)
   std::string path = "Software\\" + registryKey_ + "\\" + profileName_;
   if (section) path += std::string("\\") + section;
   HKEY key = nullptr;
-  const LONG rc = create ? RegCreateKeyEx(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access,
-                                          nullptr, &key, nullptr)
-                         : RegOpenKeyEx(root, path.c_str(), 0, access, &key);
+  const LONG rc =
+      create ? RegCreateKeyEx(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr, &key, nullptr)
+             : RegOpenKeyEx(root, path.c_str(), 0, access, &key);
   return rc == ERROR_SUCCESS ? key : nullptr;
 }
 

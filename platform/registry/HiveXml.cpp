@@ -112,14 +112,9 @@ Result<RegValue> ReadValue(const xmlNode* node, std::string name) {
       data.emplace(text.begin(), text.end());
       data->push_back(0);
       break;
-    case REG_DWORD:
-      data = ParseDword(text);
-      break;
-    case REG_BINARY:
-      data = ParseHex(text);
-      break;
-    default:
-      return ErrorAt(node, "value \"" + value.name + "\" has the unknown type \"" + *typeName + "\"");
+    case REG_DWORD: data = ParseDword(text); break;
+    case REG_BINARY: data = ParseHex(text); break;
+    default: return ErrorAt(node, "value \"" + value.name + "\" has the unknown type \"" + *typeName + "\"");
   }
   if (!data) return ErrorAt(node, "value \"" + value.name + "\" is not a valid " + *typeName);
   value.data = std::move(*data);
@@ -243,7 +238,8 @@ Result<KeyNode> ParseHive(std::string_view text) {
   }
   const xmlNode* root = xmlDocGetRootElement(doc.get());
   if (!root) return Status::Error(ErrorKind::Parse, "line 1: the file has no root element");
-  if (!Is(root, "hive")) return ErrorAt(root, "the root element is <" + std::string(Chars(root->name)) + ">, not <hive>");
+  if (!Is(root, "hive"))
+    return ErrorAt(root, "the root element is <" + std::string(Chars(root->name)) + ">, not <hive>");
   KeyNode tree;
   if (Status s = ReadChildren(root, tree, true); !s.ok()) return s;
   return tree;

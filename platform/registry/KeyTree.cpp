@@ -77,9 +77,7 @@ KeyNode* KeyNode::FindSubkey(std::string_view name) {
   return (it != subkeys_.end() && NamesEqual(it->Name(), name)) ? &*it : nullptr;
 }
 
-const KeyNode* KeyNode::FindSubkey(std::string_view name) const {
-  return const_cast<KeyNode*>(this)->FindSubkey(name);
-}
+const KeyNode* KeyNode::FindSubkey(std::string_view name) const { return const_cast<KeyNode*>(this)->FindSubkey(name); }
 
 KeyNode& KeyNode::AddSubkey(std::string_view name, bool* created) {
   auto it = std::lower_bound(subkeys_.begin(), subkeys_.end(), name, NameLess{});

@@ -10,8 +10,8 @@
 #include "RegistryState.h"
 
 using tellmar::registry::Guarded;
-using tellmar::registry::KeyCall;
 using tellmar::registry::IsStorableText;
+using tellmar::registry::KeyCall;
 using tellmar::registry::KeyNode;
 using tellmar::registry::RegistryState;
 using tellmar::registry::RegValue;
@@ -71,10 +71,8 @@ std::optional<std::vector<BYTE>> StoredData(DWORD type, const BYTE* data, DWORD 
     case REG_DWORD:
       if (cbData != sizeof(DWORD)) return std::nullopt;
       return std::vector<BYTE>(data, data + cbData);
-    case REG_BINARY:
-      return cbData ? std::vector<BYTE>(data, data + cbData) : std::vector<BYTE>();
-    default:
-      return std::nullopt;
+    case REG_BINARY: return cbData ? std::vector<BYTE>(data, data + cbData) : std::vector<BYTE>();
+    default: return std::nullopt;
   }
 }
 
@@ -95,8 +93,8 @@ LONG RegOpenKeyEx(HKEY key, LPCSTR subKey, DWORD /*options*/, REGSAM access, PHK
   });
 }
 
-LONG RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR /*className*/, DWORD /*options*/,
-                    REGSAM access, void* /*security*/, PHKEY result, LPDWORD disposition) {
+LONG RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR /*className*/, DWORD /*options*/, REGSAM access,
+                    void* /*security*/, PHKEY result, LPDWORD disposition) {
   return Guarded([&]() -> LONG {
     if (!result) return ERROR_INVALID_PARAMETER;
     *result = nullptr;

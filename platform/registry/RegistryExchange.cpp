@@ -15,8 +15,7 @@ Status CallFailed(const char* what, LONG code) {
       return Status::Error(ErrorKind::AccessDenied, std::string(what) + ": the key was not opened for it");
     case ERROR_KEY_DELETED:
     case ERROR_FILE_NOT_FOUND: return Status::Error(ErrorKind::NotFound, std::string(what) + ": no such key");
-    case ERROR_CANTWRITE:
-      return Status::Error(ErrorKind::Io, std::string(what) + ": the hive file cannot be written");
+    case ERROR_CANTWRITE: return Status::Error(ErrorKind::Io, std::string(what) + ": the hive file cannot be written");
     default: return Status::Error(ErrorKind::Internal, std::string(what) + ": error " + std::to_string(code));
   }
 }

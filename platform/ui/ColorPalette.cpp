@@ -32,8 +32,7 @@ int MoveFromBox(int box, PopupKey key, PopupEntries entries) {
       const int next = box + kPaletteColumns;
       return IsBox(next) ? next : AfterLastBox(entries);
     }
-    case PopupKey::Up:
-      return row > 0 ? box - kPaletteColumns : BeforeFirstBox(entries);
+    case PopupKey::Up: return row > 0 ? box - kPaletteColumns : BeforeFirstBox(entries);
     case PopupKey::Right:
       // The last column wraps to the first box of the next row.
       return IsBox(box + 1) ? box + 1 : AfterLastBox(entries);
@@ -69,8 +68,7 @@ int MoveCell(int cell, PopupKey key, PopupEntries entries) {
     case kCustomCell:
       if (forward) return entries.hasDefault ? kDefaultCell : 0;
       return kLastBox;
-    default:
-      return forward ? 0 : kLastBox;
+    default: return forward ? 0 : kLastBox;
   }
 }
 

@@ -32,8 +32,7 @@ void ColorButtonState::OnPopupMessage(ColorNotification message, COLORREF color,
       parent(ColorNotification::SelEndCancel, color);
       break;
     case ColorNotification::DropDown:
-    case ColorNotification::CloseUp:
-      break;
+    case ColorNotification::CloseUp: break;
   }
 }
 

@@ -37,9 +37,9 @@ std::optional<Rect> ParseRect(std::string_view text) {
 std::optional<Rect> PlaceDialog(std::string_view saved, Size minimum, const Rect& workArea) {
   std::optional<Rect> rect = ParseRect(saved);
   if (!rect || workArea.IsEmpty()) return std::nullopt;
-  return KeepWithin(Rect::FromSize(rect->left, rect->top, std::max(rect->Width(), minimum.cx),
-                                   std::max(rect->Height(), minimum.cy)),
-                    workArea);
+  return KeepWithin(
+      Rect::FromSize(rect->left, rect->top, std::max(rect->Width(), minimum.cx), std::max(rect->Height(), minimum.cy)),
+      workArea);
 }
 
 Rect KeepWithin(const Rect& rect, const Rect& workArea) {

@@ -24,7 +24,9 @@ std::vector<Rect> CascadeRects(const Rect& area, int count, int step, Size minim
 namespace {
 
 // Edge `i` of `parts` equal parts of [from, to): whole pixels, the last edge exactly `to`.
-int Edge(int from, int to, int i, int parts) { return from + static_cast<int>((static_cast<long long>(to - from) * i) / parts); }
+int Edge(int from, int to, int i, int parts) {
+  return from + static_cast<int>((static_cast<long long>(to - from) * i) / parts);
+}
 
 }  // namespace
 

@@ -44,12 +44,10 @@ void JudgeLastText(void* context, bool more) {
   xmlFreeNode(text);
 }
 
-void StartElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri,
-                  int nbNamespaces, const xmlChar** namespaces, int nbAttributes, int nbDefaulted,
-                  const xmlChar** attributes) {
+void StartElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri, int nbNamespaces,
+                  const xmlChar** namespaces, int nbAttributes, int nbDefaulted, const xmlChar** attributes) {
   JudgeLastText(ctx, true);
-  xmlSAX2StartElementNs(ctx, localname, prefix, uri, nbNamespaces, namespaces, nbAttributes, nbDefaulted,
-                        attributes);
+  xmlSAX2StartElementNs(ctx, localname, prefix, uri, nbNamespaces, namespaces, nbAttributes, nbDefaulted, attributes);
 }
 
 void EndElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri) {

@@ -50,8 +50,7 @@ Result<Document> Document::Parse(std::string_view text, const ParseOptions& opti
   return Guarded([&]() -> Result<Document> { return detail::ParseData(text, true, options, error); });
 }
 
-Result<Document> Document::ParseBytes(std::string_view bytes, const ParseOptions& options,
-                                      ParseError* error) {
+Result<Document> Document::ParseBytes(std::string_view bytes, const ParseOptions& options, ParseError* error) {
   return Guarded([&]() -> Result<Document> { return detail::ParseData(bytes, false, options, error); });
 }
 
@@ -80,13 +79,9 @@ Result<Document> Document::ParseStream(Stream& stream, const ParseOptions& optio
   });
 }
 
-Node Document::AsNode() const {
-  return state_ ? Access::MakeNode(state_, DocNode(state_->doc)) : Node();
-}
+Node Document::AsNode() const { return state_ ? Access::MakeNode(state_, DocNode(state_->doc)) : Node(); }
 
-Node Document::Root() const {
-  return state_ ? Access::MakeNode(state_, xmlDocGetRootElement(state_->doc)) : Node();
-}
+Node Document::Root() const { return state_ ? Access::MakeNode(state_, xmlDocGetRootElement(state_->doc)) : Node(); }
 
 bool Document::Owns(const Node& node) const {
   return state_ != nullptr && !node.IsNull() && Access::State(node) == state_;
@@ -96,9 +91,8 @@ std::string Document::Declaration() const { return state_ ? state_->declaration 
 
 Status Document::SetDeclaration(std::string_view declaration) {
   if (!state_) return Status::Error(ErrorKind::Invalid, "No document.");
-  if (!declaration.empty() &&
-      (declaration.size() < 7 || declaration.substr(0, 6) != "<?xml " ||
-       declaration.substr(declaration.size() - 2) != "?>")) {
+  if (!declaration.empty() && (declaration.size() < 7 || declaration.substr(0, 6) != "<?xml " ||
+                               declaration.substr(declaration.size() - 2) != "?>")) {
     return Status::Error(ErrorKind::Invalid, "Not an XML declaration.");
   }
   state_->declaration = std::string(declaration);

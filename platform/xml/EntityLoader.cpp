@@ -59,8 +59,8 @@ std::string RealPath(const std::string& path) {
 
 bool IsInside(const std::string& path, const std::string& root) {
   if (root == "/") return true;
-  return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
-                          path[root.size()] == '/');
+  return path == root ||
+         (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/');
 }
 
 bool IsInsideAny(const std::string& path, const std::vector<std::string>& roots) {
@@ -119,8 +119,7 @@ xmlParserInputPtr LoadEntity(const char* url, const char* publicId, xmlParserCtx
   return nullptr;
 }
 
-void MarkExternalSubset(void* ctx, const xmlChar* name, const xmlChar* externalId,
-                        const xmlChar* systemId) {
+void MarkExternalSubset(void* ctx, const xmlChar* name, const xmlChar* externalId, const xmlChar* systemId) {
   if (tCurrentScope != nullptr) tCurrentScope->ExpectExternalSubset(true);
   xmlSAX2ExternalSubset(ctx, name, externalId, systemId);
   if (tCurrentScope != nullptr) tCurrentScope->ExpectExternalSubset(false);
@@ -144,8 +143,7 @@ void LoadScope::FailEntity(const std::string& url, const std::string& why) {
     line = mainContext_->input->line;
     column = mainContext_->input->col;
   }
-  errors_.Add(XML_ERR_FATAL, "Cannot read the external entity \"" + url + "\": " + why, line,
-              column);
+  errors_.Add(XML_ERR_FATAL, "Cannot read the external entity \"" + url + "\": " + why, line, column);
 }
 
 void EnsureInitialized() {

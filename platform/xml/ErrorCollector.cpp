@@ -46,8 +46,7 @@ const CapturedError* ErrorCollector::FirstAtLeast(int level) const {
 
 void ErrorCollector::OnStructured(void* self, xmlErrorPtr error) {
   if (self == nullptr || error == nullptr) return;
-  static_cast<ErrorCollector*>(self)->Add(error->level, Trimmed(error->message), error->line,
-                                          error->int2);
+  static_cast<ErrorCollector*>(self)->Add(error->level, Trimmed(error->message), error->line, error->int2);
 }
 
 }  // namespace tellmar::xml::detail

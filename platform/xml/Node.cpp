@@ -22,8 +22,8 @@ std::string Terminated(std::string_view text) { return std::string(text); }
 Status Refused(const std::string& why) { return Status::Error(ErrorKind::Invalid, why); }
 
 bool HasValue(xmlElementType type) {
-  return type == XML_TEXT_NODE || type == XML_CDATA_SECTION_NODE || type == XML_COMMENT_NODE ||
-         type == XML_PI_NODE || type == XML_ATTRIBUTE_NODE;
+  return type == XML_TEXT_NODE || type == XML_CDATA_SECTION_NODE || type == XML_COMMENT_NODE || type == XML_PI_NODE ||
+         type == XML_ATTRIBUTE_NODE;
 }
 
 bool IsContainer(xmlElementType type) {
@@ -50,8 +50,8 @@ xmlAttrPtr FindAttribute(xmlNodePtr element, std::string_view name) {
 // An attribute's value is one text child; its old children are freed, which
 // is safe because this layer never hands out handles to them.
 Status SetAttributeText(xmlDocPtr doc, xmlAttrPtr attr, std::string_view value) {
-  xmlNodePtr text = xmlNewDocTextLen(doc, reinterpret_cast<const xmlChar*>(value.data()),
-                                     static_cast<int>(value.size()));
+  xmlNodePtr text =
+      xmlNewDocTextLen(doc, reinterpret_cast<const xmlChar*>(value.data()), static_cast<int>(value.size()));
   if (text == nullptr) return Status::Error(ErrorKind::Internal, "Out of memory.");
   if (attr->children != nullptr) xmlFreeNodeList(attr->children);
   text->parent = reinterpret_cast<xmlNodePtr>(attr);
@@ -138,8 +138,7 @@ Status Node::SetValue(std::string_view value) {
   if (node_->type == XML_ATTRIBUTE_NODE) {
     return SetAttributeText(doc_->doc, reinterpret_cast<xmlAttrPtr>(node_), value);
   }
-  xmlNodeSetContentLen(node_, reinterpret_cast<const xmlChar*>(value.data()),
-                       static_cast<int>(value.size()));
+  xmlNodeSetContentLen(node_, reinterpret_cast<const xmlChar*>(value.data()), static_cast<int>(value.size()));
   return Status::Ok();
 }
 
@@ -161,8 +160,8 @@ Status Node::SetText(std::string_view text) {
     doc_->Adopt(child);
   }
   if (!text.empty()) {
-    xmlNodePtr textNode = xmlNewDocTextLen(doc_->doc, reinterpret_cast<const xmlChar*>(text.data()),
-                                           static_cast<int>(text.size()));
+    xmlNodePtr textNode =
+        xmlNewDocTextLen(doc_->doc, reinterpret_cast<const xmlChar*>(text.data()), static_cast<int>(text.size()));
     if (textNode == nullptr) return Status::Error(ErrorKind::Internal, "Out of memory.");
     doc_->Adopt(textNode);
     Link(node_, textNode, nullptr);
@@ -177,13 +176,9 @@ Node Node::Parent() const {
   return Access::MakeNode(doc_, node_->parent);
 }
 
-Node Node::FirstChild() const {
-  return ShowsChildren(node_) ? Access::MakeNode(doc_, node_->children) : Node();
-}
+Node Node::FirstChild() const { return ShowsChildren(node_) ? Access::MakeNode(doc_, node_->children) : Node(); }
 
-Node Node::LastChild() const {
-  return ShowsChildren(node_) ? Access::MakeNode(doc_, node_->last) : Node();
-}
+Node Node::LastChild() const { return ShowsChildren(node_) ? Access::MakeNode(doc_, node_->last) : Node(); }
 
 Node Node::NextSibling() const {
   if (node_ == nullptr || node_->type == XML_ATTRIBUTE_NODE) return {};
@@ -204,9 +199,7 @@ std::vector<Node> Node::ChildNodes() const {
   return children;
 }
 
-Node Node::OwnerDocument() const {
-  return node_ ? Access::MakeNode(doc_, DocNode(doc_->doc)) : Node();
-}
+Node Node::OwnerDocument() const { return node_ ? Access::MakeNode(doc_, DocNode(doc_->doc)) : Node(); }
 
 bool Node::IsSameDocument(const Node& other) const {
   return node_ != nullptr && other.node_ != nullptr && doc_ == other.doc_;
@@ -272,18 +265,15 @@ Status Node::InsertBefore(const Node& newChild, const Node& refChild) {
     case XML_CDATA_SECTION_NODE:
     case XML_COMMENT_NODE:
     case XML_PI_NODE:
-    case XML_ENTITY_REF_NODE:
-      break;
-    default:
-      return Refused("This kind of node cannot be inserted.");
+    case XML_ENTITY_REF_NODE: break;
+    default: return Refused("This kind of node cannot be inserted.");
   }
   if (ref != nullptr && ref->parent != node_) return Refused("The reference node is not a child of this node.");
   for (xmlNodePtr up = node_; up != nullptr; up = up->parent) {
     if (up == node) return Refused("A node cannot be inserted below itself.");
   }
   if (node_->type == XML_DOCUMENT_NODE) {
-    if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE ||
-        node->type == XML_ENTITY_REF_NODE) {
+    if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE || node->type == XML_ENTITY_REF_NODE) {
       return Refused("Text cannot stand outside the document element.");
     }
     if (node->type == XML_ELEMENT_NODE) {

@@ -43,8 +43,8 @@ std::string BaseUri(const std::string& base) {
   static const char kHex[] = "0123456789ABCDEF";
   std::string uri = "file://";
   for (unsigned char c : base) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                       c == '/' || c == '-' || c == '.' || c == '_' || c == '~';
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+                       c == '-' || c == '.' || c == '_' || c == '~';
     if (plain) {
       uri.push_back(static_cast<char>(c));
     } else {
@@ -56,8 +56,8 @@ std::string BaseUri(const std::string& base) {
   return uri;
 }
 
-Status Failure(ErrorKind kind, const std::string& reason, ParseError* error, int line = 0,
-               int column = 0, int filePos = 0) {
+Status Failure(ErrorKind kind, const std::string& reason, ParseError* error, int line = 0, int column = 0,
+               int filePos = 0) {
   if (error != nullptr) *error = ParseError{reason, line, column, filePos};
   return Status::Error(kind, reason);
 }
@@ -100,16 +100,14 @@ class ElementOnlyScope {
 
 }  // namespace
 
-Result<Document> ParseData(std::string_view data, bool isText, const ParseOptions& options,
-                           ParseError* error) {
+Result<Document> ParseData(std::string_view data, bool isText, const ParseOptions& options, ParseError* error) {
   EnsureInitialized();
   if (data.size() > static_cast<std::size_t>(INT_MAX)) {
     return Failure(ErrorKind::Parse, "The document is too large.", error);
   }
   ErrorCollector errors;
   LoadScope scope(CanonicalRoots(options.allowedRoots), errors);
-  std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> ctxt(xmlNewParserCtxt(),
-                                                                     &xmlFreeParserCtxt);
+  std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> ctxt(xmlNewParserCtxt(), &xmlFreeParserCtxt);
   if (!ctxt) return Failure(ErrorKind::Internal, "Out of memory.", error);
   InstallSubsetHook(ctxt.get());
   scope.SetMainContext(ctxt.get());
@@ -138,8 +136,7 @@ Result<Document> ParseData(std::string_view data, bool isText, const ParseOption
     const CapturedError* first = errors.FirstAtLeast(XML_ERR_FATAL);
     if (first == nullptr) first = errors.FirstAtLeast(XML_ERR_ERROR);
     if (first == nullptr) {
-      return Failure(ErrorKind::Parse,
-                     data.empty() ? "The document is empty." : "The document is not well-formed.",
+      return Failure(ErrorKind::Parse, data.empty() ? "The document is empty." : "The document is not well-formed.",
                      error);
     }
     return Failure(ErrorKind::Parse, first->message, error, first->line, first->column,
@@ -169,11 +166,9 @@ std::string LeadingDeclaration(std::string_view data) {
     pos = 2, width = 2;
   } else if (data.size() >= 2 && byteAt(0) == 0xFE && byteAt(1) == 0xFF) {
     pos = 2, width = 2, bigEndian = true;
-  } else if (data.size() >= 4 && byteAt(0) == '<' && byteAt(1) == 0 && byteAt(2) == '?' &&
-             byteAt(3) == 0) {
+  } else if (data.size() >= 4 && byteAt(0) == '<' && byteAt(1) == 0 && byteAt(2) == '?' && byteAt(3) == 0) {
     width = 2;
-  } else if (data.size() >= 4 && byteAt(0) == 0 && byteAt(1) == '<' && byteAt(2) == 0 &&
-             byteAt(3) == '?') {
+  } else if (data.size() >= 4 && byteAt(0) == 0 && byteAt(1) == '<' && byteAt(2) == 0 && byteAt(3) == '?') {
     width = 2, bigEndian = true;
   }
   // The declaration is ASCII in every encoding we read.

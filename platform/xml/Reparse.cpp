@@ -30,9 +30,7 @@ struct TopLevel {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-bool IsNameChar(char c) {
-  return c != '>' && c != '/' && c != '<' && c != '=' && c != '"' && c != '\'' && !IsBlank(c);
-}
+bool IsNameChar(char c) { return c != '>' && c != '/' && c != '<' && c != '=' && c != '"' && c != '\'' && !IsBlank(c); }
 
 // Skips "<!--...-->", "<?...?>" or "<![CDATA[...]]>" at `at`; npos when unterminated.
 std::size_t SkipMarkup(std::string_view text, std::size_t at) {
@@ -183,9 +181,8 @@ bool Document::ReparseChange(std::string_view previous, std::string_view text, b
   try {
     // The changed span: what lies between the common start and end.
     const std::size_t common = std::min(previous.size(), text.size());
-    const std::size_t prefix =
-        static_cast<std::size_t>(std::mismatch(previous.begin(), previous.begin() + common, text.begin()).first -
-                                 previous.begin());
+    const std::size_t prefix = static_cast<std::size_t>(
+        std::mismatch(previous.begin(), previous.begin() + common, text.begin()).first - previous.begin());
     if (prefix == previous.size() && prefix == text.size()) return true;
     std::size_t suffix = 0;
     while (suffix < common - prefix && previous[previous.size() - 1 - suffix] == text[text.size() - 1 - suffix]) {
@@ -208,9 +205,10 @@ bool Document::ReparseChange(std::string_view previous, std::string_view text, b
     if (oldChild == nullptr) return false;
     const std::string rootName = reinterpret_cast<const char*>(root->name);
     std::string partial(previous.substr(0, top->contentBegin));
-    partial.append(static_cast<std::size_t>(std::count(previous.begin() + static_cast<std::ptrdiff_t>(top->contentBegin),
-                                                       previous.begin() + static_cast<std::ptrdiff_t>(old.begin), '\n')),
-                   '\n');
+    partial.append(
+        static_cast<std::size_t>(std::count(previous.begin() + static_cast<std::ptrdiff_t>(top->contentBegin),
+                                            previous.begin() + static_cast<std::ptrdiff_t>(old.begin), '\n')),
+        '\n');
     partial.append(text.substr(old.begin, newEnd - old.begin));
     partial.append("</").append(rootName).append(">");
     Result<Document> parsed = detail::ParseData(partial, true, options, nullptr);

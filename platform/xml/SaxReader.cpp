@@ -39,7 +39,7 @@ struct SaxReader::Run {
   std::string text;  // text waiting for the next other event
   std::vector<SaxAttribute> attributes;
   std::vector<std::string> qualified;  // backs the attributes' qualified names
-  bool stopped = false;      // no more events go to the handler
+  bool stopped = false;                // no more events go to the handler
   ErrorKind stopKind = ErrorKind::Cancelled;
   std::string stopReason;
   std::string firstError;
@@ -95,9 +95,9 @@ struct SaxReader::Run {
       const xmlChar** a = attributes + 5 * i;
       const std::string_view local = View(a[0]);
       run.qualified.push_back(a[1] ? std::string(View(a[1])) + ":" + std::string(local) : std::string(local));
-      run.attributes.push_back(SaxAttribute{
-          local, run.qualified.back(), View(a[2]),
-          std::string_view(reinterpret_cast<const char*>(a[3]), static_cast<std::size_t>(a[4] - a[3]))});
+      run.attributes.push_back(
+          SaxAttribute{local, run.qualified.back(), View(a[2]),
+                       std::string_view(reinterpret_cast<const char*>(a[3]), static_cast<std::size_t>(a[4] - a[3]))});
     }
     const std::string local(View(localName));
     const std::string name = prefix ? std::string(View(prefix)) + ":" + local : local;
@@ -114,7 +114,8 @@ struct SaxReader::Run {
   }
   static void Characters(void* ctx, const xmlChar* text, int length) {
     Run& run = Of(ctx);
-    if (!run.stopped && length > 0) run.text.append(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
+    if (!run.stopped && length > 0)
+      run.text.append(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
   }
   static void Instruction(void* ctx, const xmlChar* target, const xmlChar* data) {
     Run& run = Of(ctx);
@@ -130,7 +131,7 @@ struct SaxReader::Run {
     if (ctx == nullptr || error == nullptr) return;
     Run& run = Of(ctx);
     SaxDiagnostic d;
-    d.level = error->level == XML_ERR_WARNING  ? SaxDiagnostic::Level::Warning
+    d.level = error->level == XML_ERR_WARNING ? SaxDiagnostic::Level::Warning
               : error->level == XML_ERR_FATAL ? SaxDiagnostic::Level::Fatal
                                               : SaxDiagnostic::Level::Error;
     d.message = Trimmed(error->message);
@@ -155,8 +156,7 @@ Status SaxReader::Parse(std::string_view bytes, const SaxOptions& options) {
   detail::ErrorCollector collected;
   detail::LoadScope scope(detail::CanonicalRoots(options.allowedRoots), collected);
   std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> ctxt(
-      xmlCreateMemoryParserCtxt(bytes.empty() ? "" : bytes.data(), static_cast<int>(bytes.size())),
-      &xmlFreeParserCtxt);
+      xmlCreateMemoryParserCtxt(bytes.empty() ? "" : bytes.data(), static_cast<int>(bytes.size())), &xmlFreeParserCtxt);
   if (!ctxt) return Status::Error(ErrorKind::Parse, bytes.empty() ? "The document is empty." : "Out of memory.");
 
   // The DTD's declarations go to libxml2's own handlers; the document's

@@ -157,8 +157,7 @@ std::string NodeXml(const DocState& state, xmlNodePtr node) {
   std::string text;
   if (node == nullptr) return text;
   ErrorCollector quiet;
-  OutputPtr out(xmlOutputBufferCreateIO(&AppendTo, &CloseNothing, &text, nullptr),
-                &xmlOutputBufferClose);
+  OutputPtr out(xmlOutputBufferCreateIO(&AppendTo, &CloseNothing, &text, nullptr), &xmlOutputBufferClose);
   if (!out) return text;
   if (node == DocNode(state.doc)) {
     DumpDocument(out.get(), state, nullptr);
@@ -183,8 +182,7 @@ Result<std::string> DocumentBytes(const DocState& state) {
   }
   std::string bytes;
   ErrorCollector quiet;
-  OutputPtr out(xmlOutputBufferCreateIO(&AppendTo, &CloseNothing, &bytes, handler),
-                &xmlOutputBufferClose);
+  OutputPtr out(xmlOutputBufferCreateIO(&AppendTo, &CloseNothing, &bytes, handler), &xmlOutputBufferClose);
   if (!out) return Status::Error(ErrorKind::Internal, "Out of memory.");
   DumpDocument(out.get(), state, encoding.empty() ? nullptr : encoding.c_str());
   if (xmlOutputBufferFlush(out.get()) < 0 || out->error != 0) {
@@ -198,14 +196,14 @@ std::string DeclaredEncoding(const std::string& declaration) {
   const auto at = declaration.find("encoding");
   if (at == std::string::npos) return {};
   std::size_t i = at + 8;
-  while (i < declaration.size() && (declaration[i] == ' ' || declaration[i] == '\t' ||
-                                    declaration[i] == '\r' || declaration[i] == '\n')) {
+  while (i < declaration.size() &&
+         (declaration[i] == ' ' || declaration[i] == '\t' || declaration[i] == '\r' || declaration[i] == '\n')) {
     ++i;
   }
   if (i >= declaration.size() || declaration[i] != '=') return {};
   ++i;
-  while (i < declaration.size() && (declaration[i] == ' ' || declaration[i] == '\t' ||
-                                    declaration[i] == '\r' || declaration[i] == '\n')) {
+  while (i < declaration.size() &&
+         (declaration[i] == ' ' || declaration[i] == '\t' || declaration[i] == '\r' || declaration[i] == '\n')) {
     ++i;
   }
   if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\'')) return {};

@@ -83,14 +83,12 @@ Result<StyleSheet> StyleSheet::Compile(Document&& sheet) {
   }
 }
 
-Result<std::string> StyleSheet::Apply(const Document& source,
-                                      const std::vector<StyleSheetParameter>& parameters,
+Result<std::string> StyleSheet::Apply(const Document& source, const std::vector<StyleSheetParameter>& parameters,
                                       const ExtensionFunctions& extensions) const {
   return Run(source, parameters, extensions, false);
 }
 
-Result<std::string> StyleSheet::ApplyToBytes(const Document& source,
-                                             const std::vector<StyleSheetParameter>& parameters,
+Result<std::string> StyleSheet::ApplyToBytes(const Document& source, const std::vector<StyleSheetParameter>& parameters,
                                              const ExtensionFunctions& extensions) const {
   return Run(source, parameters, extensions, true);
 }

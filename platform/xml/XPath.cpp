@@ -17,17 +17,15 @@ Result<std::vector<Node>> Node::SelectNodes(std::string_view expression) const {
   try {
     detail::ErrorCollector errors;
     std::unique_ptr<xmlXPathContext, decltype(&xmlXPathFreeContext)> ctxt(xmlXPathNewContext(doc_->doc),
-                                                                         &xmlXPathFreeContext);
+                                                                          &xmlXPathFreeContext);
     if (!ctxt) return Status::Error(ErrorKind::Internal, "Out of memory.");
     ctxt->node = node_;
     const std::string expr(expression);
     std::unique_ptr<xmlXPathObject, decltype(&xmlXPathFreeObject)> result(
-        xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(expr.c_str()), ctxt.get()),
-        &xmlXPathFreeObject);
+        xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(expr.c_str()), ctxt.get()), &xmlXPathFreeObject);
     if (!result) {
       const detail::CapturedError* first = errors.FirstAtLeast(XML_ERR_ERROR);
-      return Status::Error(ErrorKind::Invalid,
-                           first ? first->message : "Not a valid XPath expression: " + expr);
+      return Status::Error(ErrorKind::Invalid, first ? first->message : "Not a valid XPath expression: " + expr);
     }
     if (result->type != XPATH_NODESET) {
       return Status::Error(ErrorKind::Invalid, "The expression does not select nodes: " + expr);

@@ -157,8 +157,8 @@ void CallExtension(xmlXPathParserContextPtr parser, int nargs) {
       *it = ArgumentOf(object);
       xmlXPathFreeObject(object);
     }
-    Result<std::string> result = called->function ? called->function(arguments)
-                                                  : Status::Error(ErrorKind::Internal, "No function.");
+    Result<std::string> result =
+        called->function ? called->function(arguments) : Status::Error(ErrorKind::Internal, "No function.");
     if (result.ok()) {
       answer = std::move(*result);
     } else {
@@ -176,7 +176,6 @@ void CallExtension(xmlXPathParserContextPtr parser, int nargs) {
   }
   valuePush(parser, xmlXPathNewString(BAD_CAST answer.c_str()));
 }
-
 
 class LibxsltEngine final : public detail::IXsltEngine {
  public:
@@ -216,18 +215,19 @@ class LibxsltEngine final : public detail::IXsltEngine {
       xsltSetCtxtParseOptions(ctxt.get(), (XSLT_PARSE_OPTIONS | XML_PARSE_NONET) & ~XML_PARSE_DTDATTR);
       for (const auto& p : parameters) {
         if (xsltQuoteOneUserParam(ctxt.get(), BAD_CAST p.name.c_str(), BAD_CAST p.value.c_str()) != 0) {
-          return Status::Error(ErrorKind::Invalid, messages.Text(("The parameter " + p.name + " cannot be set.").c_str()));
+          return Status::Error(ErrorKind::Invalid,
+                               messages.Text(("The parameter " + p.name + " cannot be set.").c_str()));
         }
       }
       RunExtensions run{&extensions, {}};
       ctxt->_private = &run;
       for (const NamedExtension& extension : extensions) {
-        if (xsltRegisterExtFunction(ctxt.get(), BAD_CAST extension.name.c_str(), BAD_CAST extension.namespaceUri.c_str(),
-                                    &CallExtension) != 0) {
+        if (xsltRegisterExtFunction(ctxt.get(), BAD_CAST extension.name.c_str(),
+                                    BAD_CAST extension.namespaceUri.c_str(), &CallExtension) != 0) {
           return Status::Error(ErrorKind::Internal, "The extension function " + extension.name + " cannot be offered.");
         }
       }
-  
+
       DocPtr output(xsltApplyStylesheetUser(style, input.get(), nullptr, nullptr, nullptr, ctxt.get()));
       if (!run.failure.empty()) return Status::Error(ErrorKind::Invalid, run.failure);
       if (!output || ctxt->state != XSLT_STATE_OK) {
@@ -240,7 +240,8 @@ class LibxsltEngine final : public detail::IXsltEngine {
           xmlFree(bytes);
           return Status::Error(ErrorKind::Internal, "The transform's result could not be written.");
         }
-        std::string result(bytes != nullptr ? reinterpret_cast<const char*>(bytes) : "", static_cast<std::size_t>(size));
+        std::string result(bytes != nullptr ? reinterpret_cast<const char*>(bytes) : "",
+                           static_cast<std::size_t>(size));
         xmlFree(bytes);
         return result;
       }

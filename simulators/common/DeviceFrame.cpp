@@ -78,7 +78,9 @@ HRESULT CDeviceFrame::LoadSkin(const tellmar::xml::Node& userInterface, CSimulat
 
   const auto addButton = [this](const tellmar::xml::Node& node) {
     using tellmar::sim::ParseSkinInteger;
-    const auto at = [&node](const char* name) { return tellmar::sim::ClampSkinPosition(ParseSkinInteger(node.GetAttribute(name))); };
+    const auto at = [&node](const char* name) {
+      return tellmar::sim::ClampSkinPosition(ParseSkinInteger(node.GetAttribute(name)));
+    };
     Button button;
     button.keyCode = ParseSkinInteger(node.Text());
     button.region = Rect{at("x1"), at("y1"), at("x2"), at("y2")};
@@ -137,18 +139,14 @@ void CDeviceFrame::DrawCardBitmaps(Canvas& dc) const {
 
 int CDeviceFrame::Draw(Canvas& dc, const Rect& bounds) {
   switch (drawMode_) {
-    case kDrawScreen:
-      CopyScreen(dc, bounds.left, bounds.top);
-      break;
+    case kDrawScreen: CopyScreen(dc, bounds.left, bounds.top); break;
     case kDrawDevice:
       DrawPictureIn(dc, bounds, normal_.Get(), nullptr);
       if (hovered_ >= 0) DrawPictureIn(dc, bounds, over_.Get(), &buttons_[hovered_].region);
       if (pressed_ >= 0) DrawPictureIn(dc, bounds, pressedPicture_.Get(), &buttons_[pressed_].region);
       CopyScreen(dc, bounds.left + displayOffset_.cx, bounds.top + displayOffset_.cy);
       break;
-    case kDrawCardBitmaps:
-      DrawCardBitmaps(dc);
-      break;
+    case kDrawCardBitmaps: DrawCardBitmaps(dc); break;
     default: {
       const UINT align = dc.SetTextAlign(tellmar::canvas::TA_CENTER | tellmar::canvas::TA_BASELINE);
       dc.TextOut((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2, "Invalid Drawmode");
@@ -241,7 +239,7 @@ int CDeviceFrame::DispatchKey(int key) {
       if (!lineFocused) {
         // ACCEPT takes the first soft key whatever its type (a card that keeps
         // one key per type: its accept key), OPTIONS the options key.
-        const CSoftKey* softKey = key == kKeyOptions      ? card->SoftKeyOfKind(CSoftKey::kOptions)
+        const CSoftKey* softKey = key == kKeyOptions     ? card->SoftKeyOfKind(CSoftKey::kOptions)
                                   : card->SoftKeyCount() ? card->SoftKey(0)
                                                          : card->SoftKeyOfKind(CSoftKey::kAccept);
         if (softKey) task = softKey->task.get();

@@ -64,8 +64,8 @@ std::string DumpDisplaySection(const DisplaySection& d) {
            Quoted(d.titleFont.face) + Format(" %d", d.titleFont.height);
   }
   out += "\n" + Area("scroll", d.scrollBar) + "\n";
-  out += Area("browser", d.browserArea) + " fg " + Colour(d.browserForeground) + " bg " +
-         Colour(d.browserBackground) + "\n";
+  out += Area("browser", d.browserArea) + " fg " + Colour(d.browserForeground) + " bg " + Colour(d.browserBackground) +
+         "\n";
   return out;
 }
 

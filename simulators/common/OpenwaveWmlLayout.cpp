@@ -31,7 +31,8 @@ HRESULT COpenwaveWMLParser::ReadSettings(const tellmar::xml::Node& parserSection
   CParserSettings s;
   if (const HRESULT hr = ReadParserSettings(parserSection, "//parser/", s); FAILED(hr)) return hr;
   settings_ = s;
-  if (!SkinHasNode(parserSection, "//parser/xdevicebrowser")) settings_.lineWidth = screen_->Display().browserArea.width;
+  if (!SkinHasNode(parserSection, "//parser/xdevicebrowser"))
+    settings_.lineWidth = screen_->Display().browserArea.width;
   const HRESULT fonts = MakeFonts();
   if (!SkinHasNode(parserSection, "//parser/cxprefix")) settings_.prefixCellWidth = digitWidth_;
   if (FAILED(fonts)) return fonts;
@@ -89,11 +90,8 @@ HRESULT COpenwaveWMLParser::MakeFonts() {
       break;
     }
     case CParserSettings::kHighlightBar:
-    case CParserSettings::kHighlightInverted:
-      highlightBrush_ = screen_->Display().browserBackground;
-      break;
-    default:
-      break;
+    case CParserSettings::kHighlightInverted: highlightBrush_ = screen_->Display().browserBackground; break;
+    default: break;
   }
   return S_OK;
 }
@@ -427,10 +425,10 @@ HRESULT COpenwaveWMLParser::DrawImage(IStream* stream) {
   int scaledWidth = width;
   int scaledHeight = height;
   if (display.deviceWidth != 0 && display.deviceHeight != 0) {
-    scaledWidth = PixelsFromHimetric(static_cast<LONG>(static_cast<long long>(himetricWidth) * display.width /
-                                                       display.deviceWidth));
-    scaledHeight = PixelsFromHimetric(static_cast<LONG>(static_cast<long long>(himetricHeight) * display.height /
-                                                        display.deviceHeight));
+    scaledWidth = PixelsFromHimetric(
+        static_cast<LONG>(static_cast<long long>(himetricWidth) * display.width / display.deviceWidth));
+    scaledHeight = PixelsFromHimetric(
+        static_cast<LONG>(static_cast<long long>(himetricHeight) * display.height / display.deviceHeight));
   }
   // The phone draws black-and-white pictures only, and none wider than its screen.
   if (bits > 1 || width > display.browserArea.width) return E_FAIL;
@@ -528,8 +526,8 @@ HRESULT COpenwaveWMLParser::ComposeCard(CCardCanvas& card) {
         int rowX = 0;
         if (line.alignment == CCardElement::kCenter) rowX = (pageWidth - line.contentWidth) / 2;
         else if (line.alignment == CCardElement::kRight) rowX = pageWidth - line.contentWidth;
-        highlight.BitBlt(rowX, highlightY, line.width, line.height, layout, 0,
-                         continuationTop + (r - 1) * line.height, rop);
+        highlight.BitBlt(rowX, highlightY, line.width, line.height, layout, 0, continuationTop + (r - 1) * line.height,
+                         rop);
       }
       highlightY += line.height;
     }

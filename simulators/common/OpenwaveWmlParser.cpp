@@ -95,17 +95,13 @@ HRESULT COpenwaveWMLParser::startElement(std::string_view, std::string_view loca
   if (!settingsRead_) return E_FAIL;
   const Tag tag = tellmar::sim::MatchWmlTag(localName, false);
   switch (tag) {
-    case Tag::Head:
-      states_.push_back(kStateHead);
-      return S_OK;
+    case Tag::Head: states_.push_back(kStateHead); return S_OK;
     case Tag::Template:
-    case Tag::Card:
-      return StartCanvas(tag == Tag::Template, AttributeList(attributes));
+    case Tag::Card: return StartCanvas(tag == Tag::Template, AttributeList(attributes));
     case Tag::Html:
       // An HTML page (a server's error page, say) is no deck.
       return E_FAIL;
-    default:
-      break;
+    default: break;
   }
   // Everything else belongs to an open card or template.
   if (!canvas_) return S_OK;
@@ -151,9 +147,7 @@ HRESULT COpenwaveWMLParser::endElement(std::string_view, std::string_view localN
   if (!settingsRead_) return E_FAIL;
   const Tag tag = tellmar::sim::MatchWmlTag(localName, true);
   switch (tag) {
-    case Tag::Head:
-      PopState();
-      return S_OK;
+    case Tag::Head: PopState(); return S_OK;
     case Tag::Template:
       PopState();
       if (!canvas_) return E_FAIL;
@@ -165,8 +159,7 @@ HRESULT COpenwaveWMLParser::endElement(std::string_view, std::string_view localN
       softKey_ = nullptr;
       return S_OK;
     case Tag::Card: return EndCard();
-    default:
-      break;
+    default: break;
   }
   if (!canvas_) return S_OK;
   const bool hasLine = Current() != nullptr;
@@ -197,8 +190,8 @@ HRESULT COpenwaveWMLParser::characters(std::string_view chars) {
   // Text outside a paragraph (directly in a card, in a select outside p,
   // in the head) is not shown.
   if (chars.empty() || !canvas_ || !Current() || !paragraph_) return S_OK;
-  std::string text = tellmar::sim::NarrowText(
-      tellmar::sim::SubstituteVariables(tellmar::sim::FoldWhiteSpace(chars), *variables_));
+  std::string text =
+      tellmar::sim::NarrowText(tellmar::sim::SubstituteVariables(tellmar::sim::FoldWhiteSpace(chars), *variables_));
   if (settings_.variableWidth) {
     std::erase_if(text, [this](char c) { return !settings_.HasWidth(static_cast<unsigned char>(c)); });
   }

@@ -5,9 +5,7 @@ HRESULT CParseErrorHandler::error(ISAXLocator* locator, std::string_view, HRESUL
 
 HRESULT CParseErrorHandler::fatalError(ISAXLocator* locator, std::string_view, HRESULT) { return Stop(locator); }
 
-HRESULT CParseErrorHandler::ignorableWarning(ISAXLocator* locator, std::string_view, HRESULT) {
-  return Stop(locator);
-}
+HRESULT CParseErrorHandler::ignorableWarning(ISAXLocator* locator, std::string_view, HRESULT) { return Stop(locator); }
 
 HRESULT CParseErrorHandler::Stop(ISAXLocator* locator) {
   if (locator) {

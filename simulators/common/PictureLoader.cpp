@@ -56,8 +56,7 @@ HRESULT LoadWbmp(IStream* stream, LONG /*size*/, BOOL /*runMode*/, REFIID iid, v
   (void)Rewind(stream);
   StreamSource source(stream);
   tellmar::canvas::WbmpImage image;
-  const tellmar::canvas::WbmpLimits limits{kMaxPictureSide, static_cast<long>(kMaxPictureSide) * kMaxPictureSide,
-                                           true};
+  const tellmar::canvas::WbmpLimits limits{kMaxPictureSide, static_cast<long>(kMaxPictureSide) * kMaxPictureSide, true};
   const tellmar::canvas::WbmpError error = tellmar::canvas::DecodeWbmp(source, limits, image);
   if (error == tellmar::canvas::WbmpError::NotType0) {
     tellmar::sim::DebugOutput("LoadWBMP - Not a valid WBMP\n");

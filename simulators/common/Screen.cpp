@@ -124,8 +124,8 @@ HRESULT CScreen::LoadSoftKeys(const Node& node) {
   if (FAILED(hr = ReadSkinColor(node, "//softbuttons/bgcolor", d.softKeyBackground))) return hr;
   if (FAILED(hr = ReadSkinInt(node, "//softbuttons//drawstyle", d.drawStyle))) return hr;
   if (FAILED(hr = ReadSkinInt(node, "//softbuttons/presentationstyle", d.presentationStyle))) return hr;
-  for (const auto& [name, key] : {std::pair{"softbuttons//softbutton1", &d.leftKey},
-                                  std::pair{"softbuttons//softbutton2", &d.rightKey}}) {
+  for (const auto& [name, key] :
+       {std::pair{"softbuttons//softbutton1", &d.leftKey}, std::pair{"softbuttons//softbutton2", &d.rightKey}}) {
     if (FAILED(hr = ReadAreaGeometry(node, name, *key))) return hr;
     if (FAILED(hr = ReadSkinInt(node, std::string("//") + name + "//align", key->align))) return hr;
     key->shown = true;

@@ -10,7 +10,6 @@ using tellmar::canvas::Rect;
 using tellmar::canvas::Size;
 using tellmar::sim::SavedTextState;
 
-
 HRESULT CScreen::Paint(int /*unused*/) {
   if (!surface_) return S_OK;
   surface_->FillRect(display_.browserArea.Bounds(), display_.background);
@@ -89,7 +88,8 @@ void CScreen::PaintSoftKeys() {
   rightLabel_.clear();
   SetLabels();
 
-  for (const auto& [key, label] : {std::pair{&display_.leftKey, &leftLabel_}, std::pair{&display_.rightKey, &rightLabel_}}) {
+  for (const auto& [key, label] :
+       {std::pair{&display_.leftKey, &leftLabel_}, std::pair{&display_.rightKey, &rightLabel_}}) {
     const Rect box = key->Bounds();
     switch (display_.drawStyle) {
       case DisplaySection::kDrawSoftKeyBackground: surface_->FillRect(box, display_.softKeyBackground); break;

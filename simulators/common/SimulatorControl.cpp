@@ -275,8 +275,7 @@ HRESULT CSimulatorControlCore::OnWindowMessage(UINT message, WPARAM wParam, LPAR
       frame_.DispatchKey(static_cast<int>(wParam));
       answer = 1, handled = true;
       break;
-    default:
-      break;
+    default: break;
   }
   if (result) *result = answer;
   return handled ? S_OK : S_FALSE;

@@ -80,8 +80,8 @@ HRESULT CUrlLoader::FetchDeckRelative(const std::string& url, const std::string&
   return FetchRelativeFor(Use::Deck, url, base, responseUrl, mimeType, stream);
 }
 
-HRESULT CUrlLoader::FetchRelativeFor(Use use, const std::string& url, const std::string& base,
-                                     std::string& responseUrl, std::string& mimeType, IStream** stream) {
+HRESULT CUrlLoader::FetchRelativeFor(Use use, const std::string& url, const std::string& base, std::string& responseUrl,
+                                     std::string& mimeType, IStream** stream) {
   if (url.empty()) return E_FAIL;
   const auto [target, fragment] = WithoutFragment(url);
   const std::string current(tellmar::net::SplitFragment(base).first);
@@ -278,8 +278,8 @@ void CUrlLoader::Collect() {
     if (lasting_) {
       // The second simulator keeps what it fetched for its whole life.
       ComPtr<IStream> kept;
-      if (SUCCEEDED(tellmar::com::CreateMemoryStream(picture.bytes.data(), picture.bytes.size(),
-                                                     kept.GetAddressOf()))) {
+      if (SUCCEEDED(
+              tellmar::com::CreateMemoryStream(picture.bytes.data(), picture.bytes.size(), kept.GetAddressOf()))) {
         (void)AddToCache(it->first, std::string(kLastingMimeType), kept.Get());
       }
     }

@@ -13,14 +13,17 @@ WmlTag MatchWmlTag(std::string_view name, bool atEnd) {
   static constexpr struct {
     std::string_view keyword;
     WmlTag tag;
-  } kTags[] = {{"head", WmlTag::Head},     {"template", WmlTag::Template}, {"card", WmlTag::Card},
-               {"do", WmlTag::Do},         {"p", WmlTag::P},               {"img", WmlTag::Img},
-               {"a", WmlTag::A},           {"anchor", WmlTag::Anchor},     {"select", WmlTag::Select},
-               {"option", WmlTag::Option}, {"input", WmlTag::Input},       {"go", WmlTag::Go},
-               {"prev", WmlTag::Prev},     {"br", WmlTag::Br},             {"b", WmlTag::B},
-               {"i", WmlTag::I},           {"u", WmlTag::U},               {"str", WmlTag::Str},
-               {"em", WmlTag::Em},         {"big", WmlTag::Big},           {"small", WmlTag::Small},
-               {"html", WmlTag::Html}};
+  } kTags[] = {{"head", WmlTag::Head},     {"template", WmlTag::Template},
+               {"card", WmlTag::Card},     {"do", WmlTag::Do},
+               {"p", WmlTag::P},           {"img", WmlTag::Img},
+               {"a", WmlTag::A},           {"anchor", WmlTag::Anchor},
+               {"select", WmlTag::Select}, {"option", WmlTag::Option},
+               {"input", WmlTag::Input},   {"go", WmlTag::Go},
+               {"prev", WmlTag::Prev},     {"br", WmlTag::Br},
+               {"b", WmlTag::B},           {"i", WmlTag::I},
+               {"u", WmlTag::U},           {"str", WmlTag::Str},
+               {"em", WmlTag::Em},         {"big", WmlTag::Big},
+               {"small", WmlTag::Small},   {"html", WmlTag::Html}};
   for (const auto& t : kTags) {
     if (t.keyword.size() == 1) {
       if (t.tag == WmlTag::P && atEnd ? EqualsNoCase(name, t.keyword) : name == t.keyword) return t.tag;

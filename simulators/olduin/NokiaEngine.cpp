@@ -10,9 +10,7 @@ using tellmar::sim::DebugOutput;
 namespace {
 
 // "Task: <kind>" and what follows, as one trace line.
-void TraceTask(int kind, const std::string& rest) {
-  DebugOutput("Task: " + std::to_string(kind) + rest + "\n");
-}
+void TraceTask(int kind, const std::string& rest) { DebugOutput("Task: " + std::to_string(kind) + rest + "\n"); }
 
 }  // namespace
 

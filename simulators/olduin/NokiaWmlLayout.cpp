@@ -40,11 +40,10 @@ HRESULT CNokiaWMLParser::ReadSettings(const Node& description, CScreen* screen, 
   if (settingsRead_) return S_OK;
   CNokiaParserSettings& s = settings_;
   HRESULT hr = S_OK;
-  for (const auto& [path, flag] : {std::pair{"//supportbold", &s.supportBold},
-                                   std::pair{"//supportunderline", &s.supportUnderline},
-                                   std::pair{"//supportitalics", &s.supportItalics},
-                                   std::pair{"//supportimages", &s.supportImages},
-                                   std::pair{"//supportaccesskeys", &s.supportAccessKeys}}) {
+  for (const auto& [path, flag] :
+       {std::pair{"//supportbold", &s.supportBold}, std::pair{"//supportunderline", &s.supportUnderline},
+        std::pair{"//supportitalics", &s.supportItalics}, std::pair{"//supportimages", &s.supportImages},
+        std::pair{"//supportaccesskeys", &s.supportAccessKeys}}) {
     if (FAILED(hr = ReadFlag(description, path, *flag))) return hr;
   }
   std::string left = "[";
@@ -77,10 +76,10 @@ const Font* CNokiaWMLParser::StyleFont(int style) {
   const auto at = static_cast<std::size_t>(style);
   if (!fontTried_[at]) {
     fontTried_[at] = true;
-    fonts_[at] = fontLibrary_->CreateFont(tellmar::canvas::FontDesc{
-        settings_.fontFace, -settings_.fontHeight,
-        (style & kStyleBold) ? tellmar::canvas::FW_BOLD : tellmar::canvas::FW_NORMAL, (style & kStyleItalic) != 0,
-        false});
+    fonts_[at] = fontLibrary_->CreateFont(
+        tellmar::canvas::FontDesc{settings_.fontFace, -settings_.fontHeight,
+                                  (style & kStyleBold) ? tellmar::canvas::FW_BOLD : tellmar::canvas::FW_NORMAL,
+                                  (style & kStyleItalic) != 0, false});
   }
   return fonts_[at].get();
 }

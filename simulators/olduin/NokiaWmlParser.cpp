@@ -91,17 +91,11 @@ HRESULT CNokiaWMLParser::startElement(std::string_view, std::string_view localNa
   if (!settingsRead_) return E_FAIL;
   const Tag tag = tellmar::sim::MatchWmlTag(localName, false);
   switch (tag) {
-    case Tag::Head:
-      states_.push_back(kStateHead);
-      return S_OK;
+    case Tag::Head: states_.push_back(kStateHead); return S_OK;
     case Tag::Template:
-    case Tag::Card:
-      return StartCanvas(tag == Tag::Template, Attributes(attributes));
-    case Tag::Html:
-      DebugOutput("<html> tag encountered, WTF!?!?!?, WML parsing aborted.\n");
-      return E_FAIL;
-    default:
-      break;
+    case Tag::Card: return StartCanvas(tag == Tag::Template, Attributes(attributes));
+    case Tag::Html: DebugOutput("<html> tag encountered, WTF!?!?!?, WML parsing aborted.\n"); return E_FAIL;
+    default: break;
   }
   if (!canvas_ || !Current()) return S_OK;
   const Attributes list(attributes);
@@ -137,14 +131,10 @@ HRESULT CNokiaWMLParser::endElement(std::string_view, std::string_view localName
   if (!settingsRead_) return E_FAIL;
   const Tag tag = tellmar::sim::MatchWmlTag(localName, true);
   switch (tag) {
-    case Tag::Head:
-      PopState();
-      return S_OK;
+    case Tag::Head: PopState(); return S_OK;
     case Tag::Template:
-    case Tag::Card:
-      return EndCanvas(tag == Tag::Template);
-    default:
-      break;
+    case Tag::Card: return EndCanvas(tag == Tag::Template);
+    default: break;
   }
   if (!canvas_ || !Current()) return S_OK;
   switch (tag) {
@@ -294,8 +284,7 @@ HRESULT CNokiaWMLParser::StartLink(bool anchor, const Attributes& list) {
 
 HRESULT CNokiaWMLParser::StartOption(const Attributes& list) {
   states_.push_back(kStateOption);
-  if (const CCardElement* line = Current();
-      line->kind == CCardElement::kLink || line->kind == CCardElement::kOption) {
+  if (const CCardElement* line = Current(); line->kind == CCardElement::kLink || line->kind == CCardElement::kOption) {
     if (FAILED(EndLine())) return E_FAIL;
   }
   CCardElement& line = *Current();

@@ -27,7 +27,8 @@ struct ScriptRun {
   std::string error;
 };
 
-ScriptRun RunActivate(std::string_view source, std::span<const ScriptItem> items = {}, const ScriptLimits& limits = kRoomy) {
+ScriptRun RunActivate(std::string_view source, std::span<const ScriptItem> items = {},
+                      const ScriptLimits& limits = kRoomy) {
   ScriptRun run;
   run.hr = RunScriptFunction(source, items, "ActivateTool", run.value.Ptr(), &run.error, limits);
   return run;
@@ -109,7 +110,8 @@ TEST(ScriptHost, ScriptsStopInsideLongBuiltIns) {
       "function ActivateTool() { return Array.prototype.lastIndexOf.call({length: 2147483647}, 1); }",
       "function ActivateTool() { var s = new Array(1 << 20).join('a'); return (s + s).indexOf(s + 'b'); }",
       "function ActivateTool() { var a = []; for (var i = 0; i < 300000; ++i) a.push(i); for (;;) a.sort(); }",
-      "function ActivateTool() { var s = new Array(1 << 22).join('a'); for (;;) { try { s.toUpperCase(); } catch (e) {} } }",
+      "function ActivateTool() { var s = new Array(1 << 22).join('a'); for (;;) { try { s.toUpperCase(); } catch (e) "
+      "{} } }",
   };
   for (const char* source : scripts) {
     ScriptRun run = RunActivate(source, {}, kShort);
@@ -140,8 +142,8 @@ TEST(ScriptHost, ALongRunLetsTheProgramRepaintAndEndsItsWait) {
   };
   EXPECT_EQ(run("function ActivateTool() { return 'quick'; }", kRoomy).hr, S_OK);
   const int pumpedBefore = pumped;
-  ScriptRun busy = run("function ActivateTool() { var end = Date.now() + 400; while (Date.now() < end) {} return 'done'; }",
-                       kRoomy);
+  ScriptRun busy =
+      run("function ActivateTool() { var end = Date.now() + 400; while (Date.now() < end) {} return 'done'; }", kRoomy);
   EXPECT_EQ(busy.value.ToString(), std::optional<std::string>("done")) << busy.error;
   EXPECT_EQ(pumped, pumpedBefore + 1);
   EXPECT_TRUE(SaysStopped(run("function ActivateTool() { for (;;) {} }", kShort)));
@@ -151,8 +153,8 @@ TEST(ScriptHost, ALongRunLetsTheProgramRepaintAndEndsItsWait) {
 TEST(ScriptHost, MemoryHungryScriptsAreStopped) {
   // Growing without end: stopped at the memory limit, long before the time limit.
   const ScriptLimits limits{std::chrono::seconds(60), std::size_t{4} << 20};
-  ScriptRun run = RunActivate("function ActivateTool() { var s = 'x'; var keep = []; while (true) { s += s; keep.push(s); } }",
-                        {}, limits);
+  ScriptRun run = RunActivate(
+      "function ActivateTool() { var s = 'x'; var keep = []; while (true) { s += s; keep.push(s); } }", {}, limits);
   EXPECT_EQ(run.hr, E_FAIL);
   EXPECT_NE(run.error.find("alloc"), std::string::npos) << run.error;
 }
@@ -177,8 +179,7 @@ TEST(ScriptHost, ItemsAreCalledByName) {
   // An automation object with properties: the demonstration tool's stock properties.
   auto ball = tellmar::com::Make<tellmar::mundertools::CEightBall>();
   const ScriptItem items[] = {
-      {"Ball", static_cast<IEightBall*>(ball.Get()),
-       tellmar::mundertools::Library().FindInterface(IID_IEightBall), {}},
+      {"Ball", static_cast<IEightBall*>(ball.Get()), tellmar::mundertools::Library().FindInterface(IID_IEightBall), {}},
   };
   ScriptRun run = RunActivate(
       "function ActivateTool() { Ball.Caption = 'x' + 1; Ball.BackColor = 255; return Ball.Caption + Ball.BackColor; }",
@@ -190,21 +191,37 @@ TEST(ScriptHost, ItemsAreCalledByName) {
   EXPECT_EQ(caption.Str(), "x1");
 
   // A failing call is a script error, which the script may catch.
-  ScriptRun caught = RunActivate("function ActivateTool() { try { Ball.Caption = {}; Ball.Font = 3; } catch (e) { return 'caught'; } }",
-                           items);
+  ScriptRun caught = RunActivate(
+      "function ActivateTool() { try { Ball.Caption = {}; Ball.Font = 3; } catch (e) { return 'caught'; } }", items);
   EXPECT_EQ(caught.value.ToString(), std::optional<std::string>("caught")) << caught.error;
 }
 
 TEST(ScriptText, DecodesByMarkThenUtf8ThenWindows1252) {
   const std::pair<std::string, std::string> cases[] = {
-      {std::string("\xFF\xFE" "a\0\xE9\0=\xD8\0\xDE", 10), "a\xC3\xA9\xF0\x9F\x98\x80"},  // UTF-16 with a pair
-      {std::string("\xFF\xFE" "a\0\x00\xD8" "b\0", 8), "a\xEF\xBF\xBD" "b"},               // a lone surrogate
-      {std::string("\xFF\xFE" "a\0b", 5), "a"},                                           // an odd last byte
-      {"\xEF\xBB\xBF" "x\xC3\xA9", "x\xC3\xA9"},                                           // UTF-8 with its mark
-      {"x\xC3\xA9", "x\xC3\xA9"},                                                          // UTF-8
-      {"\x93quoted\x94 caf\xE9", "\xE2\x80\x9Cquoted\xE2\x80\x9D caf\xC3\xA9"},          // Windows-1252
-      {std::string("ab\0cd", 5), "ab"},                                                   // ends at a NUL
-      {std::string("\xFF\xFE" "a\0\0\0b\0", 8), "a"},
+      {std::string("\xFF\xFE"
+                   "a\0\xE9\0=\xD8\0\xDE",
+                   10),
+       "a\xC3\xA9\xF0\x9F\x98\x80"},  // UTF-16 with a pair
+      {std::string("\xFF\xFE"
+                   "a\0\x00\xD8"
+                   "b\0",
+                   8),
+       "a\xEF\xBF\xBD"
+       "b"},  // a lone surrogate
+      {std::string("\xFF\xFE"
+                   "a\0b",
+                   5),
+       "a"},  // an odd last byte
+      {"\xEF\xBB\xBF"
+       "x\xC3\xA9",
+       "x\xC3\xA9"},                                                             // UTF-8 with its mark
+      {"x\xC3\xA9", "x\xC3\xA9"},                                                // UTF-8
+      {"\x93quoted\x94 caf\xE9", "\xE2\x80\x9Cquoted\xE2\x80\x9D caf\xC3\xA9"},  // Windows-1252
+      {std::string("ab\0cd", 5), "ab"},                                          // ends at a NUL
+      {std::string("\xFF\xFE"
+                   "a\0\0\0b\0",
+                   8),
+       "a"},
   };
   for (const auto& [bytes, text] : cases) EXPECT_EQ(ScriptTextFromBytes(bytes), text);
 }

@@ -111,9 +111,9 @@ TEST_F(ToolsModule, MakesTheGenericToolByProgIdAndItWorks) {
   for (const char* progId : {"MunderTools.SimpleToolProxy.1", "MunderTools.SimpleToolProxy"}) {
     auto proxy = CreateByProgId<ISimpleToolProxy>(progId);
     ASSERT_TRUE(proxy);
-    ASSERT_EQ(proxy->SetToolInfo(tellmar::com::GuidLiteral("{11111111-AAAA-4BBB-8CCC-000000000001}"),
-                                 Bstr(kTools).Get()),
-              S_OK);
+    ASSERT_EQ(
+        proxy->SetToolInfo(tellmar::com::GuidLiteral("{11111111-AAAA-4BBB-8CCC-000000000001}"), Bstr(kTools).Get()),
+        S_OK);
     ComPtr<IMunderTool> tool;
     ASSERT_EQ(proxy->QueryInterface(IID_IMunderTool, reinterpret_cast<void**>(tool.ReleaseAndGetAddressOf())), S_OK);
     auto doc = tellmar::com::Make<tellmar::test::FakeMunderDoc>();
@@ -148,9 +148,10 @@ TEST_F(ToolsModule, MakesTheDemonstrationToolByProgId) {
 TEST_F(ToolsModule, UnregistrationRemovesItsKeys) {
   ASSERT_EQ(Regsvr({"-u", "-s", module_}), 0);
   tellmar::RegistryReset();
-  for (const char* key : {"CLSID\\{2416D304-41B0-4D49-AF2C-29AFF906C6BF}", "CLSID\\{66DFE463-701E-43A0-962A-65CE8B5BFF29}",
-                          "MunderTools.SimpleToolProxy.1", "MunderTools.EightBall", "TypeLib\\{6CC76A44-AC77-4995-B51E-3DD174731394}",
-                          "Interface\\{24CA3DFF-973A-4BD6-AA52-7DA5CC28704A}"}) {
+  for (const char* key :
+       {"CLSID\\{2416D304-41B0-4D49-AF2C-29AFF906C6BF}", "CLSID\\{66DFE463-701E-43A0-962A-65CE8B5BFF29}",
+        "MunderTools.SimpleToolProxy.1", "MunderTools.EightBall", "TypeLib\\{6CC76A44-AC77-4995-B51E-3DD174731394}",
+        "Interface\\{24CA3DFF-973A-4BD6-AA52-7DA5CC28704A}"}) {
     EXPECT_EQ(Read(key), "<none>") << key;
   }
   CLSID clsid{};

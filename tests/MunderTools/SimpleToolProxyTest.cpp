@@ -94,8 +94,7 @@ TEST_F(SimpleToolProxy, FamilyMarkupServesThePageAndNamesTheFamily) {
   EXPECT_EQ(tool->GetInsertionExpression(Bstr("wap:1.1|openwave:3.1").Get(), 0, nullptr, expression.Out(), &how),
             kNoMoreInsertionPoints);
   EXPECT_EQ(tool->GetInsertionExpression(Bstr("wap:1.1|*").Get(), 0, nullptr, nullptr, &how), E_INVALIDARG);
-  EXPECT_EQ(tool->GetInsertionExpression(Bstr("wap:1.1|*").Get(), 0, nullptr, expression.Out(), nullptr),
-            E_INVALIDARG);
+  EXPECT_EQ(tool->GetInsertionExpression(Bstr("wap:1.1|*").Get(), 0, nullptr, expression.Out(), nullptr), E_INVALIDARG);
 }
 
 TEST_F(SimpleToolProxy, ValidSelectionFillsThePlaceholderAndStays) {
@@ -140,9 +139,9 @@ TEST_F(SimpleToolProxy, DialogResultReplacesTheFamilyMarkup) {
 
 TEST_F(SimpleToolProxy, DialogWithoutATextResultEndsTheInsertion) {
   const std::function<void(VARIANT*)> answers[] = {
-      [](VARIANT*) {},                                                 // closed without a value
-      [](VARIANT* r) { *r = Variant("").Detach(); },                   // an empty text
-      [](VARIANT* r) { *r = Variant(LONG{42}).Detach(); },             // not a text
+      [](VARIANT*) {},                                      // closed without a value
+      [](VARIANT* r) { *r = Variant("").Detach(); },        // an empty text
+      [](VARIANT* r) { *r = Variant(LONG{42}).Detach(); },  // not a text
   };
   for (const auto& answer : answers) {
     auto tool = Tool(kDialogTool);
@@ -156,11 +155,11 @@ class SimpleToolProxyScript : public SimpleToolProxy {
  protected:
   // A script tool over `script` (the file's bytes), with the family and common MARKUPs.
   ComPtr<CSimpleToolProxy> ScriptTool(std::string_view script) {
-    const std::string definition = dir_.Write(
-        "tools/script.xml",
-        "<TOOLDEF><TOOL GUID=\"{11111111-AAAA-4BBB-8CCC-000000000001}\" SCRIPT=\"scripts\\tool.js\">"
-        "<MARKUP PLATFORM=\"wap:1.1|*\">family</MARKUP><MARKUP PLATFORM=\"~alldevices:1.0\">common"
-        "<INSERT id=\"0\" InsertWhere=\"//card\"/></MARKUP></TOOL></TOOLDEF>");
+    const std::string definition =
+        dir_.Write("tools/script.xml",
+                   "<TOOLDEF><TOOL GUID=\"{11111111-AAAA-4BBB-8CCC-000000000001}\" SCRIPT=\"scripts\\tool.js\">"
+                   "<MARKUP PLATFORM=\"wap:1.1|*\">family</MARKUP><MARKUP PLATFORM=\"~alldevices:1.0\">common"
+                   "<INSERT id=\"0\" InsertWhere=\"//card\"/></MARKUP></TOOL></TOOLDEF>");
     dir_.Write("tools/scripts/tool.js", script);
     return Tool(kLinkTool, definition);
   }
@@ -189,14 +188,14 @@ TEST_F(SimpleToolProxyScript, ScriptResultGoesIntoTheCommonFormOnly) {
 
 TEST_F(SimpleToolProxyScript, ScriptsThatGiveNoTextEndTheInsertion) {
   const char* scripts[] = {
-      "function ActivateTool() { }",                       // no result
-      "function ActivateTool() { return ''; }",            // an empty text
-      "function ActivateTool() { return 7; }",             // not a text
-      "function ActivateTool() { return x.y; }",           // a run-time error
-      "function ActivateTool() { return 'a' ",             // a syntax error
-      "function Other() { return 'a'; }",                  // no ActivateTool
-      "var ActivateTool = 'not a function';",              // nothing to call
-      "function ActivateTool() { while (true) {} }",       // runs away: stopped at its limit
+      "function ActivateTool() { }",                  // no result
+      "function ActivateTool() { return ''; }",       // an empty text
+      "function ActivateTool() { return 7; }",        // not a text
+      "function ActivateTool() { return x.y; }",      // a run-time error
+      "function ActivateTool() { return 'a' ",        // a syntax error
+      "function Other() { return 'a'; }",             // no ActivateTool
+      "var ActivateTool = 'not a function';",         // nothing to call
+      "function ActivateTool() { while (true) {} }",  // runs away: stopped at its limit
       "function ActivateTool() { new ActiveXObject('Scripting.FileSystemObject'); return 'a'; }",
   };
   for (const char* script : scripts) {
@@ -215,7 +214,9 @@ TEST_F(SimpleToolProxyScript, TimeInCallsToThePageCountsButTimeInItsDialogDoesNo
   EXPECT_EQ(Activate(looping.Get()), std::make_pair(S_FALSE, VARIANT_TRUE));
 
   // The user may take longer over the page's dialog than the script may run.
-  doc_->dialog = [](const std::string&, VARIANT*, VARIANT*) { std::this_thread::sleep_for(std::chrono::milliseconds(300)); };
+  doc_->dialog = [](const std::string&, VARIANT*, VARIANT*) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  };
   auto asking = ScriptTool("function ActivateTool() { MunderDoc.ShowHtmlDialog('pick.html', 1); return 'asked'; }");
   asking->SetScriptLimits({std::chrono::milliseconds(200), std::size_t{16} << 20});
   EXPECT_EQ(Activate(asking.Get()), std::make_pair(S_OK, VARIANT_TRUE));

@@ -24,9 +24,12 @@ ToolDefinition Load(const GUID& guid) {
 
 TEST(FamilyPlatformId, CutsAfterTheFirstBarThatHasMoreBehindIt) {
   const std::pair<const char*, const char*> cases[] = {
-      {"wap:1.1|openwave:3.1", "wap:1.1|*"}, {"wap:1.1|nokia:1.0|x", "wap:1.1|*"},
-      {"a||b", "a|*"},                       {"wap:1.1", nullptr},
-      {"wap:1.1|", nullptr},                 {"", nullptr},
+      {"wap:1.1|openwave:3.1", "wap:1.1|*"},
+      {"wap:1.1|nokia:1.0|x", "wap:1.1|*"},
+      {"a||b", "a|*"},
+      {"wap:1.1", nullptr},
+      {"wap:1.1|", nullptr},
+      {"", nullptr},
   };
   for (const auto& [id, family] : cases) {
     auto got = FamilyPlatformId(id);
@@ -145,12 +148,9 @@ TEST(ToolDefinition, SelectionMustBeWellFormedAndFreeOfTheNamedNodes) {
     bool valid;
   };
   const Case cases[] = {
-      {noRule, "plain text", true},
-      {noRule, "a < b", false},  // a lone less-than sign is not well-formed
-      {noRule, "<b>open", false},
-      {anyA, "x <a href=\"#\">y</a>", false},
-      {anyA, "<b><a>deep</a></b>", false},
-      {anyA, "<b>no link</b>", true},
+      {noRule, "plain text", true},        {noRule, "a < b", false},  // a lone less-than sign is not well-formed
+      {noRule, "<b>open", false},          {anyA, "x <a href=\"#\">y</a>", false},
+      {anyA, "<b><a>deep</a></b>", false}, {anyA, "<b>no link</b>", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ToolDefinition::IsSelectionValid(c.markup, c.selection), c.valid) << c.selection;

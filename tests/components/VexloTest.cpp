@@ -197,7 +197,7 @@ TEST_F(Vexlo, ConvertsEveryReadableFormatToWbmp) {
     LONG writeDepth;    // set for the write, or 0: WBMP is two colours either way
   };
   const Case cases[] = {
-      {"split.gif", "GIF", 2, 2},        {"split.png", "PNG", 2, 0},         {"split.jpg", "JPEG", 256, 2},
+      {"split.gif", "GIF", 2, 2},        {"split.png", "PNG", 2, 0},    {"split.jpg", "JPEG", 256, 2},
       {"split.bmp", "BMP", 16777216, 0}, {"split.wbmp", nullptr, 2, 0}, {"split-named-wrongly.gif", nullptr, 2, 2},
   };
   for (const Case& c : cases) {
@@ -236,8 +236,8 @@ TEST_F(Vexlo, WritesAtTheDepthSetForOneWriteOnly) {
     const char* name;
     LONG depth;
   };
-  for (const Case& c : {Case{"four.gif", 4}, Case{"sixteen.png", 16}, Case{"two.png", 2}, Case{"many.gif", 256},
-                        Case{"two.bmp", 2}}) {
+  for (const Case& c :
+       {Case{"four.gif", 4}, Case{"sixteen.png", 16}, Case{"two.png", 2}, Case{"many.gif", 256}, Case{"two.bmp", 2}}) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(Convert(source, File(c.name), c.depth), S_OK);
     EXPECT_LE(ColoursIn(File(c.name)), static_cast<std::size_t>(c.depth));

@@ -70,9 +70,7 @@ std::string InstallPath(const std::string& relative) {
   return relative.empty() ? base : base + "/" + relative;
 }
 
-std::string FixturePath(const std::string& relative) {
-  return std::string(TELLMAR_FIXTURES_DIR) + "/" + relative;
-}
+std::string FixturePath(const std::string& relative) { return std::string(TELLMAR_FIXTURES_DIR) + "/" + relative; }
 
 std::vector<std::string> FixtureFiles(const std::string& folder) {
   std::vector<std::string> files;
@@ -122,15 +120,13 @@ void UseInstalledCatalog() {
 }
 
 Parsed ParseFile(const std::string& path, bool validate) {
-  return Parse(validate, [&](xmlParserCtxt* ctxt, int options) {
-    return xmlCtxtReadFile(ctxt, path.c_str(), nullptr, options);
-  });
+  return Parse(validate,
+               [&](xmlParserCtxt* ctxt, int options) { return xmlCtxtReadFile(ctxt, path.c_str(), nullptr, options); });
 }
 
 Parsed ParseText(const std::string& text, bool validate) {
   return Parse(validate, [&](xmlParserCtxt* ctxt, int options) {
-    return xmlCtxtReadMemory(ctxt, text.data(), static_cast<int>(text.size()), "page.wml",
-                             nullptr, options);
+    return xmlCtxtReadMemory(ctxt, text.data(), static_cast<int>(text.size()), "page.wml", nullptr, options);
   });
 }
 
@@ -166,8 +162,7 @@ SheetPtr LoadSheet(const std::string& path, const std::string& doctypeSystem) {
     xmlXPathRegisterNs(xpath, BAD_CAST "xsl", BAD_CAST "http://www.w3.org/1999/XSL/Transform");
     xmlXPathObject* found = xmlXPathEvalExpression(BAD_CAST "/xsl:stylesheet/xsl:output", xpath);
     if (found && found->nodesetval && found->nodesetval->nodeNr > 0) {
-      xmlSetProp(found->nodesetval->nodeTab[0], BAD_CAST "doctype-system",
-                 BAD_CAST doctypeSystem.c_str());
+      xmlSetProp(found->nodesetval->nodeTab[0], BAD_CAST "doctype-system", BAD_CAST doctypeSystem.c_str());
     }
     xmlXPathFreeObject(found);
     xmlXPathFreeContext(xpath);
@@ -177,8 +172,7 @@ SheetPtr LoadSheet(const std::string& path, const std::string& doctypeSystem) {
   return sheet;
 }
 
-std::string RunSheet(xsltStylesheet* sheet, xmlDoc* source,
-                     const std::map<std::string, std::string>& params) {
+std::string RunSheet(xsltStylesheet* sheet, xmlDoc* source, const std::map<std::string, std::string>& params) {
   if (sheet == nullptr || source == nullptr) return {};
   std::vector<const char*> list;
   for (const auto& [name, value] : params) {

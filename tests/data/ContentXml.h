@@ -69,7 +69,6 @@ SheetPtr LoadSheet(const std::string& path, const std::string& doctypeSystem = "
 
 /// Runs a sheet with string parameters (passed as literals, never as XPath)
 /// and gives the serialised result; empty when the transform fails.
-std::string RunSheet(xsltStylesheet* sheet, xmlDoc* source,
-                     const std::map<std::string, std::string>& params = {});
+std::string RunSheet(xsltStylesheet* sheet, xmlDoc* source, const std::map<std::string, std::string>& params = {});
 
 }  // namespace tellmar::test

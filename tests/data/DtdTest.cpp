@@ -15,9 +15,7 @@ class WmlDtd : public ::testing::Test {
   static void SetUpTestSuite() { UseInstalledCatalog(); }
 };
 
-std::string FileName(const std::string& path) {
-  return std::filesystem::path(path).filename().string();
-}
+std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 std::string Deck(const std::string& doctype, const std::string& body) {
   return "<?xml version=\"1.0\"?>\n" + doctype + "\n<wml>" + body + "</wml>\n";
@@ -46,8 +44,7 @@ TEST_F(WmlDtd, CatalogMapsEveryWmlIdentifierToALocalFile) {
       {"http://www.wapforum.org/DTD/wml13.dtd", false, "wml13.dtd"},
   };
   for (const Case& c : cases) {
-    xmlChar* uri = c.isPublic ? xmlCatalogResolvePublic(BAD_CAST c.id)
-                              : xmlCatalogResolveSystem(BAD_CAST c.id);
+    xmlChar* uri = c.isPublic ? xmlCatalogResolvePublic(BAD_CAST c.id) : xmlCatalogResolveSystem(BAD_CAST c.id);
     ASSERT_NE(uri, nullptr) << c.id;
     std::string resolved = reinterpret_cast<char*>(uri);
     xmlFree(uri);
@@ -120,9 +117,7 @@ TEST_F(WmlDtd, FaultyDecksAreReported) {
 TEST_F(WmlDtd, UnknownDocumentTypesAreNotFetched) {
   // Nothing outside the catalog is loaded; the deck then cannot be validated.
   Parsed parsed = ParseText(
-      Deck("<!DOCTYPE wml PUBLIC \"-//EXAMPLE//DTD Other//EN\" \"http://example.invalid/x.dtd\">",
-           "<card/>"),
-      true);
+      Deck("<!DOCTYPE wml PUBLIC \"-//EXAMPLE//DTD Other//EN\" \"http://example.invalid/x.dtd\">", "<card/>"), true);
   EXPECT_FALSE(parsed.ok);
   EXPECT_NE(parsed.errors.find("x.dtd"), std::string::npos) << parsed.errors;
 }

@@ -32,8 +32,7 @@ bool IsHexBytes(const std::string& text) {
          std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isxdigit(c); });
 }
 
-void CheckValue(const HiveValue& value, const std::string& where,
-                std::vector<std::string>& problems) {
+void CheckValue(const HiveValue& value, const std::string& where, std::vector<std::string>& problems) {
   if (value.type == "REG_DWORD") {
     if (!IsDecimalDword(value.data)) problems.push_back(where + ": DWORD is not decimal");
   } else if (value.type == "REG_BINARY") {
@@ -43,8 +42,7 @@ void CheckValue(const HiveValue& value, const std::string& where,
   }
 }
 
-void ReadKey(xmlNode* element, HiveKey& key, const std::string& path,
-             std::vector<std::string>& problems) {
+void ReadKey(xmlNode* element, HiveKey& key, const std::string& path, std::vector<std::string>& problems) {
   for (xmlNode* child = element->children; child != nullptr; child = child->next) {
     if (child->type == XML_TEXT_NODE && xmlIsBlankNode(child)) continue;
     if (child->type == XML_COMMENT_NODE) continue;
@@ -80,8 +78,7 @@ void ReadKey(xmlNode* element, HiveKey& key, const std::string& path,
 }  // namespace
 
 bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
            return std::tolower(x) == std::tolower(y);
          });
 }
@@ -92,16 +89,15 @@ const HiveKey* HiveKey::Key(std::string_view path) const {
     size_t cut = path.find('\\');
     std::string_view part = path.substr(0, cut);
     path = cut == std::string_view::npos ? std::string_view() : path.substr(cut + 1);
-    auto found = std::find_if(key->keys.begin(), key->keys.end(),
-                              [&](const HiveKey& k) { return SameName(k.name, part); });
+    auto found =
+        std::find_if(key->keys.begin(), key->keys.end(), [&](const HiveKey& k) { return SameName(k.name, part); });
     key = found == key->keys.end() ? nullptr : &*found;
   }
   return key;
 }
 
 const HiveValue* HiveKey::Value(std::string_view name) const {
-  auto found = std::find_if(values.begin(), values.end(),
-                            [&](const HiveValue& v) { return SameName(v.name, name); });
+  auto found = std::find_if(values.begin(), values.end(), [&](const HiveValue& v) { return SameName(v.name, name); });
   return found == values.end() ? nullptr : &*found;
 }
 
@@ -112,8 +108,7 @@ std::string HiveKey::Text(std::string_view name) const {
 
 HiveKey ReadHive(const std::string& path, std::vector<std::string>& problems) {
   HiveKey root;
-  std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
-      xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET), &xmlFreeDoc);
+  std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET), &xmlFreeDoc);
   if (!doc) {
     problems.push_back(path + ": not well-formed");
     return root;

@@ -13,8 +13,7 @@ const int kProjectOptions = XML_PARSE_NONET;
 
 // A project file as the program loads it: white-space-only text dropped.
 XmlDocPtr LoadProject(const std::string& text) {
-  XmlDocPtr doc(xmlReadMemory(text.data(), static_cast<int>(text.size()), "project.zpj", nullptr,
-                              kProjectOptions));
+  XmlDocPtr doc(xmlReadMemory(text.data(), static_cast<int>(text.size()), "project.zpj", nullptr, kProjectOptions));
   if (doc) DropBlankText(reinterpret_cast<xmlNode*>(doc.get()));
   return doc;
 }
@@ -25,8 +24,7 @@ class PrettyPrint : public ::testing::Test {
   static void TearDownTestSuite() { sheet_.reset(); }
 
   static std::string Print(const std::string& text) {
-    XmlDocPtr doc(xmlReadMemory(text.data(), static_cast<int>(text.size()), "project.zpj",
-                                nullptr, kProjectOptions));
+    XmlDocPtr doc(xmlReadMemory(text.data(), static_cast<int>(text.size()), "project.zpj", nullptr, kProjectOptions));
     return RunSheet(sheet_.get(), doc.get());
   }
 
@@ -73,13 +71,11 @@ TEST_F(PrettyPrint, TheProgramLaysProjectsOutAsTheSheetDoes) {
 
 TEST_F(PrettyPrint, IndentsElementsAndLeavesTextAlone) {
   std::string printed = Print(ReadFile(FixturePath("projects/sample.zpj")));
-  for (const char* line : {"\n  <ProjectSettings>\n",
-                           "\n    <ProjectName>  Caf\u00e9 &amp; &lt;Bar&gt;  </ProjectName>\n",
-                           "\n      <PathPublishDir>%HOME%\\public_html</PathPublishDir>\n",
-                           "\n    <!-- entries below were added by hand -->\n",
-                           "\n    <?tool-note kept?>\n",
-                           "\n  <Notes>Mixed <b>text</b> stays as it is</Notes>\n",
-                           "\n</Project>"}) {
+  for (const char* line :
+       {"\n  <ProjectSettings>\n", "\n    <ProjectName>  Caf\u00e9 &amp; &lt;Bar&gt;  </ProjectName>\n",
+        "\n      <PathPublishDir>%HOME%\\public_html</PathPublishDir>\n",
+        "\n    <!-- entries below were added by hand -->\n", "\n    <?tool-note kept?>\n",
+        "\n  <Notes>Mixed <b>text</b> stays as it is</Notes>\n", "\n</Project>"}) {
     EXPECT_NE(printed.find(line), std::string::npos) << line << "\n" << printed;
   }
 }

@@ -45,8 +45,7 @@ struct Platform {
 // Every platform below Platforms, parents before their children.
 std::vector<Platform> AllPlatforms() {
   std::vector<Platform> list;
-  std::function<void(const HiveKey&, const std::string&)> walk = [&](const HiveKey& key,
-                                                                     const std::string& parent) {
+  std::function<void(const HiveKey&, const std::string&)> walk = [&](const HiveKey& key, const std::string& parent) {
     for (const HiveKey& sub : key.keys) {
       list.push_back({&sub, parent});
       walk(sub, sub.Text("PlatformID"));
@@ -118,8 +117,7 @@ std::string DoctypeOf(const std::string& text) {
 }
 
 bool IsDecimal(const std::string& text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
@@ -127,8 +125,8 @@ bool IsDecimal(const std::string& text) {
 TEST(Seed, IsAHiveFileWithTheCatalogueKeys) {
   const Seed& seed = TheSeed();
   for (const std::string& problem : seed.problems) ADD_FAILURE() << problem;
-  for (const char* key : {"Platforms", "Transformers\\Publishers", "Transformers\\Importers",
-                          "Simulators", "Tellmar"}) {
+  for (const char* key :
+       {"Platforms", "Transformers\\Publishers", "Transformers\\Importers", "Simulators", "Tellmar"}) {
     EXPECT_NE(seed.root.Key(std::string(kCompany) + "\\" + key), nullptr) << key;
   }
 }
@@ -160,9 +158,8 @@ TEST(Seed, PlatformsHoldTheValuesTheCatalogueRequires) {
     }
     EXPECT_TRUE(ids.insert(id).second) << id << " twice";
   }
-  EXPECT_EQ(ids, (std::set<std::string>{"~alldevices:1.0", "~designwindow:1.0", "wap:1.1",
-                                        "wap:1.1|openwave:3.1", "wap:1.1|nokia:1.0",
-                                        "wap:1.1|generic:1.0"}));
+  EXPECT_EQ(ids, (std::set<std::string>{"~alldevices:1.0", "~designwindow:1.0", "wap:1.1", "wap:1.1|openwave:3.1",
+                                        "wap:1.1|nokia:1.0", "wap:1.1|generic:1.0"}));
 }
 
 TEST(Seed, PagePlatformsDescribeTheirPages) {
@@ -175,8 +172,8 @@ TEST(Seed, PagePlatformsDescribeTheirPages) {
     if (key.Text("DocumentElement") != "wml") continue;
     SCOPED_TRACE(key.Text("PlatformID"));
     ++pagePlatforms;
-    for (const char* name : {"EntityDTD", "AttributeFile", "NewPageTemplate", "DOCTYPE",
-                             "FileFilter", "DefaultImageExtension"}) {
+    for (const char* name :
+         {"EntityDTD", "AttributeFile", "NewPageTemplate", "DOCTYPE", "FileFilter", "DefaultImageExtension"}) {
       EXPECT_FALSE(key.Text(name).empty()) << name;
     }
     // Publishing puts this text back in place of the editing DOCTYPE, so it
@@ -233,8 +230,7 @@ TEST(Seed, EveryPagePlatformFindsAPublisherAndAnImporter) {
       EXPECT_TRUE(key->Text("DefaultExtension").starts_with('.'));
       SheetPtr sheet = LoadSheet(InstallPath(key->Text("XSLTemplate")));
       ASSERT_NE(sheet, nullptr) << "a sheet that does not compile drops its transformer";
-      XmlDocPtr doc(xmlReadFile(InstallPath(key->Text("XSLTemplate")).c_str(), nullptr,
-                                XML_PARSE_NONET));
+      XmlDocPtr doc(xmlReadFile(InstallPath(key->Text("XSLTemplate")).c_str(), nullptr, XML_PARSE_NONET));
       ASSERT_NE(doc, nullptr);
       xmlNode* top = xmlDocGetRootElement(doc.get());
       bool hasOutput = false;
@@ -265,8 +261,7 @@ TEST(Seed, SimulatorsServeTheWapFamily) {
   std::set<std::string> progIds, platforms;
   for (const HiveKey* sim : Simulators()) {
     SCOPED_TRACE(sim->name);
-    for (const char* name : {"DisplayName", "PlatformID", "ParameterFile", "ObjectName",
-                             "Manufacturer"}) {
+    for (const char* name : {"DisplayName", "PlatformID", "ParameterFile", "ObjectName", "Manufacturer"}) {
       EXPECT_FALSE(sim->Text(name).empty()) << name;
     }
     EXPECT_TRUE(ids.count(sim->Text("PlatformID"))) << "simulates no platform of the catalogue";
@@ -281,12 +276,10 @@ TEST(Seed, SimulatorsServeTheWapFamily) {
 }
 
 TEST(Seed, NamesOnlyFilesThatExist) {
-  const std::set<std::string> pathValues = {"EntityDTD",   "AttributeFile",  "NewPageTemplate",
-                                            "XSLTemplate", "TidyConfigFile", "TidyErrorFile",
-                                            "ParameterFile"};
+  const std::set<std::string> pathValues = {"EntityDTD",      "AttributeFile", "NewPageTemplate", "XSLTemplate",
+                                            "TidyConfigFile", "TidyErrorFile", "ParameterFile"};
   int checked = 0;
-  std::function<void(const HiveKey&, const std::string&)> walk = [&](const HiveKey& key,
-                                                                     const std::string& path) {
+  std::function<void(const HiveKey&, const std::string&)> walk = [&](const HiveKey& key, const std::string& path) {
     for (const HiveValue& value : key.values) {
       if (!pathValues.count(value.name) || value.data.empty()) continue;
       SCOPED_TRACE(path + " " + value.name);

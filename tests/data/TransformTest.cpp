@@ -112,13 +112,13 @@ TEST_F(PlatformTransforms, PublishedDecksAreWml11AndValid) {
 
 TEST_F(PlatformTransforms, MarkersCommentsAndInstructionsSurviveAsWritten) {
   std::string published = Publish(ReadFile(FixturePath("decks/06-markers.wml")));
-  for (const char* kept : {
-           "<?ZORVEKTELLMAR_CARET ?>", "<?ZORVEKTELLMAR_START ?>", "<?ZORVEKTELLMAR_END ?>",
-           "<?app-note keep me?>", "<!-- trailing comment -->",
-           "<!--ZORVEKSCRIPT  type=\"ASP\" image=\"Images/g_asp.gif\" content= If Session(\"user\") = "
-           "\"\" Then Response.Redirect \"login.asp\"  ZORVEKSCRIPT-->",
-           "<!--ZORVEKSCRIPT  type=\"PHP\" image=\"Images/g_php.gif\" content= echo $name;  ZORVEKSCRIPT-->",
-           "title=\"ZORVEKSCRIPTSTARTdHlwZT0iQVNQIiBpbWFnZT0iIiBjb250ZW50PSB0aXRsZSA_ZORVEKSCRIPTEND\""}) {
+  for (const char* kept :
+       {"<?ZORVEKTELLMAR_CARET ?>", "<?ZORVEKTELLMAR_START ?>", "<?ZORVEKTELLMAR_END ?>", "<?app-note keep me?>",
+        "<!-- trailing comment -->",
+        "<!--ZORVEKSCRIPT  type=\"ASP\" image=\"Images/g_asp.gif\" content= If Session(\"user\") = "
+        "\"\" Then Response.Redirect \"login.asp\"  ZORVEKSCRIPT-->",
+        "<!--ZORVEKSCRIPT  type=\"PHP\" image=\"Images/g_php.gif\" content= echo $name;  ZORVEKSCRIPT-->",
+        "title=\"ZORVEKSCRIPTSTARTdHlwZT0iQVNQIiBpbWFnZT0iIiBjb250ZW50PSB0aXRsZSA_ZORVEKSCRIPTEND\""}) {
     EXPECT_NE(published.find(kept), std::string::npos) << kept;
   }
 }
@@ -210,8 +210,7 @@ TEST_F(PlatformTransforms, DtdSwitchingNamesTheLocalDtd) {
   ASSERT_NE(switched, nullptr);
   Parsed source = ParseFile(FixturePath("decks/05-text.wml"), false);
   std::string published = RunSheet(switched.get(), source.doc.get());
-  EXPECT_NE(published.find("<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" \"" + dtd + "\">"),
-            std::string::npos)
+  EXPECT_NE(published.find("<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" \"" + dtd + "\">"), std::string::npos)
       << published.substr(0, 200);
   Parsed parsed = ParseText(published, true);
   EXPECT_TRUE(parsed.ok) << parsed.errors;

@@ -41,7 +41,8 @@ std::string Encode(std::string_view bytes, std::string_view breaks) {
 
 bool OnlyAlphabet(std::string_view text) {
   for (const char c : text.substr(0, text.find('='))) {
-    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+    const bool letter =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
     if (!letter) return false;
   }
   return true;

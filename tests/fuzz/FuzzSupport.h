@@ -60,7 +60,8 @@ class ScratchFolder {
   /// Writes `bytes` as the file `name` in the folder and returns its path.
   std::string Write(const std::string& name, std::string_view bytes) const {
     const std::string path = folder_ + "/" + name;
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return path;
   }
 

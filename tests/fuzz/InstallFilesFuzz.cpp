@@ -38,7 +38,8 @@ struct Install {
     fs::create_directories(root.Path() + "/registry");
     fs::create_directories(root.Path() + "/fonts");
     for (const fs::directory_entry& entry : fs::directory_iterator(real + "/fonts")) {
-      if (entry.path().filename() != "fonts.map") fs::create_symlink(entry.path(), root.Path() + "/fonts/" + entry.path().filename().string());
+      if (entry.path().filename() != "fonts.map")
+        fs::create_symlink(entry.path(), root.Path() + "/fonts/" + entry.path().filename().string());
     }
     fs::create_directories(root.Path() + "/config");
     ::setenv("TELLMAR_INSTALL_DIR", root.Path().c_str(), 1);

@@ -23,8 +23,10 @@ void DecodeEverything(std::string_view bytes) {
   auto picture = canvas::DecodeRgba(bytes, kAll, limits);
   if (!picture) return;
   Check(picture->width > 0 && picture->height > 0, "a decoded picture has a size");
-  Check(picture->width <= limits.maxSide && picture->height <= limits.maxSide, "a decoded picture keeps the side limit");
-  Check(static_cast<long>(picture->width) * picture->height <= limits.maxPixels, "a decoded picture keeps the pixel limit");
+  Check(picture->width <= limits.maxSide && picture->height <= limits.maxSide,
+        "a decoded picture keeps the side limit");
+  Check(static_cast<long>(picture->width) * picture->height <= limits.maxPixels,
+        "a decoded picture keeps the pixel limit");
   Check(picture->rgba.size() == static_cast<std::size_t>(picture->width) * picture->height * 4,
         "a decoded picture holds every pixel");
   Check(picture->format == canvas::SniffPictureFormat(bytes) ||

@@ -44,8 +44,8 @@ int CountEntries(CProjectDocument& project) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FakeShell shell;
   const std::string path = ProjectPath();
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                static_cast<std::streamsize>(size));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   CProjectDocument project;
   CountingFactory factory;
   project.SetItemFactory(&factory);
@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (auto folders = project.GetDomDocument().AsNode().SelectNodes("/Project/Folder/@id"); folders.ok()) {
     for (const Node& id : *folders) {
       CProjectItem* item = nullptr;
-      for (int more = project.FindFirstEntry(std::atoi(id.Value().c_str()), item, "");
-           more == 0; more = project.FindNextEntry(item, "")) {
+      for (int more = project.FindFirstEntry(std::atoi(id.Value().c_str()), item, ""); more == 0;
+           more = project.FindNextEntry(item, "")) {
       }
     }
   }

@@ -16,10 +16,12 @@ namespace {
 tellmar::components::TidyCleaner& Cleaner() {
   static tellmar::components::TidyCleaner* cleaner = [] {
     auto* made = new tellmar::components::TidyCleaner();
-    for (const auto& [name, value] : {std::pair{"output-xhtml", "yes"}, {"wrap", "0"}, {"doctype", "omit"}, {"indent", "no"}}) {
+    for (const auto& [name, value] :
+         {std::pair{"output-xhtml", "yes"}, {"wrap", "0"}, {"doctype", "omit"}, {"indent", "no"}}) {
       Check(made->SetOption(name, value) == S_OK, "the program's Tidy options");
     }
-    Check(made->LoadConfig(tellmar::InstallFolder() + "/tidy/design.cfg") == S_OK, "the install folder's Tidy configuration");
+    Check(made->LoadConfig(tellmar::InstallFolder() + "/tidy/design.cfg") == S_OK,
+          "the install folder's Tidy configuration");
     return made;
   }();
   return *cleaner;

@@ -9,9 +9,9 @@
 #include "com/Bstr.h"
 #include "mundertools/SimpleToolProxy.h"
 
+using tellmar::com::Bstr;
 using tellmar::fuzz::AsText;
 using tellmar::fuzz::Check;
-using tellmar::com::Bstr;
 
 namespace {
 

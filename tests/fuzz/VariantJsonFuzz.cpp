@@ -23,12 +23,9 @@ bool SameValue(const VARIANT& a, const VARIANT& b) {
   if (IsNumber(a) && IsNumber(b)) return NumberOf(a) == NumberOf(b);
   if (a.vt != b.vt) return false;
   switch (a.vt) {
-    case VT_BSTR:
-      return tellmar::com::BstrView(a.bstrVal) == tellmar::com::BstrView(b.bstrVal);
-    case VT_BOOL:
-      return a.boolVal == b.boolVal;
-    default:
-      return true;
+    case VT_BSTR: return tellmar::com::BstrView(a.bstrVal) == tellmar::com::BstrView(b.bstrVal);
+    case VT_BOOL: return a.boolVal == b.boolVal;
+    default: return true;
   }
 }
 

@@ -37,14 +37,17 @@ using Clock = std::chrono::steady_clock;
 class Saver {
  public:
   Saver(std::string projectPath, std::string pagePath, std::string site, std::string target)
-      : projectPath_(std::move(projectPath)), pagePath_(std::move(pagePath)), site_(std::move(site)), publishing_(site_) {
+      : projectPath_(std::move(projectPath)),
+        pagePath_(std::move(pagePath)),
+        site_(std::move(site)),
+        publishing_(site_) {
     publishing_.NodeInfo().pathPublishDir = std::move(target);
   }
 
   bool Open() {
     return project_.Load(projectPath_) == S_OK &&
-           RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Zorvek\\Tellmar\\KillSave", 0, nullptr,
-                          REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, key_.out(), nullptr) == ERROR_SUCCESS;
+           RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Zorvek\\Tellmar\\KillSave", 0, nullptr, REG_OPTION_NON_VOLATILE,
+                          KEY_ALL_ACCESS, nullptr, key_.out(), nullptr) == ERROR_SUCCESS;
   }
 
   // Saves version `version` of one kind: 0 the project, 1 the page, 2 the hive, 3 the site.
@@ -53,11 +56,11 @@ class Saver {
       case 0:
         return project_.SetProjectName(killsave::ProjectName(version)) &&
                (version % 2 == 0 || (project_.Close() == S_OK && project_.Load(projectPath_) == S_OK));
-      case 1:
-        return WritePageFile(pagePath_, killsave::PageText(version), killsave::kPageFormat) == 0;
+      case 1: return WritePageFile(pagePath_, killsave::PageText(version), killsave::kPageFormat) == 0;
       case 3:
         for (int i = 0; i < killsave::kSiteFolders * killsave::kSiteFiles; ++i) {
-          if (WriteFileAtomically(site_ + "/" + killsave::SiteFile(i), killsave::SiteText(version, i)) != 0) return false;
+          if (WriteFileAtomically(site_ + "/" + killsave::SiteFile(i), killsave::SiteText(version, i)) != 0)
+            return false;
         }
         return publishing_.Publish();
       default: {

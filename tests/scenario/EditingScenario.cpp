@@ -15,11 +15,11 @@ const std::string kPageTitle = kMain + " - All Devices/contact.all";
 const std::string kEdited = kPageTitle + " *";
 
 // Where things lie in the maximized main window on a 1280x1024 screen.
-constexpr int kHomeLinkX = 262, kHomeLinkY = 325;          // "Home" in the second card
-constexpr int kThanksLineX = 600, kThanksLineY = 304;      // "Thank you, $(who)."
-constexpr int kYourNameX = 262, kYourNameY = 191;          // "Your name:" in the first card
-constexpr int kTitleValueX = 170, kTitleValueY = 785;      // Properties Explorer: the row "title"
-constexpr int kSourceAreaX = 700, kSourceAreaY = 900;      // below the source view's last line
+constexpr int kHomeLinkX = 262, kHomeLinkY = 325;      // "Home" in the second card
+constexpr int kThanksLineX = 600, kThanksLineY = 304;  // "Thank you, $(who)."
+constexpr int kYourNameX = 262, kYourNameY = 191;      // "Your name:" in the first card
+constexpr int kTitleValueX = 170, kTitleValueY = 785;  // Properties Explorer: the row "title"
+constexpr int kSourceAreaX = 700, kSourceAreaY = 900;  // below the source view's last line
 
 class Editing : public Scenario {
  protected:
@@ -108,7 +108,8 @@ TEST_F(Editing, BothViewsFollowEachOtherUndoRedoPropertiesAndTheSaveQuestion) {
   WaitEdited();
   Shot("attribute-typed");
   const std::string linked = Save();
-  EXPECT_EQ(linked, Replaced(both, "<a href=\"index.wml\">Home</a>", "<a href=\"index.wml\" title=\"Go home\">Home</a>"));
+  EXPECT_EQ(linked,
+            Replaced(both, "<a href=\"index.wml\">Home</a>", "<a href=\"index.wml\" title=\"Go home\">Home</a>"));
 
   // Closing with an unsaved edit asks; Yes saves and the program ends.
   ASSERT_TRUE(user_.Click(kThanksLineX, kThanksLineY));
@@ -131,7 +132,7 @@ TEST_F(Editing, BothViewsFollowEachOtherUndoRedoPropertiesAndTheSaveQuestion) {
 // page; the find sheet reached from that menu takes typing on Find in Project.
 TEST_F(Editing, MenuKeysFromTheDesignViewAndTypingIntoFindInProject) {
   constexpr int kMenuBarY = 31;
-  constexpr int kFindItemX = 89, kFindItemY = 259;                  // Edit > Find...
+  constexpr int kFindItemX = 89, kFindItemY = 259;                   // Edit > Find...
   constexpr int kFindInProjectTabX = 541, kFindInProjectTabY = 451;  // the find sheet's third tab
   const Rect belowEditMenu{10, kMenuBarY + 20, 240, 150};
   StartProgram();
@@ -141,7 +142,8 @@ TEST_F(Editing, MenuKeysFromTheDesignViewAndTypingIntoFindInProject) {
 
   ASSERT_TRUE(user_.Click(kThanksLineX, kThanksLineY));
   WaitForQuiet();
-  ASSERT_TRUE(ActAndWaitForChange(belowEditMenu, [&] { return user_.Key("alt+e"); }, "the Edit menu opening"));
+  ASSERT_TRUE(ActAndWaitForChange(
+      belowEditMenu, [&] { return user_.Key("alt+e"); }, "the Edit menu opening"));
   WaitForQuiet(belowEditMenu);
   Shot("edit-menu");
   ASSERT_TRUE(user_.Key("Escape"));
@@ -150,7 +152,8 @@ TEST_F(Editing, MenuKeysFromTheDesignViewAndTypingIntoFindInProject) {
 
   // Edit > Find..., then the Find in Project tab: what is typed goes into its
   // "Find What", and Enter finds it (the sheet grows for the result list).
-  ASSERT_TRUE(ActAndWaitForChange(belowEditMenu, [&] { return user_.Key("alt+e"); }, "the Edit menu opening"));
+  ASSERT_TRUE(ActAndWaitForChange(
+      belowEditMenu, [&] { return user_.Key("alt+e"); }, "the Edit menu opening"));
   WaitForQuiet(belowEditMenu);
   ASSERT_TRUE(user_.Click(kFindItemX, kFindItemY));
   const unsigned long sheet = WaitForActive("Find and Replace");
@@ -229,8 +232,9 @@ TEST_F(Editing, SelectListPropertiesFromTheContextMenu) {
   OpenPageFromTheProjectExplorer();
   const std::string original = ProjectFile(kPage);
 
-  ASSERT_TRUE(ActAndWaitForChange({kSelectListX, kSelectListY, 300, 250},
-                                  [&] { return user_.Click(kSelectListX, kSelectListY, 3); }, "the context menu"));
+  ASSERT_TRUE(ActAndWaitForChange(
+      {kSelectListX, kSelectListY, 300, 250}, [&] { return user_.Click(kSelectListX, kSelectListY, 3); },
+      "the context menu"));
   WaitForQuiet();
   Shot("context-menu");
   ASSERT_TRUE(user_.Click(kSelectListX + kSheetItemDx, kSelectListY + kSheetItemDy));

@@ -14,13 +14,13 @@ namespace {
 const std::string kMain = "Sample - Zorvek Tellmar";
 
 // Where things lie in the maximized main window on a 1280x1024 screen.
-constexpr int kRootX = 83, kRootY = 165;            // Project Explorer: "Sample"
-constexpr int kEditMenuX = 60, kEditMenuY = 31;     // the menu bar's "Edit"
+constexpr int kRootX = 83, kRootY = 165;                    // Project Explorer: "Sample"
+constexpr int kEditMenuX = 60, kEditMenuY = 31;             // the menu bar's "Edit"
 constexpr int kPublishButtonX = 769, kPublishButtonY = 65;  // the standard toolbar's Publish
-constexpr int kPublishNextX = 805, kPublishNextY = 693;      // Publish: "Next >"
-constexpr int kLocalPathX = 748, kLocalPathY = 602;          // Project Properties: "Local / Network Path"
+constexpr int kPublishNextX = 805, kPublishNextY = 693;     // Publish: "Next >"
+constexpr int kLocalPathX = 748, kLocalPathY = 602;         // Project Properties: "Local / Network Path"
 constexpr int kPropertiesOkX = 876, kPropertiesOkY = 645;
-constexpr int kSummaryNextX = 879, kSummaryNextY = 695;      // Pre-Publish Summary: "Next >"
+constexpr int kSummaryNextX = 879, kSummaryNextY = 695;  // Pre-Publish Summary: "Next >"
 constexpr int kFindInProjectItemX = 120, kFindInProjectItemY = 284;
 // The result list: the Project Path column, rows of 23 pixels from the first.
 constexpr int kPathLeft = 370, kPathWidth = 150, kFirstRowY = 683, kRowHeight = 23;
@@ -29,16 +29,16 @@ constexpr int kPathLeft = 370, kPathWidth = 150, kFirstRowY = 683, kRowHeight = 
 constexpr int kFileMenuX = 19, kNewRowY = 56;
 constexpr int kNewItemX = 300;
 constexpr int kNewPageY = 56, kNewFolderY = 81, kNewDeviceNodeY = 106, kProjectWizardY = 157;
-constexpr int kAddFilesX = 97, kAddFilesY = 259;                   // File > Add Files to Project...
-constexpr int kNodeX = 92, kNodeY = 188;                           // the new project's one device node
+constexpr int kAddFilesX = 97, kAddFilesY = 259;  // File > Add Files to Project...
+constexpr int kNodeX = 92, kNodeY = 188;          // the new project's one device node
 // Its items once it holds a folder, two pages and a picture, in the tree's order.
 constexpr int kItemX = 118, kFolderRowY = 211, kSecondPageRowY = 280;
 // The wizard's places (it opens centred on the main window).
 constexpr int kNokiaFamilyX = 458, kNokiaFamilyY = 420;
 constexpr int kNoSimulatorX = 458, kNoSimulatorY = 558;
-constexpr int kWizardNextX = 695, kWizardNextY = 671;              // "Next >", on the last page "Finish"
-constexpr int kAlsoFromDiskX = 500, kAlsoFromDiskY = 541;          // Confirm Delete's check box
-constexpr int kOpenwaveBoxX = 450, kOpenwaveBoxY = 523;            // New Device Node: "Openwave 3.1"
+constexpr int kWizardNextX = 695, kWizardNextY = 671;      // "Next >", on the last page "Finish"
+constexpr int kAlsoFromDiskX = 500, kAlsoFromDiskY = 541;  // Confirm Delete's check box
+constexpr int kOpenwaveBoxX = 450, kOpenwaveBoxY = 523;    // New Device Node: "Openwave 3.1"
 constexpr int kDevicesOkX = 714, kDevicesOkY = 650;
 
 class Project : public Scenario {
@@ -55,8 +55,9 @@ TEST_F(Project, FindInProjectSearchesWhatTheDesignViewShows) {
   // With the project's root chosen, the search runs over every page.
   ASSERT_TRUE(user_.Click(kRootX, kRootY));
   // The Edit menu (its items drop below it), then its item.
-  ASSERT_TRUE(ActAndWaitForChange({kEditMenuX - 20, kEditMenuY + 30, 200, 250},
-                                  [&] { return user_.Click(kEditMenuX, kEditMenuY); }, "the Edit menu"));
+  ASSERT_TRUE(ActAndWaitForChange(
+      {kEditMenuX - 20, kEditMenuY + 30, 200, 250}, [&] { return user_.Click(kEditMenuX, kEditMenuY); },
+      "the Edit menu"));
   WaitForQuiet();
   ASSERT_TRUE(user_.Click(kFindInProjectItemX, kFindInProjectItemY));
   ASSERT_NE(WaitForActive("Find and Replace"), 0u);
@@ -109,7 +110,8 @@ TEST_F(Project, PublishesEveryDeviceNodeToAFolderAsValidDecks) {
       if (path.extension() != ".wml" || deck.find("<%") != std::string::npos) continue;
       // Validated against the DTD the program ships, found through its catalog.
       const std::string command = "XML_CATALOG_FILES='" TELLMAR_TEST_INSTALL_DIR "/dtd/catalog.xml' '" TELLMAR_XMLLINT
-                                  "' --nonet --noout --valid '" + path.string() + "' 2>&1";
+                                  "' --nonet --noout --valid '" +
+                                  path.string() + "' 2>&1";
       EXPECT_EQ(std::system(command.c_str()), 0) << path << " is not valid";
       ++validated;
     }

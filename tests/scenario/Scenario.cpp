@@ -102,15 +102,14 @@ void Scenario::StartProgram(const std::string& title, std::string project) {
   if (project.empty()) project = (project_ / "Sample.zpj").string();
   // What it writes to stderr is kept.
   ASSERT_TRUE(program_.Start({"/bin/sh", "-c", "e=$1; shift; exec \"$@\" 2>>\"$e\"", "sh",
-                              (folder_ / "program.stderr").string(),
-                              std::string(TELLMAR_TEST_INSTALL_DIR) + "/tellmar", project}));
+                              (folder_ / "program.stderr").string(), std::string(TELLMAR_TEST_INSTALL_DIR) + "/tellmar",
+                              project}));
   ASSERT_NE(WaitForActive(title, 60s), 0u) << "the main window \"" << title << "\" did not come up";
 }
 
 std::optional<int> Scenario::WaitForExit(std::chrono::milliseconds limit) { return program_.Wait(limit); }
 
-bool Scenario::WaitUntil(const std::function<bool()>& done, const std::string& what,
-                         std::chrono::milliseconds limit) {
+bool Scenario::WaitUntil(const std::function<bool()>& done, const std::string& what, std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!done()) {
     if (std::chrono::steady_clock::now() >= deadline) {
@@ -156,11 +155,13 @@ void Scenario::WaitForQuiet(const Rect& area) {
 void Scenario::Choose(int menuX, int itemX, int itemY, int submenuY) {
   constexpr int kMenuBarY = 31;
   const Rect below{std::max(menuX - 30, 0), kMenuBarY + 20, 240, 150};
-  ASSERT_TRUE(ActAndWaitForChange(below, [&] { return user_.Click(menuX, kMenuBarY); }, "the menu opening"));
+  ASSERT_TRUE(ActAndWaitForChange(
+      below, [&] { return user_.Click(menuX, kMenuBarY); }, "the menu opening"));
   WaitForQuiet(below);
   if (submenuY > 0) {
     const Rect beside{itemX - 60, submenuY - 12, 200, 24};
-    ASSERT_TRUE(ActAndWaitForChange(beside, [&] { return user_.MoveTo(menuX + 40, submenuY); }, "the submenu opening"));
+    ASSERT_TRUE(ActAndWaitForChange(
+        beside, [&] { return user_.MoveTo(menuX + 40, submenuY); }, "the submenu opening"));
     WaitForQuiet(beside);
     // Along the row first: the pointer never crosses the menu's other items.
     ASSERT_TRUE(user_.MoveTo(itemX, submenuY));

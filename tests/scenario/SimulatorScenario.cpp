@@ -12,23 +12,25 @@ namespace {
 const std::string kPageTitle = "Sample - Zorvek Tellmar - All Devices/index.all";
 
 // Where things lie in the maximized main window on a 1280x1024 screen.
-constexpr int kSimulatorMenuX = 718, kSimulatorMenuY = 65;       // the toolbar's simulator list
-constexpr int kPlatformItemX = 780, kPlatformItemY = 100;        // its "WAP 1.1"
-constexpr int kFirstSimulatorX = 900, kFirstSimulatorY = 98;     // "1 Nokia Simulator"
-constexpr int kWelcomeX = 262, kWelcomeY = 243;                  // "Welcome to the Sample site."
-constexpr int kPhoneUpX = 1188, kPhoneUpY = 541;                 // the phone's Up key
-constexpr int kPhoneDownX = 1188, kPhoneDownY = 602;             // the phone's Down key
-constexpr int kPhoneOkX = 1142, kPhoneOkY = 549;                 // the phone's OK key
+constexpr int kSimulatorMenuX = 718, kSimulatorMenuY = 65;    // the toolbar's simulator list
+constexpr int kPlatformItemX = 780, kPlatformItemY = 100;     // its "WAP 1.1"
+constexpr int kFirstSimulatorX = 900, kFirstSimulatorY = 98;  // "1 Nokia Simulator"
+constexpr int kWelcomeX = 262, kWelcomeY = 243;               // "Welcome to the Sample site."
+constexpr int kPhoneUpX = 1188, kPhoneUpY = 541;              // the phone's Up key
+constexpr int kPhoneDownX = 1188, kPhoneDownY = 602;          // the phone's Down key
+constexpr int kPhoneOkX = 1142, kPhoneOkY = 549;              // the phone's OK key
 constexpr Rect kPhoneScreen{1123, 413, 131, 94};
-constexpr Rect kPhoneText{1126, 415, 120, 85};                   // its browser area, less the scroll bar
+constexpr Rect kPhoneText{1126, 415, 120, 85};  // its browser area, less the scroll bar
 constexpr int kFileMenuX = 19;
-constexpr int kCloseProjectX = 73, kCloseProjectY = 157;         // File > Close Project
+constexpr int kCloseProjectX = 73, kCloseProjectY = 157;  // File > Close Project
 
 class Simulator : public Scenario {
  protected:
   // One press of a phone key that changes what its screen shows.
   bool Press(int x, int y, const std::string& what) {
-    if (!ActAndWaitForChange(kPhoneScreen, [&] { return user_.Click(x, y); }, what)) return false;
+    if (!ActAndWaitForChange(
+            kPhoneScreen, [&] { return user_.Click(x, y); }, what))
+      return false;
     WaitForQuiet(kPhoneScreen);
     return true;
   }
@@ -40,20 +42,23 @@ TEST_F(Simulator, SecondSimulatorFollowsEditsAndLinksAndLetsGoOfAClosedProject) 
   WaitForQuiet();
   OpenAllDevicesPage(3, kPageTitle);
 
-  ASSERT_TRUE(ActAndWaitForChange({kSimulatorMenuX - 20, kSimulatorMenuY + 20, 200, 40},
-                                  [&] { return user_.Click(kSimulatorMenuX, kSimulatorMenuY); }, "the simulator list"));
-  ASSERT_TRUE(ActAndWaitForChange({kFirstSimulatorX - 50, kFirstSimulatorY - 15, 150, 30},
-                                  [&] { return user_.MoveTo(kPlatformItemX, kPlatformItemY); }, "the platform's simulators"));
+  ASSERT_TRUE(ActAndWaitForChange(
+      {kSimulatorMenuX - 20, kSimulatorMenuY + 20, 200, 40},
+      [&] { return user_.Click(kSimulatorMenuX, kSimulatorMenuY); }, "the simulator list"));
+  ASSERT_TRUE(ActAndWaitForChange(
+      {kFirstSimulatorX - 50, kFirstSimulatorY - 15, 150, 30},
+      [&] { return user_.MoveTo(kPlatformItemX, kPlatformItemY); }, "the platform's simulators"));
   WaitForQuiet();
-  ASSERT_TRUE(ActAndWaitForChange(kPhoneScreen, [&] { return user_.Click(kFirstSimulatorX, kFirstSimulatorY); },
-                                  "the simulator showing the page"));
+  ASSERT_TRUE(ActAndWaitForChange(
+      kPhoneScreen, [&] { return user_.Click(kFirstSimulatorX, kFirstSimulatorY); }, "the simulator showing the page"));
   WaitForQuiet();
   Shot("simulator-shown");
 
   // Typed words reach the phone's screen without a save.
   ASSERT_TRUE(user_.Click(kWelcomeX, kWelcomeY));
   ASSERT_TRUE(user_.Key("Home"));
-  ASSERT_TRUE(ActAndWaitForChange(kPhoneScreen, [&] { return user_.Type("Hi "); }, "the simulator showing the edit"));
+  ASSERT_TRUE(ActAndWaitForChange(
+      kPhoneScreen, [&] { return user_.Type("Hi "); }, "the simulator showing the edit"));
   WaitForQuiet();
   Shot("simulator-edited");
 
@@ -82,8 +87,11 @@ TEST_F(Simulator, SecondSimulatorFollowsEditsAndLinksAndLetsGoOfAClosedProject) 
   ASSERT_NE(WaitForActive("Tellmar"), 0u) << "no save question";
   ASSERT_TRUE(user_.Key("alt+n"));
   ASSERT_NE(WaitForActive("Zorvek Tellmar"), 0u);
-  EXPECT_TRUE(WaitUntil([&] { return screen_.CountColour(kPhoneText, {0, 0, 0}, 60) == 0; },
-                        "the phone's screen emptied"));
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return screen_.CountColour(kPhoneText, {0, 0, 0}, 60) == 0;
+      },
+      "the phone's screen emptied"));
   Shot("project-closed");
   EXPECT_EQ(ProjectFile("All Devices/index.all"), original);
 }

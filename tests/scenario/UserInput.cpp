@@ -28,9 +28,7 @@ bool UserInput::Type(const std::string& text) { return Run({"type", "--delay", "
 
 bool UserInput::MoveTo(int x, int y) { return Run({"mousemove", "--sync", std::to_string(x), std::to_string(y)}); }
 
-bool UserInput::Click(int x, int y, int button) {
-  return MoveTo(x, y) && Run({"click", std::to_string(button)});
-}
+bool UserInput::Click(int x, int y, int button) { return MoveTo(x, y) && Run({"click", std::to_string(button)}); }
 
 bool UserInput::DoubleClick(int x, int y) {
   return MoveTo(x, y) && Run({"click", "--repeat", "2", "--delay", "80", "1"});

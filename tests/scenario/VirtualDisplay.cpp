@@ -46,8 +46,7 @@ std::string Title(Display* dpy, Window w) {
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(dpy, w, netName, 0, 4096, False, utf8, &type, &format, &count, &after, &data) ==
-          Success &&
+  if (XGetWindowProperty(dpy, w, netName, 0, 4096, False, utf8, &type, &format, &count, &after, &data) == Success &&
       data) {
     std::string title(reinterpret_cast<char*>(data), count);
     XFree(data);
@@ -181,8 +180,8 @@ std::string VirtualDisplay::ActiveTitle() {
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  XGetWindowProperty(dpy, DefaultRootWindow(dpy), XInternAtom(dpy, "_NET_ACTIVE_WINDOW", False), 0, 1, False,
-                     XA_WINDOW, &type, &format, &count, &after, &data);
+  XGetWindowProperty(dpy, DefaultRootWindow(dpy), XInternAtom(dpy, "_NET_ACTIVE_WINDOW", False), 0, 1, False, XA_WINDOW,
+                     &type, &format, &count, &after, &data);
   Window active = 0;
   if (data && count == 1) active = *reinterpret_cast<Window*>(data);
   if (data) XFree(data);
@@ -217,7 +216,8 @@ Image VirtualDisplay::Grab(const Rect& area) {
   out.pixels.reserve(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height));
   const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
   for (int y = 0; y < area.height; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line);
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line);
     for (int x = 0; x < area.width; ++x) {
       const unsigned long px = direct ? row[x] : XGetPixel(image, x, y);
       out.pixels.push_back({static_cast<std::uint8_t>((px >> 16) & 0xff), static_cast<std::uint8_t>((px >> 8) & 0xff),

@@ -20,8 +20,8 @@ using tellmar::com::Bstr;
 using tellmar::com::ComPtr;
 using tellmar::testing::Answer;
 using tellmar::testing::HttpAnswer;
-using tellmar::testing::StalledAnswer;
 using tellmar::testing::LoopbackHttpServer;
+using tellmar::testing::StalledAnswer;
 
 namespace {
 
@@ -125,9 +125,9 @@ TEST_P(BackgroundPictures, APictureThatComesLaterIsLaidOutThen) {
     return Answer(404);
   });
   const auto phone = MakePhone(GetParam());
-  ASSERT_EQ(Load(*phone, "<card><p>Before <img src='pic.wbmp' alt='missing'/> after</p></card>",
-                 server.Url("/deck.wml")),
-            S_OK);
+  ASSERT_EQ(
+      Load(*phone, "<card><p>Before <img src='pic.wbmp' alt='missing'/> after</p></card>", server.Url("/deck.wml")),
+      S_OK);
   EXPECT_EQ(phone->Lines(), GetParam() ? "Before  after" : "Before missing |after");
   const int drawnBefore = phone->site->invalidations;
   DeliverUntilDone(*phone);
@@ -137,9 +137,9 @@ TEST_P(BackgroundPictures, APictureThatComesLaterIsLaidOutThen) {
   EXPECT_EQ(server.Requests(), 1);
 
   // Laid out again (the host's refresh), the picture that came is at hand.
-  ASSERT_EQ(Load(*phone, "<card><p>Before <img src='pic.wbmp' alt='missing'/> after</p></card>",
-                 server.Url("/deck.wml")),
-            S_OK);
+  ASSERT_EQ(
+      Load(*phone, "<card><p>Before <img src='pic.wbmp' alt='missing'/> after</p></card>", server.Url("/deck.wml")),
+      S_OK);
   EXPECT_EQ(phone->Lines(), withPicture);
   EXPECT_EQ(phone->Browser().Loader().PicturesPending(), 0u);
 }
@@ -191,7 +191,9 @@ INSTANTIATE_TEST_SUITE_P(BothSimulators, BackgroundPictures, ::testing::Bool(),
 
 HRESULT RunTask(Phone& phone, const CTask& task) { return phone.Browser().RunTask(&task); }
 
-std::string TextDeck(const std::string& text) { return "<?xml version=\"1.0\"?><wml><card><p>" + text + "</p></card></wml>"; }
+std::string TextDeck(const std::string& text) {
+  return "<?xml version=\"1.0\"?><wml><card><p>" + text + "</p></card></wml>";
+}
 
 class BackgroundDecks : public ::testing::TestWithParam<bool> {};
 

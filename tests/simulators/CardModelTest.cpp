@@ -22,7 +22,7 @@ TEST(SoftKey, KindAndLabelFromTheTypeText) {
   } cases[] = {
       {"ACCept", "", CSoftKey::kAccept, "OK", ""},  // any case; an accept key without label is "OK"
       {"accept", "Go", CSoftKey::kAccept, "Go", ""},
-      {"acc", "", CSoftKey::kOther, "", ""},          // the type must hold the whole keyword
+      {"acc", "", CSoftKey::kOther, "", ""},  // the type must hold the whole keyword
       {"Delete", "", CSoftKey::kDelete, "", ""},
       {"help", "", CSoftKey::kHelp, "", ""},
       {"optionsMore", "", CSoftKey::kOptions, "", ""},  // the keyword is a prefix
@@ -76,7 +76,8 @@ TEST(CardCanvas, ConstructionAndLines) {
   EXPECT_EQ(card.ClearHeight(), 800);
   EXPECT_EQ(CCardCanvas(92, 500).ClearHeight(), 500);
   EXPECT_EQ(CCardCanvas(5000, 0).PageWidth(), CCardCanvas::kMaxPageWidth);
-  for (const tellmar::canvas::Canvas* bitmap : {&card.LayoutBitmap(), &card.ComposedBitmap(), &card.HighlightBitmap()}) {
+  for (const tellmar::canvas::Canvas* bitmap :
+       {&card.LayoutBitmap(), &card.ComposedBitmap(), &card.HighlightBitmap()}) {
     EXPECT_EQ(bitmap->Width(), 92);
     EXPECT_EQ(bitmap->Height(), 2000);
   }
@@ -189,7 +190,7 @@ TEST(Deck, CardsByIdAndReset) {
   EXPECT_EQ(deck.CardCount(), 3);
   EXPECT_EQ(deck.CardId(1), "Second");
   EXPECT_EQ(deck.CardId(9), "");
-  EXPECT_EQ(deck.FindCard("Second"), 1);  // the first of equal ids
+  EXPECT_EQ(deck.FindCard("Second"), 1);   // the first of equal ids
   EXPECT_EQ(deck.FindCard("second"), -1);  // letter case counts
   EXPECT_EQ(deck.FindCard(""), -1);
   EXPECT_TRUE(DumpDeck(deck).starts_with("deck \"/p/deck.wml\" cards 3\ntemplate card id=\"template\""));

@@ -56,11 +56,10 @@ TEST_P(DeckCorpus, GivesItsExpectedLayout) {
   EXPECT_EQ(actual, ReadFile(expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Decks, DeckCorpus, ::testing::ValuesIn(DeckNames()),
-                         [](const auto& info) {
-                           std::string name = info.param;
-                           std::replace(name.begin(), name.end(), '-', '_');
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Decks, DeckCorpus, ::testing::ValuesIn(DeckNames()), [](const auto& info) {
+  std::string name = info.param;
+  std::replace(name.begin(), name.end(), '-', '_');
+  return name;
+});
 
 }  // namespace

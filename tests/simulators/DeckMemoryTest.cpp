@@ -118,7 +118,8 @@ TEST(DeckMemory, TheSecondSimulatorKeepsALargeDeckWithinBounds) {
   EXPECT_LT(lines, 64 * kMiB);
 
   // One word of a megabyte, cut row by row: each row measures only what it holds.
-  const std::string word = "<?xml version=\"1.0\"?><wml><card><p>" + std::string(1024 * 1024, 'w') + "</p></card></wml>";
+  const std::string word =
+      "<?xml version=\"1.0\"?><wml><card><p>" + std::string(1024 * 1024, 'w') + "</p></card></wml>";
   const long long rows = phone.Cost("one word of 1 MiB", word);
   EXPECT_LT(rows, 64 * kMiB);
 }

@@ -22,14 +22,15 @@ using simtest::TextStream;
 // followed by elements of other names.
 std::string TinySkinWithButtons() {
   std::string skin = simtest::ReadFixture("tiny-olduin.xml");
-  skin.replace(skin.find("  <name>"), 0,
-               "  <userinterface><imagenormal>AAAEKH9/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f38=</imagenormal>"
-               "<buttons>\n"
-               "    <button x1='0' y1='0' x2='10' y2='10'>13</button>\n"
-               "    <!-- a comment -->\n"
-               "    <key x1='10' y1='0' x2='20' y2='10'>8</key>\n"
-               "    <button x1='20' y1='0' x2='30' y2='10'>40</button>\n"
-               "  </buttons></userinterface>\n");
+  skin.replace(
+      skin.find("  <name>"), 0,
+      "  <userinterface><imagenormal>AAAEKH9/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f38=</imagenormal>"
+      "<buttons>\n"
+      "    <button x1='0' y1='0' x2='10' y2='10'>13</button>\n"
+      "    <!-- a comment -->\n"
+      "    <key x1='10' y1='0' x2='20' y2='10'>8</key>\n"
+      "    <button x1='20' y1='0' x2='30' y2='10'>40</button>\n"
+      "  </buttons></userinterface>\n");
   return skin;
 }
 

@@ -67,11 +67,8 @@ TEST(NokiaSoftKeys, LabelsAndNamesForWhatADoLeavesOut) {
     const char* wantLabel;
     const char* wantName;
   } cases[] = {
-      {"accept", "", "", "DBOK", "Undef"},
-      {"accept", "Go", "a", "Go", "a"},
-      {"help", "", "h", "Undef", "h"},
-      {"options", "Menu", "", "Menu", "Undef"},
-      {"vnd.foo", "", "", "Undef", "Undef"},
+      {"accept", "", "", "DBOK", "Undef"},      {"accept", "Go", "a", "Go", "a"},      {"help", "", "h", "Undef", "h"},
+      {"options", "Menu", "", "Menu", "Undef"}, {"vnd.foo", "", "", "Undef", "Undef"},
   };
   for (const auto& c : cases) {
     const auto key = tellmar::olduin::MakeSoftKey(c.type, c.label, c.name, "");
@@ -255,9 +252,8 @@ std::string Golden(const std::string& name) { return simtest::FixturePath("golde
 
 TEST(NokiaScreenGolden, TitleLinesFocusedLinkAndStatusLabels) {
   TinyNokia tiny;
-  CNokiaCardCanvas& card = tiny.Show({{"Welcome"}, {"[Next]", 10, true, {}, "Next"}, {"line 2"}, {"line 3"},
-                                      {"line 4"}},
-                                     "Home");
+  CNokiaCardCanvas& card =
+      tiny.Show({{"Welcome"}, {"[Next]", 10, true, {}, "Next"}, {"line 2"}, {"line 3"}, {"line 4"}}, "Home");
   card.SetSoftKeySlot(tellmar::olduin::MakeSoftKey("options", "Menu", "", ""));
   ASSERT_EQ(tiny.screen.FocusNext(), S_OK);
   tiny.screen.Paint();

@@ -167,7 +167,8 @@ TEST(NokiaWmlParser, OptionsAreNumberedPerSelectUpToTen) {
   NokiaParse f;
   std::string options;
   for (int i = 1; i <= 12; ++i) options += "<option>o" + std::to_string(i) + "</option>";
-  ASSERT_EQ(f.Parse(Deck("<card><p><select>" + options + "</select><select><option> first </option>"
+  ASSERT_EQ(f.Parse(Deck("<card><p><select>" + options +
+                         "</select><select><option> first </option>"
                          "<option><b>bold</b> rest</option></select></p></card>")),
             S_OK);
   // The tenth shows 0, the eleventh and later two blanks; a new select counts from 1,
@@ -255,9 +256,9 @@ TEST(NokiaWmlParser, NowrapParagraphsKeepOneLineWithContinuationRows) {
   ASSERT_GE(card.HighlightBitmap().Height(), 3 * line.height);
   // Each row of the focused look holds its own words: the rows differ and none is blank.
   const auto row = [&](int r) {
-    return tellmar::testing::Crop(card.HighlightBitmap(),
-                                  tellmar::canvas::Rect::FromSize(0, line.highlightTop + r * line.height,
-                                                                  card.PageWidth(), line.height));
+    return tellmar::testing::Crop(
+        card.HighlightBitmap(),
+        tellmar::canvas::Rect::FromSize(0, line.highlightTop + r * line.height, card.PageWidth(), line.height));
   };
   const tellmar::canvas::Canvas blank = [&] {
     tellmar::canvas::Canvas c(card.PageWidth(), line.height);
@@ -332,8 +333,8 @@ TEST(NokiaWmlParser, ParsedCardOnTheScreenWithTheLinkFocused) {
   ASSERT_EQ(f.screen.FocusNext(), S_OK);
   f.screen.Paint();
   EXPECT_EQ(f.screen.LeftLabel(), "Read");
-  EXPECT_TRUE(tellmar::testing::MatchesGolden(*f.screen.Surface(),
-                                              simtest::FixturePath("goldens/nokia-parsed-link.png")));
+  EXPECT_TRUE(
+      tellmar::testing::MatchesGolden(*f.screen.Surface(), simtest::FixturePath("goldens/nokia-parsed-link.png")));
 }
 
 TEST(NokiaWmlParser, FocusedNowrapLinkInEachLookOnTheScreen) {

@@ -37,9 +37,7 @@ class TinyScreen {
   tellmar::xml::Document doc_;
 };
 
-std::string Presentation(int style) {
-  return "<presentationstyle>" + std::to_string(style) + "</presentationstyle>";
-}
+std::string Presentation(int style) { return "<presentationstyle>" + std::to_string(style) + "</presentationstyle>"; }
 
 TEST(SoftKeyLabels, ByPresentationStyleKeysAndFocus) {
   const struct {
@@ -119,12 +117,9 @@ TEST(SoftKeyBoxes, LabelsAreAlignedAndClippedToTheirKey) {
     const char* label;
     std::pair<int, int> cell;
   } cases[] = {
-      {0, 48, "OK", {0, 12}},
-      {6, 48, "OK", {18, 30}},
-      {2, 48, "OK", {36, 48}},
-      {0, 20, "Longer label", {0, 20}},  // 72 pixels of text in a 20-pixel key
-      {6, 20, "Longer label", {0, 20}},
-      {2, 20, "Longer label", {0, 20}},
+      {0, 48, "OK", {0, 12}},           {6, 48, "OK", {18, 30}},
+      {2, 48, "OK", {36, 48}},          {0, 20, "Longer label", {0, 20}},  // 72 pixels of text in a 20-pixel key
+      {6, 20, "Longer label", {0, 20}}, {2, 20, "Longer label", {0, 20}},
       {3, 48, "OK", {-1, -1}},  // other alignments draw no label
   };
   for (const auto& c : cases) {
@@ -143,10 +138,11 @@ TEST(SoftKeyBoxes, LabelsAreAlignedAndClippedToTheirKey) {
 }
 
 TEST(ScreenPaint, AStatusBarIsFilledWithItsBackground) {
-  TinyScreen tiny(std::vector<std::pair<std::string, std::string>>{{"<titlebararea>",
-                    "<statusbararea><x>20</x><y>4</y><xoffset>10</xoffset><yoffset>20</yoffset>"
-                    "<fgcolor red=\"1\" green=\"2\" blue=\"3\"/><bgcolor red=\"0\" green=\"255\" blue=\"0\"/>"
-                    "</statusbararea><titlebararea>"}});
+  TinyScreen tiny(std::vector<std::pair<std::string, std::string>>{
+      {"<titlebararea>",
+       "<statusbararea><x>20</x><y>4</y><xoffset>10</xoffset><yoffset>20</yoffset>"
+       "<fgcolor red=\"1\" green=\"2\" blue=\"3\"/><bgcolor red=\"0\" green=\"255\" blue=\"0\"/>"
+       "</statusbararea><titlebararea>"}});
   EXPECT_EQ(Span(tiny.Surface(), 20, kGreen), std::make_pair(10, 30));
   EXPECT_EQ(Span(tiny.Surface(), 24, kGreen).first, -1);
 }

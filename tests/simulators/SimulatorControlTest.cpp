@@ -339,19 +339,21 @@ TEST(SimulatorControl, EachKeyActsOnceAsTheHostForwardsIt) {
 }
 
 TEST(SimulatorControl, AcceptAndOptionsWithoutAFocusedLine) {
-  const std::string keys = "<do type='options' label='Opt'><go href='#c'/></do><do type='help' label='H'><go href='#b'/></do>";
+  const std::string keys =
+      "<do type='options' label='Opt'><go href='#c'/></do><do type='help' label='H'><go href='#b'/></do>";
   struct Case {
     std::string softKeys;
     WPARAM key;
     std::string shown;
   } cases[] = {
-      {"", '\r', "a"},                                           // no soft key: nothing happens
-      {keys, '\r', "c"},                                         // the first soft key, whatever its type
+      {"", '\r', "a"},                                                       // no soft key: nothing happens
+      {keys, '\r', "c"},                                                     // the first soft key, whatever its type
       {"<do type='help' label='H'><go href='#b'/></do>" + keys, '\\', "c"},  // the first options key
   };
   for (const Case& c : cases) {
     ControlFixture f;
-    ASSERT_EQ(f.Load(simtest::Deck("<card id='a'>" + c.softKeys + "<p>text</p></card><card id='b'><p>b</p></card>"
+    ASSERT_EQ(f.Load(simtest::Deck("<card id='a'>" + c.softKeys +
+                                   "<p>text</p></card><card id='b'><p>b</p></card>"
                                    "<card id='c'><p>c</p></card>")),
               S_OK);
     f.Send(WM_CHAR, c.key);
@@ -363,7 +365,8 @@ TEST(SimulatorControl, AFocusedLineWithoutATaskAnswersAcceptAndOptionsWithNothin
   // The option has neither value nor onpick: focused, it has no task of its own,
   // and neither key falls back on a soft key then.
   const std::string deck = simtest::Deck(
-      "<card id='a'><do type='accept' label='Go'><go href='#b'/></do><do type='options' label='Opt'><go href='#b'/></do>"
+      "<card id='a'><do type='accept' label='Go'><go href='#b'/></do><do type='options' label='Opt'><go "
+      "href='#b'/></do>"
       "<p><select name='s'><option>plain</option></select></p></card><card id='b'><p>b</p></card>");
   for (const WPARAM key : {WPARAM('\r'), WPARAM('\\')}) {
     ControlFixture f;
@@ -410,7 +413,8 @@ TEST(SimulatorControlGolden, SampleDecksInTheBundledSkin) {
     ASSERT_EQ(f.Load(simtest::ReadFile(url), url), S_OK);
     ASSERT_TRUE(simtest::DeliverUntilDone(*f.control.Get()));  // the deck's pictures are read on the side
     ASSERT_EQ(f.control->SelectDrawMode(1), S_OK);
-    EXPECT_TRUE(tellmar::testing::MatchesGolden(f.Picture(), simtest::FixturePath(std::string("goldens/openwave-") + page + ".png")));
+    EXPECT_TRUE(tellmar::testing::MatchesGolden(
+        f.Picture(), simtest::FixturePath(std::string("goldens/openwave-") + page + ".png")));
   }
   // A key held down shows the pressed picture in its region, the next one hovered.
   f.Press(VK_DOWN, 0);

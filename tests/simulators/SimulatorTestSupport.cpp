@@ -64,10 +64,10 @@ tellmar::xml::Document ParseSkin(std::string_view xml) {
 std::string BrowserSkin(int width, int height) {
   const std::string w = std::to_string(width);
   const std::string h = std::to_string(height);
-  return "<skin><display><x>" + std::to_string(width + 4) + "</x><y>" + h + "</y><devicex>1</devicex><devicey>1</devicey>" +
-         "<browserarea><x>" + w + "</x><y>" + h + "</y><xoffset>0</xoffset><yoffset>0</yoffset></browserarea>" +
-         "<scrollbararea><x>4</x><y>" + h + "</y><xoffset>" + w + "</xoffset><yoffset>0</yoffset></scrollbararea>" +
-         "</display></skin>";
+  return "<skin><display><x>" + std::to_string(width + 4) + "</x><y>" + h +
+         "</y><devicex>1</devicex><devicey>1</devicey>" + "<browserarea><x>" + w + "</x><y>" + h +
+         "</y><xoffset>0</xoffset><yoffset>0</yoffset></browserarea>" + "<scrollbararea><x>4</x><y>" + h +
+         "</y><xoffset>" + w + "</xoffset><yoffset>0</yoffset></scrollbararea>" + "</display></skin>";
 }
 
 namespace {
@@ -112,7 +112,7 @@ void FillCard(CCardCanvas& filled, const std::vector<Line>& lines, const std::st
     e.composedTop = composedTop;
     const int textWidth = font->Extent(line.text).cx;
     e.contentWidth = e.width = textWidth;
-    const int x = line.alignment == CCardElement::kCenter ? (pageWidth - textWidth) / 2
+    const int x = line.alignment == CCardElement::kCenter  ? (pageWidth - textWidth) / 2
                   : line.alignment == CCardElement::kRight ? pageWidth - textWidth
                                                            : 0;
     DrawText(card->ComposedBitmap(), font.get(), x, composedTop, line.text, kBlack, kWhite);
@@ -125,8 +125,8 @@ void FillCard(CCardCanvas& filled, const std::vector<Line>& lines, const std::st
       e.highlightTop = highlightTop;
       for (int r = 0; r < e.rowCount; ++r) {
         const std::string& rowText = r == 0 ? line.text : line.rows[static_cast<std::size_t>(r - 1)];
-        card->HighlightBitmap().FillRect(
-            tellmar::canvas::Rect::FromSize(0, highlightTop, pageWidth, line.height), kBlack);
+        card->HighlightBitmap().FillRect(tellmar::canvas::Rect::FromSize(0, highlightTop, pageWidth, line.height),
+                                         kBlack);
         DrawText(card->HighlightBitmap(), font.get(), r == 0 ? x : 0, highlightTop, rowText, kWhite, kBlack);
         highlightTop += line.height;
       }

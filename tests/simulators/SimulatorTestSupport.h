@@ -38,8 +38,8 @@ std::string BrowserSkin(int width, int height);
 /// One line of a hand-built card. A line with `rows` has continuation rows
 /// (a nowrap line): the first row shows `text`, the others `rows` in turn.
 struct Line {
-  Line(std::string text, int height = 10, bool link = false, std::vector<std::string> rows = {},
-       std::string title = "", int alignment = CCardElement::kLeft)
+  Line(std::string text, int height = 10, bool link = false, std::vector<std::string> rows = {}, std::string title = "",
+       int alignment = CCardElement::kLeft)
       : text(std::move(text)),
         height(height),
         link(link),

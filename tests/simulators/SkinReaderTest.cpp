@@ -23,9 +23,17 @@ TEST(SkinInteger, ReadsLikeTheDescriptionsWriteThem) {
     const char* text;
     int value;
   } cases[] = {
-      {"42", 42},   {"  -7px", -7},   {"+3", 3},           {"\n\t 12 ", 12}, {"1.5", 1},
-      {"abc", 0},   {"", 0},          {"- 5", 0},          {"0x10", 0},
-      {"99999999999999999999999", INT_MAX},                {"-99999999999999999999", INT_MIN},
+      {"42", 42},
+      {"  -7px", -7},
+      {"+3", 3},
+      {"\n\t 12 ", 12},
+      {"1.5", 1},
+      {"abc", 0},
+      {"", 0},
+      {"- 5", 0},
+      {"0x10", 0},
+      {"99999999999999999999999", INT_MAX},
+      {"-99999999999999999999", INT_MIN},
   };
   for (const auto& c : cases) EXPECT_EQ(tellmar::sim::ParseSkinInteger(c.text), c.value) << '"' << c.text << '"';
 }
@@ -83,8 +91,7 @@ TEST_F(SkinValues, ColoursNeedExactlyRedGreenAndBlue) {
       {"//c1", S_OK, Rgb(44, 0, 1)},  // the low eight bits of each number
       {"//c4", S_OK, 0x123456},       // a fourth attribute: left as it was
       {"//c3", S_OK, 0x123456},       // three, but not the three names
-      {"//c2", S_OK, 0x123456},
-      {"//missing", S_FALSE, 0x123456},
+      {"//c2", S_OK, 0x123456},      {"//missing", S_FALSE, 0x123456},
   };
   for (const auto& c : cases) {
     Color colour = 0x123456;
@@ -152,8 +159,8 @@ TEST(ScreenSkin, ReadsTheTinySkin) {
   const struct {
     int row;
     Color track, beside;
-  } rows[] = {{0, kBlack, kWhite}, {1, kBlack, kBlack}, {13, kBlack, kWhite}, {40 + 14, kBlack, kBlack},
-              {80 + 38, kBlack, kBlack}, {120 + 20, kBlack, kWhite}};
+  } rows[] = {{0, kBlack, kWhite},       {1, kBlack, kBlack},       {13, kBlack, kWhite},
+              {40 + 14, kBlack, kBlack}, {80 + 38, kBlack, kBlack}, {120 + 20, kBlack, kWhite}};
   for (const auto& r : rows) {
     EXPECT_EQ(strip->GetPixel(0, r.row), r.track) << r.row;
     EXPECT_EQ(strip->GetPixel(2, r.row), r.beside) << r.row;
@@ -172,25 +179,36 @@ TEST(ScreenSkin, EditedDescriptions) {
   const SkinCase cases[] = {
       {"the first x of the file is the browser area's",
        {{"<x>96</x>\n    <y>64</y>", "<browserarea><x>92</x></browserarea><x>96</x>\n    <y>64</y>"}},
-       "screen 96x64", "screen 92x64"},
+       "screen 96x64",
+       "screen 92x64"},
       {"a colour with a fourth attribute keeps its default",
-       {{"<fgcolor red=\"0\" green=\"0\" blue=\"0\"/>\n    <bgcolor red=\"255\" green=\"255\" blue=\"255\"/>\n    <title",
-         "<fgcolor red=\"9\" green=\"9\" blue=\"9\" alpha=\"0\"/>\n    <bgcolor red=\"256\" green=\"0\" blue=\"0\"/>\n    <title"}},
-       "fg #000000 bg #FFFFFF\nstatus", "fg #000000 bg #000000\nstatus"},
+       {{"<fgcolor red=\"0\" green=\"0\" blue=\"0\"/>\n    <bgcolor red=\"255\" green=\"255\" blue=\"255\"/>\n    "
+         "<title",
+         "<fgcolor red=\"9\" green=\"9\" blue=\"9\" alpha=\"0\"/>\n    <bgcolor red=\"256\" green=\"0\" blue=\"0\"/>\n "
+         "   <title"}},
+       "fg #000000 bg #FFFFFF\nstatus",
+       "fg #000000 bg #000000\nstatus"},
       {"a font of two attributes is not read",
        {{"<font name=\"TestBitmap\" height=\"10\" size=\"10\"/>\n    </titlebararea>",
          "<font name=\"TestBitmap\" height=\"10\"/>\n    </titlebararea>"}},
-       "font \"TestBitmap\" 10\nscroll", "font \"\" 0\nscroll"},
-      {"no scroll bar", {{"<scrollbararea>", "<scrollbarareax>"}, {"</scrollbararea>", "</scrollbarareax>"}},
-       "scroll 4x40 at 92,12", "scroll none"},
+       "font \"TestBitmap\" 10\nscroll",
+       "font \"\" 0\nscroll"},
+      {"no scroll bar",
+       {{"<scrollbararea>", "<scrollbarareax>"}, {"</scrollbararea>", "</scrollbarareax>"}},
+       "scroll 4x40 at 92,12",
+       "scroll none"},
       {"soft keys without the right one",
-       {{"<softbutton2><x>48</x><y>12</y><xoffset>48</xoffset><yoffset>52</yoffset><align>2</align></softbutton2>", ""}},
-       "right 48x12 at 48,52 align 2", "right 0x0 at 0,0 align 0"},
+       {{"<softbutton2><x>48</x><y>12</y><xoffset>48</xoffset><yoffset>52</yoffset><align>2</align></softbutton2>",
+         ""}},
+       "right 48x12 at 48,52 align 2",
+       "right 0x0 at 0,0 align 0"},
       {"a status bar",
        {{"<titlebararea>",
          "<statusbararea><x>96</x><y>8</y><xoffset>0</xoffset><yoffset>44</yoffset>"
-         "<fgcolor red=\"1\" green=\"2\" blue=\"3\"/><bgcolor red=\"4\" green=\"5\" blue=\"6\"/></statusbararea><titlebararea>"}},
-       "status none", "status 96x8 at 0,44 fg #010203 bg #040506"},
+         "<fgcolor red=\"1\" green=\"2\" blue=\"3\"/><bgcolor red=\"4\" green=\"5\" "
+         "blue=\"6\"/></statusbararea><titlebararea>"}},
+       "status none",
+       "status 96x8 at 0,44 fg #010203 bg #040506"},
   };
   for (const SkinCase& c : cases) {
     std::string expected = kTinyDump;
@@ -244,7 +262,8 @@ TEST(ScreenSkin, FailuresLeaveNoSurfaceAndPaintingStaysSafe) {
 }
 
 TEST(ScreenSkin, BrokenScrollPicturesLeaveTheirBandAsMade) {
-  auto doc = simtest::ParseSkin(simtest::TinySkin({{"<imagemiddle>AAAE", "<imagemiddle>!!"}, {"<imagebottom>", "<imagebottom>x"}}));
+  auto doc = simtest::ParseSkin(
+      simtest::TinySkin({{"<imagemiddle>AAAE", "<imagemiddle>!!"}, {"<imagebottom>", "<imagebottom>x"}}));
   CScreen screen;
   ASSERT_EQ(screen.LoadSkin(doc.Root()), S_OK);
   const tellmar::canvas::Canvas* strip = screen.ScrollStrip();

@@ -9,8 +9,8 @@
 #include "simcommon/ModelDump.h"
 
 using simtest::Deck;
-using simtest::Wbmp;
 using simtest::EngineFixture;
+using simtest::Wbmp;
 using tellmar::canvas::Canvas;
 using tellmar::canvas::Rect;
 
@@ -19,13 +19,12 @@ namespace {
 // The tiny skin (characters 6 wide, prefix cells of 6, the 6 x 10 bitmap
 // face) with lines `lineWidth` wide and the given focus look.
 std::string Skin(int lineWidth, int highlightMode = 1, bool accessKeys = true) {
-  return simtest::TinySkin({{"<xdevicebrowser>90</xdevicebrowser>",
-                             "<xdevicebrowser>" + std::to_string(lineWidth) + "</xdevicebrowser>"},
-                            {"<highlightmode>1</highlightmode>",
-                             "<highlightmode>" + std::to_string(highlightMode) + "</highlightmode>"},
-                            {"<supportaccesskeys>1</supportaccesskeys>", accessKeys ? "<supportaccesskeys>1</supportaccesskeys>" : ""},
-                            {"<supportunderline>1</supportunderline>",
-                             "<supportunderline>1</supportunderline><supportitalics>1</supportitalics>"}});
+  return simtest::TinySkin(
+      {{"<xdevicebrowser>90</xdevicebrowser>", "<xdevicebrowser>" + std::to_string(lineWidth) + "</xdevicebrowser>"},
+       {"<highlightmode>1</highlightmode>", "<highlightmode>" + std::to_string(highlightMode) + "</highlightmode>"},
+       {"<supportaccesskeys>1</supportaccesskeys>", accessKeys ? "<supportaccesskeys>1</supportaccesskeys>" : ""},
+       {"<supportunderline>1</supportunderline>",
+        "<supportunderline>1</supportunderline><supportitalics>1</supportitalics>"}});
 }
 
 const CCardCanvas& Shown(const EngineFixture& f) {
@@ -58,10 +57,10 @@ TEST(WmlLayout, LinesBreakByThePhonesCharacterWidths) {
     const char* lines;
   } cases[] = {
       {"aaaaaaaaaa bbbbbbbbbbb", "aaaaaaaaaa|bbbbbbbbbb|b"},  // ten fill a line; a long word at a line's start is cut
-      {"abc defghijklmno", "abc |defghijklm|no"},            // a long word behind text starts the next line
+      {"abc defghijklmno", "abc |defghijklm|no"},             // a long word behind text starts the next line
       {"a  \n b", "a b"},                                     // one blank between words
       {"   x", "x"},                                          // no blanks at a line's start
-      {"<b>bold</b> <i>it</i>", "bold it"},                  // the blank between styled words stays
+      {"<b>bold</b> <i>it</i>", "bold it"},                   // the blank between styled words stays
   };
   for (const auto& c : cases) {
     EngineFixture f(Skin(60));
@@ -84,9 +83,9 @@ TEST(WmlLayout, LinesBreakByEachCharactersWidthInAProportionalSet) {
   } cases[] = {
       {"iiiiiiiiiiiiiiiiiiiiiiiiiiiiii", "iiiiiiiiiiiiiiiiiiiiiiiiiiiiii"},  // thirty fill the line exactly
       {"www www", "www www"},
-      {"wwwwwww", "wwwwww|w"},                // a word wider than the line is cut where it no longer fits
-      {"iii wwwwww", "iii |wwwwww"},          // the group does not fit behind the narrow word
-      {"ixi wxw", "ii ww"},                   // characters without a width are left out
+      {"wwwwwww", "wwwwww|w"},        // a word wider than the line is cut where it no longer fits
+      {"iii wwwwww", "iii |wwwwww"},  // the group does not fit behind the narrow word
+      {"ixi wxw", "ii ww"},           // characters without a width are left out
   };
   for (const auto& c : cases) {
     EngineFixture f(skin);
@@ -214,7 +213,8 @@ TEST(WmlLayout, StylesSelectFontsOnlyForBoldItalicAndUnderline) {
   EXPECT_FALSE(plain.SamePixels(bold));
   EXPECT_FALSE(bold.SamePixels(boldItalic));
   // Three pieces drawn one after the other, in the same font each.
-  EXPECT_TRUE(pixels("<b>W<i></i>W<i></i>W</b>").SamePixels(pixels("<b>W<u>W</u>W</b>")));  // bold with underline stays bold
+  EXPECT_TRUE(
+      pixels("<b>W<i></i>W<i></i>W</b>").SamePixels(pixels("<b>W<u>W</u>W</b>")));  // bold with underline stays bold
   EXPECT_TRUE(pixels("W<i></i>W<i></i>W").SamePixels(pixels("<strong>W<em>W</em><big>W</big></strong>")));
 }
 
@@ -272,9 +272,10 @@ TEST(WmlLayout, AFocusLookThePhoneDoesNotHaveLeavesLinksUnlaidButTheDeckShown) {
 TEST(WmlLayout, MeasuresBeyondAnyPhoneStayInRange) {
   // Sums of widths this large would leave the int range; they are cut back
   // (a character fills a line) and the deck is laid out as ever.
-  EngineFixture f(simtest::TinySkin({{"<xdevicebrowser>90</xdevicebrowser>", "<xdevicebrowser>99999999999</xdevicebrowser>"},
-                                     {"<cxprefix>6</cxprefix>", "<cxprefix>-2147483648</cxprefix>"},
-                                     {"<characterset width=\"6\"", "<characterset width=\"2147483647\""}}));
+  EngineFixture f(
+      simtest::TinySkin({{"<xdevicebrowser>90</xdevicebrowser>", "<xdevicebrowser>99999999999</xdevicebrowser>"},
+                         {"<cxprefix>6</cxprefix>", "<cxprefix>-2147483648</cxprefix>"},
+                         {"<characterset width=\"6\"", "<characterset width=\"2147483647\""}}));
   ASSERT_EQ(f.Load(Deck("<card><p>ab <a href='x.wml' accesskey='1'>cd</a> ef</p></card>")), S_OK);
   EXPECT_EQ(f.Lines(), "a|b|[cd]|e|f");
 }

@@ -49,9 +49,9 @@ TEST(WmlParser, ElementNamesMatchByTheirBeginningExceptTheOneLetterOnes) {
 TEST(WmlParser, DecksThatCannotBeShownGetTheErrorDeck) {
   const char* broken[] = {
       "<card><p>a</p><card><p>b</p></card></card>",  // a card inside a card
-      "<card><template/></card>",                     // a template inside a card
-      "<card><p>before<html/></p></card>",            // an HTML page
-      "<card><p>&unknown;</p></card>",                // an entity the DTD does not declare
+      "<card><template/></card>",                    // a template inside a card
+      "<card><p>before<html/></p></card>",           // an HTML page
+      "<card><p>&unknown;</p></card>",               // an entity the DTD does not declare
   };
   for (const char* cards : broken) {
     EngineFixture f;
@@ -105,7 +105,8 @@ TEST(WmlParser, SoftKeysKeepAcceptKeysFirstAndTakeTheirTasks) {
 }
 
 TEST(WmlParser, PresentationStyleTwoPutsOkFirstWhenTheFirstKeyIsNoAcceptKey) {
-  EngineFixture f(simtest::TinySkin({{"<presentationstyle>1</presentationstyle>", "<presentationstyle>2</presentationstyle>"}}));
+  EngineFixture f(
+      simtest::TinySkin({{"<presentationstyle>1</presentationstyle>", "<presentationstyle>2</presentationstyle>"}}));
   ASSERT_EQ(f.Load(Deck("<card><do type='help' label='?'/><p>x</p></card><card><p>y</p></card>")), S_OK);
   ASSERT_EQ(CardOf(f, 0).SoftKeyCount(), 2);
   EXPECT_EQ(CardOf(f, 0).SoftKey(0)->label, "OK");
@@ -141,7 +142,8 @@ TEST(WmlParser, LinksAndTasksBindAccessKeys) {
 
 TEST(WmlParser, OptionsAreNumberedOneToNineThenZero) {
   std::string options;
-  for (int i = 1; i <= 12; ++i) options += "<option value='v" + std::to_string(i) + "'>O" + std::to_string(i) + "</option>";
+  for (int i = 1; i <= 12; ++i)
+    options += "<option value='v" + std::to_string(i) + "'>O" + std::to_string(i) + "</option>";
   EngineFixture f;
   ASSERT_EQ(f.Load(Deck("<card><p><select name='s'>" + options + "</select></p></card>")), S_OK);
   const CCardCanvas& card = CardOf(f);
@@ -247,8 +249,9 @@ TEST(WmlParser, TheSecondBrowserShowsListsAndInputsCentredInBrackets) {
 
 TEST(WmlParser, EmptyTrailingOptionsLeaveNoKeyBehind) {
   EngineFixture f;
-  ASSERT_EQ(f.Load(Deck("<card><p><select name='s'><option value='a'>A</option><option value='b'/></select></p></card>")),
-            S_OK);
+  ASSERT_EQ(
+      f.Load(Deck("<card><p><select name='s'><option value='a'>A</option><option value='b'/></select></p></card>")),
+      S_OK);
   // Line 1 (the empty option) was dropped at the card's end together with its task.
   const CCardCanvas& card = CardOf(f);
   EXPECT_EQ(TaskOfKey(card, 1), "go s=\"a\"");

@@ -18,11 +18,9 @@ TEST(WmlText, WhiteSpaceFoldsToSingleBlanksAtTheEdgesAndBlanksInside) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"word", "word"},
-      {"\r\n\t  two words\n", " two words "},
+      {"word", "word"},        {"\r\n\t  two words\n", " two words "},
       {"a\tb\r\nc", "a b  c"},  // runs inside stay; the layout keeps one blank of them
-      {" \n\t ", " "},
-      {"", ""},
+      {" \n\t ", " "},         {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(FoldWhiteSpace(c.in), c.out) << c.in;
 }
@@ -37,23 +35,23 @@ TEST(WmlText, VariableReferencesAreReplacedInOnePass) {
     const char* out;
   } cases[] = {
       {"Hi $(name)!", "Hi Ann!"},
-      {"Hi $(name:escape)!", "Hi Ann!"},             // the conversion is not applied
-      {"Hi $name and you", "Hi Ann and you"},          // a plain reference ends at the blank, which stays
-      {"Hi $name", "Hi Ann"},                          // ... or at the end
-      {"$name.", ""},                                  // the name runs to the blank: "name." is not set
-      {"cost: 5$$", "cost: 5$"},                       // "$$" is a "$"
-      {"$$$$", "$$"},                                  // each pair is one
-      {"$$x", "$x"},                                   // an escaped "$" starts no reference
-      {"end $", "end "},                               // a lone "$" at the end goes
-      {"$(dollars) $unset|", "$$x "},                  // values are not read again; unset gives ""
-      {"open $(name", "open Ann"},                     // an unclosed reference runs to the end
+      {"Hi $(name:escape)!", "Hi Ann!"},       // the conversion is not applied
+      {"Hi $name and you", "Hi Ann and you"},  // a plain reference ends at the blank, which stays
+      {"Hi $name", "Hi Ann"},                  // ... or at the end
+      {"$name.", ""},                          // the name runs to the blank: "name." is not set
+      {"cost: 5$$", "cost: 5$"},               // "$$" is a "$"
+      {"$$$$", "$$"},                          // each pair is one
+      {"$$x", "$x"},                           // an escaped "$" starts no reference
+      {"end $", "end "},                       // a lone "$" at the end goes
+      {"$(dollars) $unset|", "$$x "},          // values are not read again; unset gives ""
+      {"open $(name", "open Ann"},             // an unclosed reference runs to the end
   };
   for (const auto& c : cases) EXPECT_EQ(SubstituteVariables(c.in, variables), c.out) << c.in;
 }
 
 TEST(WmlText, TheSimulatedPhoneHasTheCharactersOfOneByte) {
   EXPECT_EQ(NarrowText("caf\xC3\xA9 \xE2\x82\xAC"), "caf\xE9 ?");  // é is 0xE9; the euro sign is beyond
-  EXPECT_EQ(NarrowText("\xE9t\xE9"), "\xE9t\xE9");                  // bytes that are no UTF-8 are Latin-1
+  EXPECT_EQ(NarrowText("\xE9t\xE9"), "\xE9t\xE9");                 // bytes that are no UTF-8 are Latin-1
   EXPECT_EQ(WidenText("caf\xE9\xA0"), "caf\xC3\xA9\xC2\xA0");
   // Latin-1 bytes that happen to look like UTF-8 stay the two characters they are.
   EXPECT_EQ(WidenText("\xC3\xA9"), "\xC3\x83\xC2\xA9");

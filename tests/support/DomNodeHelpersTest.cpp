@@ -54,12 +54,9 @@ TEST_F(DomHelpers, Distances) {
     const char *a, *b;
     int distance, depthDifference;
   } cases[] = {
-      {"//card[@id='c0']", "//card[@id='c0']", 0, 0},
-      {"//card[@id='c0']", "//card[@id='c2']", 2, 0},
-      {"//card[@id='c0']", "//p[@id='p00']/text()", 2, 2},
-      {"//p[@id='p00']", "//p[@id='p30']", 2 + 3, 0},
-      {"//p[@id='p00']", "//card[@id='c0']", 1, 1},
-      {"//b", "//card[@id='c2']", 2 + 2, 2},
+      {"//card[@id='c0']", "//card[@id='c0']", 0, 0},      {"//card[@id='c0']", "//card[@id='c2']", 2, 0},
+      {"//card[@id='c0']", "//p[@id='p00']/text()", 2, 2}, {"//p[@id='p00']", "//p[@id='p30']", 2 + 3, 0},
+      {"//p[@id='p00']", "//card[@id='c0']", 1, 1},        {"//b", "//card[@id='c2']", 2 + 2, 2},
   };
   for (const auto& c : cases) {
     int depthDifference = -1;

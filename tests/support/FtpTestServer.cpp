@@ -73,10 +73,8 @@ bool FtpTestServer::Start() {
     error_ = "could not create a temporary folder under " + TempBase().string();
     return false;
   }
-  std::vector<std::string> argv = {TELLMAR_TEST_PYTHON, TELLMAR_FTP_SERVER_SCRIPT,
-                                   "--root", root_.string(),
-                                   "--port-file", portFile_.string(),
-                                   "--log", logFile_.string()};
+  std::vector<std::string> argv = {TELLMAR_TEST_PYTHON, TELLMAR_FTP_SERVER_SCRIPT, "--root", root_.string(),
+                                   "--port-file",       portFile_.string(),        "--log",  logFile_.string()};
   if (options_.silent) {
     argv.push_back("--silent");
   } else {

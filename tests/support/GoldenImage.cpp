@@ -35,8 +35,8 @@ canvas::Canvas Difference(const canvas::Canvas& actual, const canvas::Canvas& go
       if (a != g) {
         diff.SetPixel(x, y, canvas::Rgb(255, 0, 0));
       } else {
-        diff.SetPixel(x, y, canvas::Rgb(128 + canvas::RedOf(g) / 2, 128 + canvas::GreenOf(g) / 2,
-                                        128 + canvas::BlueOf(g) / 2));
+        diff.SetPixel(
+            x, y, canvas::Rgb(128 + canvas::RedOf(g) / 2, 128 + canvas::GreenOf(g) / 2, 128 + canvas::BlueOf(g) / 2));
       }
     }
   }
@@ -89,8 +89,8 @@ canvas::Canvas Crop(const canvas::Canvas& source, const canvas::Rect& rect) {
   (void)canvas::WritePng(Difference(actual, *golden), diffPath);
   return ::testing::AssertionFailure() << name << ": " << actual.Width() << "x" << actual.Height() << " against "
                                        << golden->Width() << "x" << golden->Height() << ", " << differing
-                                       << " pixels differ, the first at (" << firstX << "," << firstY
-                                       << "); see " << actualPath << " and " << diffPath;
+                                       << " pixels differ, the first at (" << firstX << "," << firstY << "); see "
+                                       << actualPath << " and " << diffPath;
 }
 
 }  // namespace tellmar::testing

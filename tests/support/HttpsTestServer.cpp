@@ -61,10 +61,24 @@ bool HttpsTestServer::Start() {
   }
   SetResponse("HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n");
   ChildProcess openssl;
-  const std::vector<std::string> make = {
-      TELLMAR_TEST_OPENSSL, "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-      "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
-      "-keyout", (folder_ / "key.pem").string(), "-out", CertificateFile()};
+  const std::vector<std::string> make = {TELLMAR_TEST_OPENSSL,
+                                         "req",
+                                         "-x509",
+                                         "-newkey",
+                                         "ec",
+                                         "-pkeyopt",
+                                         "ec_paramgen_curve:prime256v1",
+                                         "-nodes",
+                                         "-days",
+                                         "1",
+                                         "-subj",
+                                         "/CN=127.0.0.1",
+                                         "-addext",
+                                         "subjectAltName=IP:127.0.0.1",
+                                         "-keyout",
+                                         (folder_ / "key.pem").string(),
+                                         "-out",
+                                         CertificateFile()};
   if (!openssl.Start(make) || openssl.Wait(std::chrono::seconds(30)) != std::optional<int>(0)) {
     error_ = "openssl could not make a test certificate";
     return false;

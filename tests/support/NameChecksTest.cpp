@@ -17,7 +17,8 @@ TEST(ValidateItemName, RefusesForbiddenCharactersEmptyAndDotNames) {
   const std::string bare = "A project or folder name cannot contain any of the following characters:\n\n\t?/*\"|<>\\:";
   const std::string path = "A project or folder name cannot contain any of the following characters:\n\n\t?*\"|<>";
   const std::string tooLong = "A project or folder name cannot be longer than 255 bytes.";
-  const std::string controls = "A project or folder name cannot contain control characters, such as line breaks or tabs.";
+  const std::string controls =
+      "A project or folder name cannot contain control characters, such as line breaks or tabs.";
   const std::string longest(255, 'n');
   const std::string longer = longest + "n";
   const std::string longInPath = "/home/" + longer + "/site";

@@ -38,9 +38,14 @@ TEST(PathHelpers, JoinPath) {
     char separator;
     const char* joined;
   } cases[] = {
-      {"/a", "b", '/', "/a/b"},     {"/a/", "b", '/', "/a/b"},   {"/a", "/b", '/', "/a/b"},
-      {"/a/", "/b", '/', "/a//b"},  {"", "b", '/', "b"},         {"/a", "", '/', "/a"},
-      {"C:\\a\\", "\\b", '\\', "C:\\a\\\\b"}, {"ftp", "node", '/', "ftp/node"},
+      {"/a", "b", '/', "/a/b"},
+      {"/a/", "b", '/', "/a/b"},
+      {"/a", "/b", '/', "/a/b"},
+      {"/a/", "/b", '/', "/a//b"},
+      {"", "b", '/', "b"},
+      {"/a", "", '/', "/a"},
+      {"C:\\a\\", "\\b", '\\', "C:\\a\\\\b"},
+      {"ftp", "node", '/', "ftp/node"},
   };
   for (const auto& c : cases) EXPECT_EQ(JoinPath(c.a, c.b, c.separator), c.joined) << c.a << " + " << c.b;
 }
@@ -69,8 +74,12 @@ TEST(PathHelpers, Extensions) {
   struct Case {
     const char *path, *extension, *stripped;
   } cases[] = {
-      {"/dir.x/file", "", "/dir.x/file"}, {"a/b.c/d", "", "a/b.c/d"}, {"C:\\dir.x\\file", "", "C:\\dir.x\\file"},
-      {"x.tar.gz", ".gz", "x.tar"},       {"deck\\p.WML", ".WML", "deck\\p"}, {"noext", "", "noext"},
+      {"/dir.x/file", "", "/dir.x/file"},
+      {"a/b.c/d", "", "a/b.c/d"},
+      {"C:\\dir.x\\file", "", "C:\\dir.x\\file"},
+      {"x.tar.gz", ".gz", "x.tar"},
+      {"deck\\p.WML", ".WML", "deck\\p"},
+      {"noext", "", "noext"},
       {".hidden", ".hidden", ""},
   };
   for (const auto& c : cases) {

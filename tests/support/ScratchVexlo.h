@@ -28,9 +28,9 @@ class ScratchVexlo {
     ChildProcess registration;
     ASSERT_TRUE(registration.Start({regsvr, "-s", server}));
     ASSERT_EQ(registration.Wait(std::chrono::seconds(30)), 0);
-    ASSERT_EQ(CoCreateInstance(CLSID_Vexlo, nullptr, CLSCTX_INPROC_SERVER,
-                               IID_PPV_ARGS(vexlo_.ReleaseAndGetAddressOf())),
-              S_OK);
+    ASSERT_EQ(
+        CoCreateInstance(CLSID_Vexlo, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(vexlo_.ReleaseAndGetAddressOf())),
+        S_OK);
   }
   /// Lets the converter go and puts the configuration folder back.
   void Stop() {

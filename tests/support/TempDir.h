@@ -18,8 +18,7 @@ class TempDir {
     static std::atomic<int> counter{0};
     const char* base = std::getenv("TELLMAR_TEST_TMP");
     std::filesystem::path root = (base && *base) ? base : std::filesystem::temp_directory_path();
-    path_ = root / (std::string(label) + "-" + std::to_string(::getpid()) + "-" +
-                    std::to_string(counter++));
+    path_ = root / (std::string(label) + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }
@@ -28,11 +27,10 @@ class TempDir {
     // Tests may leave read-only folders behind; open them up so they can go.
     for (auto it = std::filesystem::recursive_directory_iterator(path_, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-      std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                   std::filesystem::perm_options::add, ec);
+      std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                   ec);
     }
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ec);
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(path_, ec);
   }
   TempDir(const TempDir&) = delete;

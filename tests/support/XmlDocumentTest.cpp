@@ -157,7 +157,8 @@ TEST_F(XmlDoc, WithoutADomTheReadersRefuse) {
 
 TEST_F(XmlDoc, FilesLoadAndSaveAtomically) {
   TempDir dir("xmldoc-files");
-  const std::string path = dir.Write("site.zpj", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Project>\xe9</Project>");
+  const std::string path =
+      dir.Write("site.zpj", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Project>\xe9</Project>");
   ASSERT_EQ(doc.LoadFile(path, FALSE), S_OK);
   ExpectFlags(true, true, false, true);  // a file load does not mark the document parsed
   EXPECT_EQ(doc.GetRootName(), "Project");
@@ -249,9 +250,9 @@ TEST_F(XmlDoc, BlankTextStaysInMixedContent) {
     const char* parent;
     bool kept;
   } cases[] = {
-      {"p", true},       {"td", true},   {"a", true},     {"anchor", true},   {"option", true},
-      {"fieldset", true}, {"pre", true}, {"body", true},  {"wml", false},     {"card", false},
-      {"template", false}, {"head", false}, {"select", false}, {"tr", false}, {"ul", false},
+      {"p", true},         {"td", true},    {"a", true},       {"anchor", true}, {"option", true},
+      {"fieldset", true},  {"pre", true},   {"body", true},    {"wml", false},   {"card", false},
+      {"template", false}, {"head", false}, {"select", false}, {"tr", false},    {"ul", false},
   };
   for (const auto& c : cases) {
     const std::string parent = c.parent;

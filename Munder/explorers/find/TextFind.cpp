@@ -15,11 +15,18 @@ constexpr size_t kCharsBefore = 47;
 
 bool IsDelimiter(char c) {
   switch (c) {
-    case ' ': case '\t': case '\r': case '\n': case '\v': case '\f':
-    case '<': case '>': case ',': case '.': case '/':
-      return true;
-    default:
-      return false;
+    case ' ':
+    case '\t':
+    case '\r':
+    case '\n':
+    case '\v':
+    case '\f':
+    case '<':
+    case '>':
+    case ',':
+    case '.':
+    case '/': return true;
+    default: return false;
   }
 }
 
@@ -82,8 +89,8 @@ std::vector<TextHit> FindInText(std::string_view text, std::string_view what, DW
     const size_t at = haystack.find(needle, from);
     if (at == std::string_view::npos) break;
     const size_t end = at + needle.size();
-    if (wholeWord && ((at > 0 && !IsDelimiter(haystack[at - 1])) || end >= haystack.size() ||
-                      !IsDelimiter(haystack[end]))) {
+    if (wholeWord &&
+        ((at > 0 && !IsDelimiter(haystack[at - 1])) || end >= haystack.size() || !IsDelimiter(haystack[end]))) {
       from = end;
       continue;
     }

@@ -11,9 +11,9 @@ namespace {
 
 using namespace explorer_cmd;
 
-constexpr std::array kCommands{kAddFiles, kDelete,   kRename, kNewDeviceNodeMenu, kProperties, kPublish,
-                               kNewPage,  kNewFolder, kNewDeviceNode, kPublishSelection, kOpen, kDetach,
-                               kCopy,     kCut,      kPaste};
+constexpr std::array kCommands{kAddFiles, kDelete,    kRename,        kNewDeviceNodeMenu, kProperties, kPublish,
+                               kNewPage,  kNewFolder, kNewDeviceNode, kPublishSelection,  kOpen,       kDetach,
+                               kCopy,     kCut,       kPaste};
 
 bool Has(const ExplorerSelection& s, DWORD bit) { return s.hasItem && (s.type & bit) != 0; }
 
@@ -24,17 +24,13 @@ bool IsExplorerCommand(UINT id) { return std::find(kCommands.begin(), kCommands.
 bool IsExplorerCommandEnabled(UINT id, const ExplorerSelection& s) {
   switch (id) {
     case kAddFiles:
-    case kProperties:
-      return true;
+    case kProperties: return true;
     case kNewPage:
-    case kNewFolder:
-      return s.projectTab && Has(s, kTypeContainer);
+    case kNewFolder: return s.projectTab && Has(s, kTypeContainer);
     case kNewDeviceNode:
-    case kNewDeviceNodeMenu:
-      return s.projectTab;
+    case kNewDeviceNodeMenu: return s.projectTab;
     case kOpen:
-    case kCopy:
-      return s.projectTab && Has(s, kTypeFile);
+    case kCopy: return s.projectTab && Has(s, kTypeFile);
     case kRename:
       if (!s.hasSelection) return false;
       if (!s.hasItem) return true;  // the root renames the project
@@ -42,14 +38,10 @@ bool IsExplorerCommandEnabled(UINT id, const ExplorerSelection& s) {
     case kDelete:
       return s.projectTab && s.hasItem && (s.type & kTypeAllDevices) == 0 &&
              (s.type & (kTypeContainer | kTypeFile)) != 0;
-    case kDetach:
-      return Has(s, kTypeLinked);
-    case kPublish:
-      return s.projectShown && s.hasDataItems;
-    case kPublishSelection:
-      return s.projectShown && s.selectionHasData;
-    default:
-      return false;  // Cut and Paste are never offered
+    case kDetach: return Has(s, kTypeLinked);
+    case kPublish: return s.projectShown && s.hasDataItems;
+    case kPublishSelection: return s.projectShown && s.selectionHasData;
+    default: return false;  // Cut and Paste are never offered
   }
 }
 
@@ -79,8 +71,8 @@ std::vector<MenuLine> ContextMenuFor(bool hasItem, DWORD type) {
     return {newPage, newFolder, addFiles, sep, detach, sep, publish, sep, rename, del, sep, properties};
   }
   if (linked) return {open, sep, detach, sep, publish, sep, del, sep, properties};
-  return {open, sep, publish, sep, {kCut, "Cut"}, {kCopy, "Copy"}, {kPaste, "Paste"}, sep, rename, del, sep,
-          properties};
+  return {open, sep,    publish, sep, {kCut, "Cut"}, {kCopy, "Copy"}, {kPaste, "Paste"},
+          sep,  rename, del,     sep, properties};
 }
 
 }  // namespace tellmar

@@ -19,8 +19,8 @@ namespace {
 // Elements that sit inside a line of text; every other element starts and
 // ends a line, as the design view lays it out.
 bool IsInlineElement(const xml::Node& node) {
-  static const std::set<std::string, std::less<>> kInline = {"a", "anchor", "b", "big", "em", "font", "i",
-                                                             "img", "small", "span", "strong", "u"};
+  static const std::set<std::string, std::less<>> kInline = {"a", "anchor", "b",     "big",  "em",     "font",
+                                                             "i", "img",    "small", "span", "strong", "u"};
   return kInline.count(node.Name()) != 0;
 }
 

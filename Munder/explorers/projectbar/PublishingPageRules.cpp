@@ -43,8 +43,7 @@ void StorePublishingPage(const PublishingPageData& page, CPublishingInfo& record
       record.useProjectPublishingInfo = FALSE;
       record.publishByFTP = FALSE;
       break;
-    case PublishTarget::None:
-      break;
+    case PublishTarget::None: break;
   }
 }
 

@@ -49,9 +49,8 @@ bool OfferConversion(CommandContext& context, const CPlatformInfo* platform, con
   const int depth = static_cast<int>(QueryImageFileInfo(source));
   if (platform->SupportsImageType(GetFileExtension(source), depth)) return false;
   if (GetAlwaysConvertImages()) return true;
-  return context.dialogs.ConvertImage(ConvertImageRequest{platform->GetSpecificName(), source,
-                                                          platform->GetPreferredImageExtension(),
-                                                          platform->GetImageDepth()});
+  return context.dialogs.ConvertImage(ConvertImageRequest{
+      platform->GetSpecificName(), source, platform->GetPreferredImageExtension(), platform->GetImageDepth()});
 }
 
 // Converts `source` into `destination` whole or not at all: the converter
@@ -124,8 +123,7 @@ TreeItem AddFileToProject(CommandContext& context, TreeItem target, const std::s
     const std::string candidate = convert ? StripExtension(destination) + imageExtension : destination;
     const TreeItem there = FindFilled(context.items, candidate);
     if (candidate != source && (Exists(candidate) || there != 0)) {
-      const std::string question =
-          "There is already a file name \"" + candidate + "\". Would you like to replace it?";
+      const std::string question = "There is already a file name \"" + candidate + "\". Would you like to replace it?";
       if (GetPrompter().MessageBox(question, "", MB_YESNO | MB_ICONQUESTION, 0) == IDYES) {
         confirmed = true;
         destination = candidate;
@@ -166,7 +164,8 @@ TreeItem AddFileToProject(CommandContext& context, TreeItem target, const std::s
     return reuse;
   }
 
-  std::unique_ptr<CProjectItem> item = MakeItem(parent != nullptr ? parent->GetProject() : context.items.Project(), kind);
+  std::unique_ptr<CProjectItem> item =
+      MakeItem(parent != nullptr ? parent->GetProject() : context.items.Project(), kind);
   if (!item->Create(destination, parent)) return Fail(name);
   if (item->GetFullPath() != source && !CopyWhole(source, item->GetFullPath(), !confirmed)) {
     (void)item->Remove(FALSE, FALSE);

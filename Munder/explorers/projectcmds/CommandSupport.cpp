@@ -71,7 +71,8 @@ void EnsureFilled(ProjectItemTree& items, TreeItem item) {
 
 void FillBranch(ProjectItemTree& items, TreeItem item) {
   EnsureFilled(items, item);
-  (void)Traverse(items.Tree(), item, [](TreeItem) { return true; }, false);
+  (void)Traverse(
+      items.Tree(), item, [](TreeItem) { return true; }, false);
 }
 
 TreeItem FindFilled(ProjectItemTree& items, const std::string& path) {

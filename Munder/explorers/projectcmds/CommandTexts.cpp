@@ -36,9 +36,10 @@ std::string ConvertImageMessage(const ConvertImageRequest& request) {
   const std::string sourceType = GetImageTypeName(sourceExtension);
   const std::string targetType = GetImageTypeName(request.targetExtension);
   if (strcasecmp(sourceExtension.c_str(), request.targetExtension.c_str()) == 0 && !request.targetDepth.empty()) {
-    return Fill("%1 do not support %2 images with greater than %3 colors. Tellmar can convert this image to a %3 color "
-                "%4 image.",
-                {request.devicesName, sourceType, request.targetDepth, targetType});
+    return Fill(
+        "%1 do not support %2 images with greater than %3 colors. Tellmar can convert this image to a %3 color "
+        "%4 image.",
+        {request.devicesName, sourceType, request.targetDepth, targetType});
   }
   return Fill("%1 do not support %2 images. Tellmar can convert this image to a %3, which these devices do support.",
               {request.devicesName, sourceType, targetType});
@@ -64,8 +65,9 @@ ConfirmDeleteTexts ConfirmDeleteTextsFor(DWORD type, const std::string& name) {
             "Also delete file from file system."};
   }
   if (type & kTypeContainer) {
-    return {FormatOne("Are you sure you want to remove the folder '%s' and all of its contents from the project?", name),
-            folderBox};
+    return {
+        FormatOne("Are you sure you want to remove the folder '%s' and all of its contents from the project?", name),
+        folderBox};
   }
   return {};
 }

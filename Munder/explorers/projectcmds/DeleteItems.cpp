@@ -24,10 +24,13 @@ bool HasOpenPage(const CProjectItem& item) {
 bool ClosePageWindows(CommandContext& context, TreeItem item, bool fileSurvives) {
   IItemTree& tree = context.items.Tree();
   std::vector<CProjectItem*> open;
-  (void)Traverse(tree, item, [&](TreeItem h) {
-    if (CProjectItem* data = tree.GetItemData(h); data != nullptr && HasOpenPage(*data)) open.push_back(data);
-    return true;
-  }, true);
+  (void)Traverse(
+      tree, item,
+      [&](TreeItem h) {
+        if (CProjectItem* data = tree.GetItemData(h); data != nullptr && HasOpenPage(*data)) open.push_back(data);
+        return true;
+      },
+      true);
   for (CProjectItem* data : open) {
     if (!context.windows.ClosePageWindow(*data, fileSurvives)) return false;
   }

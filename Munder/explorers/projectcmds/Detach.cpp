@@ -34,10 +34,13 @@ void Detach(CommandContext& context) {
   if (selected == nullptr || !selected->IsLinked()) return;
   FillBranch(context.items, selection);
   std::vector<TreeItem> linked;
-  (void)Traverse(tree, selection, [&](TreeItem h) {
-    if (const CProjectItem* data = tree.GetItemData(h); data != nullptr && data->IsLinked()) linked.push_back(h);
-    return true;
-  }, true);
+  (void)Traverse(
+      tree, selection,
+      [&](TreeItem h) {
+        if (const CProjectItem* data = tree.GetItemData(h); data != nullptr && data->IsLinked()) linked.push_back(h);
+        return true;
+      },
+      true);
   for (TreeItem h : linked) {
     CProjectItem& item = *tree.GetItemData(h);
     if (MakeOwnContent(item)) {

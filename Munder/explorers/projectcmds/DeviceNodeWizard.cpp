@@ -53,9 +53,9 @@ int CDeviceNodeWizard::Run() {
     const CCatalogNode* chosen = nullptr;
     if (step == 1) {
       const std::string preselect = existing_ ? record_->GetFamilyDisplayName(platforms_) : std::string();
-      const int answer = pages_.RunPlatformPage(Children(platforms_), chosen,
-                                                "Select the platform of the device(s) that you wish to target:",
-                                                preselect, false, false);
+      const int answer = pages_.RunPlatformPage(
+          Children(platforms_), chosen, "Select the platform of the device(s) that you wish to target:", preselect,
+          false, false);
       if (answer != IDOK || chosen == nullptr) return answer == IDOK ? IDCANCEL : answer;
       if (chosen->GetChildCount() == 0) continue;  // a family without devices cannot be chosen
       family = chosen;
@@ -64,11 +64,13 @@ int CDeviceNodeWizard::Run() {
       step = 2;
     } else if (step == 2) {
       std::vector<const CCatalogNode*> entries = Children(*family);
-      if (const CSimulatorList* list = simulators_.Find(family->GetId(), FALSE); list != nullptr && list->GetChildCount() > 0) {
+      if (const CSimulatorList* list = simulators_.Find(family->GetId(), FALSE);
+          list != nullptr && list->GetChildCount() > 0) {
         entries.push_back(list);
       }
-      const int answer = pages_.RunPlatformPage(entries, chosen, Format("Select which %s device you wish to target:", familyName),
-                                                DevicePreselect(), true, true);
+      const int answer =
+          pages_.RunPlatformPage(entries, chosen, Format("Select which %s device you wish to target:", familyName),
+                                 DevicePreselect(), true, true);
       if (answer == kWizardBack) {
         step = 1;
         continue;
@@ -87,9 +89,9 @@ int CDeviceNodeWizard::Run() {
       }
     } else if (step == 3) {
       const std::string preselect = existing_ ? record_->GetSpecificDevice() : std::string();
-      const int answer = pages_.RunPlatformPage(Children(*simulatorEntry), chosen,
-                                                Format("Select which specific %s device you wish to target:", familyName),
-                                                preselect, true, false);
+      const int answer = pages_.RunPlatformPage(
+          Children(*simulatorEntry), chosen, Format("Select which specific %s device you wish to target:", familyName),
+          preselect, true, false);
       if (answer == kWizardBack) {
         step = 2;
         continue;

@@ -61,10 +61,13 @@ TreeItem CreateDeviceNode(CommandContext& context, const CSpecificDeviceInfo& re
       FillBranch(context.items, all);
       // Parents come before their children, so folder mirrors are there first.
       std::vector<const CProjectItem*> sources;
-      (void)Traverse(tree, all, [&](TreeItem x) {
-        if (const CProjectItem* data = tree.GetItemData(x)) sources.push_back(data);
-        return true;
-      }, true);
+      (void)Traverse(
+          tree, all,
+          [&](TreeItem x) {
+            if (const CProjectItem* data = tree.GetItemData(x)) sources.push_back(data);
+            return true;
+          },
+          true);
       for (const CProjectItem* source : sources) MakeMirror(context, *source, *made);
     }
   }

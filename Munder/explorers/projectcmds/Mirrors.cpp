@@ -89,22 +89,29 @@ void DeleteMirrors(CommandContext& context, CProjectItem& item, bool deleteFromD
       FillBranch(context.items, h);
       std::vector<TreeItem> linkedFiles;
       bool ownFiles = false;
-      (void)Traverse(tree, h, [&](TreeItem x) {
-        const CProjectItem* data = tree.GetItemData(x);
-        if (data != nullptr && (data->GetType() & kTypeFile) != 0) {
-          if (data->IsLinked()) linkedFiles.push_back(x);
-          else ownFiles = true;
-        }
-        return true;
-      }, true);
+      (void)Traverse(
+          tree, h,
+          [&](TreeItem x) {
+            const CProjectItem* data = tree.GetItemData(x);
+            if (data != nullptr && (data->GetType() & kTypeFile) != 0) {
+              if (data->IsLinked()) linkedFiles.push_back(x);
+              else ownFiles = true;
+            }
+            return true;
+          },
+          true);
       if (ownFiles) {
         // The folder keeps the node's own files: only what was generated goes.
         for (TreeItem x : linkedFiles) (void)DeleteItems(context, x, false, false);
         std::vector<TreeItem> linked;
-        (void)Traverse(tree, h, [&](TreeItem x) {
-          if (const CProjectItem* data = tree.GetItemData(x); data != nullptr && data->IsLinked()) linked.push_back(x);
-          return true;
-        }, true);
+        (void)Traverse(
+            tree, h,
+            [&](TreeItem x) {
+              if (const CProjectItem* data = tree.GetItemData(x); data != nullptr && data->IsLinked())
+                linked.push_back(x);
+              return true;
+            },
+            true);
         for (TreeItem x : linked) DetachItem(context, x);
         continue;
       }

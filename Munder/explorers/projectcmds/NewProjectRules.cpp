@@ -20,8 +20,8 @@ bool EndsWithNoCase(const std::string& text, const std::string& ending) {
 
 }  // namespace
 
-std::string DefaultNewProjectLocation(const std::string& setting, const std::string& home,
-                                      const std::string& documents, const std::string& productName) {
+std::string DefaultNewProjectLocation(const std::string& setting, const std::string& home, const std::string& documents,
+                                      const std::string& productName) {
   if (setting.empty()) return JoinPath(home, productName + " Projects");
   if (setting.size() > 2 && strncasecmp(setting.c_str(), "0x", 2) == 0) {
     char* end = nullptr;

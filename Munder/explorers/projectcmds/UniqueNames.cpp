@@ -28,8 +28,8 @@ std::string Candidate(const std::string& folder, const std::string& base, const 
   return JoinPath(folder, name);
 }
 
-std::string FirstFree(const std::string& folder, const std::string& base, const std::string& extension,
-                      bool copyStyle, const std::function<bool(const std::string&)>& taken) {
+std::string FirstFree(const std::string& folder, const std::string& base, const std::string& extension, bool copyStyle,
+                      const std::function<bool(const std::string&)>& taken) {
   for (int n = 1;; ++n) {
     std::string path = Candidate(folder, base, extension, n, copyStyle);
     if (!Taken(path, taken)) return path;

@@ -49,7 +49,8 @@ EditorPlaces PlaceEditors(int kind, int left, int top, int right, int bottom, in
   EditorPlaces places;
   const int buttonWidth = kind == kRowColor ? 40 : 16;
   const int reserve = kind == kRowEdit ? 0 : buttonWidth;
-  places.field = {splitter + 3, top + 3, std::max(0, right - reserve - (splitter + 3)), std::max(0, bottom - 2 - (top + 3))};
+  places.field = {splitter + 3, top + 3, std::max(0, right - reserve - (splitter + 3)),
+                  std::max(0, bottom - 2 - (top + 3))};
   places.combo = {splitter, top, std::max(0, right - splitter), bottom - top};
   // A button starts at the splitter when the value cell is narrower than it.
   const int browseLeft = std::max(splitter, right - 16);

@@ -87,9 +87,7 @@ std::unique_ptr<CPropertySource> CreatePropertySource(NodeType type, const Node&
       }
       return std::make_unique<CElementPropertySource>(document);
     case NodeType::ProcessingInstruction:
-    case NodeType::Comment:
-      return std::make_unique<CMarkupNodePropertySource>(type, document);
-    default:
-      return nullptr;
+    case NodeType::Comment: return std::make_unique<CMarkupNodePropertySource>(type, document);
+    default: return nullptr;
   }
 }

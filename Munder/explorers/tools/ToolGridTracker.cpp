@@ -27,9 +27,7 @@ ToolGridAction CToolGridTracker::OnUp(int index) {
   return {};
 }
 
-void CToolGridTracker::OnLeave() {
-  hot_ = -1;
-}
+void CToolGridTracker::OnLeave() { hot_ = -1; }
 
 void CToolGridTracker::Cancel() {
   hot_ = -1;

@@ -100,7 +100,8 @@ LabelEdit EndLabelEdit(ProjectItemTree& items, TreeItem item, const std::string&
   const std::string oldPath = data->GetFullPath();
   const std::string oldName = data->GetName();
   std::string name = text;
-  if (!folder && !image && ExtensionOf(name).empty()) name += Extension(hooks.publisherExtension, data->GetPlatformID());
+  if (!folder && !image && ExtensionOf(name).empty())
+    name += Extension(hooks.publisherExtension, data->GetPlatformID());
   const std::string newPath = JoinPath(data->GetParentPath(), name);
 
   if (!IsSameName(oldName, name) && data->IsInUnpublishedDeviceNode() && !folder && !image &&
@@ -130,28 +131,31 @@ void UpdatePaths(ProjectItemTree& items, TreeItem folder, const std::string& new
   const CProjectItem* folderItem = tree.GetItemData(folder);
   const bool folderIsNoNode = folderItem != nullptr && (folderItem->GetType() & kTypeDeviceNode) == 0;
   const CProjectItem* allDevices = items.GetAllDevicesNode();
-  (void)Traverse(tree, folder, [&](TreeItem h) {
-    CProjectItem* x = tree.GetItemData(h);
-    if (x == nullptr || !StartsWith(x->GetFullPath(), oldPath)) return true;
-    const std::string path = newPath + Without(x->GetFullPath(), oldPath.size());
-    (void)x->Load(GetPathHead(path));
-    FollowRename(*x);
-    if (!x->IsLinked() || !folderIsNoNode || allDevices == nullptr || x->GetOwner() == nullptr) return true;
-    const std::string linked = Without(x->GetAbsoluteLinkedPath(), allDevices->GetFullPath().size());
-    const size_t ownerLength = x->GetOwner()->GetFullPath().size();
-    const std::string newRel = Without(newPath, ownerLength);
-    const std::string oldRel = Without(oldPath, ownerLength);
-    // A link that does not lead into the renamed folder is left as it is.
-    if (oldRel.empty() || !StartsWith(linked, oldRel)) return true;
-    std::string link = allDevices->GetName() + newRel + Without(linked, oldRel.size());
-    while (!link.empty() && (link.front() == '/' || link.front() == '\\')) link.erase(0, 1);
-    x->SetLinkedPath(link);
-    return true;
-  }, false);
+  (void)Traverse(
+      tree, folder,
+      [&](TreeItem h) {
+        CProjectItem* x = tree.GetItemData(h);
+        if (x == nullptr || !StartsWith(x->GetFullPath(), oldPath)) return true;
+        const std::string path = newPath + Without(x->GetFullPath(), oldPath.size());
+        (void)x->Load(GetPathHead(path));
+        FollowRename(*x);
+        if (!x->IsLinked() || !folderIsNoNode || allDevices == nullptr || x->GetOwner() == nullptr) return true;
+        const std::string linked = Without(x->GetAbsoluteLinkedPath(), allDevices->GetFullPath().size());
+        const size_t ownerLength = x->GetOwner()->GetFullPath().size();
+        const std::string newRel = Without(newPath, ownerLength);
+        const std::string oldRel = Without(oldPath, ownerLength);
+        // A link that does not lead into the renamed folder is left as it is.
+        if (oldRel.empty() || !StartsWith(linked, oldRel)) return true;
+        std::string link = allDevices->GetName() + newRel + Without(linked, oldRel.size());
+        while (!link.empty() && (link.front() == '/' || link.front() == '\\')) link.erase(0, 1);
+        x->SetLinkedPath(link);
+        return true;
+      },
+      false);
 }
 
-void PropagateRename(ProjectItemTree& items, CProjectItem& item, const std::string& newName,
-                     const std::string& oldName, const RenameHooks& hooks) {
+void PropagateRename(ProjectItemTree& items, CProjectItem& item, const std::string& newName, const std::string& oldName,
+                     const RenameHooks& hooks) {
   IItemTree& tree = items.Tree();
   const CProjectItem* allDevices = items.GetAllDevicesNode();
   if (allDevices == nullptr) return;

@@ -31,8 +31,7 @@ TreeItem Find(const IItemTree& tree, TreeItem item, const std::function<bool(con
 
 }  // namespace
 
-bool Traverse(const IItemTree& tree, TreeItem start, const std::function<bool(TreeItem)>& visit,
-              bool includeStart) {
+bool Traverse(const IItemTree& tree, TreeItem start, const std::function<bool(TreeItem)>& visit, bool includeStart) {
   if (start == 0) start = tree.GetRootItem();
   if (start == 0) return true;
   if (includeStart) (void)visit(start);

@@ -90,8 +90,7 @@ BOOL CSpecificDeviceList::Load(const CPlatformMap& platforms, HKEY templatesKey)
     const auto platformId = ReadText(subkey, "PlatformID");
     if (!displayName || !specificName || !platformId) return;
     auto info = std::make_unique<CSpecificDeviceInfo>();
-    info->Set(*displayName, *specificName, *platformId, ReadText(subkey, "SpecificDevice").value_or(""), false,
-              false);
+    info->Set(*displayName, *specificName, *platformId, ReadText(subkey, "SpecificDevice").value_or(""), false, false);
     info->keyName_ = name;
     templates_.push_back(std::move(info));
   });
@@ -102,8 +101,8 @@ BOOL CSpecificDeviceList::Write(const CSpecificDeviceInfo& info) {
   // An empty name would address the section's own key.
   if (!templatesKey_ || info.keyName_.empty()) return FALSE;
   ScopedKey key;
-  if (RegCreateKeyEx(templatesKey_.get(), info.keyName_.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                     KEY_ALL_ACCESS, nullptr, key.out(), nullptr) != ERROR_SUCCESS) {
+  if (RegCreateKeyEx(templatesKey_.get(), info.keyName_.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                     nullptr, key.out(), nullptr) != ERROR_SUCCESS) {
     return FALSE;
   }
   const bool written = SetText(key.get(), "DisplayName", info.displayName_) == ERROR_SUCCESS &&

@@ -29,8 +29,8 @@ CCompiledStyleSheet CompileCatalogueStyleSheet(const std::string& path, const st
     if (!doctypeSystem.empty()) {
       // The xsl:output element, found by namespace so that any prefix serves.
       const std::string xsl = std::string("namespace-uri()='") + kXslNamespace + "'";
-      auto output = document.GetDomDocument().AsNode().SelectSingleNode(
-          "/*[local-name()='stylesheet' and " + xsl + "]/*[local-name()='output' and " + xsl + "]");
+      auto output = document.GetDomDocument().AsNode().SelectSingleNode("/*[local-name()='stylesheet' and " + xsl +
+                                                                        "]/*[local-name()='output' and " + xsl + "]");
       if (output.ok() && !output->IsNull() && !output->SetAttribute("doctype-system", doctypeSystem).ok()) {
         return compiled;
       }

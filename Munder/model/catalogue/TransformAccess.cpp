@@ -47,14 +47,15 @@ HRESULT CTransformAccess::Init(const std::string& scriptsFile) {
   // A dispatch face handed out before stays the one.
   tellmar::com::ComPtr<IUnknown> dispatch = m_pDispatch;
   if (!dispatch) {
-    const HRESULT hr = tellmar::com::CreateStdDispatch(static_cast<IUnknown*>(this),
-                                                       static_cast<ITellmarTransformAccess*>(this), table,
-                                                       dispatch.ReleaseAndGetAddressOf());
+    const HRESULT hr =
+        tellmar::com::CreateStdDispatch(static_cast<IUnknown*>(this), static_cast<ITellmarTransformAccess*>(this),
+                                        table, dispatch.ReleaseAndGetAddressOf());
     if (FAILED(hr)) return hr;
     if (!dispatch) return E_FAIL;
   }
   try {
-    m_pScripts = scriptsFile.empty() ? std::make_unique<CScriptLibrary>() : std::make_unique<CScriptLibrary>(scriptsFile);
+    m_pScripts =
+        scriptsFile.empty() ? std::make_unique<CScriptLibrary>() : std::make_unique<CScriptLibrary>(scriptsFile);
   } catch (...) {
     return E_OUTOFMEMORY;
   }

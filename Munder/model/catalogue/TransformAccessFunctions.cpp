@@ -26,10 +26,8 @@ std::optional<std::string> ArgumentValue(const ExtensionArgument& argument) {
     case NodeType::Text:
     case NodeType::CData:
     case NodeType::Comment:
-    case NodeType::ProcessingInstruction:
-      return argument.firstNodeText;
-    default:
-      return std::nullopt;
+    case NodeType::ProcessingInstruction: return argument.firstNodeText;
+    default: return std::nullopt;
   }
 }
 

@@ -164,7 +164,7 @@ void CXslTransform::SetPagePath(const std::optional<std::string>& pagePath) {
 }
 
 std::vector<StyleSheetParameter> CXslTransform::ParametersForRun(const std::optional<std::string>& pagePath,
-                                                                const std::string* imgReplExt) {
+                                                                 const std::string* imgReplExt) {
   SetPagePath(pagePath);
   std::vector<StyleSheetParameter> run;
   run.reserve(parameters_.size());

@@ -22,9 +22,7 @@ void Report(int* out, int value) {
 
 // The first marker of a form in document order; the walk stops there (a
 // query for it would visit the whole page after every commit).
-Node SelectMarker(const Node& document, const MarkerForm& form) {
-  return document.FindInstruction(form.name);
-}
+Node SelectMarker(const Node& document, const MarkerForm& form) { return document.FindInstruction(form.name); }
 
 }  // namespace
 
@@ -32,8 +30,7 @@ void StripMarkers(std::string& text) {
   for (const MarkerForm* form : {&kCaretMarker, &kStartMarker, &kEndMarker}) {
     std::string out;
     size_t from = 0;
-    for (size_t at = text.find(form->instruction); at != std::string::npos;
-         at = text.find(form->instruction, from)) {
+    for (size_t at = text.find(form->instruction); at != std::string::npos; at = text.find(form->instruction, from)) {
       out.append(text, from, at - from);
       from = at + form->instruction.size();
     }
@@ -74,10 +71,8 @@ Node FindMarkedNode(const Node& document) {
     switch (next.Type()) {
       case NodeType::Text:
       case NodeType::CData:
-      case NodeType::ProcessingInstruction:
-        return next.Parent();
-      default:
-        return next;
+      case NodeType::ProcessingInstruction: return next.Parent();
+      default: return next;
     }
   }
   Node parent = start.Parent();

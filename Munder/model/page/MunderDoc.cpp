@@ -180,9 +180,10 @@ BOOL CMunderDoc::Save() {
   int position = 0;
   if (const std::string written = FindDocTypeDeclaration(copy, position);
       !m_strEditingDocType.empty() && written == m_strEditingDocType && m_strPageDocType != m_strEditingDocType) {
-    ShowError(Format("%s was not saved: its text names the program's own DOCTYPE declaration <%s> in place of "
-                     "the page's own. The file is left as it was.",
-                     entry_->GetProjectRelativePath(), written));
+    ShowError(
+        Format("%s was not saved: its text names the program's own DOCTYPE declaration <%s> in place of "
+               "the page's own. The file is left as it was.",
+               entry_->GetProjectRelativePath(), written));
     return FALSE;
   }
   StripMarkers(copy);
@@ -226,8 +227,8 @@ BOOL CMunderDoc::SaveModified() {
   if (!m_bModified) return TRUE;
   IProjectExplorer* explorer = AppGetProjectExplorer();
   if (explorer != nullptr && explorer->IsSaving()) return DoFileSave();
-  switch (GetPrompter().MessageBox("Save changes to " + GetUnmarkedTitle() + "?", "", MB_YESNOCANCEL | MB_ICONEXCLAMATION,
-                                   0)) {
+  switch (GetPrompter().MessageBox("Save changes to " + GetUnmarkedTitle() + "?", "",
+                                   MB_YESNOCANCEL | MB_ICONEXCLAMATION, 0)) {
     case IDYES: return DoFileSave();
     case IDNO: return TRUE;
     default: return FALSE;
@@ -302,8 +303,8 @@ CXslTransform* CMunderDoc::GetPlatformImporter() {
 
 bool CMunderDoc::TransformFromDesign(std::string& html) {
   CXmlDocument design;
-  if (design.LoadXml(html, FALSE) != S_OK || !design.IsCreated() || !design.IsRootLoaded() ||
-      !design.IsParsed() || !design.IsValid()) {
+  if (design.LoadXml(html, FALSE) != S_OK || !design.IsCreated() || !design.IsRootLoaded() || !design.IsParsed() ||
+      !design.IsValid()) {
     return false;
   }
   if (!m_bCommitTransformsFound) {
@@ -318,8 +319,7 @@ bool CMunderDoc::TransformFromDesign(std::string& html) {
   CXmlDocument published;
   CXmlDocument* result = &imported;
   if (!m_bCommonForm) {
-    if (m_pPlatformPublisher == nullptr ||
-        m_pPlatformPublisher->Transform(imported, published, basePath) != S_OK) {
+    if (m_pPlatformPublisher == nullptr || m_pPlatformPublisher->Transform(imported, published, basePath) != S_OK) {
       return false;
     }
     result = &published;

@@ -15,10 +15,10 @@
 #include "model/services/ShellServices.h"
 #include "model/support/XmlDocument.h"
 
+using tellmar::NoThrow;
 using tellmar::com::Bstr;
 using tellmar::com::BstrView;
 using tellmar::com::Variant;
-using tellmar::NoThrow;
 
 namespace {
 
@@ -105,8 +105,8 @@ HRESULT XMunderDoc::GetMarkup(BSTR strPlatformID, BSTR* pstrMarkup) {
     const std::string folder = host->GetToolPageFolder();
     CXmlDocument published;
     std::string text;
-    if (publisher->Transform(page, published,
-                             folder.empty() ? std::nullopt : std::optional<std::string>(folder)) == S_OK &&
+    if (publisher->Transform(page, published, folder.empty() ? std::nullopt : std::optional<std::string>(folder)) ==
+            S_OK &&
         published.GetXml(text) == S_OK) {
       *pstrMarkup = Bstr(text).Detach();
     }

@@ -97,8 +97,7 @@ HRESULT TransformPageForPlatform(CProjectItem& item, CXmlDocument& result, std::
   const CPlatformInfo* platform = FindPlatform(item.GetPlatformID());
   const std::string imageExtension = platform != nullptr ? platform->GetPreferredImageExtension() : std::string();
   // The extension is this run's own: a transform on another thread never sees it.
-  return publisher->GetTransform().TransformWithImgReplExt(page, result, item.GetParentPathWithSlash(),
-                                                           imageExtension);
+  return publisher->GetTransform().TransformWithImgReplExt(page, result, item.GetParentPathWithSlash(), imageExtension);
 }
 
 namespace {

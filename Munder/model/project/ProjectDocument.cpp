@@ -45,9 +45,7 @@ std::string AppVersion() {
 
 // A name an entry can be given: one name inside its folder that a file or
 // folder can have.
-bool IsEntryName(const std::string& name) {
-  return IsSingleComponentName(name) && FileNameLimitProblem(name).empty();
-}
+bool IsEntryName(const std::string& name) { return IsSingleComponentName(name) && FileNameLimitProblem(name).empty(); }
 
 }  // namespace
 
@@ -172,8 +170,7 @@ HRESULT CProjectDocument::CheckEntries() {
     std::string slashed = GetValueString(entry, "Name", "");
     std::replace(slashed.begin(), slashed.end(), '\\', '/');
     if (std::string problem = PathLimitProblem(slashed); !problem.empty()) {
-      return FailLoad(E_FAIL, "The project cannot be opened: entry " + id + " has a name no file can have. " +
-                                  problem);
+      return FailLoad(E_FAIL, "The project cannot be opened: entry " + id + " has a name no file can have. " + problem);
     }
     if (entry.HasAttribute("id") && folderOf.count(ParseSettingInt(id)) != 0) {
       return FailLoad(E_FAIL, "The project cannot be opened: two entries have the id " + id + ".");
@@ -266,11 +263,8 @@ BOOL CProjectDocument::SaveModified() {
     case IDYES:
       // A save that failed was reported; closing now would lose the change.
       return SUCCEEDED(Save()) ? TRUE : FALSE;
-    case IDNO:
-      discardApproved_ = true;
-      return TRUE;
-    default:
-      return FALSE;
+    case IDNO: discardApproved_ = true; return TRUE;
+    default: return FALSE;
   }
 }
 

@@ -41,9 +41,7 @@ CProjectItem::PublishNotes& CProjectItem::Notes() {
   return *publishNotes_;
 }
 
-const std::string& CProjectItem::GetPublishMessage() const {
-  return publishNotes_ ? publishNotes_->message : kNoText;
-}
+const std::string& CProjectItem::GetPublishMessage() const { return publishNotes_ ? publishNotes_->message : kNoText; }
 
 void CProjectItem::SetPublishMessage(const std::string& message) { Notes().message = message; }
 
@@ -184,9 +182,7 @@ std::string CProjectItem::ProjectFolder() const {
   return path.empty() ? std::string() : GetPathHead(path);
 }
 
-bool CProjectItem::IsInsideProject(const std::string& path) const {
-  return IsPathInsideFolder(path, ProjectFolder());
-}
+bool CProjectItem::IsInsideProject(const std::string& path) const { return IsPathInsideFolder(path, ProjectFolder()); }
 
 bool CProjectItem::IsOutsideProject() const { return !IsInsideProject(fullPath_); }
 

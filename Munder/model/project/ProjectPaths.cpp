@@ -56,9 +56,7 @@ std::filesystem::path Canonical(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::string NormalPath(const std::string& path) {
-  return path.empty() || IsPlain(path) ? path : Normal(path).string();
-}
+std::string NormalPath(const std::string& path) { return path.empty() || IsPlain(path) ? path : Normal(path).string(); }
 
 bool IsPathInsideFolder(const std::string& path, const std::string& folder) {
   return CInsideFolderCheck(folder).Contains(path);

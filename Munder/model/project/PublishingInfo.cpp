@@ -132,8 +132,8 @@ void CPublishingInfo::StorePassword(const std::string& encryptedPassword, BOOL s
   password_ = encryptedPassword;
   IUserProfile* profile = Profile();
   if (save && !encryptedPassword.empty()) {
-    if (profile != nullptr && profile->WriteProfileString(kEncryptedPasswordsSection, GetPasswordValueName(),
-                                                          encryptedPassword)) {
+    if (profile != nullptr &&
+        profile->WriteProfileString(kEncryptedPasswordsSection, GetPasswordValueName(), encryptedPassword)) {
       passwordSaved_ = true;
     }
     return;

@@ -21,14 +21,16 @@ int ErrorOf(const tellmar::Status& status) { return status.sysError() != 0 ? sta
 int CPublishFolderWrites::Copy(IPublishItem& item, const std::string& source) {
   const std::string& destination = item.GetPublishDestination();
   if ((item.GetType() & kTypeFile) == 0) {
-    if (tellmar::Status made = batch_.MakeFolders(destination); !made.ok()) return RecordLocalFailure(item, ErrorOf(made));
+    if (tellmar::Status made = batch_.MakeFolders(destination); !made.ok())
+      return RecordLocalFailure(item, ErrorOf(made));
     item.SetPublishMessage({});
     return RecordPublishResult(item, 0);
   }
   if (tellmar::Status made = batch_.MakeFolders(GetPathHead(destination)); !made.ok()) {
     return RecordLocalFailure(item, ErrorOf(made));
   }
-  if (const DWORD error = ReadFileBytes(source, buffer_); error != 0) return RecordLocalFailure(item, static_cast<int>(error));
+  if (const DWORD error = ReadFileBytes(source, buffer_); error != 0)
+    return RecordLocalFailure(item, static_cast<int>(error));
   return Stage(item, buffer_);
 }
 

@@ -68,7 +68,8 @@ bool CPublishFtp::Connect(CPublishingInfo& settings, std::string& errorText) {
   listings_.clear();
   knownDirectories_.clear();
 
-  const auto port = static_cast<std::uint16_t>(settings.ftpPort > 0 && settings.ftpPort < 65536 ? settings.ftpPort : 21);
+  const auto port =
+      static_cast<std::uint16_t>(settings.ftpPort > 0 && settings.ftpPort < 65536 ? settings.ftpPort : 21);
   FtpLogin login;
   if (settings.useAnonymous) {
     login = FtpLogin::Anonymous(settings.ftpHost, port, context_.anonymousEmail);

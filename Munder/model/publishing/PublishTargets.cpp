@@ -112,8 +112,8 @@ int CPublishingEngine::VerifyOnFtp(IPublishItem& item, CPublishingInfo& settings
   }
   std::optional<std::time_t> modified;
   if (entry->modified) modified = std::chrono::system_clock::to_time_t(*entry->modified);
-  return Finish(item, ApplyExisting(item, entry->kind == FtpEntryKind::Directory,
-                                      entry->kind == FtpEntryKind::Other, modified, kPublishResultFailed));
+  return Finish(item, ApplyExisting(item, entry->kind == FtpEntryKind::Directory, entry->kind == FtpEntryKind::Other,
+                                    modified, kPublishResultFailed));
 }
 
 template <class Write>

@@ -238,7 +238,9 @@ int CPublishingEngine::RunPass(PublishPass pass, void (CPublishingEngine::*body)
   return result;
 }
 
-int CPublishingEngine::RunVerification() { return RunPass(PublishPass::Verification, &CPublishingEngine::VerifyItems, 0); }
+int CPublishingEngine::RunVerification() {
+  return RunPass(PublishPass::Verification, &CPublishingEngine::VerifyItems, 0);
+}
 
 int CPublishingEngine::RunPublishing() {
   int total = 0;
@@ -250,7 +252,7 @@ int CPublishingEngine::RunPublishing() {
     // Without a worker nothing was sent: no entry may show the "OK" of its
     // destination resolution.
     for (IPublishItem* item : entries_) {
-        if (item->GetPublishAction() == kPublishActionNone) continue;
+      if (item->GetPublishAction() == kPublishActionNone) continue;
       item->SetPublishResult(kPublishResultFailed);
       item->SetPublishMessage("Publishing could not be started.");
     }
@@ -328,8 +330,8 @@ int CPublishingEngine::PublishEntry(IPublishItem& item) {
   if (HasBits(type, kTypePage | kTypeLinked)) return PublishLinkedPage(item);
   if (HasBits(type, kTypeFile | kTypeLinked)) {  // linked files and linked converted images
     // A failed refresh would publish stale content as a success.
-    const HRESULT made = (type & kTypeConvertedImage) != 0 ? regeneration_.ConvertImageItem(item)
-                                                           : regeneration_.CopyLinkedFile(item);
+    const HRESULT made =
+        (type & kTypeConvertedImage) != 0 ? regeneration_.ConvertImageItem(item) : regeneration_.CopyLinkedFile(item);
     if (made != S_OK) {
       item.SetPublishResult(static_cast<int>(made));
       item.SetPublishMessage(GetErrorText(static_cast<DWORD>(made)));

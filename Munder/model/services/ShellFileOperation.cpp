@@ -63,9 +63,9 @@ void CShellFileOperation::SetOperation(FileOperationKind kind, const FileOperati
   operationSet_ = true;
 }
 
-void CShellFileOperation::SetOperation(FileOperationKind kind, void* owner, BOOL silent, BOOL allowUndo,
-                                       BOOL filesOnly, BOOL noConfirmation, BOOL noConfirmMakeDir,
-                                       BOOL renameOnCollision, BOOL simpleProgress) {
+void CShellFileOperation::SetOperation(FileOperationKind kind, void* owner, BOOL silent, BOOL allowUndo, BOOL filesOnly,
+                                       BOOL noConfirmation, BOOL noConfirmMakeDir, BOOL renameOnCollision,
+                                       BOOL simpleProgress) {
   FileOperationFlags flags;
   flags.silent = silent != FALSE;
   flags.allowUndo = allowUndo != FALSE;

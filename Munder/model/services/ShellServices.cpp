@@ -6,14 +6,10 @@ namespace {
 // Headless code with no shell: nothing is shown, the safe button is chosen.
 class SilentPrompter final : public IPrompter {
  public:
-  int MessageBox(const std::string&, const std::string&, UINT flags, UINT) override {
-    return SafeAnswer(flags);
-  }
+  int MessageBox(const std::string&, const std::string&, UINT flags, UINT) override { return SafeAnswer(flags); }
   void MessageBeep(UINT) override {}
   bool IsShiftDown() override { return false; }
-  std::optional<std::vector<std::string>> ChooseFiles(const FileDialogRequest&) override {
-    return std::nullopt;
-  }
+  std::optional<std::vector<std::string>> ChooseFiles(const FileDialogRequest&) override { return std::nullopt; }
   std::optional<std::string> ChooseFolder(const FolderDialogRequest&) override { return std::nullopt; }
 };
 

@@ -17,9 +17,7 @@ using tellmar::xml::ParseOptions;
 
 namespace {
 
-std::string WithLine(const std::string& reason, int line) {
-  return reason + "  Line: " + std::to_string(line) + ".";
-}
+std::string WithLine(const std::string& reason, int line) { return reason + "  Line: " + std::to_string(line) + "."; }
 
 }  // namespace
 
@@ -286,8 +284,7 @@ bool CXmlDocument::InsertNode(int where, const Node& ref, const Node& node) {
         Node parent = ref.Parent();
         return !parent.IsNull() && parent.InsertBefore(node, ref.NextSibling()).ok();
       }
-      default:
-        return false;
+      default: return false;
     }
   } catch (...) {
     return false;
@@ -348,9 +345,9 @@ ParseOptions CXmlDocument::ParseOptionsFor(const std::string& baseUrl) const {
   if (!dropIgnorableBlanks_ && !keepAllBlankText_) {
     // Elements of WML and of the design view's HTML whose content is
     // elements alone, for texts without a DTD that says so.
-    options.elementOnly = {"wml",   "card",  "template", "head",  "select", "optgroup", "table",
-                           "tr",    "do",    "onevent",  "go",    "prev",   "refresh",  "html",
-                           "thead", "tbody", "tfoot",    "ul",    "ol",     "dl",       "colgroup"};
+    options.elementOnly = {"wml",   "card",  "template", "head", "select", "optgroup", "table",
+                           "tr",    "do",    "onevent",  "go",   "prev",   "refresh",  "html",
+                           "thead", "tbody", "tfoot",    "ul",   "ol",     "dl",       "colgroup"};
   }
   options.allowedRoots = allowedRoots_;
   if (IApplication* app = GetTellmarApp()) {

@@ -15,13 +15,10 @@ namespace {
 HRESULT HResultOf(const tellmar::Status& status) {
   if (status.ok()) return S_OK;
   switch (status.kind()) {
-    case ErrorKind::Internal:
-      return E_OUTOFMEMORY;
+    case ErrorKind::Internal: return E_OUTOFMEMORY;
     case ErrorKind::Invalid:
-    case ErrorKind::Unsupported:
-      return E_INVALIDARG;
-    default:
-      return E_FAIL;
+    case ErrorKind::Unsupported: return E_INVALIDARG;
+    default: return E_FAIL;
   }
 }
 
@@ -62,8 +59,8 @@ HRESULT CXmlSettingsDocument::CreateNew(const XmlSource& target, const std::stri
   return hr;
 }
 
-std::string CXmlSettingsDocument::GetChildString(const Node& parent, const std::string& section,
-                                                 const std::string& key, const std::string& defaultValue) {
+std::string CXmlSettingsDocument::GetChildString(const Node& parent, const std::string& section, const std::string& key,
+                                                 const std::string& defaultValue) {
   if (!m_bRootLoaded) return {};
   Node sectionNode;
   if (FindChild(parent, section, sectionNode) != S_OK) return defaultValue;
@@ -75,8 +72,8 @@ int CXmlSettingsDocument::GetChildInt(const Node& parent, const std::string& sec
   return ParseSettingInt(GetChildString(parent, section, key, std::to_string(defaultValue)));
 }
 
-HRESULT CXmlSettingsDocument::SetChildString(const Node& parent, const std::string& section,
-                                             const std::string& key, const std::string& value) {
+HRESULT CXmlSettingsDocument::SetChildString(const Node& parent, const std::string& section, const std::string& key,
+                                             const std::string& value) {
   if (!m_bRootLoaded) return OLE_E_BLANK;
   if (!tellmar::utf8::IsXmlText(value)) return E_INVALIDARG;
   Node sectionNode;
@@ -186,17 +183,10 @@ HRESULT CXmlSettingsDocument::AddChild(const Node& parent, NodeType type, const 
         node = *created;
         break;
       }
-      case NodeType::Text:
-        node = m_pDoc.CreateTextNode("");
-        break;
-      case NodeType::Comment:
-        node = m_pDoc.CreateComment("");
-        break;
-      case NodeType::CData:
-        node = m_pDoc.CreateCDataSection("");
-        break;
-      default:
-        return E_INVALIDARG;
+      case NodeType::Text: node = m_pDoc.CreateTextNode(""); break;
+      case NodeType::Comment: node = m_pDoc.CreateComment(""); break;
+      case NodeType::CData: node = m_pDoc.CreateCDataSection(""); break;
+      default: return E_INVALIDARG;
     }
     if (node.IsNull()) return E_OUTOFMEMORY;
     Node target = parent.IsNull() ? m_pDoc.AsNode() : parent;
@@ -228,8 +218,7 @@ int CXmlSettingsDocument::GetInt(const std::string& section, const std::string& 
   return GetChildInt(m_pRoot, section, key, defaultValue);
 }
 
-HRESULT CXmlSettingsDocument::SetString(const std::string& section, const std::string& key,
-                                        const std::string& value) {
+HRESULT CXmlSettingsDocument::SetString(const std::string& section, const std::string& key, const std::string& value) {
   return SetChildString(m_pRoot, section, key, value);
 }
 

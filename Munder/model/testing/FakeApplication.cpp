@@ -54,8 +54,8 @@ bool FakeUserProfile::DeleteProfileValue(const std::string& section, const std::
 
 FakeApplication::FakeApplication()
     : installPath(tellmar::InstallFolder()),
-      versionInfo({"Zorvek", "Tellmar WAP authoring environment", "1, 0, 0, 1", "Tellmar",
-                   "Copyright (C) 2026 Zorvek", "tellmar", "Tellmar", "1.0.0.1", "", "", "", ""}),
+      versionInfo({"Zorvek", "Tellmar WAP authoring environment", "1, 0, 0, 1", "Tellmar", "Copyright (C) 2026 Zorvek",
+                   "tellmar", "Tellmar", "1.0.0.1", "", "", "", ""}),
       colorItems(DefaultCodeColorItems()) {}
 
 std::string FakeApplication::GetProjectPath(bool folder) {

@@ -1,8 +1,7 @@
 // A scripted prompter for tests: answers from a queue and records every question.
 #include "model/testing/FakePrompter.h"
 
-int FakePrompter::MessageBox(const std::string& text, const std::string& caption, UINT flags,
-                             UINT helpContext) {
+int FakePrompter::MessageBox(const std::string& text, const std::string& caption, UINT flags, UINT helpContext) {
   messages.push_back({text, caption, flags, helpContext});
   if (answers.empty()) return SafeAnswer(flags);
   const int answer = answers.front();

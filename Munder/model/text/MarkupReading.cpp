@@ -142,12 +142,8 @@ std::uint64_t Reading::Hash(std::uint32_t index) {
         if (!token.soft) h = Mix(h, token.full);
       }
       break;
-    case Kind::Marker:
-      h = Mix(kMarker, HashBytes(node.name));
-      break;
-    default:
-      h = Mix(kOpaque, HashBytes(Bytes(index)));
-      break;
+    case Kind::Marker: h = Mix(kMarker, HashBytes(node.name)); break;
+    default: h = Mix(kOpaque, HashBytes(Bytes(index))); break;
   }
   hashes_[index] = h == 0 ? 1 : h;
   return hashes_[index];
@@ -172,11 +168,8 @@ void Reading::Flatten(std::uint32_t parent, bool elementOnly, bool pre, std::vec
         break;
       case Kind::Comment:
       case Kind::Instruction:
-      case Kind::CData:
-        out.push_back(Single(child, Token::Kind::Opaque));
-        break;
-      default:
-        break;
+      case Kind::CData: out.push_back(Single(child, Token::Kind::Opaque)); break;
+      default: break;
     }
   }
 }

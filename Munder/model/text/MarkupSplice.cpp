@@ -42,29 +42,14 @@ std::string EscapeValue(std::string_view value, char quote) {
   std::string out;
   for (const char c : value) {
     switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '\t':
-        out += "&#9;";
-        break;
-      case '\n':
-        out += "&#10;";
-        break;
-      case '\r':
-        out += "&#13;";
-        break;
-      case '"':
-        out += quote == '"' ? "&quot;" : "\"";
-        break;
-      case '\'':
-        out += quote == '\'' ? "&apos;" : "'";
-        break;
-      default:
-        out.push_back(c);
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '\t': out += "&#9;"; break;
+      case '\n': out += "&#10;"; break;
+      case '\r': out += "&#13;"; break;
+      case '"': out += quote == '"' ? "&quot;" : "\""; break;
+      case '\'': out += quote == '\'' ? "&apos;" : "'"; break;
+      default: out.push_back(c);
     }
   }
   return out;

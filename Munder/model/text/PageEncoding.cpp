@@ -49,7 +49,9 @@ std::string CharacterReference(char32_t cp) { return "&#" + std::to_string(stati
 void EncodeSingleByte(std::string_view text, Builtin table, std::string& out) {
   for (std::size_t i = 0; i < text.size();) {
     const auto cp = static_cast<char32_t>(tellmar::utf8::Next(text, i));
-    const int byte = table == Builtin::kCp1252 ? tellmar::utf8::ToWindows1252(cp) : cp < 0x100 ? static_cast<int>(cp) : -1;
+    const int byte = table == Builtin::kCp1252 ? tellmar::utf8::ToWindows1252(cp)
+                     : cp < 0x100              ? static_cast<int>(cp)
+                                               : -1;
     if (byte >= 0) {
       out.push_back(static_cast<char>(byte));
     } else {

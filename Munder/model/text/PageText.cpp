@@ -9,7 +9,9 @@
 
 namespace {
 
-bool At(const std::string& text, std::size_t i, const char* what) { return text.compare(i, std::strlen(what), what) == 0; }
+bool At(const std::string& text, std::size_t i, const char* what) {
+  return text.compare(i, std::strlen(what), what) == 0;
+}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -188,8 +190,8 @@ void SwitchDocType(std::string& text, bool forward, std::string& ownDecl, std::s
 
 std::string EditingDocTypeDeclaration(const std::string& documentElement, const std::string& entityDtd) {
   if (entityDtd.empty() || entityDtd.find('"') != std::string::npos) return {};
-  return "!DOCTYPE " + (documentElement.empty() ? std::string("html") : documentElement) + " SYSTEM \"" +
-         entityDtd + "\"";
+  return "!DOCTYPE " + (documentElement.empty() ? std::string("html") : documentElement) + " SYSTEM \"" + entityDtd +
+         "\"";
 }
 
 namespace {

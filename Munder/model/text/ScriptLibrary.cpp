@@ -248,8 +248,8 @@ std::string CScriptLibrary::ParseScriptBlock(const std::string& marker, CScriptI
     const size_t typeEnd = decoded.find(kTypeEnd, type);
     const size_t content = decoded.find(kContentPrefix, type);
     if (typeEnd == npos || content == npos) return {};
-    kind = FindKindByName(std::string_view(decoded).substr(type + kTypePrefix.size(),
-                                                           typeEnd - type - kTypePrefix.size()));
+    kind = FindKindByName(
+        std::string_view(decoded).substr(type + kTypePrefix.size(), typeEnd - type - kTypePrefix.size()));
     body = decoded.substr(content + kContentPrefix.size());
     after = end + kInTagSuffix.size();
     form = kInTagForm;
@@ -261,7 +261,8 @@ std::string CScriptLibrary::ParseScriptBlock(const std::string& marker, CScriptI
 }
 
 size_t CScriptLibrary::MarkerLength(std::string_view text) {
-  for (const auto& [prefix, suffix] : {std::pair{kCommentPrefix, kCommentSuffix}, std::pair{kInTagPrefix, kInTagSuffix}}) {
+  for (const auto& [prefix, suffix] :
+       {std::pair{kCommentPrefix, kCommentSuffix}, std::pair{kInTagPrefix, kInTagSuffix}}) {
     if (!StartsWithNoCase(text, prefix)) continue;
     const size_t end = text.find(suffix, prefix.size());
     return end == npos ? 0 : end + suffix.size();
@@ -349,8 +350,8 @@ BOOL CScriptLibrary::EncodeScriptBlocks(std::string& text, std::string& preDeclS
       continue;
     }
     const size_t scriptEnd = endDelimiter + kind.m_strEnd.size();
-    const std::string marker = FormatScriptBlock(text.substr(best, scriptEnd - best),
-                                                 ChooseForm(splice, best), &kind, TRUE);
+    const std::string marker =
+        FormatScriptBlock(text.substr(best, scriptEnd - best), ChooseForm(splice, best), &kind, TRUE);
     if (!marker.empty()) splice.Replace(best, scriptEnd, marker);
     pos = scriptEnd;
   }

@@ -40,14 +40,16 @@ void CPubListCtrl::Init(const std::vector<IPublishItem*>& entries, const Platfor
       if (!summary_.TextColumn(col, which)) continue;
       const wxString text = wxString::FromUTF8(tellmar::VisibleText(row->Text(which)));
       SetItem(index, col, text);
-      if (which == PublishColumn::Destination) destinationWidth = std::max(destinationWidth, GetTextExtent(text).GetWidth());
+      if (which == PublishColumn::Destination)
+        destinationWidth = std::max(destinationWidth, GetTextExtent(text).GetWidth());
     }
     if (checkBoxes) CheckItem(index, row->checked != FALSE);
     (void)SetItemOwnedData(index, row.release());
   }
   // Destinations are shown whole: the column is at least as wide as the longest.
   const int destinationColumn = static_cast<int>(PublishColumn::Destination) + (checkBoxes ? 1 : 0);
-  if (destinationWidth + 2 * w > GetColumnWidth(destinationColumn)) SetColumnWidth(destinationColumn, destinationWidth + 2 * w);
+  if (destinationWidth + 2 * w > GetColumnWidth(destinationColumn))
+    SetColumnWidth(destinationColumn, destinationWidth + 2 * w);
   ShowGridLines(TRUE);
   (void)SetWholeRowHighlight(TRUE);
   SetProportionalColumns(TRUE);
@@ -55,9 +57,7 @@ void CPubListCtrl::Init(const std::vector<IPublishItem*>& entries, const Platfor
   Sort(0, TRUE);
 }
 
-CPublishItem* CPubListCtrl::RowAt(long index) const {
-  return AsRow(static_cast<LPARAM>(GetItemData(index)));
-}
+CPublishItem* CPubListCtrl::RowAt(long index) const { return AsRow(static_cast<LPARAM>(GetItemData(index))); }
 
 std::vector<const CPublishItem*> CPubListCtrl::Rows() const {
   std::vector<const CPublishItem*> rows;

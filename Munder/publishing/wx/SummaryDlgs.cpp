@@ -12,8 +12,7 @@
 #include "publishing/PublishResultsLog.h"
 #include "publishing/wx/PubListCtrl.h"
 
-CPublishSummaryDlg::CPublishSummaryDlg(wxWindow* parent, const wxString& caption, const wxString& text,
-                                       BOOL checkBoxes)
+CPublishSummaryDlg::CPublishSummaryDlg(wxWindow* parent, const wxString& caption, const wxString& text, BOOL checkBoxes)
     : wxDialog(parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       text_(text) {
   list_ = new CPubListCtrl(this, wxID_ANY, checkBoxes);
@@ -87,10 +86,9 @@ void CPostPublishSummaryDlg::SaveLogs() {
   const auto chosen = GetPrompter().ChooseFiles(request);
   if (!chosen || chosen->empty()) return;
   const std::string& path = chosen->front();
-  const std::string text = FormatResultsLog(projectName_, engine_->GetStartTime(), list_->Rows(),
-                                            [this](IPublishItem& entry) -> const CPublishingInfo* {
-                                              return engine_->SettingsFor(entry);
-                                            });
+  const std::string text =
+      FormatResultsLog(projectName_, engine_->GetStartTime(), list_->Rows(),
+                       [this](IPublishItem& entry) -> const CPublishingInfo* { return engine_->SettingsFor(entry); });
   const tellmar::Status written = WriteResultsLog(path, text);
   // A log that was not written must not look saved.
   if (!written) GetPrompter().MessageBox("Error saving " + path + ": " + written.message(), "", MB_OK | MB_ICONSTOP, 0);

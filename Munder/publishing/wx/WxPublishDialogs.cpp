@@ -30,8 +30,8 @@ int ButtonResult(int wxResult) {
 
 }  // namespace
 
-int CWxPublishDialogs::ShowPublishDialog(IProjectTree*, std::vector<IPublishItem*>& entries, BOOL selection,
-                                         BOOL shift, BOOL back) {
+int CWxPublishDialogs::ShowPublishDialog(IProjectTree*, std::vector<IPublishItem*>& entries, BOOL selection, BOOL shift,
+                                         BOOL back) {
   if (!source_) return IDCANCEL;
   CPublishDlg dialog(parent_);
   dialog.Init(*source_, entries, selection, shift, back);

@@ -56,9 +56,12 @@ void LayOutSheet(wxDialog* dialog, wxNotebook* pages, std::function<bool()> onOk
     if (pages->GetPageCount() > 0) pages->GetPage(0)->SetFocus();
     event.Skip();
   });
-  dialog->Bind(wxEVT_BUTTON, [onOk = std::move(onOk)](wxCommandEvent& event) {
-    if (onOk()) event.Skip();
-  }, wxID_OK);
+  dialog->Bind(
+      wxEVT_BUTTON,
+      [onOk = std::move(onOk)](wxCommandEvent& event) {
+        if (onOk()) event.Skip();
+      },
+      wxID_OK);
 }
 
 }  // namespace sheets_wx

@@ -85,16 +85,12 @@ bool IsBlankChar(const tellmar::htmledit::Token& token) {
 int CRecordingPrompter::MessageBox(const std::string& text, const std::string&, UINT flags, UINT) {
   messages.push_back(text);
   switch (flags & MB_TYPEMASK) {
-    case MB_YESNO:
-      return IDNO;
+    case MB_YESNO: return IDNO;
     case MB_OKCANCEL:
     case MB_YESNOCANCEL:
-    case MB_RETRYCANCEL:
-      return IDCANCEL;
-    case MB_ABORTRETRYIGNORE:
-      return IDABORT;
-    default:
-      return IDOK;
+    case MB_RETRYCANCEL: return IDCANCEL;
+    case MB_ABORTRETRYIGNORE: return IDABORT;
+    default: return IDOK;
   }
 }
 
@@ -138,15 +134,9 @@ class CDesignEditSession::Impl final : public IDocumentFrame {
     StripMarkers(before_);
     Status done = Status::Ok();
     switch (action.kind) {
-      case CDesignEditAction::Kind::Type:
-        done = Type(action);
-        break;
-      case CDesignEditAction::Kind::DeleteCard:
-        done = DeleteCard(action);
-        break;
-      case CDesignEditAction::Kind::Tool:
-        done = InsertTool(action);
-        break;
+      case CDesignEditAction::Kind::Type: done = Type(action); break;
+      case CDesignEditAction::Kind::DeleteCard: done = DeleteCard(action); break;
+      case CDesignEditAction::Kind::Tool: done = InsertTool(action); break;
     }
     if (!done.ok()) return done;
     Idle();

@@ -44,9 +44,7 @@ int ErrnoFrom(GError* error) {
   }
 }
 
-GFileType TypeOf(GFile* file) {
-  return g_file_query_file_type(file, G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, nullptr);
-}
+GFileType TypeOf(GFile* file) { return g_file_query_file_type(file, G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, nullptr); }
 
 bool Exists(const std::string& path) { return TypeOf(FileFor(path).get()) != G_FILE_TYPE_UNKNOWN; }
 bool IsFolder(const std::string& path) { return TypeOf(FileFor(path).get()) == G_FILE_TYPE_DIRECTORY; }
@@ -192,8 +190,8 @@ class Run {
     FilePtr from = FileFor(source);
     FilePtr to = FileFor(target);
     const bool folder = TypeOf(from.get()) == G_FILE_TYPE_DIRECTORY;
-    const GFileCopyFlags flags = static_cast<GFileCopyFlags>(
-        G_FILE_COPY_NOFOLLOW_SYMLINKS | (replace && !folder ? G_FILE_COPY_OVERWRITE : 0));
+    const GFileCopyFlags flags =
+        static_cast<GFileCopyFlags>(G_FILE_COPY_NOFOLLOW_SYMLINKS | (replace && !folder ? G_FILE_COPY_OVERWRITE : 0));
     GError* error = nullptr;
     if (moving && !(folder && Exists(target))) {
       if (g_file_move(from.get(), to.get(), flags, nullptr, nullptr, nullptr, &error)) return 0;

@@ -104,7 +104,8 @@ void CSimulatorBar::WatchBackgroundWork() {
 void CSimulatorBar::ClearClosedProject() {
   if (!loaded_ || wrapper_.ClearDisplay() != E_NOTIMPL) return;
   ComPtr<IStream> empty;
-  if (SUCCEEDED(tellmar::com::CreateMemoryStream(nullptr, 0, empty.GetAddressOf()))) wrapper_.LoadStream(empty.Get(), "");
+  if (SUCCEEDED(tellmar::com::CreateMemoryStream(nullptr, 0, empty.GetAddressOf())))
+    wrapper_.LoadStream(empty.Get(), "");
 }
 
 void CSimulatorBar::SetDrawMode(int mode) {

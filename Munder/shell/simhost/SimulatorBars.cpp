@@ -108,7 +108,8 @@ void CSimulatorBars::ClearSimulatorWanted() {
 }
 
 void CSimulatorBars::OnViewSimulators() {
-  const bool anyWanted = std::any_of(bars_.begin(), bars_.end(), [](const auto& entry) { return entry.second->IsWanted(); });
+  const bool anyWanted =
+      std::any_of(bars_.begin(), bars_.end(), [](const auto& entry) { return entry.second->IsWanted(); });
   if (!anyWanted) {
     simulatorsShown_ = true;
     return;

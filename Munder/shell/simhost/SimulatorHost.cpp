@@ -100,8 +100,8 @@ HRESULT CSimulatorHost::ReqURL(BSTR strNewURL, BSTR strCurrentURL, BSTR* pstrRes
                                IStream** ppstreamResponse) {
   return tellmar::NoThrow([&]() -> HRESULT {
     if (!pstrResponseURL || !pstrMimeType || !ppstreamResponse) return E_FAIL;
-    const std::string path = tellmar::simhost::ResolveSimulatorUrl(tellmar::com::BstrView(strNewURL),
-                                                                   tellmar::com::BstrView(strCurrentURL));
+    const std::string path =
+        tellmar::simhost::ResolveSimulatorUrl(tellmar::com::BstrView(strNewURL), tellmar::com::BstrView(strCurrentURL));
     IMainFrame* frame = GetShellServices().mainFrame;
     IProjectTree* tree = frame ? frame->GetProjectTree() : nullptr;
     CProjectItem* item = tree ? FindRequestedItem(*tree, path, tellmar::com::BstrView(strCurrentURL)) : nullptr;

@@ -46,7 +46,8 @@ std::string ResolveSimulatorUrl(std::string_view newUrl, std::string_view curren
   std::string path(newUrl);
   if (path.empty() || path[0] != '/') {
     const std::size_t slash = currentUrl.rfind('/');
-    const std::string head = slash == std::string_view::npos ? std::string("/") : std::string(currentUrl.substr(0, slash));
+    const std::string head =
+        slash == std::string_view::npos ? std::string("/") : std::string(currentUrl.substr(0, slash));
     path = head + "/" + path;
   }
   std::replace(path.begin(), path.end(), '\\', '/');
@@ -59,9 +60,8 @@ std::string GetMimeTypeFromExtension(std::string_view path) {
   auto endsWith = [path](std::string_view suffix) {
     if (path.size() < suffix.size()) return false;
     const std::string_view tail = path.substr(path.size() - suffix.size());
-    return std::equal(tail.begin(), tail.end(), suffix.begin(), [](char a, char b) {
-      return std::tolower(static_cast<unsigned char>(a)) == b;
-    });
+    return std::equal(tail.begin(), tail.end(), suffix.begin(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
   };
   if (endsWith(".bmp")) return "image/bmp";
   if (endsWith(".gif")) return "image/gif";

@@ -26,7 +26,8 @@ wxComboBox* CreateListBox(wxToolBar& toolbar, UINT id, const std::vector<std::st
   const int text = box->GetTextExtent(widest).GetWidth();
   // The toolkit's own measure counts its padding and arrow button, which on GTK are wider than the
   // classic edge-and-scroll-bar estimate; take whichever is wider so the longest item is never cut.
-  const int classic = text + 5 * wxSystemSettings::GetMetric(wxSYS_EDGE_X) + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X) + 24;
+  const int classic =
+      text + 5 * wxSystemSettings::GetMetric(wxSYS_EDGE_X) + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X) + 24;
   box->SetMinSize(wxSize(std::max(classic, box->GetSizeFromTextSize(text).GetWidth()), -1));
   box->SetSize(box->GetMinSize().GetWidth(), -1);
   if (!choices.IsEmpty()) box->SetSelection(0);

@@ -14,12 +14,8 @@ wxMenu* BuildMenu(const MenuEntry& popup) {
   auto* menu = new wxMenu;
   for (const MenuEntry& entry : popup.items) {
     switch (entry.kind) {
-      case MenuEntry::Kind::Separator:
-        menu->AppendSeparator();
-        break;
-      case MenuEntry::Kind::Popup:
-        menu->AppendSubMenu(BuildMenu(entry), wxString::FromUTF8(entry.text));
-        break;
+      case MenuEntry::Kind::Separator: menu->AppendSeparator(); break;
+      case MenuEntry::Kind::Popup: menu->AppendSubMenu(BuildMenu(entry), wxString::FromUTF8(entry.text)); break;
       case MenuEntry::Kind::Command:
         menu->Append(WxIdOf(entry.id), wxString::FromUTF8(entry.text), wxEmptyString,
                      entry.checkable ? wxITEM_CHECK : wxITEM_NORMAL);
@@ -131,8 +127,7 @@ wxBitmap DrawnPicture(UINT id) {
         gc.SetBrush(wxBrush(wxColour(80, 160, 80)));
         gc.DrawPath(arrow);
       });
-    default:
-      return wxNullBitmap;
+    default: return wxNullBitmap;
   }
 }
 
@@ -178,11 +173,15 @@ wxBitmap DrawnFormattingPicture(UINT id) {
                         : id == ID_FORMAT_UNDERLINE ? "U"
                         : id == ID_FORMAT_COLOR     ? "A"
                                                     : nullptr;
-  const bool lines = (id >= ID_ALIGN_LEFT && id <= ID_ALIGN_RIGHT) || (id >= ID_FORMAT_NUMBERING && id <= ID_INDENT_MORE);
+  const bool lines =
+      (id >= ID_ALIGN_LEFT && id <= ID_ALIGN_RIGHT) || (id >= ID_FORMAT_NUMBERING && id <= ID_INDENT_MORE);
   if (letters == nullptr && !lines) return wxNullBitmap;
   return Draw([id, letters](wxGraphicsContext& gc) {
     if (letters != nullptr) {
-      wxFont font(wxFontInfo(9).Bold(id != ID_FORMAT_ITALIC).Italic(id == ID_FORMAT_ITALIC).Underlined(id == ID_FORMAT_UNDERLINE));
+      wxFont font(wxFontInfo(9)
+                      .Bold(id != ID_FORMAT_ITALIC)
+                      .Italic(id == ID_FORMAT_ITALIC)
+                      .Underlined(id == ID_FORMAT_UNDERLINE));
       gc.SetFont(font, kInk);
       double w = 0, h = 0;
       gc.GetTextExtent(letters, &w, &h);
@@ -230,7 +229,9 @@ void AddToolbarButtons(wxToolBar& toolbar, const std::vector<ToolbarButton>& but
     if (!picture.IsOk()) picture = DrawnFormattingPicture(button.id);
     if (!picture.IsOk()) picture = DrawnPicture(ID_VIEW_PROPERTIES_EXPLORER);
     toolbar.AddTool(WxIdOf(button.id), button.tip, picture, button.tip,
-                    button.dropDown ? wxITEM_DROPDOWN : button.toggle ? wxITEM_CHECK : wxITEM_NORMAL);
+                    button.dropDown ? wxITEM_DROPDOWN
+                    : button.toggle ? wxITEM_CHECK
+                                    : wxITEM_NORMAL);
   }
 }
 

@@ -188,15 +188,16 @@ BOOL CMainFrame::CreateBars() {
   // Each explorer docks left or right, the three in one column at first; the
   // placeholders give way to the real bars.
   int position = 0;
-  for (const Explorer& explorer : {Explorer{ID_VIEW_PROJECT_EXPLORER, "Project Explorer"},
-                                   Explorer{ID_VIEW_TOOLS_EXPLORER, "Tools Explorer"},
-                                   Explorer{ID_VIEW_PROPERTIES_EXPLORER, "Properties Explorer"}}) {
+  for (const Explorer& explorer :
+       {Explorer{ID_VIEW_PROJECT_EXPLORER, "Project Explorer"}, Explorer{ID_VIEW_TOOLS_EXPLORER, "Tools Explorer"},
+        Explorer{ID_VIEW_PROPERTIES_EXPLORER, "Properties Explorer"}}) {
     const DWORD style = WS_VISIBLE | CBRS_GRIPPER | CBRS_ALIGN_LEFT | CBRS_SIZE_DYNAMIC;
     CBaseControlBar* bar = nullptr;
     if (explorer.id == ID_VIEW_PROJECT_EXPLORER) {
       hooks_.openPage = [this](const std::string& path) { return OpenDocumentFile(path); };
       explorerBar_ = new CMainProjectExplorer(
-          app_, [this](const std::string& path) -> CMunderDoc* { return hooks_.openPage ? hooks_.openPage(path) : nullptr; },
+          app_,
+          [this](const std::string& path) -> CMunderDoc* { return hooks_.openPage ? hooks_.openPage(path) : nullptr; },
           [this] { return GetPageWindows(); });
       explorerBar_->Sizes().Set(tellmar::ui::BarOrientation::Vertical, {230, 240});
       if (!explorerBar_->Create(this, style)) return FALSE;
@@ -374,9 +375,7 @@ void CMainFrame::RegisterCommands() {
   });
   // The maker's pages: the site, add-ons, on-line support and feedback.
   for (UINT id : {ID_MAKER_WEB_SITE, ID_MAKER_ADD_ONS, ID_HELP_SUPPORT, ID_SEND_FEEDBACK}) {
-    appTarget_.OnCommand(id, [this, id] {
-      OpenWebAddress(std::string(*MakerAddressOf(id)));
-    });
+    appTarget_.OnCommand(id, [this, id] { OpenWebAddress(std::string(*MakerAddressOf(id))); });
   }
 }
 
@@ -466,9 +465,7 @@ BOOL CMainFrame::RunGettingStarted() {
     acted = TRUE;
     again = false;
     switch (model.choice) {
-      case CGettingStartedDlg::kNewProject:
-        (void)NewProjectFromWizard();
-        break;
+      case CGettingStartedDlg::kNewProject: (void)NewProjectFromWizard(); break;
       case CGettingStartedDlg::kSampleProject:
         // Nothing opened: the user chooses again.
         again = !OnOpenSampleProject();
@@ -492,8 +489,8 @@ BOOL CMainFrame::RunGettingStarted() {
 std::vector<CCmdTarget*> CMainFrame::FocusTargets() {
   std::vector<RouteWindow> ancestry;
   for (wxWindow* window = wxWindow::FindFocus(); window; window = window->GetParent()) {
-    ancestry.push_back({dynamic_cast<CCmdTarget*>(window), window == this,
-                        dynamic_cast<CBaseControlBar*>(window) != nullptr});
+    ancestry.push_back(
+        {dynamic_cast<CCmdTarget*>(window), window == this, dynamic_cast<CBaseControlBar*>(window) != nullptr});
     if (window == this) break;
   }
   return FocusRoute(ancestry);
@@ -741,17 +738,11 @@ void CMainFrame::OnMoveOrSize(wxEvent& event) {
 
 void CMainFrame::ShowWindow(int showCmd) {
   switch (showCmd) {
-    case SW_HIDE:
-      Hide();
-      return;
-    case SW_SHOWMAXIMIZED:
-      Maximize();
-      break;
+    case SW_HIDE: Hide(); return;
+    case SW_SHOWMAXIMIZED: Maximize(); break;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
-    case SW_SHOWMINNOACTIVE:
-      Iconize();
-      break;
+    case SW_SHOWMINNOACTIVE: Iconize(); break;
     case SW_RESTORE:
       if (IsIconized()) Iconize(false);
       if (IsMaximized()) Maximize(false);
@@ -773,7 +764,8 @@ bool CMainFrame::GetPlacement(WindowPlacement& placement) {
   placement.showCmd = IsIconized() ? SW_SHOWMINIMIZED : IsMaximized() ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
   placement.maxPosition = {0, 0};
   placement.minPosition = {-1, -1};
-  placement.normal = tellmar::ui::Rect{normalRect_.x, normalRect_.y, normalRect_.GetRight() + 1, normalRect_.GetBottom() + 1};
+  placement.normal =
+      tellmar::ui::Rect{normalRect_.x, normalRect_.y, normalRect_.GetRight() + 1, normalRect_.GetBottom() + 1};
   return true;
 }
 

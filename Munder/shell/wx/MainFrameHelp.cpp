@@ -48,7 +48,8 @@ bool CMainFrame::ShowHelp(bool index) {
     // The help window is a window of its own, not owned by the frame, as the
     // desktop's help viewers are; the frame closes it when it goes.
     auto help = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE);
-    if (!wxFileName::FileExists(wxString::FromUTF8(book)) || !help->AddBook(wxFileName(wxString::FromUTF8(book)), false)) {
+    if (!wxFileName::FileExists(wxString::FromUTF8(book)) ||
+        !help->AddBook(wxFileName(wxString::FromUTF8(book)), false)) {
       (void)GetPrompter().MessageBox("Unable to open the help file " + book + ".", "", MB_OK | MB_ICONEXCLAMATION, 0);
       return false;
     }
@@ -57,7 +58,8 @@ bool CMainFrame::ShowHelp(bool index) {
   wxFrame* shown = help_->GetFrame();
   const bool displayed = index ? help_->DisplayIndex() : help_->Display(kHelpWelcomeTopic);
   // A new help window comes up over the main window and whole on its screen.
-  if (wxFrame* window = help_->GetFrame(); window != nullptr && window != shown) tellmar::ui::CentreOver(*window, *this);
+  if (wxFrame* window = help_->GetFrame(); window != nullptr && window != shown)
+    tellmar::ui::CentreOver(*window, *this);
   return displayed;
 }
 

@@ -370,7 +370,8 @@ shell::FormatBarTarget CMainFrame::FormatTarget() {
     }
   };
   target.setParagraphStyle = [this](const std::string& style) {
-    if (CMunderViewCtrl* design = ActiveDesignOf(GetActivePageWindow())) design->GetDesignView().SetParagraphStyle(style.c_str());
+    if (CMunderViewCtrl* design = ActiveDesignOf(GetActivePageWindow()))
+      design->GetDesignView().SetParagraphStyle(style.c_str());
   };
   target.focusDesign = [this] {
     if (CMunderViewCtrl* design = ActiveDesignOf(GetActivePageWindow())) design->SetFocus();

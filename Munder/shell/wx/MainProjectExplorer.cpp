@@ -27,7 +27,8 @@ ProjectExplorerHooks Hooks(std::function<CMunderDoc*(const std::string&)> openPa
 
 CMainProjectExplorer::CMainProjectExplorer(CTellmarApp& app, std::function<CMunderDoc*(const std::string&)> openPage,
                                            std::function<std::vector<CChildFrame*>()> pageWindows)
-    : CProjectExplorerBar(app.GetCatalogue(), Hooks(std::move(openPage))), app_(app),
+    : CProjectExplorerBar(app.GetCatalogue(), Hooks(std::move(openPage))),
+      app_(app),
       pageWindows_(std::move(pageWindows)) {
   SetPageWindows(&pageWindows_);
   ProjectExplorerHooks& hooks = GetHooks();

@@ -144,9 +144,7 @@ BOOL CTabViewManager::Create(const wxString& title, wxWindow* parent, UINT id, D
   if (!CBaseControlBar::Create(title, parent, id, style)) return FALSE;
   tabs_ = new CDocumentTabCtrl(this, state_);
   tabs_->isModified = [this](int index) { return isModified && isModified(WindowAt(index)); };
-  tabs_->toolTipOf = [this](int index) {
-    return documentTitleOf ? documentTitleOf(WindowAt(index)) : std::string();
-  };
+  tabs_->toolTipOf = [this](int index) { return documentTitleOf ? documentTitleOf(WindowAt(index)) : std::string(); };
   tabs_->onClick = [this](int index) {
     CPageWindow* window = WindowAt(index);
     state_.SetVisibleFlag(window, true);
@@ -247,7 +245,8 @@ void CTabViewManager::IdleUpdate() {
       FollowDockSide();
     }
     bool changed = selected != state_.GetSelected();
-    for (int i = 0; i < state_.GetCount() && !changed; ++i) changed = before[static_cast<size_t>(i)] != state_.GetTitle(i);
+    for (int i = 0; i < state_.GetCount() && !changed; ++i)
+      changed = before[static_cast<size_t>(i)] != state_.GetTitle(i);
     // The modified colour follows the pages without a title change.
     std::vector<bool> modified;
     for (int i = 0; i < state_.GetCount(); ++i) modified.push_back(isModified && isModified(WindowAt(i)));

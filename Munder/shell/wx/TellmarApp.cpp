@@ -152,11 +152,8 @@ class TellmarWxApp : public wxApp, public IAppHost {
     const std::string command =
         commandLine_.shellCommand == CCommandLineInfo::FileOpen ? MakeOpenCommand(commandLine_.fileName) : "";
     switch (channel_->HandOverCommand(command, std::chrono::seconds(10))) {
-      case shell::CInstanceChannel::HandOver::Delivered:
-        break;
-      case shell::CInstanceChannel::HandOver::BecameFirst:
-        ListenForLaterStarts();
-        return false;
+      case shell::CInstanceChannel::HandOver::Delivered: break;
+      case shell::CInstanceChannel::HandOver::BecameFirst: ListenForLaterStarts(); return false;
       case shell::CInstanceChannel::HandOver::Failed:
         std::fprintf(stderr, "tellmar: another Tellmar is running with this configuration but does not answer\n");
         wxMessageBox("Tellmar is already running but does not answer. Close it, or wait for it, and try again.",

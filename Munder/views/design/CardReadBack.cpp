@@ -231,19 +231,20 @@ std::optional<std::string> CCardReadBack::ReadBackChangedCards(const MarkupPoint
   // The chosen cards alone in the document's frame, read back as one deck.
   std::unordered_map<const Node*, std::string> read;
   if (!chosen.empty()) {
-    std::string deck = context_.WithMarkers(marked != nullptr ? start : nullptr, marked != nullptr ? end : nullptr, [&] {
-      std::string out = StartTag(*html);
-      for (const NodePtr& child : html->Children()) {
-        if (child != body) {
-          out += tellmar::htmledit::OuterHtml(*child);
-          continue;
-        }
-        out += StartTag(*body);
-        for (const std::size_t i : chosen) out += tellmar::htmledit::OuterHtml(*cards[i]);
-        out += "</body>";
-      }
-      return out + "</html>";
-    });
+    std::string deck =
+        context_.WithMarkers(marked != nullptr ? start : nullptr, marked != nullptr ? end : nullptr, [&] {
+          std::string out = StartTag(*html);
+          for (const NodePtr& child : html->Children()) {
+            if (child != body) {
+              out += tellmar::htmledit::OuterHtml(*child);
+              continue;
+            }
+            out += StartTag(*body);
+            for (const std::size_t i : chosen) out += tellmar::htmledit::OuterHtml(*cards[i]);
+            out += "</body>";
+          }
+          return out + "</html>";
+        });
     if (!context_.ConvertToMarkup(deck)) return std::nullopt;
     std::size_t otherCount = 0;
     const std::optional<std::vector<TextSpan>> readSpans = FindDeckCards(deck, &otherCount);
@@ -269,8 +270,7 @@ std::optional<std::string> CCardReadBack::ReadBackChangedCards(const MarkupPoint
   for (Planned& card : planned) {
     const auto known = textCard.find(card.node);
     if (known != textCard.end()) landing = (*spans)[known->second].end;
-    const std::string_view before =
-        known != textCard.end() ? Bytes(text, (*spans)[known->second]) : std::string_view();
+    const std::string_view before = known != textCard.end() ? Bytes(text, (*spans)[known->second]) : std::string_view();
     const auto fresh = read.find(card.node);
     const bool marker = card.node == marked;
     if (fresh == read.end()) {
@@ -289,7 +289,8 @@ std::optional<std::string> CCardReadBack::ReadBackChangedCards(const MarkupPoint
       for (const std::string& id : IdsIn(fresh->second)) {
         const std::vector<std::size_t> others = IdUsedAt(text, skip, id);
         if (others.empty()) continue;
-        if (known != textCard.end() || std::any_of(others.begin(), others.end(), [&](std::size_t at) { return at >= landing; })) {
+        if (known != textCard.end() ||
+            std::any_of(others.begin(), others.end(), [&](std::size_t at) { return at >= landing; })) {
           return std::nullopt;
         }
         card.text = WithoutId(std::move(card.text), id);
@@ -352,7 +353,8 @@ BOOL CCardReadBack::UpdateChangedCards(bool& withMarkers) {
 
   // The cards to make, through the design sheets as a deck of their own.
   std::vector<NodePtr> made;
-  const auto count = static_cast<std::size_t>(std::count(update->cards.begin(), update->cards.end(), DeckUpdate::kMade));
+  const auto count =
+      static_cast<std::size_t>(std::count(update->cards.begin(), update->cards.end(), DeckUpdate::kMade));
   if (count > 0) {
     CXmlDocument deck;
     if (IPageEntry* entry = page->GetEntry()) deck.SetBaseUrl(entry->GetFullPath());

@@ -155,7 +155,6 @@ BOOL CContextCommands::Run(unsigned id) {
       }
       return TRUE;
     }
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }

@@ -129,7 +129,8 @@ bool RightArrowPastAtomic(MarkupPointer& pointer) {
 bool ShrinkSelectionToParagraph(MarkupPointer& start, MarkupPointer& end) {
   if (start.IsEqualTo(end)) return false;
   bool movedStart = false, movedEnd = false;
-  if (const PointerContext right = start.PeekRight(); right.type == ContextType::EnterScope && IsParagraph(right.element())) {
+  if (const PointerContext right = start.PeekRight();
+      right.type == ContextType::EnterScope && IsParagraph(right.element())) {
     (void)start.Right(true);
     movedStart = true;
   }

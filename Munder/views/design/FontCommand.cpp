@@ -95,7 +95,7 @@ void CFontCommand::Apply(const CDesignFontChoice& choice, DWORD mask, int defaul
 
 void CFontCommand::SetFontSize(const char* size, int defaultFontSize) {
   const std::string value = size != nullptr && strcasecmp(size, "Default") == 0 ? std::to_string(defaultFontSize)
-                                                                                 : std::string(size ? size : "");
+                                                                                : std::string(size ? size : "");
   if (tellmar::htmledit::HtmlEditor* editor = context_.GetEditor()) {
     (void)editor->Exec(cmdid::kFontSize, CommandValue(value));
   }

@@ -576,9 +576,9 @@ BOOL CMunderView::OnUpdateCommand(unsigned id, CCmdUI& ui) {
         ui.Enable(false);
       } else {
         CZorvekHtmlView::OnUpdateEditCommand(id == design_cmd::kPaste  ? EditCommand::Paste
-                            : id == design_cmd::kCopy ? EditCommand::Copy
-                                                      : EditCommand::Cut,
-                            ui);
+                                             : id == design_cmd::kCopy ? EditCommand::Copy
+                                                                       : EditCommand::Cut,
+                                             ui);
       }
       return TRUE;
     case design_cmd::kPrint: ui.Enable(true); return TRUE;

@@ -61,7 +61,7 @@ HRESULT CMunderView::OnHtmlDrop(EventObject* event) {
   if (event != nullptr && event->dataTransfer != nullptr && !event->dataTransfer->files.empty()) {
     const std::vector<std::string>& dropped = event->dataTransfer->files;
     (void)pictures_.InsertDroppedFiles(droppedFilesHandler_ ? droppedFilesHandler_(dropped) : dropped, event->clientX,
-                             event->clientY);
+                                       event->clientY);
     CancelEvent();
     return S_FALSE;
   }

@@ -9,9 +9,9 @@ namespace {
 
 using tellmar::htmledit::Adjacency;
 using tellmar::htmledit::CaretDirection;
+using tellmar::htmledit::ContextType;
 using tellmar::htmledit::ElementPtr;
 using tellmar::htmledit::MarkupPointer;
-using tellmar::htmledit::ContextType;
 using tellmar::htmledit::PointerContext;
 namespace keys = tellmar::htmledit::keys;
 
@@ -157,9 +157,8 @@ HRESULT CMunderView::EditTranslateAccelerator(DISPID dispid, EventObject* event)
         unsigned command;
         DWORD bit;
       };
-      static constexpr Shortcut kShortcuts[] = {{'B', design_cmd::kBold, 0x1},
-                                                {'I', design_cmd::kItalic, 0x2},
-                                                {'U', design_cmd::kUnderline, 0x4}};
+      static constexpr Shortcut kShortcuts[] = {
+          {'B', design_cmd::kBold, 0x1}, {'I', design_cmd::kItalic, 0x2}, {'U', design_cmd::kUnderline, 0x4}};
       for (const Shortcut& shortcut : kShortcuts) {
         if (event->keyCode != shortcut.key) continue;
         if (IsReadOnly() || (GetEnabledCommandMask() & shortcut.bit) == 0 || IsSelectionInAtomicMaster()) {

@@ -76,8 +76,8 @@ CDesignFontDialog::CDesignFontDialog(wxWindow* parent, const CDesignFontChoice& 
 
   auto* previewBox = new wxStaticBoxSizer(wxVERTICAL, this, "Preview:");
   previewBox->GetStaticBox()->SetId(kPreviewBox);
-  preview_ = new tellmar::htmledit::HtmlEditCtrl(previewBox->GetStaticBox(), wxID_ANY, wxDefaultPosition,
-                                                 wxSize(260, 110));
+  preview_ =
+      new tellmar::htmledit::HtmlEditCtrl(previewBox->GetStaticBox(), wxID_ANY, wxDefaultPosition, wxSize(260, 110));
   previewBox->Add(preview_, 1, wxEXPAND | wxALL, 2);
 
   auto* right = new wxBoxSizer(wxVERTICAL);
@@ -124,11 +124,14 @@ CDesignFontDialog::CDesignFontDialog(wxWindow* parent, const CDesignFontChoice& 
   colour_->SetColor(choice.colour ? *choice.colour : kAutomaticColor);
   colourEdit_->ChangeValue(choice.colour ? wxString(colour_->GetColorString()) : wxString());
   if (choice.colour) {
-    OnPreview([c = *choice.colour](HtmlEditor& e) { (void)e.ExecCommand("ForeColor", CommandValue(static_cast<std::int32_t>(c))); });
+    OnPreview([c = *choice.colour](HtmlEditor& e) {
+      (void)e.ExecCommand("ForeColor", CommandValue(static_cast<std::int32_t>(c)));
+    });
   }
 
   for (const auto& box : boxes) {
-    Bind(wxEVT_CHECKBOX, [this, id = box.id](wxCommandEvent&) { OnEffect(id); }, box.id);
+    Bind(
+        wxEVT_CHECKBOX, [this, id = box.id](wxCommandEvent&) { OnEffect(id); }, box.id);
   }
   sizeList_->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { OnSizeRow(); });
   sizeEdit_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
@@ -146,7 +149,8 @@ CDesignFontDialog::CDesignFontDialog(wxWindow* parent, const CDesignFontChoice& 
       OnPreview([c](HtmlEditor& e) { (void)e.ExecCommand("ForeColor", CommandValue(static_cast<std::int32_t>(c))); });
     }
   });
-  colourEdit_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { colour_->SetColorString(colourEdit_->GetValue().utf8_string()); });
+  colourEdit_->Bind(wxEVT_TEXT,
+                    [this](wxCommandEvent&) { colour_->SetColorString(colourEdit_->GetValue().utf8_string()); });
 }
 
 wxCheckBox* CDesignFontDialog::GetEffect(int id) const { return dynamic_cast<wxCheckBox*>(FindWindow(id)); }

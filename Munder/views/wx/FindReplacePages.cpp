@@ -117,8 +117,8 @@ CFindReplacePage::CFindReplacePage(wxWindow* parent, CFindReplaceModel& model, b
 void CFindReplacePage::Run(FindAction action) {
   const std::string text = TextOf(*findWhat_);
   if (text.empty()) return;
-  const CSearchRequest request = MakeFindRequest(text, TextOf(*replaceWith_), wholeWord_->GetValue(),
-                                                 matchCase_->GetValue(), action);
+  const CSearchRequest request =
+      MakeFindRequest(text, TextOf(*replaceWith_), wholeWord_->GetValue(), matchCase_->GetValue(), action);
   (void)model_.RunFind(request);
   // A Replace All text is not kept among the recent searches.
   if (action == FindAction::ReplaceAll) return;
@@ -243,9 +243,8 @@ void CFindInProject::RunFind() {
   const int index = scope_->GetSelection();
   const ProjectScope scope = static_cast<ProjectScope>(index < 0 ? 0 : index);
   const bool deviceNodeShown = !scopeLabel_->GetLabel().empty();
-  const CSearchRequest request =
-      MakeProjectRequest(text, wholeWord_->GetValue(), matchCase_->GetValue(), scope, deviceNodeShown,
-                         markup_->GetValue());
+  const CSearchRequest request = MakeProjectRequest(text, wholeWord_->GetValue(), matchCase_->GetValue(), scope,
+                                                    deviceNodeShown, markup_->GetValue());
   {
     wxBusyCursor wait;
     for (std::unique_ptr<CFindResult>& result : model_.RunProjectSearch(request)) {

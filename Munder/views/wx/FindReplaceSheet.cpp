@@ -10,8 +10,7 @@
 
 CFindReplaceSheet::CFindReplaceSheet(wxWindow* parent, const IEditView* view, int startPage,
                                      std::function<void()> onDestroyed)
-    : wxDialog(parent, wxID_ANY, "Find and Replace", wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE),
+    : wxDialog(parent, wxID_ANY, "Find and Replace", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE),
       model_(view),
       onDestroyed_(std::move(onDestroyed)) {
   book_ = new wxNotebook(this, wxID_ANY);
@@ -56,7 +55,7 @@ void CFindReplaceSheet::ApplyLayout() {
   Layout();
   project_->Layout();
   // The page's main button is the default one.
-  wxButton* button = GetActivePage() == 2 ? project_->GetDefaultButton()
+  wxButton* button = GetActivePage() == 2   ? project_->GetDefaultButton()
                      : GetActivePage() == 1 ? replace_->GetDefaultButton()
                                             : find_->GetDefaultButton();
   button->SetDefault();

@@ -9,9 +9,9 @@ namespace {
 
 // The design view's commands, as the window receives them.
 constexpr unsigned kDesignCommands[] = {
-    design_cmd::kBold,         design_cmd::kItalic,      design_cmd::kUnderline,   design_cmd::kJustifyLeft,
+    design_cmd::kBold,          design_cmd::kItalic,       design_cmd::kUnderline,    design_cmd::kJustifyLeft,
     design_cmd::kJustifyCenter, design_cmd::kJustifyRight, design_cmd::kNumberedList, design_cmd::kBullets,
-    design_cmd::kIndentLeft,   design_cmd::kIndentRight, design_cmd::kSetTextColor, design_cmd::kPrint,
+    design_cmd::kIndentLeft,    design_cmd::kIndentRight,  design_cmd::kSetTextColor, design_cmd::kPrint,
 };
 
 class UpdateUI final : public CCmdUI {

@@ -23,10 +23,12 @@ int MenuIdOf(unsigned id) {
 }
 
 constexpr unsigned kElementCommands[] = {
-    context_cmd::kFollowAnchor,          context_cmd::kFollowLink,           context_cmd::kEditComment,
-    context_cmd::kEditScript,            context_cmd::kSelectListProperties, context_cmd::kAssignKeyProperties,
-    context_cmd::kAssignEventProperties, context_cmd::kTimerProperties,      context_cmd::kAnchorProperties,
-    context_cmd::kLinkProperties,        context_cmd::kImageProperties,       context_cmd::kPageProperties,
+    context_cmd::kFollowAnchor,          context_cmd::kFollowLink,
+    context_cmd::kEditComment,           context_cmd::kEditScript,
+    context_cmd::kSelectListProperties,  context_cmd::kAssignKeyProperties,
+    context_cmd::kAssignEventProperties, context_cmd::kTimerProperties,
+    context_cmd::kAnchorProperties,      context_cmd::kLinkProperties,
+    context_cmd::kImageProperties,       context_cmd::kPageProperties,
 };
 
 }  // namespace
@@ -34,25 +36,32 @@ constexpr unsigned kElementCommands[] = {
 void CMunderViewCtrl::InstallContextMenu() {
   design_->SetContextMenuPresenter(
       [this](const std::vector<ContextMenuEntry>& entries, int x, int y) { ShowContextMenu(entries, x, y); });
-  design_->GetContextCommands().SetSheetRunnerFactory([this] { return std::make_unique<CWxSheetRunner>(this, GetPrompter()); });
+  design_->GetContextCommands().SetSheetRunnerFactory(
+      [this] { return std::make_unique<CWxSheetRunner>(this, GetPrompter()); });
   for (const unsigned id : kElementCommands) {
-    Bind(wxEVT_MENU, [this, id](wxCommandEvent&) { (void)design_->GetContextCommands().Run(id); }, MenuIdOf(id));
+    Bind(
+        wxEVT_MENU, [this, id](wxCommandEvent&) { (void)design_->GetContextCommands().Run(id); }, MenuIdOf(id));
     // The menu lists only the entries that apply where the user clicked; left
     // to the frame, an entry it has no handler for would show disabled.
-    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, MenuIdOf(id));
+    Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, MenuIdOf(id));
   }
   design_->GetFontCommand().SetDialogRunner([this](CDesignFontChoice& choice, const CFontControlStates& states) {
-    CDesignFontDialog dialog(this, choice, states, design_->GetDefaultFontSize(), design_->GetFontCommand().ReadBodyFont());
+    CDesignFontDialog dialog(this, choice, states, design_->GetDefaultFontSize(),
+                             design_->GetFontCommand().ReadBodyFont());
     if (dialog.ShowModal() != wxID_OK) return false;
     choice = dialog.Result();
     return true;
   });
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { design_->OnFont(); }, MenuIdOf(context_cmd::kFont));
-  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(design_->CanShowFontDialog() != FALSE); },
-       MenuIdOf(context_cmd::kFont));
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { design_->OnFont(); }, MenuIdOf(context_cmd::kFont));
+  Bind(
+      wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(design_->CanShowFontDialog() != FALSE); },
+      MenuIdOf(context_cmd::kFont));
   // The program has no paragraph or list dialogs: shown, never enabled.
   for (const unsigned id : {context_cmd::kParagraph, context_cmd::kBulletsNumbering}) {
-    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, MenuIdOf(id));
+    Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, MenuIdOf(id));
   }
 }
 

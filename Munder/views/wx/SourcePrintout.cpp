@@ -31,8 +31,8 @@ void CSourcePrintout::OnPreparePrinting() {
   if (dc == nullptr || !SetUpPage(page, text)) return;
   const long length = editor_.GetLength();
   starts_ = PaginateText(length, [&](long start) {
-    return static_cast<long>(editor_.FormatRange(false, static_cast<int>(start), static_cast<int>(length), dc, dc,
-                                                 text, page));
+    return static_cast<long>(
+        editor_.FormatRange(false, static_cast<int>(start), static_cast<int>(length), dc, dc, text, page));
   });
 }
 

@@ -89,8 +89,10 @@ CSourceViewCtrl::CSourceViewCtrl(wxWindow* parent, std::unique_ptr<CSourceView> 
     Bind(wxEVT_UPDATE_UI, &CSourceViewCtrl::OnUpdateUI, this, entry.id);
   }
   Bind(wxEVT_MENU, &CSourceViewCtrl::OnPrint, this, wxID_PRINT);
-  Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, wxID_PRINT);
-  Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, kSetTextColorCommand);
+  Bind(
+      wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, wxID_PRINT);
+  Bind(
+      wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, kSetTextColorCommand);
   view_->AttachEditor(this);
   view_->OnShowWindow(IsShown());
 }
@@ -246,9 +248,7 @@ bool CSourceViewCtrl::IsCommandOn(std::string_view /*name*/) { return false; }
 
 std::optional<bool> CSourceViewCtrl::HasSelectedContent() { return GetSelectionStart() != GetSelectionEnd(); }
 
-std::optional<EditSpan> CSourceViewCtrl::GetSelectionSpan() {
-  return EditSpan{GetSelectionStart(), GetSelectionEnd()};
-}
+std::optional<EditSpan> CSourceViewCtrl::GetSelectionSpan() { return EditSpan{GetSelectionStart(), GetSelectionEnd()}; }
 
 std::optional<EditSpan> CSourceViewCtrl::GetEditableSpan() { return EditSpan{0, GetLength()}; }
 

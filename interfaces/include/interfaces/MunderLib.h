@@ -52,8 +52,8 @@ struct IMunderTool : IUnknown {
   /// Slot 5.
   virtual HRESULT IsPlatformSupported(BSTR strPlatformID) = 0;
   /// Slot 6.
-  virtual HRESULT GetInsertionExpression(BSTR strPlatformID, int iIndex, IMunderDoc* pMunderDoc,
-                                         BSTR* pstrExpression, MunderToolInsertHow* pInsertHow) = 0;
+  virtual HRESULT GetInsertionExpression(BSTR strPlatformID, int iIndex, IMunderDoc* pMunderDoc, BSTR* pstrExpression,
+                                         MunderToolInsertHow* pInsertHow) = 0;
   /// Slot 7. The caller starts `*pbDetatchMe` at VARIANT_FALSE.
   virtual HRESULT ActivateTool(IMunderDoc* pMunderDoc, VARIANT_BOOL* pbDetatchMe) = 0;
   /// Slot 8. `pMunderDoc` may be NULL.
@@ -160,24 +160,24 @@ struct ISimulatorHost : IUnknown {
 struct ISimulator : IUnknown {
   static constexpr IID kIid = tellmar::com::GuidLiteral("{AB7AADBB-8876-4DB0-BEF1-B1AB1CC0AE54}");
 
-  virtual HRESULT InitFromStream(IStream* pstm) = 0;                        ///< slot 3
-  virtual HRESULT InitFromFile(BSTR strFilename) = 0;                       ///< slot 4
-  virtual HRESULT InitFromXML(IUnknown* punk) = 0;                          ///< slot 5
-  virtual HRESULT SetHost(ISimulatorHost* psimhost) = 0;                    ///< slot 6
-  virtual HRESULT GetPlatformId(BSTR* pstrPlatformId) = 0;                  ///< slot 7
-  virtual HRESULT GetCaps(BSTR strKey, BSTR* pstrValue) = 0;                ///< slot 8
-  virtual HRESULT GetStatus(BSTR strSystem, BSTR* pstr) = 0;                ///< slot 9
-  virtual HRESULT GetComponent(BSTR strSystem, IUnknown** ppunk) = 0;       ///< slot 10
-  virtual HRESULT GetDrawArea(int* pcx, int* pcy) = 0;                      ///< slot 11
-  virtual HRESULT SetActive(LONG bActive) = 0;                              ///< slot 12
-  virtual HRESULT SelectDrawMode(int nDrawMode) = 0;                        ///< slot 13
-  virtual HRESULT ClearDisplay() = 0;                                       ///< slot 14
-  virtual HRESULT LoadStream(IStream* pstm, BSTR strUrl) = 0;               ///< slot 15
-  virtual HRESULT LoadSource(BSTR strSource, BSTR strUrl) = 0;              ///< slot 16
-  virtual HRESULT FetchURL(BSTR strUrl) = 0;                                ///< slot 17
-  virtual HRESULT ButtonDown(LONG lKey) = 0;                                ///< slot 18
-  virtual HRESULT ButtonUp(LONG lKey) = 0;                                  ///< slot 19
-  virtual HRESULT Reset(int nType) = 0;                                     ///< slot 20
+  virtual HRESULT InitFromStream(IStream* pstm) = 0;                   ///< slot 3
+  virtual HRESULT InitFromFile(BSTR strFilename) = 0;                  ///< slot 4
+  virtual HRESULT InitFromXML(IUnknown* punk) = 0;                     ///< slot 5
+  virtual HRESULT SetHost(ISimulatorHost* psimhost) = 0;               ///< slot 6
+  virtual HRESULT GetPlatformId(BSTR* pstrPlatformId) = 0;             ///< slot 7
+  virtual HRESULT GetCaps(BSTR strKey, BSTR* pstrValue) = 0;           ///< slot 8
+  virtual HRESULT GetStatus(BSTR strSystem, BSTR* pstr) = 0;           ///< slot 9
+  virtual HRESULT GetComponent(BSTR strSystem, IUnknown** ppunk) = 0;  ///< slot 10
+  virtual HRESULT GetDrawArea(int* pcx, int* pcy) = 0;                 ///< slot 11
+  virtual HRESULT SetActive(LONG bActive) = 0;                         ///< slot 12
+  virtual HRESULT SelectDrawMode(int nDrawMode) = 0;                   ///< slot 13
+  virtual HRESULT ClearDisplay() = 0;                                  ///< slot 14
+  virtual HRESULT LoadStream(IStream* pstm, BSTR strUrl) = 0;          ///< slot 15
+  virtual HRESULT LoadSource(BSTR strSource, BSTR strUrl) = 0;         ///< slot 16
+  virtual HRESULT FetchURL(BSTR strUrl) = 0;                           ///< slot 17
+  virtual HRESULT ButtonDown(LONG lKey) = 0;                           ///< slot 18
+  virtual HRESULT ButtonUp(LONG lKey) = 0;                             ///< slot 19
+  virtual HRESULT Reset(int nType) = 0;                                ///< slot 20
 
  protected:
   ~ISimulator() = default;

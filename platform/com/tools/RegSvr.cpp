@@ -62,8 +62,7 @@ int main(int argc, char** argv) {
   }
   HRESULT hr = entry();
   if (FAILED(hr)) {
-    std::fprintf(stderr, "tellmar-regsvr: %s in %s failed: 0x%08X\n", entryName, path.get(),
-                 static_cast<unsigned>(hr));
+    std::fprintf(stderr, "tellmar-regsvr: %s in %s failed: 0x%08X\n", entryName, path.get(), static_cast<unsigned>(hr));
     return 1;
   }
   if (!silent) std::printf("%s in %s succeeded.\n", entryName, path.get());

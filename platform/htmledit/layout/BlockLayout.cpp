@@ -19,7 +19,8 @@ double HorizontalEdges(const BlockBox& box) {
 // Rows: cells side by side, each an equal share of the width; every cell
 // stretched to the row's height.
 double LayoutRow(LayoutContext& ctx, BlockBox& row, double width) {
-  const auto n = static_cast<int>(std::max<std::size_t>({row.children.size(), static_cast<std::size_t>(row.columns), 1}));
+  const auto n =
+      static_cast<int>(std::max<std::size_t>({row.children.size(), static_cast<std::size_t>(row.columns), 1}));
   double height = 0;
   for (std::size_t i = 0; i < row.children.size(); ++i) {
     BlockBox& cell = *row.children[i];

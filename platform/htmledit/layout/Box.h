@@ -34,9 +34,9 @@ struct InlineItem {
   double height = 0;
   double ascent = 0;
   std::array<double, 4> margin{};
-  std::unique_ptr<BlockBox> block;        ///< InlineBlock: its content
-  std::shared_ptr<DecodedImage> image;    ///< Image: the picture, or none for the alt box
-  std::string label;                      ///< Image alt text, Control caption
+  std::unique_ptr<BlockBox> block;      ///< InlineBlock: its content
+  std::shared_ptr<DecodedImage> image;  ///< Image: the picture, or none for the alt box
+  std::string label;                    ///< Image alt text, Control caption
 
   bool IsAtomic() const { return kind == Kind::Image || kind == Kind::InlineBlock || kind == Kind::Control; }
 };
@@ -58,7 +58,7 @@ struct Line {
   double baseline = 0;  ///< from the line's top
   double strutAscent = 0;
   double strutDescent = 0;
-  double width = 0;  ///< used width without trailing blanks
+  double width = 0;       ///< used width without trailing blanks
   bool softWrap = false;  ///< ended because the next word did not fit
   std::vector<Fragment> fragments;
 };
@@ -68,8 +68,8 @@ struct InlineContent {
   std::vector<InlineItem> items;
   std::vector<Line> lines;
   std::unordered_map<const Node*, int> itemOf;  ///< text node or element of an item -> index
-  double maxContent = -1;  ///< width without soft breaks (-1: not measured)
-  double minContent = -1;  ///< the widest unbreakable piece
+  double maxContent = -1;                       ///< width without soft breaks (-1: not measured)
+  double minContent = -1;                       ///< the widest unbreakable piece
 };
 
 /// A block-level box (or an inline block's content, or a table part).
@@ -87,13 +87,13 @@ struct BlockBox {
   std::vector<std::unique_ptr<BlockBox>> children;
   std::unique_ptr<InlineContent> inlines;  ///< set when the box holds inline content
   // Incremental work.
-  bool needsRebuild = true;   ///< children (or inline content) must be made again from the tree
-  bool needsLayout = true;    ///< something inside must be laid out again
-  bool reusable = true;       ///< false when its own style changed: never reused by a parent
-  double laidOutWidth = -1;   ///< the available width of the last layout
-  double naturalHeight = 0;   ///< the height before a table row stretched it
-  double extent = 0;          ///< the right edge of the box, its lines and children, from its left edge
-  int columns = 0;            ///< rows: the table's column count
+  bool needsRebuild = true;  ///< children (or inline content) must be made again from the tree
+  bool needsLayout = true;   ///< something inside must be laid out again
+  bool reusable = true;      ///< false when its own style changed: never reused by a parent
+  double laidOutWidth = -1;  ///< the available width of the last layout
+  double naturalHeight = 0;  ///< the height before a table row stretched it
+  double extent = 0;         ///< the right edge of the box, its lines and children, from its left edge
+  int columns = 0;           ///< rows: the table's column count
   /// Called when the box goes, to forget it in the element index.
   std::unordered_map<const Element*, BlockBox*>* index = nullptr;
 
@@ -109,9 +109,7 @@ struct BlockBox {
 
   double ContentLeft() const { return border[kLeft] + padding[kLeft]; }
   double ContentTop() const { return border[kTop] + padding[kTop]; }
-  double ContentWidth() const {
-    return width - border[kLeft] - border[kRight] - padding[kLeft] - padding[kRight];
-  }
+  double ContentWidth() const { return width - border[kLeft] - border[kRight] - padding[kLeft] - padding[kRight]; }
   bool IsAtomic() const { return kind == Kind::InlineBlock; }
 };
 

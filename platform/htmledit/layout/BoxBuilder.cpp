@@ -174,8 +174,8 @@ void Classify(LayoutContext& ctx, const BlockBox& box, const Element& source,
       Classify(ctx, group, el, keep, out);
       continue;
     }
-    const bool block = style->IsBlockLevel() || (style->display == BoxDisplay::Inline && !IsControlName(el.LocalName()) &&
-                                                 HoldsBlock(ctx, el));
+    const bool block = style->IsBlockLevel() ||
+                       (style->display == BoxDisplay::Inline && !IsControlName(el.LocalName()) && HoldsBlock(ctx, el));
     out.push_back({node, style, block});
   }
 }

@@ -12,7 +12,17 @@
 namespace tellmar::htmledit {
 
 /// Display kinds of the layout (the core's `Display` plus row groups).
-enum class BoxDisplay : std::uint8_t { None, Inline, InlineBlock, Block, ListItem, Table, TableRowGroup, TableRow, TableCell };
+enum class BoxDisplay : std::uint8_t {
+  None,
+  Inline,
+  InlineBlock,
+  Block,
+  ListItem,
+  Table,
+  TableRowGroup,
+  TableRow,
+  TableCell
+};
 enum class TextAlign : std::uint8_t { Left, Center, Right };
 enum class WhiteSpace : std::uint8_t { Normal, NoWrap, Pre };
 enum class VAlign : std::uint8_t { Baseline, Top, Middle, Bottom };
@@ -31,7 +41,7 @@ struct ComputedStyle {
   std::optional<Rgba> background;  ///< none when transparent
   Rgba color;
   FontSpec font;
-  bool underline = false;    ///< in effect on this element's text (propagated)
+  bool underline = false;  ///< in effect on this element's text (propagated)
   bool lineThrough = false;
   TextAlign textAlign = TextAlign::Left;
   WhiteSpace whiteSpace = WhiteSpace::Normal;
@@ -54,8 +64,7 @@ struct ComputedStyle {
 
   bool IsBlockLevel() const {
     return display == BoxDisplay::Block || display == BoxDisplay::ListItem || display == BoxDisplay::Table ||
-           display == BoxDisplay::TableRowGroup || display == BoxDisplay::TableRow ||
-           display == BoxDisplay::TableCell;
+           display == BoxDisplay::TableRowGroup || display == BoxDisplay::TableRow || display == BoxDisplay::TableCell;
   }
 };
 

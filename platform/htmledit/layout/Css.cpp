@@ -69,8 +69,7 @@ constexpr std::array<Named, 21> kLonghands = {{
 
 // Side-indexed longhands: top, right, bottom, left.
 constexpr std::array<Prop, 4> kMargin = {Prop::MarginTop, Prop::MarginRight, Prop::MarginBottom, Prop::MarginLeft};
-constexpr std::array<Prop, 4> kPadding = {Prop::PaddingTop, Prop::PaddingRight, Prop::PaddingBottom,
-                                          Prop::PaddingLeft};
+constexpr std::array<Prop, 4> kPadding = {Prop::PaddingTop, Prop::PaddingRight, Prop::PaddingBottom, Prop::PaddingLeft};
 constexpr std::array<Prop, 4> kBorderWidth = {Prop::BorderTopWidth, Prop::BorderRightWidth, Prop::BorderBottomWidth,
                                               Prop::BorderLeftWidth};
 constexpr std::array<Prop, 4> kBorderStyle = {Prop::BorderTopStyle, Prop::BorderRightStyle, Prop::BorderBottomStyle,
@@ -80,8 +79,8 @@ constexpr std::array<Prop, 4> kBorderColor = {Prop::BorderTopColor, Prop::Border
 constexpr std::array<std::string_view, 4> kSides = {"top", "right", "bottom", "left"};
 
 bool IsBorderStyle(std::string_view v) {
-  for (std::string_view s : {"none", "hidden", "solid", "dashed", "dotted", "double", "groove", "ridge", "inset",
-                             "outset"}) {
+  for (std::string_view s :
+       {"none", "hidden", "solid", "dashed", "dotted", "double", "groove", "ridge", "inset", "outset"}) {
     if (v == s) return true;
   }
   return false;
@@ -300,9 +299,13 @@ std::optional<Length> ParseLength(std::string_view text) {
   const double number = std::strtod(s.c_str(), &end);
   if (end == s.c_str()) return std::nullopt;
   const std::string unit = Lower(std::string_view(end));
-  static constexpr std::array<std::pair<std::string_view, double>, 7> kAbsolute = {
-      {{"", 1.0}, {"px", 1.0}, {"pt", 96.0 / 72.0}, {"pc", 16.0}, {"in", 96.0}, {"cm", 96.0 / 2.54},
-       {"mm", 96.0 / 25.4}}};
+  static constexpr std::array<std::pair<std::string_view, double>, 7> kAbsolute = {{{"", 1.0},
+                                                                                    {"px", 1.0},
+                                                                                    {"pt", 96.0 / 72.0},
+                                                                                    {"pc", 16.0},
+                                                                                    {"in", 96.0},
+                                                                                    {"cm", 96.0 / 2.54},
+                                                                                    {"mm", 96.0 / 25.4}}};
   for (const auto& [name, factor] : kAbsolute) {
     if (unit == name) return Length{number * factor, Length::Unit::Px};
   }
@@ -347,12 +350,12 @@ std::optional<Rgba> ParseColor(std::string_view text) {
     return Rgba{c[0] / 255.0, c[1] / 255.0, c[2] / 255.0, 1};
   }
   static constexpr std::array<std::pair<std::string_view, unsigned>, 23> kNames = {{
-      {"black", 0x000000},     {"silver", 0xc0c0c0},        {"gray", 0x808080},      {"grey", 0x808080},
-      {"white", 0xffffff},     {"maroon", 0x800000},        {"red", 0xff0000},       {"purple", 0x800080},
-      {"fuchsia", 0xff00ff},   {"green", 0x008000},         {"lime", 0x00ff00},      {"olive", 0x808000},
-      {"yellow", 0xffff00},    {"navy", 0x000080},          {"blue", 0x0000ff},      {"teal", 0x008080},
-      {"aqua", 0x00ffff},      {"window", 0xffffff},        {"windowtext", 0x000000}, {"threedface", 0xf0f0f0},
-      {"buttonface", 0xf0f0f0}, {"highlight", 0x3399ff},    {"graytext", 0x6d6d6d},
+      {"black", 0x000000},      {"silver", 0xc0c0c0},    {"gray", 0x808080},       {"grey", 0x808080},
+      {"white", 0xffffff},      {"maroon", 0x800000},    {"red", 0xff0000},        {"purple", 0x800080},
+      {"fuchsia", 0xff00ff},    {"green", 0x008000},     {"lime", 0x00ff00},       {"olive", 0x808000},
+      {"yellow", 0xffff00},     {"navy", 0x000080},      {"blue", 0x0000ff},       {"teal", 0x008080},
+      {"aqua", 0x00ffff},       {"window", 0xffffff},    {"windowtext", 0x000000}, {"threedface", 0xf0f0f0},
+      {"buttonface", 0xf0f0f0}, {"highlight", 0x3399ff}, {"graytext", 0x6d6d6d},
   }};
   for (const auto& [name, rgb] : kNames) {
     if (s == name) return Rgba{((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0, 1};

@@ -43,9 +43,7 @@ const BlockBox* Geometry::BoxOf(const Element& element) const {
   return it == s_.ctx.index.end() ? nullptr : it->second;
 }
 
-bool Geometry::IsHidden(const Element& element) const {
-  return s_.ctx.styles.DisplayOf(element) == BoxDisplay::None;
-}
+bool Geometry::IsHidden(const Element& element) const { return s_.ctx.styles.DisplayOf(element) == BoxDisplay::None; }
 
 std::optional<ItemRef> Geometry::FindItem(const Node& node) {
   const Element* e = node.Parent();
@@ -492,8 +490,8 @@ long Geometry::MoveLines(long cp, int count) {
     } else {
       const Line& line = t.box->inlines->lines[static_cast<std::size_t>(t.line)];
       const DocPoint o = Origin(*t.box);
-      result = HitLine(*t.box, t.line, x - o.x - t.box->ContentLeft(),
-                       o.y + t.box->ContentTop() + line.y + line.height / 2);
+      result =
+          HitLine(*t.box, t.line, x - o.x - t.box->ContentLeft(), o.y + t.box->ContentTop() + line.y + line.height / 2);
     }
   }
   if (result == cp) return -1;

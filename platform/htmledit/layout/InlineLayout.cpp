@@ -243,7 +243,10 @@ class LineBreaker {
     line.width = x_ - TrailingBlanks(line);
     const TextAlign align = box_.style->textAlign;
     const double room = width_ - line.width;
-    const double shift = room <= 0 ? 0 : align == TextAlign::Center ? std::floor(room / 2) : align == TextAlign::Right ? room : 0;
+    const double shift = room <= 0                    ? 0
+                         : align == TextAlign::Center ? std::floor(room / 2)
+                         : align == TextAlign::Right  ? room
+                                                      : 0;
     for (Fragment& f : line.fragments) {
       f.x += shift;
       InlineItem& item = content_.items[static_cast<std::size_t>(f.item)];

@@ -39,8 +39,8 @@ class Painter {
     control_ = sel.ControlElement().get();
     for (const Highlight& h : s.highlights) {
       if (h.start.IsPositioned() && h.end.IsPositioned()) {
-        highlights_.push_back({std::min(h.start.Position(), h.end.Position()),
-                               std::max(h.start.Position(), h.end.Position()), &h.style});
+        highlights_.push_back(
+            {std::min(h.start.Position(), h.end.Position()), std::max(h.start.Position(), h.end.Position()), &h.style});
       }
     }
   }
@@ -175,7 +175,8 @@ class Painter {
       s_.ctx.shaper.Backend().Draw(cr_, st.font, utf8, segX, baseline, color);
       if (st.underline || st.lineThrough) {
         const double thickness = std::max(1.0, std::round(st.font.sizePx / 14));
-        if (st.underline) FillRect(cr_, segX, baseline + std::max(1.0, std::round(m.descent / 3)), width, thickness, color);
+        if (st.underline)
+          FillRect(cr_, segX, baseline + std::max(1.0, std::round(m.descent / 3)), width, thickness, color);
         if (st.lineThrough) FillRect(cr_, segX, std::round(baseline - m.ascent * 0.3), width, thickness, color);
       }
       segX += width;

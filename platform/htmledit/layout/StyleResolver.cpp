@@ -68,8 +68,8 @@ void Hints(const Element& el, std::vector<css::Declaration>& out) {
   const std::string& name = el.LocalName();
   auto attr = [&](std::string_view a) { return el.GetAttribute(a); };
   if (el.HasAttribute("hidden")) out.push_back({Prop::Display, "none"});
-  if (auto bg = attr("bgcolor"); bg && (name == "body" || name == "table" || name == "tr" || name == "td" ||
-                                          name == "th")) {
+  if (auto bg = attr("bgcolor");
+      bg && (name == "body" || name == "table" || name == "tr" || name == "td" || name == "th")) {
     if (std::string c = HtmlColor(*bg); !c.empty()) out.push_back({Prop::BackgroundColor, c});
   }
   if (auto align = attr("align")) {
@@ -153,8 +153,9 @@ double BorderWidth(std::string_view v, double fontPx) {
 
 double FontSize(std::string_view v, double parentPx, double bodyPx) {
   if (v.starts_with("htmlsize:")) return bodyPx * kFontSizePercent[v[9] - '1'] / 100.0;
-  static constexpr std::pair<std::string_view, double> kKeywords[] = {
-      {"xx-small", 9}, {"x-small", 10}, {"small", 13}, {"medium", 16}, {"large", 18}, {"x-large", 24}, {"xx-large", 32}};
+  static constexpr std::pair<std::string_view, double> kKeywords[] = {{"xx-small", 9}, {"x-small", 10}, {"small", 13},
+                                                                      {"medium", 16},  {"large", 18},   {"x-large", 24},
+                                                                      {"xx-large", 32}};
   for (const auto& [name, px] : kKeywords) {
     if (v == name) return px;
   }
@@ -326,9 +327,9 @@ StylePtr StyleResolver::Compute(const Element& el, const ComputedStyle& parent, 
     s->textAlign = *a == "center" ? TextAlign::Center : *a == "right" ? TextAlign::Right : TextAlign::Left;
   }
   if (auto w = get(Prop::WhiteSpace)) {
-    s->whiteSpace = *w == "nowrap" ? WhiteSpace::NoWrap
+    s->whiteSpace = *w == "nowrap"                                          ? WhiteSpace::NoWrap
                     : (*w == "pre" || *w == "pre-wrap" || *w == "pre-line") ? WhiteSpace::Pre
-                                                                             : WhiteSpace::Normal;
+                                                                            : WhiteSpace::Normal;
   }
   const double fontPx = s->font.sizePx;
   for (int side = 0; side < 4; ++side) {

@@ -18,7 +18,7 @@ namespace tellmar::htmledit {
 
 namespace {
 
-constexpr int kLineStep = 16;       // pixels a scroll-bar arrow or wheel notch moves
+constexpr int kLineStep = 16;  // pixels a scroll-bar arrow or wheel notch moves
 constexpr int kBlinkMs = 530;
 
 // Paints into an image when the device context has no Cairo context of its own.
@@ -71,9 +71,9 @@ void HtmlEditCtrl::Hooks(bool on) {
   };
   hook(wxEVT_PAINT, &HtmlEditCtrl::OnPaint);
   hook(wxEVT_SIZE, &HtmlEditCtrl::OnSize);
-  for (auto type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN,
-                    wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK,
-                    wxEVT_SCROLLWIN_THUMBRELEASE}) {
+  for (auto type :
+       {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN,
+        wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE}) {
     hook(type, &HtmlEditCtrl::OnScroll);
   }
   hook(wxEVT_MOUSEWHEEL, &HtmlEditCtrl::OnWheel);

@@ -36,7 +36,8 @@ bool PagePrintout::OnPrintPage(int page) {
   cairo_save(cr);
   cairo_scale(cr, scale_, scale_);
   cairo_translate(cr, 0, -top);
-  view_.Paint(cr, {0, static_cast<int>(top), view_.ContentWidth(), static_cast<int>(std::ceil(slice_))}, {false, false});
+  view_.Paint(cr, {0, static_cast<int>(top), view_.ContentWidth(), static_cast<int>(std::ceil(slice_))},
+              {false, false});
   cairo_restore(cr);
   view_.SetScrollPosition(scrollX, scrollY);
   return true;

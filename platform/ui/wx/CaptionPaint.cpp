@@ -67,8 +67,7 @@ void PaintCaptionButton(wxDC& dc, const CCaptionButton& button) {
       dc.DrawPolygon(3, down);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -23,7 +23,8 @@ class NodeData : public wxTreeItemData {
 
 }  // namespace
 
-CCheckBoxTreeCtrl::CCheckBoxTreeCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
+CCheckBoxTreeCtrl::CCheckBoxTreeCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                                     long style)
     : wxTreeCtrl(parent, id, pos, size, style), states_(kBoxSize, kBoxSize, true, 3) {
   AddCheckBoxPictures(states_, *this);
   SetStateImageList(&states_);

@@ -23,16 +23,11 @@ namespace {
 
 wxEventType EventTypeOf(ColorNotification what) {
   switch (what) {
-    case ColorNotification::SelChange:
-      return EVT_COLOR_SELCHANGE;
-    case ColorNotification::DropDown:
-      return EVT_COLOR_DROPDOWN;
-    case ColorNotification::CloseUp:
-      return EVT_COLOR_CLOSEUP;
-    case ColorNotification::SelEndOk:
-      return EVT_COLOR_SELENDOK;
-    case ColorNotification::SelEndCancel:
-      return EVT_COLOR_SELENDCANCEL;
+    case ColorNotification::SelChange: return EVT_COLOR_SELCHANGE;
+    case ColorNotification::DropDown: return EVT_COLOR_DROPDOWN;
+    case ColorNotification::CloseUp: return EVT_COLOR_CLOSEUP;
+    case ColorNotification::SelEndOk: return EVT_COLOR_SELENDOK;
+    case ColorNotification::SelEndCancel: return EVT_COLOR_SELENDCANCEL;
   }
   return wxEVT_NULL;
 }
@@ -159,7 +154,8 @@ void CColorButton::OnPaint(wxPaintEvent&) {
   const int arrowRight = right - edge / 2;
   const int arrowLeft = arrowRight - 4;
   const wxColour arrowColour = enabled ? *wxBLACK : wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
-  const wxPoint arrow[3] = {{arrowLeft, middle - 1}, {arrowRight, middle - 1}, {(arrowLeft + arrowRight) / 2, middle + 1}};
+  const wxPoint arrow[3] = {
+      {arrowLeft, middle - 1}, {arrowRight, middle - 1}, {(arrowLeft + arrowRight) / 2, middle + 1}};
   dc.SetPen(wxPen(arrowColour));
   dc.SetBrush(wxBrush(arrowColour));
   dc.DrawPolygon(3, arrow);

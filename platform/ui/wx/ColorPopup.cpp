@@ -55,10 +55,11 @@ CColorPopup::CColorPopup(CColorButton* button)
 
   const wxRect buttonRect = button->GetScreenRect();
   int displayIndex = wxDisplay::GetFromWindow(button);
-  const wxRect screen = wxDisplay(displayIndex == wxNOT_FOUND ? 0u : static_cast<unsigned>(displayIndex)).GetClientArea();
-  const tellmar::ui::Rect place = tellmar::ui::PlacePopup(
-      {buttonRect.x, buttonRect.y, buttonRect.GetRight() + 1, buttonRect.GetBottom() + 1}, size,
-      {screen.x, screen.y, screen.GetRight() + 1, screen.GetBottom() + 1});
+  const wxRect screen =
+      wxDisplay(displayIndex == wxNOT_FOUND ? 0u : static_cast<unsigned>(displayIndex)).GetClientArea();
+  const tellmar::ui::Rect place =
+      tellmar::ui::PlacePopup({buttonRect.x, buttonRect.y, buttonRect.GetRight() + 1, buttonRect.GetBottom() + 1}, size,
+                              {screen.x, screen.y, screen.GetRight() + 1, screen.GetBottom() + 1});
   Position(wxPoint(place.left, place.top), wxSize(0, 0));
 
   Bind(wxEVT_PAINT, &CColorPopup::OnPaint, this);
@@ -121,11 +122,8 @@ bool CColorPopup::HandleKey(int keyCode) {
       return true;
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER:
-    case WXK_SPACE:
-      End(true);
-      return true;
-    default:
-      return false;
+    case WXK_SPACE: End(true); return true;
+    default: return false;
   }
 }
 
@@ -142,8 +140,7 @@ void CColorPopup::End(bool accept) {
   if (HasCapture()) ReleaseMouse();
   wxWindow* owner = button_ ? wxGetTopLevelParent(button_) : nullptr;
   state_.End(
-      accept,
-      [owner](COLORREF initial) { return tellmar::ui::GetColorChooser().ChooseColor(owner, initial); },
+      accept, [owner](COLORREF initial) { return tellmar::ui::GetColorChooser().ChooseColor(owner, initial); },
       ToButton());
   Hide();
   wxTheApp->ScheduleForDestruction(this);

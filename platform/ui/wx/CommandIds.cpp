@@ -13,7 +13,8 @@ constexpr int kFrameworkWxIds = 7000;
 }  // namespace
 
 int WxIdOf(UINT command) {
-  if (command >= kHighCommands && command < kHighCommands + 1000) return kHighWxIds + static_cast<int>(command - kHighCommands);
+  if (command >= kHighCommands && command < kHighCommands + 1000)
+    return kHighWxIds + static_cast<int>(command - kHighCommands);
   if (command >= kFrameworkCommands && command < kFrameworkCommands + 3000) {
     return kFrameworkWxIds + static_cast<int>(command - kFrameworkCommands);
   }

@@ -17,9 +17,8 @@ CDialogPlacement::CDialogPlacement(wxTopLevelWindow& window, Load load, Save sav
   const int display = wxDisplay::GetFromWindow(&window);
   const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
   const wxSize minimum = window.GetMinSize();
-  const std::optional<Rect> rect =
-      PlaceDialog(load(), Size{std::max(minimum.x, 0), std::max(minimum.y, 0)},
-                  Rect::FromSize(area.x, area.y, area.width, area.height));
+  const std::optional<Rect> rect = PlaceDialog(load(), Size{std::max(minimum.x, 0), std::max(minimum.y, 0)},
+                                               Rect::FromSize(area.x, area.y, area.width, area.height));
   if (!rect) return;
   window.SetSize(rect->left, rect->top, rect->Width(), rect->Height());
 }

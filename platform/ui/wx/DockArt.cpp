@@ -30,8 +30,7 @@ CDockArt::CDockArt() {
   SetMetric(wxAUI_DOCKART_GRIPPER_SIZE, kGripperWidth);
 }
 
-void CDockArt::DrawCaption(wxDC& dc, wxWindow* window, const wxString& text, const wxRect& rect,
-                           wxAuiPaneInfo& pane) {
+void CDockArt::DrawCaption(wxDC& dc, wxWindow* window, const wxString& text, const wxRect& rect, wxAuiPaneInfo& pane) {
   CBaseControlBar* bar = BarOf(window, pane);
   const bool active = bar ? bar->IsCaptionActive() : pane.HasFlag(wxAuiPaneInfo::optionActive);
   tellmar::ui::PaintCaptionBackground(dc, active, true, rect);

@@ -22,15 +22,11 @@ constexpr unsigned kFlags = wxAUI_MGR_ALLOW_FLOATING | wxAUI_MGR_TRANSPARENT_HIN
 
 int DirectionOf(DockSide side) {
   switch (side) {
-    case DockSide::Top:
-      return wxAUI_DOCK_TOP;
-    case DockSide::Right:
-      return wxAUI_DOCK_RIGHT;
-    case DockSide::Bottom:
-      return wxAUI_DOCK_BOTTOM;
+    case DockSide::Top: return wxAUI_DOCK_TOP;
+    case DockSide::Right: return wxAUI_DOCK_RIGHT;
+    case DockSide::Bottom: return wxAUI_DOCK_BOTTOM;
     case DockSide::Left:
-    case DockSide::Float:
-      break;
+    case DockSide::Float: break;
   }
   return wxAUI_DOCK_LEFT;
 }
@@ -38,14 +34,10 @@ int DirectionOf(DockSide side) {
 DockSide SideOfPane(const wxAuiPaneInfo& pane) {
   if (!pane.IsOk() || pane.IsFloating()) return DockSide::Float;
   switch (pane.dock_direction) {
-    case wxAUI_DOCK_TOP:
-      return DockSide::Top;
-    case wxAUI_DOCK_RIGHT:
-      return DockSide::Right;
-    case wxAUI_DOCK_BOTTOM:
-      return DockSide::Bottom;
-    default:
-      return DockSide::Left;
+    case wxAUI_DOCK_TOP: return DockSide::Top;
+    case wxAUI_DOCK_RIGHT: return DockSide::Right;
+    case wxAUI_DOCK_BOTTOM: return DockSide::Bottom;
+    default: return DockSide::Left;
   }
 }
 
@@ -92,9 +84,7 @@ CBaseControlBar* CDockManager::FindBar(UINT id) const {
   return nullptr;
 }
 
-wxAuiPaneInfo& CDockManager::PaneOf(const CBaseControlBar* bar) {
-  return GetPane(const_cast<CBaseControlBar*>(bar));
-}
+wxAuiPaneInfo& CDockManager::PaneOf(const CBaseControlBar* bar) { return GetPane(const_cast<CBaseControlBar*>(bar)); }
 
 DockSide CDockManager::SideOf(const CBaseControlBar* bar) { return SideOfPane(PaneOf(bar)); }
 
@@ -395,7 +385,8 @@ void CDockManager::OnFrameSize(wxSizeEvent& event) {
   }
   const wxSize before = lastClientSize_;
   lastClientSize_ = client;
-  if (before != wxDefaultSize && before != wxSize() && client != before && ShareRowLengths(wxSize(client.x - before.x, client.y - before.y))) {
+  if (before != wxDefaultSize && before != wxSize() && client != before &&
+      ShareRowLengths(wxSize(client.x - before.x, client.y - before.y))) {
     // The rows' new lengths are set in the panes: lay everything out anew.
     Update();
     return;
@@ -458,8 +449,8 @@ bool CDockManager::ShareRowLengths(const wxSize& delta) {
       wxAuiPaneInfoArray& all = GetAllPanes();
       for (std::size_t i = 0; i < all.GetCount(); ++i) {
         wxAuiPaneInfo& other = all.Item(i);
-        if (!other.IsFloating() && other.dock_direction == dock.dock_direction &&
-            other.dock_layer == dock.dock_layer && other.dock_row > dock.dock_row) {
+        if (!other.IsFloating() && other.dock_direction == dock.dock_direction && other.dock_layer == dock.dock_layer &&
+            other.dock_row > dock.dock_row) {
           ++other.dock_row;
         }
       }

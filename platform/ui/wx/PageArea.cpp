@@ -47,7 +47,8 @@ bool CPageWindow::HasCaption() const { return !area_.IsMaximized(); }
 wxRect CPageWindow::GetContentRect() const {
   const wxSize size = GetClientSize();
   if (!HasCaption()) return wxRect(0, 0, size.x, size.y);
-  return wxRect(kBorder, kCaptionHeight, std::max(0, size.x - 2 * kBorder), std::max(0, size.y - kCaptionHeight - kBorder));
+  return wxRect(kBorder, kCaptionHeight, std::max(0, size.x - 2 * kBorder),
+                std::max(0, size.y - kCaptionHeight - kBorder));
 }
 
 wxRect CPageWindow::ButtonRect(int index) const {
@@ -118,20 +119,11 @@ void CPageWindow::ShowBorderCursor(unsigned edges) {
   pointerBorder_ = edges;
   wxStockCursor cursor = wxCURSOR_ARROW;
   switch (CursorOfBorder(edges)) {
-    case BorderCursor::WestEast:
-      cursor = wxCURSOR_SIZEWE;
-      break;
-    case BorderCursor::NorthSouth:
-      cursor = wxCURSOR_SIZENS;
-      break;
-    case BorderCursor::NorthWestSouthEast:
-      cursor = wxCURSOR_SIZENWSE;
-      break;
-    case BorderCursor::NorthEastSouthWest:
-      cursor = wxCURSOR_SIZENESW;
-      break;
-    case BorderCursor::Arrow:
-      break;
+    case BorderCursor::WestEast: cursor = wxCURSOR_SIZEWE; break;
+    case BorderCursor::NorthSouth: cursor = wxCURSOR_SIZENS; break;
+    case BorderCursor::NorthWestSouthEast: cursor = wxCURSOR_SIZENWSE; break;
+    case BorderCursor::NorthEastSouthWest: cursor = wxCURSOR_SIZENESW; break;
+    case BorderCursor::Arrow: break;
   }
   SetCursor(cursor == wxCURSOR_ARROW ? wxNullCursor : wxCursor(cursor));
 }
@@ -169,15 +161,9 @@ void CPageWindow::OnLeftUp(wxMouseEvent& event) {
   Refresh(false);
   if (pressed < 0 || ButtonAt(event.GetPosition()) != pressed) return;
   switch (pressed) {
-    case 0:
-      RequestClose();
-      break;
-    case 1:
-      area_.Maximize();
-      break;
-    default:
-      (void)area_.Minimize(this);
-      break;
+    case 0: RequestClose(); break;
+    case 1: area_.Maximize(); break;
+    default: (void)area_.Minimize(this); break;
   }
 }
 

@@ -50,11 +50,9 @@ void CSortedListCtrl::BindEvents() {
 void CSortedListCtrl::Sort(int column, BOOL ascending) {
   if (!sortable_) return;
   if (InReportView()) header_.SetSortColumn(column, ascending);
-  SortItems(
-      [](wxIntPtr data1, wxIntPtr data2, wxIntPtr self) {
-        return reinterpret_cast<CSortedListCtrl*>(self)->CompareItems(data1, data2);
-      },
-      reinterpret_cast<wxIntPtr>(this));
+  SortItems([](wxIntPtr data1, wxIntPtr data2,
+               wxIntPtr self) { return reinterpret_cast<CSortedListCtrl*>(self)->CompareItems(data1, data2); },
+            reinterpret_cast<wxIntPtr>(this));
 }
 
 void CSortedListCtrl::SortAgain() { Sort(GetSortColumn(), IsSortAscending()); }

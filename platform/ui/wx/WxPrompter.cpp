@@ -33,20 +33,14 @@ long MessageDialogStyle(UINT flags) {
   const UINT def = flags & MB_DEFMASK;
   switch (flags & MB_TYPEMASK) {
     case MB_OKCANCEL:
-    case MB_RETRYCANCEL:
-      style = wxOK | wxCANCEL | (def == MB_DEFBUTTON2 ? wxCANCEL_DEFAULT : wxOK_DEFAULT);
-      break;
-    case MB_YESNO:
-      style = wxYES_NO | (def == MB_DEFBUTTON2 ? wxNO_DEFAULT : wxYES_DEFAULT);
-      break;
+    case MB_RETRYCANCEL: style = wxOK | wxCANCEL | (def == MB_DEFBUTTON2 ? wxCANCEL_DEFAULT : wxOK_DEFAULT); break;
+    case MB_YESNO: style = wxYES_NO | (def == MB_DEFBUTTON2 ? wxNO_DEFAULT : wxYES_DEFAULT); break;
     case MB_YESNOCANCEL:
     case MB_ABORTRETRYIGNORE:
       style = wxYES_NO | wxCANCEL;
       style |= def == MB_DEFBUTTON2 ? wxNO_DEFAULT : def == MB_DEFBUTTON3 ? wxCANCEL_DEFAULT : wxYES_DEFAULT;
       break;
-    default:
-      style = wxOK;
-      break;
+    default: style = wxOK; break;
   }
   switch (flags & MB_ICONMASK) {
     case MB_ICONSTOP: style |= wxICON_ERROR; break;
@@ -74,17 +68,13 @@ int MessageAnswer(UINT flags, int wxId) {
 
 int CWxPrompter::MessageBox(const std::string& text, const std::string& caption, UINT flags, UINT) {
   // Messages quote names of files and projects: what would disguise one shows written out.
-  wxMessageDialog dialog(DialogParent(), wxString::FromUTF8(tellmar::VisibleText(text, tellmar::TextLayout::kMultiLine)),
+  wxMessageDialog dialog(DialogParent(),
+                         wxString::FromUTF8(tellmar::VisibleText(text, tellmar::TextLayout::kMultiLine)),
                          Caption(tellmar::VisibleText(caption)), MessageDialogStyle(flags));
   switch (flags & MB_TYPEMASK) {
-    case MB_RETRYCANCEL:
-      dialog.SetOKCancelLabels(_("&Retry"), _("Cancel"));
-      break;
-    case MB_ABORTRETRYIGNORE:
-      dialog.SetYesNoCancelLabels(_("&Abort"), _("&Retry"), _("&Ignore"));
-      break;
-    default:
-      break;
+    case MB_RETRYCANCEL: dialog.SetOKCancelLabels(_("&Retry"), _("Cancel")); break;
+    case MB_ABORTRETRYIGNORE: dialog.SetYesNoCancelLabels(_("&Abort"), _("&Retry"), _("&Ignore")); break;
+    default: break;
   }
   return MessageAnswer(flags, dialog.ShowModal());
 }
@@ -122,11 +112,10 @@ std::optional<std::vector<std::string>> CWxPrompter::ChooseFiles(const FileDialo
   if (request.open && request.allowMultiple) style |= wxFD_MULTIPLE;
   if (!request.open && request.promptOverwrite) style |= wxFD_OVERWRITE_PROMPT;
   const std::string wildcard = FileDialogWildcard(request.filter);
-  wxFileDialog dialog(DialogParent(), request.title.empty() ? wxString(wxFileSelectorPromptStr)
-                                                            : wxString::FromUTF8(request.title),
-                      wxString::FromUTF8(request.initialFolder), wxString::FromUTF8(request.fileName),
-                      wildcard.empty() ? wxString(wxFileSelectorDefaultWildcardStr) : wxString::FromUTF8(wildcard),
-                      style);
+  wxFileDialog dialog(
+      DialogParent(), request.title.empty() ? wxString(wxFileSelectorPromptStr) : wxString::FromUTF8(request.title),
+      wxString::FromUTF8(request.initialFolder), wxString::FromUTF8(request.fileName),
+      wildcard.empty() ? wxString(wxFileSelectorDefaultWildcardStr) : wxString::FromUTF8(wildcard), style);
   if (request.filterIndex > 0) dialog.SetFilterIndex(request.filterIndex);
   if (dialog.ShowModal() != wxID_OK) return std::nullopt;
   std::vector<std::string> chosen;

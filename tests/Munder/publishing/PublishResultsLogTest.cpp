@@ -87,7 +87,8 @@ TEST(PublishResultsLogTest, ANodeGetsOneLineWhereverTheOrderPutsItsEntries) {
   auto rows = post.MakeRows({&run.page, &run.ftpPage, &run.folderNode}, nullptr);
   std::vector<const CPublishItem*> view;
   for (const auto& row : rows) view.push_back(row.get());
-  const std::string log = FormatResultsLog("S", {}, view, [](IPublishItem& e) { return e.GetOwner()->GetPublishingInfo(); });
+  const std::string log =
+      FormatResultsLog("S", {}, view, [](IPublishItem& e) { return e.GetOwner()->GetPublishingInfo(); });
   const auto lines = Lines(log);
   EXPECT_EQ(lines[4].rfind("Folder ", 0), 0u);
   EXPECT_EQ(lines[5], "Ftp          FTP (web)     ftp.example.org/abs");

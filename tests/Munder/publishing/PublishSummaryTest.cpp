@@ -39,9 +39,8 @@ std::string Platform(const std::string& id) { return id.rfind("wap:", 0) == 0 ? 
 std::vector<std::string> SortedNames(const CPublishSummary& summary, const std::vector<IPublishItem*>& entries,
                                      int column, bool ascending) {
   auto rows = summary.MakeRows(entries, Platform);
-  std::stable_sort(rows.begin(), rows.end(), [&](const auto& x, const auto& y) {
-    return summary.Compare(*x, *y, column, ascending) < 0;
-  });
+  std::stable_sort(rows.begin(), rows.end(),
+                   [&](const auto& x, const auto& y) { return summary.Compare(*x, *y, column, ascending) < 0; });
   std::vector<std::string> names;
   for (const auto& row : rows) names.push_back(row->item->GetName());
   return names;

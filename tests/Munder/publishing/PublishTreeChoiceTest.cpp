@@ -100,15 +100,16 @@ TEST(PublishTreeChoiceTest, StartingChecksFollowTheSelectionOrTheEntriesStillCho
     bool root = false;
   };
   const Case cases[] = {
-      {"the project's root: everything", nullptr, false,
-       {"Phone", "home.wml", "img", "logo.gif", "about.wml"}, true},
+      {"the project's root: everything", nullptr, false, {"Phone", "home.wml", "img", "logo.gif", "about.wml"}, true},
       {"the all-devices node: every entry made from it", &Source::all, false, {"home.wml", "img", "logo.gif"}},
       {"a page of a node: that page", &Source::about, false, {"about.wml"}},
       {"a folder of a node: it and its content", &Source::phoneImg, false, {"img", "logo.gif"}},
       {"an all-devices page: the entries made from it", &Source::allHome, false, {"home.wml"}},
       {"an all-devices folder: the entries made from its content", &Source::allImg, false, {"img", "logo.gif"}},
-      {"back: the entries that still have an action (a folder whose content is all checked with them)", nullptr,
-       true, {"img", "logo.gif", "about.wml"}},
+      {"back: the entries that still have an action (a folder whose content is all checked with them)",
+       nullptr,
+       true,
+       {"img", "logo.gif", "about.wml"}},
   };
   for (const Case& c : cases) {
     Source source;

@@ -74,9 +74,10 @@ TEST_F(ElementSheetsTest, GoWithoutDestinationLeavesTheTaskAsItWas) {
 }
 
 TEST_F(ElementSheetsTest, KeySheetOptionalFlagIsCaseSensitiveAndNoopTakesNoVariables) {
-  Open("<card><do type=\"options\" label=\"L\" name=\"n\" optional=\"TRUE\"><go href=\"#c\">"
-       "<setvar name=\"v\" value=\"1\"/></go></do><p>x</p></card>",
-       "wap:1.1", false);
+  Open(
+      "<card><do type=\"options\" label=\"L\" name=\"n\" optional=\"TRUE\"><go href=\"#c\">"
+      "<setvar name=\"v\" value=\"1\"/></go></do><p>x</p></card>",
+      "wap:1.1", false);
   runner.key = [](CAssignKeyData& d) {
     EXPECT_FALSE(d.m_bOptional);
     EXPECT_EQ(d.m_strName, "n");
@@ -134,15 +135,17 @@ TEST_F(ElementSheetsTest, EventSheetChangesTypeAndTask) {
     return true;
   };
   EditAssignEvent(doc, At("//onevent"), runner);
-  EXPECT_EQ(Deck(), "<card><onevent type=\"onenterbackward\"><go href=\"#top\" method=\"get\">"
-                    "<postfield name=\"a\" value=\"b\"/></go></onevent><p>x</p></card>");
+  EXPECT_EQ(Deck(),
+            "<card><onevent type=\"onenterbackward\"><go href=\"#top\" method=\"get\">"
+            "<postfield name=\"a\" value=\"b\"/></go></onevent><p>x</p></card>");
   EXPECT_TRUE(Valid());
 }
 
 TEST_F(ElementSheetsTest, TimerSheetEditsTheOnEventOfItsOwnCard) {
-  Open("<card id=\"a\"><onevent type=\"ontimer\"><go href=\"#b\"/></onevent><timer value=\"10\"/><p>a</p></card>"
-       "<card id=\"b\"><onevent type=\"ontimer\"><go href=\"#a\"/></onevent><timer name=\"t\" value=\"20\"/>"
-       "<p>b</p></card>");
+  Open(
+      "<card id=\"a\"><onevent type=\"ontimer\"><go href=\"#b\"/></onevent><timer value=\"10\"/><p>a</p></card>"
+      "<card id=\"b\"><onevent type=\"ontimer\"><go href=\"#a\"/></onevent><timer name=\"t\" value=\"20\"/>"
+      "<p>b</p></card>");
   runner.timer = [](CTimerData& d) {
     EXPECT_EQ(d.m_strName, "t");
     EXPECT_EQ(d.task.m_strHref, "#a");
@@ -178,8 +181,9 @@ TEST_F(ElementSheetsTest, TimerSheetAddsAnOnEventOnlyForAChosenTask) {
 }
 
 TEST_F(ElementSheetsTest, ExtendedElementsOpenNoSheetAndChangeNothing) {
-  FakePageEntry& entry = Page("ext.wml", "<?xml version=\"1.0\"?>\n<wml><card><p><anchor><go href=\"#a\"/>"
-                                         "<spawn/></anchor></p></card></wml>\n");
+  FakePageEntry& entry = Page("ext.wml",
+                              "<?xml version=\"1.0\"?>\n<wml><card><p><anchor><go href=\"#a\"/>"
+                              "<spawn/></anchor></p></card></wml>\n");
   ASSERT_TRUE(doc.OpenEntry(&entry, entry.fullPath));
   const std::string before = Markup(doc);
   int sheets = 0;

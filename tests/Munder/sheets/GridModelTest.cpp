@@ -9,7 +9,8 @@ namespace {
 class GridModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(grid.SetColumns({{"Name", 80, kGridEditBox, ""}, {"Value", 80, kGridEditBox | kGridRequired, ""},
+    ASSERT_TRUE(grid.SetColumns({{"Name", 80, kGridEditBox, ""},
+                                 {"Value", 80, kGridEditBox | kGridRequired, ""},
                                  {"Selected", 60, kGridChoiceBox | kGridEmptyChoice, ""}}));
   }
   // Types `text` into a cell and leaves it, the focus going to the same row or elsewhere.

@@ -30,10 +30,11 @@ TEST_F(PageHeadTest, UnchangedRecordRoundTripsIntoTheCanonicalOrder) {
   EXPECT_EQ(runner.platformUI, doc.GetPlatformUI());
   // access first, then the http-equiv rows, then the name rows; the meta
   // without either name is gone, the one with both keeps http-equiv only.
-  EXPECT_EQ(Deck(), "<head><access domain=\"d.com\" path=\"/p\"/>"
-                    "<meta http-equiv=\"Cache-Control\" content=\"max-age=0\" forua=\"true\"/>"
-                    "<meta name=\"keep-first\" content=\"1\"/><meta name=\"author\" content=\"me\"/></head>"
-                    "<card><p>x</p></card>");
+  EXPECT_EQ(Deck(),
+            "<head><access domain=\"d.com\" path=\"/p\"/>"
+            "<meta http-equiv=\"Cache-Control\" content=\"max-age=0\" forua=\"true\"/>"
+            "<meta name=\"keep-first\" content=\"1\"/><meta name=\"author\" content=\"me\"/></head>"
+            "<card><p>x</p></card>");
   EXPECT_TRUE(Valid());
   CPagePropertiesData again;
   ReadPageMeta(doc, again);
@@ -55,8 +56,9 @@ TEST_F(PageHeadTest, HeadIsMadeWhenNeededAndRemovedWhenEmptied) {
     return true;
   };
   EditPageProperties(doc, runner);
-  EXPECT_EQ(Deck(), "<head><access path=\"/x\"/><meta name=\"k\" content=\"\"/></head>"
-                    "<template><do type=\"prev\"><prev/></do></template><card><p>x</p></card>");
+  EXPECT_EQ(Deck(),
+            "<head><access path=\"/x\"/><meta name=\"k\" content=\"\"/></head>"
+            "<template><do type=\"prev\"><prev/></do></template><card><p>x</p></card>");
   EXPECT_TRUE(Valid());
 
   runner.page = [](CPagePropertiesData& d) {

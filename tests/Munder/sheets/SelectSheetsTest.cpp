@@ -16,9 +16,8 @@ TEST(IsOptionSelected, IndicesFirstThenValuesWithoutCase) {
     const char* selectValue;
     BOOL selected;
   } cases[] = {
-      {1, "a", "1;3", "", TRUE},  {2, "a", "1;3", "", FALSE}, {3, "c", "1; 3", "", TRUE},
-      {2, "A", "", "x;a", TRUE},  {2, "b", "", "a;B", TRUE},  {1, "a", "", "", FALSE},
-      {2, "b", "x", "", FALSE},   {1, "b", "2", "B", TRUE},
+      {1, "a", "1;3", "", TRUE}, {2, "a", "1;3", "", FALSE}, {3, "c", "1; 3", "", TRUE}, {2, "A", "", "x;a", TRUE},
+      {2, "b", "", "a;B", TRUE}, {1, "a", "", "", FALSE},    {2, "b", "x", "", FALSE},   {1, "b", "2", "B", TRUE},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsOptionSelected(c.index, c.value, c.ivalue, c.selectValue), c.selected)
@@ -49,7 +48,8 @@ TEST_F(SelectSheetsTest, WmlSheetRowsMovedDroppedAndAddedRenumberTheIndices) {
   Open(kSelectCard);
   runner.selectWml = [](CSelectWMLData& d) {
     // The grid as the user left it: C moved up to the top, B cleared, a new row.
-    const CGridRowList rows = {{"C", "c", "", "Yes"}, {"A", "a", "", "No"}, {"", "", "#x", "No"}, {"D", "d", "", "yes"}};
+    const CGridRowList rows = {
+        {"C", "c", "", "Yes"}, {"A", "a", "", "No"}, {"", "", "#x", "No"}, {"D", "d", "", "yes"}};
     d.m_options = RowsToOptions(rows, {3, 1, 2, 0}, d.m_options, true);
     d.m_strTitle.clear();
     return true;
@@ -63,8 +63,9 @@ TEST_F(SelectSheetsTest, WmlSheetRowsMovedDroppedAndAddedRenumberTheIndices) {
 }
 
 TEST_F(SelectSheetsTest, WmlSheetWritesAValueSelectionBackAsValue) {
-  Open("<card><p><select value=\"a;B;$(x)\"><option value=\"A\">1</option><option value=\"b\">2</option>"
-       "<option value=\"c\">3</option></select></p></card>");
+  Open(
+      "<card><p><select value=\"a;B;$(x)\"><option value=\"A\">1</option><option value=\"b\">2</option>"
+      "<option value=\"c\">3</option></select></p></card>");
   runner.selectWml = [](CSelectWMLData& d) {
     EXPECT_EQ(d.m_options[0].m_strSelected, "Yes");
     EXPECT_EQ(d.m_options[1].m_strSelected, "Yes");
@@ -88,15 +89,17 @@ TEST_F(SelectSheetsTest, OptionGroupsStayAndNewOptionsFollowThem) {
     return true;
   };
   EditSelectList(doc, At("//select"), runner);
-  EXPECT_EQ(Deck(), "<card><p><select name=\"s\" multiple=\"true\"><optgroup title=\"g\"><option value=\"x\">X</option>"
-                    "</optgroup><option value=\"n\">N</option></select></p></card>");
+  EXPECT_EQ(Deck(),
+            "<card><p><select name=\"s\" multiple=\"true\"><optgroup title=\"g\"><option value=\"x\">X</option>"
+            "</optgroup><option value=\"n\">N</option></select></p></card>");
   EXPECT_TRUE(Valid());
 }
 
 TEST_F(SelectSheetsTest, HtmlStyleSheetForOtherPlatformsMarksSelectedOptions) {
-  Open("<card><p><select name=\"s\" multiple=\"TRUE\"><option value=\"a\" title=\"keep\">A</option>"
-       "<option value=\"b\">B</option></select></p></card>",
-       "~alldevices:1.0", false);
+  Open(
+      "<card><p><select name=\"s\" multiple=\"TRUE\"><option value=\"a\" title=\"keep\">A</option>"
+      "<option value=\"b\">B</option></select></p></card>",
+      "~alldevices:1.0", false);
   runner.select = [](CSelectData& d) {
     EXPECT_TRUE(d.m_bMultiple);
     d.m_options[0].m_strSelected = "No";
@@ -106,8 +109,9 @@ TEST_F(SelectSheetsTest, HtmlStyleSheetForOtherPlatformsMarksSelectedOptions) {
     return true;
   };
   EditSelectList(doc, At("//select"), runner);
-  EXPECT_EQ(Deck(), "<card><p><select multiple=\"true\" size=\"2\"><option value=\"a\" title=\"keep\">A</option>"
-                    "<option value=\"b\" selected=\"true\">B</option></select></p></card>");
+  EXPECT_EQ(Deck(),
+            "<card><p><select multiple=\"true\" size=\"2\"><option value=\"a\" title=\"keep\">A</option>"
+            "<option value=\"b\" selected=\"true\">B</option></select></p></card>");
 }
 
 }  // namespace

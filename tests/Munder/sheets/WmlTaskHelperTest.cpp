@@ -55,8 +55,9 @@ TEST_F(WmlTaskHelperTest, ATaskNotFirstOrMisspeltIsNoTask) {
 }
 
 TEST_F(WmlTaskHelperTest, VariableRowsReadMissingValuesAsEmptyAndWriteBothAttributes) {
-  Open("<card><p><anchor><go href=\"#a\"><setvar name=\"a\" value=\"1\"/><setvar name=\"b\" value=\"\"/>"
-       "<postfield name=\"p\" value=\"q\"/></go>Go</anchor></p></card>");
+  Open(
+      "<card><p><anchor><go href=\"#a\"><setvar name=\"a\" value=\"1\"/><setvar name=\"b\" value=\"\"/>"
+      "<postfield name=\"p\" value=\"q\"/></go>Go</anchor></p></card>");
   CWmlTaskHelper helper = Helper();
   CGridRowList vars, posts;
   const auto go = At("//go");
@@ -113,7 +114,8 @@ TEST_F(WmlTaskHelperTest, EachExtensionAtAnyDepthRaisesTheQuestion) {
     shell().prompter.messages.clear();
     shell().prompter.answers = {IDNO};
     BOOL viewSource = 7;
-    EXPECT_TRUE(helper.IsExtendedElement(*parsed->AsNode().SelectSingleNode("//onevent"), shell().prompter, viewSource));
+    EXPECT_TRUE(
+        helper.IsExtendedElement(*parsed->AsNode().SelectSingleNode("//onevent"), shell().prompter, viewSource));
     EXPECT_EQ(viewSource, FALSE);
     EXPECT_EQ(shell().prompter.messages.size(), 1u);
   }

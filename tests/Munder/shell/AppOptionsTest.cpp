@@ -41,7 +41,7 @@ TEST_F(AppOptionsTest, SwitchesTakeYesInAnyCaseAndKeepTheirValueWhenEmpty) {
     BOOL before;
     BOOL after;
   } cases[] = {{"YES", FALSE, TRUE}, {"yes", FALSE, TRUE}, {"1", TRUE, FALSE}, {"true", TRUE, FALSE},
-               {"no", TRUE, FALSE},  {"", TRUE, TRUE},    {"", FALSE, FALSE}};
+               {"no", TRUE, FALSE},  {"", TRUE, TRUE},     {"", FALSE, FALSE}};
   for (const Case& c : cases) {
     ASSERT_TRUE(profile_.WriteProfileString("Settings", "AutoProjectReopen", c.stored));
     CAppOptions options;
@@ -55,8 +55,8 @@ TEST_F(AppOptionsTest, TabSizeIsTakenOnlyFromOneToTwentyFour) {
   struct Case {
     const char* stored;
     const char* result;
-  } cases[] = {{"0", "7"}, {"25", "7"}, {"x", "7"}, {"-3", "7"}, {"250", "7"},
-               {"24", "24"}, {"1", "1"}, {" 8", " 8"}, {"12abc", "12abc"}};
+  } cases[] = {{"0", "7"},   {"25", "7"}, {"x", "7"},   {"-3", "7"},       {"250", "7"},
+               {"24", "24"}, {"1", "1"},  {" 8", " 8"}, {"12abc", "12abc"}};
   for (const Case& c : cases) {
     ASSERT_TRUE(profile_.WriteProfileString("CodeSettings", "TabSize", c.stored));
     CAppOptions options;

@@ -13,6 +13,5 @@ TEST(BuildVersion, NamesAndValuesTheProduct) {
   EXPECT_STREQ(v::kValues[v::CompanyName], "Zorvek");
   EXPECT_STREQ(v::kValues[v::ProductName], "Tellmar");
   EXPECT_STREQ(v::kValues[v::OriginalFilename], "tellmar");
-  EXPECT_TRUE(std::regex_match(std::string(v::kValues[v::FileVersion]),
-                               std::regex(R"(\d+\.\d+\.\d+\.\d+)")));
+  EXPECT_TRUE(std::regex_match(std::string(v::kValues[v::FileVersion]), std::regex(R"(\d+\.\d+\.\d+\.\d+)")));
 }

@@ -40,8 +40,7 @@ TEST(FrameCommandsTest, TheTwoMenusHoldTheirTopLevelPopupsAndTheCommandsOfEachSt
   for (const MenuEntry& e : StartMenu()) start.push_back(e.text);
   for (const MenuEntry& e : ProjectMenu()) project.push_back(e.text);
   EXPECT_EQ(start, (std::vector<std::string>{"&File", "&View", "&Tools", "&Help"}));
-  EXPECT_EQ(project,
-            (std::vector<std::string>{"&File", "&Edit", "&View", "F&ormat", "&Tools", "&Window", "&Help"}));
+  EXPECT_EQ(project, (std::vector<std::string>{"&File", "&Edit", "&View", "F&ormat", "&Tools", "&Window", "&Help"}));
 
   std::map<UINT, std::string> startIds, projectIds;
   CollectIds(StartMenu(), startIds);
@@ -85,11 +84,12 @@ TEST(FrameCommandsTest, EachMenuHoldsItsItemsInTheirOrder) {
   const std::string help =
       "&Help:\n  Tellmar &Help... 32793\n  Product &News... 32907\n  Send &Feedback... 32908\n"
       "  &On-line Support... 32795\n  -\n  &About Tellmar... 57664\n";
-  EXPECT_EQ(Outline(StartMenu()),
-            "&File:\n  &New:\n    P&roject...\tCtrl+N 32782\n    Project &Wizard... 32925\n"
-            "  &Open Project...\tCtrl+O 32783\n  &Close Project 32784\n  -\n  P&rint Setup... 57606\n  -\n"
-            "  Recent Files:\n    Recent File 57616\n  Recent Projects:\n    Recent Project 32851\n  -\n  E&xit 57665\n" +
-                view + "&Tools:\n  &Options... 32803\n" + help);
+  EXPECT_EQ(
+      Outline(StartMenu()),
+      "&File:\n  &New:\n    P&roject...\tCtrl+N 32782\n    Project &Wizard... 32925\n"
+      "  &Open Project...\tCtrl+O 32783\n  &Close Project 32784\n  -\n  P&rint Setup... 57606\n  -\n"
+      "  Recent Files:\n    Recent File 57616\n  Recent Projects:\n    Recent Project 32851\n  -\n  E&xit 57665\n" +
+          view + "&Tools:\n  &Options... 32803\n" + help);
   EXPECT_EQ(Outline(ProjectMenu()),
             "&File:\n  &New:\n    &Page 32815\n    &Folder 32816\n    &Device Node... 32817\n    -\n"
             "    P&roject...\tCtrl+N 32782\n    Project &Wizard... 32925\n"
@@ -118,12 +118,12 @@ TEST(FrameCommandsTest, KeysFindTheirCommandsWithTheirModifiersOnly) {
     int key;
     UINT id;
   };
-  for (const Case& c : {Case{A::kCtrl, 'Z', ID_EDIT_UNDO}, Case{A::kAlt, A::kBack, ID_EDIT_UNDO}, Case{A::kCtrl, 'Y', ID_EDIT_REDO},
-                        Case{A::kCtrl, 'B', ID_FORMAT_BOLD}, Case{A::kCtrl, 'M', ID_INDENT_MORE},
-                        Case{A::kCtrl | A::kShift, 'M', ID_INDENT_LESS}, Case{A::kNone, A::kDelete, ID_EDIT_DELETE},
-                        Case{A::kShift, A::kDelete, ID_EDIT_CUT}, Case{A::kShift, A::kF6, ID_PREV_PANE},
-                        Case{A::kCtrl, 'N', ID_FILE_NEW}, Case{A::kNone, 'Z', 0}, Case{A::kCtrl | A::kAlt, 'Z', 0},
-                        Case{A::kCtrl, 'Q', 0}}) {
+  for (const Case& c : {Case{A::kCtrl, 'Z', ID_EDIT_UNDO}, Case{A::kAlt, A::kBack, ID_EDIT_UNDO},
+                        Case{A::kCtrl, 'Y', ID_EDIT_REDO}, Case{A::kCtrl, 'B', ID_FORMAT_BOLD},
+                        Case{A::kCtrl, 'M', ID_INDENT_MORE}, Case{A::kCtrl | A::kShift, 'M', ID_INDENT_LESS},
+                        Case{A::kNone, A::kDelete, ID_EDIT_DELETE}, Case{A::kShift, A::kDelete, ID_EDIT_CUT},
+                        Case{A::kShift, A::kF6, ID_PREV_PANE}, Case{A::kCtrl, 'N', ID_FILE_NEW}, Case{A::kNone, 'Z', 0},
+                        Case{A::kCtrl | A::kAlt, 'Z', 0}, Case{A::kCtrl, 'Q', 0}}) {
     EXPECT_EQ(FindAccelerator(c.modifiers, c.key), c.id) << c.modifiers << "+" << c.key;
   }
 }

@@ -93,9 +93,7 @@ struct FrameCase {
 TEST(CommandRulesTest, TheFramesCommandsFollowTheProjectTheExplorerTheBarsAndThePages) {
   const auto none = [](FakeFrame&) {};
   const auto project = [](FakeFrame& f) { f.project = true; };
-  const auto barProject = [](FakeFrame& f) {
-    f.project = f.explorerBar = f.explorer = f.explorerIsBar = true;
-  };
+  const auto barProject = [](FakeFrame& f) { f.project = f.explorerBar = f.explorer = f.explorerIsBar = true; };
   const UINT sim = ID_SIMULATOR_FIRST + 3;
   const FrameCase cases[] = {
       {"no project to close", ID_CLOSE_PROJECT, none, false},
@@ -107,26 +105,29 @@ TEST(CommandRulesTest, TheFramesCommandsFollowTheProjectTheExplorerTheBarsAndThe
       {"the wizard with its dialogs", ID_PROJECT_WIZARD, [](FakeFrame& f) { f.dialogs = true; }, true},
       {"New without a project makes one", ID_FILE_NEW, [](FakeFrame& f) { f.dialogs = true; }, true},
       {"New without a project or dialog", ID_FILE_NEW, none, false},
-      {"New in a project is the explorer's",
-       ID_FILE_NEW, [](FakeFrame& f) {
+      {"New in a project is the explorer's", ID_FILE_NEW,
+       [](FakeFrame& f) {
          f.project = f.explorerBar = true;
          f.barEnables = {ID_FILE_NEW};
-       }, true},
-      {"New in a project the explorer refuses",
-       ID_FILE_NEW, [](FakeFrame& f) { f.project = f.dialogs = f.explorerBar = true; }, false},
+       },
+       true},
+      {"New in a project the explorer refuses", ID_FILE_NEW,
+       [](FakeFrame& f) { f.project = f.dialogs = f.explorerBar = true; }, false},
       {"New in a project without the explorer bar", ID_FILE_NEW, [](FakeFrame& f) { f.project = f.dialogs = true; },
        false},
-      {"Publish where the bar allows it",
-       ID_PUBLISH, [&](FakeFrame& f) {
+      {"Publish where the bar allows it", ID_PUBLISH,
+       [&](FakeFrame& f) {
          barProject(f);
          f.barEnables = {ID_PUBLISH};
-       }, true},
+       },
+       true},
       {"Publish where the bar refuses it", ID_PUBLISH, barProject, false},
-      {"Publish Selection where the bar refuses only Publish",
-       ID_PUBLISH_SELECTION, [&](FakeFrame& f) {
+      {"Publish Selection where the bar refuses only Publish", ID_PUBLISH_SELECTION,
+       [&](FakeFrame& f) {
          barProject(f);
          f.barEnables = {ID_PUBLISH_SELECTION};
-       }, true},
+       },
+       true},
       {"Publish through a stand-in explorer", ID_PUBLISH, [](FakeFrame& f) { f.project = f.explorer = true; }, true},
       {"Publish without a project", ID_PUBLISH, [](FakeFrame& f) { f.explorer = true; }, false},
       {"project properties through the explorer", ID_PROJECT_PROPERTIES,
@@ -137,8 +138,8 @@ TEST(CommandRulesTest, TheFramesCommandsFollowTheProjectTheExplorerTheBarsAndThe
       {"Save All without the explorer bar", ID_SAVE_ALL, [](FakeFrame& f) { f.project = f.explorer = true; }, false},
       {"a shown explorer", ID_VIEW_TOOLS_EXPLORER, [](FakeFrame& f) { f.shown = {ID_VIEW_TOOLS_EXPLORER}; }, true,
        true},
-      {"a hidden explorer", ID_VIEW_PROPERTIES_EXPLORER, [](FakeFrame& f) { f.shown = {ID_VIEW_TOOLS_EXPLORER}; },
-       true, false},
+      {"a hidden explorer", ID_VIEW_PROPERTIES_EXPLORER, [](FakeFrame& f) { f.shown = {ID_VIEW_TOOLS_EXPLORER}; }, true,
+       false},
       {"a shown toolbar", ID_VIEW_FORMATBAR, [](FakeFrame& f) { f.shown = {ID_VIEW_FORMATBAR}; }, true, true},
       {"a hidden toolbar", ID_VIEW_TOOLBAR, none, true, false},
       {"a simulator whose bar shows", sim, [&](FakeFrame& f) { f.shown = {sim}; }, true, true},
@@ -182,8 +183,8 @@ TEST(CommandRulesTest, TheApplicationsCommandsFollowTheRecentLists) {
   // The lists' ranges hold twice the list's length (the program's two menus).
   EXPECT_EQ(enabled(CTellmarApp::kFirstRecentFile + 2 * CTellmarApp::kRecentListSize - 1), false);
   EXPECT_EQ(FindRule(AppCommandRules(), CTellmarApp::kFirstRecentFile + 2 * CTellmarApp::kRecentListSize), nullptr);
-  for (UINT id : {ID_APP_ABOUT, ID_FILE_PRINT_SETUP, ID_MAKER_WEB_SITE, ID_MAKER_ADD_ONS, ID_HELP_SUPPORT,
-                  ID_SEND_FEEDBACK}) {
+  for (UINT id :
+       {ID_APP_ABOUT, ID_FILE_PRINT_SETUP, ID_MAKER_WEB_SITE, ID_MAKER_ADD_ONS, ID_HELP_SUPPORT, ID_SEND_FEEDBACK}) {
     EXPECT_EQ(enabled(id), true) << id;
   }
 }
@@ -191,8 +192,8 @@ TEST(CommandRulesTest, TheApplicationsCommandsFollowTheRecentLists) {
 TEST(CommandRulesTest, SaveNamesThePageInItsMenuTextOnlyInAPageWindow) {
   FakeFrame frame;
   for (UINT id : {ID_FILE_SAVE, ID_FILE_SAVE_AS}) {
-    const RecordedUpdate update = Answer(FrameCommandRules(), frame, id, id == ID_FILE_SAVE ? "&Save [\tCtrl+S"
-                                                                                             : "Save [ &As...");
+    const RecordedUpdate update =
+        Answer(FrameCommandRules(), frame, id, id == ID_FILE_SAVE ? "&Save [\tCtrl+S" : "Save [ &As...");
     EXPECT_EQ(update.enabled, false) << id;
     EXPECT_EQ(update.shown, id == ID_FILE_SAVE ? "&Save\tCtrl+S" : "Save &As...");
   }
@@ -226,10 +227,10 @@ TEST(CommandRulesTest, APageWindowsCommandsFollowItsRowsAndAskItsViews) {
       {"Cut without a view", ID_EDIT_CUT, [](FakePage& p) { p.hasView = false; }, false, std::nullopt, 1},
       {"Bold as the design view answers", ID_FORMAT_BOLD, none, true, true, 1},
       {"the text colour as the design view answers", ID_FORMAT_COLOR, none, true, true, 1},
-      {"Bold in the source view, the design view unasked", ID_FORMAT_BOLD,
-       [](FakePage& p) { p.sourceActive = true; }, false, std::nullopt, 0},
-      {"a command the design view does not know", ID_ALIGN_CENTER, [](FakePage& p) { p.designKnows = false; },
-       false, std::nullopt, 1},
+      {"Bold in the source view, the design view unasked", ID_FORMAT_BOLD, [](FakePage& p) { p.sourceActive = true; },
+       false, std::nullopt, 0},
+      {"a command the design view does not know", ID_ALIGN_CENTER, [](FakePage& p) { p.designKnows = false; }, false,
+       std::nullopt, 1},
   };
   for (const Case& c : cases) {
     FakePage page;

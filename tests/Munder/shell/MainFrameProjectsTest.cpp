@@ -71,9 +71,12 @@ class MainFrameProjectsTest : public ShellFixture {
   }
 
   std::string WriteProject(const std::string& relative, const std::string& name) {
-    return root_.Write(relative, "<?xml version=\"1.0\"?>\n<Project AppVersion=\"1.0.0.1\"><ProjectSettings>"
-                                 "<ProjectName>" + name + "</ProjectName><NextEntryID>1</NextEntryID>"
-                                 "</ProjectSettings><Folder id=\"0\"/></Project>\n");
+    return root_.Write(relative,
+                       "<?xml version=\"1.0\"?>\n<Project AppVersion=\"1.0.0.1\"><ProjectSettings>"
+                       "<ProjectName>" +
+                           name +
+                           "</ProjectName><NextEntryID>1</NextEntryID>"
+                           "</ProjectSettings><Folder id=\"0\"/></Project>\n");
   }
 
   std::vector<std::string> MessageTexts() const {

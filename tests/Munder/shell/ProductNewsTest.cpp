@@ -133,8 +133,8 @@ TEST_F(ProductNewsTest, ThreadStoresValuesAndStartsOnlyWithAnAddress) {
   CNewsDownloadThread thread(std::move(owned));
   EXPECT_FALSE(thread.Start("", files_, std::nullopt, {}));  // no address set: nothing fetched
   std::optional<CNewsValues> stored;
-  ASSERT_TRUE(thread.Start("https://news.example/n.mht", files_, std::nullopt,
-                           [&](const CNewsValues& v) { stored = v; }));
+  ASSERT_TRUE(
+      thread.Start("https://news.example/n.mht", files_, std::nullopt, [&](const CNewsValues& v) { stored = v; }));
   thread.Wait();
   ASSERT_TRUE(stored);
   StoreNewsValues(profile_, *stored);
@@ -219,8 +219,8 @@ TEST(MhtmlPageTest, PageWithItsPartsInline) {
   const auto plain = MhtmlToPage("<html><body>x</body></html>");
   ASSERT_TRUE(plain.ok());
   EXPECT_EQ(*plain, "<html><body>x</body></html>");
-  const auto noPage =
-      MhtmlToPage("Content-Type: multipart/related; boundary=z\r\n\r\n--z\r\nContent-Type: image/png\r\n\r\nxx\r\n--z--");
+  const auto noPage = MhtmlToPage(
+      "Content-Type: multipart/related; boundary=z\r\n\r\n--z\r\nContent-Type: image/png\r\n\r\nxx\r\n--z--");
   ASSERT_FALSE(noPage.ok());
   EXPECT_EQ(noPage.status().kind(), tellmar::ErrorKind::NotFound);
   // The splash page that comes with the program opens, with its size.

@@ -70,7 +70,7 @@ TEST_F(RecentPathListTest, AddMovesAPathToTheTopWithoutDuplicatesAndDropsTheEigh
 
   list.Add("/p/./6.zpj");  // the same path, written another way
   EXPECT_EQ(Entries(list), (std::vector<std::string>{"/p/6.zpj", "/p/1.zpj", "/p/2.zpj", "/p/3.zpj", "/p/4.zpj",
-                                                      "/p/5.zpj", "/p/7.zpj", "/p/8.zpj"}));
+                                                     "/p/5.zpj", "/p/7.zpj", "/p/8.zpj"}));
   list.Add("/p/9.zpj");
   EXPECT_EQ(list[0], "/p/9.zpj");
   EXPECT_EQ(list[7], "/p/7.zpj");  // entry 7 ("/p/8.zpj") dropped

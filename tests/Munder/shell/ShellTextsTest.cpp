@@ -76,9 +76,14 @@ TEST(DocumentTypesList, ExtensionsMatchAnyEntryIgnoringCase) {
     const char* path;
     bool page;
   } cases[] = {
-      {".wml;.ASP", "/p/a.asp", true},   {".wml;.ASP", "/p/A.WML", true},  {".wml;.ASP", "/p/a.all", false},
-      {".wml;.ASP", "/p.d/readme", false}, {".wml;;.ASP", "/p.d/readme", true}, {"", "/p/a.wml", false},
-      {".wml", "/p/a.WmL", true},        {kDefaultDocTypes, "/p/index.jsp", true},
+      {".wml;.ASP", "/p/a.asp", true},
+      {".wml;.ASP", "/p/A.WML", true},
+      {".wml;.ASP", "/p/a.all", false},
+      {".wml;.ASP", "/p.d/readme", false},
+      {".wml;;.ASP", "/p.d/readme", true},
+      {"", "/p/a.wml", false},
+      {".wml", "/p/a.WmL", true},
+      {kDefaultDocTypes, "/p/index.jsp", true},
       {kDefaultDocTypes, "/p/logo.wbmp", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsDocumentExtension(c.list, c.path), c.page) << c.list << " " << c.path;

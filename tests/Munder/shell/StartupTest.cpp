@@ -198,14 +198,14 @@ TEST_F(StartupTest, EachFailingStepShowsItsMessageAndEndsStartUp) {
 TEST_F(StartupTest, StepsRunInTheirFixedOrder) {
   ASSERT_TRUE(app_.InitInstance({}));
   const std::vector<StartupStep> expected = {
-      StartupStep::Ole,           StartupStep::Sockets,          StartupStep::Controls,
-      StartupStep::VersionInfo,   StartupStep::InstallPath,      StartupStep::RegistryNames,
-      StartupStep::News,          StartupStep::TransformAccess,  StartupStep::Platforms,
-      StartupStep::Transformers,  StartupStep::Simulators,       StartupStep::DeviceNodeTemplates,
-      StartupStep::Tidy,          StartupStep::ImageConverter,   StartupStep::PublishingDefaults,
-      StartupStep::RecentLists,   StartupStep::ViewSource,       StartupStep::DocTypes,
-      StartupStep::Options,       StartupStep::DocTemplate,      StartupStep::MainFrame,
-      StartupStep::ShellOpen,     StartupStep::CommandLine,      StartupStep::WindowPlacement,
+      StartupStep::Ole,          StartupStep::Sockets,         StartupStep::Controls,
+      StartupStep::VersionInfo,  StartupStep::InstallPath,     StartupStep::RegistryNames,
+      StartupStep::News,         StartupStep::TransformAccess, StartupStep::Platforms,
+      StartupStep::Transformers, StartupStep::Simulators,      StartupStep::DeviceNodeTemplates,
+      StartupStep::Tidy,         StartupStep::ImageConverter,  StartupStep::PublishingDefaults,
+      StartupStep::RecentLists,  StartupStep::ViewSource,      StartupStep::DocTypes,
+      StartupStep::Options,      StartupStep::DocTemplate,     StartupStep::MainFrame,
+      StartupStep::ShellOpen,    StartupStep::CommandLine,     StartupStep::WindowPlacement,
       StartupStep::FirstAction};
   EXPECT_EQ(app_.steps, expected);
 }
@@ -238,7 +238,9 @@ TEST_F(StartupTest, AnInstallWithoutTheImageServerEndsStartUpWithVexlosMessage) 
 class StartupFirstUseTest : public StartupTest {};
 
 TEST_F(StartupFirstUseTest, TheImageConverterIsLoadedWhenFirstUsedAndNotAgainAfterExit) {
-  const auto loaded = [] { return tellmar::testing::ReadAll("/proc/self/maps").find("/Vexlo.so") != std::string::npos; };
+  const auto loaded = [] {
+    return tellmar::testing::ReadAll("/proc/self/maps").find("/Vexlo.so") != std::string::npos;
+  };
   ASSERT_TRUE(app_.InitInstance({}));
   EXPECT_FALSE(loaded()) << "its image library is not loaded by start-up";
   IVexlo* converter = app_.GetImageConverter();
@@ -257,9 +259,9 @@ TEST_F(StartupTest, AnImageServerThatDoesNotLoadFailsTheFirstConversionNotStartU
   std::filesystem::copy_file(root_.path() / "broken.so", broken);
   ScopedKey key;
   const std::string classKey = "CLSID\\" + com::FormatGuid(CLSID_Vexlo) + "\\InprocServer32";
-  ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, classKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.out(),
-                           nullptr),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      RegCreateKeyEx(HKEY_CLASSES_ROOT, classKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.out(), nullptr),
+      ERROR_SUCCESS);
   ASSERT_EQ(RegSetValueEx(key.get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(broken.c_str()),
                           static_cast<DWORD>(broken.size() + 1)),
             ERROR_SUCCESS);
@@ -271,9 +273,9 @@ TEST_F(StartupTest, AnImageServerThatDoesNotLoadFailsTheFirstConversionNotStartU
 TEST_F(StartupTest, AServerRegisteredFromAnotherFolderIsRegisteredAgainFromThisOne) {
   ScopedKey key;
   const std::string classKey = "CLSID\\" + com::FormatGuid(CLSID_HtmlTidy) + "\\InprocServer32";
-  ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, classKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.out(),
-                           nullptr),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      RegCreateKeyEx(HKEY_CLASSES_ROOT, classKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.out(), nullptr),
+      ERROR_SUCCESS);
   const char old[] = "/opt/old-tellmar/HtmlTidy.so";
   ASSERT_EQ(RegSetValueEx(key.get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(old), sizeof old),
             ERROR_SUCCESS);
@@ -305,9 +307,9 @@ TEST_F(StartupTest, GettingStartedAndTheReopenFollowTheOptionsAndTheShiftKey) {
     int gettingStartedRuns;
     bool reopened;
   } cases[] = {
-      {"yes", FALSE, "yes", false, 1, true},  {"yes", TRUE, "yes", false, 1, false},
-      {"no", FALSE, "yes", false, 0, true},   {"no", FALSE, "yes", true, 0, false},
-      {"no", FALSE, "no", false, 0, false},   {"yes", FALSE, "no", false, 1, false},
+      {"yes", FALSE, "yes", false, 1, true}, {"yes", TRUE, "yes", false, 1, false},
+      {"no", FALSE, "yes", false, 0, true},  {"no", FALSE, "yes", true, 0, false},
+      {"no", FALSE, "no", false, 0, false},  {"yes", FALSE, "no", false, 1, false},
   };
   for (const Case& c : cases) {
     CAppProfile profile("Zorvek", "Tellmar");
@@ -321,8 +323,7 @@ TEST_F(StartupTest, GettingStartedAndTheReopenFollowTheOptionsAndTheShiftKey) {
     InstallShellServices({.application = &app, .prompter = &prompter});
     ASSERT_TRUE(app.InitInstance({}));
     EXPECT_EQ(host.frame.gettingStartedRuns, c.gettingStartedRuns);
-    EXPECT_EQ(!host.frame.recentOpened.empty(), c.reopened)
-        << c.showGettingStarted << c.action << c.reopen << c.shift;
+    EXPECT_EQ(!host.frame.recentOpened.empty(), c.reopened) << c.showGettingStarted << c.action << c.reopen << c.shift;
     EXPECT_EQ(host.frame.shown.size(), 1u) << "the window shows in every case";
     app.ExitInstance();
   }
@@ -385,10 +386,11 @@ TEST_F(StartupTest, ExitWritesTheRecentListsAndClosesTheProject) {
   // Written at once, and again at exit over whatever else was written meanwhile.
   EXPECT_EQ(profile.GetProfileString("Recent File List", "File1"), "/p/page.wml");
   ASSERT_TRUE(profile.WriteProfileString("Recent Project List", "Project1", "/elsewhere.zpj"));
-  const std::string project = root_.Write("p/P.zpj", "<?xml version=\"1.0\"?>\n<Project AppVersion=\"1.0.0.1\">"
-                                                     "<ProjectSettings><ProjectName>P</ProjectName>"
-                                                     "<NextEntryID>1</NextEntryID></ProjectSettings>"
-                                                     "<Folder id=\"0\"/></Project>\n");
+  const std::string project = root_.Write("p/P.zpj",
+                                          "<?xml version=\"1.0\"?>\n<Project AppVersion=\"1.0.0.1\">"
+                                          "<ProjectSettings><ProjectName>P</ProjectName>"
+                                          "<NextEntryID>1</NextEntryID></ProjectSettings>"
+                                          "<Folder id=\"0\"/></Project>\n");
   ASSERT_EQ(app_.GetProject().Load(project), S_OK);
   EXPECT_EQ(app_.GetProjectName(), "P");
 

@@ -26,10 +26,10 @@ TEST(DeckText, FindsTheDecksOwnCardsWhateverStandsAroundThem) {
       "<card id='a' title=\"<card>\"><p>x<![CDATA[</card>]]><?pi </card>?></p><card/></card>\n"
       "<card id=\"b\"/></wml>\n";
   std::size_t others = 9;
-  EXPECT_EQ(Cards(deck, &others),
-            (std::vector<std::string>{
-                "<card id='a' title=\"<card>\"><p>x<![CDATA[</card>]]><?pi </card>?></p><card/></card>",
-                "<card id=\"b\"/>"}));
+  EXPECT_EQ(
+      Cards(deck, &others),
+      (std::vector<std::string>{"<card id='a' title=\"<card>\"><p>x<![CDATA[</card>]]><?pi </card>?></p><card/></card>",
+                                "<card id=\"b\"/>"}));
   EXPECT_EQ(others, 2u);  // head and template
   for (const char* bad : {"<wml><card><p>x</card></wml>", "<wml><card>", "<wml><card id=\"a></card></wml>"}) {
     EXPECT_EQ(Cards(std::string(bad)), std::vector<std::string>{"(not read)"}) << bad;
@@ -67,10 +67,10 @@ TEST(DeckText, MarkersLandAfterTheSameTagsAndCharacters) {
 TEST(DeckText, TextsThatDifferInContentTakeNoMarker) {
   const std::string plain = "<card id=\"a\"><p>Go <b>on</b></p></card>";
   for (const std::string& marked : {
-           "<card id=\"a\"><p>Go" + C + " <b>one</b></p></card>",      // a character more
-           "<card id=\"a\"><p>Go" + C + " <i>on</i></p></card>",       // another element
-           "<card id=\"a\"><p>Go" + C + " <b>on</b></p><p/></card>",   // an element more
-           "<card id=\"a\"><p>Go" + C + " <b>on</b></p>",              // cut short
+           "<card id=\"a\"><p>Go" + C + " <b>one</b></p></card>",     // a character more
+           "<card id=\"a\"><p>Go" + C + " <i>on</i></p></card>",      // another element
+           "<card id=\"a\"><p>Go" + C + " <b>on</b></p><p/></card>",  // an element more
+           "<card id=\"a\"><p>Go" + C + " <b>on</b></p>",             // cut short
        }) {
     EXPECT_FALSE(PlaceMarkersLike(marked, plain).has_value()) << marked;
   }

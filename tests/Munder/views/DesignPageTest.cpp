@@ -15,8 +15,7 @@ namespace {
 
 using namespace tellmar::htmledit;
 
-const std::string kDeck =
-    "<?xml version=\"1.0\"?>\n<wml><card id=\"c1\"><p>Hello</p><p>World</p></card></wml>\n";
+const std::string kDeck = "<?xml version=\"1.0\"?>\n<wml><card id=\"c1\"><p>Hello</p><p>World</p></card></wml>\n";
 
 class DesignPageTest : public PageDocTest {
  protected:

@@ -203,7 +203,8 @@ TEST(DesignRules, ArrowsStepOverAUnit) {
   };
   for (const auto& c : cases) {
     Fixture f(c.marked);
-    const bool moved = c.left ? design_rules::LeftArrowPastAtomic(f.first) : design_rules::RightArrowPastAtomic(f.first);
+    const bool moved =
+        c.left ? design_rules::LeftArrowPastAtomic(f.first) : design_rules::RightArrowPastAtomic(f.first);
     EXPECT_EQ(moved, *c.expected != '\0') << c.marked;
     if (moved) {
       EXPECT_EQ(Show(f.first), c.expected) << c.marked;

@@ -44,7 +44,8 @@ class FakeTextEditor : public IEditorSeam {
       for (std::size_t i = 0; i < what.size() && same; ++i) same = fold(text[at + i]) == fold(what[i]);
       if (!same) continue;
       const std::size_t end = at + what.size();
-      if ((flags & kEditFindWholeWord) && ((at > 0 && isWord(text[at - 1])) || (end < text.size() && isWord(text[end])))) {
+      if ((flags & kEditFindWholeWord) &&
+          ((at > 0 && isWord(text[at - 1])) || (end < text.size() && isWord(text[end])))) {
         continue;
       }
       return EditSpan{static_cast<long>(at), static_cast<long>(end)};

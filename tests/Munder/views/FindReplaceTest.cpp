@@ -189,8 +189,8 @@ TEST_F(FindInPageTest, ProjectSearchAndOpeningItsHits) {
   shell().projectExplorer.hits = {hit};
   EXPECT_TRUE(model.RunProjectSearch(MakeFindRequest("", "", false, false, FindAction::FindNext)).empty());
   EXPECT_TRUE(shell().projectExplorer.searches.empty());
-  const auto results = model.RunProjectSearch(
-      MakeProjectRequest("Hello", false, false, ProjectScope::CurrentProject, false, true));
+  const auto results =
+      model.RunProjectSearch(MakeProjectRequest("Hello", false, false, ProjectScope::CurrentProject, false, true));
   ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(shell().projectExplorer.searches.back().flags, SEARCH_PROJECT | SEARCH_MARKUP);
 

@@ -90,8 +90,8 @@ TEST(ContextMenuTest, EntriesFollowTheConstructsAboveTheCaret) {
 
   // The entries go in before "Page Properties...", the standard menu around them unchanged.
   const std::vector<unsigned> plain = Ids(BuildContextMenuEntries(Node()));
-  const std::vector<unsigned> standard = {kCut, kCopy, kPaste, 0, kSelectAll, 0, kFont, kParagraph,
-                                          kBulletsNumbering, 0, kPageProperties, 0, kViewSource};
+  const std::vector<unsigned> standard = {
+      kCut, kCopy, kPaste, 0, kSelectAll, 0, kFont, kParagraph, kBulletsNumbering, 0, kPageProperties, 0, kViewSource};
   EXPECT_EQ(plain, standard);
   std::vector<unsigned> withAnchor = standard;
   withAnchor.insert(withAnchor.begin() + 10, {kFollowAnchor, 0, kAnchorProperties, 0});
@@ -225,18 +225,27 @@ TEST_F(FollowLinkTest, FailedFollowsBeepSayWhyAndOpenTheProperties) {
     int propertiesShown;
     std::vector<std::string> sheets;
   } cases[] = {
-      {"/wml/card[1]/p/a[2]/text()", context_cmd::kFollowLink,
+      {"/wml/card[1]/p/a[2]/text()",
+       context_cmd::kFollowLink,
        {"Unable to follow link (#nope)\nThe link is either invalid or not contained within the current project."},
-       1, {}},
-      {"/wml/card[1]/p/a[4]", context_cmd::kFollowLink,
+       1,
+       {}},
+      {"/wml/card[1]/p/a[4]",
+       context_cmd::kFollowLink,
        {"Following an http link is not yet supported",
         "Unable to follow link (http://x/)\nThe link is either invalid or not contained within the current project."},
-       1, {}},
-      {"/wml/card[1]/p/anchor/prev", context_cmd::kFollowAnchor,
-       {"Bad href! ()\nPlease verify document exists in the project."}, 0, {"anchor"}},
-      {"/wml/card[2]/p", context_cmd::kFollowLink,
+       1,
+       {}},
+      {"/wml/card[1]/p/anchor/prev",
+       context_cmd::kFollowAnchor,
+       {"Bad href! ()\nPlease verify document exists in the project."},
+       0,
+       {"anchor"}},
+      {"/wml/card[2]/p",
+       context_cmd::kFollowLink,
        {"Unable to follow link ()\nThe link is either invalid or not contained within the current project."},
-       0, {}},
+       0,
+       {}},
   };
   for (const auto& c : cases) {
     shell().prompter.messages.clear();

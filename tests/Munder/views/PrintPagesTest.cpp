@@ -20,14 +20,10 @@ struct PaginateCase {
 TEST(PaginateTextTest, PagesStartAtLineStartsAndEndEvenWhenNothingFits) {
   constexpr long kNever = 1L << 30;
   const PaginateCase cases[] = {
-      {"empty text, one empty page", 0, 3, kNever, {0}},
-      {"fits one page", 2, 3, kNever, {0}},
-      {"fills one page exactly", 3, 3, kNever, {0}},
-      {"a last partial page", 7, 3, kNever, {0, 30, 60}},
-      {"whole pages only", 6, 3, kNever, {0, 30}},
-      {"one line a page", 3, 1, kNever, {0, 10, 20}},
-      {"no line fits the page", 5, 0, kNever, {0}},
-      {"stops where no line fits any more", 9, 3, 30, {0, 30}},
+      {"empty text, one empty page", 0, 3, kNever, {0}}, {"fits one page", 2, 3, kNever, {0}},
+      {"fills one page exactly", 3, 3, kNever, {0}},     {"a last partial page", 7, 3, kNever, {0, 30, 60}},
+      {"whole pages only", 6, 3, kNever, {0, 30}},       {"one line a page", 3, 1, kNever, {0, 10, 20}},
+      {"no line fits the page", 5, 0, kNever, {0}},      {"stops where no line fits any more", 9, 3, 30, {0, 30}},
   };
   for (const PaginateCase& c : cases) {
     const long length = c.lines * 10;

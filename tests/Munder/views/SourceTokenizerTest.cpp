@@ -36,10 +36,9 @@ TEST(SourceTokenizerHtml, WritesEachTokenInItsSpan) {
        kTagOpen + "card" + S("csAttrName") + "&nbsp;id" + S("csOperator") + "=" + S("csAttrValue") + "'a" +
            S("csAttrName") + "&nbsp;b'" + kTagClose},
       {"XML declaration", "<?xml version=\"1.0\"?>",
-       "</SPAN><SPAN CLASS='csTagDelim' ID='xmlDec'>&lt;" + S("csTagName") + "?xml" + S("csAttrName") + "&nbsp;version" +
-           S("csOperator") + "=" + S("csAttrValue") + "\"1.0\"" + S("csTagName") + "?" + kTagClose},
-      {"end tag", "</b>",
-       "</SPAN><SPAN ID='endTag' CLASS='csTagDelim'>&lt;" + S("csTagName") + "/b" + kTagClose},
+       "</SPAN><SPAN CLASS='csTagDelim' ID='xmlDec'>&lt;" + S("csTagName") + "?xml" + S("csAttrName") +
+           "&nbsp;version" + S("csOperator") + "=" + S("csAttrValue") + "\"1.0\"" + S("csTagName") + "?" + kTagClose},
+      {"end tag", "</b>", "</SPAN><SPAN ID='endTag' CLASS='csTagDelim'>&lt;" + S("csTagName") + "/b" + kTagClose},
       {"entity", "a&amp;b", "a" + S("csEntity") + "&amp;amp;" + S("csText") + "b"},
       {"entity without its ';' runs to the tag", "&x y<b>",
        S("csEntity") + "&amp;x&nbsp;y" + kTagOpen + "b" + kTagClose},
@@ -50,8 +49,8 @@ TEST(SourceTokenizerHtml, WritesEachTokenInItsSpan) {
       {"script keeps '<' as text", "<? a<b ?>",
        S("csScriptDelim") + "&lt;?" + S("csScript") + "&nbsp;a&lt;b&nbsp;" + S("csScriptDelim") + "?&gt;" +
            S("csText")},
-      {"php script", "<?php x?>", S("csScriptDelim") + "&lt;?php" + S("csScript") + "&nbsp;x" + S("csScriptDelim") +
-                                      "?&gt;" + S("csText")},
+      {"php script", "<?php x?>",
+       S("csScriptDelim") + "&lt;?php" + S("csScript") + "&nbsp;x" + S("csScriptDelim") + "?&gt;" + S("csText")},
       // The '%' of "<%>" belongs to the opening delimiter and stays there.
       {"<%>", "<%>", S("csScriptDelim") + "&lt;%" + S("csScript") + S("csScriptDelim") + "&gt;" + S("csText")},
       {"comment", "<!-- a -->",
@@ -69,7 +68,9 @@ TEST(SourceTokenizerHtml, WritesEachTokenInItsSpan) {
            "<SPAN ID='ZORVEKTELLMAR_START' STYLE='display: none;'></SPAN>x"
            "<SPAN ID='ZORVEKTELLMAR_END' STYLE='display: none;'></SPAN>" +
            S("csScriptDelim") + "%&gt;" + S("csText")},
-      {"no-break space and soft hyphen show as entities", "a\xC2\xA0" "b\xC2\xAD",
+      {"no-break space and soft hyphen show as entities",
+       "a\xC2\xA0"
+       "b\xC2\xAD",
        "a" + S("csEntity") + "&amp;nbsp;" + S("csText") + "b" + S("csEntity") + "&amp;shy;" + S("csText")},
       {"tab, line feed, carriage return", "a\t\r\nb",
        "a<SPAN CLASS='csTab'>&nbsp;&nbsp;&nbsp;&nbsp;</SPAN></SPAN><BR><SPAN CLASS='csText'>b"},
@@ -105,7 +106,9 @@ TEST(SourceTokenizerRuns, EditorTextIsTheMarkupExceptForTheShownEntities) {
 }
 
 TEST(SourceTokenizerRuns, MarkersAndPositionsMoveWithTheShownText) {
-  const std::string markup = "a\xC2\xA0" "b\r\nc<?ZORVEKTELLMAR_START ?>xy<?ZORVEKTELLMAR_END ?>z";
+  const std::string markup =
+      "a\xC2\xA0"
+      "b\r\nc<?ZORVEKTELLMAR_START ?>xy<?ZORVEKTELLMAR_END ?>z";
   std::array<long, 2> positions = {3, static_cast<long>(markup.size())};  // before "b", the end
   const CTokenizedSource source = TokenizeMarkup(markup, positions);
   EXPECT_EQ(source.text, "a&nbsp;b\ncxyz");
@@ -127,8 +130,9 @@ TEST(SourceColors, StyleBlockHasARuleForEachClassInOrder) {
     ASSERT_NE(found, std::string::npos) << cls;
     at = found + 1;
   }
-  EXPECT_EQ(block.rfind("<STYLE>\n  .csBody { font: 10pt Courier; color: #000000; background-color: transparent; }\n", 0),
-            0u);
+  EXPECT_EQ(
+      block.rfind("<STYLE>\n  .csBody { font: 10pt Courier; color: #000000; background-color: transparent; }\n", 0),
+      0u);
   EXPECT_NE(block.find(".csScriptDelim { font: 10pt Courier; color: #000000; background-color: #FFFF00; }"),
             std::string::npos);
   EXPECT_EQ(errorFore, "#000000");

@@ -92,8 +92,9 @@ TEST_F(SourceViewTest, LoadsOnlyWhileShownAndPutsTheCaretBack) {
   EXPECT_EQ(docPtr->GetSourceView(), &view);
 
   // The document's caret marker becomes the editor's caret.
-  ASSERT_TRUE(docPtr->SetMarkup("<?xml version=\"1.0\"?>\n<wml><card id=\"c1\"><p>He<?ZORVEKTELLMAR_CARET ?>llo</p></card></wml>\n",
-                            nullptr, kMarkupSelection, FALSE));
+  ASSERT_TRUE(docPtr->SetMarkup(
+      "<?xml version=\"1.0\"?>\n<wml><card id=\"c1\"><p>He<?ZORVEKTELLMAR_CARET ?>llo</p></card></wml>\n", nullptr,
+      kMarkupSelection, FALSE));
   view.OnShowWindow(true);
   EXPECT_EQ(editor.loads, 1);
   EXPECT_EQ(editor.plain.text, kDeck);
@@ -273,10 +274,10 @@ TEST_F(SourceViewTest, ALoadHandsTheFocusToTheActiveView) {
     int otherTakes;
   };
   const Case cases[] = {
-      {&view, false, 1, 0},     // focus elsewhere (an explorer): this view takes it
-      {&view, true, 0, 0},      // already inside: left alone
-      {&other, false, 0, 1},    // another page window is active: that one takes it
-      {nullptr, false, 0, 0},   // no active page window: nothing moves
+      {&view, false, 1, 0},    // focus elsewhere (an explorer): this view takes it
+      {&view, true, 0, 0},     // already inside: left alone
+      {&other, false, 0, 1},   // another page window is active: that one takes it
+      {nullptr, false, 0, 0},  // no active page window: nothing moves
   };
   for (const Case& c : cases) {
     mainFrame.activeView = c.active;

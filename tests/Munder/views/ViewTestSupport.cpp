@@ -14,9 +14,7 @@ namespace {
 void WriteNode(std::string& out, const tellmar::htmledit::Node& node) {
   using tellmar::htmledit::NodeKind;
   switch (node.Kind()) {
-    case NodeKind::Text:
-      tellmar::xml::AppendEscaped(out, node.Data(), tellmar::xml::EscapeMode::Text);
-      return;
+    case NodeKind::Text: tellmar::xml::AppendEscaped(out, node.Data(), tellmar::xml::EscapeMode::Text); return;
     case NodeKind::Comment: out += "<!--" + node.Data() + "-->"; return;
     case NodeKind::ProcessingInstruction: {
       const auto& pi = static_cast<const tellmar::htmledit::ProcessingInstruction&>(node);

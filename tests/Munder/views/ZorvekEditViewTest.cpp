@@ -112,10 +112,10 @@ TEST_F(EditViewTest, KeysMarkTheContentChangedAsTheyEditIt) {
     bool changes;
   };
   const Case cases[] = {
-      {9, false, false},   {16, false, false}, {17, false, false}, {18, false, false}, {33, false, false},
-      {34, false, false},  {35, false, false}, {36, false, false}, {37, false, false}, {40, false, false},
-      {8, false, true},    {46, false, true},  {65, false, true},  {13, false, true},  {27, false, true},
-      {112, false, true},  {32, false, true},  {41, false, true},  {65, true, false},  {86, true, false},
+      {9, false, false},  {16, false, false}, {17, false, false}, {18, false, false}, {33, false, false},
+      {34, false, false}, {35, false, false}, {36, false, false}, {37, false, false}, {40, false, false},
+      {8, false, true},   {46, false, true},  {65, false, true},  {13, false, true},  {27, false, true},
+      {112, false, true}, {32, false, true},  {41, false, true},  {65, true, false},  {86, true, false},
   };
   for (const Case& c : cases) {
     TestEditView fresh;

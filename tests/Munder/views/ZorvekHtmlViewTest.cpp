@@ -107,8 +107,7 @@ TEST_F(HtmlViewTest, EventsReachTheHandlersAndHooksTheTableNames) {
   Load("<p>Hello</p>");
   view.calls.clear();
   editor.ContextMenu(MouseInput{});
-  EXPECT_EQ(view.calls,
-            (std::vector<std::string>{"PreEditContextMenu", "OnHtmlContextMenu", "NotifyEditContextMenu"}));
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"PreEditContextMenu", "OnHtmlContextMenu", "NotifyEditContextMenu"}));
   view.calls.clear();
   editor.KeyUp('A', {});
   EXPECT_EQ(view.calls, (std::vector<std::string>{"OnHtmlKeyUp", "NotifyEditKeyUp"}));

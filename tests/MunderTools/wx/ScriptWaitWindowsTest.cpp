@@ -41,10 +41,12 @@ TEST(ScriptWaitWindows, WindowsRepaintWhileALongScriptRunsAndComeBackAfter) {
   tellmar::test::MakeFromToolsModule("MunderTools.SimpleToolProxy.1", IID_ISimpleToolProxy,
                                      reinterpret_cast<void**>(proxy.ReleaseAndGetAddressOf()));
   ASSERT_TRUE(proxy);
-  dir.Write("slow.js", "function ActivateTool() { var end = Date.now() + 700; while (Date.now() < end) {} return 'slow'; }");
-  const std::string definition = dir.Write(
-      "tools.xml", "<TOOLDEF><TOOL GUID=\"{11111111-AAAA-4BBB-8CCC-000000000001}\" SCRIPT=\"slow.js\">"
-                   "<MARKUP PLATFORM=\"~alldevices:1.0\">common</MARKUP></TOOL></TOOLDEF>");
+  dir.Write("slow.js",
+            "function ActivateTool() { var end = Date.now() + 700; while (Date.now() < end) {} return 'slow'; }");
+  const std::string definition =
+      dir.Write("tools.xml",
+                "<TOOLDEF><TOOL GUID=\"{11111111-AAAA-4BBB-8CCC-000000000001}\" SCRIPT=\"slow.js\">"
+                "<MARKUP PLATFORM=\"~alldevices:1.0\">common</MARKUP></TOOL></TOOLDEF>");
   ASSERT_EQ(proxy->SetToolInfo(kTool, Bstr(definition).Get()), S_OK);
   ComPtr<IMunderTool> tool;
   ASSERT_EQ(proxy->QueryInterface(IID_IMunderTool, reinterpret_cast<void**>(tool.ReleaseAndGetAddressOf())), S_OK);

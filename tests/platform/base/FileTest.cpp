@@ -125,8 +125,8 @@ TEST(ReplaceFile, RemovesTemporariesThatAKilledSaveLeftButNotALiveOne) {
   // Once its writer is gone, the next load takes it away.
   writer.Reset();
   tellmar::RemoveStaleTemporaries(page);
-  EXPECT_EQ(Names(dir), (std::vector<std::string>{".other.wml.tellmar-0123abcd", ".page.wml.tellmar-notmine",
-                                                  "page.wml"}));
+  EXPECT_EQ(Names(dir),
+            (std::vector<std::string>{".other.wml.tellmar-0123abcd", ".page.wml.tellmar-notmine", "page.wml"}));
   EXPECT_TRUE(tellmar::IsTemporaryNameOf(".a.tellmar-00ff00ff", "a"));
   EXPECT_FALSE(tellmar::IsTemporaryNameOf(".a.tellmar-00ff00f", "a"));
   EXPECT_FALSE(tellmar::IsTemporaryNameOf(".ab.tellmar-00ff00ff", "a"));

@@ -49,7 +49,7 @@ TEST(Utf8, XmlTextIsValidUtf8OfXmlCharacters) {
   EXPECT_TRUE(utf8::IsXmlText("tab\tline\r\n \xC2\xA0\xEF\xBF\xBD\xF0\x9F\x98\x80"));
   EXPECT_TRUE(utf8::IsXmlText(""));
   for (const std::string& bad : {std::string(1, '\0'), std::string("\x1F"), std::string("\xEF\xBF\xBE"),
-                                std::string("\xEF\xBF\xBF"), std::string("\xC0\x80"), std::string("\xED\xB0\x80")}) {
+                                 std::string("\xEF\xBF\xBF"), std::string("\xC0\x80"), std::string("\xED\xB0\x80")}) {
     EXPECT_FALSE(utf8::IsXmlText("a" + bad)) << testing::PrintToString(bad);
   }
 }

@@ -15,18 +15,28 @@ TEST(VisibleText, EscapesWhatDrawsNothingAndKeepsEveryVisibleLetter) {
   };
   const Case cases[] = {
       {"index.wml", "index.wml"},
-      {"caf\xC3\xA9 \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xE6\x97\xA5.wml", "caf\xC3\xA9 \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xE6\x97\xA5.wml"},
+      {"caf\xC3\xA9 \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xE6\x97\xA5.wml",
+       "caf\xC3\xA9 \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xE6\x97\xA5.wml"},
       // A right-to-left override would draw "gpj.wml" as "lmw.jpg".
       {"gpj\xE2\x80\xAElmw.wml", "gpj\\u202Elmw.wml"},
-      {"a\xE2\x81\xA6" "b\xE2\x81\xA9", "a\\u2066b\\u2069"},        // isolates
-      {"\xE2\x80\x8B" "a\xE2\x80\x8D" "b", "\\u200Ba\\u200Db"},     // zero-width space and joiner
-      {"\xEF\xBB\xBFname", "\\uFEFFname"},                          // byte order mark
+      {"a\xE2\x81\xA6"
+       "b\xE2\x81\xA9",
+       "a\\u2066b\\u2069"},  // isolates
+      {"\xE2\x80\x8B"
+       "a\xE2\x80\x8D"
+       "b",
+       "\\u200Ba\\u200Db"},                 // zero-width space and joiner
+      {"\xEF\xBB\xBFname", "\\uFEFFname"},  // byte order mark
       {"soft\xC2\xADhyphen", "soft\\u00ADhyphen"},
-      {"line\xE2\x80\xA8" "break", "line\\u2028break"},
+      {"line\xE2\x80\xA8"
+       "break",
+       "line\\u2028break"},
       {"tag\xF3\xA0\x80\x81", "tag\\U000E0001"},
-      {"a\tb\nc\x7F" "d\xC2\x85", "a\\u0009b\\u000Ac\\u007Fd\\u0085"},
-      {"bad\xFF\xC3(", "bad\\xFF\\xC3("},                            // not UTF-8
-      {"x\\u202Ey", "x\\u202Ey"},                                  // a backslash stays as it is
+      {"a\tb\nc\x7F"
+       "d\xC2\x85",
+       "a\\u0009b\\u000Ac\\u007Fd\\u0085"},
+      {"bad\xFF\xC3(", "bad\\xFF\\xC3("},  // not UTF-8
+      {"x\\u202Ey", "x\\u202Ey"},          // a backslash stays as it is
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -75,7 +75,7 @@ TEST(PictureDecode, RefusesWhatItMayNotRead) {
 // A baseline JPEG whose Huffman table segment counts 257 codes, more than a table holds, cut off after 227 bytes.
 std::string JpegWithAnOverfullHuffmanTable() {
   std::string jpeg("\xFF\xD8", 2);
-  jpeg += std::string("\xFF\xDB\x00\x43\x00", 5) + std::string(64, '\x01');                       // quantisation
+  jpeg += std::string("\xFF\xDB\x00\x43\x00", 5) + std::string(64, '\x01');  // quantisation
   jpeg += std::string("\xFF\xC0\x00\x11\x08\x00\x08\x00\x08\x03\x01\x11\x00\x02\x11\x00\x03\x11\x00", 19);  // 8 x 8
   std::string counts(16, '\0');
   counts[7] = '\xFF';  // 255 codes of 8 bits and 2 of 9
@@ -100,18 +100,18 @@ TEST(PictureDecode, EveryKindOfFileOfEachFormat) {
     std::uint8_t r, g, b, a;
     int tolerance;
   } cases[] = {
-      {"palette4.bmp", 7, 3, 5, 2, 0, 0, 255, 255, 0},        // 4 bits a pixel
+      {"palette4.bmp", 7, 3, 5, 2, 0, 0, 255, 255, 0},  // 4 bits a pixel
       {"palette4.bmp", 7, 3, 3, 1, 128, 0, 128, 255, 0},
-      {"bitfields16.bmp", 5, 3, 2, 1, 255, 0, 0, 255, 0},     // 16 bits with bit fields, a V5 header
-      {"alpha32.bmp", 3, 2, 1, 0, 0, 255, 0, 128, 0},         // 32 bits with alpha
+      {"bitfields16.bmp", 5, 3, 2, 1, 255, 0, 0, 255, 0},  // 16 bits with bit fields, a V5 header
+      {"alpha32.bmp", 3, 2, 1, 0, 0, 255, 0, 128, 0},      // 32 bits with alpha
       {"alpha32.bmp", 3, 2, 2, 1, 0, 0, 255, 0, 0},
-      {"core8.bmp", 4, 2, 1, 1, 255, 255, 255, 255, 0},       // the OS/2 header, bottom row first
+      {"core8.bmp", 4, 2, 1, 1, 255, 255, 255, 255, 0},  // the OS/2 header, bottom row first
       {"core8.bmp", 4, 2, 1, 0, 0, 0, 0, 255, 0},
       {"interlaced.gif", 11, 6, 5, 2, 153, 51, 0, 255, 0},
-      {"interlaced.png", 12, 9, 5, 2, 191, 0, 63, 255, 1},    // 16 bits a channel (the high byte), interlaced
-      {"gray2.png", 10, 7, 5, 2, 170, 170, 170, 255, 0},      // 2-bit grey
+      {"interlaced.png", 12, 9, 5, 2, 191, 0, 63, 255, 1},  // 16 bits a channel (the high byte), interlaced
+      {"gray2.png", 10, 7, 5, 2, 170, 170, 170, 255, 0},    // 2-bit grey
       {"progressive.jpg", 9, 5, 8, 4, 1, 128, 0, 255, 3},
-      {"cmyk.jpg", 6, 4, 2, 2, 1, 255, 255, 255, 3},           // Adobe CMYK, stored inverted
+      {"cmyk.jpg", 6, 4, 2, 2, 1, 255, 255, 255, 3},  // Adobe CMYK, stored inverted
   };
   for (const Case& c : cases) {
     auto picture = DecodeRgba(Fixture(c.file), kAll);
@@ -123,7 +123,8 @@ TEST(PictureDecode, EveryKindOfFileOfEachFormat) {
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(p[i], want[i], c.tolerance) << c.file << " channel " << i;
   }
   // Interlaced rows land where the plain file has them.
-  for (const auto& [interlaced, plain] : {std::pair{"interlaced.gif", "plain.gif"}, std::pair{"interlaced.png", "plain.png"}}) {
+  for (const auto& [interlaced, plain] :
+       {std::pair{"interlaced.gif", "plain.gif"}, std::pair{"interlaced.png", "plain.png"}}) {
     auto a = DecodeRgba(Fixture(interlaced), kAll);
     auto b = DecodeRgba(Fixture(plain), kAll);
     ASSERT_TRUE(a && b) << interlaced;
@@ -134,11 +135,13 @@ TEST(PictureDecode, EveryKindOfFileOfEachFormat) {
 TEST(PictureDecode, SizesAreRefusedFromTheHeader) {
   // Headers that claim 60000 x 60000 pixels, with no pixel data behind them.
   const std::string gif("GIF89a\x60\xEA\x60\xEA\x80\x00\x00\x00\x00\x00\xFF\xFF\xFF", 19);
-  const std::string jpeg("\xFF\xD8\xFF\xC0\x00\x0B\x08\xEA\x60\xEA\x60\x01\x01\x11\x00"
-                         "\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00",
-                         25);
-  const std::string bmp = std::string("BM\0\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x60\xEA\0\0\x60\xEA\0\0\x01\0\x18\0", 30) +
-                          std::string(24, '\0');
+  const std::string jpeg(
+      "\xFF\xD8\xFF\xC0\x00\x0B\x08\xEA\x60\xEA\x60\x01\x01\x11\x00"
+      "\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00",
+      25);
+  const std::string bmp =
+      std::string("BM\0\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x60\xEA\0\0\x60\xEA\0\0\x01\0\x18\0", 30) +
+      std::string(24, '\0');
   for (const std::string& bytes : {gif, jpeg, bmp}) {
     auto picture = DecodeRgba(bytes, kAll);
     ASSERT_FALSE(picture);

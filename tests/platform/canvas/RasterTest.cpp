@@ -16,8 +16,12 @@ Canvas FromArt(std::initializer_list<std::string> rows, int bits = 32) {
   for (const std::string& row : rows) {
     for (int x = 0; x < width; ++x) {
       const char ch = row[static_cast<std::size_t>(x)];
-      c.SetPixel(x, y, ch == '#' ? kBlack : ch == 'r' ? Rgb(255, 0, 0) : ch == 'g' ? Rgb(0, 255, 0)
-                                        : ch == 'b' ? Rgb(0, 0, 255) : kWhite);
+      c.SetPixel(x, y,
+                 ch == '#'   ? kBlack
+                 : ch == 'r' ? Rgb(255, 0, 0)
+                 : ch == 'g' ? Rgb(0, 255, 0)
+                 : ch == 'b' ? Rgb(0, 0, 255)
+                             : kWhite);
     }
     ++y;
   }
@@ -29,8 +33,12 @@ std::string Art(const Canvas& c) {
   for (int y = 0; y < c.Height(); ++y) {
     for (int x = 0; x < c.Width(); ++x) {
       const Color p = c.GetPixel(x, y);
-      out += p == kBlack ? '#' : p == kWhite ? '.' : p == Rgb(255, 0, 0) ? 'r' : p == Rgb(0, 255, 0) ? 'g'
-                                 : p == Rgb(0, 0, 255) ? 'b' : '?';
+      out += p == kBlack           ? '#'
+             : p == kWhite         ? '.'
+             : p == Rgb(255, 0, 0) ? 'r'
+             : p == Rgb(0, 255, 0) ? 'g'
+             : p == Rgb(0, 0, 255) ? 'b'
+                                   : '?';
     }
     out += '\n';
   }

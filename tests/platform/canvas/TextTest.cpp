@@ -98,12 +98,9 @@ TEST(Text, AlignmentPlacesTheCell) {
     UINT align;
     Rect cell;  // where the opaque background lands for "ab" at (30, 20)
   } cases[] = {
-      {TA_LEFT | TA_TOP, {30, 20, 42, 30}},
-      {TA_RIGHT | TA_TOP, {18, 20, 30, 30}},
-      {TA_CENTER | TA_TOP, {24, 20, 36, 30}},
-      {TA_LEFT | TA_BASELINE, {30, 12, 42, 22}},
-      {TA_CENTER | TA_BASELINE, {24, 12, 36, 22}},
-      {TA_LEFT | TA_BOTTOM, {30, 10, 42, 20}},
+      {TA_LEFT | TA_TOP, {30, 20, 42, 30}},        {TA_RIGHT | TA_TOP, {18, 20, 30, 30}},
+      {TA_CENTER | TA_TOP, {24, 20, 36, 30}},      {TA_LEFT | TA_BASELINE, {30, 12, 42, 22}},
+      {TA_CENTER | TA_BASELINE, {24, 12, 36, 22}}, {TA_LEFT | TA_BOTTOM, {30, 10, 42, 20}},
   };
   for (const Case& k : cases) {
     Canvas c(60, 40);

@@ -42,18 +42,18 @@ struct ICalc : IUnknown {
 constexpr ParamInfo kAdd[] = {{"a", Dir::In, "long"}, {"b", Dir::In, "long"}, {"sum", Dir::OutRetval, "long*"}};
 constexpr ParamInfo kGetName[] = {{"pVal", Dir::OutRetval, "BSTR*"}};
 constexpr ParamInfo kPutName[] = {{"newVal", Dir::In, "BSTR"}};
-constexpr ParamInfo kEcho[] = {{"text", Dir::In, "BSTR"}, {"argIn", Dir::In, "VARIANT*"}, {"retVal", Dir::Out, "VARIANT*"}};
+constexpr ParamInfo kEcho[] = {
+    {"text", Dir::In, "BSTR"}, {"argIn", Dir::In, "VARIANT*"}, {"retVal", Dir::Out, "VARIANT*"}};
 constexpr ParamInfo kSplit[] = {{"value", Dir::In, "long"}, {"high", Dir::Out, "long*"}, {"low", Dir::Out, "long*"}};
 constexpr MemberInfo kMembers[] = {
-    {"Add", Kind::Method, kAdd},        {"Name", Kind::PropertyGet, kGetName}, {"Name", Kind::PropertyPut, kPutName},
-    {"Echo", Kind::Method, kEcho},      {"Refuse", Kind::Method, {}},         {"Split", Kind::Method, kSplit},
+    {"Add", Kind::Method, kAdd},   {"Name", Kind::PropertyGet, kGetName}, {"Name", Kind::PropertyPut, kPutName},
+    {"Echo", Kind::Method, kEcho}, {"Refuse", Kind::Method, {}},          {"Split", Kind::Method, kSplit},
 };
 constexpr InterfaceInfo kCalcInfo{"ICalc", ICalc::kIid, "ICalc Interface", kMembers};
 
 const DispatchTable& CalcTable() {
-  static const DispatchTable table = DispatchTable::Of<ICalc>(kCalcInfo, &ICalc::Add, &ICalc::get_Name,
-                                                              &ICalc::put_Name, &ICalc::Echo, &ICalc::Refuse,
-                                                              &ICalc::Split);
+  static const DispatchTable table = DispatchTable::Of<ICalc>(
+      kCalcInfo, &ICalc::Add, &ICalc::get_Name, &ICalc::put_Name, &ICalc::Echo, &ICalc::Refuse, &ICalc::Split);
   return table;
 }
 

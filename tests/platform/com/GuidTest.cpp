@@ -42,10 +42,10 @@ TEST(Guid, RejectsAnythingButTheExactBracedForm) {
       "{F6183748-0001-4FE5-8172-27784A6E55EC}x",
       " {F6183748-0001-4FE5-8172-27784A6E55EC}",
       "(F6183748-0001-4FE5-8172-27784A6E55EC)",
-      "{G6183748-0001-4FE5-8172-27784A6E55EC}",   // not hex
-      "{F6183748_0001-4FE5-8172-27784A6E55EC}",   // separator
-      "{F6183748-0001-4FE5-817227784A6E55EC-}",   // separator moved
-      "{+6183748-0001-4FE5-8172-27784A6E55EC}",   // sign
+      "{G6183748-0001-4FE5-8172-27784A6E55EC}",  // not hex
+      "{F6183748_0001-4FE5-8172-27784A6E55EC}",  // separator
+      "{F6183748-0001-4FE5-817227784A6E55EC-}",  // separator moved
+      "{+6183748-0001-4FE5-8172-27784A6E55EC}",  // sign
       "{F6183748-0001-4FE5-8172-27784A6E55 C}",
   };
   for (const char* text : bad) EXPECT_FALSE(ParseGuid(text)) << text;

@@ -30,7 +30,7 @@ struct Expected {
   const char* name;
   IID iid;
   const char* iidText;
-  std::vector<std::string> members;        // from slot 3 on
+  std::vector<std::string> members;               // from slot 3 on
   std::vector<std::optional<std::size_t>> slots;  // of the C++ methods, in the same order
 };
 
@@ -41,47 +41,61 @@ std::vector<std::optional<std::size_t>> Slots(M... methods) {
 
 std::vector<Expected> ExpectedInterfaces() {
   return {
-      {"IMunderTool", IMunderTool::kIid, "{F6183748-0000-4FE5-8172-27784A6E55EC}",
+      {"IMunderTool",
+       IMunderTool::kIid,
+       "{F6183748-0000-4FE5-8172-27784A6E55EC}",
        {"GetMarkup", "GetFinalMarkup", "IsPlatformSupported", "GetInsertionExpression", "ActivateTool",
         "ShowPropertyDialog", "DisplayName", "ToolTip", "BitmapFile"},
        Slots(&IMunderTool::GetMarkup, &IMunderTool::GetFinalMarkup, &IMunderTool::IsPlatformSupported,
              &IMunderTool::GetInsertionExpression, &IMunderTool::ActivateTool, &IMunderTool::ShowPropertyDialog,
              &IMunderTool::get_DisplayName, &IMunderTool::get_ToolTip, &IMunderTool::get_BitmapFile)},
-      {"IMunderDoc", IMunderDoc::kIid, "{F6183748-0001-4FE5-8172-27784A6E55EC}",
+      {"IMunderDoc",
+       IMunderDoc::kIid,
+       "{F6183748-0001-4FE5-8172-27784A6E55EC}",
        {"GetMarkup", "DocumentTitle", "SelectedText", "FileName", "DeviceNodeName", "ProjectName", "PlatformID",
         "ShowHtmlDialog", "ProductInstallPath"},
        Slots(&IMunderDoc::GetMarkup, &IMunderDoc::get_DocumentTitle, &IMunderDoc::get_SelectedText,
              &IMunderDoc::get_FileName, &IMunderDoc::get_DeviceNodeName, &IMunderDoc::get_ProjectName,
              &IMunderDoc::get_PlatformID, &IMunderDoc::ShowHtmlDialog, &IMunderDoc::get_ProductInstallPath)},
-      {"IMunderHtmlDlgExternal", IMunderHtmlDlgExternal::kIid, "{F6183748-0002-4FE5-8172-27784A6E55EC}",
+      {"IMunderHtmlDlgExternal",
+       IMunderHtmlDlgExternal::kIid,
+       "{F6183748-0002-4FE5-8172-27784A6E55EC}",
        {"Close", "dialogArguments", "dialogReturnValue"},
        Slots(&IMunderHtmlDlgExternal::Close, &IMunderHtmlDlgExternal::get_dialogArguments,
              &IMunderHtmlDlgExternal::put_dialogReturnValue)},
-      {"IOpenwaveHost", IOpenwaveHost::kIid, "{F6183748-0003-4FE5-8172-27784A6E55EC}",
+      {"IOpenwaveHost",
+       IOpenwaveHost::kIid,
+       "{F6183748-0003-4FE5-8172-27784A6E55EC}",
        {"ReqURL", "DBPingEvent"},
        Slots(&IOpenwaveHost::ReqURL, &IOpenwaveHost::DBPingEvent)},
-      {"ITellmarTransformAccess", ITellmarTransformAccess::kIid, "{A696AD38-6DE3-40D8-9D9F-988623C69EB4}",
+      {"ITellmarTransformAccess",
+       ITellmarTransformAccess::kIid,
+       "{A696AD38-6DE3-40D8-9D9F-988623C69EB4}",
        {"GetScriptImage", "GetScriptContents"},
        Slots(&ITellmarTransformAccess::GetScriptImage, &ITellmarTransformAccess::GetScriptContents)},
-      {"ISimulatorHost", ISimulatorHost::kIid, "{3B991B51-903D-4E0F-A981-AB5B20519D81}",
+      {"ISimulatorHost",
+       ISimulatorHost::kIid,
+       "{3B991B51-903D-4E0F-A981-AB5B20519D81}",
        {"GetCaps", "ReqURL"},
        Slots(&ISimulatorHost::GetCaps, &ISimulatorHost::ReqURL)},
-      {"ISimulator", ISimulator::kIid, "{AB7AADBB-8876-4DB0-BEF1-B1AB1CC0AE54}",
+      {"ISimulator",
+       ISimulator::kIid,
+       "{AB7AADBB-8876-4DB0-BEF1-B1AB1CC0AE54}",
        {"InitFromStream", "InitFromFile", "InitFromXML", "SetHost", "GetPlatformId", "GetCaps", "GetStatus",
         "GetComponent", "GetDrawArea", "SetActive", "SelectDrawMode", "ClearDisplay", "LoadStream", "LoadSource",
         "FetchURL", "ButtonDown", "ButtonUp", "Reset"},
        Slots(&ISimulator::InitFromStream, &ISimulator::InitFromFile, &ISimulator::InitFromXML, &ISimulator::SetHost,
              &ISimulator::GetPlatformId, &ISimulator::GetCaps, &ISimulator::GetStatus, &ISimulator::GetComponent,
-             &ISimulator::GetDrawArea, &ISimulator::SetActive, &ISimulator::SelectDrawMode,
-             &ISimulator::ClearDisplay, &ISimulator::LoadStream, &ISimulator::LoadSource, &ISimulator::FetchURL,
-             &ISimulator::ButtonDown, &ISimulator::ButtonUp, &ISimulator::Reset)},
+             &ISimulator::GetDrawArea, &ISimulator::SetActive, &ISimulator::SelectDrawMode, &ISimulator::ClearDisplay,
+             &ISimulator::LoadStream, &ISimulator::LoadSource, &ISimulator::FetchURL, &ISimulator::ButtonDown,
+             &ISimulator::ButtonUp, &ISimulator::Reset)},
   };
 }
 
 // Interfaces are a table pointer and nothing else, without a destructor slot.
 template <class I>
-constexpr bool kPlainInterface =
-    sizeof(I) == sizeof(void*) && !std::has_virtual_destructor_v<I> && std::is_base_of_v<IUnknown, I>;
+constexpr bool kPlainInterface = sizeof(I) == sizeof(void*) &&
+                                 !std::has_virtual_destructor_v<I> && std::is_base_of_v<IUnknown, I>;
 static_assert(kPlainInterface<IUnknown> && kPlainInterface<IMunderTool> && kPlainInterface<IMunderDoc> &&
               kPlainInterface<IMunderHtmlDlgExternal> && kPlainInterface<IOpenwaveHost> &&
               kPlainInterface<ITellmarTransformAccess> && kPlainInterface<ISimulatorHost> &&
@@ -209,10 +223,9 @@ TEST(MunderLib, ParametersHaveTheirDirectionsAndTypes) {
 }
 
 TEST(MunderLib, InsertionPositions) {
-  const char* names[] = {"insertInvalid",          "insertBeforeBegin",     "insertAfterBegin",
-                         "insertInsideBeforeChild", "insertInsideAfterChild", "insertBeforeEnd",
-                         "insertAfterEnd",          "insertReplaceSelection", "insertCollapseSelection",
-                         "insertAdjacent"};
+  const char* names[] = {"insertInvalid",           "insertBeforeBegin", "insertAfterBegin", "insertInsideBeforeChild",
+                         "insertInsideAfterChild",  "insertBeforeEnd",   "insertAfterEnd",   "insertReplaceSelection",
+                         "insertCollapseSelection", "insertAdjacent"};
   const auto& lib = munderlib::Library();
   ASSERT_EQ(lib.enums.size(), 1u);
   EXPECT_STREQ(lib.enums[0].name, "MunderToolInsertHow");
@@ -271,8 +284,8 @@ TEST(MunderLib, DocumentAnswersCallsByName) {
   ASSERT_EQ(doc.QueryInterface(IID_PPV_ARGS(script.ReleaseAndGetAddressOf())), S_OK);
 
   // The dispatch ids a compiled type library gives the document interface.
-  const char* names[] = {"GetMarkup", "DocumentTitle", "SelectedText", "FileName", "DeviceNodeName",
-                         "ProjectName", "PlatformID", "ShowHtmlDialog", "ProductInstallPath"};
+  const char* names[] = {"GetMarkup",   "DocumentTitle", "SelectedText",   "FileName",          "DeviceNodeName",
+                         "ProjectName", "PlatformID",    "ShowHtmlDialog", "ProductInstallPath"};
   for (DISPID i = 0; i < 9; ++i) {
     std::string name = names[i];
     LPOLESTR n[] = {name.data()};

@@ -122,9 +122,9 @@ TEST_F(Server, CreatesObjectsByClassIdAndProgId) {
   ASSERT_EQ(Regsvr({"-s", TELLMAR_TEST_SERVER}), 0);
 
   ComPtr<ITestCounter> byId;
-  ASSERT_EQ(CoCreateInstance(CLSID_TestCounter, nullptr, CLSCTX_INPROC_SERVER,
-                             IID_PPV_ARGS(byId.ReleaseAndGetAddressOf())),
-            S_OK)
+  ASSERT_EQ(
+      CoCreateInstance(CLSID_TestCounter, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(byId.ReleaseAndGetAddressOf())),
+      S_OK)
       << tellmar::com::LastServerLoadError();
   LONG n = 0;
   ASSERT_EQ(byId->Next(&n), S_OK);
@@ -174,12 +174,10 @@ TEST_F(Server, ReportsWhyAnObjectCannotBeMade) {
             CLASS_E_NOAGGREGATION);
   EXPECT_EQ(object, nullptr);
 
-  EXPECT_EQ(CoCreateInstance(kUnknownClass, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object),
-            REGDB_E_CLASSNOTREG);
+  EXPECT_EQ(CoCreateInstance(kUnknownClass, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object), REGDB_E_CLASSNOTREG);
   EXPECT_EQ(CoCreateInstance(CLSID_TestCounter, nullptr, CLSCTX_LOCAL_SERVER, IID_IUnknown, &object),
             REGDB_E_CLASSNOTREG);
-  EXPECT_EQ(CoCreateInstance(CLSID_TestCounter, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, nullptr),
-            E_INVALIDARG);
+  EXPECT_EQ(CoCreateInstance(CLSID_TestCounter, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, nullptr), E_INVALIDARG);
 
   // A class the registry sends to the server but the server does not make.
   SetClassesValue("CLSID\\" + FormatGuid(kUnknownClass) + "\\InprocServer32", nullptr, serverPath_);

@@ -79,11 +79,11 @@ TEST(VariantJson, JsonTextsBecomeValues) {
 
 TEST(VariantJson, TextThatIsNotOneValueIsRefused) {
   const std::string deep = std::string(300, '[') + std::string(300, ']');
-  for (const std::string& json : {std::string(), std::string("  "), std::string("undefined"), std::string("'a'"),
-                                  std::string("\"open"), std::string("\"bad \\x escape\""), std::string("\"raw\ttab\""),
-                                  std::string("01"), std::string("1."), std::string(".5"), std::string("-"),
-                                  std::string("1 2"), std::string("[1,]"), std::string("{\"a\" 1}"),
-                                  std::string("{a: 1}"), std::string("[1"), std::string("\"\\u12\""), deep}) {
+  for (const std::string& json :
+       {std::string(), std::string("  "), std::string("undefined"), std::string("'a'"), std::string("\"open"),
+        std::string("\"bad \\x escape\""), std::string("\"raw\ttab\""), std::string("01"), std::string("1."),
+        std::string(".5"), std::string("-"), std::string("1 2"), std::string("[1,]"), std::string("{\"a\" 1}"),
+        std::string("{a: 1}"), std::string("[1"), std::string("\"\\u12\""), deep}) {
     Variant value(LONG{99});
     EXPECT_EQ(VariantFromJson(json, value.Ptr()), E_INVALIDARG) << json;
     EXPECT_EQ(value.ToInt(), 99) << json;

@@ -80,8 +80,9 @@ TEST(Commands, FontSizeReplacesSizesAndReportsThem) {
   g.Select("<p><big><big>x</big></big><small>y</small><font>|z^</font></p>");
   EXPECT_EQ(IntValue(g.editor, "FontSize"), 5);
   ASSERT_TRUE(g.editor.ExecCommand("FontSize", std::string("12")).ok());  // clamped to 7
-  EXPECT_EQ(g.Html(), "<p><big><big>x</big></big><small>y</small><font color=\"#00ff00\"><font size=\"7\">z</font>"
-                      "</font></p>");
+  EXPECT_EQ(g.Html(),
+            "<p><big><big>x</big></big><small>y</small><font color=\"#00ff00\"><font size=\"7\">z</font>"
+            "</font></p>");
 }
 
 TEST(Commands, ForeColorTakesBgrNumbersAndText) {

@@ -5,10 +5,10 @@
 #include "htmledit/Serializer.h"
 
 using namespace tellmar::htmledit;
-using tellmar::ErrorKind;
-using tellmar::Status;
 using htmledit_test::LoadBody;
 using htmledit_test::Show;
+using tellmar::ErrorKind;
+using tellmar::Status;
 
 TEST(Document, ReadsXhtmlWithNamesFoldedAndValuesKept) {
   Document doc;
@@ -31,8 +31,9 @@ TEST(Document, ReadsXhtmlWithNamesFoldedAndValuesKept) {
 
 TEST(Document, AllByNameGivesOneOrSeveralAndComparesExactly) {
   Document doc;
-  LoadBody(doc, "<div id=\"i-wml-card\"><p>a</p></div><div id=\"i-wml-card\"></div><span name=\"n\"></span>"
-                "<span id=\"I-WML-CARD\"></span>");
+  LoadBody(doc,
+           "<div id=\"i-wml-card\"><p>a</p></div><div id=\"i-wml-card\"></div><span name=\"n\"></span>"
+           "<span id=\"I-WML-CARD\"></span>");
   EXPECT_EQ(doc.AllNamed("i-wml-card").size(), 2u);
   EXPECT_EQ(doc.AllNamed("n").size(), 1u);
   EXPECT_EQ(doc.AllNamed("I-WML-CARD").size(), 1u);
@@ -67,7 +68,8 @@ TEST(Document, TextRunsWithEntitiesBecomeOneTextNode) {
   for (int i = 0; i < 5000; ++i) refs += "&e;";
   Document doc;
   ASSERT_TRUE(doc.LoadXml("<!DOCTYPE html [<!ENTITY e \"xy\">]><html><body><p title=\"&e;-&e;\">a&e;"
-                          "<![CDATA[<c>]]>b<!-- n -->" + refs + "</p></body></html>")
+                          "<![CDATA[<c>]]>b<!-- n -->" +
+                          refs + "</p></body></html>")
                   .ok());
   const Element& p = *doc.Body()->FirstChild()->AsElement();
   ASSERT_EQ(p.Children().size(), 3u);

@@ -12,8 +12,8 @@ enum class Act { Type, Backspace, Delete, Enter, ShiftEnter };
 struct EditCase {
   const char* before;  // body with the caret '|' (and a selection end '^')
   Act act;
-  const char* text;    // for Type
-  const char* after;   // body with the caret after the edit
+  const char* text;   // for Type
+  const char* after;  // body with the caret after the edit
 };
 
 void Apply(EditorFixture& f, Act act, const char* text) {
@@ -130,8 +130,9 @@ TEST(Enter, SplitsParagraphsAndBreaksLinesElsewhere) {
   EditorFixture f("<p align=\"center\" id=\"p1\" data-wml-id=\"p1\" mode=\"nowrap\">abcd</p>");
   f.Select("<p>ab|cd</p>");
   f.editor.KeyPress('\r', {});
-  EXPECT_EQ(f.Html(), "<p align=\"center\" id=\"p1\" data-wml-id=\"p1\" mode=\"nowrap\">ab</p>"
-                      "<p align=\"center\" mode=\"nowrap\">cd</p>");
+  EXPECT_EQ(f.Html(),
+            "<p align=\"center\" id=\"p1\" data-wml-id=\"p1\" mode=\"nowrap\">ab</p>"
+            "<p align=\"center\" mode=\"nowrap\">cd</p>");
 }
 
 TEST(Undo, TypingIsOneStepAndOtherEditsTheirOwn) {

@@ -26,8 +26,11 @@ long CountChars(const std::string& s) {
   long n = 0;
   for (std::size_t i = 0; i < s.size(); ++n) {
     const auto lead = static_cast<unsigned char>(s[i]);
-    const std::size_t len = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
-                                            : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    const std::size_t len = lead < 0x80             ? 1
+                            : (lead & 0xE0) == 0xC0 ? 2
+                            : (lead & 0xF0) == 0xE0 ? 3
+                            : (lead & 0xF8) == 0xF0 ? 4
+                                                    : 0;
     bool whole = len > 0 && i + len <= s.size();
     for (std::size_t k = 1; whole && k < len; ++k) whole = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
     i += whole ? len : 1;
@@ -103,10 +106,12 @@ struct EditCase {
 
 const std::vector<EditCase>& Cases() {
   static const std::vector<EditCase> cases = {
-      {"typing in one text", [](Document& d) {
+      {"typing in one text",
+       [](Document& d) {
          for (int i = 0; i < 5; ++i) d.InsertChars(TextIn(d, "p3"), 1, "x");
        }},
-      {"typing in two places in turn", [](Document& d) {
+      {"typing in two places in turn",
+       [](Document& d) {
          for (int i = 0; i < 4; ++i) {
            d.InsertChars(TextIn(d, "p5"), 2, "late");
            d.InsertChars(TextIn(d, "p1"), 0, "\xC3\xA9");
@@ -114,7 +119,8 @@ const std::vector<EditCase>& Cases() {
          }
        }},
       {"removing characters", [](Document& d) { (void)d.RemoveChars(TextIn(d, "p4"), 3, 5); }},
-      {"inserting a subtree built out of the tree", [](Document& d) {
+      {"inserting a subtree built out of the tree",
+       [](Document& d) {
          ElementPtr span = d.CreateElement("span");
          d.InsertNode(*span, 0, d.CreateText("in"));
          d.InsertNode(*span, 1, d.CreateElement("img"));
@@ -122,41 +128,49 @@ const std::vector<EditCase>& Cases() {
          d.InsertChars(*span->Children()[1]->AsText(), 1, "side");
          d.InsertNode(*Named(d, "p2"), 1, span);
        }},
-      {"removing nodes", [](Document& d) {
+      {"removing nodes",
+       [](Document& d) {
          (void)d.RemoveNode(*Named(d, "a"), 1);
          (void)d.RemoveNode(*Named(d, "d"), 0);
        }},
-      {"an empty text between elements", [](Document& d) {
+      {"an empty text between elements",
+       [](Document& d) {
          d.InsertNode(*Named(d, "d"), 1, d.CreateText(""));
          d.InsertNode(*Named(d, "d"), 3, d.CreateText(""));
        }},
-      {"splitting and merging texts", [](Document& d) {
+      {"splitting and merging texts",
+       [](Document& d) {
          (void)d.SplitText(TextIn(d, "p5"), 2);
          (void)d.SplitText(TextIn(d, "p1"), 1);
          d.MergeTexts(*Named(d, "p5"), 0);
        }},
-      {"wrapping and unwrapping", [](Document& d) {
+      {"wrapping and unwrapping",
+       [](Document& d) {
          d.Wrap(*Named(d, "d"), 0, 2, d.CreateElement("section"));
          d.Unwrap(*Named(d, "b"));
          d.Wrap(*Named(d, "p2"), 1, 1, d.CreateElement("i"));
        }},
-      {"splitting and joining elements", [](Document& d) {
+      {"splitting and joining elements",
+       [](Document& d) {
          d.SplitElement(*Named(d, "p1"), 1, d.CreateElement("p"));
          d.SplitElement(*Named(d, "p5"), 0, d.CreateElement("p"));
          d.JoinElements(*Named(d, "p3"));
        }},
-      {"text at stream positions", [](Document& d) {
+      {"text at stream positions",
+       [](Document& d) {
          const long inP4 = d.BeginCp(*Named(d, "p4")) + 3;
          (void)d.InsertTextAt(inP4, "new");
          (void)d.InsertTextAt(d.EndTagCp(*Named(d, "a")), "tail");
          const TreePlace place = d.SplitAt(d.BeginCp(*Named(d, "p3")) + 2);
          d.NormalizeAround(*place.parent, place.index);
        }},
-      {"replacing content", [](Document& d) {
+      {"replacing content",
+       [](Document& d) {
          ASSERT_TRUE(Named(d, "d")->PutInnerHtml("<p>new <b>one</b></p>text").ok());
          ASSERT_TRUE(Named(d, "p2")->PutOuterText("a\nb").ok());
        }},
-      {"bytes that are no UTF-8 joining", [](Document& d) {
+      {"bytes that are no UTF-8 joining",
+       [](Document& d) {
          Text& t = TextIn(d, "p3");
          d.InsertChars(t, 1, "\xE2");
          (void)d.RemoveChars(t, 2, 2);

@@ -87,8 +87,7 @@ inline long At(const Document& doc, const std::string& markedWithAttributes) {
 
 // A document holding `body` as the content of the body element.
 inline void LoadBody(Document& doc, const std::string& body) {
-  (void)doc.LoadXml("<html><head><title>t</title></head><body contenteditable=\"true\">" + body +
-                    "</body></html>");
+  (void)doc.LoadXml("<html><head><title>t</title></head><body contenteditable=\"true\">" + body + "</body></html>");
 }
 
 }  // namespace htmledit_test

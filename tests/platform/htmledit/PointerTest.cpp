@@ -42,9 +42,9 @@ TEST_F(PointerTest, StepsRightThroughEveryContextKind) {
   MarkupPointer p(doc);
   ASSERT_TRUE(p.MoveAdjacentToElement(*doc.Body(), Adjacency::AfterBegin));
   const Step steps[] = {
-      {ContextType::EnterScope, "p", 0}, {ContextType::Text, "", 2},       {ContextType::EnterScope, "b", 0},
-      {ContextType::Text, "", 2},        {ContextType::ExitScope, "b", 0}, {ContextType::ExitScope, "p", 0},
-      {ContextType::NoScope, "img", 0},  {ContextType::NoScope, "!", 0},   {ContextType::Text, "", 1},
+      {ContextType::EnterScope, "p", 0},   {ContextType::Text, "", 2},          {ContextType::EnterScope, "b", 0},
+      {ContextType::Text, "", 2},          {ContextType::ExitScope, "b", 0},    {ContextType::ExitScope, "p", 0},
+      {ContextType::NoScope, "img", 0},    {ContextType::NoScope, "!", 0},      {ContextType::Text, "", 1},
       {ContextType::ExitScope, "body", 0}, {ContextType::ExitScope, "html", 0}, {ContextType::None, "", 0},
   };
   for (const Step& s : steps) {
@@ -61,9 +61,9 @@ TEST_F(PointerTest, StepsLeftWithEnterAndExitSwapped) {
   MarkupPointer p(doc);
   ASSERT_TRUE(p.MoveAdjacentToElement(*doc.Body(), Adjacency::BeforeEnd));
   const Step steps[] = {
-      {ContextType::Text, "", 1},        {ContextType::NoScope, "!", 0},   {ContextType::NoScope, "img", 0},
-      {ContextType::EnterScope, "p", 0}, {ContextType::EnterScope, "b", 0}, {ContextType::Text, "", 2},
-      {ContextType::ExitScope, "b", 0},  {ContextType::Text, "", 2},       {ContextType::ExitScope, "p", 0},
+      {ContextType::Text, "", 1},          {ContextType::NoScope, "!", 0},    {ContextType::NoScope, "img", 0},
+      {ContextType::EnterScope, "p", 0},   {ContextType::EnterScope, "b", 0}, {ContextType::Text, "", 2},
+      {ContextType::ExitScope, "b", 0},    {ContextType::Text, "", 2},        {ContextType::ExitScope, "p", 0},
       {ContextType::ExitScope, "body", 0},
   };
   for (const Step& s : steps) {
@@ -202,8 +202,8 @@ TEST(MarkupServices, CreatesElementsWithAttributeText) {
 
 TEST(MarkupServices, InsertsElementsAroundContentOrRefusesOverlap) {
   struct Case {
-    const char* start;  // the body with '|' at the start pointer
-    const char* end;    // and at the end pointer
+    const char* start;   // the body with '|' at the start pointer
+    const char* end;     // and at the end pointer
     const char* result;  // empty: refused
   } cases[] = {
       {"<p>ab|<i>c</i>d</p>", "<p>ab<i>c</i>|d</p>", "<p>ab<span><i>c</i></span>d</p>"},

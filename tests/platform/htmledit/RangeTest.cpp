@@ -38,7 +38,11 @@ TEST(TextRange, FindTextHonoursFlagsAndRenderedText) {
       {"<p>ab</p><p>cd</p>", "bc", 0, ""},
       {"<p>a<span style=\"display:none\">X</span>b</p>", "ab", 0, "<p>|a<span>X</span>b^</p>"},
       {"<p>a  \n b</p>", "a b", 0, "<p>|a  \n b^</p>"},
-      {"<p>a\xC2\xA0" "b</p>", "a b", 0, "<p>|a\xC2\xA0" "b^</p>"},
+      {"<p>a\xC2\xA0"
+       "b</p>",
+       "a b", 0,
+       "<p>|a\xC2\xA0"
+       "b^</p>"},
       {"<p>\xC3\x89t\xC3\xA9</p>", "\xC3\xA9T\xC3\x89", 0, "<p>|\xC3\x89t\xC3\xA9^</p>"},
   };
   for (const Case& c : cases) {

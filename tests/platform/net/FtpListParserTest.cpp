@@ -53,26 +53,24 @@ TEST(FtpListParser, ReadsUnixAndDosListLines) {
     sys_seconds modified;
   };
   const Case cases[] = {
-      {"-rw-r--r--   1 owner group      1234 Jan 31 12:05 deck.wml", "deck.wml",
-       FtpEntryKind::File, 1234, At(2024, 1, 31, 12, 5)},
-      {"drwxr-xr-x   2 owner group      4096 Jul 04  2021 old images", "old images",
-       FtpEntryKind::Directory, 4096, At(2021, 7, 4)},
+      {"-rw-r--r--   1 owner group      1234 Jan 31 12:05 deck.wml", "deck.wml", FtpEntryKind::File, 1234,
+       At(2024, 1, 31, 12, 5)},
+      {"drwxr-xr-x   2 owner group      4096 Jul 04  2021 old images", "old images", FtpEntryKind::Directory, 4096,
+       At(2021, 7, 4)},
       // A time without a year ahead of now is last year's.
-      {"-rw-r--r--   1 owner group        10 Dec 24 18:00 xmas.wml", "xmas.wml",
-       FtpEntryKind::File, 10, At(2023, 12, 24, 18)},
+      {"-rw-r--r--   1 owner group        10 Dec 24 18:00 xmas.wml", "xmas.wml", FtpEntryKind::File, 10,
+       At(2023, 12, 24, 18)},
       // No group column.
-      {"-rw-r--r-- 1 ftp 77 Mar 01 2020 no group", "no group", FtpEntryKind::File, 77,
-       At(2020, 3, 1)},
-      {"lrwxrwxrwx   1 owner group         7 Feb 02 09:00 current -> v2", "current",
-       FtpEntryKind::Other, 7, At(2024, 2, 2, 9)},
-      {"-rw-r--r--   1 owner group         3 Feb 02 09:00  leading blank", " leading blank",
-       FtpEntryKind::File, 3, At(2024, 2, 2, 9)},
-      {"01-31-24  10:05AM       <DIR>          Site Folder", "Site Folder",
-       FtpEntryKind::Directory, 0, At(2024, 1, 31, 10, 5)},
-      {"12-31-1999  12:30PM           987654 y2k.wbmp", "y2k.wbmp", FtpEntryKind::File,
-       987654, At(1999, 12, 31, 12, 30)},
-      {"07-04-98  12:00AM                1 midnight", "midnight", FtpEntryKind::File, 1,
-       At(1998, 7, 4, 0, 0)},
+      {"-rw-r--r-- 1 ftp 77 Mar 01 2020 no group", "no group", FtpEntryKind::File, 77, At(2020, 3, 1)},
+      {"lrwxrwxrwx   1 owner group         7 Feb 02 09:00 current -> v2", "current", FtpEntryKind::Other, 7,
+       At(2024, 2, 2, 9)},
+      {"-rw-r--r--   1 owner group         3 Feb 02 09:00  leading blank", " leading blank", FtpEntryKind::File, 3,
+       At(2024, 2, 2, 9)},
+      {"01-31-24  10:05AM       <DIR>          Site Folder", "Site Folder", FtpEntryKind::Directory, 0,
+       At(2024, 1, 31, 10, 5)},
+      {"12-31-1999  12:30PM           987654 y2k.wbmp", "y2k.wbmp", FtpEntryKind::File, 987654,
+       At(1999, 12, 31, 12, 30)},
+      {"07-04-98  12:00AM                1 midnight", "midnight", FtpEntryKind::File, 1, At(1998, 7, 4, 0, 0)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

@@ -155,8 +155,7 @@ TEST_F(FtpSessionTest, AnonymousLoginAsTheServerAllows) {
     FtpServerOptions options;
     options.allowAnonymous = allowed;
     StartServer(options);
-    FtpStatus status =
-        session_.Connect(FtpLogin::Anonymous("127.0.0.1", server_->Port(), "someone@example.org"));
+    FtpStatus status = session_.Connect(FtpLogin::Anonymous("127.0.0.1", server_->Port(), "someone@example.org"));
     if (allowed) {
       ASSERT_TRUE(status.ok()) << status.message();
       EXPECT_TRUE(session_.CreateDirectoryPath("/anon").ok());
@@ -361,8 +360,7 @@ TEST_F(FtpSessionTest, ServerStoppedDuringUploadIsAFailure) {
   std::thread killer([&] {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     std::error_code ec;
-    while (std::chrono::steady_clock::now() < deadline &&
-           fs::file_size(server_->Root() / "big.wbmp", ec) == 0) {
+    while (std::chrono::steady_clock::now() < deadline && fs::file_size(server_->Root() / "big.wbmp", ec) == 0) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     server_->Stop();
@@ -432,8 +430,8 @@ TEST_F(FtpSessionTest, LineBreaksInNamesAreRefusedBeforeSending) {
   fs::path file = local_.Write("a.wml", "a");
 
   const std::vector<std::string> hostile = {
-      "/keep\r\nDELE /keep/canary.txt", "/keep\nRMD /keep", "/keep\rx", "/new\r\nMKD /evil",
-      "/tab\tname", std::string("/nul\0name", 9)};
+      "/keep\r\nDELE /keep/canary.txt", "/keep\nRMD /keep", "/keep\rx", "/new\r\nMKD /evil", "/tab\tname",
+      std::string("/nul\0name", 9)};
   for (const auto& path : hostile) {
     SCOPED_TRACE(testing::PrintToString(path));
     bool exists = true;

@@ -24,8 +24,15 @@ TEST_F(HttpsFetcherTest, ReadsHeadAndBodyFromTrustedServer) {
   std::string body;
   HttpsHead seen;
   const HttpsDownload result = fetcher.Get(
-      Url(), [&](const HttpsHead& head) { seen = head; return true; },
-      [&](std::string_view chunk) { body.append(chunk); return true; });
+      Url(),
+      [&](const HttpsHead& head) {
+        seen = head;
+        return true;
+      },
+      [&](std::string_view chunk) {
+        body.append(chunk);
+        return true;
+      });
   EXPECT_TRUE(result.Complete()) << result.message;
   EXPECT_EQ(body, "hello");
   EXPECT_EQ(seen.status, 200);
@@ -54,7 +61,8 @@ TEST_F(HttpsFetcherTest, RefusesWhatShouldNotBeTrustedOrKept) {
   // A status outside 2xx never reaches the head check.
   server_.SetResponse("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
   bool asked = false;
-  const HttpsDownload missing = trusted.Get(Url(), [&](const HttpsHead&) { return asked = true; }, keep);
+  const HttpsDownload missing = trusted.Get(
+      Url(), [&](const HttpsHead&) { return asked = true; }, keep);
   EXPECT_EQ(missing.failure, FetchFailure::NotFound);
   EXPECT_FALSE(asked);
   // A cancelled fetcher fetches nothing more.

@@ -19,8 +19,8 @@ namespace {
 
 using tellmar::testing::Answer;
 using tellmar::testing::HttpAnswer;
-using tellmar::testing::StalledAnswer;
 using tellmar::testing::LoopbackHttpServer;
+using tellmar::testing::StalledAnswer;
 
 // Short limits so that the stalled server costs a fraction of a second.
 FetchLimits Quick(std::size_t maxBytes = 1024) {
@@ -125,7 +125,10 @@ TEST(HttpGet, StalledServerTimesOut) {
 TEST(HttpGet, UnreachableHost) {
   // A port nobody listens on: the server is made and stopped again.
   std::string url;
-  { LoopbackHttpServer gone([](const std::string&) { return HttpAnswer{}; }); url = gone.Url("/x"); }
+  {
+    LoopbackHttpServer gone([](const std::string&) { return HttpAnswer{}; });
+    url = gone.Url("/x");
+  }
   EXPECT_EQ(HttpGet(url, Quick()).failure(), FetchFailure::CouldNotConnect);
 }
 
@@ -180,10 +183,8 @@ TEST(BackgroundFetcher, ReadsLocalFilesOnTheSideWithinTheSizeLimit) {
     std::string url;
     FetchFailure failure;
   } cases[] = {
-      {dir / "pic.wbmp#frag", FetchFailure::None},
-      {"file://" + (dir / "pic.wbmp"), FetchFailure::None},
-      {dir / "big.wbmp", FetchFailure::TooLarge},
-      {dir / "missing.wbmp", FetchFailure::NotFound},
+      {dir / "pic.wbmp#frag", FetchFailure::None}, {"file://" + (dir / "pic.wbmp"), FetchFailure::None},
+      {dir / "big.wbmp", FetchFailure::TooLarge},  {dir / "missing.wbmp", FetchFailure::NotFound},
       {"pic.wbmp", FetchFailure::BadUrl},  // relative: nothing is read
   };
   std::map<BackgroundFetcher::Id, const Case*> started;

@@ -87,8 +87,7 @@ TEST_F(AppProfile, NullValueDeletesTheEntryAndNullEntryTheSection) {
   EXPECT_EQ(profile_.GetProfileString("Recent File List", "File2", "gone"), "gone");
   EXPECT_EQ(profile_.GetProfileInt("Recent File List\\Sub", "Kept", 0), 0u) << "everything below goes too";
   ScopedKey section;
-  EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Zorvek\\Tellmar\\Recent File List", 0, KEY_READ,
-                         section.out()),
+  EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Zorvek\\Tellmar\\Recent File List", 0, KEY_READ, section.out()),
             ERROR_FILE_NOT_FOUND);
   EXPECT_FALSE(profile_.WriteProfileString("Recent File List", nullptr, nullptr));
   EXPECT_FALSE(profile_.WriteProfileString("Never Written", "Entry", nullptr));

@@ -41,7 +41,9 @@ TEST_F(HiveStorage, EverythingSurvivesReopening) {
       {"Lines", REG_SZ, Bytes("one\r\ntwo\rthree\n", true)},
       {"Only blanks", REG_SZ, Bytes("   ", true)},
       {"Empty", REG_SZ, Bytes("", true)},
-      {"Unicode Gr\xC3\xBC\xC3\x9F" "e", REG_SZ, Bytes("\xE2\x82\xAC 10 \xF0\x9F\x93\xB1", true)},
+      {"Unicode Gr\xC3\xBC\xC3\x9F"
+       "e",
+       REG_SZ, Bytes("\xE2\x82\xAC 10 \xF0\x9F\x93\xB1", true)},
       {"back\\slash \"name\"\ttab", REG_EXPAND_SZ, Bytes("%HOME%\\x", true)},
       {"", REG_SZ, Bytes("the default value", true)},
       {"Zero", REG_DWORD, {0, 0, 0, 0}},
@@ -73,9 +75,9 @@ TEST_F(HiveStorage, EverythingSurvivesReopening) {
   ScopedKey other;
   EXPECT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, "CLSID\\{878eb859-800d-4091-bbd0-950b060967c4}", 0, KEY_READ, other.out()),
             ERROR_SUCCESS);
-  EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\Zorvek\\Platforms\\wap:1.1|nokia:1.0", 0, KEY_READ,
-                         other.out()),
-            ERROR_SUCCESS);
+  EXPECT_EQ(
+      RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\Zorvek\\Platforms\\wap:1.1|nokia:1.0", 0, KEY_READ, other.out()),
+      ERROR_SUCCESS);
   EXPECT_TRUE(RegistryLoadProblems().empty());
 }
 

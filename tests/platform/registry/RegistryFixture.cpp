@@ -15,8 +15,8 @@ namespace tellmar::test {
 void RegistryFixture::SetUp() {
   const char* tmp = std::getenv("TELLMAR_TEST_TMP");
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  root_ = std::string(tmp && *tmp ? tmp : "/tmp") + "/registry-" + info->test_suite_name() + "-" + info->name() +
-          "-" + std::to_string(::getpid());
+  root_ = std::string(tmp && *tmp ? tmp : "/tmp") + "/registry-" + info->test_suite_name() + "-" + info->name() + "-" +
+          std::to_string(::getpid());
   fs::remove_all(root_);
   configDir_ = root_ + "/config";
   installDir_ = root_ + "/install";

@@ -132,16 +132,10 @@ TEST(CheckTreeTest, EveryParentAgreesWithItsChildrenAfterAnyMixOfChanges) {
   for (int step = 0; step < 2000; ++step) {
     switch (random() % 6) {
       case 0:
-      case 1:
-        tree.Add(random() % 8 == 0 ? CheckTree::kNoNode : pick(), "n");
-        break;
-      case 2:
-        tree.SetChecked(pick(), random() % 2 == 0);
-        break;
+      case 1: tree.Add(random() % 8 == 0 ? CheckTree::kNoNode : pick(), "n"); break;
+      case 2: tree.SetChecked(pick(), random() % 2 == 0); break;
       case 3:
-      case 4:
-        tree.Toggle(pick());
-        break;
+      case 4: tree.Toggle(pick()); break;
       default:
         if (random() % 50 == 0) tree.SetAll(random() % 2 == 0);
         break;

@@ -50,11 +50,10 @@ TEST_F(Picker, AcceptingAnotherBoxSendsCloseUpAcceptThenSelectionChange) {
   popup_->End(true, {}, ToButton());
 
   const COLORREF c = PaletteColor(40);
-  EXPECT_EQ(parent_, (std::vector<Heard>{{N::DropDown, PaletteColor(5)},
-                                         {N::SelChange, c},
-                                         {N::CloseUp, c},
-                                         {N::SelEndOk, c},
-                                         {N::SelChange, c}}));
+  EXPECT_EQ(
+      parent_,
+      (std::vector<Heard>{
+          {N::DropDown, PaletteColor(5)}, {N::SelChange, c}, {N::CloseUp, c}, {N::SelEndOk, c}, {N::SelChange, c}}));
   EXPECT_EQ(button_.GetColor(), c);
   EXPECT_EQ(button_.GetDefaultColor(), c) << "the accepted colour is the next default";
   EXPECT_FALSE(button_.IsPopupOpen());
@@ -63,9 +62,9 @@ TEST_F(Picker, AcceptingAnotherBoxSendsCloseUpAcceptThenSelectionChange) {
 TEST_F(Picker, AcceptingTheColourItOpenedWithSendsNoSecondSelectionChange) {
   Open(PaletteColor(7));
   popup_->End(true, {}, ToButton());
-  EXPECT_EQ(parent_, (std::vector<Heard>{{N::DropDown, PaletteColor(7)},
-                                         {N::CloseUp, PaletteColor(7)},
-                                         {N::SelEndOk, PaletteColor(7)}}));
+  EXPECT_EQ(parent_,
+            (std::vector<Heard>{
+                {N::DropDown, PaletteColor(7)}, {N::CloseUp, PaletteColor(7)}, {N::SelEndOk, PaletteColor(7)}}));
 }
 
 TEST_F(Picker, EscapeRestoresTheColourAndNeverAccepts) {
@@ -131,7 +130,8 @@ TEST_F(Picker, TheCustomEntryRunsTheChooserAndItsCancelIsACancellation) {
 TEST_F(Picker, TheChoosersColourIsAccepted) {
   Open(PaletteColor(0));
   popup_->MoveTo(kCustomCell, ToButton());
-  popup_->End(true, [](COLORREF) { return std::optional<COLORREF>(0x00102030); }, ToButton());
+  popup_->End(
+      true, [](COLORREF) { return std::optional<COLORREF>(0x00102030); }, ToButton());
   EXPECT_EQ(button_.GetColor(), 0x00102030u);
   EXPECT_EQ(parent_.back(), (Heard{N::SelChange, 0x00102030}));
 }

@@ -15,10 +15,9 @@ TEST(ColorString, ReadsOnlySevenCharactersWithAHashAndEachPairAsFarAsItIsHex) {
     COLORREF color;
   };
   const Case cases[] = {
-      {"#FF8000", 0x000080FF}, {"#ff8000", 0x000080FF}, {"#000000", 0},
-      {"FF8000", 0},           {"#FF800", 0},           {"#FF80001", 0},
-      {"", 0},                 {"#1G2H3Z", 0x00030201}, {"#G1FFFF", 0x00FFFF00},
-      {"#zzzzzz", 0},
+      {"#FF8000", 0x000080FF}, {"#ff8000", 0x000080FF}, {"#000000", 0}, {"FF8000", 0},
+      {"#FF800", 0},           {"#FF80001", 0},         {"", 0},        {"#1G2H3Z", 0x00030201},
+      {"#G1FFFF", 0x00FFFF00}, {"#zzzzzz", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseColorString(c.text), c.color) << c.text;
 }
@@ -91,9 +90,8 @@ TEST(ColorPalette, KeysMoveAcrossBoxesAndEntriesAsTheTableSays) {
       {kNoCell, PopupKey::Up, both, 215},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(MoveCell(c.from, c.key, c.entries), c.to)
-        << "from " << c.from << " key " << static_cast<int>(c.key) << " entries " << c.entries.hasDefault
-        << c.entries.hasCustom;
+    EXPECT_EQ(MoveCell(c.from, c.key, c.entries), c.to) << "from " << c.from << " key " << static_cast<int>(c.key)
+                                                        << " entries " << c.entries.hasDefault << c.entries.hasCustom;
   }
 }
 

@@ -17,7 +17,7 @@ TEST(DialogPlacement, SavedTextIsReadBoundedAndKeptOnTheScreen) {
     std::optional<Rect> placed;
   } cases[] = {
       {"40 50 540 550", Rect{40, 50, 540, 550}},
-      {"-20 -30 480 470", Rect{0, 0, 500, 500}},           // partly off the top left: moved on
+      {"-20 -30 480 470", Rect{0, 0, 500, 500}},            // partly off the top left: moved on
       {"3000 2000 3400 2400", Rect{880, 624, 1280, 1024}},  // a screen since removed
       {"40 50 100 100", Rect{40, 50, 340, 310}},            // smaller than the dialog allows
       {"0 0 4000 4000", Rect{0, 0, 1280, 1024}},            // larger than the screen
@@ -46,8 +46,8 @@ TEST(DialogPlacement, AWindowIsCentredOverAnotherAndKeptOnTheScreen) {
   } cases[] = {
       {{440, 360}, Rect{145, 97, 1169, 817}, Rect{437, 277, 877, 637}},      // over a frame the desktop placed
       {{700, 500}, Rect{800, 700, 1280, 1000}, Rect{580, 500, 1280, 1000}},  // near the corner: the bottom stays on
-      {{1400, 1200}, Rect{0, 0, 1280, 1000}, Rect{0, 0, 1280, 1000}},         // larger than the screen
-      {{200, 100}, Rect{-600, 300, -100, 500}, Rect{0, 350, 200, 450}},       // over a window off the left
+      {{1400, 1200}, Rect{0, 0, 1280, 1000}, Rect{0, 0, 1280, 1000}},        // larger than the screen
+      {{200, 100}, Rect{-600, 300, -100, 500}, Rect{0, 350, 200, 450}},      // over a window off the left
   };
   for (const auto& c : cases) EXPECT_EQ(CentreOver(c.size, c.over, screen), c.placed) << c.over.left;
 }

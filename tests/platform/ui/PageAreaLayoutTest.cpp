@@ -79,8 +79,8 @@ TEST(PageAreaLayout, BorderHitTestFindsSidesAndCorners) {
     unsigned edges;
   };
   const Case cases[] = {
-      {{100, 50}, kBorderNone},                   // the middle
-      {{4, 50}, kBorderNone},                     // just inside the left strip
+      {{100, 50}, kBorderNone},  // the middle
+      {{4, 50}, kBorderNone},    // just inside the left strip
       {{0, 50}, kBorderLeft},
       {{3, 50}, kBorderLeft},
       {{199, 50}, kBorderRight},
@@ -88,15 +88,15 @@ TEST(PageAreaLayout, BorderHitTestFindsSidesAndCorners) {
       {{100, 0}, kBorderTop},
       {{100, 99}, kBorderBottom},
       {{0, 0}, kBorderLeft | kBorderTop},
-      {{15, 1}, kBorderLeft | kBorderTop},        // along the top, near the left corner
-      {{16, 1}, kBorderTop},                      // past the corner
-      {{2, 15}, kBorderLeft | kBorderTop},        // along the left side, near the top
+      {{15, 1}, kBorderLeft | kBorderTop},  // along the top, near the left corner
+      {{16, 1}, kBorderTop},                // past the corner
+      {{2, 15}, kBorderLeft | kBorderTop},  // along the left side, near the top
       {{2, 16}, kBorderLeft},
       {{199, 99}, kBorderRight | kBorderBottom},
       {{190, 98}, kBorderRight | kBorderBottom},
       {{198, 0}, kBorderRight | kBorderTop},
       {{1, 90}, kBorderLeft | kBorderBottom},
-      {{-1, 50}, kBorderNone},                    // outside
+      {{-1, 50}, kBorderNone},  // outside
       {{200, 50}, kBorderNone},
       {{100, 100}, kBorderNone},
   };
@@ -140,8 +140,8 @@ TEST(PageAreaLayout, ResizingByABorderMovesOnlyItsSidesAndKeepsTheMinimum) {
       {kBorderNone, {30, 30}, start},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ResizeByBorder(start, c.edges, c.delta, minimum), c.expected) << c.edges << " by " << c.delta.x << ","
-                                                                             << c.delta.y;
+    EXPECT_EQ(ResizeByBorder(start, c.edges, c.delta, minimum), c.expected)
+        << c.edges << " by " << c.delta.x << "," << c.delta.y;
   }
 }
 

@@ -32,8 +32,8 @@ TEST(Escape, EachModeWritesItsReferences) {
 
 TEST(Escape, ParserReadsBackTheTextExactly) {
   const std::string text = std::string(kSample) + "&amp; ]]>";
-  const auto doc = Parsed("<a v=\"" + Escaped(text, EscapeMode::Attribute) + "\">" +
-                          Escaped(text, EscapeMode::XmlText) + "</a>");
+  const auto doc =
+      Parsed("<a v=\"" + Escaped(text, EscapeMode::Attribute) + "\">" + Escaped(text, EscapeMode::XmlText) + "</a>");
   EXPECT_EQ(doc.Root().GetAttribute("v"), text);
   EXPECT_EQ(doc.Root().Text(), text);
 }

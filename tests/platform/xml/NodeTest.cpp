@@ -158,11 +158,10 @@ TEST(Names, FollowTheDom) {
   EXPECT_EQ(top[0].Type(), NodeType::DocumentType);
   EXPECT_EQ(top[0].Name(), "a");
   EXPECT_FALSE(top[0].HasChildNodes());
-  std::vector<std::pair<NodeType, std::string>> expected = {
-      {NodeType::Text, "#text"},
-      {NodeType::CData, "#cdata-section"},
-      {NodeType::Comment, "#comment"},
-      {NodeType::ProcessingInstruction, "p"}};
+  std::vector<std::pair<NodeType, std::string>> expected = {{NodeType::Text, "#text"},
+                                                            {NodeType::CData, "#cdata-section"},
+                                                            {NodeType::Comment, "#comment"},
+                                                            {NodeType::ProcessingInstruction, "p"}};
   auto children = doc.Root().ChildNodes();
   ASSERT_EQ(children.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {

@@ -45,12 +45,9 @@ TEST_P(IllFormed, FailsWithReasonAndPosition) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, IllFormed,
-    ::testing::Values(BadText{"Mismatch", "<wml>\n<card></crad>\n</wml>", 2},
-                      BadText{"Unclosed", "<wml>\n<card>\n", 3},
-                      BadText{"TwoRoots", "<a/>\n<b/>", 2},
-                      BadText{"BadAmpersand", "<a>x & y</a>", 1},
-                      BadText{"UndeclaredPrefix", "<a>\n<x:b/></a>", 2},
-                      BadText{"TextOnly", "just text", 1}),
+    ::testing::Values(BadText{"Mismatch", "<wml>\n<card></crad>\n</wml>", 2}, BadText{"Unclosed", "<wml>\n<card>\n", 3},
+                      BadText{"TwoRoots", "<a/>\n<b/>", 2}, BadText{"BadAmpersand", "<a>x & y</a>", 1},
+                      BadText{"UndeclaredPrefix", "<a>\n<x:b/></a>", 2}, BadText{"TextOnly", "just text", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Parse, EmptyTextFails) {
@@ -90,8 +87,7 @@ TEST(Parse, BytesFollowTheirDeclaredEncodingOrByteOrderMark) {
 TEST(Parse, DtdDefaultsAreNotAddedAndEntitiesAreReplaced) {
   ParseOptions options;
   options.allowedRoots = {kFixtures};
-  auto doc = Document::Parse("<!DOCTYPE deck SYSTEM \"" + kFixtures +
-                                 "/deck.dtd\"><deck><card>a&nbsp;b</card></deck>",
+  auto doc = Document::Parse("<!DOCTYPE deck SYSTEM \"" + kFixtures + "/deck.dtd\"><deck><card>a&nbsp;b</card></deck>",
                              options);
   ASSERT_TRUE(doc.ok()) << doc.status().message();
   auto card = doc->Root().FirstChild();

@@ -26,10 +26,9 @@ struct Change {
   bool spliced;  // taken one child at a time; otherwise the caller parses the whole text
 };
 
-const std::string kDeck =
-    kProlog +
-    "<deck>\n<!-- cards -->\n<card id='a' title='One'>Hello <b>bold</b> world</card>\n"
-    "<card id='b'>Second<?ZORVEKTELLMAR_CARET ?> card&nbsp;x</card>\n<card>Third</card>\n</deck>";
+const std::string kDeck = kProlog +
+                          "<deck>\n<!-- cards -->\n<card id='a' title='One'>Hello <b>bold</b> world</card>\n"
+                          "<card id='b'>Second<?ZORVEKTELLMAR_CARET ?> card&nbsp;x</card>\n<card>Third</card>\n</deck>";
 
 std::string Edit(std::string text, const std::string& from, const std::string& to) {
   const std::size_t at = text.find(from);

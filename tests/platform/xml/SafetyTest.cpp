@@ -86,8 +86,8 @@ TEST_F(Hostile, WithoutABaseARelativeEntityIsRefused) {
 TEST_F(Hostile, AnUnreachableDtdLeavesThePageReadable) {
   // A page whose DTD is on the network parses without it: its unknown
   // entities stay as references.
-  auto doc = Document::Parse(
-      "<!DOCTYPE r PUBLIC \"-//NOBODY//DTD X//EN\" \"http://127.0.0.1:1/x.dtd\"><r>a&nbsp;b</r>", options);
+  auto doc = Document::Parse("<!DOCTYPE r PUBLIC \"-//NOBODY//DTD X//EN\" \"http://127.0.0.1:1/x.dtd\"><r>a&nbsp;b</r>",
+                             options);
   ASSERT_TRUE(doc.ok()) << doc.status().message();
   EXPECT_EQ(doc->Root().Xml(), "<r>a&nbsp;b</r>");
 }

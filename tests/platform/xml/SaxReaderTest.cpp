@@ -23,7 +23,8 @@ class Recorder : public tellmar::xml::SaxContentHandler, public tellmar::xml::Sa
 
   bool StartDocument() override { return Add("start"); }
   bool EndDocument() override { return Add("end"); }
-  bool StartElement(std::string_view, std::string_view local, std::string_view, std::span<const SaxAttribute> attributes) override {
+  bool StartElement(std::string_view, std::string_view local, std::string_view,
+                    std::span<const SaxAttribute> attributes) override {
     std::string line = "<" + std::string(local);
     for (const auto& a : attributes) line += " " + std::string(a.qualifiedName) + "=" + std::string(a.value);
     Add(line + ">");
@@ -38,7 +39,9 @@ class Recorder : public tellmar::xml::SaxContentHandler, public tellmar::xml::Sa
   }
   bool SkippedEntity(std::string_view name) override { return Add("skipped " + std::string(name)); }
   bool Report(const SaxDiagnostic& d) override {
-    Add(std::string(d.level == SaxDiagnostic::Level::Warning ? "warning" : d.level == SaxDiagnostic::Level::Fatal ? "fatal" : "error") +
+    Add(std::string(d.level == SaxDiagnostic::Level::Warning ? "warning"
+                    : d.level == SaxDiagnostic::Level::Fatal ? "fatal"
+                                                             : "error") +
         " line " + std::to_string(d.line));
     return goOnAfterErrors;
   }
@@ -64,8 +67,8 @@ constexpr const char* kWml11 =
 TEST(SaxReader, ReportsEventsInDocumentOrderWithTextWhole) {
   Recorder r;
   ASSERT_TRUE(Read("<a x='1' y=\"&amp;2\">one &amp; <![CDATA[<two>]]>&#33;<?MARK here ?><b/>\n</a>", r).ok());
-  EXPECT_EQ(r.events, (std::vector<std::string>{"start", "<a x=1 y=&2>", "text [one & <two>!]", "pi MARK [here ]", "<b>",
-                                                "</b>", "text [\n]", "</a>", "end"}));
+  EXPECT_EQ(r.events, (std::vector<std::string>{"start", "<a x=1 y=&2>", "text [one & <two>!]", "pi MARK [here ]",
+                                                "<b>", "</b>", "text [\n]", "</a>", "end"}));
 }
 
 TEST(SaxReader, ReadsTheWmlEntitiesFromTheLocalDtdAndLeavesOutItsDefaults) {
@@ -73,7 +76,10 @@ TEST(SaxReader, ReadsTheWmlEntitiesFromTheLocalDtdAndLeavesOutItsDefaults) {
   // The DTD gives p an align default and go a method default; neither is the deck's own.
   ASSERT_TRUE(Read(std::string(kWml11) + "<wml><card><p>a&nbsp;b&shy;c<go href='x'/></p></card></wml>", r).ok());
   EXPECT_EQ(r.events[3], "<p>");
-  EXPECT_EQ(r.events[4], "text [a\xC2\xA0" "b\xC2\xAD" "c]");
+  EXPECT_EQ(r.events[4],
+            "text [a\xC2\xA0"
+            "b\xC2\xAD"
+            "c]");
   EXPECT_EQ(r.events[5], "<go href=x>");
 }
 
@@ -113,8 +119,7 @@ TEST(SaxReader, ErrorsGoToTheErrorHandlerWhichMayStopOrGoOn) {
 
 TEST(SaxReader, NeverFetchesExternalEntitiesOrUnknownDtds) {
   Recorder entity;
-  const auto status = Read(
-      "<!DOCTYPE a [<!ENTITY e SYSTEM \"http://127.0.0.1:9/e.xml\">]><a>&e;</a>", entity);
+  const auto status = Read("<!DOCTYPE a [<!ENTITY e SYSTEM \"http://127.0.0.1:9/e.xml\">]><a>&e;</a>", entity);
   EXPECT_FALSE(status.ok());
   // An unknown DTD is left unread; the document still reads.
   Recorder dtd;

@@ -37,8 +37,9 @@ TEST(StyleSheetModule, LoadsAtTheFirstStyleSheetAndNamesItselfWhenMissing) {
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(missing.status().kind(), tellmar::ErrorKind::NotFound);
     const std::string message = missing.status().message();
-    EXPECT_NE(message.find("The style sheet processor " + dir.path().string() + "/libtellmar_xslt.so could not be loaded"),
-              std::string::npos)
+    EXPECT_NE(
+        message.find("The style sheet processor " + dir.path().string() + "/libtellmar_xslt.so could not be loaded"),
+        std::string::npos)
         << message;
   }
   auto sheet = tellmar::xml::StyleSheet::Compile(Parsed(kSheet));

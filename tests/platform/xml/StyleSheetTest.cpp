@@ -18,8 +18,10 @@ using tellmar::xml::StyleSheet;
 namespace {
 
 StyleSheet Compiled(const std::string& body, const std::string& output = "<xsl:output method=\"text\"/>") {
-  auto sheet = StyleSheet::Compile(Parsed("<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\""
-                                          " xmlns:t=\"urn:test\">" + output + body + "</xsl:stylesheet>"));
+  auto sheet =
+      StyleSheet::Compile(Parsed("<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\""
+                                 " xmlns:t=\"urn:test\">" +
+                                 output + body + "</xsl:stylesheet>"));
   EXPECT_TRUE(sheet.ok()) << sheet.status().message();
   return sheet.ok() ? *sheet : StyleSheet();
 }
@@ -29,8 +31,8 @@ ExtensionFunctions Show() {
   auto show = [](const std::vector<ExtensionArgument>& args) -> Result<std::string> {
     std::string line = std::to_string(args.size()) + ":";
     for (const ExtensionArgument& a : args) {
-      line += a.isNodeSet ? "set(" + std::to_string(a.nodeCount) + "," + std::to_string(static_cast<int>(a.firstNodeType)) +
-                                "," + a.firstNodeText + ")"
+      line += a.isNodeSet ? "set(" + std::to_string(a.nodeCount) + "," +
+                                std::to_string(static_cast<int>(a.firstNodeType)) + "," + a.firstNodeText + ")"
                           : "value";
       line += "[" + a.text + "]";
     }

@@ -16,16 +16,13 @@ const std::string kFixtures = TELLMAR_FIXTURES_DIR;
 Document Deck(const std::string& body) {
   ParseOptions options;
   options.allowedRoots = {kFixtures};
-  auto doc = Document::Parse("<?xml version=\"1.0\"?>\n<!DOCTYPE deck SYSTEM \"" + kFixtures +
-                                 "/deck.dtd\">\n" + body,
+  auto doc = Document::Parse("<?xml version=\"1.0\"?>\n<!DOCTYPE deck SYSTEM \"" + kFixtures + "/deck.dtd\">\n" + body,
                              options);
   EXPECT_TRUE(doc.ok()) << doc.status().message();
   return doc.ok() ? *doc : Document();
 }
 
-TEST(Validate, ValidDeckPasses) {
-  EXPECT_TRUE(Deck("<deck>\n<card id='a'>x<b>y</b></card>\n</deck>").Validate().ok());
-}
+TEST(Validate, ValidDeckPasses) { EXPECT_TRUE(Deck("<deck>\n<card id='a'>x<b>y</b></card>\n</deck>").Validate().ok()); }
 
 TEST(Validate, InvalidDeckGivesTheFirstErrorAndItsLine) {
   ParseError error;

@@ -179,11 +179,7 @@ TEST(ReadWbmpInt, FromStreams) {
     std::string bytes;
     int value;
   } cases[] = {
-      {Bytes({0x05}), 5},
-      {Bytes({0x81, 0x00}), 128},
-      {Bytes({0x83, 0xFF, 0x7F}), 65535},
-      {Bytes({0x81}), -1},
-      {"", -1},
+      {Bytes({0x05}), 5}, {Bytes({0x81, 0x00}), 128}, {Bytes({0x83, 0xFF, 0x7F}), 65535}, {Bytes({0x81}), -1}, {"", -1},
   };
   for (const Case& c : cases) {
     ComPtr<IStream> stream = StreamOf(c.bytes);

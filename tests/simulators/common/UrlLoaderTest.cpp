@@ -108,8 +108,7 @@ TEST_F(UrlLoaderTest, AnAnswerUnderAnotherSpellingStaysInTheCache) {
   EXPECT_EQ(loader_.CacheSize(), 1u);
   // The next answer under that spelling replaces the entry, and taking it empties the cache.
   std::string responseUrl;
-  ASSERT_EQ(loader_.FetchRelative("next.wml", "/site/Phone/deck.wml", responseUrl, mime, stream.GetAddressOf()),
-            S_OK);
+  ASSERT_EQ(loader_.FetchRelative("next.wml", "/site/Phone/deck.wml", responseUrl, mime, stream.GetAddressOf()), S_OK);
   EXPECT_EQ(Text(stream.Get()), "<wml>unsaved</wml>");
   EXPECT_EQ(loader_.CacheSize(), 0u);
 }
@@ -119,9 +118,9 @@ TEST_F(UrlLoaderTest, FragmentsNameTheCardNotTheFile) {
   std::string responseUrl, mime;
   ComPtr<IStream> stream;
   // The host is asked for the deck itself, and the card comes back on the response URL.
-  ASSERT_EQ(loader_.FetchRelative("next.wml#card2", "/site/Phone/deck.wml#card1", responseUrl, mime,
-                                  stream.GetAddressOf()),
-            S_OK);
+  ASSERT_EQ(
+      loader_.FetchRelative("next.wml#card2", "/site/Phone/deck.wml#card1", responseUrl, mime, stream.GetAddressOf()),
+      S_OK);
   EXPECT_EQ(host_->asked.back(), std::make_pair(std::string("next.wml"), std::string("/site/Phone/deck.wml")));
   EXPECT_EQ(responseUrl, "/site/Phone/next.wml#card2");
   ASSERT_EQ(loader_.FetchRelative("other.wml#c", dir_ / "deck.wml", responseUrl, mime, stream.ReleaseAndGetAddressOf()),
@@ -203,9 +202,9 @@ TEST(MimeTypes, FromTheExtension) {
     const char* url;
     const char* mime;
   } cases[] = {
-      {"a.jpg", "image/jpeg"},    {"a.JPEG", "image/jpeg"},  {"a.png", "image/PNG"},
-      {"a.Gif", "image/GIF"},     {"a.bmp", "image/bitmap"}, {"/x/a.wbmp", "image/bitmap"},
-      {"deck.WML", "text/ml"},    {"noext", "text/ml"},      {"a.wbmp.txt", "text/ml"},
+      {"a.jpg", "image/jpeg"}, {"a.JPEG", "image/jpeg"},  {"a.png", "image/PNG"},
+      {"a.Gif", "image/GIF"},  {"a.bmp", "image/bitmap"}, {"/x/a.wbmp", "image/bitmap"},
+      {"deck.WML", "text/ml"}, {"noext", "text/ml"},      {"a.wbmp.txt", "text/ml"},
   };
   for (const Case& c : cases) EXPECT_EQ(MimeTypeFromExtension(c.url), c.mime) << c.url;
 }

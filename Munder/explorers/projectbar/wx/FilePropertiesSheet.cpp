@@ -67,7 +67,8 @@ CProjectGeneralProperties::CProjectGeneralProperties(wxWindow* parent, IProjectS
   grid->AddGrowableCol(1);
   name_ = AddRow(this, grid, "Project name:", kNameId);
   AddRow(this, grid, "Location:", kLocationId, wxTE_READONLY)->ChangeValue(Wx(location));
-  AddRow(this, grid, "Created by Tellmar version:", kVersionId, wxTE_READONLY)->ChangeValue(Wx(settings.GetAppVersion()));
+  AddRow(this, grid, "Created by Tellmar version:", kVersionId, wxTE_READONLY)
+      ->ChangeValue(Wx(settings.GetAppVersion()));
   name_->ChangeValue(Wx(settings.GetProjectName()));
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(grid, 0, wxEXPAND | wxALL, 10);
@@ -203,8 +204,8 @@ void CProjectPublishingProperties::OnProxySettings() {
   const std::vector<std::string> command = DesktopProxySettingsCommand();
   if (command.empty()) {
     (void)GetPrompter().MessageBox(
-        "Publishing by FTP uses the proxy named by the system's proxy variables (ftp_proxy, all_proxy, no_proxy).",
-        "", MB_OK | MB_ICONINFORMATION, 0);
+        "Publishing by FTP uses the proxy named by the system's proxy variables (ftp_proxy, all_proxy, no_proxy).", "",
+        MB_OK | MB_ICONINFORMATION, 0);
     return;
   }
   // A fixed program with its arguments: no shell reads them.
@@ -225,7 +226,7 @@ bool CProjectPublishingProperties::TransferDataFromWindow() {
     ShowMessage(check.message);
     wxTextCtrl* field = check.field == tellmar::PublishingField::FtpHost    ? host_
                         : check.field == tellmar::PublishingField::UserName ? user_
-                                                                             : path_;
+                                                                            : path_;
     field->SetFocus();
     return false;
   }

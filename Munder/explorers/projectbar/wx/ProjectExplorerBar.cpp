@@ -127,52 +127,25 @@ BOOL CProjectExplorerBar::RunCommand(UINT id) {
   project_->SetItemFactory(&factory_);
   CommandContext context = Context();
   switch (id) {
-    case kAddFiles:
-      (void)AddFiles(context);
-      break;
+    case kAddFiles: (void)AddFiles(context); break;
     case kNew:
-    case kNewPage:
-      (void)NewPage(context);
-      break;
-    case kNewFolder:
-      (void)NewFolder(context);
-      break;
+    case kNewPage: (void)NewPage(context); break;
+    case kNewFolder: (void)NewFolder(context); break;
     case kNewDeviceNode:
-    case kNewDeviceNodeMenu:
-      (void)AddDeviceNodes(context, false);
-      break;
-    case kOpen:
-      OpenSelected();
-      break;
+    case kNewDeviceNodeMenu: (void)AddDeviceNodes(context, false); break;
+    case kOpen: OpenSelected(); break;
     case kRename:
       if (const wxTreeItemId selection = tree_->GetSelection(); selection.IsOk()) tree_->EditLabel(selection);
       break;
-    case kCopy:
-      (void)CopyItem(context);
-      break;
-    case kDelete:
-      (void)DeleteSelection(context);
-      break;
-    case kProperties:
-      OnProperties();
-      break;
-    case kDetach:
-      Detach(context);
-      break;
-    case kPublish:
-      Publish(false);
-      break;
-    case kPublishSelection:
-      Publish(true);
-      break;
-    case kProjectProperties:
-      ShowProjectProperties(0);
-      break;
-    case kSaveAll:
-      (void)SaveAll();
-      break;
-    default:
-      return FALSE;
+    case kCopy: (void)CopyItem(context); break;
+    case kDelete: (void)DeleteSelection(context); break;
+    case kProperties: OnProperties(); break;
+    case kDetach: Detach(context); break;
+    case kPublish: Publish(false); break;
+    case kPublishSelection: Publish(true); break;
+    case kProjectProperties: ShowProjectProperties(0); break;
+    case kSaveAll: (void)SaveAll(); break;
+    default: return FALSE;
   }
   return TRUE;
 }
@@ -181,8 +154,8 @@ std::vector<MenuLine> CProjectExplorerBar::ContextMenu(const wxPoint& point, boo
   if (!projectShown_ || tree_ == nullptr || !tree_->Tree().GetRootItem()) return {};
   int flags = 0;
   const wxTreeItemId hit = tree_->HitTest(point, flags);
-  if (hit.IsOk() && (flags & (wxTREE_HITTEST_ONITEMICON | wxTREE_HITTEST_ONITEMLABEL |
-                              wxTREE_HITTEST_ONITEMSTATEICON)) != 0) {
+  if (hit.IsOk() &&
+      (flags & (wxTREE_HITTEST_ONITEMICON | wxTREE_HITTEST_ONITEMLABEL | wxTREE_HITTEST_ONITEMSTATEICON)) != 0) {
     tree_->SelectItem(hit);
   }
   const ExplorerSelection state = SelectionState();
@@ -385,11 +358,12 @@ BOOL CProjectExplorerBar::FindInProject(std::vector<std::unique_ptr<CFindResult>
   const IItemTree& tree = tree_->Tree();
   // Pages that are not open are read as the page document reads them, scripts and all.
   const CScriptLibrary scripts;
-  return FindInProjectTree(tree, FindStartItem(tree, request.flags), request,
-                           [&scripts](CProjectItem& page, DWORD flags, std::string& text) {
-                             return ReadPageTextForSearch(page, flags, text, &scripts);
-                           },
-                           results);
+  return FindInProjectTree(
+      tree, FindStartItem(tree, request.flags), request,
+      [&scripts](CProjectItem& page, DWORD flags, std::string& text) {
+        return ReadPageTextForSearch(page, flags, text, &scripts);
+      },
+      results);
 }
 
 CProjectTreeCtrl* ProjectTreeControlOf(IProjectTree* service) {

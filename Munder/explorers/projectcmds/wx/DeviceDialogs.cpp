@@ -34,7 +34,8 @@ wxImageList* CheckImages(wxWindow& window) {
         wxMemoryDC dc(bitmap);
         dc.SetBackground(*wxWHITE_BRUSH);
         dc.Clear();
-        wxRendererNative::Get().DrawCheckBox(&window, dc, wxRect(size), flags | (disabled ? int(wxCONTROL_DISABLED) : 0));
+        wxRendererNative::Get().DrawCheckBox(&window, dc, wxRect(size),
+                                             flags | (disabled ? int(wxCONTROL_DISABLED) : 0));
       }
       images->Add(bitmap);
     }
@@ -97,8 +98,10 @@ wxSizer* CDeviceListDialog::MakeOkCancel() {
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   row->Add(ok_, 0, wxRIGHT, FromDIP(6));
   row->Add(new wxButton(this, wxID_CANCEL, "Cancel"));
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndDialogWith(*this, wxID_CANCEL); }, wxID_CANCEL);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { EndDialogWith(*this, wxID_CANCEL); }, wxID_CANCEL);
   Refresh(false);
   return row;
 }
@@ -121,9 +124,10 @@ void CDeviceListDialog::Refresh(bool keepSelection) {
   }
   for (size_t i = 0; i < lines.size(); ++i) {
     const long line = static_cast<long>(i);
-    list_->SetItem(line, 0, wxString::FromUTF8(lines[i].text), static_cast<int>(lines[i].check) + (lines[i].enabled ? 0 : 3));
-    list_->SetItemTextColour(line, wxSystemSettings::GetColour(lines[i].enabled ? wxSYS_COLOUR_LISTBOXTEXT
-                                                                                : wxSYS_COLOUR_GRAYTEXT));
+    list_->SetItem(line, 0, wxString::FromUTF8(lines[i].text),
+                   static_cast<int>(lines[i].check) + (lines[i].enabled ? 0 : 3));
+    list_->SetItemTextColour(
+        line, wxSystemSettings::GetColour(lines[i].enabled ? wxSYS_COLOUR_LISTBOXTEXT : wxSYS_COLOUR_GRAYTEXT));
   }
   list_->SetColumnWidth(0, wxLIST_AUTOSIZE);
   const std::vector<int> now = Selection();

@@ -26,9 +26,10 @@ wxSizer* PageButtons(wxDialog& page, const wxString& next, wxButton** nextButton
   row->Add(back);
   row->Add(*nextButton, 0, wxRIGHT, page.FromDIP(12));
   row->Add(new wxButton(&page, wxID_CANCEL, "&Cancel"));
-  page.Bind(wxEVT_BUTTON, [&page](wxCommandEvent&) { EndDialogWith(page, tellmar::kWizardBack); },
-            tellmar::kWizardBack);
-  page.Bind(wxEVT_BUTTON, [&page](wxCommandEvent&) { EndDialogWith(page, wxID_CANCEL); }, wxID_CANCEL);
+  page.Bind(
+      wxEVT_BUTTON, [&page](wxCommandEvent&) { EndDialogWith(page, tellmar::kWizardBack); }, tellmar::kWizardBack);
+  page.Bind(
+      wxEVT_BUTTON, [&page](wxCommandEvent&) { EndDialogWith(page, wxID_CANCEL); }, wxID_CANCEL);
   return row;
 }
 
@@ -72,9 +73,12 @@ CDeviceNodePlatformPage::CDeviceNodePlatformPage(wxWindow* parent, const std::ve
     OnSelect();
     if (chosen_ != nullptr) EndDialogWith(*this, wxID_OK);
   });
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    if (chosen_ != nullptr) EndDialogWith(*this, wxID_OK);
-  }, wxID_OK);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        if (chosen_ != nullptr) EndDialogWith(*this, wxID_OK);
+      },
+      wxID_OK);
 }
 
 void CDeviceNodePlatformPage::OnSelect() {
@@ -98,7 +102,8 @@ CDeviceNodeNamePage::CDeviceNodeNamePage(wxWindow* parent, const std::string& na
   sizer->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(12));
   sizer->Add(buttons, 0, wxALIGN_RIGHT | wxALL, FromDIP(12));
   SetSizerAndFit(sizer);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnFinish(); }, wxID_OK);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnFinish(); }, wxID_OK);
 }
 
 std::string CDeviceNodeNamePage::GetNodeName() const { return field_->GetValue().utf8_string(); }
@@ -115,8 +120,7 @@ void CDeviceNodeNamePage::OnFinish() {
 
 int WxDeviceNodeWizardPages::RunPlatformPage(const std::vector<const CCatalogNode*>& entries,
                                              const CCatalogNode*& chosen, const std::string& prompt,
-                                             const std::string& preselect, bool backEnabled,
-                                             bool showSpecificNames) {
+                                             const std::string& preselect, bool backEnabled, bool showSpecificNames) {
   CDeviceNodePlatformPage page(parent_, entries, prompt, preselect, backEnabled, showSpecificNames);
   const int answer = page.ShowModal();
   if (answer == wxID_OK) chosen = page.GetChosen();

@@ -8,8 +8,10 @@
 #include "explorers/wx/DialogEnd.h"
 
 CYesNoDlg::CYesNoDlg(wxWindow* parent, const wxString& title) : wxDialog(parent, wxID_ANY, title) {
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndDialogWith(*this, wxID_OK); }, wxID_OK);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndDialogWith(*this, wxID_CANCEL); }, wxID_CANCEL);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { EndDialogWith(*this, wxID_OK); }, wxID_OK);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { EndDialogWith(*this, wxID_CANCEL); }, wxID_CANCEL);
 }
 
 void CYesNoDlg::LayOut(wxStaticBitmap* icon, wxSizer* texts, Buttons buttons) {
@@ -23,8 +25,7 @@ void CYesNoDlg::LayOut(wxStaticBitmap* icon, wxSizer* texts, Buttons buttons) {
   yes->SetDefault();
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(top, 1, wxEXPAND | wxALL, FromDIP(12));
-  sizer->Add(row, 0,
-             buttons == Buttons::Right ? wxALIGN_RIGHT | wxRIGHT | wxBOTTOM : wxALIGN_CENTER | wxBOTTOM,
+  sizer->Add(row, 0, buttons == Buttons::Right ? wxALIGN_RIGHT | wxRIGHT | wxBOTTOM : wxALIGN_CENTER | wxBOTTOM,
              FromDIP(12));
   SetSizerAndFit(sizer);
 }

@@ -22,12 +22,14 @@ constexpr int kSplitterGrip = 3;
 
 CPropertyGrid::CPropertyGrid(wxWindow* parent, wxWindowID id, CPropertyPath& path, IPropertyDialogs& dialogs,
                              wxStaticText* nameText, wxStaticText* helpText)
-    : wxVListBox(parent, id, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxTAB_TRAVERSAL | wxWANTS_CHARS | wxBORDER_SUNKEN),
+    : wxVListBox(parent, id, wxDefaultPosition, wxDefaultSize,
+                 wxVSCROLL | wxTAB_TRAVERSAL | wxWANTS_CHARS | wxBORDER_SUNKEN),
       path_(path),
       dialogs_(dialogs),
       nameText_(nameText),
       helpText_(helpText) {
-  combo_ = new wxComboBox(this, kValueComboId, "", wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_DROPDOWN | wxTE_PROCESS_ENTER);
+  combo_ = new wxComboBox(this, kValueComboId, "", wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                          wxCB_DROPDOWN | wxTE_PROCESS_ENTER);
   text_ = new wxTextCtrl(this, kTextFieldId, "", wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER | wxBORDER_NONE);
   link_ = new wxTextCtrl(this, kLinkFieldId, "", wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER | wxBORDER_NONE);
   link_->AutoCompleteFileNames();
@@ -54,7 +56,8 @@ CPropertyGrid::CPropertyGrid(wxWindow* parent, wxWindowID id, CPropertyPath& pat
   });
   Bind(wxEVT_SIZE, &CPropertyGrid::OnSize, this);
 
-  for (wxWindow* editor : {static_cast<wxWindow*>(combo_), static_cast<wxWindow*>(text_), static_cast<wxWindow*>(link_)}) {
+  for (wxWindow* editor :
+       {static_cast<wxWindow*>(combo_), static_cast<wxWindow*>(text_), static_cast<wxWindow*>(link_)}) {
     editor->Bind(wxEVT_KEY_DOWN, &CPropertyGrid::OnEditorKey, this);
     editor->Bind(wxEVT_KILL_FOCUS, &CPropertyGrid::OnEditorKillFocus, this);
     editor->Bind(wxEVT_SET_FOCUS, &CPropertyGrid::OnEditorSetFocus, this);
@@ -68,9 +71,8 @@ CPropertyGrid::CPropertyGrid(wxWindow* parent, wxWindowID id, CPropertyPath& pat
   color_->Bind(tellmar::ui::EVT_COLOR_SELCHANGE, &CPropertyGrid::OnColor, this);
   color_->Bind(tellmar::ui::EVT_COLOR_SELENDOK, &CPropertyGrid::OnColor, this);
   color_->Bind(tellmar::ui::EVT_COLOR_SELENDCANCEL, &CPropertyGrid::OnColor, this);
-  color_->Bind(tellmar::ui::EVT_COLOR_NEEDTEXT, [this](ColorButtonEvent&) {
-    color_->SetToolTip(wxString::FromUTF8(color_->GetColorString()));
-  });
+  color_->Bind(tellmar::ui::EVT_COLOR_NEEDTEXT,
+               [this](ColorButtonEvent&) { color_->SetToolTip(wxString::FromUTF8(color_->GetColorString())); });
 }
 
 CPropertyGrid::~CPropertyGrid() = default;
@@ -103,9 +105,8 @@ void CPropertyGrid::SetSplitter(int x) {
 }
 
 void CPropertyGrid::HideEditors() {
-  for (wxWindow* editor : {static_cast<wxWindow*>(combo_), static_cast<wxWindow*>(text_),
-                           static_cast<wxWindow*>(link_), static_cast<wxWindow*>(browse_),
-                           static_cast<wxWindow*>(color_)}) {
+  for (wxWindow* editor : {static_cast<wxWindow*>(combo_), static_cast<wxWindow*>(text_), static_cast<wxWindow*>(link_),
+                           static_cast<wxWindow*>(browse_), static_cast<wxWindow*>(color_)}) {
     editor->Hide();
   }
 }
@@ -177,9 +178,7 @@ void CPropertyGrid::ShowEditor(bool takeFocus) {
       link_->Show();
       browse_->Show();
       break;
-    case kRowToolAction:
-      browse_->Show();
-      break;
+    case kRowToolAction: browse_->Show(); break;
     case kRowEdit:
       text_->ChangeValue(value);
       text_->Show();
@@ -197,8 +196,7 @@ void CPropertyGrid::ShowEditor(bool takeFocus) {
       text_->Show();
       browse_->Show();
       break;
-    default:
-      break;
+    default: break;
   }
   PlaceEditors();
   if (takeFocus) FocusEditor(*row);
@@ -222,11 +220,8 @@ void CPropertyGrid::FocusEditor(const CPropertyRow& row) {
       text_->SetFocus();
       text_->SelectAll();
       break;
-    case kRowToolAction:
-      browse_->SetFocus();
-      break;
-    default:
-      break;
+    case kRowToolAction: browse_->SetFocus(); break;
+    default: break;
   }
 }
 
@@ -236,7 +231,7 @@ void CPropertyGrid::PlaceEditors() {
   const wxRect rect = GetItemRect(static_cast<size_t>(current_));
   if (splitter_ == 0) splitter_ = GetClientSize().x / 2;
   const auto places = tellmar::properties::PlaceEditors(row->GetKind(), rect.x, rect.y, rect.GetRight() + 1,
-                                                         rect.GetBottom() + 1, splitter_);
+                                                        rect.GetBottom() + 1, splitter_);
   auto place = [](wxWindow* editor, const tellmar::properties::EditorPlaces::Box& box) {
     editor->SetSize(box.x, box.y, box.width, box.height);
   };
@@ -296,14 +291,9 @@ void CPropertyGrid::MoveCurrent(bool up) {
 
 void CPropertyGrid::OnKeyDown(wxKeyEvent& event) {
   switch (event.GetKeyCode()) {
-    case WXK_UP:
-      MoveCurrent(true);
-      break;
-    case WXK_DOWN:
-      MoveCurrent(false);
-      break;
-    default:
-      break;  // every other key does nothing in the list itself
+    case WXK_UP: MoveCurrent(true); break;
+    case WXK_DOWN: MoveCurrent(false); break;
+    default: break;  // every other key does nothing in the list itself
   }
 }
 
@@ -321,8 +311,8 @@ void CPropertyGrid::OnEditorKillFocus(wxFocusEvent& event) {
   auto* editor = static_cast<wxWindow*>(event.GetEventObject());
   // Focus moving between the combo's parts, or into the grid's own buttons, keeps the editor.
   wxWindow* next = event.GetWindow();
-  const bool staysWithEditor = next != nullptr && (next == editor || next->GetParent() == editor ||
-                                                   next == browse_ || next == color_);
+  const bool staysWithEditor =
+      next != nullptr && (next == editor || next->GetParent() == editor || next == browse_ || next == color_);
   if (!staysWithEditor && editor->IsShown()) {
     CommitFrom(editor);
     editor->Hide();
@@ -370,8 +360,7 @@ void CPropertyGrid::OnBrowse() {
     case kRowToolAction:
       if (path_.DoRowAction(*row) && onRebuilt_) onRebuilt_();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -44,10 +44,9 @@ void DrawLabel(wxDC& dc, const wxString& text, const wxRect& area) {
 
 CToolGridCtrl::CToolGridCtrl(wxWindow* parent, wxWindowID id)
     : wxScrolledCanvas(parent, id, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxBORDER_NONE),
-      tracker_(wxSystemSettings::GetMetric(wxSYS_DRAG_X, this) > 0 ? wxSystemSettings::GetMetric(wxSYS_DRAG_X, this)
-                                                                     : 4,
-               wxSystemSettings::GetMetric(wxSYS_DRAG_Y, this) > 0 ? wxSystemSettings::GetMetric(wxSYS_DRAG_Y, this)
-                                                                     : 4) {
+      tracker_(
+          wxSystemSettings::GetMetric(wxSYS_DRAG_X, this) > 0 ? wxSystemSettings::GetMetric(wxSYS_DRAG_X, this) : 4,
+          wxSystemSettings::GetMetric(wxSYS_DRAG_Y, this) > 0 ? wxSystemSettings::GetMetric(wxSYS_DRAG_Y, this) : 4) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   SetBackgroundColour(*wxWHITE);
   SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Smaller());
@@ -67,7 +66,10 @@ CToolGridCtrl::CToolGridCtrl(wxWindow* parent, wxWindowID id)
   });
   Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
     event.Skip();
-    if (onFocus_) CallAfter([this] { if (onFocus_) onFocus_(); });
+    if (onFocus_)
+      CallAfter([this] {
+        if (onFocus_) onFocus_();
+      });
   });
   // A right click or the context-menu key shows nothing.
   Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent&) {});

@@ -49,8 +49,7 @@ void CToolsExplorerBar::LayoutChildren() {
   if (grid_ == nullptr) return;
   const wxSize client = GetClientSize();
   const int frame = std::max(0, wxSystemSettings::GetMetric(wxSYS_FRAMESIZE_Y, this));
-  const ToolsBarPlacement placement =
-      PlaceToolsBarChildren(client.x, client.y, groupBox_->GetBestSize().y, frame);
+  const ToolsBarPlacement placement = PlaceToolsBarChildren(client.x, client.y, groupBox_->GetBestSize().y, frame);
   const auto& box = placement.groupBox;
   const auto& list = placement.grid;
   groupBox_->SetSize(box.left, box.top, box.Width(), box.Height());
@@ -81,7 +80,8 @@ void CToolsExplorerBar::FillGroups() {
 void CToolsExplorerBar::FillToolList() {
   const int chosen = groupBox_->GetSelection();
   if (chosen == wxNOT_FOUND) return;
-  std::vector<CToolInfo> tools = ReadGroupTools(groupBox_->GetString(static_cast<unsigned>(chosen)).ToStdString(wxConvUTF8));
+  std::vector<CToolInfo> tools =
+      ReadGroupTools(groupBox_->GetString(static_cast<unsigned>(chosen)).ToStdString(wxConvUTF8));
   std::vector<wxBitmap> pictures;
   pictures.reserve(tools.size());
   for (const CToolInfo& tool : tools) pictures.push_back(LoadToolIcon(tool));

@@ -118,9 +118,7 @@ class CBaseTreeCtrl::Adapter : public tellmar::IItemTree {
     ctrl_.SetItemImage(Id(item), image, wxTreeItemIcon_Selected);
   }
 
-  bool ItemHasChildren(TreeItem item) const override {
-    return item != 0 && ctrl_.ItemHasChildren(Id(item));
-  }
+  bool ItemHasChildren(TreeItem item) const override { return item != 0 && ctrl_.ItemHasChildren(Id(item)); }
 
   void SetItemHasChildren(TreeItem item, bool has) override { ctrl_.SetItemHasChildren(Id(item), has); }
 

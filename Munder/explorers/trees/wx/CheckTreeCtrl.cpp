@@ -5,8 +5,7 @@
 
 #include "ui/wx/CheckBoxes.h"
 
-CCheckTreeCtrl::CCheckTreeCtrl(wxWindow* parent, wxWindowID id)
-    : CBaseTreeCtrl(parent, id, false, wxBORDER_SUNKEN) {
+CCheckTreeCtrl::CCheckTreeCtrl(wxWindow* parent, wxWindowID id) : CBaseTreeCtrl(parent, id, false, wxBORDER_SUNKEN) {
   BindCheckBoxToggling(*this, [this](const wxTreeItemId& item) { return Toggle(Handle(item)); });
 }
 

@@ -23,8 +23,10 @@ CEditContentsDlg::CEditContentsDlg(wxWindow* parent)
   SetSizer(sizer);
   wxAcceleratorEntry ctrlEnter(wxACCEL_CTRL, WXK_RETURN, wxID_OK);
   SetAcceleratorTable(wxAcceleratorTable(1, &ctrlEnter));
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
 }
 
 void CEditContentsDlg::SetText(const std::string& text) {

@@ -53,8 +53,10 @@ CSelectLinkDlg::CSelectLinkDlg(wxWindow* parent)
   SetMinSize(wxSize(300, 260));
   placement_ = RememberDialogPosition(*this);
 
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnChooseFile(); }, kChooseFileId);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnChooseFile(); }, kChooseFileId);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
   tree_->Bind(wxEVT_TREE_SEL_CHANGED, &CSelectLinkDlg::OnSelChanged, this);
   tree_->Bind(wxEVT_TREE_ITEM_ACTIVATED, [this](wxTreeEvent&) { OnOk(); });
 }
@@ -72,11 +74,14 @@ void CSelectLinkDlg::Init(const tellmar::IItemTree& projectTree, wxImageList* im
 
   tellmar::IItemTree& copy = tree_->Tree();
   TreeItem found = 0;
-  (void)tellmar::Traverse(copy, 0, [&](TreeItem h) {
-    if (copy.GetItemData(h) == nullptr || strcasecmp(LinkOf(h).c_str(), link.c_str()) != 0) return true;
-    found = h;
-    return false;
-  }, false);
+  (void)tellmar::Traverse(
+      copy, 0,
+      [&](TreeItem h) {
+        if (copy.GetItemData(h) == nullptr || strcasecmp(LinkOf(h).c_str(), link.c_str()) != 0) return true;
+        found = h;
+        return false;
+      },
+      false);
   if (found != 0) {
     tellmar::CollapseAll(copy, 0);
     copy.SelectItem(found);

@@ -27,10 +27,9 @@ class CPasswordCipher final : public IPasswordCipher {
   std::optional<std::string> Decrypt(const std::string& passphrase, const std::string& hex) override {
     std::string text;
     try {
-      CryptoPP::StringSource source(
-          hex, true,
-          new CryptoPP::HexDecoder(new CryptoPP::DefaultDecryptorWithMAC(Bytes(passphrase), passphrase.size(),
-                                                                         new CryptoPP::StringSink(text))));
+      CryptoPP::StringSource source(hex, true,
+                                    new CryptoPP::HexDecoder(new CryptoPP::DefaultDecryptorWithMAC(
+                                        Bytes(passphrase), passphrase.size(), new CryptoPP::StringSink(text))));
     } catch (...) {
       // A wrong secret, a changed text or a short one: all read as no password.
       return std::nullopt;

@@ -22,8 +22,7 @@ class CProjectPublishSource : public IPublishSource {
   /// Reads the whole project; `selectedPath` names the selected entry by its
   /// full path (empty: none), `rootSelected` tells that the project's root is
   /// selected instead.
-  explicit CProjectPublishSource(CProjectDocument& project, std::string selectedPath = {},
-                                 bool rootSelected = false);
+  explicit CProjectPublishSource(CProjectDocument& project, std::string selectedPath = {}, bool rootSelected = false);
   ~CProjectPublishSource() override;
 
   std::string ProjectName() override;

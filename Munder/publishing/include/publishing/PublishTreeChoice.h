@@ -39,8 +39,8 @@ class CPublishTreeChoice {
   /// action is not 0 start checked; otherwise with `fromSelection` the
   /// selected item (the root: everything; the all-devices node or an item of
   /// it: the entries linked into it); otherwise the whole tree.
-  void Init(IPublishSource& source, const std::vector<IPublishItem*>& entries, BOOL fromSelection,
-            BOOL checkListed, BOOL includeUnpublished);
+  void Init(IPublishSource& source, const std::vector<IPublishItem*>& entries, BOOL fromSelection, BOOL checkListed,
+            BOOL includeUnpublished);
 
   tellmar::ui::CheckTree& Tree() { return tree_; }
   const tellmar::ui::CheckTree& Tree() const { return tree_; }

@@ -56,5 +56,5 @@ CGridRowList OptionsToRows(const CSelectOptionArray& options, bool withDestinati
 /// The options of grid rows, dropping rows whose text and value are both
 /// empty. `keys` holds, per row, 1 + the index in `read` of the option the
 /// row came from, or 0 for a row typed in the grid; such rows keep their node.
-CSelectOptionArray RowsToOptions(const CGridRowList& rows, const std::vector<int>& keys,
-                                 const CSelectOptionArray& read, bool withDestination);
+CSelectOptionArray RowsToOptions(const CGridRowList& rows, const std::vector<int>& keys, const CSelectOptionArray& read,
+                                 bool withDestination);

@@ -62,8 +62,7 @@ class CWmlTaskHelper {
   /// Appends one child called `childName` per row that has a name or value,
   /// with both attributes (the value may be empty, never missing: a page
   /// needs both).
-  BOOL WriteNameValueChildren(tellmar::xml::Node node, const std::string& childName,
-                              const CGridRowList& rows) const;
+  BOOL WriteNameValueChildren(tellmar::xml::Node node, const std::string& childName, const CGridRowList& rows) const;
   /// TRUE when the element holds an exit, spawn or throw at any depth; the
   /// user is then asked whether to show it in the source view (`viewSource`).
   BOOL IsExtendedElement(tellmar::xml::Node element, IPrompter& prompter, BOOL& viewSource) const;

@@ -15,11 +15,16 @@ namespace {
 WPARAM VirtualKey(const wxKeyEvent& event) {
   switch (event.GetKeyCode()) {
     case WXK_BACK: return VK_BACK;
-    case WXK_LEFT: case WXK_NUMPAD_LEFT: return VK_LEFT;
-    case WXK_UP: case WXK_NUMPAD_UP: return VK_UP;
-    case WXK_RIGHT: case WXK_NUMPAD_RIGHT: return VK_RIGHT;
-    case WXK_DOWN: case WXK_NUMPAD_DOWN: return VK_DOWN;
-    case WXK_RETURN: case WXK_NUMPAD_ENTER: return VK_RETURN;
+    case WXK_LEFT:
+    case WXK_NUMPAD_LEFT: return VK_LEFT;
+    case WXK_UP:
+    case WXK_NUMPAD_UP: return VK_UP;
+    case WXK_RIGHT:
+    case WXK_NUMPAD_RIGHT: return VK_RIGHT;
+    case WXK_DOWN:
+    case WXK_NUMPAD_DOWN: return VK_DOWN;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER: return VK_RETURN;
     default: {
       const int code = event.GetKeyCode();
       // Letters and digits: their upper-case character is their key code.
@@ -45,7 +50,8 @@ CSimulatorView::CSimulatorView(CSimulatorBarWnd* bar, CSimulatorBar& core)
     : wxWindow(bar, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxBORDER_NONE), core_(core) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   Bind(wxEVT_PAINT, &CSimulatorView::OnPaint, this);
-  for (auto type : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP}) Bind(type, &CSimulatorView::OnMouse, this);
+  for (auto type : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP})
+    Bind(type, &CSimulatorView::OnMouse, this);
   Bind(wxEVT_KEY_DOWN, &CSimulatorView::OnKeyDown, this);
   Bind(wxEVT_KEY_UP, &CSimulatorView::OnKeyUp, this);
   Bind(wxEVT_CHAR, &CSimulatorView::OnChar, this);

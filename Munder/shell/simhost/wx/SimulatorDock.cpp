@@ -8,7 +8,10 @@
 
 CSimulatorDock::CSimulatorDock(wxFrame* frame, CDockManager& dock, std::function<CMunderDoc*()> activeDocument,
                                std::function<void(int, bool)> checkMenuItem)
-    : frame_(frame), dock_(dock), activeDocument_(std::move(activeDocument)), checkMenuItem_(std::move(checkMenuItem)) {}
+    : frame_(frame),
+      dock_(dock),
+      activeDocument_(std::move(activeDocument)),
+      checkMenuItem_(std::move(checkMenuItem)) {}
 
 CSimulatorDock::~CSimulatorDock() = default;
 

@@ -30,7 +30,8 @@ CAboutDlg::CAboutDlg(wxWindow* parent, const std::string& fileVersion, const std
   version_ = new wxStaticText(this, wxID_ANY, wxString::FromUTF8("Version " + fileVersion));
   texts->Add(version_, 0, wxBOTTOM, 10);
   const std::string_view site = shell::MakerWebSite();
-  link_ = new wxHyperlinkCtrl(this, wxID_ANY, wxString::FromUTF8(shell::kMakerInvitation.data(), shell::kMakerInvitation.size()),
+  link_ = new wxHyperlinkCtrl(this, wxID_ANY,
+                              wxString::FromUTF8(shell::kMakerInvitation.data(), shell::kMakerInvitation.size()),
                               wxString::FromUTF8(site.data(), site.size()));
   link_->Bind(wxEVT_HYPERLINK, [this](wxHyperlinkEvent& event) {
     if (openAddress) {

@@ -19,8 +19,8 @@ CGettingStartedDialog::CGettingStartedDialog(wxWindow* parent, CGettingStartedDl
   const char* labels[4] = {"Help me create a new project.", "Show me a sample project.",
                            "Let me read the documentation.", "Open one of my recent projects."};
   for (int i = 0; i < 4; ++i) {
-    choices_[i] = new wxRadioButton(this, 1193 + i, labels[i], wxDefaultPosition, wxDefaultSize,
-                                    i == 0 ? wxRB_GROUP : 0);
+    choices_[i] =
+        new wxRadioButton(this, 1193 + i, labels[i], wxDefaultPosition, wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
     sizer->Add(choices_[i], 0, wxLEFT | wxRIGHT | wxTOP, 10);
     choices_[i]->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) {
       ReadControls();

@@ -36,19 +36,19 @@ CNewProjectWizardDialog::CNewProjectWizardDialog(wxWindow* parent, CNewProjectWi
   const char* families[3] = {"WAP phones which use the Openwave microbrowser.", "WAP phones made by Nokia.",
                              "I want to support all WAP phones."};
   for (int i = 0; i < 3; ++i) {
-    families_[i] = new wxRadioButton(pages_[0], 1198 + i, families[i], wxDefaultPosition, wxDefaultSize,
-                                     i == 0 ? wxRB_GROUP : 0);
+    families_[i] =
+        new wxRadioButton(pages_[0], 1198 + i, families[i], wxDefaultPosition, wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
     s->Add(families_[i], 0, wxBOTTOM, 6);
   }
   families_[std::clamp(wizard_.Settings().deviceFamily, 0, 2)]->SetValue(true);
 
   pages_[1] = Page(this, "Which simulator would you like to see?", s);
-  const char* choices[3] = {"I want to see this simulator to start with:",
-                            "I'm not sure. I'd like Tellmar to pick a simulator for me.",
-                            "Don't show me any simulators right now."};
+  const char* choices[3] = {
+      "I want to see this simulator to start with:", "I'm not sure. I'd like Tellmar to pick a simulator for me.",
+      "Don't show me any simulators right now."};
   for (int i = 0; i < 3; ++i) {
-    simChoices_[i] = new wxRadioButton(pages_[1], 1201 + i, choices[i], wxDefaultPosition, wxDefaultSize,
-                                       i == 0 ? wxRB_GROUP : 0);
+    simChoices_[i] =
+        new wxRadioButton(pages_[1], 1201 + i, choices[i], wxDefaultPosition, wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
     s->Add(simChoices_[i], 0, wxBOTTOM, 6);
     if (i == 0) {
       simList_ = new wxListBox(pages_[1], 1204, wxDefaultPosition, FromDIP(wxSize(300, 90)));
@@ -71,7 +71,8 @@ CNewProjectWizardDialog::CNewProjectWizardDialog(wxWindow* parent, CNewProjectWi
   s->Add(row, 0, wxEXPAND);
   folder_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { UpdateButtons(); });
   browse->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    CFolderBrowser browser(GetPrompter(), "Select a folder for your new project:", folder_->GetValue().utf8_string().c_str());
+    CFolderBrowser browser(GetPrompter(),
+                           "Select a folder for your new project:", folder_->GetValue().utf8_string().c_str());
     if (browser.Browse() == IDOK) folder_->SetValue(Wx(browser.GetFolder()));
   });
 

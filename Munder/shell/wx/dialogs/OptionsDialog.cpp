@@ -49,8 +49,8 @@ wxWindow* COptionsDialog::BuildGeneral(wxWindow* book) {
   reopen_->SetValue(general_.autoProjectReopen);
   invisible_->SetValue(general_.showInvisibleElements);
   friendly_->SetValue(general_.useFriendlyNames);
-  for (wxWindow* w : {static_cast<wxWindow*>(reopen_), static_cast<wxWindow*>(invisible_),
-                      static_cast<wxWindow*>(friendly_)}) {
+  for (wxWindow* w :
+       {static_cast<wxWindow*>(reopen_), static_cast<wxWindow*>(invisible_), static_cast<wxWindow*>(friendly_)}) {
     sizer->Add(w, 0, wxALL, 8);
   }
   page->SetSizer(sizer);
@@ -125,9 +125,13 @@ wxWindow* COptionsDialog::BuildCode(wxWindow* book) {
     ShowCodeItem();
   });
   font_->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { code_.SetFont(Std(font_->GetValue())); });
-  font_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { if (!filling_) code_.SetFont(Std(font_->GetValue())); });
+  font_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+    if (!filling_) code_.SetFont(Std(font_->GetValue()));
+  });
   size_->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { code_.SetSize(Std(size_->GetValue())); });
-  size_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { if (!filling_) code_.SetSize(Std(size_->GetValue())); });
+  size_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+    if (!filling_) code_.SetSize(Std(size_->GetValue()));
+  });
   foreground_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
     foreButton_->SetColorString(Std(foreground_->GetValue()));
     if (!filling_) code_.SetForegroundText(Std(foreground_->GetValue()));

@@ -53,10 +53,11 @@ CSaveBeforePublishDialog::CSaveBeforePublishDialog(wxWindow* parent, CSaveBefore
   always_ = new wxCheckBox(this, 1178, "Always save unsaved documents before publishing.");
   always_->SetValue(model_.alwaysSave);
   sizer->Add(always_, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
-  sizer->Add(Buttons(this, {{wxID_OK, "Yes"}, {1175, "No"}, {wxID_CANCEL, "Cancel"}}, wxID_OK), 0,
-             wxEXPAND | wxALL, 10);
+  sizer->Add(Buttons(this, {{wxID_OK, "Yes"}, {1175, "No"}, {wxID_CANCEL, "Cancel"}}, wxID_OK), 0, wxEXPAND | wxALL,
+             10);
   SetSizerAndFit(sizer);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(1175); }, 1175);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(1175); }, 1175);
   CentreOnParent();
 }
 

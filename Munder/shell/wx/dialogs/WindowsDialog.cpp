@@ -9,7 +9,8 @@
 #include "shell/WindowList.h"
 
 CWindowsDlg::CWindowsDlg(wxWindow* parent, const std::vector<std::string>& titles, const std::string& first)
-    : wxDialog(parent, wxID_ANY, "Windows", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
+    : wxDialog(parent, wxID_ANY, "Windows", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(new wxStaticText(this, wxID_ANY, "Select window to activate:"), 0, wxLEFT | wxRIGHT | wxTOP, 10);
   list_ = new wxListBox(this, kListId, wxDefaultPosition, FromDIP(wxSize(320, 160)), 0, nullptr,

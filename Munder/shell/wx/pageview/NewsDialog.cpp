@@ -20,7 +20,8 @@ constexpr std::chrono::seconds kLoadLimit{15};
 // The window's text when the page itself cannot be shown (our own message: no mark-up in it).
 std::string RefusedPage(const std::string& message) {
   return "<html><head><meta name=\"FORMAT\" content=\"width:440;height:220\"></head>"
-         "<body style=\"font-family:sans-serif;margin:24px\"><p>" + message + "</p></body></html>";
+         "<body style=\"font-family:sans-serif;margin:24px\"><p>" +
+         message + "</p></body></html>";
 }
 
 }  // namespace
@@ -48,7 +49,8 @@ CNewsDialog::CNewsDialog(wxWindow* parent, const std::string& pageFile)
     if (url.StartsWith("https://") || url.StartsWith("http://")) wxLaunchDefaultBrowser(url);
   });
   view_->Bind(wxEVT_WEBVIEW_NEWWINDOW, [](wxWebViewEvent& event) {
-    if (event.GetURL().StartsWith("https://") || event.GetURL().StartsWith("http://")) wxLaunchDefaultBrowser(event.GetURL());
+    if (event.GetURL().StartsWith("https://") || event.GetURL().StartsWith("http://"))
+      wxLaunchDefaultBrowser(event.GetURL());
   });
 }
 

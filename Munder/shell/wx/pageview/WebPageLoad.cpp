@@ -60,8 +60,7 @@ void DisablePageScripts(wxWebView* view) {
 
 bool ReadPageMetrics(wxWebView* view, int* scrollWidth, int* scrollHeight, const char* metaName,
                      std::string* metaContent, bool* hasMeta) {
-  wxString script =
-      "(function(){var b=document.body;var w=b?b.scrollWidth:0,h=b?b.scrollHeight:0;var m='';var f=0;";
+  wxString script = "(function(){var b=document.body;var w=b?b.scrollWidth:0,h=b?b.scrollHeight:0;var m='';var f=0;";
   if (metaName) {
     script += wxString::Format(
         "var ms=document.getElementsByTagName('meta');for(var i=0;i<ms.length;i++){"

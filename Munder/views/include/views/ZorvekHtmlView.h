@@ -65,9 +65,7 @@ inline constexpr HRESULT kNoDocumentToLoad = 0x6DF;
 /// page document's undo and redo (the component's own history never
 /// answers them), answers the base's editor seam over the component, and
 /// offers the pointer and element utilities the design view builds on.
-class CZorvekHtmlView : public CZorvekEditView,
-                        private IEditorSeam,
-                        private tellmar::htmledit::IDocumentEventSink {
+class CZorvekHtmlView : public CZorvekEditView, private IEditorSeam, private tellmar::htmledit::IDocumentEventSink {
  public:
   using EventObject = tellmar::htmledit::EventObject;
   using MarkupPointer = tellmar::htmledit::MarkupPointer;

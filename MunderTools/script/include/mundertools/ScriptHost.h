@@ -27,7 +27,7 @@ struct ScriptLimits {
 /// write properties, its methods are functions, each called by name through `object`.
 struct ScriptItem {
   std::string name;
-  IDispatch* object = nullptr;              ///< the caller's; the run adds its own reference
+  IDispatch* object = nullptr;               ///< the caller's; the run adds its own reference
   const com::InterfaceInfo* info = nullptr;  ///< the interface `object` answers for by name
   /// Methods that wait for the user (a modal dialog): the time they take does not count.
   std::vector<std::string> waitsForUser;

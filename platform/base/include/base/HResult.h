@@ -10,8 +10,7 @@ constexpr bool FAILED(HRESULT hr) { return hr < 0; }
 
 /// A system error code (ERROR_*) as a failure result; ERROR_SUCCESS stays S_OK.
 constexpr HRESULT HRESULT_FROM_WIN32(LONG err) {
-  return err <= 0 ? static_cast<HRESULT>(err)
-                  : static_cast<HRESULT>((static_cast<DWORD>(err) & 0xFFFFu) | 0x80070000u);
+  return err <= 0 ? static_cast<HRESULT>(err) : static_cast<HRESULT>((static_cast<DWORD>(err) & 0xFFFFu) | 0x80070000u);
 }
 
 namespace tellmar::com::detail {

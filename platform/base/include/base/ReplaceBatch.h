@@ -72,8 +72,8 @@ class ReplaceBatch {
   };
   struct Folder {
     dev_t device = 0;
-    bool created = false;      // made by this batch: no stale temporaries in it
-    bool swept = false;        // searched for stale temporaries already
+    bool created = false;                                             // made by this batch: no stale temporaries in it
+    bool swept = false;                                               // searched for stale temporaries already
     std::unordered_map<std::string, std::vector<std::string>> stale;  // by target name
   };
 

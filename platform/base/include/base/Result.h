@@ -11,14 +11,14 @@ namespace tellmar {
 /// What went wrong, coarsely; the message carries the detail for the user.
 enum class ErrorKind {
   None = 0,
-  NotFound,        ///< a file, key, node or entry that is not there
-  Io,              ///< reading or writing failed (the OS error is in `sysError`)
-  Parse,           ///< input that does not parse (the message is the parser's)
-  Invalid,         ///< input that parses but breaks a rule
-  AccessDenied,    ///< refused: outside the project, read-only, not permitted
-  Cancelled,       ///< the user or the caller stopped the work
-  Unsupported,     ///< not possible here
-  Internal,        ///< a library failed in a way the caller cannot act on
+  NotFound,      ///< a file, key, node or entry that is not there
+  Io,            ///< reading or writing failed (the OS error is in `sysError`)
+  Parse,         ///< input that does not parse (the message is the parser's)
+  Invalid,       ///< input that parses but breaks a rule
+  AccessDenied,  ///< refused: outside the project, read-only, not permitted
+  Cancelled,     ///< the user or the caller stopped the work
+  Unsupported,   ///< not possible here
+  Internal,      ///< a library failed in a way the caller cannot act on
 };
 
 /// Success or failure with a reason. Cheap to return; `[[nodiscard]]` so a
@@ -53,7 +53,7 @@ class [[nodiscard]] Status {
 template <typename T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : value_(std::move(value)) {}  // NOLINT: implicit by design
+  Result(T value) : value_(std::move(value)) {}       // NOLINT: implicit by design
   Result(Status error) : status_(std::move(error)) {  // NOLINT: implicit by design
     assert(!status_.ok() && "a Result without a value needs an error");
   }
@@ -62,9 +62,18 @@ class [[nodiscard]] Result {
   explicit operator bool() const { return ok(); }
   const Status& status() const { return status_; }
 
-  T& value() & { assert(ok()); return *value_; }
-  const T& value() const& { assert(ok()); return *value_; }
-  T&& value() && { assert(ok()); return std::move(*value_); }
+  T& value() & {
+    assert(ok());
+    return *value_;
+  }
+  const T& value() const& {
+    assert(ok());
+    return *value_;
+  }
+  T&& value() && {
+    assert(ok());
+    return std::move(*value_);
+  }
   T* operator->() { return &value(); }
   const T* operator->() const { return &value(); }
   T& operator*() & { return value(); }

@@ -45,8 +45,7 @@ class Bstr {
  public:
   Bstr() = default;
   /// A new string holding `text` (never NULL unless memory runs out).
-  explicit Bstr(std::string_view text)
-      : b_(SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))) {}
+  explicit Bstr(std::string_view text) : b_(SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))) {}
   Bstr(const Bstr& other) : b_(other.Copy()) {}
   Bstr(Bstr&& other) noexcept : b_(std::exchange(other.b_, nullptr)) {}
   Bstr& operator=(const Bstr& other) {

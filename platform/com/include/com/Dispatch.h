@@ -54,12 +54,10 @@ struct IDispatch : IUnknown {
   virtual HRESULT GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) = 0;
   /// Maps a member name (rgszNames[0]) and its parameter names to dispatch ids;
   /// DISPID_UNKNOWN and DISP_E_UNKNOWNNAME for a name that is not there.
-  virtual HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid,
-                                DISPID* rgDispId) = 0;
+  virtual HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid, DISPID* rgDispId) = 0;
   /// Calls the member `dispIdMember` as method, property get or property put.
-  virtual HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags,
-                         DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
-                         UINT* puArgErr) = 0;
+  virtual HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
+                         VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) = 0;
 
  protected:
   ~IDispatch() = default;
@@ -73,15 +71,14 @@ namespace tellmar::com {
 /// first); for a property put the last argument is the new value. The result lands in
 /// `result` when given. A failure the member itself returned (DISP_E_EXCEPTION with its
 /// code) is returned as that code, so callers see E_INVALIDARG and the like unchanged.
-HRESULT InvokeByName(IDispatch* object, std::string_view name, WORD flags,
-                     std::span<const Variant> args, VARIANT* result);
+HRESULT InvokeByName(IDispatch* object, std::string_view name, WORD flags, std::span<const Variant> args,
+                     VARIANT* result);
 
 /// Reads property `name`.
 HRESULT GetProperty(IDispatch* object, std::string_view name, VARIANT* result);
 /// Sets property `name` to `value`.
 HRESULT PutProperty(IDispatch* object, std::string_view name, const Variant& value);
 /// Calls method `name`.
-HRESULT CallMethod(IDispatch* object, std::string_view name, std::span<const Variant> args,
-                   VARIANT* result);
+HRESULT CallMethod(IDispatch* object, std::string_view name, std::span<const Variant> args, VARIANT* result);
 
 }  // namespace tellmar::com

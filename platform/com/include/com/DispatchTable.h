@@ -47,8 +47,8 @@ template <class T>
 inline constexpr bool kIsInterface = std::is_base_of_v<IUnknown, T>;
 
 template <class T>
-inline constexpr bool kIsScalar =
-    (std::is_arithmetic_v<T> || std::is_enum_v<T>) && !std::is_same_v<T, bool> && !std::is_same_v<T, char>;
+inline constexpr bool kIsScalar = (std::is_arithmetic_v<T> || std::is_enum_v<T>)&&!std::is_same_v<T, bool> &&
+                                  !std::is_same_v<T, char>;
 
 /// The VARIANT type a scalar parameter travels as. A 16-bit signed value is a VARIANT_BOOL,
 /// the only one the interfaces here pass.
@@ -224,8 +224,8 @@ class DispatchTable {
  public:
   /// Binds `args` (one per parameter) and calls the member on `object`; returns the
   /// binding's failure (with `*badArg` set) or S_OK and the member's own result in `*memberResult`.
-  using Caller = std::function<HRESULT(void* object, std::span<const BoundArg> args,
-                                       UINT* badArg, HRESULT* memberResult)>;
+  using Caller =
+      std::function<HRESULT(void* object, std::span<const BoundArg> args, UINT* badArg, HRESULT* memberResult)>;
 
   /// The table of interface I: `info` describes it and `methods` are its own methods in
   /// slot order, one per member of `info`. Valid() says whether both agree.
@@ -247,8 +247,8 @@ class DispatchTable {
   /// parameters.
   HRESULT GetIDsOfNames(LPOLESTR* names, UINT count, DISPID* ids) const;
   /// IDispatch::Invoke over this table, calling into `object` (an I*).
-  HRESULT Invoke(void* object, DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result,
-                 EXCEPINFO* excepInfo, UINT* argErr) const;
+  HRESULT Invoke(void* object, DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo,
+                 UINT* argErr) const;
 
  private:
   explicit DispatchTable(const InterfaceInfo& info) : info_(&info) {}
@@ -267,14 +267,14 @@ class DispatchTable {
   }
 
   template <class I, class... A>
-  static HRESULT Call(I* object, HRESULT (I::*method)(A...), std::span<const BoundArg> args,
-                      UINT* badArg, HRESULT* memberResult) {
+  static HRESULT Call(I* object, HRESULT (I::*method)(A...), std::span<const BoundArg> args, UINT* badArg,
+                      HRESULT* memberResult) {
     return CallWith(object, method, args, badArg, memberResult, std::index_sequence_for<A...>{});
   }
 
   template <class I, class... A, std::size_t... K>
-  static HRESULT CallWith(I* object, HRESULT (I::*method)(A...), std::span<const BoundArg> args,
-                          UINT* badArg, HRESULT* memberResult, std::index_sequence<K...>) {
+  static HRESULT CallWith(I* object, HRESULT (I::*method)(A...), std::span<const BoundArg> args, UINT* badArg,
+                          HRESULT* memberResult, std::index_sequence<K...>) {
     if (args.size() != sizeof...(A)) return E_UNEXPECTED;
     std::tuple<dispatch_detail::Slot<A>...> slots;
     HRESULT hr = S_OK;
@@ -300,8 +300,7 @@ class DispatchTable {
 // for the default interface id (IID_NULL).
 HRESULT TableGetTypeInfoCount(UINT* pctinfo);
 HRESULT TableGetTypeInfo(ITypeInfo** ppTInfo);
-HRESULT TableGetIDsOfNames(const DispatchTable& table, REFIID riid, LPOLESTR* rgszNames, UINT cNames,
-                           DISPID* rgDispId);
+HRESULT TableGetIDsOfNames(const DispatchTable& table, REFIID riid, LPOLESTR* rgszNames, UINT cNames, DISPID* rgDispId);
 HRESULT TableInvoke(const DispatchTable& table, void* object, DISPID dispIdMember, REFIID riid, WORD wFlags,
                     DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr);
 
@@ -309,7 +308,6 @@ HRESULT TableInvoke(const DispatchTable& table, void* object, DISPID dispIdMembe
 /// built for). With `outer`, the dispatch face hands QueryInterface, AddRef and Release to
 /// `outer` (the object it belongs to) and `*stdDispatch` is its own inner unknown, which
 /// `outer` keeps and releases last; without, it is a plain object. `table` must outlive it.
-HRESULT CreateStdDispatch(IUnknown* outer, void* object, const DispatchTable* table,
-                          IUnknown** stdDispatch);
+HRESULT CreateStdDispatch(IUnknown* outer, void* object, const DispatchTable* table, IUnknown** stdDispatch);
 
 }  // namespace tellmar::com

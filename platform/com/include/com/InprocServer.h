@@ -38,11 +38,11 @@ struct ServerKey {
 /// One creatable class of a server, as it is registered and made.
 struct ServerClass {
   CLSID clsid;
-  const char* description;               ///< the default value of the class and ProgID keys
-  const char* progId;                    ///< e.g. "MunderTools.EightBall.1", or NULL
-  const char* versionIndependentProgId;  ///< e.g. "MunderTools.EightBall", or NULL
-  bool curVer;                           ///< the version-independent ProgID names progId in CurVer
-  const char* threadingModel;            ///< "Apartment", "Both", ... or NULL for none
+  const char* description;                     ///< the default value of the class and ProgID keys
+  const char* progId;                          ///< e.g. "MunderTools.EightBall.1", or NULL
+  const char* versionIndependentProgId;        ///< e.g. "MunderTools.EightBall", or NULL
+  bool curVer;                                 ///< the version-independent ProgID names progId in CurVer
+  const char* threadingModel;                  ///< "Apartment", "Both", ... or NULL for none
   HRESULT (*create)(REFIID riid, void** ppv);  ///< usually &CreateInstance<TheClass>
   std::span<const ServerKey> extraKeys;
 };
@@ -103,25 +103,24 @@ HRESULT UnregisterServerClass(const ServerClass& cls);
 #define TELLMAR_COM_EXPORT extern "C" __attribute__((visibility("default")))
 
 /// Defines the four exports of a server over its class table `classes`.
-#define TELLMAR_COM_SERVER(classes)                                                          \
-  TELLMAR_COM_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) {  \
-    return ::tellmar::com::ServerGetClassObject(classes, rclsid, riid, ppv);                 \
-  }                                                                                          \
-  TELLMAR_COM_EXPORT HRESULT DllCanUnloadNow() { return ::tellmar::com::ServerCanUnloadNow(); } \
-  TELLMAR_COM_EXPORT HRESULT DllRegisterServer() {                                           \
+#define TELLMAR_COM_SERVER(classes)                                                                    \
+  TELLMAR_COM_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) {             \
+    return ::tellmar::com::ServerGetClassObject(classes, rclsid, riid, ppv);                           \
+  }                                                                                                    \
+  TELLMAR_COM_EXPORT HRESULT DllCanUnloadNow() { return ::tellmar::com::ServerCanUnloadNow(); }        \
+  TELLMAR_COM_EXPORT HRESULT DllRegisterServer() {                                                     \
     return ::tellmar::com::ServerRegister(classes, reinterpret_cast<const void*>(&DllRegisterServer)); \
-  }                                                                                          \
+  }                                                                                                    \
   TELLMAR_COM_EXPORT HRESULT DllUnregisterServer() { return ::tellmar::com::ServerUnregister(classes); }
 
 /// Defines the four exports of a server over its class table `classes` and its type
 /// library descriptor `library` (a tellmar::com::LibraryInfo).
-#define TELLMAR_COM_SERVER_WITH_LIBRARY(classes, library)                                    \
-  TELLMAR_COM_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) {  \
-    return ::tellmar::com::ServerGetClassObject(classes, rclsid, riid, ppv);                 \
-  }                                                                                          \
-  TELLMAR_COM_EXPORT HRESULT DllCanUnloadNow() { return ::tellmar::com::ServerCanUnloadNow(); } \
-  TELLMAR_COM_EXPORT HRESULT DllRegisterServer() {                                           \
-    return ::tellmar::com::ServerRegister(classes, library,                                  \
-                                          reinterpret_cast<const void*>(&DllRegisterServer)); \
-  }                                                                                          \
+#define TELLMAR_COM_SERVER_WITH_LIBRARY(classes, library)                                                       \
+  TELLMAR_COM_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) {                      \
+    return ::tellmar::com::ServerGetClassObject(classes, rclsid, riid, ppv);                                    \
+  }                                                                                                             \
+  TELLMAR_COM_EXPORT HRESULT DllCanUnloadNow() { return ::tellmar::com::ServerCanUnloadNow(); }                 \
+  TELLMAR_COM_EXPORT HRESULT DllRegisterServer() {                                                              \
+    return ::tellmar::com::ServerRegister(classes, library, reinterpret_cast<const void*>(&DllRegisterServer)); \
+  }                                                                                                             \
   TELLMAR_COM_EXPORT HRESULT DllUnregisterServer() { return ::tellmar::com::ServerUnregister(classes, library); }

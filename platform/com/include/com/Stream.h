@@ -69,8 +69,7 @@ struct IStream : ISequentialStream {
   /// Truncates or extends (with zero bytes) the stream; the position stays.
   virtual HRESULT SetSize(ULARGE_INTEGER libNewSize) = 0;
   /// Copies up to `cb` bytes from the position to `pstm`.
-  virtual HRESULT CopyTo(IStream* pstm, ULARGE_INTEGER cb, ULARGE_INTEGER* pcbRead,
-                         ULARGE_INTEGER* pcbWritten) = 0;
+  virtual HRESULT CopyTo(IStream* pstm, ULARGE_INTEGER cb, ULARGE_INTEGER* pcbRead, ULARGE_INTEGER* pcbWritten) = 0;
   virtual HRESULT Commit(DWORD grfCommitFlags) = 0;
   virtual HRESULT Revert() = 0;
   /// Region locks are not offered: STG_E_INVALIDFUNCTION.

@@ -32,8 +32,7 @@ inline constexpr IID IID_IUnknown = IUnknown::kIid;
 
 /// The identifier and the out-slot of an interface pointer, for QueryInterface,
 /// CoCreateInstance and IClassFactory::CreateInstance: `IID_PPV_ARGS(p.ReleaseAndGetAddressOf())`.
-#define IID_PPV_ARGS(pp) \
-  std::remove_pointer_t<std::remove_pointer_t<decltype(pp)>>::kIid, reinterpret_cast<void**>(pp)
+#define IID_PPV_ARGS(pp) std::remove_pointer_t<std::remove_pointer_t<decltype(pp)>>::kIid, reinterpret_cast<void**>(pp)
 
 namespace tellmar::com {
 

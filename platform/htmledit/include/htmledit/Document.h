@@ -27,8 +27,8 @@ enum class TokenKind { None, BeginTag, EndTag, NoScope, Char };
 
 struct Token {
   TokenKind kind = TokenKind::None;
-  Node* node = nullptr;      ///< the element, text, comment or PI
-  std::size_t offset = 0;    ///< for Char: the character's index in its text
+  Node* node = nullptr;    ///< the element, text, comment or PI
+  std::size_t offset = 0;  ///< for Char: the character's index in its text
 };
 
 /// A place in the tree that a stream position maps to.

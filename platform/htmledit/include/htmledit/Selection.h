@@ -91,8 +91,7 @@ class Selection {
 class Caret {
  public:
   /// `scroll` is asked to bring the caret into view (the layout's job).
-  Caret(Selection& selection, std::function<void()> scroll)
-      : selection_(selection), scroll_(std::move(scroll)) {}
+  Caret(Selection& selection, std::function<void()> scroll) : selection_(selection), scroll_(std::move(scroll)) {}
 
   bool MoveCaretToPointer(const MarkupPointer& pointer, bool scrollIntoView, CaretDirection direction);
   bool MoveMarkupPointerToCaret(MarkupPointer& pointer) const;

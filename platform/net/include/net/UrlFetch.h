@@ -23,15 +23,15 @@ struct FetchLimits {
 
 enum class FetchFailure {
   None = 0,
-  BadUrl,          ///< not a URL we can fetch: relative, empty, a file on another host
-  Unsupported,     ///< a scheme other than http, https and file
-  NotFound,        ///< no such file, or the server answered 404 or 410
-  AccessDenied,    ///< the file cannot be read, is no plain file, or the server refused (401, 403)
-  TooLarge,        ///< more bytes than the limit allows
-  TimedOut,        ///< the server did not answer or finish within the limits
-  CouldNotConnect, ///< the host cannot be found or reached
-  HttpStatus,      ///< any other status of 400 and above
-  Failed,          ///< anything else the transfer reported
+  BadUrl,           ///< not a URL we can fetch: relative, empty, a file on another host
+  Unsupported,      ///< a scheme other than http, https and file
+  NotFound,         ///< no such file, or the server answered 404 or 410
+  AccessDenied,     ///< the file cannot be read, is no plain file, or the server refused (401, 403)
+  TooLarge,         ///< more bytes than the limit allows
+  TimedOut,         ///< the server did not answer or finish within the limits
+  CouldNotConnect,  ///< the host cannot be found or reached
+  HttpStatus,       ///< any other status of 400 and above
+  Failed,           ///< anything else the transfer reported
 };
 
 /// The bytes and type of a fetched resource, or why there are none.

@@ -47,26 +47,24 @@ inline constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
 inline constexpr DWORD REG_OPTION_NON_VOLATILE = 0;
 
 LONG RegOpenKeyEx(HKEY key, LPCSTR subKey, DWORD options, REGSAM access, PHKEY result);
-LONG RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR className, DWORD options,
-                    REGSAM access, void* security, PHKEY result, LPDWORD disposition);
+LONG RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR className, DWORD options, REGSAM access,
+                    void* security, PHKEY result, LPDWORD disposition);
 LONG RegCloseKey(HKEY key);
 
 /// Reads a value. With `data` NULL only the type and size are reported; with
 /// a buffer too small, ERROR_MORE_DATA and the size needed in `*cbData`.
-LONG RegQueryValueEx(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data,
-                     LPDWORD cbData);
-LONG RegSetValueEx(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, const BYTE* data,
-                   DWORD cbData);
+LONG RegQueryValueEx(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD cbData);
+LONG RegSetValueEx(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, const BYTE* data, DWORD cbData);
 
 /// The subkey at `index` in case-insensitive order; `*cchName` is the buffer
 /// size in characters on entry and the name length (without NUL) on return.
-LONG RegEnumKeyEx(HKEY key, DWORD index, LPSTR name, LPDWORD cchName, LPDWORD reserved,
-                  LPSTR className, LPDWORD cchClass, void* lastWriteTime);
-LONG RegEnumValue(HKEY key, DWORD index, LPSTR valueName, LPDWORD cchValueName, LPDWORD reserved,
-                  LPDWORD type, LPBYTE data, LPDWORD cbData);
+LONG RegEnumKeyEx(HKEY key, DWORD index, LPSTR name, LPDWORD cchName, LPDWORD reserved, LPSTR className,
+                  LPDWORD cchClass, void* lastWriteTime);
+LONG RegEnumValue(HKEY key, DWORD index, LPSTR valueName, LPDWORD cchValueName, LPDWORD reserved, LPDWORD type,
+                  LPBYTE data, LPDWORD cbData);
 /// Counts of subkeys and values and the longest names, for sizing buffers.
-LONG RegQueryInfoKey(HKEY key, LPDWORD subKeys, LPDWORD maxSubKeyLen, LPDWORD values,
-                     LPDWORD maxValueNameLen, LPDWORD maxValueLen);
+LONG RegQueryInfoKey(HKEY key, LPDWORD subKeys, LPDWORD maxSubKeyLen, LPDWORD values, LPDWORD maxValueNameLen,
+                     LPDWORD maxValueLen);
 
 LONG RegDeleteValue(HKEY key, LPCSTR valueName);
 // Deleting keys needs KEY_SET_VALUE or KEY_CREATE_SUB_KEY on `key`.

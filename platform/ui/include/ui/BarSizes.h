@@ -27,13 +27,10 @@ enum class BarOrientation { Horizontal, Vertical, Floating };
 constexpr BarOrientation OrientationOf(DockSide side) {
   switch (side) {
     case DockSide::Top:
-    case DockSide::Bottom:
-      return BarOrientation::Horizontal;
+    case DockSide::Bottom: return BarOrientation::Horizontal;
     case DockSide::Left:
-    case DockSide::Right:
-      return BarOrientation::Vertical;
-    case DockSide::Float:
-      break;
+    case DockSide::Right: return BarOrientation::Vertical;
+    case DockSide::Float: break;
   }
   return BarOrientation::Floating;
 }

@@ -18,9 +18,7 @@ struct Size {
 };
 
 /// Each dimension of `size` raised to the same dimension of `minimum`.
-inline Size AtLeast(Size size, Size minimum) {
-  return {std::max(size.cx, minimum.cx), std::max(size.cy, minimum.cy)};
-}
+inline Size AtLeast(Size size, Size minimum) { return {std::max(size.cx, minimum.cx), std::max(size.cy, minimum.cy)}; }
 
 /// A rectangle from its top-left corner, right and bottom exclusive.
 struct Rect {

@@ -9,7 +9,7 @@ namespace tellmar::ui {
 /// One bar of a dock row, in row order. Lengths run along the row (widths
 /// at the top and bottom, heights at the sides); the thickness is across it.
 struct RowBar {
-  bool sizing = true;     ///< a sizing bar; other bars keep their length
+  bool sizing = true;  ///< a sizing bar; other bars keep their length
   int length = 0;
   int thickness = 0;
   int minLength = 0;      ///< lower bound of a sizing bar's length

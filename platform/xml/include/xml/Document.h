@@ -57,19 +57,16 @@ class Document {
   /// text but not applied (the text is already decoded). On failure the
   /// status is ErrorKind::Parse with the reason, and `error` (when given)
   /// receives reason and position.
-  static Result<Document> Parse(std::string_view text, const ParseOptions& options = {},
-                                ParseError* error = nullptr);
+  static Result<Document> Parse(std::string_view text, const ParseOptions& options = {}, ParseError* error = nullptr);
   /// Parses the bytes of a file or stream: the encoding comes from a byte
   /// order mark, else the XML declaration, else UTF-8.
   static Result<Document> ParseBytes(std::string_view bytes, const ParseOptions& options = {},
                                      ParseError* error = nullptr);
   /// Reads and parses a file. A file that cannot be read fails with
   /// ErrorKind::NotFound or ErrorKind::Io and the system's text as reason.
-  static Result<Document> ParseFile(const std::string& path, ParseOptions options = {},
-                                    ParseError* error = nullptr);
+  static Result<Document> ParseFile(const std::string& path, ParseOptions options = {}, ParseError* error = nullptr);
   /// Parses a stream from its current position to its end.
-  static Result<Document> ParseStream(Stream& stream, const ParseOptions& options = {},
-                                      ParseError* error = nullptr);
+  static Result<Document> ParseStream(Stream& stream, const ParseOptions& options = {}, ParseError* error = nullptr);
 
   bool IsNull() const { return state_ == nullptr; }
   explicit operator bool() const { return state_ != nullptr; }

@@ -98,9 +98,9 @@ class CBrowserEngine final : public CSimulatorBrowser {
  private:
   /// What to do with a go's or prev's deck when it is there.
   struct Arrival {
-    std::string url;   ///< shown under
-    std::string card;  ///< a go's "#id" of the same deck, or empty
-    bool back = false; ///< a prev: the window and focus below come back
+    std::string url;    ///< shown under
+    std::string card;   ///< a go's "#id" of the same deck, or empty
+    bool back = false;  ///< a prev: the window and focus below come back
     int line = -1;
     BYTE anchor = CScreen::kAnchorTop;
     int focus = -1;

@@ -40,20 +40,20 @@ struct CCardElement {
   int kind = kNone;
   int alignment = kLeft;
   int wrapMode = kWrap;
-  std::string text;            ///< the characters laid out on the line
+  std::string text;             ///< the characters laid out on the line
   std::unique_ptr<CTask> task;  ///< run by ACCEPT while the line has the focus
-  int contentWidth = 0;        ///< sum of the widths of the runs on the line
+  int contentWidth = 0;         ///< sum of the widths of the runs on the line
   int firstRunHeight = 0;
-  int rowCount = 0;            ///< rows in the highlight bitmap
-  int height = 0;              ///< of one row; every copy of the line uses it
-  int width = 0;               ///< widest extent of the line in the layout bitmap
-  BYTE selectable = 0;         ///< the focus may rest on the line
-  BYTE select = 0;             ///< the line has continuation rows that LEFT and RIGHT step through
-  int composedTop = 0;         ///< row in the composed bitmap
-  int highlightTop = 0;        ///< row of the first highlight row (before composing: of the first continuation row)
+  int rowCount = 0;      ///< rows in the highlight bitmap
+  int height = 0;        ///< of one row; every copy of the line uses it
+  int width = 0;         ///< widest extent of the line in the layout bitmap
+  BYTE selectable = 0;   ///< the focus may rest on the line
+  BYTE select = 0;       ///< the line has continuation rows that LEFT and RIGHT step through
+  int composedTop = 0;   ///< row in the composed bitmap
+  int highlightTop = 0;  ///< row of the first highlight row (before composing: of the first continuation row)
   int highlightBase = 0;
-  int layoutTop = 0;           ///< row where the prefix strip starts in the layout bitmap
-  int layoutContentTop = 0;    ///< row where the content starts in the layout bitmap
+  int layoutTop = 0;         ///< row where the prefix strip starts in the layout bitmap
+  int layoutContentTop = 0;  ///< row where the content starts in the layout bitmap
   int imageTop = 0;
   int indent = 0;              ///< width of the drawn link prefix
   int logicalPrefixWidth = 0;  ///< the prefix's width in the phone's logical units

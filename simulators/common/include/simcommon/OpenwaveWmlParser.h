@@ -34,8 +34,8 @@ struct IOpenwaveWMLParser : IUnknown {
 
 /// One queued word or one blank, waiting to be laid out.
 struct CTextToken {
-  BYTE prefix = 0;            ///< 1: it opens a link or option and needs the link prefix
-  int style = -1;             ///< the style bits on top of the style stack when it was queued
+  BYTE prefix = 0;             ///< 1: it opens a link or option and needs the link prefix
+  int style = -1;              ///< the style bits on top of the style stack when it was queued
   std::string text = "Undef";  ///< the phone's characters, one byte each
 };
 

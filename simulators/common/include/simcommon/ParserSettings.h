@@ -15,12 +15,12 @@ struct CParserSettings {
   static constexpr int kUndefinedWidth = -1;
 
   // Focus looks of links and options.
-  static constexpr int kHighlightMarker = 1;     ///< ">" beside the focused line
-  static constexpr int kHighlightBar = 2;        ///< inverted, on a bar across the screen
-  static constexpr int kHighlightInverted = 4;   ///< inverted
+  static constexpr int kHighlightMarker = 1;    ///< ">" beside the focused line
+  static constexpr int kHighlightBar = 2;       ///< inverted, on a bar across the screen
+  static constexpr int kHighlightInverted = 4;  ///< inverted
 
-  int lineWidth = 0;        ///< xdevicebrowser: logical width of one line
-  int prefixCellWidth = 0;  ///< cxprefix: logical width of one link-prefix cell
+  int lineWidth = 0;         ///< xdevicebrowser: logical width of one line
+  int prefixCellWidth = 0;   ///< cxprefix: logical width of one link-prefix cell
   int prefixCellHeight = 0;  ///< cyprefix: kept, not used
   bool supportBold = false;
   bool supportUnderline = false;
@@ -29,7 +29,7 @@ struct CParserSettings {
   bool supportStrong = false;
   bool supportEmphasis = false;
   bool supportAccessKeys = false;
-  std::string anchorDelimLeft = "[";   ///< the phone's characters (one byte each)
+  std::string anchorDelimLeft = "[";  ///< the phone's characters (one byte each)
   std::string anchorDelimRight = "]";
   int highlightMode = 0;
   int softButtonMode = 0;  ///< kept, not used

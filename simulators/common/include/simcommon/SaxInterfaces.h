@@ -37,19 +37,19 @@ struct ISAXAttributes : IUnknown {
 struct ISAXContentHandler : IUnknown {
   static constexpr IID kIid = tellmar::com::GuidLiteral("{1545CDFA-9E4E-4497-A8A4-2BF7D0112C44}");
 
-  virtual HRESULT putDocumentLocator(ISAXLocator* pLocator) = 0;                         ///< slot 3
-  virtual HRESULT startDocument() = 0;                                                   ///< slot 4
-  virtual HRESULT endDocument() = 0;                                                     ///< slot 5
+  virtual HRESULT putDocumentLocator(ISAXLocator* pLocator) = 0;                          ///< slot 3
+  virtual HRESULT startDocument() = 0;                                                    ///< slot 4
+  virtual HRESULT endDocument() = 0;                                                      ///< slot 5
   virtual HRESULT startPrefixMapping(std::string_view prefix, std::string_view uri) = 0;  ///< slot 6
   virtual HRESULT endPrefixMapping(std::string_view prefix) = 0;                          ///< slot 7
   virtual HRESULT startElement(std::string_view namespaceUri, std::string_view localName, std::string_view qName,
                                ISAXAttributes* pAttributes) = 0;  ///< slot 8
   virtual HRESULT endElement(std::string_view namespaceUri, std::string_view localName,
-                             std::string_view qName) = 0;                                  ///< slot 9
-  virtual HRESULT characters(std::string_view chars) = 0;                                 ///< slot 10
-  virtual HRESULT ignorableWhitespace(std::string_view chars) = 0;                        ///< slot 11
+                             std::string_view qName) = 0;                                     ///< slot 9
+  virtual HRESULT characters(std::string_view chars) = 0;                                     ///< slot 10
+  virtual HRESULT ignorableWhitespace(std::string_view chars) = 0;                            ///< slot 11
   virtual HRESULT processingInstruction(std::string_view target, std::string_view data) = 0;  ///< slot 12
-  virtual HRESULT skippedEntity(std::string_view name) = 0;                                ///< slot 13
+  virtual HRESULT skippedEntity(std::string_view name) = 0;                                   ///< slot 13
 
  protected:
   ~ISAXContentHandler() = default;

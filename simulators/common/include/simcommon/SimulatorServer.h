@@ -35,8 +35,8 @@ constexpr ControlKeys MakeControlKeys(const char* typeLib, bool programmable) {
 /// A simulator control: apartment-threaded, its version-independent ProgID naming the
 /// current one.
 constexpr com::ServerClass ControlClass(const CLSID& clsid, const char* description, const char* progId,
-                                        const char* versionIndependentProgId,
-                                        HRESULT (*create)(REFIID, void**), const ControlKeys& keys) {
+                                        const char* versionIndependentProgId, HRESULT (*create)(REFIID, void**),
+                                        const ControlKeys& keys) {
   return {clsid, description, progId, versionIndependentProgId, true, "Apartment", create, keys.Span()};
 }
 

@@ -43,8 +43,7 @@ HRESULT ReadSkinColor(const tellmar::xml::Node& node, std::string_view xpath, te
 /// the rule refuses leaves both outputs untouched. The height is clamped as a
 /// position is.
 HRESULT ReadSkinFont(const tellmar::xml::Node& node, std::string_view xpath, std::string& face, int& height,
-                     std::string_view heightAttribute = "height",
-                     SkinAttributes rule = SkinAttributes::kExactlyThree);
+                     std::string_view heightAttribute = "height", SkinAttributes rule = SkinAttributes::kExactlyThree);
 
 /// Decodes the Base64 text of the node `xpath` selects into a picture (any
 /// format the picture loader reads, else WBMP). S_FALSE and no picture when

@@ -61,8 +61,8 @@ class CUrlLoader {
   /// next layout gets it at once (a failed one: E_FAIL). At most
   /// kBackgroundPictures of the web are fetched for one layout, each within
   /// the picture limits (the time a deck's pictures have to come); the rest fail.
-  HRESULT FetchPicture(const std::string& url, const std::string& base, std::string& responseUrl,
-                       std::string& mimeType, IStream** stream);
+  HRESULT FetchPicture(const std::string& url, const std::string& base, std::string& responseUrl, std::string& mimeType,
+                       IStream** stream);
   /// A layout begins: what it asks FetchPicture for is what EndPictures
   /// keeps. A picture of the disk it asks for is read again (the file may
   /// have changed), what was read before standing in meanwhile.

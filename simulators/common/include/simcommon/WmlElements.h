@@ -13,8 +13,29 @@
 namespace tellmar::sim {
 
 enum class WmlTag {
-  Head, Template, Card, Do, P, Img, A, Anchor, Select, Option, Input, Go, Prev, Br,
-  B, I, U, Str, Em, Big, Small, Html, Other
+  Head,
+  Template,
+  Card,
+  Do,
+  P,
+  Img,
+  A,
+  Anchor,
+  Select,
+  Option,
+  Input,
+  Go,
+  Prev,
+  Br,
+  B,
+  I,
+  U,
+  Str,
+  Em,
+  Big,
+  Small,
+  Html,
+  Other
 };
 
 /// The tag of an element by its local name: a name that begins with a

@@ -105,9 +105,9 @@ class CNokiaWMLParser final : public tellmar::sim::WmlContentHandler<INokiaWMLPa
   HRESULT ContinueLine();
 
   // Highlight modes: how a focused link or option looks.
-  static constexpr int kHighlightMarker = 1;  ///< ">" in the prefix's marker cell
-  static constexpr int kHighlightBar = 2;     ///< colours swapped across the whole width
-  static constexpr int kHighlightInverse = 4; ///< colours swapped over the line's text
+  static constexpr int kHighlightMarker = 1;   ///< ">" in the prefix's marker cell
+  static constexpr int kHighlightBar = 2;      ///< colours swapped across the whole width
+  static constexpr int kHighlightInverse = 4;  ///< colours swapped over the line's text
 
  private:
   using Tag = tellmar::sim::WmlTag;
@@ -165,7 +165,6 @@ class CNokiaWMLParser final : public tellmar::sim::WmlContentHandler<INokiaWMLPa
   std::unique_ptr<CNokiaCardCanvas> canvas_;
   bool inCanvas_ = false;  ///< a card or template is open (laid out or left out)
   int mode_ = CCardElement::kWrap;
-  int optionCount_ = 0;          ///< options numbered in the current select
-  bool optionNumbered_ = true;   ///< the current option's text has its number
-
+  int optionCount_ = 0;         ///< options numbered in the current select
+  bool optionNumbered_ = true;  ///< the current option's text has its number
 };

@@ -25,7 +25,7 @@ ExplorerSelection Selected(bool hasItem, DWORD type) {
 
 // The enabled commands as a string of letters, in a fixed order.
 std::string Enabled(const ExplorerSelection& s) {
-  const std::pair<UINT, char> order[] = {{kNewPage, 'P'}, {kNewFolder, 'F'}, {kOpen, 'O'},  {kCopy, 'C'},
+  const std::pair<UINT, char> order[] = {{kNewPage, 'P'}, {kNewFolder, 'F'}, {kOpen, 'O'},   {kCopy, 'C'},
                                          {kRename, 'R'},  {kDelete, 'D'},    {kDetach, 'X'}, {kNewDeviceNode, 'N'},
                                          {kCut, 'c'},     {kPaste, 'p'}};
   std::string out;

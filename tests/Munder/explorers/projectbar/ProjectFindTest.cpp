@@ -97,14 +97,15 @@ class FindInProjectTest : public ::testing::Test {
     CSearchRequest request;
     request.flags = flags;
     request.findText = what;
-    return FindInProjectTree(tree.tree, 0, request,
-                             [this](CProjectItem& page, DWORD, std::string& text) {
-                               auto it = texts.find(page.GetFullPath());
-                               if (it == texts.end()) return false;
-                               text = it->second;
-                               return true;
-                             },
-                             results);
+    return FindInProjectTree(
+        tree.tree, 0, request,
+        [this](CProjectItem& page, DWORD, std::string& text) {
+          auto it = texts.find(page.GetFullPath());
+          if (it == texts.end()) return false;
+          text = it->second;
+          return true;
+        },
+        results);
   }
 
   testing::TempDir dir;
@@ -116,7 +117,7 @@ TEST_F(FindInProjectTest, SearchesEveryPageAndSkipsOtherItems) {
   AddPage(0, "a.wml", "<card>\n<p>card</p>");
   const TreeItem folder = tree.Add(0, kTypeFolderEntry, dir / "f");
   AddPage(folder, "b.wml", "no hit\n<card>");
-  tree.Add(folder, kTypeFile, dir / "card.txt");  // not a page
+  tree.Add(folder, kTypeFile, dir / "card.txt");       // not a page
   tree.Add(folder, kTypePageEntry, dir / "gone.wml");  // its text cannot be had
 
   std::vector<std::unique_ptr<CFindResult>> results;
@@ -150,11 +151,10 @@ TEST_F(FindInUnopenedFolders, SearchesPagesOfFoldersNeverOpened) {
   request.flags = SEARCH_PROJECT | SEARCH_MARKUP;
   request.findText = "Phone";  // each file holds its own path
   std::vector<std::unique_ptr<CFindResult>> results;
-  EXPECT_TRUE(FindInProjectTree(tree, 0, request,
-                                [](CProjectItem& page, DWORD flags, std::string& text) {
-                                  return ReadPageTextForSearch(page, flags, text);
-                                },
-                                results));
+  EXPECT_TRUE(FindInProjectTree(
+      tree, 0, request,
+      [](CProjectItem& page, DWORD flags, std::string& text) { return ReadPageTextForSearch(page, flags, text); },
+      results));
   ASSERT_EQ(results.size(), 2u);
   EXPECT_EQ(results[0]->fullPath, P("Phone/f/a.wml"));
   EXPECT_EQ(results[1]->fullPath, P("Phone/b.wml"));
@@ -167,8 +167,8 @@ TEST(ReadPageTextForSearch, DecodesTheFileAsThePageDocumentDoes) {
   // UTF-16 with a byte order mark and CR LF line ends.
   const std::string utf16("\xFF\xFE<\0c\0a\0r\0d\0>\0\r\0\n\0x\0", 20);
   const TreeItem page = tree.Add(0, kTypePageEntry, dir.Write("u.wml", utf16));
-  const TreeItem latin = tree.Add(0, kTypePageEntry,
-                                  dir.Write("l.wml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><p>caf\xE9</p>"));
+  const TreeItem latin =
+      tree.Add(0, kTypePageEntry, dir.Write("l.wml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><p>caf\xE9</p>"));
   std::string text;
   ASSERT_TRUE(ReadPageTextForSearch(*tree.tree.GetItemData(page), SEARCH_MARKUP, text));
   EXPECT_EQ(text, "<card>\nx");
@@ -206,10 +206,11 @@ TEST(ReadPageTextForSearch, TheDesignWindowModeSearchesTheTextAUserSees) {
   EXPECT_FALSE(ReadPageTextForSearch(*tree.tree.GetItemData(broken), 0, text));
 
   // A server script is read as the page document reads it: wrapped, and not text a user sees.
-  const TreeItem scripted =
-      tree.Add(0, kTypePageEntry, dir.Write("s.wml", "<wml><card><p>Now <% Response.Write(x) %> home</p></card></wml>"));
+  const TreeItem scripted = tree.Add(
+      0, kTypePageEntry, dir.Write("s.wml", "<wml><card><p>Now <% Response.Write(x) %> home</p></card></wml>"));
   EXPECT_FALSE(ReadPageTextForSearch(*tree.tree.GetItemData(scripted), 0, text));
-  const CScriptLibrary scripts(std::string(TELLMAR_SOURCE_DIR) + "/tests/Munder/model/page/fixtures/install/scripts.xml");
+  const CScriptLibrary scripts(std::string(TELLMAR_SOURCE_DIR) +
+                               "/tests/Munder/model/page/fixtures/install/scripts.xml");
   ASSERT_FALSE(scripts.IsEmpty());
   ASSERT_TRUE(ReadPageTextForSearch(*tree.tree.GetItemData(scripted), 0, text, &scripts));
   EXPECT_EQ(text, "Now home\n");

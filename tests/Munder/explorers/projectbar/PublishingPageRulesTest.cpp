@@ -39,7 +39,7 @@ TEST(PublishingPage, TargetFromTheRecordAndBack) {
     EXPECT_EQ(record.useProjectPublishingInfo, c.useProject);
     EXPECT_EQ(record.publishByFTP, c.byFtp);
     EXPECT_EQ(record.pathPublishDir, "%HOME%/site");  // kept as typed
-    EXPECT_EQ(record.ftpPort, 2121);                   // not on the page: untouched
+    EXPECT_EQ(record.ftpPort, 2121);                  // not on the page: untouched
     EXPECT_TRUE(record.overwriteWithoutPrompting);
   }
 }

@@ -111,29 +111,35 @@ class CommandProject : public TreeProject {
   std::vector<std::string> Listing() {
     Show();
     std::vector<std::string> lines;
-    (void)Traverse(tree, 0, [&](TreeItem h) {
-      const CProjectItem* item = tree.GetItemData(h);
-      if (item == nullptr) return true;
-      char type[16];
-      std::snprintf(type, sizeof type, "%x", static_cast<unsigned>(item->GetType()));
-      std::string line = item->GetProjectRelativePath() + " " + type;
-      if (!item->GetLinkedPath().empty()) line += " -> " + ToNativeSeparators(item->GetLinkedPath());
-      lines.push_back(line);
-      return true;
-    }, false);
+    (void)Traverse(
+        tree, 0,
+        [&](TreeItem h) {
+          const CProjectItem* item = tree.GetItemData(h);
+          if (item == nullptr) return true;
+          char type[16];
+          std::snprintf(type, sizeof type, "%x", static_cast<unsigned>(item->GetType()));
+          std::string line = item->GetProjectRelativePath() + " " + type;
+          if (!item->GetLinkedPath().empty()) line += " -> " + ToNativeSeparators(item->GetLinkedPath());
+          lines.push_back(line);
+          return true;
+        },
+        false);
     return lines;
   }
   /// Lists the tree's items in the stand-in of the explorer's project tree
   /// (which linked entries use to find their sources).
   void PublishTreeToModel() {
     shell.projectTree.items.clear();
-    (void)Traverse(tree, 0, [&](TreeItem h) {
-      if (CProjectItem* item = tree.GetItemData(h)) {
-        shell.projectTree.items.emplace_back(item->GetFullPath(), item);
-        if (item->GetType() & kTypeAllDevices) shell.projectTree.allDevicesNode = item;
-      }
-      return true;
-    }, false);
+    (void)Traverse(
+        tree, 0,
+        [&](TreeItem h) {
+          if (CProjectItem* item = tree.GetItemData(h)) {
+            shell.projectTree.items.emplace_back(item->GetFullPath(), item);
+            if (item->GetType() & kTypeAllDevices) shell.projectTree.allDevicesNode = item;
+          }
+          return true;
+        },
+        false);
   }
 
   CCatalogue catalogue;

@@ -217,7 +217,8 @@ TEST(CommandTexts, ImageQuestionAndDeleteTexts) {
     const char* message;
     const char* check;
   } cases[] = {
-      {kTypeDeviceNodeEntry, "Are you sure you want to remove the device node 'n' and all of its contents from the project?",
+      {kTypeDeviceNodeEntry,
+       "Are you sure you want to remove the device node 'n' and all of its contents from the project?",
        "Also delete folder and its contents from file system."},
       {kTypePageEntry, "Are you sure you want to remove 'n' from the project?", "Also delete file from file system."},
       {kTypeFolderEntry, "Are you sure you want to remove the folder 'n' and all of its contents from the project?",
@@ -253,8 +254,7 @@ TEST(NewProjectRulesTest, TheProposedFolderAndTheEditedPaths) {
   };
   for (const Case& c : {Case{"", "/home/u/Tellmar Projects"}, Case{"0x5", "/home/u/Documents"},
                         Case{"0X0", "/home/u/Desktop"}, Case{"0xzz", "0xzz"}, Case{"/srv/sites", "/srv/sites"}}) {
-    EXPECT_EQ(DefaultNewProjectLocation(c.setting, "/home/u", "/home/u/Documents", "Tellmar"), c.expected)
-        << c.setting;
+    EXPECT_EQ(DefaultNewProjectLocation(c.setting, "/home/u", "/home/u/Documents", "Tellmar"), c.expected) << c.setting;
   }
   NewProjectPaths paths("/base");
   paths.OnNameChanged("Site");

@@ -172,7 +172,8 @@ TEST_F(FileCommands, NewPageOutsideADeviceNodeOrWithShiftHeld) {
 
 TEST_F(FileCommands, NewFoldersAreFreeAndMirroredFromTheAllDevicesNode) {
   Nodes();
-  EXPECT_EQ(static_cast<CProjectItem*>(items.GetAllDevicesNode()), tree.GetItemData(Item("All"))) << "renames find the new node";
+  EXPECT_EQ(static_cast<CProjectItem*>(items.GetAllDevicesNode()), tree.GetItemData(Item("All")))
+      << "renames find the new node";
   Select("All");
   ASSERT_NE(NewFolder(context), 0u);
   Select("All/New Folder");
@@ -180,10 +181,10 @@ TEST_F(FileCommands, NewFoldersAreFreeAndMirroredFromTheAllDevicesNode) {
   Select("Phone");
   ASSERT_NE(NewFolder(context), 0u);
   EXPECT_TRUE(fs::is_directory(P("Phone/New Folder (2)")));
-  EXPECT_EQ(Listing(), (Lines{"All 312", "All/New Folder 12", "All/New Folder/New Folder 12", "Phone 112",
-                              "Phone/New Folder 52 -> All/New Folder",
-                              "Phone/New Folder/New Folder 52 -> All/New Folder/New Folder",
-                              "Phone/New Folder (2) 12"}));
+  EXPECT_EQ(Listing(),
+            (Lines{"All 312", "All/New Folder 12", "All/New Folder/New Folder 12", "Phone 112",
+                   "Phone/New Folder 52 -> All/New Folder",
+                   "Phone/New Folder/New Folder 52 -> All/New Folder/New Folder", "Phone/New Folder (2) 12"}));
 }
 
 TEST_F(FileCommands, CopiesKeepTheirKindAndTakeCopyOfNames) {

@@ -161,9 +161,9 @@ TEST(PropertyGridRulesTest, MovesScrollsAndSplitterLimits) {
   EXPECT_EQ(MoveCurrentRow(2, 5, false), 3);
   EXPECT_EQ(MoveCurrentRow(0, 0, false), 0);
 
-  EXPECT_EQ(ScrollTopFor(2, 5, 4), 2);   // above the view: becomes the top row
-  EXPECT_EQ(ScrollTopFor(9, 5, 4), 6);   // below: becomes the bottom row
-  EXPECT_EQ(ScrollTopFor(6, 5, 4), 5);   // inside: stays
+  EXPECT_EQ(ScrollTopFor(2, 5, 4), 2);  // above the view: becomes the top row
+  EXPECT_EQ(ScrollTopFor(9, 5, 4), 6);  // below: becomes the bottom row
+  EXPECT_EQ(ScrollTopFor(6, 5, 4), 5);  // inside: stays
 
   EXPECT_EQ(ClampSplitter(3, 200), 10);
   EXPECT_EQ(ClampSplitter(195, 200), 190);

@@ -70,9 +70,12 @@ TEST_F(PropertyRowsTest, ElementRowsFollowTheDescriptionThenTheCoreAttributes) {
   };
   // Unknown types and nameless descriptions give no row.
   const Expected expected[] = {
-      {"title", kRowEdit, "", "Hello"},        {"newcontext", kRowChoice, "true|false|", ""},
-      {"ordered", kRowChoice, "true|false|", "false"}, {"onenterforward", kRowUrl, "", ""},
-      {"bgcolor", kRowColor, "", ""},          {"id", kRowEdit, "", "c1"},
+      {"title", kRowEdit, "", "Hello"},
+      {"newcontext", kRowChoice, "true|false|", ""},
+      {"ordered", kRowChoice, "true|false|", "false"},
+      {"onenterforward", kRowUrl, "", ""},
+      {"bgcolor", kRowColor, "", ""},
+      {"id", kRowEdit, "", "c1"},
       {"class", kRowEdit, "", ""},
   };
   auto rows = card->GetRows();
@@ -180,12 +183,11 @@ TEST_F(PropertyRowsTest, AValueTheDtdRefusesIsReportedAndLeavesThePageAsItWas) {
     bool refused;
   };
   const Case cases[] = {
-      {"/wml/card[2]", "id", "c1", true},         // an id another card has
-      {"/wml/card[2]", "id", "2nd", true},        // not a name
+      {"/wml/card[2]", "id", "c1", true},           // an id another card has
+      {"/wml/card[2]", "id", "2nd", true},          // not a name
       {"/wml/card[2]/p", "align", "middle", true},  // not among the choices
-      {"/wml/card[2]", "title", "", true},        // a required attribute removed
-      {"/wml/card[2]", "id", "c3", false},
-      {"/wml/card[2]/p", "align", "", false},     // an optional one removed
+      {"/wml/card[2]", "title", "", true},          // a required attribute removed
+      {"/wml/card[2]", "id", "c3", false},         {"/wml/card[2]/p", "align", "", false},  // an optional one removed
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.row) + " = '" + c.typed + "'");

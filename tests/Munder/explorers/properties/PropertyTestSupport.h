@@ -17,7 +17,8 @@ namespace tellmar::test {
 class FakePropertyDocument : public IPropertyDocument {
  public:
   explicit FakePropertyDocument(CXmlDocument& dom)
-      : dom_(dom), scripts_(std::string(TELLMAR_SOURCE_DIR) + "/tests/Munder/model/page/fixtures/install/scripts.xml") {}
+      : dom_(dom),
+        scripts_(std::string(TELLMAR_SOURCE_DIR) + "/tests/Munder/model/page/fixtures/install/scripts.xml") {}
 
   void CommitDomChanges() override {
     std::string xml;

@@ -32,9 +32,9 @@ TEST(ToolGridLayout, HitTestFindsTheToolOnlyOverAToolsCell) {
     int tool;
   };
   for (const Case& c : {Case{{0, 0}, 0}, Case{{54, 54}, 0}, Case{{55, 0}, 1}, Case{{60, 60}, 3}, Case{{10, 115}, 4},
-                        Case{{60, 115}, -1},   // the empty cell beside the last tool
-                        Case{{112, 10}, -1},   // right of the last column
-                        Case{{10, 170}, -1},   // below the last row
+                        Case{{60, 115}, -1},  // the empty cell beside the last tool
+                        Case{{112, 10}, -1},  // right of the last column
+                        Case{{10, 170}, -1},  // below the last row
                         Case{{-1, 10}, -1}}) {
     EXPECT_EQ(grid.HitTest(c.point), c.tool) << c.point.x << "," << c.point.y;
   }

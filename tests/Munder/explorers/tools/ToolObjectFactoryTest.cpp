@@ -48,8 +48,9 @@ class ToolObjects : public ::testing::Test {
 
   // A tool key under Tools with the given values (hive text).
   static void RegisterTool(const char* key, const std::string& values) {
-    const std::string text = std::string("<hive><key name=\"Software\"><key name=\"Zorvek\"><key name=\"Tellmar\">"
-                                         "<key name=\"Tools Explorer\"><key name=\"Tools\"><key name=\"") +
+    const std::string text = std::string(
+                                 "<hive><key name=\"Software\"><key name=\"Zorvek\"><key name=\"Tellmar\">"
+                                 "<key name=\"Tools Explorer\"><key name=\"Tools\"><key name=\"") +
                              key + "\">" + values + "</key></key></key></key></key></key></hive>";
     ASSERT_TRUE(tellmar::ImportRegistryKey(HKEY_CURRENT_USER, text).ok());
   }
@@ -93,13 +94,14 @@ TEST_F(ToolObjects, ToolsWithAClassOfTheirOwnAreMadeFromIt) {
 }
 
 TEST_F(ToolObjects, NoToolWhenItCannotBeMade) {
-  install_.Write("Tools/other.xml",
-                 "<TOOLDEF><TOOL GUID=\"{20000000-0000-4000-8000-000000000002}\"><MARKUP PLATFORM=\"x\"/></TOOL></TOOLDEF>");
+  install_.Write(
+      "Tools/other.xml",
+      "<TOOLDEF><TOOL GUID=\"{20000000-0000-4000-8000-000000000002}\"><MARKUP PLATFORM=\"x\"/></TOOL></TOOLDEF>");
   const std::string cases[] = {
-      "",                                                            // neither Object nor XMLFile
-      Value("XMLFile", "missing.xml"),                               // no such file
-      Value("XMLFile", "other.xml"),                                 // no TOOL of this GUID
-      Value("Object", "{20000000-0000-4000-8000-0000000000FF}"),     // a class nobody registered
+      "",                                                         // neither Object nor XMLFile
+      Value("XMLFile", "missing.xml"),                            // no such file
+      Value("XMLFile", "other.xml"),                              // no TOOL of this GUID
+      Value("Object", "{20000000-0000-4000-8000-0000000000FF}"),  // a class nobody registered
   };
   for (const std::string& values : cases) {
     RegisterTool(kGeneric, values);

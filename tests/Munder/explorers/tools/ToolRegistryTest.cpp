@@ -23,8 +23,10 @@ class ToolRegistry : public ::testing::Test {
 
   // Writes hive text below the Tools Explorer's key.
   static void Import(const std::string& body) {
-    const std::string text = "<hive><key name=\"Software\"><key name=\"Zorvek\"><key name=\"Tellmar\">"
-                             "<key name=\"Tools Explorer\">" + body + "</key></key></key></key></hive>";
+    const std::string text =
+        "<hive><key name=\"Software\"><key name=\"Zorvek\"><key name=\"Tellmar\">"
+        "<key name=\"Tools Explorer\">" +
+        body + "</key></key></key></key></hive>";
     ASSERT_TRUE(tellmar::ImportRegistryKey(HKEY_CURRENT_USER, text).ok());
   }
   static std::string Group(const std::string& name, const char* position, const std::string& members = "") {
@@ -58,18 +60,27 @@ TEST_F(ToolRegistry, NoGroupsKeyNoGroups) {
 TEST_F(ToolRegistry, ToolRecordsTakeOnlyValuesThatFit) {
   const std::string long259(259, 'x');
   const std::string long260(260, 'y');
-  Import(std::string("<key name=\"Tools\"><key name=\"") + kTool1 + "\">"
+  Import(std::string("<key name=\"Tools\"><key name=\"") + kTool1 +
+         "\">"
          "<value name=\"\" type=\"REG_SZ\">Link</value>"
-         "<value name=\"IconFile\" type=\"REG_SZ\">" + long259 + "</value>"
-         "<value name=\"InfoTip\" type=\"REG_SZ\">" + long260 + "</value>"
+         "<value name=\"IconFile\" type=\"REG_SZ\">" +
+         long259 +
+         "</value>"
+         "<value name=\"InfoTip\" type=\"REG_SZ\">" +
+         long260 +
+         "</value>"
          "<value name=\"XMLFile\" type=\"REG_SZ\"></value>"
          "<value name=\"HelpFile\" type=\"REG_EXPAND_SZ\">help.htm</value>"
          "<value name=\"Object\" type=\"REG_SZ\">{66DFE463-701E-43A0-962A-65CE8B5BFF29}</value>"
          "<value name=\"Flags\" type=\"REG_DWORD\">7</value>"
-         "</key><key name=\"" + kTool2 + "\">"
+         "</key><key name=\"" +
+         kTool2 +
+         "\">"
          "<value name=\"Object\" type=\"REG_SZ\">{66DFE463-701E-43A0-962A-65CE8B5BFF29} </value>"
          "<value name=\"Flags\" type=\"REG_SZ\">7</value>"
-         "</key><key name=\"" + kTool3 + "\">"
+         "</key><key name=\"" +
+         kTool3 +
+         "\">"
          "<value name=\"Object\" type=\"REG_SZ\">not a class</value></key></key>");
 
   const CToolInfo full = CToolInfo::FromKeyName(kTool1);
@@ -101,7 +112,8 @@ TEST_F(ToolRegistry, ToolRecordsTakeOnlyValuesThatFit) {
 TEST_F(ToolRegistry, GroupListsOnlyToolsThatHaveAKeyAndAGuidName) {
   Import(std::string("<key name=\"Groups\"><key name=\"G\">") + "<key name=\"" + kTool2 + "\"/><key name=\"" + kTool1 +
          "\"/><key name=\"{10000000-0000-4000-8000-000000000009}\"/><key name=\"plain name\"/></key>"
-         "<key name=\"Empty\"/></key><key name=\"Tools\"><key name=\"" + kTool1 + "\"/><key name=\"" + kTool2 +
+         "<key name=\"Empty\"/></key><key name=\"Tools\"><key name=\"" +
+         kTool1 + "\"/><key name=\"" + kTool2 +
          "\"><value name=\"\" type=\"REG_SZ\">Second</value></key><key name=\"plain name\"/></key>");
   const std::vector<CToolInfo> tools = ReadGroupTools("G");
   ASSERT_EQ(tools.size(), 2u);
@@ -118,11 +130,12 @@ TEST_F(ToolRegistry, IconsComeFromModulePicturesOrFilesNeverFromCode) {
   const std::string three = files.Write("lib/tools.res/3.png", "picture");
   const std::string toolbox = files.Write("lib/tools.res/102.bmp", "picture");
   const std::string plain = files.Write("plain.png", "picture");
-  ASSERT_TRUE(tellmar::ImportRegistryKey(HKEY_CLASSES_ROOT,
-                                         "<hive><key name=\"CLSID\"><key name=\"{66DFE463-701E-43A0-962A-65CE8B5BFF29}\">"
-                                         "<key name=\"ToolboxBitmap32\"><value name=\"\" type=\"REG_SZ\">" +
-                                             module + ", 102</value></key></key></key></hive>")
-                  .ok());
+  ASSERT_TRUE(
+      tellmar::ImportRegistryKey(HKEY_CLASSES_ROOT,
+                                 "<hive><key name=\"CLSID\"><key name=\"{66DFE463-701E-43A0-962A-65CE8B5BFF29}\">"
+                                 "<key name=\"ToolboxBitmap32\"><value name=\"\" type=\"REG_SZ\">" +
+                                     module + ", 102</value></key></key></key></hive>")
+          .ok());
   auto tool = [](std::string icon, std::string object) {
     CToolInfo info;
     info.m_strIconFile = std::move(icon);
@@ -131,13 +144,13 @@ TEST_F(ToolRegistry, IconsComeFromModulePicturesOrFilesNeverFromCode) {
   };
   const std::string ball = "{66DFE463-701E-43A0-962A-65CE8B5BFF29}";
   const std::pair<CToolInfo, std::string> cases[] = {
-      {tool(module + ",3", ""), three},            // picture 3 of the module
-      {tool(module + ",  3", ""), three},          // blanks before the number
-      {tool(module + ",4", ""), ""},               // the module lacks it: the default
-      {tool(plain, ""), plain},                    // a picture file
-      {tool(plain, ball), toolbox},                // the class's toolbox picture comes first
+      {tool(module + ",3", ""), three},    // picture 3 of the module
+      {tool(module + ",  3", ""), three},  // blanks before the number
+      {tool(module + ",4", ""), ""},       // the module lacks it: the default
+      {tool(plain, ""), plain},            // a picture file
+      {tool(plain, ball), toolbox},        // the class's toolbox picture comes first
       {tool("", ball), toolbox},
-      {tool("", ""), ""},                          // nothing: the default
+      {tool("", ""), ""},  // nothing: the default
       {tool(files / "missing.png", ""), ""},
   };
   for (const auto& [info, expected] : cases) {
@@ -151,7 +164,8 @@ TEST(ToolTransferText, IsFiftyBytesOfPrefixKeyAndZero) {
   EXPECT_EQ(std::string(block->data(), 11), "MUNDERTOOL:");
   EXPECT_EQ(std::string(block->data() + 11, 38), kTool1);
   EXPECT_EQ((*block)[49], '\0');
-  EXPECT_EQ(ToolKeyFromTransferText(std::string_view(block->data(), block->size())), std::optional<std::string>(kTool1));
+  EXPECT_EQ(ToolKeyFromTransferText(std::string_view(block->data(), block->size())),
+            std::optional<std::string>(kTool1));
 
   // Only a braced GUID fits; a longer key name would overrun the block.
   for (const char* name : {"plain name", "{10000000-0000-4000-8000-0000000000011}", "", kTool1 + 1}) {

@@ -26,10 +26,13 @@ class Picking : public tellmar::testing::TreeProject {
     picker = std::make_unique<CheckTreeCopy>(tree, *copy, options);
     picker->Fill();
     std::vector<std::string> labels;
-    (void)Traverse(*copy, 0, [&](TreeItem h) {
-      labels.push_back(copy->GetItemText(h) + ":" + std::to_string(copy->GetCheckState(h)));
-      return true;
-    }, true);
+    (void)Traverse(
+        *copy, 0,
+        [&](TreeItem h) {
+          labels.push_back(copy->GetItemText(h) + ":" + std::to_string(copy->GetCheckState(h)));
+          return true;
+        },
+        true);
     return labels;
   }
   std::unique_ptr<MemoryItemTree> copy;
@@ -46,23 +49,20 @@ TEST_F(Picking, FiltersKeepTheRootAndTheWantedBranches) {
   options.deviceNodeFilter = nullptr;
   options.checkBoxes = true;
   // Without a selection to start from, everything starts checked.
-  EXPECT_EQ(Copy(options),
-            (std::vector<std::string>{"Site:2", "Nokia:2", "f:2", "p.wml:2", "own.wml:2", "top.wml:2"}));
+  EXPECT_EQ(Copy(options), (std::vector<std::string>{"Site:2", "Nokia:2", "f:2", "p.wml:2", "own.wml:2", "top.wml:2"}));
 }
 
 TEST_F(Picking, ASelectionInTheAllDevicesNodePreselectsItsLinkedCopies) {
   CheckTreeOptions options;
   options.copyFromSelection = true;
   tree.SelectItem(Item("All/f/p.all"));
-  EXPECT_EQ(Copy(options),
-            (std::vector<std::string>{"Site:3", "Nokia:3", "f:2", "p.wml:2", "own.wml:1", "top.wml:1"}));
+  EXPECT_EQ(Copy(options), (std::vector<std::string>{"Site:3", "Nokia:3", "f:2", "p.wml:2", "own.wml:1", "top.wml:1"}));
   tree.SelectItem(Item("All"));
   Copy(options);
   EXPECT_EQ(picker->CountChecked(), 2) << "every linked item: the folder and the page";
 
   tree.SelectItem(Item("Nokia/own.wml"));
-  EXPECT_EQ(Copy(options),
-            (std::vector<std::string>{"Site:3", "Nokia:3", "f:1", "p.wml:1", "own.wml:2", "top.wml:1"}));
+  EXPECT_EQ(Copy(options), (std::vector<std::string>{"Site:3", "Nokia:3", "f:1", "p.wml:1", "own.wml:2", "top.wml:1"}));
 }
 
 TEST_F(Picking, ListedItemsStartCheckedAndTheListEndsAsTheCheckedOnes) {
@@ -70,8 +70,7 @@ TEST_F(Picking, ListedItemsStartCheckedAndTheListEndsAsTheCheckedOnes) {
   CheckTreeOptions options;
   options.listed = &listed;
   options.checkListed = true;
-  EXPECT_EQ(Copy(options),
-            (std::vector<std::string>{"Site:3", "Nokia:1", "f:1", "p.wml:1", "own.wml:1", "top.wml:2"}));
+  EXPECT_EQ(Copy(options), (std::vector<std::string>{"Site:3", "Nokia:1", "f:1", "p.wml:1", "own.wml:1", "top.wml:2"}));
   ASSERT_TRUE(picker->Toggle(0));  // no item: nothing
   EXPECT_EQ(picker->CountChecked(), 1);
   ASSERT_TRUE(picker->Toggle(copy->GetChildItem(copy->GetRootItem())));

@@ -76,7 +76,8 @@ TEST_F(FilledTree, AFolderFillingDuringAListingLeavesTheListingAlone) {
 
   std::vector<std::string> listed;
   CProjectItem* item = nullptr;
-  for (int end = project.FindFirstEntry(node, item, P("Phone")); end == 0; end = project.FindNextEntry(item, P("Phone"))) {
+  for (int end = project.FindFirstEntry(node, item, P("Phone")); end == 0;
+       end = project.FindNextEntry(item, P("Phone"))) {
     listed.push_back(item->GetName());
     delete item;
     (void)tree.GetChildItem(phone);

@@ -140,9 +140,9 @@ TEST_F(Rename, TheExtensionWarningGuardsAllDevicesPagesLeavingAll) {
     const char* name;
     bool warned;
   };
-  for (const Case& c : {Case{"All/f/p.all", "q.wml", true}, Case{"All/i.gif", "j.png", false},
-                        Case{"Nokia/n.wml", "m.xyz", false}, Case{"All/x.wml", "X.wml", false},
-                        Case{"All/f/p.all", "q.ALL", false}, Case{"All/f", "g", false}}) {
+  for (const Case& c :
+       {Case{"All/f/p.all", "q.wml", true}, Case{"All/i.gif", "j.png", false}, Case{"Nokia/n.wml", "m.xyz", false},
+        Case{"All/x.wml", "X.wml", false}, Case{"All/f/p.all", "q.ALL", false}, Case{"All/f", "g", false}}) {
     SCOPED_TRACE(std::string(c.path) + " -> " + c.name);
     asked = 0;
     const std::string folder = std::filesystem::path(c.path).parent_path().string();

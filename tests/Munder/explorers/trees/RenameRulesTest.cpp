@@ -13,9 +13,9 @@ TEST(RenameRules, NamesThatWouldLeaveTheFolderOrBreakThePathAreRefused) {
     std::string name;
     bool allowed;
   } cases[] = {
-      {"index.wml", true}, {".hidden", true},    {"a b", true},      {"", false},       {".", false},
-      {"..", false},       {". .", false},       {"a/b", false},     {"a\\b", false},   {"a:b", false},
-      {"a*", false},       {"\"q\"", false},     {"a|b", false},     {"<a>", false},    {std::string("a\0b", 3), false},
+      {"index.wml", true}, {".hidden", true}, {"a b", true},  {"", false},     {".", false},
+      {"..", false},       {". .", false},    {"a/b", false}, {"a\\b", false}, {"a:b", false},
+      {"a*", false},       {"\"q\"", false},  {"a|b", false}, {"<a>", false},  {std::string("a\0b", 3), false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsAllowedItemName(c.name), c.allowed) << c.name;
   EXPECT_EQ(std::string(kInvalidNameMessage),

@@ -25,10 +25,13 @@ class Walk : public ::testing::Test {
   }
   std::vector<std::string> Labels(TreeItem start, bool includeStart, const std::string& stopAt = "") {
     std::vector<std::string> seen;
-    last = Traverse(t.tree, start, [&](TreeItem h) {
-      seen.push_back(t.tree.GetItemText(h));
-      return seen.back() != stopAt;
-    }, includeStart);
+    last = Traverse(
+        t.tree, start,
+        [&](TreeItem h) {
+          seen.push_back(t.tree.GetItemText(h));
+          return seen.back() != stopAt;
+        },
+        includeStart);
     return seen;
   }
   SmallTree t;
@@ -46,7 +49,8 @@ TEST_F(Walk, VisitsDepthFirstAndStopsWhenAsked) {
   EXPECT_EQ(CountDataItems(t.tree, folder), 2);
 
   MemoryItemTree empty;
-  EXPECT_TRUE(Traverse(empty, 0, [](TreeItem) { return false; }, true));
+  EXPECT_TRUE(Traverse(
+      empty, 0, [](TreeItem) { return false; }, true));
 }
 
 TEST_F(Walk, FindsByExactPathAndFilesWithoutRegardToCase) {
@@ -96,11 +100,16 @@ TEST(ItemOrder, DeviceNodesThenFoldersThenFilesEachByName) {
 
 TEST(ItemOrder, PicturesByKind) {
   const std::pair<DWORD, int> cases[] = {
-      {kTypeFolderEntry, kImageFolder},         {kTypeFolderEntry | kTypeLinked, kImageLinkedFolder},
-      {kTypePageEntry, kImagePage},             {kTypeLinkedPage, kImageLinkedPage},
-      {kTypeImageEntry, kImageImage},           {kTypeLinkedImage, kImageLinkedImage},
-      {kTypeFile, kImageOtherFile},             {kTypeLinkedFile, kImageLinkedOtherFile},
-      {kTypeDeviceNodeEntry, kImageDeviceNode}, {kTypeAllDevicesEntry, kImageAllDevices},
+      {kTypeFolderEntry, kImageFolder},
+      {kTypeFolderEntry | kTypeLinked, kImageLinkedFolder},
+      {kTypePageEntry, kImagePage},
+      {kTypeLinkedPage, kImageLinkedPage},
+      {kTypeImageEntry, kImageImage},
+      {kTypeLinkedImage, kImageLinkedImage},
+      {kTypeFile, kImageOtherFile},
+      {kTypeLinkedFile, kImageLinkedOtherFile},
+      {kTypeDeviceNodeEntry, kImageDeviceNode},
+      {kTypeAllDevicesEntry, kImageAllDevices},
   };
   for (auto [type, image] : cases) EXPECT_EQ(ImageForType(type), image) << std::hex << type;
 }

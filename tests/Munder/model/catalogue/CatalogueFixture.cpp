@@ -94,8 +94,6 @@ std::string TextAt(CXmlDocument& doc, const std::string& xpath) {
   return node->Text();
 }
 
-std::string Param(CXmlDocument& doc, const std::string& name) {
-  return TextAt(doc, "param[@name='" + name + "']");
-}
+std::string Param(CXmlDocument& doc, const std::string& name) { return TextAt(doc, "param[@name='" + name + "']"); }
 
 }  // namespace tellmar::test

@@ -33,7 +33,8 @@ TEST_F(PlatformCatalogue, ReadsEveryValueWithPathsUnderTheInstallFolder) {
   EXPECT_EQ(deck.GetSpecificName(), "Deck phones");
   EXPECT_EQ(deck.GetId(), "deck:1.0");
   EXPECT_EQ(deck.GetDocumentElement(), "deck");
-  EXPECT_EQ(deck.GetDocType(), "!DOCTYPE deck PUBLIC \"-//Tellmar Tests//DTD Deck//EN\" \"http://example.invalid/deck.dtd\"");
+  EXPECT_EQ(deck.GetDocType(),
+            "!DOCTYPE deck PUBLIC \"-//Tellmar Tests//DTD Deck//EN\" \"http://example.invalid/deck.dtd\"");
   EXPECT_EQ(deck.GetEntityDtd(), FixtureInstall() + "/dtd/deck.dtd");
   EXPECT_EQ(deck.GetNewPageTemplate(), "templates/deck.deck");
   EXPECT_EQ(deck.GetHomepage(), "http://example.invalid/");
@@ -164,7 +165,7 @@ TEST_F(PlatformCatalogue, SupportsImageTypeByExtensionAndDepth) {
       {"deck:1.0", ".wb", -1, FALSE},
       {"deck:1.0", "", -1, FALSE},
       {"deck:1.0|beta:1.0", ".PNG", 16777216, TRUE},  // no depth named
-      {"deck:1.0|alpha:2.0", ".gif", 2, TRUE},         // the default .gif
+      {"deck:1.0|alpha:2.0", ".gif", 2, TRUE},        // the default .gif
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Platform(c.platform).SupportsImageType(c.extension, c.depth), c.expected)

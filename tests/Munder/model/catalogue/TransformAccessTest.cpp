@@ -61,8 +61,8 @@ class TransformAccess : public ::testing::Test {
 
   // Runs the sheet over the page with the functions offered for `access`.
   std::string Transform(const CTransformAccess* access, bool offerFunctions = true) {
-    auto result = style_.Apply(doc_, {}, offerFunctions ? TransformAccessFunctions(access)
-                                                        : tellmar::xml::ExtensionFunctions());
+    auto result =
+        style_.Apply(doc_, {}, offerFunctions ? TransformAccessFunctions(access) : tellmar::xml::ExtensionFunctions());
     return result.ok() ? *result : "<failed>";
   }
 
@@ -123,7 +123,8 @@ TEST_F(TransformAccess, TransformsMayRunOnSeveralThreadsAtOnce) {
 // A DOM node list and node reached by name, as script hands them over.
 class FakeNode : public IDispatch {
  public:
-  explicit FakeNode(std::optional<std::string> value, FakeNode* next = nullptr) : value_(std::move(value)), next_(next) {}
+  explicit FakeNode(std::optional<std::string> value, FakeNode* next = nullptr)
+      : value_(std::move(value)), next_(next) {}
   HRESULT QueryInterface(REFIID riid, void** ppv) override {
     if (riid != IID_IUnknown && riid != IID_IDispatch) return E_NOINTERFACE;
     *ppv = static_cast<IDispatch*>(this);
@@ -173,8 +174,8 @@ TEST_F(TransformAccess, ComFaceAnswersForTheFirstNodeOfANodeList) {
   EXPECT_EQ(out.Str(), "Images/g_asp.gif");
   EXPECT_EQ(access_.GetScriptContents(&list, out.Out()), S_OK);
   EXPECT_EQ(out.Str(), "<%= x %>");
-  for (IDispatch* none : {static_cast<IDispatch*>(&elementList), static_cast<IDispatch*>(&emptyList),
-                          static_cast<IDispatch*>(nullptr)}) {
+  for (IDispatch* none :
+       {static_cast<IDispatch*>(&elementList), static_cast<IDispatch*>(&emptyList), static_cast<IDispatch*>(nullptr)}) {
     EXPECT_EQ(access_.GetScriptContents(none, out.Out()), S_OK);
     EXPECT_EQ(out.Str(), "(Failed to get script contents)");
     EXPECT_EQ(access_.GetScriptImage(none, out.Out()), S_OK);
@@ -187,9 +188,9 @@ TEST_F(TransformAccess, ComFaceAnswersForTheFirstNodeOfANodeList) {
   ASSERT_EQ(access_.QueryInterface(IID_PPV_ARGS(dispatch.ReleaseAndGetAddressOf())), S_OK);
   Variant result;
   const Variant arg(static_cast<IDispatch*>(&list));
-  ASSERT_EQ(tellmar::com::CallMethod(dispatch.Get(), "GetScriptContents", std::span<const Variant>(&arg, 1),
-                                     result.Ptr()),
-            S_OK);
+  ASSERT_EQ(
+      tellmar::com::CallMethod(dispatch.Get(), "GetScriptContents", std::span<const Variant>(&arg, 1), result.Ptr()),
+      S_OK);
   EXPECT_EQ(result.ToString(), "<%= x %>");
 }
 

@@ -21,23 +21,26 @@ class Transforms : public CatalogueTest {
   void SetUp() override {
     CatalogueTest::SetUp();
     ASSERT_TRUE(catalogue.LoadPlatforms());
-    Parse(page, "<?xml version=\"1.0\"?>\n<card id=\"c1\"><!-- note --><p align=\"left\">Hi<?ZORVEKTELLMAR_CARET ?></p></card>");
+    Parse(page,
+          "<?xml version=\"1.0\"?>\n<card id=\"c1\"><!-- note --><p align=\"left\">Hi<?ZORVEKTELLMAR_CARET "
+          "?></p></card>");
   }
 
   // A transformer of `platformId` over `sheet`, loaded as start-up loads them.
   std::unique_ptr<CTransformerInfo> Load(const std::string& sheet, const std::string& platformId = "deck:1.0",
                                          tellmar::xml::ExtensionFunctions extensions = {}) {
     HRESULT hr = E_FAIL;
-    auto info = LoadTransformer(sheet, platformId, {&catalogue.GetPlatforms(), nullptr, std::move(extensions), nullptr}, &hr);
+    auto info =
+        LoadTransformer(sheet, platformId, {&catalogue.GetPlatforms(), nullptr, std::move(extensions), nullptr}, &hr);
     EXPECT_EQ(hr, S_OK) << sheet;
     return info;
   }
 
   // A style sheet of the test's own, in the test's folder.
   std::string Write(const std::string& name, const std::string& body) {
-    return configDir_->Write(name,
-                             "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">" +
-                                 body + "</xsl:stylesheet>");
+    return configDir_->Write(
+        name, "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">" + body +
+                  "</xsl:stylesheet>");
   }
 
   std::string Xml(CXmlDocument& doc) {
@@ -61,8 +64,10 @@ TEST_F(Transforms, FixedParametersReachEveryRun) {
   EXPECT_EQ(Param(out, "ImgReplExt"), "");
   EXPECT_EQ(Param(out, "CardScriptAttribsAsImages"), "no");
   // The source comes through whole, markers and comments included.
-  EXPECT_NE(Xml(out).find("<source><card id=\"c1\"><!-- note --><p align=\"left\">Hi<?ZORVEKTELLMAR_CARET ?></p></card></source>"),
-            std::string::npos)
+  EXPECT_NE(
+      Xml(out).find(
+          "<source><card id=\"c1\"><!-- note --><p align=\"left\">Hi<?ZORVEKTELLMAR_CARET ?></p></card></source>"),
+      std::string::npos)
       << Xml(out);
 
   transform.SetImgReplExt(".wbmp");
@@ -209,9 +214,10 @@ TEST_F(Transforms, OutputThatDoesNotParseGivesItsOwnCode) {
 // A transform's output is laid out by its style sheet: blank text between
 // elements, as between words, stays as the sheet wrote it.
 TEST_F(Transforms, OutputKeepsTheBlankTextTheSheetWrote) {
-  auto info = Load(Write("layout.xsl", "<xsl:template match=\"/\"><deck><xsl:text>&#10;  </xsl:text><card/>"
-                                       "<xsl:text>&#10;</xsl:text><p><b>Hot</b><xsl:text> </xsl:text><i>dog</i></p></deck>"
-                                       "</xsl:template>"));
+  auto info = Load(Write("layout.xsl",
+                         "<xsl:template match=\"/\"><deck><xsl:text>&#10;  </xsl:text><card/>"
+                         "<xsl:text>&#10;</xsl:text><p><b>Hot</b><xsl:text> </xsl:text><i>dog</i></p></deck>"
+                         "</xsl:template>"));
   ASSERT_EQ(info->GetTransform().Transform(page, out), S_OK);
   const std::string xml = Xml(out);
   EXPECT_NE(xml.find("<deck>\n  <card/>\n<p><b>Hot</b> <i>dog</i></p></deck>"), std::string::npos) << xml;
@@ -224,13 +230,15 @@ TEST_F(Transforms, RunsThatFailOrStopGiveEFail) {
     std::string body;
   };
   const std::vector<Case> cases = {
-      {"terminate.xsl", "<xsl:template match=\"/\"><deck><xsl:message terminate=\"yes\">stop</xsl:message></deck>"
-                        "</xsl:template>"},
+      {"terminate.xsl",
+       "<xsl:template match=\"/\"><deck><xsl:message terminate=\"yes\">stop</xsl:message></deck>"
+       "</xsl:template>"},
       // Style sheets never write files or reach the network.
       {"write.xsl", "<xsl:template match=\"/\"><xsl:document href=\"" + target +
                         "\" method=\"text\">secret</xsl:document><deck/></xsl:template>"},
-      {"network.xsl", "<xsl:template match=\"/\"><deck><xsl:copy-of select=\"document('http://127.0.0.1:9/x.xml')\"/>"
-                      "</deck></xsl:template>"},
+      {"network.xsl",
+       "<xsl:template match=\"/\"><deck><xsl:copy-of select=\"document('http://127.0.0.1:9/x.xml')\"/>"
+       "</deck></xsl:template>"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -312,7 +320,8 @@ TEST_F(Transforms, TwoThreadsRunOneSheetWithTheirOwnParameters) {
     }
   };
   std::atomic<int> publishing{0}, ui{0};
-  std::thread a(worker, "/Site/Nokia/", std::optional<std::string>(".wbmp"), ".wbmp", "/Site/Nokia", std::ref(publishing));
+  std::thread a(worker, "/Site/Nokia/", std::optional<std::string>(".wbmp"), ".wbmp", "/Site/Nokia",
+                std::ref(publishing));
   std::thread b(worker, "/Site/Openwave/", std::nullopt, ".gif", "/Site/Openwave", std::ref(ui));
   a.join();
   b.join();

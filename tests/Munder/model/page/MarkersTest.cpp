@@ -91,17 +91,13 @@ TEST(Markers, MarkedNodeFollowsTheInstructions) {
       {"selection starting in text", "<wml><card><p>" + S + "xy" + E + "</p></card></wml>", "p:xy"},
       {"selection of a comment", "<wml><card>" + S + "<!--c-->" + E + "</card></wml>", "#comment:c"},
       {"empty selection", "<wml><p>" + S + E + "</p></wml>", "p:"},
-      {"start last child, end right after its parent",
-       "<wml><card><p>a" + S + "</p>" + E + "</card></wml>", "p:a"},
-      {"start last child, end after text of its parent",
-       "<wml><card><p>a" + S + "</p>b" + E + "</card></wml>", "none"},
-      {"start last child, end in another parent",
-       "<wml><p>a" + S + "</p><p>b" + E + "</p></wml>", "none"},
+      {"start last child, end right after its parent", "<wml><card><p>a" + S + "</p>" + E + "</card></wml>", "p:a"},
+      {"start last child, end after text of its parent", "<wml><card><p>a" + S + "</p>b" + E + "</card></wml>", "none"},
+      {"start last child, end in another parent", "<wml><p>a" + S + "</p><p>b" + E + "</p></wml>", "none"},
       {"start only", "<wml><p>" + S + "x</p></wml>", "none"},
       {"end only", "<wml><p>x" + E + "</p></wml>", "none"},
       {"no marker", "<wml><p>x</p></wml>", "none"},
-      {"a word or a near name is no marker",
-       "<wml><p>ZORVEKTELLMAR_CARET<?ZORVEKTELLMAR_CARETX ?></p></wml>", "none"},
+      {"a word or a near name is no marker", "<wml><p>ZORVEKTELLMAR_CARET<?ZORVEKTELLMAR_CARETX ?></p></wml>", "none"},
   };
   for (const auto& c : cases) EXPECT_EQ(Marked(c.xml), c.marked) << c.name;
 

@@ -51,15 +51,18 @@ TEST_F(MunderDocTest, OpenAndSaveRoundTrips) {
       {"no declaration at all", kDeck, true, true, true},
       {"invalid", kDecl + kPublic + "<wml><p>No card</p></wml>\n", true, false, true},
       {"not well-formed", kDecl + kPublic + "<wml><card><p>open</card></wml>\n", false, false, true},
-      {"server scripts", "<%@ Language=VBScript %>\n" + kDecl + kPublic +
-                             "<wml><card id=\"<%=id%>\"><p><% Response.Write(\"x\") %>and <?php echo 1; ?></p></card></wml>\n",
+      {"server scripts",
+       "<%@ Language=VBScript %>\n" + kDecl + kPublic +
+           "<wml><card id=\"<%=id%>\"><p><% Response.Write(\"x\") %>and <?php echo 1; ?></p></card></wml>\n",
        true, true, true},
       {"entities", kDecl + kPublic + "<wml><card title=\"a&nbsp;b\"><p>x&nbsp;y&shy;z</p></card></wml>\n", true, true,
        true},
-      {"CR LF", "<?xml version=\"1.0\"?>\r\n" + kPublic.substr(0, kPublic.size() - 1) + "\r\n<wml>\r\n<card>\r\n<p>x</p>\r\n</card>\r\n</wml>\r\n",
+      {"CR LF",
+       "<?xml version=\"1.0\"?>\r\n" + kPublic.substr(0, kPublic.size() - 1) +
+           "\r\n<wml>\r\n<card>\r\n<p>x</p>\r\n</card>\r\n</wml>\r\n",
        true, true, true},
-      {"Latin-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<wml><card><p>caf\xE9 \xFC</p></card></wml>\n", true,
-       true, true},
+      {"Latin-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<wml><card><p>caf\xE9 \xFC</p></card></wml>\n",
+       true, true, true},
       {"UTF-16", "\xFF\xFE<\0w\0m\0l\0>\0<\0c\0a\0r\0d\0>\0\xAC <\0/\0c\0a\0r\0d\0>\0<\0/\0w\0m\0l\0>\0"s, true, true,
        true},
   };
@@ -104,10 +107,14 @@ TEST_F(MunderDocTest, ParseStatusDecidesWhatTheShellIsTold) {
 
 TEST_F(MunderDocTest, SpecialCharactersAreWrittenAsEntitiesOnlyInContentAndValues) {
   CMunderDoc doc;
-  Open(doc, kDecl + "<wml><card title=\"a\u00a0b\"><!-- keep\u00a0--><p>x\u00a0y\u00adz<% s = \"\u00a0\" %></p></card></wml>\n");
+  Open(doc,
+       kDecl +
+           "<wml><card title=\"a\u00a0b\"><!-- keep\u00a0--><p>x\u00a0y\u00adz<% s = \"\u00a0\" %></p></card></wml>\n");
   ASSERT_TRUE(doc.Save());
-  EXPECT_EQ(ReadBack("page.wml"),
-            kDecl + "<wml><card title=\"a&nbsp;b\"><!-- keep\u00a0--><p>x&nbsp;y&shy;z<% s = \"\u00a0\" %></p></card></wml>\n");
+  EXPECT_EQ(
+      ReadBack("page.wml"),
+      kDecl +
+          "<wml><card title=\"a&nbsp;b\"><!-- keep\u00a0--><p>x&nbsp;y&shy;z<% s = \"\u00a0\" %></p></card></wml>\n");
 }
 
 TEST_F(MunderDocTest, MarkersNeverReachTheFile) {
@@ -180,10 +187,11 @@ TEST_F(MunderDocTest, PagesThatCannotBeReadDoNotOpen) {
   CMunderDoc notText;
   EXPECT_FALSE(notText.OpenEntry(&binary, binary.fullPath));
   EXPECT_FALSE(notText.IsLoaded());
-  EXPECT_EQ(Messages(), (std::vector<std::string>{
-                            "Error opening " + PathOf("gone.wml") + " - No such file or directory",
-                            "Error opening " + PathOf("binary.wml") + " - Invalid or incomplete multibyte or wide character",
-                        }));
+  EXPECT_EQ(Messages(),
+            (std::vector<std::string>{
+                "Error opening " + PathOf("gone.wml") + " - No such file or directory",
+                "Error opening " + PathOf("binary.wml") + " - Invalid or incomplete multibyte or wide character",
+            }));
 }
 
 TEST_F(MunderDocTest, LinkedPagesAreReadOnlyAndNeverSaved) {
@@ -241,14 +249,15 @@ TEST_F(MunderDocTest, OtherEntriesAreRegeneratedAndHandedToTheDesktop) {
   EXPECT_EQ(linkedImage.conversions, 1);
   EXPECT_FALSE(doc.OpenEntry(nullptr, PathOf("other.txt")));
   EXPECT_EQ(shell().launcher.launched, (std::vector<std::string>{PathOf("logo.gif"), PathOf("copy.txt"),
-                                                                  PathOf("logo.wbmp"), PathOf("other.txt")}));
+                                                                 PathOf("logo.wbmp"), PathOf("other.txt")}));
   EXPECT_FALSE(doc.IsLoaded());
   EXPECT_EQ(plain.openDocument, nullptr);
   EXPECT_TRUE(Messages().empty());
 
   shell().launcher.result = EPERM;
   EXPECT_FALSE(doc.OpenEntry(&plain, "%TELLMAR_TEST_SITE%logo.gif"));
-  EXPECT_EQ(Messages(), std::vector<std::string>{"Error launching '%TELLMAR_TEST_SITE%logo.gif' - Operation not permitted"});
+  EXPECT_EQ(Messages(),
+            std::vector<std::string>{"Error launching '%TELLMAR_TEST_SITE%logo.gif' - Operation not permitted"});
 }
 
 // A write that fails part-way (the file size limit, with its signal ignored
@@ -260,7 +269,8 @@ TEST_F(MunderDocTest, FailedSaveIsReportedAndKeepsTheOldFile) {
   doc.SetTitle("ignored");
   doc.SetModified(TRUE);
 
-  struct sigaction ignore {}, previousAction {};
+  struct sigaction ignore {
+  }, previousAction{};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGXFSZ, &ignore, &previousAction);
   rlimit previous{};
@@ -323,7 +333,7 @@ TEST_F(MunderDocTest, TitleCarriesTheRelativePathAndOneModifiedMark) {
   ASSERT_TRUE(doc.Save());
   EXPECT_EQ(doc.GetTitle(), "Later title");
   EXPECT_EQ(frame.titles, (std::vector<std::string>{"before the entry", "Phones/page.wml", "Phones/page.wml *",
-                                                     "Later title", "Later title *", "Later title"}));
+                                                    "Later title", "Later title *", "Later title"}));
   EXPECT_EQ(frame.flags, (std::vector<bool>{true, false}));
 }
 
@@ -385,7 +395,9 @@ TEST_F(MunderDocTest, PlatformPagesGoThroughThePlatformAndDesignSheets) {
     ASSERT_TRUE(doc.OpenEntry(&entry, entry.fullPath));
     std::string text = Markup(doc);
     ASSERT_TRUE(doc.TransformTextToDesign(text)) << platform;
-    EXPECT_EQ(text, "<html><body><wml imported=\"yes\"><div class=\"i-wml-card\" id=\"c1\"><p>caf\u00e9</p></div></wml></body></html>\n")
+    EXPECT_EQ(text,
+              "<html><body><wml imported=\"yes\"><div class=\"i-wml-card\" "
+              "id=\"c1\"><p>caf\u00e9</p></div></wml></body></html>\n")
         << platform;
     ASSERT_TRUE(doc.TransformFromDesign(text)) << platform;
     // The page keeps its own declaration and the DOCTYPE as its text has it.
@@ -430,8 +442,7 @@ TEST_F(MunderDocTest, BlankTextBetweenInlineElementsSurvivesTheDesignRoundTrip) 
     auto p = doc.GetXmlDocument().GetDomDocument().AsNode().SelectSingleNode("//p");
     ASSERT_TRUE(p.ok() && !p->IsNull()) << c.platform;
     EXPECT_EQ(p->ChildNodes().size(), 3u) << c.platform;
-    EXPECT_EQ(doc.GetXmlDocument().GetRootElement().FirstChild().Type(), tellmar::xml::NodeType::Element)
-        << c.platform;
+    EXPECT_EQ(doc.GetXmlDocument().GetRootElement().FirstChild().Type(), tellmar::xml::NodeType::Element) << c.platform;
     if (std::string(c.platform) == "plain:1.0") continue;  // no transformers for it
 
     std::string text = Markup(doc);

@@ -64,7 +64,8 @@ class PageDocTest : public ::testing::Test {
   /// `installFolder`: the install folder the pages are opened with; by
   /// default the fixture's own, found from the source folder so that tests
   /// of other areas can open pages too.
-  explicit PageDocTest(std::string installFolder = std::string(TELLMAR_SOURCE_DIR) + "/tests/Munder/model/page/fixtures/install")
+  explicit PageDocTest(std::string installFolder = std::string(TELLMAR_SOURCE_DIR) +
+                                                   "/tests/Munder/model/page/fixtures/install")
       : installFolder_(std::move(installFolder)) {}
   void SetUp() override;
   void TearDown() override;

@@ -58,7 +58,8 @@ TEST_F(ScriptedPageTest, OpenedAndSavedTwiceTheBytesStayTheSame) {
       ASSERT_TRUE(doc.OpenEntry(&entry, entry.fullPath)) << c.file << ::testing::PrintToString(Messages());
       const std::string markup = Markup(doc);
       EXPECT_EQ(doc.GetXmlDocument().IsValid(), c.valid)
-          << c.file << ": " << doc.GetXmlDocument().GetParseErrorText() << "\n" << markup;
+          << c.file << ": " << doc.GetXmlDocument().GetParseErrorText() << "\n"
+          << markup;
       EXPECT_NE(markup.find(editing), std::string::npos) << c.file << "\n" << markup;
       for (const char* start : {"<%", "<?php", "<?=", "<cf", "<CF", "</cf", "</CF", "<!---"}) {
         EXPECT_EQ(markup.find(start), std::string::npos) << c.file << ": a script left raw\n" << markup;

@@ -17,8 +17,7 @@ TEST(TextChangeTest, DiffFindsTheOneChangedSpan) {
       {"aa", "aaa", 2, 0, 1, "", "a"},        // repeated letter: placed at the end
       {"abcd", "ad", 1, 2, 0, "bc", ""},      // delete
       {"abcd", "aXYd", 1, 2, 2, "bc", "XY"},  // replace
-      {"", "new", 0, 0, 3, "", "new"},
-      {"old", "", 0, 3, 0, "old", ""},
+      {"", "new", 0, 0, 3, "", "new"},       {"old", "", 0, 3, 0, "old", ""},
   };
   for (const Case& c : cases) {
     CTypingChange change;

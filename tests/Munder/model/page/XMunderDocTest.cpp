@@ -20,10 +20,10 @@
 
 namespace {
 
+using tellmar::RegistryReset;
 using tellmar::com::Bstr;
 using tellmar::com::ComPtr;
 using tellmar::com::Variant;
-using tellmar::RegistryReset;
 
 constexpr char kCaret[] = "<?ZORVEKTELLMAR_CARET ?>";
 constexpr char kStart[] = "<?ZORVEKTELLMAR_START ?>";
@@ -113,7 +113,8 @@ std::optional<std::string> Markup(IMunderDoc* doc, const char* platform, HRESULT
 
 TEST_F(ToolDocTest, GetMarkupRunsThePublisherOfThePlatformOrItsFamily) {
   const std::string published =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<published page=\"/projects/Deck/Nokia/\"><wml><card id=\"c1\"><p>Hi</p></card></wml>"
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<published page=\"/projects/Deck/Nokia/\"><wml><card "
+      "id=\"c1\"><p>Hi</p></card></wml>"
       "</published>\n";
   HRESULT hr = E_FAIL;
   EXPECT_EQ(Markup(doc(), "wap:1.1", &hr), published);
@@ -124,8 +125,8 @@ TEST_F(ToolDocTest, GetMarkupRunsThePublisherOfThePlatformOrItsFamily) {
 
   // No publisher, even after dropping the '|' parts, and a failing transform:
   // S_OK with no mark-up.
-  for (const char* platform : {"nokia:1.0", "other:2.0|wap:1.1", "", static_cast<const char*>(nullptr),
-                               "broken:1.0", "broken:1.0|x:1"}) {
+  for (const char* platform :
+       {"nokia:1.0", "other:2.0|wap:1.1", "", static_cast<const char*>(nullptr), "broken:1.0", "broken:1.0|x:1"}) {
     hr = E_FAIL;
     EXPECT_EQ(Markup(doc(), platform, &hr), std::nullopt) << (platform ? platform : "NULL");
     EXPECT_EQ(hr, S_OK) << (platform ? platform : "NULL");
@@ -227,7 +228,8 @@ TEST_F(ToolDocTest, OneIdentityAndACountThatNeverFreesAnOpenPage) {
   // takes the count to 0 and leaves it usable while the page is open.
   EXPECT_EQ(doc()->Release(), 0u);
   EXPECT_EQ(doc()->Release(), 0u);
-  EXPECT_EQ(Read(&IMunderDoc::get_DocumentTitle, doc()), std::make_pair(S_OK, std::optional<std::string>("Deck/index.wml")));
+  EXPECT_EQ(Read(&IMunderDoc::get_DocumentTitle, doc()),
+            std::make_pair(S_OK, std::optional<std::string>("Deck/index.wml")));
   EXPECT_EQ(doc()->AddRef(), 0u);
   EXPECT_EQ(doc()->AddRef(), 1u);
 }
@@ -240,8 +242,8 @@ TEST_F(ToolDocTest, ScriptsCallEveryOperationByNameWithoutRegardToCase) {
   Variant value;
 
   const std::vector<std::pair<const char*, std::string>> properties = {
-      {"DOCUMENTTITLE", "Deck/index.wml"}, {"selectedtext", "Hi"},        {"FileName", "/projects/Deck/Nokia/index.wml"},
-      {"deviceNodeName", "Nokia.wap"},     {"projectname", "Deck"},       {"platformId", "wap:1.1|nokia:1.0"},
+      {"DOCUMENTTITLE", "Deck/index.wml"},    {"selectedtext", "Hi"},  {"FileName", "/projects/Deck/Nokia/index.wml"},
+      {"deviceNodeName", "Nokia.wap"},        {"projectname", "Deck"}, {"platformId", "wap:1.1|nokia:1.0"},
       {"productinstallpath", "/opt/tellmar"},
   };
   for (const auto& [name, text] : properties) {

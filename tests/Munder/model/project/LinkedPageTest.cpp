@@ -67,14 +67,16 @@ TEST_F(LinkedPage, KeepsScriptsBeforeTheXmlDeclarationAndInTheBody) {
 // declaration and nothing is ever put into a script. Published, the page has
 // the platform's DOCTYPE and its entities, its scripts untouched.
 TEST_F(LinkedPage, ASourceInItsOwnEncodingWithScriptsIsGeneratedAndPublished) {
-  dir.Write("project/All Devices/index.all",
-            "<?php if ($user->age <= 12) header('Location: kids.php'); echo '<?xml version=\"1.0\"?' . '>'; ?>\r\n"
-            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
-            "<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" \"http://www.wapforum.org/DTD/wml_1.1.xml\">\r\n"
-            "<wml><card id=\"a\"><p>Caf\xE9\xA0<?php echo \"\xA0->\"; ?></p><p><b>Hot</b> <i>dog</i></p></card></wml>\r\n");
+  dir.Write(
+      "project/All Devices/index.all",
+      "<?php if ($user->age <= 12) header('Location: kids.php'); echo '<?xml version=\"1.0\"?' . '>'; ?>\r\n"
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
+      "<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" \"http://www.wapforum.org/DTD/wml_1.1.xml\">\r\n"
+      "<wml><card id=\"a\"><p>Caf\xE9\xA0<?php echo \"\xA0->\"; ?></p><p><b>Hot</b> <i>dog</i></p></card></wml>\r\n");
   std::string text;
   ASSERT_EQ(GenerateLinkedPageMarkup(*linked, text), S_OK) << GetErrorText(static_cast<DWORD>(XSLT_E_NOTWELLFORMED));
-  EXPECT_EQ(text.rfind("<?php if ($user->age <= 12) header('Location: kids.php'); echo '<?xml version=\"1.0\"?' . '>'; ?>", 0),
+  EXPECT_EQ(text.rfind(
+                "<?php if ($user->age <= 12) header('Location: kids.php'); echo '<?xml version=\"1.0\"?' . '>'; ?>", 0),
             0u)
       << text;
   EXPECT_NE(text.find("Caf\u00e9\u00a0<?php echo \"\u00a0->\"; ?>"), std::string::npos) << text;

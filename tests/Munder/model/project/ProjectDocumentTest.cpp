@@ -191,9 +191,10 @@ TEST_F(ProjectDocumentTest, EntriesAreFoundByIdWhateverChangedTheFile) {
 
   // Another file: nothing of the first is answered.
   ASSERT_EQ(project.Close(), S_OK);
-  dir.Write("Other.zpj", "<?xml version='1.0'?><Project><ProjectSettings/><Folder id='0'>"
-                         "<Entry id='1'><Type>1</Type><Name>first</Name></Entry>"
-                         "<Entry id='90'><Type>1</Type><Name>second</Name></Entry></Folder></Project>");
+  dir.Write("Other.zpj",
+            "<?xml version='1.0'?><Project><ProjectSettings/><Folder id='0'>"
+            "<Entry id='1'><Type>1</Type><Name>first</Name></Entry>"
+            "<Entry id='90'><Type>1</Type><Name>second</Name></Entry></Folder></Project>");
   ASSERT_EQ(project.Load(dir / "Other.zpj"), S_OK);
   ASSERT_EQ(project.FindEntry(1, found), S_OK);
   EXPECT_EQ(project.GetValueString(found, "Name", ""), "first");
@@ -215,7 +216,8 @@ TEST_F(ProjectDocumentTest, IdsAreReadFromTheirLeadingDigits) {
   const struct {
     const char* xml;
     int id;
-  } cases[] = {{"<Entry id='12abc'/>", 12}, {"<Entry id='abc'/>", 0}, {"<Entry id=' 7'/>", 7}, {"<Entry id='-3'/>", -3}};
+  } cases[] = {
+      {"<Entry id='12abc'/>", 12}, {"<Entry id='abc'/>", 0}, {"<Entry id=' 7'/>", 7}, {"<Entry id='-3'/>", -3}};
   for (const auto& c : cases) {
     EXPECT_EQ(project.GetElementId(element(c.xml), id), S_OK) << c.xml;
     EXPECT_EQ(id, c.id) << c.xml;

@@ -32,11 +32,13 @@ TEST(ProjectFolderBounds, OnlyPathsBelowTheFolderCount) {
     bool inside;
   };
   const std::vector<Case> cases = {
-      {site + "/a.wml", true},        {site + "/sub/a.wml", true},    {site + "/sub", true},
-      {site + "/new/deeper", true},   {site + "/up", true},           {site, false},
-      {site + "/", false},            {site + "/.", false},           {site + "/..", false},
-      {site + "/sub/../../x", false}, {site + "/up/x", false},        {dir / "siteX/a", false},
-      {"site/a.wml", false},          {"", false},
+      {site + "/a.wml", true}, {site + "/sub/a.wml", true},
+      {site + "/sub", true},   {site + "/new/deeper", true},
+      {site + "/up", true},    {site, false},
+      {site + "/", false},     {site + "/.", false},
+      {site + "/..", false},   {site + "/sub/../../x", false},
+      {site + "/up/x", false}, {dir / "siteX/a", false},
+      {"site/a.wml", false},   {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsPathInsideFolder(c.path, site), c.inside) << c.path;
   EXPECT_TRUE(IsPathInsideFolder(site + "/a", site + "/")) << "a folder given with its separator";
@@ -60,10 +62,10 @@ TEST_F(ItemsProject, TheFactoryChoosesTheKindByTheTypeFlags) {
     const char* contentType;
   };
   const std::vector<Case> cases = {
-      {0x21, "page", "text/plain"},       {0x1021, "flagged page", "text/plain"},
-      {0x61, "page", "text/plain"},       {0x1, "page", "text/plain"},
-      {0x2041, "page", "text/plain"},     {0x12, "folder", ""},
-      {0x1012, "flagged folder", ""},     {0x112, "device node", ""},
+      {0x21, "page", "text/plain"},   {0x1021, "flagged page", "text/plain"},
+      {0x61, "page", "text/plain"},   {0x1, "page", "text/plain"},
+      {0x2041, "page", "text/plain"}, {0x12, "folder", ""},
+      {0x1012, "flagged folder", ""}, {0x112, "device node", ""},
       {0x312, "all devices", ""},
   };
   CProjectItemFactory factory;
@@ -123,8 +125,8 @@ TEST_F(ItemsProject, NamesWithoutExtension) {
     const char* name;
     const char* stem;
   };
-  for (const Case& c : {Case{"index.wml", "index"}, Case{"a.b.c", "a.b"}, Case{".profile", ".profile"},
-                        Case{"README", "README"}}) {
+  for (const Case& c :
+       {Case{"index.wml", "index"}, Case{"a.b.c", "a.b"}, Case{".profile", ".profile"}, Case{"README", "README"}}) {
     std::unique_ptr<CProjectItem> item = Listed(kTypePageEntry, c.name);
     EXPECT_EQ(item->GetName(true), c.stem) << c.name;
     EXPECT_EQ(item->GetName(false), c.name);
@@ -274,7 +276,8 @@ TEST_F(ItemsProject, APathOutsideTheProjectIsNeverDeleted) {
 // from one is saved; they are never renamed, made or deleted.
 TEST_F(ItemsProject, OutsideItemsAreUsedButNeverChanged) {
   const std::string logo = dir.Write("shared/logo.gif", "GIF89a");
-  const std::string page = dir.Write("shared/news.wml", "<?xml version=\"1.0\"?>\n<wml><card><p>old</p></card></wml>\n");
+  const std::string page =
+      dir.Write("shared/news.wml", "<?xml version=\"1.0\"?>\n<wml><card><p>old</p></card></wml>\n");
   auto absolute = Listed(kTypeFile, "x");
   ASSERT_EQ(project.SetEntryName(absolute->GetEntryId(), "y"), S_OK);
   // Entries as a project file made elsewhere holds them.

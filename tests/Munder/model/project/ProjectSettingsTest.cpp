@@ -151,10 +151,14 @@ TEST_F(ProjectSettingsTest, ReadingTheLayoutStopsAtAGapAndSkipsNamelessBars) {
     const char* info;
     std::vector<std::string> names;
   } cases[] = {
-      {"gap after 1", "<Simulator1><DisplayName>One</DisplayName></Simulator1>"
-                      "<Simulator3><DisplayName>Three</DisplayName></Simulator3>", {"One"}},
-      {"nameless 2", "<Simulator1><DisplayName>One</DisplayName></Simulator1><Simulator2><BarID>4</BarID></Simulator2>"
-                     "<Simulator3><DisplayName>Three</DisplayName></Simulator3>", {"One", "Three"}},
+      {"gap after 1",
+       "<Simulator1><DisplayName>One</DisplayName></Simulator1>"
+       "<Simulator3><DisplayName>Three</DisplayName></Simulator3>",
+       {"One"}},
+      {"nameless 2",
+       "<Simulator1><DisplayName>One</DisplayName></Simulator1><Simulator2><BarID>4</BarID></Simulator2>"
+       "<Simulator3><DisplayName>Three</DisplayName></Simulator3>",
+       {"One", "Three"}},
       {"none", "", {}},
   };
   for (const auto& c : cases) {

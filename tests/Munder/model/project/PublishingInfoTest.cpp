@@ -142,7 +142,8 @@ TEST_F(PublishingInfoTest, SameConnectionNeedsModeHostPortAndLogin) {
          o.pathPublishDir = "/elsewhere";
          o.ftpPublishDir = "www";
          o.overwriteWithoutPrompting = TRUE;
-       }), TRUE},
+       }),
+       TRUE},
       {"host case differs", with([](CPublishingInfo& o) { o.ftpHost = "HOST"; }), FALSE},
       {"port differs", with([](CPublishingInfo& o) { o.ftpPort = 2121; }), FALSE},
       {"not FTP", with([](CPublishingInfo& o) { o.publishByFTP = FALSE; }), FALSE},
@@ -152,7 +153,8 @@ TEST_F(PublishingInfoTest, SameConnectionNeedsModeHostPortAndLogin) {
       {"one anonymous, another user", with([](CPublishingInfo& o) {
          o.useAnonymous = TRUE;
          o.ftpUsername = "anonymous";
-       }), FALSE},
+       }),
+       FALSE},
   };
   for (const auto& c : cases) EXPECT_EQ(base.IsSameConnection(&c.other), c.same) << c.what;
   EXPECT_FALSE(base.IsSameConnection(nullptr));

@@ -21,33 +21,16 @@ using tellmar::xml::Node;
 using Bitmap = std::vector<std::string>;
 
 const Bitmap kLogo = {
-    "................................",
-    ".##############################.",
-    ".#............................#.",
-    ".#..########...##.......##....#.",
-    ".#.....##......###.....###....#.",
-    ".#.....##......####...####....#.",
-    ".#.....##......##.##.##.##....#.",
-    ".#.....##......##..###..##....#.",
-    ".#.....##......##...#...##....#.",
-    ".#.....##......##.......##....#.",
-    ".#.....##......##.......##....#.",
-    ".#.....##......##.......##....#.",
-    ".#............................#.",
-    ".##############################.",
-    "................................",
+    "................................", ".##############################.", ".#............................#.",
+    ".#..########...##.......##....#.", ".#.....##......###.....###....#.", ".#.....##......####...####....#.",
+    ".#.....##......##.##.##.##....#.", ".#.....##......##..###..##....#.", ".#.....##......##...#...##....#.",
+    ".#.....##......##.......##....#.", ".#.....##......##.......##....#.", ".#.....##......##.......##....#.",
+    ".#............................#.", ".##############################.", "................................",
     "................................",
 };
 
 const Bitmap kArrow = {
-    "........",
-    "....#...",
-    "....##..",
-    "#######.",
-    "########",
-    "#######.",
-    "....##..",
-    "....#...",
+    "........", "....#...", "....##..", "#######.", "########", "#######.", "....##..", "....#...",
 };
 
 void PutLittleEndian16(std::string& out, unsigned value) {
@@ -161,35 +144,33 @@ std::vector<Page> Pages() {
            "    <p>One set of decks in the all-devices node, published to every device node.</p>\n"
            "  </card>\n"
            "</wml>\n"},
-      {"news.all",
-       std::string(kDeckStart) +
-           "<wml>\n"
-           "  <card id=\"news\" title=\"News\">\n"
-           "    <p><i>Updated <% Response.Write(FormatDateTime(Now(), vbShortDate)) %></i></p>\n"
-           "    <p>The sample site now reaches Openwave, Nokia and other WAP 1.1 phones.</p>\n"
-           "    <p><a href=\"index.wml\">Home</a></p>\n"
-           "  </card>\n"
-           "</wml>\n"},
-      {"contact.all",
-       std::string(kDeckStart) +
-           "<wml>\n"
-           "  <card id=\"contact\" title=\"Contact\">\n"
-           "    <do type=\"accept\" label=\"Send\">\n"
-           "      <go href=\"#thanks\"/>\n"
-           "    </do>\n"
-           "    <p>Your name: <input name=\"who\" title=\"Name\" maxlength=\"30\"/></p>\n"
-           "    <p>Topic:\n"
-           "      <select name=\"topic\" title=\"Topic\">\n"
-           "        <option value=\"site\">The site</option>\n"
-           "        <option value=\"other\">Something else</option>\n"
-           "      </select>\n"
-           "    </p>\n"
-           "  </card>\n"
-           "  <card id=\"thanks\" title=\"Thanks\">\n"
-           "    <p>Thank you, $(who).</p>\n"
-           "    <p><a href=\"index.wml\">Home</a></p>\n"
-           "  </card>\n"
-           "</wml>\n"},
+      {"news.all", std::string(kDeckStart) +
+                       "<wml>\n"
+                       "  <card id=\"news\" title=\"News\">\n"
+                       "    <p><i>Updated <% Response.Write(FormatDateTime(Now(), vbShortDate)) %></i></p>\n"
+                       "    <p>The sample site now reaches Openwave, Nokia and other WAP 1.1 phones.</p>\n"
+                       "    <p><a href=\"index.wml\">Home</a></p>\n"
+                       "  </card>\n"
+                       "</wml>\n"},
+      {"contact.all", std::string(kDeckStart) +
+                          "<wml>\n"
+                          "  <card id=\"contact\" title=\"Contact\">\n"
+                          "    <do type=\"accept\" label=\"Send\">\n"
+                          "      <go href=\"#thanks\"/>\n"
+                          "    </do>\n"
+                          "    <p>Your name: <input name=\"who\" title=\"Name\" maxlength=\"30\"/></p>\n"
+                          "    <p>Topic:\n"
+                          "      <select name=\"topic\" title=\"Topic\">\n"
+                          "        <option value=\"site\">The site</option>\n"
+                          "        <option value=\"other\">Something else</option>\n"
+                          "      </select>\n"
+                          "    </p>\n"
+                          "  </card>\n"
+                          "  <card id=\"thanks\" title=\"Thanks\">\n"
+                          "    <p>Thank you, $(who).</p>\n"
+                          "    <p><a href=\"index.wml\">Home</a></p>\n"
+                          "  </card>\n"
+                          "</wml>\n"},
   };
 }
 
@@ -255,12 +236,11 @@ class Builder {
         AddEntry(nodeId, kTypeLinkedPage, name, std::string(kAllDevices) + "\\" + page.name);
         Write(JoinPath(node.name, name), LinkedPageText(page.text));
       }
-      const int linkedImages = AddContainer(nodeId, kTypeFolderEntry | kTypeLinked, kImages, "",
-                                            std::string(kAllDevices) + "\\" + kImages);
+      const int linkedImages =
+          AddContainer(nodeId, kTypeFolderEntry | kTypeLinked, kImages, "", std::string(kAllDevices) + "\\" + kImages);
       for (const Image& image : Images()) {
         const std::string name = WithExtension(image.name, ".wbmp");
-        AddEntry(linkedImages, kTypeLinkedImage, name,
-                 std::string(kAllDevices) + "\\" + kImages + "\\" + image.name);
+        AddEntry(linkedImages, kTypeLinkedImage, name, std::string(kAllDevices) + "\\" + kImages + "\\" + image.name);
         Write(JoinPath(JoinPath(node.name, kImages), name), Wbmp(*image.bitmap));
       }
     }

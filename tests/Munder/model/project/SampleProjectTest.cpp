@@ -57,9 +57,9 @@ TEST(SampleProject, TheStagedSampleOpensAndEveryEntryIsThere) {
   EXPECT_TRUE(project.GetPublishingInfo().useProjectPublishingInfo);
 
   // Walk the folders from the root, as the project tree lists them.
-  std::map<std::string, DWORD> types;          // relative path -> Type
+  std::map<std::string, DWORD> types;            // relative path -> Type
   std::map<std::string, std::string> platforms;  // device node -> PlatformID
-  std::map<std::string, std::string> links;    // relative path -> LinkedPath
+  std::map<std::string, std::string> links;      // relative path -> LinkedPath
   std::vector<std::pair<int, std::string>> folders = {{0, ""}};
   while (!folders.empty()) {
     auto [folderId, parent] = folders.back();

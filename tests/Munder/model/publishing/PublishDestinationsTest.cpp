@@ -39,9 +39,7 @@ TEST_F(DestinationsTest, ProjectSettingsPublishIntoAFolderNamedAfterTheNode) {
       {"index.all", "/index.wml"},  // .all takes the publisher's extension
       {"about", "/about.wml"},      // none: appended
       {"logo.gif", "/logo.gif"},    // any other: kept
-      {"images", "/images"},
-      {"pic.png", "/images/pic.png"},
-      {"linked.wml", "/linked.wml"},
+      {"images", "/images"},       {"pic.png", "/images/pic.png"}, {"linked.wml", "/linked.wml"},
   };
   for (const auto& c : cases) {
     FixtureItem& item = fixture.Item(c.entry);

@@ -81,9 +81,9 @@ TEST_F(FolderTest, ARunVerifiesThenCopiesEveryEntryByteForByte) {
 }
 
 TEST_F(FolderTest, VerificationRecordsWhatStandsInTheWay) {
-  fs::create_directories(base + "/logo.gif");          // a folder where a file goes
+  fs::create_directories(base + "/logo.gif");  // a folder where a file goes
   fs::create_directories(base);
-  std::ofstream(base + "/images") << "file";            // a file where a folder goes
+  std::ofstream(base + "/images") << "file";  // a file where a folder goes
   engine.GetEntries() = fixture.PhoneEntries();
   for (IPublishItem* item : engine.GetEntries()) item->SetPublishAction(kPublishActionPublish);
   engine.ResolveDestinations(fixture.project.GetPublishingInfo());
@@ -109,7 +109,7 @@ TEST_F(FolderTest, VerificationRecordsWhatStandsInTheWay) {
 
 TEST_F(FolderTest, FailedEntriesAreCountedAndTheRestStillPublish) {
   fs::remove(fixture.folder.path() / "AllDevices/data.txt");  // the linked file's source is gone
-  regeneration.transformResult = 1;                          // the linked page does not transform
+  regeneration.transformResult = 1;                           // the linked page does not transform
   ::chmod(out.Str().c_str(), 0755);
   engine.Publish(nullptr, fixture.project, FALSE, TRUE);
   EXPECT_TRUE(dialogs.passes == std::vector<PublishPass>{PublishPass::Publishing}) << "Shift skips verification";

@@ -83,8 +83,7 @@ struct FtpTest : ::testing::Test {
   }
 };
 
-#define START_SERVER(server)                                     \
-  ASSERT_TRUE((server).Start()) << (server).Error()
+#define START_SERVER(server) ASSERT_TRUE((server).Start()) << (server).Error()
 
 }  // namespace
 
@@ -108,7 +107,8 @@ TEST_F(FtpTest, AUserLoginAsksForThePasswordOnceAndUploadsEveryFileIntoNewFolder
   EXPECT_FALSE(TempFilesLeft());
   // Both passes said where they connect.
   bool connecting = false;
-  for (const auto& m : dialogs.passMessages[0]) connecting |= m.message == WM_PUBLISH_CONNECTING && m.text == "127.0.0.1";
+  for (const auto& m : dialogs.passMessages[0])
+    connecting |= m.message == WM_PUBLISH_CONNECTING && m.text == "127.0.0.1";
   EXPECT_TRUE(connecting);
   // The typed password was not saved: it lives in the record for this run only.
   EXPECT_FALSE(fixture.Phone().info.IsPasswordSaved());
@@ -233,9 +233,8 @@ TEST_F(FtpTest, CancellingAnUploadStopsTheWorkerAndMarksWhatItDidNotSend) {
   std::ofstream(fixture.Item("logo.gif").fullPath, std::ios::binary) << std::string(256 * 1024, 'g');
   dialogs.choice = fixture.PhoneEntries();
   dialogs.cancelWhen = [](const std::vector<CPublishMessage>& messages) {
-    return std::any_of(messages.begin(), messages.end(), [](const CPublishMessage& m) {
-      return m.message == WM_PUBLISH_SUCCEEDED && m.count == 3;
-    });
+    return std::any_of(messages.begin(), messages.end(),
+                       [](const CPublishMessage& m) { return m.message == WM_PUBLISH_SUCCEEDED && m.count == 3; });
   };
 
   const auto started = std::chrono::steady_clock::now();

@@ -59,7 +59,8 @@ FixtureProject::FixtureProject(const CPublishingInfo& phoneInfo, const CPublishi
   Add(project, phone, kTypeFile, "logo.gif");
   const int images = Add(project, phone, kTypeFolderEntry, "images");
   Add(project, images, kTypeFile, "pic.png");
-  EXPECT_EQ(project.SetEntryLinkedPath(Add(project, phone, kTypeLinkedPage, "linked.wml"), "AllDevices\\home.all"), S_OK);
+  EXPECT_EQ(project.SetEntryLinkedPath(Add(project, phone, kTypeLinkedPage, "linked.wml"), "AllDevices\\home.all"),
+            S_OK);
   EXPECT_EQ(project.SetEntryLinkedPath(Add(project, phone, kTypeLinkedFile, "copy.txt"), "AllDevices\\data.txt"), S_OK);
   EXPECT_TRUE(project.SetPublishingInfo(projectInfo));
   EXPECT_EQ(project.Close(), S_OK);
@@ -123,9 +124,12 @@ FixtureItem& FixtureProject::Item(const std::string& name) {
 }
 
 std::vector<std::pair<std::string, std::string>> FixtureProject::ExpectedFiles() const {
-  return {{"index.wml", kIndex},       {"about.wml", kAbout},
-          {"logo.gif", kLogo},         {"images/pic.png", kPic},
-          {"linked.wml", PublishedPageText(kHome)}, {"copy.txt", kData}};
+  return {{"index.wml", kIndex},
+          {"about.wml", kAbout},
+          {"logo.gif", kLogo},
+          {"images/pic.png", kPic},
+          {"linked.wml", PublishedPageText(kHome)},
+          {"copy.txt", kData}};
 }
 
 std::string PublishedPageMarkup(const std::string& source) {

@@ -51,7 +51,7 @@ class FixtureItem : public IPublishItem {
   std::string linkedPath;  // absolute
   std::string platformId;  // device nodes
   FixtureItem* owner = nullptr;
-  CPublishingInfo info;    // device nodes
+  CPublishingInfo info;  // device nodes
   CPublishStatus status;
 };
 

@@ -16,8 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void WriteFile(const fs::path& path, const std::string& text, fs::perms perms = fs::perms::owner_read |
-                                                                               fs::perms::owner_write) {
+void WriteFile(const fs::path& path, const std::string& text,
+               fs::perms perms = fs::perms::owner_read | fs::perms::owner_write) {
   std::ofstream(path) << text;
   fs::permissions(path, perms);
 }
@@ -34,8 +34,8 @@ TEST(CheckLaunchable, RefusesProgramsAndDesktopEntries) {
     const char* name;
     DWORD result;
   } cases[] = {
-      {"logo.gif", 0}, {"Images", 0}, {"run.sh", EPERM}, {"Evil.DESKTOP", EPERM}, {"innocent.txt", EPERM},
-      {"missing.gif", ENOENT},
+      {"logo.gif", 0},         {"Images", 0},           {"run.sh", EPERM},
+      {"Evil.DESKTOP", EPERM}, {"innocent.txt", EPERM}, {"missing.gif", ENOENT},
   };
   for (const auto& c : cases) EXPECT_EQ(CheckLaunchable((base / c.name).string()), c.result) << c.name;
 }
@@ -57,8 +57,9 @@ TEST(CXdgOpenLauncher, StartsXdgOpenWithTheFileAsOneArgument) {
   const fs::path bin = dir.path() / "bin";
   fs::create_directory(bin);
   const fs::path record = dir.path() / "args";
-  WriteFile(bin / "xdg-open", "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > '" + record.string() + ".tmp'\nmv '" +
-                                   record.string() + ".tmp' '" + record.string() + "'\n",
+  WriteFile(bin / "xdg-open",
+            "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > '" + record.string() + ".tmp'\nmv '" +
+                record.string() + ".tmp' '" + record.string() + "'\n",
             fs::perms::owner_all);
   const fs::path page = dir.path() / "a b;$(touch x).gif";
   WriteFile(page, "GIF89a");

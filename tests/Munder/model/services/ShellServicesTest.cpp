@@ -102,8 +102,7 @@ TEST(ShellFileOperation, DestinationListsMustFitTheSources) {
     if (!c.runs) continue;
     const FileOperationRequest& request = shell.fileOperations.requests[0];
     EXPECT_EQ(request.flags.multiDestFiles, c.multiDest);
-    EXPECT_EQ(request.flags.ToShellFlags(),
-              (FOF_SILENT | FOF_NOCONFIRMATION | (c.multiDest ? FOF_MULTIDESTFILES : 0)));
+    EXPECT_EQ(request.flags.ToShellFlags(), (FOF_SILENT | FOF_NOCONFIRMATION | (c.multiDest ? FOF_MULTIDESTFILES : 0)));
     if (c.kind == FileOperationKind::Delete) {
       EXPECT_TRUE(request.destinations.empty());
     }

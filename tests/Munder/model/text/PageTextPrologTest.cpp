@@ -7,16 +7,18 @@
 namespace {
 
 TEST(RestorePageProlog, ThePageKeepsItsDeclarationAndDocType) {
-  const std::string page = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<!DOCTYPE wml SYSTEM \"a.dtd\" [\n"
-                           "<!ENTITY e \"x\">\n]>\n<wml/>";
+  const std::string page =
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<!DOCTYPE wml SYSTEM \"a.dtd\" [\n"
+      "<!ENTITY e \"x\">\n]>\n<wml/>";
   struct Case {
     std::string page, output, restored;
   } cases[] = {
       {page, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE wml SYSTEM \"b.dtd\">\n<wml a=\"1\"/>\n",
        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<!DOCTYPE wml SYSTEM \"a.dtd\" [\n<!ENTITY e \"x\">\n]>\n"
        "<wml a=\"1\"/>\n"},
-      {page, "<wml a=\"1\"/>\n", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<!DOCTYPE wml SYSTEM \"a.dtd\" [\n"
-                                 "<!ENTITY e \"x\">\n]>\n<wml a=\"1\"/>\n"},
+      {page, "<wml a=\"1\"/>\n",
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<!DOCTYPE wml SYSTEM \"a.dtd\" [\n"
+       "<!ENTITY e \"x\">\n]>\n<wml a=\"1\"/>\n"},
       {"<wml/>", "<?xml version=\"1.0\"?>\n<!DOCTYPE wml SYSTEM \"b.dtd\">\n<!-- c --><wml/>\n", "<!-- c --><wml/>\n"},
       {"<?xml version=\"1.0\"?><wml/>", "<wml><p>&lt;!DOCTYPE x&gt;</p></wml>",
        "<?xml version=\"1.0\"?>\n<wml><p>&lt;!DOCTYPE x&gt;</p></wml>"},

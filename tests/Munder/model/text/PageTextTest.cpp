@@ -7,7 +7,8 @@
 
 namespace {
 
-const std::string kPublic = "!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" \"http://www.wapforum.org/DTD/wml_1.1.xml\"";
+const std::string kPublic =
+    "!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" \"http://www.wapforum.org/DTD/wml_1.1.xml\"";
 const std::string kEditing = "!DOCTYPE wml SYSTEM \"/opt/tellmar/dtd/wml11-edit.dtd\"";
 
 TEST(EncodeSpecialChars, OnlyInContentAndAttributes) {
@@ -38,8 +39,8 @@ TEST(FindDocTypeDeclaration, FindsTheTopLevelDeclarationOrWhereOneBelongs) {
       {"<!DOCTYPE r [<!ENTITY e 'x'>]><r/>", "!DOCTYPE r ", 1},
       {"< !DOCTYPE r><r/>", "!DOCTYPE r", 1},
       {"<a title='<!DOCTYPE x>'/>", "", 0},  // nested in a tag: not found
-      {"> <!DOCTYPE r><r/>", "", 0},                          // a stray ">" first: depth below zero
-      {"<!doctype r><r/>", "", 0},                            // case counts
+      {"> <!DOCTYPE r><r/>", "", 0},         // a stray ">" first: depth below zero
+      {"<!doctype r><r/>", "", 0},           // case counts
       // Comments (where scripts wait while a page is edited), instructions and
       // CDATA sections hold no tags: their brackets do not count.
       {"<!--ZORVEKSCRIPT  content= if ($a->b && $c <= 2) ZORVEKSCRIPT-->\n<!DOCTYPE r><r/>", "!DOCTYPE r", 66},

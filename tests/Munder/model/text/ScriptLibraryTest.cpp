@@ -41,8 +41,7 @@ TEST(ScriptBase64, VariantAlphabetPadsAndLenientDecoding) {
   const struct {
     std::string in, out;
   } cases[] = {
-      {"", ""}, {"a", "YQ__"}, {"ab", "YWI_"}, {"abc", "YWJj"}, {"\xFB\xFF\xBF", "-.-."},
-      {"<%=x%>\"", "PCU9eCU-Ig__"},
+      {"", ""}, {"a", "YQ__"}, {"ab", "YWI_"}, {"abc", "YWJj"}, {"\xFB\xFF\xBF", "-.-."}, {"<%=x%>\"", "PCU9eCU-Ig__"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Base64(c.in), c.out) << c.in;
@@ -52,7 +51,7 @@ TEST(ScriptBase64, VariantAlphabetPadsAndLenientDecoding) {
   }
   std::string back;
   CScriptBase64::Decode("YW\r\nJj _ *+/ YQ", back);  // breaks, blanks, pads and strangers give nothing
-  EXPECT_EQ(back, "abca");                         // leftover bits are dropped
+  EXPECT_EQ(back, "abca");                           // leftover bits are dropped
 }
 
 TEST(ScriptLibrary, ShippedKindsKeepClearOfDeclarationAndMarkers) {
@@ -62,8 +61,8 @@ TEST(ScriptLibrary, ShippedKindsKeepClearOfDeclarationAndMarkers) {
   for (const auto& kind : library.GetKinds()) {
     SCOPED_TRACE(kind->m_strName);
     EXPECT_NE(kind->m_strStart, "<?");
-    for (std::string_view taken : {std::string_view("<?xml "), kCaretMarker.instruction,
-                                   kStartMarker.instruction, kEndMarker.instruction}) {
+    for (std::string_view taken :
+         {std::string_view("<?xml "), kCaretMarker.instruction, kStartMarker.instruction, kEndMarker.instruction}) {
       EXPECT_FALSE(taken.starts_with(kind->m_strStart)) << taken;
     }
     EXPECT_TRUE(std::filesystem::is_regular_file(tellmar::InstallFolder() + "/" + kind->m_strImage));
@@ -128,8 +127,9 @@ TEST(ScriptLibrary, FormFollowsWhereTheScriptStands) {
     const std::string text = Encoded(c.page);
     const size_t comment = text.rfind("<!--ZORVEKSCRIPT "), inTag = text.rfind("ZORVEKSCRIPTSTART");
     ASSERT_TRUE(comment != std::string::npos || inTag != std::string::npos) << text;
-    const size_t last = comment == std::string::npos ? inTag : inTag == std::string::npos ? comment
-                                                                                       : std::max(comment, inTag);
+    const size_t last = comment == std::string::npos ? inTag
+                        : inTag == std::string::npos ? comment
+                                                     : std::max(comment, inTag);
     EXPECT_EQ(CScriptLibrary::ClassifyScriptText(text.substr(last)), c.form) << text;
     if (c.form == 1) {
       const size_t end = text.find("ZORVEKSCRIPTEND", last);
@@ -188,9 +188,14 @@ TEST(ScriptLibrary, ClassifyAndFindKindCaseRules) {
     std::string text;
     int form;
   } cases[] = {
-      {"<!--ZORVEKSCRIPT  type=", 0}, {"ZORVEKSCRIPTSTARTdHlw", 1}, {"ZORVEKSCRIPT  type=", 3},
-      {"zorvekscriptstartdHlw", 2},   {"<!--zorvekscript ", 2},      {"ZORVEKSCRIPTX", 2},
-      {"", 2},                        {" ZORVEKSCRIPTSTART", 2},
+      {"<!--ZORVEKSCRIPT  type=", 0},
+      {"ZORVEKSCRIPTSTARTdHlw", 1},
+      {"ZORVEKSCRIPT  type=", 3},
+      {"zorvekscriptstartdHlw", 2},
+      {"<!--zorvekscript ", 2},
+      {"ZORVEKSCRIPTX", 2},
+      {"", 2},
+      {" ZORVEKSCRIPTSTART", 2},
   };
   for (const auto& c : cases) EXPECT_EQ(CScriptLibrary::ClassifyScriptText(c.text), c.form) << c.text;
 
@@ -216,8 +221,9 @@ TEST(ScriptLibrary, FormatAndParseMarkers) {
   const std::string comment = library.FormatScriptBlock(script, 0, nullptr, TRUE);
   const std::string bare = library.FormatScriptBlock(script, 0, nullptr, FALSE);
   const std::string inTag = library.FormatScriptBlock(script, 1, nullptr, TRUE);
-  EXPECT_EQ(comment, "<!--ZORVEKSCRIPT  type=\"ASP\" image=\"Images/g_asp.gif\" content== a ZORVEKCOMMENTSTART b "
-                     "ZORVEKCOMMENTEND  ZORVEKSCRIPT-->");
+  EXPECT_EQ(comment,
+            "<!--ZORVEKSCRIPT  type=\"ASP\" image=\"Images/g_asp.gif\" content== a ZORVEKCOMMENTSTART b "
+            "ZORVEKCOMMENTEND  ZORVEKSCRIPT-->");
   EXPECT_EQ(bare, comment.substr(4, comment.size() - 7));
   EXPECT_EQ(inTag, "ZORVEKSCRIPTSTART" + Base64("type=\"ASP\" image=\"Images/g_asp.gif\" content== a <!-- b --> ") +
                        "ZORVEKSCRIPTEND");
@@ -255,19 +261,20 @@ TEST(ScriptLibrary, FormatAndParseMarkers) {
 
 TEST(ScriptLibrary, LoadingReadsSectionsInOrderUpToTheFirstWithoutName) {
   TempDir dir{"scripts"};
-  const std::string path = dir.Write("scripts.xml",
-                                     "<Properties>"
-                                     "<Script1><Name>A</Name><Start>[[</Start><End>]]</End><Image>Img\\a.gif</Image></Script1>"
-                                     "<Script2><Name>B</Name><Start>{{</Start><End>}}</End>"
-                                     "<StartImmediately>YES</StartImmediately></Script2>"
-                                     "<Script3><Name>C</Name><Start>((</Start><End>))</End>"
-                                     "<StartImmediately>no</StartImmediately></Script3>"
-                                     "<Script4><Name>NoEnd</Name><Start>$$</Start></Script4>"
-                                     "<Script5><Name>D</Name><Start>@@</Start><End>@@</End>"
-                                     "<StartImmediately>true</StartImmediately></Script5>"
-                                     "<Script6><Name></Name><Start>!!</Start><End>!!</End></Script6>"
-                                     "<Script7><Name>Late</Name><Start>##</Start><End>##</End></Script7>"
-                                     "</Properties>");
+  const std::string path =
+      dir.Write("scripts.xml",
+                "<Properties>"
+                "<Script1><Name>A</Name><Start>[[</Start><End>]]</End><Image>Img\\a.gif</Image></Script1>"
+                "<Script2><Name>B</Name><Start>{{</Start><End>}}</End>"
+                "<StartImmediately>YES</StartImmediately></Script2>"
+                "<Script3><Name>C</Name><Start>((</Start><End>))</End>"
+                "<StartImmediately>no</StartImmediately></Script3>"
+                "<Script4><Name>NoEnd</Name><Start>$$</Start></Script4>"
+                "<Script5><Name>D</Name><Start>@@</Start><End>@@</End>"
+                "<StartImmediately>true</StartImmediately></Script5>"
+                "<Script6><Name></Name><Start>!!</Start><End>!!</End></Script6>"
+                "<Script7><Name>Late</Name><Start>##</Start><End>##</End></Script7>"
+                "</Properties>");
   CScriptLibrary library(path);
   ASSERT_EQ(library.GetKinds().size(), 4u);
   const auto& kinds = library.GetKinds();

@@ -204,7 +204,7 @@ TEST_F(PublishDialogsGuiTest, TheSampleIsPublishedToAFolderThroughEveryDialogAnd
   engine_.Publish(nullptr, project_, FALSE, FALSE);
 
   EXPECT_EQ(script.shown, (std::vector<std::string>{"Publish", "Working...", "Pre-Publish Summary", "Publishing...",
-                                                     "Post-Publish Summary"}));
+                                                    "Post-Publish Summary"}));
   EXPECT_GT(offered, 10) << "the device nodes and their entries, without the all-devices node";
   EXPECT_EQ(preRows, offered);
   EXPECT_EQ(results.size(), static_cast<std::size_t>(offered - 1)) << "the unchecked entry is not published";
@@ -255,8 +255,8 @@ TEST_F(PublishDialogsGuiTest, AnFtpRunAsksThePasswordOnceAndACancelDuringAnUploa
   script.Then("Publishing...", [&](wxDialog& dialog) {
     auto& progress = dynamic_cast<CPublishingDlg&>(dialog);
     // Cancel while the third entry is on its way.
-    ASSERT_TRUE(PumpFor([&] { return progress.Progress().Done() >= 2 && !progress.Progress().CurrentFile().empty(); },
-                        60));
+    ASSERT_TRUE(
+        PumpFor([&] { return progress.Progress().Done() >= 2 && !progress.Progress().CurrentFile().empty(); }, 60));
     SaveScreenshot("publish_ftp_progress");
     sentBeforeCancel = progress.Progress().Succeeded();
     Click(dialog, wxID_CANCEL);

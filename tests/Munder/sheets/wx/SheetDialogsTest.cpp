@@ -32,8 +32,9 @@ class SheetDialogsTest : public SheetTest {
     const std::string card = "<card id=\"contact\" title=\"Contact\">";
     ASSERT_NE(deck.find(card), std::string::npos);
     deck.replace(deck.find(card), card.size(),
-                 card + "<onevent type=\"onenterforward\"><refresh><setvar name=\"who\" value=\"\"/></refresh></onevent>"
-                        "<timer name=\"t\" value=\"300\"/>");
+                 card +
+                     "<onevent type=\"onenterforward\"><refresh><setvar name=\"who\" value=\"\"/></refresh></onevent>"
+                     "<timer name=\"t\" value=\"300\"/>");
     deck.replace(deck.find("<p>Your name"), 3,
                  "<p><anchor title=\"Home\">Home<go href=\"index.wml\" method=\"post\">"
                  "<postfield name=\"from\" value=\"contact\"/></go></anchor></p><p>");

@@ -60,8 +60,8 @@ TEST_F(Progress, ShowsOnlyOperationsThatLastAndAreNotSilent) {
   EXPECT_TRUE(progress.Step("/p/f/c.gif"));
   EXPECT_TRUE(progress.Step("/c.gif"));
   progress.End();
-  EXPECT_EQ(view.calls, (std::vector<std::string>{"show Deleting...", "update c.gif\nin /p/f", "update c.gif\nin /",
-                                                  "hide"}));
+  EXPECT_EQ(view.calls,
+            (std::vector<std::string>{"show Deleting...", "update c.gif\nin /p/f", "update c.gif\nin /", "hide"}));
 
   // Silent: never shown, however long.
   view.calls.clear();

@@ -46,9 +46,8 @@ class FileOperations : public ::testing::Test {
   TempDir dir_{"fileops"};
   fs::path project_ = dir_.path() / "project";
   fs::path trash_;
-  GioFileOperations operations_{[this](const std::string& path) {
-    return IsPathInsideFolder(path, project_.string());
-  }};
+  GioFileOperations operations_{
+      [this](const std::string& path) { return IsPathInsideFolder(path, project_.string()); }};
 };
 
 TEST_F(FileOperations, DeletingWithUndoGoesToTheTrashElseForGood) {

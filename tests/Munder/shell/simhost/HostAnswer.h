@@ -23,8 +23,8 @@ inline HostAnswer AskHost(CSimulatorHost& host, const std::string& url, const st
   HostAnswer answer;
   BSTR responseUrl = nullptr, mime = nullptr;
   IStream* stream = nullptr;
-  answer.hr = host.ReqURL(tellmar::com::Bstr(url).Get(), tellmar::com::Bstr(current).Get(), &responseUrl, &mime,
-                          &stream);
+  answer.hr =
+      host.ReqURL(tellmar::com::Bstr(url).Get(), tellmar::com::Bstr(current).Get(), &responseUrl, &mime, &stream);
   if (answer.hr == S_OK) {
     answer.url = tellmar::com::BstrView(responseUrl);
     answer.mime = tellmar::com::BstrView(mime);

@@ -92,8 +92,8 @@ class SimulatorBarsTest : public simhost_test::ProjectEntryTest {
     ProjectEntryTest::SetUp();
     ASSERT_TRUE(catalogue.LoadSimulators());
     const std::string install = TELLMAR_TEST_INSTALL_DIR;
-    ASSERT_TRUE(SUCCEEDED(tellmar::com::EnsureClassServer(COpenwave::kClsid, install + "/Vexmir.so",
-                                                          install + "/tellmar-regsvr")));
+    ASSERT_TRUE(SUCCEEDED(
+        tellmar::com::EnsureClassServer(COpenwave::kClsid, install + "/Vexmir.so", install + "/tellmar-regsvr")));
     bars.BuildSimulatorsMenu(catalogue);
   }
   void TearDown() override {
@@ -261,8 +261,8 @@ TEST_F(SimulatorBarsTest, ShownBarsAreFedThePageAndKeysActOnce) {
 
 TEST_F(SimulatorBarsTest, AClosedProjectLeavesNoPageOnEitherSimulator) {
   const std::string install = TELLMAR_TEST_INSTALL_DIR;
-  ASSERT_TRUE(SUCCEEDED(
-      tellmar::com::EnsureClassServer(CNokia::kClsid, install + "/Olduin.so", install + "/tellmar-regsvr")));
+  ASSERT_TRUE(
+      SUCCEEDED(tellmar::com::EnsureClassServer(CNokia::kClsid, install + "/Olduin.so", install + "/tellmar-regsvr")));
   CMunderDoc& page = OpenPage("deck.wml", kDeck);
   dock.active = &page;
   CSimulatorBar* openwave = bars.FindSimulatorByName("Openwave Simulator", true);
@@ -288,8 +288,8 @@ TEST_F(SimulatorBarsTest, PicturesOfTheWebAreWatchedForUntilTheyCome) {
   const std::string wbmp = std::string("\0\0\x08\x08", 4) + std::string(8, '\xFF');
   tellmar::testing::LoopbackHttpServer server(
       [&wbmp](const std::string&) { return tellmar::testing::Answer(200, wbmp); });
-  const std::string deck = std::string(kDeck).replace(kDeck.find("<a "), 0,
-                                                      "<img src=\"" + server.Url("/p.wbmp") + "\" alt=\"far\"/>");
+  const std::string deck =
+      std::string(kDeck).replace(kDeck.find("<a "), 0, "<img src=\"" + server.Url("/p.wbmp") + "\" alt=\"far\"/>");
   CMunderDoc& page = OpenPage("deck.wml", deck);
   dock.active = &page;
   CSimulatorBar* bar = bars.FindSimulatorByName("OPENWAVE simulator", true);

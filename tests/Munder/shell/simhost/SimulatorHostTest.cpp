@@ -39,8 +39,13 @@ TEST(SimulatorUrl, ImageTypesByExtension) {
   struct Case {
     const char* path;
     const char* type;
-  } cases[] = {{"/a/b.jpg", "image/jpg"}, {"/a/B.JPEG", "image/jpg"}, {"/a/b.gif", "image/gif"},
-               {"/a/b.Bmp", "image/bmp"}, {"/a/b.wbmp", "image/vnd.wap.wbmp"}, {"/a/b.png", ""}, {"bmp", ""}};
+  } cases[] = {{"/a/b.jpg", "image/jpg"},
+               {"/a/B.JPEG", "image/jpg"},
+               {"/a/b.gif", "image/gif"},
+               {"/a/b.Bmp", "image/bmp"},
+               {"/a/b.wbmp", "image/vnd.wap.wbmp"},
+               {"/a/b.png", ""},
+               {"bmp", ""}};
   for (const Case& c : cases) EXPECT_EQ(GetMimeTypeFromExtension(c.path), c.type) << c.path;
 }
 
@@ -127,7 +132,8 @@ TEST_F(SimulatorHostTest, ServingPagesLeavesEveryPagesDeclarationsAsTheyAre) {
     EXPECT_EQ(answer.hr, S_OK) << url;
     // What the simulator reads names each page's own DTD, never the install folder's.
     EXPECT_EQ(answer.text.find(editing), std::string::npos) << answer.text;
-    EXPECT_NE(answer.text.find(std::string(url) == "deck.wml" ? "WML 1.1" : "WML 1.2"), std::string::npos) << answer.text;
+    EXPECT_NE(answer.text.find(std::string(url) == "deck.wml" ? "WML 1.1" : "WML 1.2"), std::string::npos)
+        << answer.text;
   }
   EXPECT_EQ(open.GetPageDocType(), own);
   EXPECT_EQ(open.GetEditingDocType(), editing);
@@ -160,7 +166,7 @@ TEST_F(SimulatorHostTest, AllDevicesPagesReachEachOtherByTheNamesTheyArePublishe
       {"news.wml", "index.all", S_OK},        // the link as the page is written
       {"news.wml", "index.all#about", S_OK},  // from a card of the deck
       {"news.all", "index.all", S_OK},
-      {"news.wml", "deck.wml", E_FAIL},       // only from a page of the all-devices node
+      {"news.wml", "deck.wml", E_FAIL},  // only from a page of the all-devices node
       {"news", "index.all", E_FAIL},
       {"missing.wml", "index.all", E_FAIL},
   };

@@ -446,7 +446,8 @@ TEST_F(MainFrameTest, TheSimulatorsPopupListsTheCatalogueAndItsCommandsShowTheBa
   ASSERT_TRUE(named.has_value());
   EXPECT_FALSE(named->empty());
   for (UINT id : *named) EXPECT_FALSE(id >= ID_SIMULATOR_FIRST && id <= ID_SIMULATOR_LAST) << id;
-  for (const auto& sizes : saved->sizes) EXPECT_FALSE(sizes.barId >= ID_SIMULATOR_FIRST && sizes.barId <= ID_SIMULATOR_LAST);
+  for (const auto& sizes : saved->sizes)
+    EXPECT_FALSE(sizes.barId >= ID_SIMULATOR_FIRST && sizes.barId <= ID_SIMULATOR_LAST);
 }
 
 TEST_F(MainFrameTest, TheAboutBoxShowsTheVersionAndTheLinkCommandsOpenTheMakersPages) {
@@ -467,7 +468,8 @@ TEST_F(MainFrameTest, TheAboutBoxShowsTheVersionAndTheLinkCommandsOpenTheMakersP
       if (about == nullptr || !about->IsModal()) continue;
       shown = true;
       EXPECT_EQ(about->GetTitle(), "About Tellmar");
-      EXPECT_EQ(about->GetVersionText()->GetLabel().utf8_string(), "Version " + app_->GetVersionInfo().GetFileVersion());
+      EXPECT_EQ(about->GetVersionText()->GetLabel().utf8_string(),
+                "Version " + app_->GetVersionInfo().GetFileVersion());
       EXPECT_EQ(about->GetLink()->GetURL().utf8_string(), std::string(shell::MakerWebSite()));
       tellmar::test::SaveScreenshot("main-frame-about");
       wxHyperlinkEvent click(about->GetLink(), about->GetLink()->GetId(), about->GetLink()->GetURL());
@@ -652,8 +654,8 @@ TEST_F(MainFrameTest, TheProjectExplorerShowsTheProjectAndOpensItsPages) {
   rightClick(empty);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(tree->GetSelection(), node);
-  const std::vector<wxString> nodeMenu{"New Page", "New Folder", "Add Files...", "Publish...", "Rename", "Delete",
-                                       "Properties..."};
+  const std::vector<wxString> nodeMenu{"New Page", "New Folder", "Add Files...", "Publish...",
+                                       "Rename",   "Delete",     "Properties..."};
   EXPECT_EQ(shown[0], nodeMenu);
   rightClick(rootRect.GetPosition() + wxPoint(2, 2));
   ASSERT_EQ(shown.size(), 2u);
@@ -699,7 +701,8 @@ TEST_F(MainFrameTest, PublishingAndDeviceNodePropertiesGoThroughTheExplorer) {
   CProjectTreeCtrl* tree = explorer->GetProjectTree();
   const tellmar::TreeItem root = tree->Tree().GetRootItem();
   tellmar::TreeItem node = 0;
-  for (tellmar::TreeItem child = tree->Tree().GetChildItem(root); child; child = tree->Tree().GetNextSiblingItem(child)) {
+  for (tellmar::TreeItem child = tree->Tree().GetChildItem(root); child;
+       child = tree->Tree().GetNextSiblingItem(child)) {
     const CProjectItem* item = tree->Tree().GetItemData(child);
     if ((item->GetType() & kTypeAllDevices) == 0) node = child;
   }
@@ -733,7 +736,8 @@ TEST_F(MainFrameTest, PublishSelectionShowsThePublishDialogOverTheProject) {
   ASSERT_NE(tree, nullptr);
   const tellmar::TreeItem root = tree->Tree().GetRootItem();
   tellmar::TreeItem node = 0;
-  for (tellmar::TreeItem child = tree->Tree().GetChildItem(root); child; child = tree->Tree().GetNextSiblingItem(child)) {
+  for (tellmar::TreeItem child = tree->Tree().GetChildItem(root); child;
+       child = tree->Tree().GetNextSiblingItem(child)) {
     if (tree->Tree().GetItemText(child) == "Generic WAP") node = child;
   }
   ASSERT_NE(node, 0u);
@@ -905,7 +909,7 @@ TEST_F(MainFrameTest, GettingStartedActsOnTheChoiceAndRemembersTheBox) {
   ASSERT_TRUE(frame_->OpenProjectFile(sample));
   ASSERT_TRUE(frame_->CloseProject(FALSE));
   struct Case {
-    int choice;      // -1: cancelled
+    int choice;  // -1: cancelled
     BOOL dontBother;
     BOOL acted;
     const char* title;
@@ -963,7 +967,8 @@ TEST_F(MainFrameTest, APropertiesExplorerTextFieldKeepsItsEditingKeys) {
   EXPECT_EQ(dynamic_cast<CBaseControlBar*>(frame_->GetPropertiesExplorer()),
             frame_->GetBar(ID_VIEW_PROPERTIES_EXPLORER));
 
-  auto* field = new wxTextCtrl(frame_->GetBar(ID_VIEW_PROPERTIES_EXPLORER), wxID_ANY, "", wxPoint(4, 40), wxSize(150, -1));
+  auto* field =
+      new wxTextCtrl(frame_->GetBar(ID_VIEW_PROPERTIES_EXPLORER), wxID_ANY, "", wxPoint(4, 40), wxSize(150, -1));
   FakePageDocument document;
   frame_->Hooks().activeRoute = [&] { return std::vector<CCmdTarget*>{&document}; };
   frame_->Raise();
@@ -1014,7 +1019,8 @@ TEST_F(MainFrameTest, HelpOpensTheBookAtItsWelcomePage) {
   tellmar::test::SaveScreenshot("help-welcome");
   // Every page the contents name is in the book.
   for (const char* topic : {"projects.htm", "pages.htm", "simulators.htm", "publishing.htm"}) {
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(frame_->GetHelpBookPath()).parent_path() / topic)) << topic;
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(frame_->GetHelpBookPath()).parent_path() / topic))
+        << topic;
   }
   help->Close();  // the window goes; F1 brings a new one
   Pump();
@@ -1118,7 +1124,8 @@ TEST_F(PageWindowsTest, TwoPagesOpenInTabsAndTheTabsSwitchThem) {
   EXPECT_TRUE(drop->OnDropFiles(10, 10, files));
   std::string contact;
   EXPECT_TRUE(IdleUntil([&] {
-    return frame_->GetActiveDocument()->GetMarkup(contact) && contact.find("src=\"images/logo.gif\"") != std::string::npos;
+    return frame_->GetActiveDocument()->GetMarkup(contact) &&
+           contact.find("src=\"images/logo.gif\"") != std::string::npos;
   })) << contact;
   EXPECT_TRUE(prompter_.beeps.empty());
   EXPECT_EQ(frame_->GetPageWindows().size(), 3u);
@@ -1298,7 +1305,8 @@ TEST_F(PageWindowsTest, TypingMarksThePageAndUndoFromTheFrameTakesItBack) {
   keys.MouseMove(source->ClientToScreen(wxPoint(40, 40)));
   keys.Text("Hi");
   Pump();
-  if (SourceText(source).Find("Hi</card>") == wxNOT_FOUND) GTEST_SKIP() << "the virtual display gave the editor no keyboard focus";
+  if (SourceText(source).Find("Hi</card>") == wxNOT_FOUND)
+    GTEST_SKIP() << "the virtual display gave the editor no keyboard focus";
   ASSERT_TRUE(IdleUntil([&] { return document->IsModified(); }));
   std::string typed;
   ASSERT_TRUE(document->GetMarkup(typed));
@@ -1404,7 +1412,8 @@ TEST_F(PageWindowsTest, AClickOnAToolInsertsItIntoTheActivePage) {
   ASSERT_NE(tools, nullptr);
   tools->FillGroups();
   const std::vector<CToolInfo>& list = tools->ToolList()->Tools();
-  const auto link = std::find_if(list.begin(), list.end(), [](const CToolInfo& tool) { return tool.m_strDisplayName == "Link"; });
+  const auto link =
+      std::find_if(list.begin(), list.end(), [](const CToolInfo& tool) { return tool.m_strDisplayName == "Link"; });
   ASSERT_NE(link, list.end());
 
   CMunderDoc* document = OpenPage("index.all");
@@ -1479,7 +1488,8 @@ TEST_F(PageWindowsTest, ThePageWindowsSheetRunnerChoosesProjectLinksAndShowsTheS
   ASSERT_NE(document, nullptr);
   CChildFrame* window = frame_->GetActivePageWindow();
   ASSERT_NE(window, nullptr);
-  std::unique_ptr<ISheetRunner> runner = window->GetDesignCtrl()->GetDesignView().GetContextCommands().MakeSheetRunner();
+  std::unique_ptr<ISheetRunner> runner =
+      window->GetDesignCtrl()->GetDesignView().GetContextCommands().MakeSheetRunner();
   auto* wxRunner = dynamic_cast<CWxSheetRunner*>(runner.get());
   ASSERT_NE(wxRunner, nullptr);
   EXPECT_TRUE(wxRunner->HasLinkChooser());
@@ -1583,9 +1593,8 @@ TEST_F(PageWindowsTest, APageWindowIsResizedByDraggingItsBorder) {
   const wxRect before = page->GetRect();
   const wxPoint corner = page->ClientToScreen(wxPoint(1, before.height - 2));
   mouse.MouseMove(corner);
-  ASSERT_TRUE(PumpUntil([&] {
-    return page->GetPointerBorder() == (tellmar::ui::kBorderLeft | tellmar::ui::kBorderBottom);
-  }));
+  ASSERT_TRUE(
+      PumpUntil([&] { return page->GetPointerBorder() == (tellmar::ui::kBorderLeft | tellmar::ui::kBorderBottom); }));
   mouse.MouseDown();
   Pump();
   mouse.MouseMove(corner + wxPoint(before.width, -before.height));
@@ -1611,8 +1620,7 @@ class FontSizePlatformTest : public PageWindowsTest {
  protected:
   void SeedMachineHive() override {
     HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\Zorvek\\Platforms\\~alldevices:1.0", 0, KEY_ALL_ACCESS,
-                           &key),
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\Zorvek\\Platforms\\~alldevices:1.0", 0, KEY_ALL_ACCESS, &key),
               ERROR_SUCCESS);
     DWORD flags = 0;
     DWORD type = 0;
@@ -1785,7 +1793,8 @@ TEST_F(PageWindowsTest, APageWhoseFileIsGoneIsMadeAgainFromTheTemplate) {
     Pump();
     wxRect rect;
     ASSERT_TRUE(tree->GetBoundingRect(id, rect, true));
-    ASSERT_TRUE(tellmar::test::XClick(tree->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)), 2));
+    ASSERT_TRUE(
+        tellmar::test::XClick(tree->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)), 2));
     ASSERT_TRUE(PumpUntil([&] { return !prompter_.messages.empty(); })) << "no question for " << path;
     Pump();
   };
@@ -1813,12 +1822,14 @@ TEST_F(PageWindowsTest, APageWhoseFileIsGoneIsMadeAgainFromTheTemplate) {
   EXPECT_EQ(item->GetType() & kTypePageEntry, kTypePageEntry);
   const std::string projectFile = tellmar::testing::ReadAll((home_.path() / "Sample/Sample.zpj").string());
   size_t names = 0;
-  for (size_t at = projectFile.find(">news.all<"); at != std::string::npos; at = projectFile.find(">news.all<", at + 1)) {
+  for (size_t at = projectFile.find(">news.all<"); at != std::string::npos;
+       at = projectFile.find(">news.all<", at + 1)) {
     ++names;
   }
   EXPECT_EQ(names, 1u);
   EXPECT_NE(tellmar::FindItem(tree->Tree(), (home_.path() / "Sample/Nokia/news.wml").string(), 0, true), 0u);
-  for (const auto& message : prompter_.messages) EXPECT_EQ(message.text.find("Error"), std::string::npos) << message.text;
+  for (const auto& message : prompter_.messages)
+    EXPECT_EQ(message.text.find("Error"), std::string::npos) << message.text;
   tellmar::test::SaveScreenshot("project-explorer-recreated-page");
 
   // A picture cannot be made again: only the notice.
@@ -2058,7 +2069,8 @@ TEST_F(PageWindowsTest, FilesDroppedOnTheDesignViewJoinTheProjectAndPicturesShow
   CChildFrame* page = frame_->GetActivePageWindow();
   CMunderViewCtrl* design = page->GetDesignCtrl();
   ASSERT_NE(design, nullptr);
-  ASSERT_TRUE(IdleUntil([&] { return design->GetDesignView().IsShowingDesign() && !page->GetDocument().IsModified(); }));
+  ASSERT_TRUE(
+      IdleUntil([&] { return design->GetDesignView().IsShowingDesign() && !page->GetDocument().IsModified(); }));
 
   const std::filesystem::path desktop = home_.path() / "Desktop";
   std::filesystem::create_directories(desktop);

@@ -115,9 +115,9 @@ TEST_F(ProgramTest, OpensTheSampleProjectAndASecondStartHandsItsProjectOver) {
   unsigned long window = probe_.WaitForWindow("Sample - Zorvek Tellmar", 30s);
   ASSERT_NE(window, 0u) << "the sample project did not open";
   // What the first window does not show is not loaded to show it.
-  for (const char* part : {"libtellmar_pageview.so", "libwebkit2gtk-4.0.so.37", "Vexlo.so", "MunderTools.so",
-                           "Olduin.so", "Vexmir.so", "libtellmar_network.so", "libcurl", "libtellmar_cipher.so",
-                           "libcrypto++", "libtellmar_xslt.so", "libxslt"}) {
+  for (const char* part :
+       {"libtellmar_pageview.so", "libwebkit2gtk-4.0.so.37", "Vexlo.so", "MunderTools.so", "Olduin.so", "Vexmir.so",
+        "libtellmar_network.so", "libcurl", "libtellmar_cipher.so", "libcrypto++", "libtellmar_xslt.so", "libxslt"}) {
     EXPECT_FALSE(HasLoaded(first, part)) << part;
   }
   Screenshot(window, "startup-sample");

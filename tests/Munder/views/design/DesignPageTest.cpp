@@ -17,10 +17,12 @@ using htmledit::ElementPtr;
 
 const auto* const kFonts = ::testing::AddGlobalTestEnvironment(new layout_test::TestFonts);
 
-std::string Fixture(const std::string& name) { return testing::ReadAll(std::string(TELLMAR_FIXTURES_DIR) + "/" + name); }
+std::string Fixture(const std::string& name) {
+  return testing::ReadAll(std::string(TELLMAR_FIXTURES_DIR) + "/" + name);
+}
 
-const char* const kCorpus[] = {"wml11.wml", "wml13.wml",  "sample.wml", "extensions.wml", "comments.wml",
-                               "characters.wml", "asp.wml", "php.wml", "cfml.wml"};
+const char* const kCorpus[] = {"wml11.wml",      "wml13.wml", "sample.wml", "extensions.wml", "comments.wml",
+                               "characters.wml", "asp.wml",   "php.wml",    "cfml.wml"};
 
 void ForEachElement(const Element& element, const std::function<void(const Element&)>& visit) {
   visit(element);
@@ -34,14 +36,13 @@ bool Within(const std::set<std::string>& allowed, const std::string& value) { re
 // Only the HTML the design CSS and the component know: these elements,
 // attributes, classes and ids, nothing else.
 TEST(DesignPage, UsesOnlyTheHtmlTheComponentLaysOut) {
-  const std::set<std::string> elements = {"html", "head", "base", "title", "style", "body", "div", "span", "p",
-                                          "pre",  "br",   "img",  "em",    "strong", "b",   "i",   "u",    "big",
-                                          "small"};
+  const std::set<std::string> elements = {"html", "head", "base", "title", "style", "body", "div",
+                                          "span", "p",    "pre",  "br",    "img",   "em",   "strong",
+                                          "b",    "i",    "u",    "big",   "small"};
   const std::set<std::string> classes = {
-      "w-head", "w-template", "i-wml-card", "w-lbl",      "w-cardhead", "w-body", "w-do",       "w-onevent",
-      "w-timer", "w-hide",    "w-a",        "w-anchor",   "w-select",   "w-optgroup", "w-option", "w-input",
-      "w-fieldset", "w-table", "w-tr",      "w-td",       "w-comment",  "w-script", "w-scriptimg", "w-pi",
-      "w-unknown", "w-nowrap"};
+      "w-head", "w-template", "i-wml-card", "w-lbl",    "w-cardhead",  "w-body",   "w-do",      "w-onevent",  "w-timer",
+      "w-hide", "w-a",        "w-anchor",   "w-select", "w-optgroup",  "w-option", "w-input",   "w-fieldset", "w-table",
+      "w-tr",   "w-td",       "w-comment",  "w-script", "w-scriptimg", "w-pi",     "w-unknown", "w-nowrap"};
   const std::set<std::string> ids = {"i-iml-editablearea", "i-wml-card", "i-wml-template"};
   const std::set<std::string> imageAttributes = {"src", "alt", "width", "height", "align", "vspace", "hspace"};
   for (const char* file : kCorpus) {
@@ -57,8 +58,8 @@ TEST(DesignPage, UsesOnlyTheHtmlTheComponentLaysOut) {
         const bool known = a.name == "class" || a.name == "id" || a.name == "atomicselection" ||
                            a.name == "contenteditable" || a.name.starts_with("data-wml") ||
                            a.name.starts_with("data-w-") || (tag == "p" && a.name == "align") ||
-                           (tag == "img" && Within(imageAttributes, a.name)) ||
-                           (tag == "base" && a.name == "href") || (tag == "style" && a.name == "type");
+                           (tag == "img" && Within(imageAttributes, a.name)) || (tag == "base" && a.name == "href") ||
+                           (tag == "style" && a.name == "type");
         EXPECT_TRUE(known) << tag << "@" << a.name;
       }
       std::string classList = el.ClassName() + " ";
@@ -82,10 +83,9 @@ TEST(DesignPage, UsesOnlyTheHtmlTheComponentLaysOut) {
 // simple selectors (tag, class, tag.class, id, comma groups) and the
 // properties it lays out.
 TEST(DesignPage, CssIsTheSubsetTheComponentReads) {
-  const std::set<std::string> properties = {"display", "margin",           "padding",    "border",
-                                            "color",   "background-color", "font-family", "font-size",
-                                            "font-weight", "font-style",   "text-decoration", "text-align",
-                                            "white-space"};
+  const std::set<std::string> properties = {
+      "display",   "margin",      "padding",    "border",          "color",      "background-color", "font-family",
+      "font-size", "font-weight", "font-style", "text-decoration", "text-align", "white-space"};
   auto page = DesignWorld::Get().Open(Fixture("sample.wml"));
   ASSERT_TRUE(page);
   DesignSession view(*page);
@@ -225,7 +225,8 @@ TEST(DesignPage, TidyKeepsWhatTheImporterReads) {
     std::string html, cleaned;
   } cases[] = {
       // our attributes, repeated card ids, empty elements, nested formatting
-      {"<div class=\"i-wml-card\" id=\"i-wml-card\" atomicselection=\"master\" data-wml=\"card\" data-wml-xml--lang=\"en\">"
+      {"<div class=\"i-wml-card\" id=\"i-wml-card\" atomicselection=\"master\" data-wml=\"card\" "
+       "data-wml-xml--lang=\"en\">"
        "<p data-w-placeholder=\"1\"></p><span class=\"w-hide\"></span></div><div id=\"i-wml-card\"><p><b><b>x</b></b>"
        "<big>a</big><small>b</small><u>c</u></p></div>",
        "<div class=\"i-wml-card\" id=\"i-wml-card\" atomicselection=\"master\" data-wml=\"card\" "

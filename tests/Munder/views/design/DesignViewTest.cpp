@@ -208,8 +208,10 @@ TEST(DesignViewCommit, UndoAndRedoOfACardActionGiveBackTheBytesAndKeepTheOtherCa
     const char* name;
     std::function<bool(ViewedPage&)> act;
   } actions[] = {
-      {"move", [](ViewedPage& page) { return page.session->Drag(CardOf(page, "b"), page.session->At("Gamma|"), true); }},
-      {"copy", [](ViewedPage& page) { return page.session->Drag(CardOf(page, "b"), page.session->At("Gamma|"), false); }},
+      {"move",
+       [](ViewedPage& page) { return page.session->Drag(CardOf(page, "b"), page.session->At("Gamma|"), true); }},
+      {"copy",
+       [](ViewedPage& page) { return page.session->Drag(CardOf(page, "b"), page.session->At("Gamma|"), false); }},
       {"delete",
        [](ViewedPage& page) {
          const ElementPtr card = CardOf(page, "b");
@@ -336,7 +338,8 @@ TEST(DesignViewFailure, APageThatIsNotWellFormedIsShownReadOnlyWithTheReason) {
   EXPECT_FALSE(page.view.IsShowingDesign());
   EXPECT_TRUE(page.view.IsReadOnly());
   EXPECT_NE(page.view.GetUnshownReason().find("line 2"), std::string::npos) << page.view.GetUnshownReason();
-  EXPECT_TRUE(std::isupper(static_cast<unsigned char>(page.view.GetUnshownReason()[0]))) << page.view.GetUnshownReason();
+  EXPECT_TRUE(std::isupper(static_cast<unsigned char>(page.view.GetUnshownReason()[0])))
+      << page.view.GetUnshownReason();
   EXPECT_NE(page.doc().Body()->InnerText().find(page.view.GetUnshownReason()), std::string::npos)
       << page.doc().Body()->InnerText();
   EXPECT_FALSE(page.page->doc->IsReadOnly());  // the source view still edits it
@@ -378,8 +381,8 @@ struct RuleCase {
   const char* name;
   std::string deck;
   Place place;
-  std::string typed;  // typed characters ...
-  int key = 0;        // ... or one key
+  std::string typed;     // typed characters ...
+  int key = 0;           // ... or one key
   std::string expected;  // the deck afterwards, markers stripped
   int beeps = 0;
   bool lastCardMessage = false;
@@ -408,32 +411,87 @@ TEST(DesignViewRules, KeysFollowTheRules) {
   const std::string kLink = "<wml><card id=\"a\"><p>Go <a href=\"#b\">there</a> now</p><p>Two</p></card></wml>";
   const std::string kOne = "<wml><card id=\"a\"><p>A</p></card></wml>";
   const RuleCase cases[] = {
-      {"typing in a paragraph", kDeck, {"T|wo", "", ""}, "x", 0,
+      {"typing in a paragraph",
+       kDeck,
+       {"T|wo", "", ""},
+       "x",
+       0,
        "<wml><template><do type=\"prev\"><prev/></do></template><card id=\"a\"><p>Go <a href=\"#b\">there</a> "
        "now</p><p>Txwo</p></card></wml>"},
-      {"typing directly in the template beeps", kDeck, {"", "div", "w-template", Adjacency::BeforeEnd}, "x", 0,
-       kDeck, 1},
+      {"typing directly in the template beeps",
+       kDeck,
+       {"", "div", "w-template", Adjacency::BeforeEnd},
+       "x",
+       0,
+       kDeck,
+       1},
       {"typing in a label beeps", kDeck, {"Temp|late", "", ""}, "x", 0, kDeck, 1},
-      {"typing between paragraphs makes one", kLink, {"", "p", "", Adjacency::AfterEnd}, "x", 0,
+      {"typing between paragraphs makes one",
+       kLink,
+       {"", "p", "", Adjacency::AfterEnd},
+       "x",
+       0,
        "<wml><card id=\"a\"><p>Go <a href=\"#b\">there</a> now</p><p>x</p><p>Two</p></card></wml>"},
-      {"Enter after the last paragraph makes one and nothing else", kOne, {"", "div", "w-body", Adjacency::BeforeEnd},
-       "", 0, "<wml><card id=\"a\"><p>A</p><p></p></card></wml>"},
-      {"Backspace after a unit deletes it whole", kLink, {"", "span", "w-a", Adjacency::AfterEnd}, "", keys::kBack,
+      {"Enter after the last paragraph makes one and nothing else",
+       kOne,
+       {"", "div", "w-body", Adjacency::BeforeEnd},
+       "",
+       0,
+       "<wml><card id=\"a\"><p>A</p><p></p></card></wml>"},
+      {"Backspace after a unit deletes it whole",
+       kLink,
+       {"", "span", "w-a", Adjacency::AfterEnd},
+       "",
+       keys::kBack,
        "<wml><card id=\"a\"><p>Go  now</p><p>Two</p></card></wml>"},
-      {"Delete before a unit deletes it whole", kLink, {"", "span", "w-a", Adjacency::BeforeBegin}, "", keys::kDelete,
+      {"Delete before a unit deletes it whole",
+       kLink,
+       {"", "span", "w-a", Adjacency::BeforeBegin},
+       "",
+       keys::kDelete,
        "<wml><card id=\"a\"><p>Go  now</p><p>Two</p></card></wml>"},
-      {"Right arrow jumps over a unit", kLink, {"", "span", "w-a", Adjacency::BeforeBegin}, "", keys::kRight,
+      {"Right arrow jumps over a unit",
+       kLink,
+       {"", "span", "w-a", Adjacency::BeforeBegin},
+       "",
+       keys::kRight,
        "<wml><card id=\"a\"><p>Go <a href=\"#b\">there</a>x now</p><p>Two</p></card></wml>"},
-      {"Left arrow jumps over a unit", kLink, {"", "span", "w-a", Adjacency::AfterEnd}, "", keys::kLeft,
+      {"Left arrow jumps over a unit",
+       kLink,
+       {"", "span", "w-a", Adjacency::AfterEnd},
+       "",
+       keys::kLeft,
        "<wml><card id=\"a\"><p>Go x<a href=\"#b\">there</a> now</p><p>Two</p></card></wml>"},
-      {"Delete on the only card keeps it", kOne, {"", "div", "i-wml-card", Adjacency::BeforeBegin, true}, "",
-       keys::kDelete, kOne, 0, true},
-      {"Backspace after the only card keeps it", kOne, {"", "div", "i-wml-card", Adjacency::AfterEnd}, "", keys::kBack,
-       kOne, 0, true},
-      {"Delete before the only card keeps it", kOne, {"", "div", "i-wml-card", Adjacency::BeforeBegin}, "",
-       keys::kDelete, kOne, 0, true},
-      {"Delete on one of two cards deletes it", kTwoCards, {"", "div", "i-wml-card", Adjacency::BeforeBegin, true},
-       "", keys::kDelete, "<wml><card id=\"b\"><p>B</p></card></wml>"},
+      {"Delete on the only card keeps it",
+       kOne,
+       {"", "div", "i-wml-card", Adjacency::BeforeBegin, true},
+       "",
+       keys::kDelete,
+       kOne,
+       0,
+       true},
+      {"Backspace after the only card keeps it",
+       kOne,
+       {"", "div", "i-wml-card", Adjacency::AfterEnd},
+       "",
+       keys::kBack,
+       kOne,
+       0,
+       true},
+      {"Delete before the only card keeps it",
+       kOne,
+       {"", "div", "i-wml-card", Adjacency::BeforeBegin},
+       "",
+       keys::kDelete,
+       kOne,
+       0,
+       true},
+      {"Delete on one of two cards deletes it",
+       kTwoCards,
+       {"", "div", "i-wml-card", Adjacency::BeforeBegin, true},
+       "",
+       keys::kDelete,
+       "<wml><card id=\"b\"><p>B</p></card></wml>"},
   };
   for (const RuleCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -491,7 +549,8 @@ TEST(DesignViewRules, ASelectListAfterALineBreakOffersItsSheet) {
   StripMarkers(after);
   EXPECT_EQ(after, before);  // a click moves the markers and nothing else
   bool offered = false;
-  for (const ContextMenuEntry& entry : page.view.PrepareContextMenu()) offered |= entry.text == "Select List Properties...";
+  for (const ContextMenuEntry& entry : page.view.PrepareContextMenu())
+    offered |= entry.text == "Select List Properties...";
   EXPECT_TRUE(offered);
 }
 
@@ -535,7 +594,6 @@ TEST(DesignViewRules, AClickInsideAUnitSelectsItWholeAndTheCommandsRefuseIt) {
   ClickAt(page, page.doc().BeginCp(*page.First("div", "w-cardhead")) + 3);
   ASSERT_TRUE(page.view.GetSelectionPointers(start, end));
   EXPECT_EQ(start.PeekRight().element(), page.First("div", "i-wml-card"));
-
 }
 
 TEST(DesignViewRules, ClicksOutsideParagraphsPutTheCaretIntoOne) {
@@ -553,8 +611,9 @@ TEST(DesignViewRules, ClicksOutsideParagraphsPutTheCaretIntoOne) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ViewedPage page(Page("<wml><card id=\"a\"><p>One</p><p>Two</p></card><card id=\"b\"><p>Three</p></card>"
-                         "<card id=\"c\"><p>Four</p></card></wml>"));
+    ViewedPage page(
+        Page("<wml><card id=\"a\"><p>One</p><p>Two</p></card><card id=\"b\"><p>Three</p></card>"
+             "<card id=\"c\"><p>Four</p></card></wml>"));
     MarkupPointer at(page.doc());
     ASSERT_TRUE(at.MoveAdjacentToElement(*page.First(c.place.tag, c.place.cls), c.place.adjacency));
     EXPECT_TRUE(page.view.PlaceCaretForClick(at));
@@ -581,10 +640,14 @@ TEST(DesignViewCommands, FormattingFollowsThePlatformMaskAndNeverOffersListsOrIn
     unsigned id;
     bool enabled;
   } cases[] = {
-      {design_cmd::kBold, (mask & 0x1) != 0},        {design_cmd::kItalic, (mask & 0x2) != 0},
-      {design_cmd::kUnderline, (mask & 0x4) != 0},   {design_cmd::kJustifyCenter, (mask & 0x8) != 0},
-      {design_cmd::kNumberedList, false},            {design_cmd::kBullets, false},
-      {design_cmd::kIndentLeft, false},              {design_cmd::kIndentRight, false},
+      {design_cmd::kBold, (mask & 0x1) != 0},
+      {design_cmd::kItalic, (mask & 0x2) != 0},
+      {design_cmd::kUnderline, (mask & 0x4) != 0},
+      {design_cmd::kJustifyCenter, (mask & 0x8) != 0},
+      {design_cmd::kNumberedList, false},
+      {design_cmd::kBullets, false},
+      {design_cmd::kIndentLeft, false},
+      {design_cmd::kIndentRight, false},
       {design_cmd::kSetTextColor, false},
   };
   for (const auto& c : cases) {

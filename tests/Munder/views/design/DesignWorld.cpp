@@ -144,10 +144,10 @@ bool DesignWorld::PagesKeepBlankText() {
                      Node::AllDevices, "blank-text.wml");
     CXmlDocument design;
     std::string pageXml, designXml;
-    pagesKeepBlankText_ =
-        page && page->doc->GetXmlDocument().GetXml(pageXml) == S_OK && pageXml.find("</b> <i>") != std::string::npos &&
-        design.LoadXml("<html><body><p><b>Hot</b> <i>dog</i></p></body></html>", FALSE) == S_OK &&
-        design.GetXml(designXml) == S_OK && designXml.find("</b> <i>") != std::string::npos;
+    pagesKeepBlankText_ = page && page->doc->GetXmlDocument().GetXml(pageXml) == S_OK &&
+                          pageXml.find("</b> <i>") != std::string::npos &&
+                          design.LoadXml("<html><body><p><b>Hot</b> <i>dog</i></p></body></html>", FALSE) == S_OK &&
+                          design.GetXml(designXml) == S_OK && designXml.find("</b> <i>") != std::string::npos;
   }
   return *pagesKeepBlankText_;
 }

@@ -77,9 +77,9 @@ class DesignWorld {
 };
 
 /// Skips the test while the page model drops blank text between inline elements.
-#define SKIP_UNLESS_PAGES_KEEP_BLANK_TEXT()                                                           \
-  if (!DesignWorld::Get().PagesKeepBlankText())                                                     \
-  GTEST_SKIP() << "the page model drops blank text between inline elements when it parses, "       \
+#define SKIP_UNLESS_PAGES_KEEP_BLANK_TEXT()                                                  \
+  if (!DesignWorld::Get().PagesKeepBlankText())                                              \
+  GTEST_SKIP() << "the page model drops blank text between inline elements when it parses, " \
                   "so no deck holding such text can come back unchanged"
 
 /// The design view's load and read-back, over the real component laid out

@@ -71,8 +71,10 @@ TEST(Edit, TypingAndLineBreaks) {
       {"typing", Deck(Card("c", "<p>Hello</p>")), Typing("Hello|", "X"), Deck(Card("c", "<p>HelloX" + C + "</p>"))},
       {"Enter splits the paragraph; the second half has no id",
        Deck(Card("c", "<p align=\"center\" mode=\"nowrap\" id=\"p1\">abcd</p>")), Typing("ab|cd", "\r"),
-       Deck(Card("c", "<p align=\"center\" mode=\"nowrap\" id=\"p1\">ab</p>\n    "
-                      "<p align=\"center\" mode=\"nowrap\">" + C + "cd</p>"))},
+       Deck(Card("c",
+                 "<p align=\"center\" mode=\"nowrap\" id=\"p1\">ab</p>\n    "
+                 "<p align=\"center\" mode=\"nowrap\">" +
+                     C + "cd</p>"))},
       {"Shift+Enter is a line break", Deck(Card("c", "<p>abcd</p>")),
        [](DesignSession& view) {
          view.Select("ab|cd");
@@ -121,8 +123,8 @@ TEST(Edit, FormattingBecomesWml) {
          EXPECT_TRUE(view.editor().Exec(cmdid::kFontSize, std::int32_t{1}).ok());
        },
        Deck(Card("c", "<p><big>a</big><small>" + S + "b" + E + "</small>c</p>"))},
-      {"size 3 is no size", Deck(Card("c", "<p><big>a</big>bc</p>")), Command("|a^bc", cmdid::kFontSize, std::int32_t{3}),
-       Deck(Card("c", "<p>" + S + "a" + E + "bc</p>"))},
+      {"size 3 is no size", Deck(Card("c", "<p><big>a</big>bc</p>")),
+       Command("|a^bc", cmdid::kFontSize, std::int32_t{3}), Deck(Card("c", "<p>" + S + "a" + E + "bc</p>"))},
       {"colour, teletype and strike-through have no WML", Deck(Card("c", "<p>abc</p>")),
        [](DesignSession& view) {
          view.Select("|abc^");
@@ -195,25 +197,29 @@ std::function<void(DesignSession&)> Dragging(const std::string& tag, const std::
 // Whole units dragged about: the deck stays valid WML, and copies take no
 // ids with them.
 TEST(Edit, DraggedUnitsLeaveAValidDeck) {
-  const std::string deck = Deck(Card("c1", "<timer name=\"t\" value=\"10\"/>\n    <do type=\"accept\">\n"
-                                           "      <go href=\"#c2\"/>\n    </do>\n    <p id=\"p1\">one two</p>\n"
-                                           "    <p>three</p>") +
+  const std::string deck = Deck(Card("c1",
+                                     "<timer name=\"t\" value=\"10\"/>\n    <do type=\"accept\">\n"
+                                     "      <go href=\"#c2\"/>\n    </do>\n    <p id=\"p1\">one two</p>\n"
+                                     "    <p>three</p>") +
                                 "\n" + Card("c2", "<p>four</p>"));
   const std::string timer = "<timer name=\"t\" value=\"10\"/>";
   const std::string task = "<do type=\"accept\">\n      <go href=\"#c2\"/>\n    </do>";
   const Case cases[] = {
       {"a card's key into a paragraph splits it", deck, Dragging("div", "w-do", "", "one |two"),
        Deck(Card("c1", timer + "\n    <p id=\"p1\">one " + S + "</p>\n    " + task + E +
-                       "\n    <p>two</p>\n    <p>three</p>") + "\n" + Card("c2", "<p>four</p>"))},
+                           "\n    <p>two</p>\n    <p>three</p>") +
+            "\n" + Card("c2", "<p>four</p>"))},
       {"the timer after the paragraphs goes back before them", deck, Dragging("div", "w-timer", "", "three|"),
        Deck(Card("c1", timer + "\n    " + task + "\n    <p id=\"p1\">one two</p>\n    <p>three" + S + "</p>" + E) +
             "\n" + Card("c2", "<p>four</p>"))},
       {"a card dropped into a card follows it", deck, Dragging("div", "i-wml-card", "four", "one |two"),
        Deck(Card("c1", timer + "\n    " + task + "\n    <p id=\"p1\">one " + S + "</p>" + E +
-                       "\n    <p>two</p>\n    <p>three</p>") + "\n" + Card("c2", "<p>four</p>"))},
+                           "\n    <p>two</p>\n    <p>three</p>") +
+            "\n" + Card("c2", "<p>four</p>"))},
       {"a copied paragraph has no id", deck, Dragging("p", "", "one", "three|", false),
        Deck(Card("c1", timer + "\n    " + task + "\n    <p id=\"p1\">one two</p>\n    <p>three" + S +
-                       "</p>\n    <p>one two</p>" + E) + "\n" + Card("c2", "<p>four</p>"))},
+                           "</p>\n    <p>one two</p>" + E) +
+            "\n" + Card("c2", "<p>four</p>"))},
   };
   for (const Case& c : cases) Check(c);
 }

@@ -9,7 +9,9 @@
 namespace tellmar::test {
 namespace {
 
-std::string Fixture(const std::string& name) { return testing::ReadAll(std::string(TELLMAR_FIXTURES_DIR) + "/" + name); }
+std::string Fixture(const std::string& name) {
+  return testing::ReadAll(std::string(TELLMAR_FIXTURES_DIR) + "/" + name);
+}
 
 struct Deck {
   const char* file;
@@ -49,15 +51,15 @@ TEST_P(RoundTrip, SavedPageIsTheFileAsItWas) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Corpus, RoundTrip,
-    ::testing::Values(Deck{"wml11.wml", Node::AllDevices}, Deck{"wml11.wml", Node::Wap},
-                      Deck{"sample.wml", Node::Wap}, Deck{"wml13.wml", Node::AllDevices},
-                      Deck{"extensions.wml", Node::AllDevices}, Deck{"comments.wml", Node::AllDevices},
-                      Deck{"characters.wml", Node::AllDevices}, Deck{"latin1.wml", Node::Wap},
-                      Deck{"asp.wml", Node::AllDevices}, Deck{"php.wml", Node::AllDevices},
-                      Deck{"cfml.wml", Node::AllDevices}),
-    Name);
+INSTANTIATE_TEST_SUITE_P(Corpus, RoundTrip,
+                         ::testing::Values(Deck{"wml11.wml", Node::AllDevices}, Deck{"wml11.wml", Node::Wap},
+                                           Deck{"sample.wml", Node::Wap}, Deck{"wml13.wml", Node::AllDevices},
+                                           Deck{"extensions.wml", Node::AllDevices},
+                                           Deck{"comments.wml", Node::AllDevices},
+                                           Deck{"characters.wml", Node::AllDevices}, Deck{"latin1.wml", Node::Wap},
+                                           Deck{"asp.wml", Node::AllDevices}, Deck{"php.wml", Node::AllDevices},
+                                           Deck{"cfml.wml", Node::AllDevices}),
+                         Name);
 
 // The deck element of a page text: from "<wml" to the end, without the line end.
 std::string DeckOf(const std::string& markup) {
@@ -95,7 +97,8 @@ TEST(WhiteSpace, WordsNeverRunTogether) {
        Card("<p><b>f</b> g <a href=\"x\">l</a><img src=\"i\" alt=\"\"/> <i>x</i></p>")},
       {"<wml><card id=\"c\"><do type=\"a\">   <go href=\"#c\">  <setvar name=\"a\" value=\"1\"/></go></do>"
        "<p>x</p></card>   <card id=\"d\">\n\n<p>y</p>  </card></wml>",
-       "<wml>\n  <card id=\"c\">\n    <do type=\"a\">\n      <go href=\"#c\">\n        <setvar name=\"a\" value=\"1\"/>\n"
+       "<wml>\n  <card id=\"c\">\n    <do type=\"a\">\n      <go href=\"#c\">\n        <setvar name=\"a\" "
+       "value=\"1\"/>\n"
        "      </go>\n    </do>\n    <p>x</p>\n  </card>\n  <card id=\"d\">\n    <p>y</p>\n  </card>\n</wml>"},
       {Card("<p>one <select name=\"s\">\n  <option value=\"1\">One</option>\n</select> two</p>"),
        Card("<p>one <select name=\"s\"><option value=\"1\">One</option></select> two</p>")},
@@ -120,8 +123,10 @@ TEST(Markers, ComeBackWhereTheViewCanHaveThem) {
       {"<p>x <a href=\"#c\">li" + caret + "nk</a> y</p>", "<p>x " + caret + "<a href=\"#c\">link</a> y</p>"},
       {"<p>x <select name=\"s\"><option value=\"1\">" + start + "One</option><option value=\"2\">Two" + end +
            "</option></select> y</p>",
-       "<p>x " + start + "<select name=\"s\"><option value=\"1\">One</option><option value=\"2\">Two</option>"
-       "</select>" + end + " y</p>"},
+       "<p>x " + start +
+           "<select name=\"s\"><option value=\"1\">One</option><option value=\"2\">Two</option>"
+           "</select>" +
+           end + " y</p>"},
       {"<do type=\"a\"><go href=\"#c\">" + caret + "</go></do>\n    <p>x</p>",
        caret + "<do type=\"a\">\n      <go href=\"#c\"/>\n    </do>\n    <p>x</p>"},
       {start + task + end + "\n    <p>x</p>",

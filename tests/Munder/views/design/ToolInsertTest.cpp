@@ -162,7 +162,8 @@ TEST_F(ToolPage, SiblingsOfTheCaretTieByTheirSideOfIt) {
   };
   for (const auto& c : cases) {
     Open(deck);
-    EXPECT_EQ(Insert(t, c.expressions), "<wml><card id=\"a\">" + c.card + "</card></wml>") << c.expressions[0].expression;
+    EXPECT_EQ(Insert(t, c.expressions), "<wml><card id=\"a\">" + c.card + "</card></wml>")
+        << c.expressions[0].expression;
   }
 }
 
@@ -189,11 +190,12 @@ TEST_F(ToolPage, ExpressionsThatFailOrMatchNothing) {
 
 TEST_F(ToolPage, OnlyAGuidNamesATool) {
   Open(kThree);
-  for (const std::string id : {"", "abc", "{0B1C2D3E-4F50-6172-8394-A5B6C7D8E9F}", "0B1C2D3E-4F50-6172-8394-A5B6C7D8E9F0",
-                               "{0B1C2D3E-4F50-6172-8394-A5B6C7D8E9F0}/../../etc", "..\\Tools\\x.xml"}) {
+  for (const std::string id :
+       {"", "abc", "{0B1C2D3E-4F50-6172-8394-A5B6C7D8E9F}", "0B1C2D3E-4F50-6172-8394-A5B6C7D8E9F0",
+        "{0B1C2D3E-4F50-6172-8394-A5B6C7D8E9F0}/../../etc", "..\\Tools\\x.xml"}) {
     EXPECT_FALSE(page->view.SetPendingTool(id)) << id;
   }
-  EXPECT_TRUE(page->world.shell->tools.requests.empty());  // never looked up
+  EXPECT_TRUE(page->world.shell->tools.requests.empty());                             // never looked up
   EXPECT_FALSE(page->view.SetPendingTool("{11111111-2222-3333-4444-555555555555}"));  // not registered
   EXPECT_EQ(page->view.GetToolInsertion().GetPendingTool(), nullptr);
 }
@@ -204,11 +206,8 @@ TEST_F(ToolPage, APlatformIsRefusedOnlyByTwoRefusals) {
     HRESULT allDevices;
     bool accepted;
   } cases[] = {
-      {S_OK, S_FALSE, true},
-      {E_NOTIMPL, S_FALSE, true},
-      {S_FALSE, S_OK, true},
-      {S_FALSE, S_FALSE, false},
-      {S_FALSE, E_FAIL, false},
+      {S_OK, S_FALSE, true},     {E_NOTIMPL, S_FALSE, true}, {S_FALSE, S_OK, true},
+      {S_FALSE, S_FALSE, false}, {S_FALSE, E_FAIL, false},
   };
   Open("<wml><card id=\"a\"><p>A" + kC + "</p></card></wml>", Node::Wap);
   for (const auto& c : cases) {
@@ -301,8 +300,7 @@ TEST_F(ToolPage, PastedTextComesInPlain) {
   ASSERT_TRUE(page->view.OnCommand(design_cmd::kPaste));
   EXPECT_TRUE(page->view.IsContentChanged());
   page->Idle();
-  EXPECT_EQ(page->Plain(),
-            "<wml><card id=\"a\"><p>On&lt;b&gt;x&lt;/b&gt; &amp; ye</p></card></wml>");
+  EXPECT_EQ(page->Plain(), "<wml><card id=\"a\"><p>On&lt;b&gt;x&lt;/b&gt; &amp; ye</p></card></wml>");
   EXPECT_TRUE(page->page->doc->IsModified());
 
   // Copied from a web page: the clipboard's rich HTML never enters the page.
@@ -310,8 +308,7 @@ TEST_F(ToolPage, PastedTextComesInPlain) {
   page->session->SetClipboard("bold & green", "<b>bold</b> &amp; <font color=\"green\">green</font>");
   ASSERT_TRUE(page->view.OnCommand(design_cmd::kPaste));
   page->Idle();
-  EXPECT_EQ(page->Plain(),
-            "<wml><card id=\"a\"><p>Obold &amp; greenn&lt;b&gt;x&lt;/b&gt; &amp; ye</p></card></wml>");
+  EXPECT_EQ(page->Plain(), "<wml><card id=\"a\"><p>Obold &amp; greenn&lt;b&gt;x&lt;/b&gt; &amp; ye</p></card></wml>");
 }
 
 TEST_F(ToolPage, ADropTheComponentMakesMarksThePageModified) {
@@ -363,7 +360,8 @@ TEST_F(ToolPage, PictureReferencesGoInEscaped) {
   for (const auto& c : cases) {
     Open("<wml><card id=\"a\"><p>A" + kC + "</p></card></wml>");
     EXPECT_TRUE(page->view.InsertImage(c.reference)) << c.reference;
-    EXPECT_EQ(page->Plain(), "<wml><card id=\"a\"><p>A<img alt=\"\" src=\"" + std::string(c.src) + "\"/></p></card></wml>");
+    EXPECT_EQ(page->Plain(),
+              "<wml><card id=\"a\"><p>A<img alt=\"\" src=\"" + std::string(c.src) + "\"/></p></card></wml>");
     EXPECT_TRUE(page->page->doc->IsModified());
   }
 }
@@ -378,7 +376,8 @@ TEST_F(ToolPage, DroppedPicturesAreReferredToFromThePage) {
   desktop.Write("notes.txt", "text");
 
   const htmledit::MouseInput at = PointAt(FirstParagraph(true));
-  EXPECT_TRUE(page->view.GetPictureInsertion().InsertDroppedFiles({inside, desktop / "notes.txt", outside}, at.clientX, at.clientY));
+  EXPECT_TRUE(page->view.GetPictureInsertion().InsertDroppedFiles({inside, desktop / "notes.txt", outside}, at.clientX,
+                                                                  at.clientY));
   EXPECT_EQ(page->Plain(),
             "<wml><card id=\"a\"><p>One<img alt=\"\" src=\"images/logo.png\"/><img alt=\"\" src=\"Tom &amp; "
             "&quot;Jerry&quot; caf\xC3\xA9.gif\"/></p><p>Two</p></card></wml>");
@@ -426,9 +425,9 @@ TEST_F(ToolPage, TheGenericToolOfTheToolsModuleIsInsertedByItsId) {
   RegistryReset();
   testing::TempDir tools("tools");
   const std::string generic = "{20000000-0000-4000-8000-000000000035}";
-  const std::string definition = tools.Write(
-      "break.xml", "<TOOLDEF><TOOL GUID=\"" + generic +
-                       "\"><MARKUP PLATFORM=\"~alldevices:1.0\">&lt;br/&gt;</MARKUP></TOOL></TOOLDEF>");
+  const std::string definition =
+      tools.Write("break.xml", "<TOOLDEF><TOOL GUID=\"" + generic +
+                                   "\"><MARKUP PLATFORM=\"~alldevices:1.0\">&lt;br/&gt;</MARKUP></TOOL></TOOLDEF>");
   ASSERT_TRUE(ImportRegistryKey(HKEY_CURRENT_USER,
                                 "<hive><key name=\"Software\"><key name=\"Zorvek\"><key name=\"Tellmar\"><key "
                                 "name=\"Tools Explorer\"><key name=\"Tools\"><key name=\"" +

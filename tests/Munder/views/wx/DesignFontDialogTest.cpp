@@ -104,9 +104,11 @@ TEST(DesignFontDialogTest, ThePreviewShowsTheDesignBodysFont) {
     const std::string style = *designed.GetPreview()->Editor().GetDocument().Body()->GetAttribute("style");
     EXPECT_NE(style.find("font-family: serif"), std::string::npos) << style;
     EXPECT_NE(style.find("font-size: xx-large"), std::string::npos) << style;
-    EXPECT_EQ(plain.GetPreview()->Editor().GetDocument().Body()->GetAttribute("style")->find("font-"), std::string::npos);
+    EXPECT_EQ(plain.GetPreview()->Editor().GetDocument().Body()->GetAttribute("style")->find("font-"),
+              std::string::npos);
     // xx-large is twice the component's own size: the sample's line grows with it.
-    EXPECT_GT(SampleHeight(designed), SampleHeight(plain) * 3 / 2) << SampleHeight(designed) << " " << SampleHeight(plain);
+    EXPECT_GT(SampleHeight(designed), SampleHeight(plain) * 3 / 2)
+        << SampleHeight(designed) << " " << SampleHeight(plain);
 
     // "Default" in the size list is the body's size, not the component's.
     designed.GetSizeList()->SetSelection(0);

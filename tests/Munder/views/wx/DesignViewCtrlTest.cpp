@@ -136,7 +136,8 @@ TEST_F(PageWindowTest, APictureOfTheProjectDroppedIntoThePageShowsThere) {
   // The sample's logo inside the page's project (the world's project folder).
   DesignWorld& world = DesignWorld::Get();
   std::ifstream in(std::string(TELLMAR_SOURCE_DIR) + "/data/Sample/Nokia/images/logo.wbmp", std::ios::binary);
-  const std::string logo = world.project->Write("images/logo.wbmp", std::string(std::istreambuf_iterator<char>(in), {}));
+  const std::string logo =
+      world.project->Write("images/logo.wbmp", std::string(std::istreambuf_iterator<char>(in), {}));
 
   // Dropped as the file manager or the Project Explorer drops files: at the end of the welcome line.
   htmledit::Document& d = design_->Editor().GetDocument();

@@ -103,7 +103,6 @@ class SourceViewCtrlTest : public SourceViewWindowTest {
     doc->OnIdleSync();
     Pump();
   }
-
 };
 
 TEST_F(SourceViewCtrlTest, TheSamplePageIsColouredTypedIntoCommittedAndUndone) {
@@ -149,8 +148,9 @@ TEST_F(SourceViewCtrlTest, TabAndEnterInsertSpacesAndALineFeed) {
   wxUIActionSimulator keys;
   ASSERT_TRUE(keys.Char(WXK_TAB));
   ASSERT_TRUE(keys.Char(WXK_RETURN));
-  ASSERT_TRUE(PumpUntil([this] { return std::string(ctrl_->GetTextRaw().data()).find("a    \nb") != std::string::npos; }))
-      << ctrl_->GetTextRaw().data();
+  ASSERT_TRUE(PumpUntil([this] {
+    return std::string(ctrl_->GetTextRaw().data()).find("a    \nb") != std::string::npos;
+  })) << ctrl_->GetTextRaw().data();
   Idle();
   EXPECT_NE(Text().find("<p>a    \nb</p>"), std::string::npos) << Text();
 }
@@ -206,7 +206,8 @@ TEST_F(SourceViewCtrlTest, ACommitFromAnotherViewReplacesOnlyItsSpanAndShowsWhat
     const CTokenizedSource reload = TokenizeMarkup(page);
     ASSERT_EQ(std::string(ctrl_->GetTextRaw().data()), reload.text);
     std::string styles(reload.text.size(), static_cast<char>(csText));
-    for (const TokenRun& run : reload.runs) std::fill(styles.begin() + run.start, styles.begin() + run.end, run.tokenClass);
+    for (const TokenRun& run : reload.runs)
+      std::fill(styles.begin() + run.start, styles.begin() + run.end, run.tokenClass);
     for (std::size_t i = 0; i < styles.size(); ++i) {
       ASSERT_EQ(ctrl_->GetStyleAt(static_cast<int>(i)), styles[i]) << "at " << i;
     }
@@ -288,7 +289,8 @@ TEST_F(SourceViewCtrlTest, CtrlPPrintsAndSetTextColorIsNeverAvailable) {
   EXPECT_EQ(ctrl_->GetTextRaw().data(), before);
   EXPECT_FALSE(view_->IsContentChanged());
 
-  for (const auto& [id, enabled] : {std::pair<int, bool>{wxID_PRINT, true}, std::pair<int, bool>{CSourceViewCtrl::kSetTextColorCommand, false}}) {
+  for (const auto& [id, enabled] :
+       {std::pair<int, bool>{wxID_PRINT, true}, std::pair<int, bool>{CSourceViewCtrl::kSetTextColorCommand, false}}) {
     for (const BOOL readOnly : {FALSE, TRUE}) {
       view_->SetReadOnly(readOnly);
       wxUpdateUIEvent update(id);

@@ -50,7 +50,7 @@ TEST(Pictures, DecodedSizesAndScaling) {
 TEST(Pictures, WbmpPictures) {
   tellmar::testing::TempDir dir("wbmp");
   dir.Write("ok.wbmp", Wbmp(10, 2, std::string("\xFF\xC0\x00\x00", 4)));
-  dir.Write("short.wbmp", Wbmp(10, 2, std::string("\xFF", 1)));  // cut short
+  dir.Write("short.wbmp", Wbmp(10, 2, std::string("\xFF", 1)));                              // cut short
   dir.Write("huge.wbmp", std::string("\0\0\x81\x80\x00\x01", 6) + std::string(3000, '\0'));  // 16384 wide
   dir.Write("type1.wbmp", std::string("\x01\0\x02\x02\0\0", 6));
   EXPECT_EQ(PictureSize("<img src='ok.wbmp'/>", {dir.Str()}), "10 2");

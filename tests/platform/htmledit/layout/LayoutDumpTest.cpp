@@ -91,7 +91,7 @@ TEST(LayoutDump, AlignmentWhiteSpaceAndBreaks) {
             "        line 60 10 8\n"
             "          text \"two\" 0 15\n"
             "          br 15\n"
-            "        line 70 10 8\n"  // the line a closing break opens
+            "        line 70 10 8\n"       // the line a closing break opens
             "      block P 0 80 100 10\n"  // an empty paragraph keeps one line
             "        line 80 10 8\n"
             "      block DIV 0 90 100 0\n");

@@ -19,18 +19,14 @@ TEST(Position, CaretRectangles) {
     const char* at;
     int left, top, height;
   } cases[] = {
-      {"<p>|ab", 0, 0, 10},
-      {"<p>a|b", 5, 0, 10},
-      {"ab |<b>cd", 15, 0, 10},   // before an inline tag: the next character's edge
-      {"ab <b>|cd", 15, 0, 10},
-      {"<b>cd|</b>", 25, 0, 10},
-      {"cd</b>|</p>", 25, 0, 10},
-      {"<p>|</p><p>x", 0, 10, 10},  // an empty paragraph's line
-      {"<p>x|<br>", 5, 20, 10},
-      {"<p>x<br>|y", 0, 30, 10},  // after a line break: the next line
-      {"y<br>|</p>", 0, 40, 10},  // the line a closing break opens
-      {"<div>|<p>in", 0, 50, 10},  // between blocks: at the top of the next one
-      {"</div><p>|</p>", 50, 60, 10},  // an empty centred paragraph
+      {"<p>|ab", 0, 0, 10},           {"<p>a|b", 5, 0, 10},
+      {"ab |<b>cd", 15, 0, 10},  // before an inline tag: the next character's edge
+      {"ab <b>|cd", 15, 0, 10},       {"<b>cd|</b>", 25, 0, 10},
+      {"cd</b>|</p>", 25, 0, 10},     {"<p>|</p><p>x", 0, 10, 10},  // an empty paragraph's line
+      {"<p>x|<br>", 5, 20, 10},       {"<p>x<br>|y", 0, 30, 10},    // after a line break: the next line
+      {"y<br>|</p>", 0, 40, 10},                                    // the line a closing break opens
+      {"<div>|<p>in", 0, 50, 10},                                   // between blocks: at the top of the next one
+      {"</div><p>|</p>", 50, 60, 10},                               // an empty centred paragraph
   };
   for (const Case& c : cases) {
     const ClientRect r = f.Caret(c.at);
@@ -47,7 +43,7 @@ TEST(Position, HitTesting) {
     const char* at;
   } cases[] = {
       {0, 5, "<p>|abc"},
-      {7, 5, "<p>a|bc"},   // past the middle of "a"
+      {7, 5, "<p>a|bc"},  // past the middle of "a"
       {6, 5, "<p>a|bc"},
       {2, 5, "<p>|abc"},
       {4, 5, "<p>a|bc"},

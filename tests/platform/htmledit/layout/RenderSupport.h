@@ -23,8 +23,8 @@ class TestFonts : public ::testing::Environment {
  public:
   void SetUp() override {
     namespace fs = std::filesystem;
-    const char* const fonts[] = {"DejaVuSans.ttf",      "DejaVuSans-Bold.ttf",  "DejaVuSansMono.ttf",
-                                 "DejaVuSansMono-Bold.ttf", "DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf"};
+    const char* const fonts[] = {"DejaVuSans.ttf",          "DejaVuSans-Bold.ttf", "DejaVuSansMono.ttf",
+                                 "DejaVuSansMono-Bold.ttf", "DejaVuSerif.ttf",     "DejaVuSerif-Bold.ttf"};
     dir_ = std::make_unique<tellmar::testing::TempDir>("fonts");
     fs::create_directories(dir_->path() / "fonts");
     for (const char* font : fonts) {
@@ -33,10 +33,13 @@ class TestFonts : public ::testing::Environment {
     }
     std::string conf =
         "<?xml version=\"1.0\"?>\n<fontconfig>\n"
-        "<dir>" + (dir_->path() / "fonts").string() + "</dir>\n"
-        "<cachedir>" + (dir_->path() / "cache").string() + "</cachedir>\n";
-    for (const auto& [generic, family] : {std::pair{"sans-serif", "DejaVu Sans"}, {"serif", "DejaVu Serif"},
-                                         {"monospace", "DejaVu Sans Mono"}}) {
+        "<dir>" +
+        (dir_->path() / "fonts").string() +
+        "</dir>\n"
+        "<cachedir>" +
+        (dir_->path() / "cache").string() + "</cachedir>\n";
+    for (const auto& [generic, family] :
+         {std::pair{"sans-serif", "DejaVu Sans"}, {"serif", "DejaVu Serif"}, {"monospace", "DejaVu Sans Mono"}}) {
       conf += std::string("<alias binding=\"strong\"><family>") + generic + "</family><prefer><family>" + family +
               "</family></prefer></alias>\n";
     }

@@ -160,7 +160,7 @@ TEST_F(ColorButtons, MoreColorsTakesTheChoosersAnswerAndItsCancelCancels) {
   button_->OpenPopup();
   Pump();
   ASSERT_EQ(button_->GetPopup()->State().ChosenCell(), kCustomCell);
-  Key(WXK_UP);  // from the custom entry to the last box
+  Key(WXK_UP);    // from the custom entry to the last box
   Key(WXK_DOWN);  // and back
   Key(WXK_RETURN);
   ASSERT_TRUE(PumpUntil([&] { return button_->GetPopup() == nullptr; }));
@@ -201,9 +201,8 @@ TEST_F(ColorButtons, TheApplicationLosingTheFocusCancels) {
 
 TEST_F(ColorButtons, TheTooltipTextComesFromTheParent) {
   button_->SetColor(0x00336699);
-  button_->GetParent()->Bind(EVT_COLOR_NEEDTEXT, [](ColorButtonEvent& e) {
-    e.SetString(FormatColorString(e.GetColor()));
-  });
+  button_->GetParent()->Bind(EVT_COLOR_NEEDTEXT,
+                             [](ColorButtonEvent& e) { e.SetString(FormatColorString(e.GetColor())); });
   ASSERT_TRUE(button_->CreateToolTip());
   wxMouseEvent enter(wxEVT_ENTER_WINDOW);
   enter.SetEventObject(button_);

@@ -43,9 +43,8 @@ class WxEnvironment : public ::testing::Environment {
     // times out; a broken toolkit contract fails the test that broke it instead.
     wxSetAssertHandler([](const wxString& file, int line, const wxString& function, const wxString& condition,
                           const wxString& message) {
-      ADD_FAILURE_AT(file.utf8_str().data(), line)
-          << "toolkit assertion in " << function.utf8_string() << ": " << condition.utf8_string() << " "
-          << message.utf8_string();
+      ADD_FAILURE_AT(file.utf8_str().data(), line) << "toolkit assertion in " << function.utf8_string() << ": "
+                                                   << condition.utf8_string() << " " << message.utf8_string();
     });
   }
   void TearDown() override {

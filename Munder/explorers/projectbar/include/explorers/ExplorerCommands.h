@@ -32,11 +32,11 @@ inline constexpr UINT kPaste = 57637;
 /// What the enabling of the explorer's commands looks at.
 struct ExplorerSelection {
   bool projectShown = false;
-  bool projectTab = true;      ///< the Project tab is the current one
-  bool hasSelection = false;   ///< a tree item is selected
-  bool hasItem = false;        ///< the selected tree item carries a project item (the root does not)
-  DWORD type = 0;              ///< that item's Type bits
-  bool hasDataItems = false;   ///< the whole tree holds a project item
+  bool projectTab = true;         ///< the Project tab is the current one
+  bool hasSelection = false;      ///< a tree item is selected
+  bool hasItem = false;           ///< the selected tree item carries a project item (the root does not)
+  DWORD type = 0;                 ///< that item's Type bits
+  bool hasDataItems = false;      ///< the whole tree holds a project item
   bool selectionHasData = false;  ///< the selection's branch holds a project item
 };
 

@@ -27,8 +27,7 @@ using PageTextSource = std::function<bool(CProjectItem& page, DWORD flags, std::
 /// the open page's DOM, or of the file parsed as XML with the server-script
 /// blocks of `scripts` (when given) wrapped as the page document wraps them
 /// (false when it does not parse). Never the caret and selection markers.
-bool ReadPageTextForSearch(CProjectItem& page, DWORD flags, std::string& text,
-                           const CScriptLibrary* scripts = nullptr);
+bool ReadPageTextForSearch(CProjectItem& page, DWORD flags, std::string& text, const CScriptLibrary* scripts = nullptr);
 
 /// The text content below `root` as the design view lays it out: white space
 /// runs as one blank, a line feed where an element other than an inline one

@@ -27,7 +27,7 @@ struct PublishingPageData {
   bool rememberPassword = false;
   bool passwordEdited = false;
   PublishTarget target = PublishTarget::None;
-  bool projectForm = false;  ///< the project's own settings: no "project defaults" choice
+  bool projectForm = false;       ///< the project's own settings: no "project defaults" choice
   bool passwordWasSaved = false;  ///< the record had its password saved when loaded
 };
 
@@ -41,9 +41,9 @@ void StorePublishingPage(const PublishingPageData& page, CPublishingInfo& record
 
 /// Which of the page's controls are enabled.
 struct PublishingEnabling {
-  bool ftp = false;        ///< host, directory, "Anonymous", "Proxy Settings"
+  bool ftp = false;          ///< host, directory, "Anonymous", "Proxy Settings"
   bool credentials = false;  ///< user name, password, "Remember Password"
-  bool folder = false;     ///< local path and "..."
+  bool folder = false;       ///< local path and "..."
 };
 PublishingEnabling EnablingFor(const PublishingPageData& page);
 

@@ -10,8 +10,8 @@ namespace tellmar {
 /// folder `documents`, 0 the desktop below `home`; another number or one that
 /// does not convert is taken as it stands); empty gives "<ProductName>
 /// Projects" in `home`; anything else is the folder itself.
-std::string DefaultNewProjectLocation(const std::string& setting, const std::string& home,
-                                      const std::string& documents, const std::string& productName);
+std::string DefaultNewProjectLocation(const std::string& setting, const std::string& home, const std::string& documents,
+                                      const std::string& productName);
 
 /// The name, the project folder and the base folder as the user edits them.
 class NewProjectPaths {

@@ -85,8 +85,7 @@ class CToolObjectPropertySource : public CPropertySource {
 /// A comment (type 8) or processing instruction (type 7): its "(Contents)".
 class CMarkupNodePropertySource : public CPropertySource {
  public:
-  CMarkupNodePropertySource(tellmar::xml::NodeType type, IPropertyDocument* document)
-      : type_(type), row_(document) {}
+  CMarkupNodePropertySource(tellmar::xml::NodeType type, IPropertyDocument* document) : type_(type), row_(document) {}
   HRESULT Load(const std::string& platformId, const tellmar::xml::Node& node,
                CElementPropertiesDocument* descriptions) override;
   std::vector<CPropertyRow*> GetRows() const override;

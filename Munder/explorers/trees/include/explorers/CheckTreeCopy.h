@@ -20,7 +20,7 @@ struct CheckTreeOptions {
   bool copyFromSelection = false;  ///< preselect from the source's selection
   bool checkListed = false;        ///< preselect the listed items
   bool checkBoxes = true;
-  bool includeAllDevices = false;  ///< copy the all-devices node's branch too
+  bool includeAllDevices = false;            ///< copy the all-devices node's branch too
   CProjectItem* deviceNodeFilter = nullptr;  ///< copy only this device node's branch
 };
 

@@ -59,7 +59,7 @@ void UpdatePaths(ProjectItemTree& items, TreeItem folder, const std::string& new
 
 /// Renames the linked mirrors of the all-devices node's `item` (just renamed
 /// from `oldName` to `newName`) in every other device node.
-void PropagateRename(ProjectItemTree& items, CProjectItem& item, const std::string& newName,
-                     const std::string& oldName, const RenameHooks& hooks);
+void PropagateRename(ProjectItemTree& items, CProjectItem& item, const std::string& newName, const std::string& oldName,
+                     const RenameHooks& hooks);
 
 }  // namespace tellmar

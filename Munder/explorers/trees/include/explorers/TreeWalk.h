@@ -12,8 +12,7 @@ namespace tellmar {
 /// its children depth first in sibling order: each child, its own children,
 /// then its next sibling. `visit` answering false stops the whole walk.
 /// True when the walk was not stopped (also when there is no item).
-bool Traverse(const IItemTree& tree, TreeItem start, const std::function<bool(TreeItem)>& visit,
-              bool includeStart);
+bool Traverse(const IItemTree& tree, TreeItem start, const std::function<bool(TreeItem)>& visit, bool includeStart);
 
 /// The items with a project item in `item`'s branch, `item` included; 0
 /// counts the whole tree.

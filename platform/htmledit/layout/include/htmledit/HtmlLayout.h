@@ -20,10 +20,10 @@ namespace tellmar::htmledit {
 /// How much work the layout did since it was made (tests and benchmarks
 /// look at these to see that an edit stays local).
 struct LayoutStats {
-  long fullBuilds = 0;       ///< the whole box tree made again
-  long blocksBuilt = 0;      ///< block boxes whose content was made from the tree
-  long blocksLaidOut = 0;    ///< block boxes laid out
-  long paragraphsBroken = 0; ///< inline contents broken into lines
+  long fullBuilds = 0;        ///< the whole box tree made again
+  long blocksBuilt = 0;       ///< block boxes whose content was made from the tree
+  long blocksLaidOut = 0;     ///< block boxes laid out
+  long paragraphsBroken = 0;  ///< inline contents broken into lines
 };
 
 /// What a line holds at a position, in client coordinates.
@@ -48,8 +48,8 @@ struct RenderStyle {
 std::optional<Rgba> ParseCssColor(std::string_view text);
 
 struct PaintOptions {
-  bool caret = false;    ///< draw the caret (the widget blinks it)
-  bool focused = true;   ///< selection in the focused colour, else grey
+  bool caret = false;   ///< draw the caret (the widget blinks it)
+  bool focused = true;  ///< selection in the focused colour, else grey
 };
 
 /// Lays out an editor's document for a viewport and paints it with Cairo.

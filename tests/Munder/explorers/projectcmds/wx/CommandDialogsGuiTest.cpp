@@ -120,8 +120,8 @@ TEST_F(CommandDialogs, TheListPageSortsSelectsAndTheNamePageWantsAName) {
     wap->GetNextChild(p, nullptr, &child);
     entries.push_back(child);
   }
-  CDeviceNodePlatformPage page(frame_, entries, "Select which WAP 1.1 device you wish to target:", "nokia phones",
-                               true, true);
+  CDeviceNodePlatformPage page(frame_, entries, "Select which WAP 1.1 device you wish to target:", "nokia phones", true,
+                               true);
   ASSERT_EQ(page.List()->GetCount(), 3u);
   EXPECT_EQ(page.List()->GetString(0), "Nokia phones");
   EXPECT_EQ(page.List()->GetStringSelection(), "Nokia phones");
@@ -159,8 +159,7 @@ TEST_F(CommandDialogs, TheListPageSortsSelectsAndTheNamePageWantsAName) {
 }
 
 TEST_F(CommandDialogs, SelectDevicesGreysTheProjectsNodesAndForcesAllDevices) {
-  CSelectDevicesDlg dialog(frame_, catalogue, "New Device Node", "Select the device nodes you wish to add.",
-                           {"Nokia"});
+  CSelectDevicesDlg dialog(frame_, catalogue, "New Device Node", "Select the device nodes you wish to add.", {"Nokia"});
   const std::vector<std::string> lines = Lines(*dialog.List());
   ASSERT_GE(lines.size(), 4u);
   const int all = dialog.Choice().AllDevicesLine();

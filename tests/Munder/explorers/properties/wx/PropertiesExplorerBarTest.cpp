@@ -220,9 +220,7 @@ TEST_F(PropertiesBarTest, EachKindGetsItsEditor) {
 }
 
 TEST_F(PropertiesBarTest, EditingAnAttributeIsOneStepThatTheViewsAndTheSimulatorsFollow) {
-  Open([](std::string& text) {
-    text.replace(text.find("<p>Welcome"), 3, "<p><?ZORVEKTELLMAR_CARET ?>");
-  });
+  Open([](std::string& text) { text.replace(text.find("<p>Welcome"), 3, "<p><?ZORVEKTELLMAR_CARET ?>"); });
   ShowAt("/wml/card[1]");
   const size_t viewUpdates = frame.updates.size();
   const size_t simulatorUpdates = shell().mainFrame.simulatorUpdates.size();
@@ -379,7 +377,7 @@ TEST_F(PropertiesBarTest, TheHelpPaneIsDraggedWithinItsLimits) {
   mouse.MouseUp();
   Pump();
   EXPECT_LT(bar_->GetHelpPaneTop(), top - 50);
-  EXPECT_FALSE(bar_->MoveHelpPane(0));                         // the grid keeps one row
+  EXPECT_FALSE(bar_->MoveHelpPane(0));                            // the grid keeps one row
   EXPECT_FALSE(bar_->MoveHelpPane(bar_->GetClientSize().y - 2));  // the pane keeps a line
   EXPECT_GT(bar_->Grid()->GetSize().y, CPropertyGrid::kItemHeight);
   SaveScreenshot("properties-help-pane");

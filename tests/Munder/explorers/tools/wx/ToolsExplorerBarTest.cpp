@@ -50,14 +50,17 @@ class ToolsExplorerBarTest : public ::testing::Test {
     InstallShellServices({.prompter = &prompter_});
     // "Links" comes second in the registry (which lists keys by name) but asks for place 0; "Forms" has one tool
     // listed without a key under Tools.
-    Import("<key name=\"Groups\">"
-           "<key name=\"Forms\">" + Member(kPlain) + Member(kMissing) + "</key>"
-           "<key name=\"Links\"><value name=\"Position\" type=\"REG_DWORD\">0</value>" +
-           Member(kLink) + Member(kTimer) + "</key></key>"
-           "<key name=\"Tools\">" +
-           ToolKey(kLink, "Link", Icon("link.png"), "Inserts a link: " + std::string(100, 'x')) +
-           ToolKey(kTimer, "Timer with a long name", Icon("timer.png"), "") +
-           ToolKey(kPlain, "Plain", "", "") + "</key>");
+    Import(
+        "<key name=\"Groups\">"
+        "<key name=\"Forms\">" +
+        Member(kPlain) + Member(kMissing) +
+        "</key>"
+        "<key name=\"Links\"><value name=\"Position\" type=\"REG_DWORD\">0</value>" +
+        Member(kLink) + Member(kTimer) +
+        "</key></key>"
+        "<key name=\"Tools\">" +
+        ToolKey(kLink, "Link", Icon("link.png"), "Inserts a link: " + std::string(100, 'x')) +
+        ToolKey(kTimer, "Timer with a long name", Icon("timer.png"), "") + ToolKey(kPlain, "Plain", "", "") + "</key>");
     frame_ = new wxFrame(nullptr, wxID_ANY, "Tools", wxPoint(0, 0), wxSize(600, 420));
     dock_ = std::make_unique<CDockManager>(frame_);
     auto* page = new wxTextCtrl(frame_, wxID_ANY, "page", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
@@ -85,8 +88,10 @@ class ToolsExplorerBarTest : public ::testing::Test {
   }
 
   static void Import(const std::string& body) {
-    const std::string text = "<hive><key name=\"Software\"><key name=\"Zorvek\"><key name=\"Tellmar\">"
-                             "<key name=\"Tools Explorer\">" + body + "</key></key></key></key></hive>";
+    const std::string text =
+        "<hive><key name=\"Software\"><key name=\"Zorvek\"><key name=\"Tellmar\">"
+        "<key name=\"Tools Explorer\">" +
+        body + "</key></key></key></key></hive>";
     ASSERT_TRUE(tellmar::ImportRegistryKey(HKEY_CURRENT_USER, text).ok());
   }
 

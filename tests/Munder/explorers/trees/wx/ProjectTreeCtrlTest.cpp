@@ -208,8 +208,8 @@ TEST_F(TreeWindow, SelectLinkComesBackWhereTheUserLeftIt) {
   dialog->Destroy();
   Pump();
   EXPECT_EQ(shell.app.profile.GetProfileString("DialogPositions", kEntry, ""),
-            std::to_string(moved.x) + " " + std::to_string(moved.y) + " " + std::to_string(moved.GetRight() + 1) +
-                " " + std::to_string(moved.GetBottom() + 1));
+            std::to_string(moved.x) + " " + std::to_string(moved.y) + " " + std::to_string(moved.GetRight() + 1) + " " +
+                std::to_string(moved.GetBottom() + 1));
   EXPECT_EQ(moved.GetSize(), wxSize(420, 400));
 
   // A dialog never shown leaves the saved place alone.
@@ -302,9 +302,12 @@ class ManySiblings : public tellmar::testing::TreeProject {
   static constexpr int kPages = 3000;
   void SetUp() override {
     TreeProject::SetUp();
-    std::string text = "<?xml version='1.0'?><Project AppVersion='1.0.0.1'><ProjectSettings><ProjectName>Site"
-                       "</ProjectName><NextEntryID>" + std::to_string(kPages + 1) + "</NextEntryID></ProjectSettings>"
-                       "<Folder id='0'>";
+    std::string text =
+        "<?xml version='1.0'?><Project AppVersion='1.0.0.1'><ProjectSettings><ProjectName>Site"
+        "</ProjectName><NextEntryID>" +
+        std::to_string(kPages + 1) +
+        "</NextEntryID></ProjectSettings>"
+        "<Folder id='0'>";
     for (int i = 0; i < kPages; ++i) {
       text += "<Entry id='" + std::to_string(i + 1) + "'><Type>33</Type><Name>p" + std::to_string(i) +
               ".wml</Name></Entry>";
@@ -337,10 +340,13 @@ TEST_F(ManySiblings, WalksTakeStepsInProportionToTheItemsNotToTheirSquare) {
   SortProjectChildren(walked, root);
   ctrl->steps = 0;
   std::vector<std::string> names;
-  (void)Traverse(walked, root, [&](TreeItem h) {
-    names.push_back(walked.GetItemData(h)->GetName());
-    return true;
-  }, false);
+  (void)Traverse(
+      walked, root,
+      [&](TreeItem h) {
+        names.push_back(walked.GetItemData(h)->GetName());
+        return true;
+      },
+      false);
   EXPECT_EQ(names.size(), static_cast<size_t>(kPages - 1));
   EXPECT_TRUE(std::is_sorted(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
     return strcasecmp(a.c_str(), b.c_str()) < 0;

@@ -40,10 +40,10 @@ class SimulatorBarGui : public simhost_test::ProjectEntryTest {
     ProjectEntryTest::SetUp();
     ASSERT_TRUE(catalogue.LoadSimulators());
     const std::string install = TELLMAR_TEST_INSTALL_DIR;
-    ASSERT_TRUE(SUCCEEDED(tellmar::com::EnsureClassServer(COpenwave::kClsid, install + "/Vexmir.so",
-                                                          install + "/tellmar-regsvr")));
-    ASSERT_TRUE(SUCCEEDED(tellmar::com::EnsureClassServer(CNokia::kClsid, install + "/Olduin.so",
-                                                          install + "/tellmar-regsvr")));
+    ASSERT_TRUE(SUCCEEDED(
+        tellmar::com::EnsureClassServer(COpenwave::kClsid, install + "/Vexmir.so", install + "/tellmar-regsvr")));
+    ASSERT_TRUE(SUCCEEDED(
+        tellmar::com::EnsureClassServer(CNokia::kClsid, install + "/Olduin.so", install + "/tellmar-regsvr")));
     frame_ = new wxFrame(nullptr, wxID_ANY, "Simulators", wxPoint(0, 0), wxSize(800, 560));
     dockManager_ = std::make_unique<CDockManager>(frame_);
     auto* page = new wxTextCtrl(frame_, wxID_ANY, "page window", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
@@ -228,8 +228,9 @@ TEST_F(SimulatorBarGui, BothSimulatorsShowThePageAndFollowItsEdits) {
 // Keys typed on the phone through the display: Enter on a focused line that has no
 // task of its own does nothing, though the card has an accept key.
 TEST_F(SimulatorBarGui, EnterOnAFocusedLineWithoutATaskStaysOnTheCard) {
-  CSimulatorBarWnd* window = OpenwaveWith("<do type=\"accept\" label=\"Go\"><go href=\"#about\"/></do>"
-                                          "<p><select name=\"s\"><option>plain</option></select></p>");
+  CSimulatorBarWnd* window = OpenwaveWith(
+      "<do type=\"accept\" label=\"Go\"><go href=\"#about\"/></do>"
+      "<p><select name=\"s\"><option>plain</option></select></p>");
   ASSERT_NE(window, nullptr);
   CSimulatorBar& bar = window->Core();
   ASSERT_EQ(ShownTitle(bar), "Sample");
@@ -254,7 +255,8 @@ TEST_F(SimulatorBarGui, ALinkToASlowServerLeavesTheWindowAnswering) {
   tellmar::testing::AnswerGate gate;
   tellmar::testing::LoopbackHttpServer server([&gate](const std::string&) {
     gate.Wait();
-    return tellmar::testing::Answer(200, "<?xml version=\"1.0\"?><wml><card title=\"Far\"><p>Far away</p></card></wml>");
+    return tellmar::testing::Answer(200,
+                                    "<?xml version=\"1.0\"?><wml><card title=\"Far\"><p>Far away</p></card></wml>");
   });
   CSimulatorBarWnd* window = OpenwaveWith("<p><a href=\"" + server.Url("/far.wml") + "\">Far</a></p>");
   ASSERT_NE(window, nullptr);

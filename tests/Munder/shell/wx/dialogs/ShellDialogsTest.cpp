@@ -37,11 +37,11 @@ namespace {
 // display has no GL, and its pages would photograph blank.
 const int kSoftwarePainting = setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
 
-using tellmar::test::MemoryProfile;
 using tellmar::test::Click;
+using tellmar::test::MemoryProfile;
 using tellmar::test::Pump;
-using tellmar::test::WhenModal;
 using tellmar::test::SaveScreenshot;
+using tellmar::test::WhenModal;
 
 TEST(ShellDialogsTest, QuestionsShowTheirTextsAndReportTheBox) {
   MemoryProfile profile;

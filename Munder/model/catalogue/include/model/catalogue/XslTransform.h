@@ -111,7 +111,7 @@ class CXslTransform {
  private:
   // Takes the parameters for one run, the page parameters brought up to date.
   std::vector<tellmar::xml::StyleSheetParameter> ParametersForRun(const std::optional<std::string>& pagePath,
-                                                                   const std::string* imgReplExt);
+                                                                  const std::string* imgReplExt);
   void SetPagePath(const std::optional<std::string>& pagePath);
   HRESULT CompileLocked();
   HRESULT RunToText(CXmlDocument& source, std::string& text, const std::optional<std::string>& pagePath,

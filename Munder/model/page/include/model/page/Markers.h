@@ -20,15 +20,15 @@ struct MarkerForm {
   std::string_view hidden;       ///< the hidden element the views' HTML carries in its place
 };
 
-inline constexpr MarkerForm kCaretMarker{
-    "<?ZORVEKTELLMAR_CARET ?>", "ZORVEKTELLMAR_CARET", "//processing-instruction('ZORVEKTELLMAR_CARET')",
-    "<SPAN ID='ZORVEKTELLMAR_CARET' STYLE='display: none;'></SPAN>"};
-inline constexpr MarkerForm kStartMarker{
-    "<?ZORVEKTELLMAR_START ?>", "ZORVEKTELLMAR_START", "//processing-instruction('ZORVEKTELLMAR_START')",
-    "<SPAN ID='ZORVEKTELLMAR_START' STYLE='display: none;'></SPAN>"};
-inline constexpr MarkerForm kEndMarker{
-    "<?ZORVEKTELLMAR_END ?>", "ZORVEKTELLMAR_END", "//processing-instruction('ZORVEKTELLMAR_END')",
-    "<SPAN ID='ZORVEKTELLMAR_END' STYLE='display: none;'></SPAN>"};
+inline constexpr MarkerForm kCaretMarker{"<?ZORVEKTELLMAR_CARET ?>", "ZORVEKTELLMAR_CARET",
+                                         "//processing-instruction('ZORVEKTELLMAR_CARET')",
+                                         "<SPAN ID='ZORVEKTELLMAR_CARET' STYLE='display: none;'></SPAN>"};
+inline constexpr MarkerForm kStartMarker{"<?ZORVEKTELLMAR_START ?>", "ZORVEKTELLMAR_START",
+                                         "//processing-instruction('ZORVEKTELLMAR_START')",
+                                         "<SPAN ID='ZORVEKTELLMAR_START' STYLE='display: none;'></SPAN>"};
+inline constexpr MarkerForm kEndMarker{"<?ZORVEKTELLMAR_END ?>", "ZORVEKTELLMAR_END",
+                                       "//processing-instruction('ZORVEKTELLMAR_END')",
+                                       "<SPAN ID='ZORVEKTELLMAR_END' STYLE='display: none;'></SPAN>"};
 
 /// Removes every occurrence of the caret, start and end instructions, in that order.
 void StripMarkers(std::string& text);

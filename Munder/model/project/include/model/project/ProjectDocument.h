@@ -98,8 +98,7 @@ class CProjectDocument : public CXmlSettingsDocument, public IProjectSettings {
   /// that no file can have (FileNameLimitProblem);
   /// HRESULT_FROM_WIN32(ERROR_NO_MORE_ITEMS) (nothing added) when every id
   /// up to the largest int is taken.
-  virtual HRESULT AddEntry(int folderId, tellmar::xml::Node& entry, int& newId, DWORD type,
-                           const std::string& name);
+  virtual HRESULT AddEntry(int folderId, tellmar::xml::Node& entry, int& newId, DWORD type, const std::string& name);
   /// Appends Folder `id` as the last child of Project and saves.
   virtual HRESULT AddFolder(int id);
   /// Removes that one element and saves; a container's Folder goes only with
@@ -136,8 +135,7 @@ class CProjectDocument : public CXmlSettingsDocument, public IProjectSettings {
   /// The items `factory` makes for the entries of folder `folderId` (under
   /// `parentPath`), the caller's to own; entries it makes none for are
   /// passed over. The listing below does not change meanwhile.
-  std::vector<CProjectItem*> MakeEntryItems(int folderId, const std::string& parentPath,
-                                            IProjectItemFactory& factory);
+  std::vector<CProjectItem*> MakeEntryItems(int folderId, const std::string& parentPath, IProjectItemFactory& factory);
   /// Lists the entries of folder `folderId` one at a time: the first item
   /// (made by the item factory, under `parentPath`) into `item`; 0 when one
   /// was made, nonzero at the end of the list. Entries the factory makes no

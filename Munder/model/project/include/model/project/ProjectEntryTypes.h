@@ -20,11 +20,11 @@ inline constexpr DWORD kTypeKept = 0x1000;
 inline constexpr DWORD kTypeConvertedImage = 0x2000;
 
 /// The usual combinations.
-inline constexpr DWORD kTypePageEntry = kTypePage | kTypeFile;                          // 0x21
-inline constexpr DWORD kTypeLinkedPage = kTypePageEntry | kTypeLinked;                   // 0x61
-inline constexpr DWORD kTypeLinkedFile = kTypeFile | kTypeLinked;                        // 0x41
-inline constexpr DWORD kTypeImageEntry = kTypeConvertedImage | kTypeFile;                // 0x2001
-inline constexpr DWORD kTypeLinkedImage = kTypeImageEntry | kTypeLinked;                 // 0x2041
-inline constexpr DWORD kTypeFolderEntry = kTypeFolder | kTypeContainer;                  // 0x12
-inline constexpr DWORD kTypeDeviceNodeEntry = kTypeDeviceNode | kTypeFolderEntry;        // 0x112
-inline constexpr DWORD kTypeAllDevicesEntry = kTypeAllDevices | kTypeDeviceNodeEntry;    // 0x312
+inline constexpr DWORD kTypePageEntry = kTypePage | kTypeFile;                         // 0x21
+inline constexpr DWORD kTypeLinkedPage = kTypePageEntry | kTypeLinked;                 // 0x61
+inline constexpr DWORD kTypeLinkedFile = kTypeFile | kTypeLinked;                      // 0x41
+inline constexpr DWORD kTypeImageEntry = kTypeConvertedImage | kTypeFile;              // 0x2001
+inline constexpr DWORD kTypeLinkedImage = kTypeImageEntry | kTypeLinked;               // 0x2041
+inline constexpr DWORD kTypeFolderEntry = kTypeFolder | kTypeContainer;                // 0x12
+inline constexpr DWORD kTypeDeviceNodeEntry = kTypeDeviceNode | kTypeFolderEntry;      // 0x112
+inline constexpr DWORD kTypeAllDevicesEntry = kTypeAllDevices | kTypeDeviceNodeEntry;  // 0x312

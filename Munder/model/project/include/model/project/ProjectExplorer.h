@@ -32,6 +32,5 @@ class IProjectExplorer {
   /// record per hit (at most one per line) to `results`, which owns them.
   /// TRUE when at least one record was added; FALSE at once for
   /// SEARCH_RESOURCES.
-  virtual BOOL FindInProject(std::vector<std::unique_ptr<CFindResult>>& results,
-                             const CSearchRequest& request) = 0;
+  virtual BOOL FindInProject(std::vector<std::unique_ptr<CFindResult>>& results, const CSearchRequest& request) = 0;
 };

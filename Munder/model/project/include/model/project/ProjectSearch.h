@@ -35,12 +35,12 @@ class CFindResult {
  public:
   virtual ~CFindResult() = default;
 
-  int kind = 0;                     ///< always 0
-  long start = 0;                   ///< the hit's first character in the searched text
-  long end = 0;                     ///< just past the hit's last character
-  std::string context;              ///< the hit's line, cut as the search cuts it
-  CProjectItem* item = nullptr;     ///< the page's entry
-  std::string projectPath;          ///< the page's path relative to the project folder
-  std::string fullPath;             ///< the page's full path
-  DWORD flags = 0;                  ///< the request's flags
+  int kind = 0;                  ///< always 0
+  long start = 0;                ///< the hit's first character in the searched text
+  long end = 0;                  ///< just past the hit's last character
+  std::string context;           ///< the hit's line, cut as the search cuts it
+  CProjectItem* item = nullptr;  ///< the page's entry
+  std::string projectPath;       ///< the page's path relative to the project folder
+  std::string fullPath;          ///< the page's full path
+  DWORD flags = 0;               ///< the request's flags
 };

@@ -72,11 +72,11 @@ class CPublishingInfo {
   /// "UseProjectPublishingInfo": for a node, use the project's record; for
   /// the project's own record, no project-wide settings given yet.
   BOOL useProjectPublishingInfo = TRUE;
-  std::string ftpHost;                     ///< "FTPHost"
-  std::string ftpPublishDir;               ///< "FTPPublishDir": empty means the home directory
-  std::string ftpUsername;                 ///< "FTPUsername"
-  int ftpPort = 0;                         ///< "FTPPort"
-  std::string pathPublishDir;              ///< "PathPublishDir": may hold environment variables
+  std::string ftpHost;         ///< "FTPHost"
+  std::string ftpPublishDir;   ///< "FTPPublishDir": empty means the home directory
+  std::string ftpUsername;     ///< "FTPUsername"
+  int ftpPort = 0;             ///< "FTPPort"
+  std::string pathPublishDir;  ///< "PathPublishDir": may hold environment variables
 
  private:
   bool passwordSaved_ = false;

@@ -8,5 +8,4 @@
 /// value. A name that is not set stays as written; nothing else is
 /// interpreted (no shell is involved). False, with `expanded` untouched, when
 /// the result would be longer than `maxLength` characters.
-bool ExpandEnvironmentText(const std::string& text, std::string& expanded,
-                           std::size_t maxLength = 4096);
+bool ExpandEnvironmentText(const std::string& text, std::string& expanded, std::size_t maxLength = 4096);

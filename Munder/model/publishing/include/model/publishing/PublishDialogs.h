@@ -22,9 +22,9 @@ enum class PublishPass { Verification, Publishing };
 
 /// What the FTP password dialog answered.
 struct CFtpPasswordAnswer {
-  bool ok = false;             ///< false: the user cancelled
-  std::string password;        ///< plain text; only with ok
-  bool savePassword = false;   ///< "Save Password" was checked
+  bool ok = false;            ///< false: the user cancelled
+  std::string password;       ///< plain text; only with ok
+  bool savePassword = false;  ///< "Save Password" was checked
 };
 
 /// The six dialogs of a publishing run. Every call but AskFtpPassword comes on
@@ -37,8 +37,8 @@ class IPublishDialogs {
   /// starts from the tree's selection, with `back` from the entries that
   /// still have an action; with `shift` it ends at once as Next would.
   /// IDOK for Next, anything else stops the run.
-  virtual int ShowPublishDialog(IProjectTree* tree, std::vector<IPublishItem*>& entries,
-                                BOOL selection, BOOL shift, BOOL back) = 0;
+  virtual int ShowPublishDialog(IProjectTree* tree, std::vector<IPublishItem*>& entries, BOOL selection, BOOL shift,
+                                BOOL back) = 0;
   /// Runs a progress dialog modally. Its initialisation must end with
   /// engine.DialogReady(its sink), and it calls engine.DialogClosing()
   /// before that sink goes; it ends with IDOK on WM_PUBLISH_DONE, with

@@ -15,6 +15,5 @@ class IHtmlDialogRunner {
   /// unset; `returnValue`, when not nullptr, receives the value the page put
   /// in dialogReturnValue (left as it was when the page put none). Returns
   /// how the dialog ended (IDOK or IDCANCEL).
-  virtual int RunHtmlDialog(const std::string& url, const std::string* argument,
-                            std::string* returnValue) = 0;
+  virtual int RunHtmlDialog(const std::string& url, const std::string* argument, std::string* returnValue) = 0;
 };

@@ -9,7 +9,7 @@
 
 class CMunderDoc;  // the page document
 class IProjectExplorer;
-class IProjectTree;     // the Project Explorer's tree of project items
+class IProjectTree;  // the Project Explorer's tree of project items
 class IPropertiesExplorer;
 
 /// The main window's services.

@@ -75,8 +75,7 @@ class CShellFileOperation {
 
   void SetOperation(FileOperationKind kind, const FileOperationFlags& flags, void* owner = nullptr);
   void SetOperation(FileOperationKind kind, void* owner, BOOL silent, BOOL allowUndo, BOOL filesOnly,
-                    BOOL noConfirmation, BOOL noConfirmMakeDir, BOOL renameOnCollision,
-                    BOOL simpleProgress);
+                    BOOL noConfirmation, BOOL noConfirmMakeDir, BOOL renameOnCollision, BOOL simpleProgress);
   void SetOperationFlags(FileOperationKind kind, void* owner, WORD shellFlags);
   void SetProgressTitle(const std::string& title) { request_.progressTitle = title; }
   void Reset();

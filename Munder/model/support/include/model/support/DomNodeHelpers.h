@@ -20,8 +20,7 @@ bool AreSiblingNodes(const tellmar::xml::Node& first, const tellmar::xml::Node& 
 /// at the same depth, the sibling index difference where their ancestors
 /// become siblings and 2 for every level climbed before that. `depthDifference`
 /// receives the absolute depth difference.
-int GetNodeDistance(const tellmar::xml::Node& first, const tellmar::xml::Node& second,
-                    int& depthDifference);
+int GetNodeDistance(const tellmar::xml::Node& first, const tellmar::xml::Node& second, int& depthDifference);
 /// Compares two nodes after replacing each, one level only, by its parent when
 /// it is a text node or a processing instruction whose name contains
 /// "ZORVEKTELLMAR" (the markers). Two null nodes are the same.

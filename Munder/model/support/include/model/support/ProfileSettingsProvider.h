@@ -18,8 +18,7 @@ class CProfileSettingsProvider : public ISettingsProvider {
   explicit CProfileSettingsProvider(IUserProfile& profile) : profile_(&profile) {}
   virtual ~CProfileSettingsProvider() = default;
 
-  std::string GetString(const std::string& section, const std::string& key,
-                        const std::string& defaultValue) override;
+  std::string GetString(const std::string& section, const std::string& key, const std::string& defaultValue) override;
   int GetInt(const std::string& section, const std::string& key, int defaultValue) override;
   HRESULT SetString(const std::string& section, const std::string& key, const std::string& value) override;
   HRESULT SetInt(const std::string& section, const std::string& key, int value) override;

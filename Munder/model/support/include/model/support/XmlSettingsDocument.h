@@ -52,14 +52,14 @@ class CXmlSettingsDocument : public CXmlDocument, public ISettingsProvider {
   virtual int GetChildInt(const tellmar::xml::Node& parent, const std::string& section, const std::string& key,
                           int defaultValue);
   /// Creates the section element when it is missing, then SetValueString.
-  virtual HRESULT SetChildString(const tellmar::xml::Node& parent, const std::string& section,
-                                 const std::string& key, const std::string& value);
+  virtual HRESULT SetChildString(const tellmar::xml::Node& parent, const std::string& section, const std::string& key,
+                                 const std::string& value);
   virtual HRESULT SetChildInt(const tellmar::xml::Node& parent, const std::string& section, const std::string& key,
                               int value);
   virtual bool GetChildBool(const tellmar::xml::Node& parent, const std::string& section, const std::string& key,
                             BOOL defaultValue);
-  virtual HRESULT SetChildBool(const tellmar::xml::Node& parent, const std::string& section,
-                               const std::string& key, BOOL value);
+  virtual HRESULT SetChildBool(const tellmar::xml::Node& parent, const std::string& section, const std::string& key,
+                               BOOL value);
   /// The text of `parent`'s child element `key`.
   virtual std::string GetValueString(const tellmar::xml::Node& parent, const std::string& key,
                                      const std::string& defaultValue);
@@ -86,8 +86,7 @@ class CXmlSettingsDocument : public CXmlDocument, public ISettingsProvider {
                                  const std::string& defaultValue);
 
   // ISettingsProvider: sections under the root element.
-  std::string GetString(const std::string& section, const std::string& key,
-                        const std::string& defaultValue) override;
+  std::string GetString(const std::string& section, const std::string& key, const std::string& defaultValue) override;
   int GetInt(const std::string& section, const std::string& key, int defaultValue) override;
   HRESULT SetString(const std::string& section, const std::string& key, const std::string& value) override;
   HRESULT SetInt(const std::string& section, const std::string& key, int value) override;

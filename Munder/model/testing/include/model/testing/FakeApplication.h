@@ -14,8 +14,7 @@ class FakeUserProfile : public IUserProfile {
   std::string GetProfileString(const std::string& section, const std::string& entry,
                                const std::string& defaultValue) override;
   int GetProfileInt(const std::string& section, const std::string& entry, int defaultValue) override;
-  bool WriteProfileString(const std::string& section, const std::string& entry,
-                          const std::string& value) override;
+  bool WriteProfileString(const std::string& section, const std::string& entry, const std::string& value) override;
   bool WriteProfileInt(const std::string& section, const std::string& entry, int value) override;
   bool DeleteProfileValue(const std::string& section, const std::string& entry) override;
 

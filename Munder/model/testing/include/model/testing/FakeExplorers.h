@@ -42,8 +42,7 @@ class FakeProjectExplorer : public IProjectExplorer {
   /// `selectedDeviceNode`, less its extension when asked.
   std::string GetSelectedDeviceNodeName(bool withoutExtension) override;
   /// Records the request and appends a copy of each of `hits`; TRUE when there were any.
-  BOOL FindInProject(std::vector<std::unique_ptr<CFindResult>>& results,
-                     const CSearchRequest& request) override;
+  BOOL FindInProject(std::vector<std::unique_ptr<CFindResult>>& results, const CSearchRequest& request) override;
 
   bool saving = false;
   std::string selectedDeviceNode;

@@ -15,9 +15,7 @@ class FakeMainFrame : public IMainFrame {
   CMunderDoc* GetActiveDocument() override { return activeDocument; }
   void UpdateSimulators(CMunderDoc* document) override { simulatorUpdates.push_back(document); }
   void UpdateFontSizeCombo(CMunderDoc* document) override { fontSizeUpdates.push_back(document); }
-  void ShowFindReplace(IEditView* view, int startPage) override {
-    findReplaceCalls.emplace_back(view, startPage);
-  }
+  void ShowFindReplace(IEditView* view, int startPage) override { findReplaceCalls.emplace_back(view, startPage); }
   void ShowStatusMessage(const std::string& text) override { statusMessages.push_back(text); }
 
   IProjectExplorer* projectExplorer = nullptr;

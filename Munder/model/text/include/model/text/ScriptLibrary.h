@@ -79,8 +79,7 @@ class CScriptLibrary {
   /// when there is no kind, when the kind wants a blank (space, tab, CR, LF)
   /// after its start delimiter and there is none, or when no end delimiter
   /// follows. Text after the end delimiter is not part of the marker.
-  std::string FormatScriptBlock(const std::string& script, int form, const CScriptInfo* kind,
-                                BOOL commentForm) const;
+  std::string FormatScriptBlock(const std::string& script, int form, const CScriptInfo* kind, BOOL commentForm) const;
 
   /// The raw script of a comment-form or in-tag marker that begins `marker`
   /// (its prefix compared without case), followed by the text after the
@@ -112,8 +111,7 @@ class CScriptLibrary {
   /// stay as they are), puts `preDeclSpace` back before the XML declaration
   /// (at the start when there is none) and `preDeclScripts` in front of the
   /// whole text. True when the text changed.
-  BOOL DecodeScriptBlocks(std::string& text, const std::string& preDeclScripts,
-                          const std::string& preDeclSpace) const;
+  BOOL DecodeScriptBlocks(std::string& text, const std::string& preDeclScripts, const std::string& preDeclSpace) const;
 
   /// Replaces every marker of a text that parses by its raw script; `firstKind`
   /// (when given) gets the kind of the first one decoded. True when any was.

@@ -34,5 +34,5 @@ class CWxPublishDialogs : public IPublishDialogs {
   IPublishSource* source_ = nullptr;
   PlatformNameLookup platformName_ = TopPlatformDisplayName;
   std::atomic<CPublishingEngine*> running_{nullptr};  // the engine of the pass on screen
-  wxWindow* progress_ = nullptr;                       // its dialog, the password dialog's parent
+  wxWindow* progress_ = nullptr;                      // its dialog, the password dialog's parent
 };

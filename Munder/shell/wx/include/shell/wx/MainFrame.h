@@ -43,7 +43,7 @@ struct FormatBarTarget;
 class CMainProjectExplorer;
 class CMainStatusBar;
 class CWxProjectDialogs;
-}
+}  // namespace shell
 
 /// What later parts of the program plug into the main frame. Each is empty
 /// until the part that answers it exists.

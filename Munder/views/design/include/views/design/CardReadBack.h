@@ -13,7 +13,7 @@ class CMunderDoc;
 namespace tellmar::htmledit {
 class HtmlEditor;
 class MarkupPointer;
-}
+}  // namespace tellmar::htmledit
 
 /// What the card read-back reaches of the design view: the editing
 /// component, the page document, the tracker of the cards edits touched,

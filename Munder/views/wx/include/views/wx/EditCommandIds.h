@@ -12,9 +12,11 @@ struct EditCommandId {
 };
 
 inline constexpr EditCommandId kEditCommandIds[] = {
-    {wxID_CUT, EditCommand::Cut},       {wxID_COPY, EditCommand::Copy},   {wxID_PASTE, EditCommand::Paste},
-    {wxID_SELECTALL, EditCommand::SelectAll}, {wxID_DELETE, EditCommand::Delete}, {wxID_UNDO, EditCommand::Undo},
-    {wxID_REDO, EditCommand::Redo},     {wxID_FIND, EditCommand::Find},   {wxID_REPLACE, EditCommand::Replace},
+    {wxID_CUT, EditCommand::Cut},         {wxID_COPY, EditCommand::Copy},
+    {wxID_PASTE, EditCommand::Paste},     {wxID_SELECTALL, EditCommand::SelectAll},
+    {wxID_DELETE, EditCommand::Delete},   {wxID_UNDO, EditCommand::Undo},
+    {wxID_REDO, EditCommand::Redo},       {wxID_FIND, EditCommand::Find},
+    {wxID_REPLACE, EditCommand::Replace},
 };
 
 /// The view command of a menu id; nullptr for any other id.

@@ -20,8 +20,7 @@ wxDECLARE_EVENT(EVT_CHECKTREE_CHANGED, wxCommandEvent);
 class CCheckBoxTreeCtrl : public wxTreeCtrl {
  public:
   CCheckBoxTreeCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
-                 const wxSize& size = wxDefaultSize,
-                 long style = wxTR_DEFAULT_STYLE | wxTR_HIDE_ROOT | wxTR_SINGLE);
+                    const wxSize& size = wxDefaultSize, long style = wxTR_DEFAULT_STYLE | wxTR_HIDE_ROOT | wxTR_SINGLE);
 
   tellmar::ui::CheckTree& Model() { return model_; }
   const tellmar::ui::CheckTree& Model() const { return model_; }

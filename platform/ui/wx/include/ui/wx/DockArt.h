@@ -12,8 +12,7 @@ class CDockArt : public wxAuiDefaultDockArt {
  public:
   CDockArt();
 
-  void DrawCaption(wxDC& dc, wxWindow* window, const wxString& text, const wxRect& rect,
-                   wxAuiPaneInfo& pane) override;
+  void DrawCaption(wxDC& dc, wxWindow* window, const wxString& text, const wxRect& rect, wxAuiPaneInfo& pane) override;
   void DrawPaneButton(wxDC& dc, wxWindow* window, int button, int buttonState, const wxRect& rect,
                       wxAuiPaneInfo& pane) override;
   void DrawGripper(wxDC& dc, wxWindow* window, const wxRect& rect, wxAuiPaneInfo& pane) override;

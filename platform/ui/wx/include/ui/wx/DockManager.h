@@ -54,8 +54,7 @@ class CDockManager : public wxAuiManager {
 
   /// Writes the layout of the bars `keep` accepts (all when empty) into the
   /// profile section `profileName`.
-  BOOL SaveBarLayout(tellmar::ui::IProfileStore& store, LPCSTR profileName,
-                     const std::function<bool(UINT)>& keep = {});
+  BOOL SaveBarLayout(tellmar::ui::IProfileStore& store, LPCSTR profileName, const std::function<bool(UINT)>& keep = {});
   /// Restores a saved layout whole; FALSE, changing nothing, when there is
   /// none or it names a bar that does not exist.
   BOOL LoadBarLayout(tellmar::ui::IProfileStore& store, LPCSTR profileName);

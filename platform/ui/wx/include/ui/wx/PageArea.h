@@ -69,8 +69,8 @@ class CPageWindow : public wxPanel {
   int pressedButton_ = -1;
   unsigned resizing_ = 0;  ///< the border being dragged (PageBorder bits)
   unsigned pointerBorder_ = 0;
-  wxRect resizeStart_;     ///< the window's place when the drag began
-  wxPoint resizeMouse_;    ///< the pointer then, on the screen
+  wxRect resizeStart_;   ///< the window's place when the drag began
+  wxPoint resizeMouse_;  ///< the pointer then, on the screen
   bool minimized_ = false;
 };
 

@@ -35,8 +35,18 @@ class CProjectGeneralProperties : public wxPanel {
 class CProjectPublishingProperties : public wxPanel {
  public:
   enum : int {
-    kDefaultsId = 1042, kFtpId = 1043, kFolderId = 1044, kHostId = 1045, kUserId = 1046, kDirectoryId = 1047,
-    kPasswordId = 1048, kPathId = 1049, kRememberId = 1051, kProxyId = 1052, kBrowseId = 1053, kAnonymousId = 1057
+    kDefaultsId = 1042,
+    kFtpId = 1043,
+    kFolderId = 1044,
+    kHostId = 1045,
+    kUserId = 1046,
+    kDirectoryId = 1047,
+    kPasswordId = 1048,
+    kPathId = 1049,
+    kRememberId = 1051,
+    kProxyId = 1052,
+    kBrowseId = 1053,
+    kAnonymousId = 1057
   };
   CProjectPublishingProperties(wxWindow* parent, tellmar::PublishingPageData data);
   /// The checks and the password on OK; false keeps the sheet open.

@@ -15,9 +15,8 @@ class wxTextCtrl;
 /// The list page: Next is enabled once a line is selected; a double click is Next.
 class CDeviceNodePlatformPage : public wxDialog {
  public:
-  CDeviceNodePlatformPage(wxWindow* parent, const std::vector<const CCatalogNode*>& entries,
-                          const std::string& prompt, const std::string& preselect, bool backEnabled,
-                          bool showSpecificNames);
+  CDeviceNodePlatformPage(wxWindow* parent, const std::vector<const CCatalogNode*>& entries, const std::string& prompt,
+                          const std::string& preselect, bool backEnabled, bool showSpecificNames);
   /// The entry of the selected line, or nullptr.
   const CCatalogNode* GetChosen() const { return chosen_; }
   wxListBox* List() { return list_; }

@@ -33,8 +33,8 @@ class CPropertyGrid : public wxVListBox, public IPropertyRowList {
 
   /// `path` runs the edits; `dialogs` answers the "..." button; the two
   /// texts show the current row's name and help. None is owned.
-  CPropertyGrid(wxWindow* parent, wxWindowID id, CPropertyPath& path, IPropertyDialogs& dialogs,
-                wxStaticText* nameText, wxStaticText* helpText);
+  CPropertyGrid(wxWindow* parent, wxWindowID id, CPropertyPath& path, IPropertyDialogs& dialogs, wxStaticText* nameText,
+                wxStaticText* helpText);
   ~CPropertyGrid() override;
 
   // IPropertyRowList: clears the editing flag, hides the editors, removes

@@ -23,9 +23,7 @@ class CBaseTreeCtrl : public wxTreeCtrl {
   const tellmar::IItemTree& Tree() const { return *tree_; }
 
   static wxTreeItemId Id(tellmar::TreeItem item) { return wxTreeItemId(reinterpret_cast<void*>(item)); }
-  static tellmar::TreeItem Handle(const wxTreeItemId& id) {
-    return reinterpret_cast<tellmar::TreeItem>(id.GetID());
-  }
+  static tellmar::TreeItem Handle(const wxTreeItemId& id) { return reinterpret_cast<tellmar::TreeItem>(id.GetID()); }
 
  protected:
   /// Linked items are drawn in blue; items outside the project folder grey
