@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
+#include <optional>
 
 #include "model/page/Markers.h"
 
@@ -21,10 +23,13 @@ constexpr std::array<const MarkerForm*, 3> kMarkerForms = {&kCaretMarker, &kStar
 // what to write: spans opened and closed, characters copied, delimiters,
 // tabs, line breaks and markers. `positions` (ascending order not required)
 // are input offsets that the sink's text length at that point replaces.
+// With `resume` it starts at that line with its state, the sink holding the
+// run open there. After each line break the sink is told the state at the
+// new line's start; it stops the pass by answering true.
 template <class Sink>
-void RunTokenizer(std::string_view in, Sink& sink, std::span<long> positions) {
-  int state = csText;
-  bool script = false;
+void RunTokenizer(std::string_view in, Sink& sink, std::span<long> positions, const TokenLine* resume = nullptr) {
+  int state = resume != nullptr ? static_cast<int>(resume->state) : static_cast<int>(csText);
+  bool script = resume != nullptr && resume->script;
   // How many characters at the end of the current span were copied plainly:
   // only those may be taken back when a closing delimiter turns out to
   // include them ("%>", "?>", "-->").
@@ -49,8 +54,8 @@ void RunTokenizer(std::string_view in, Sink& sink, std::span<long> positions) {
   std::sort(pending.begin(), pending.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::size_t next = 0;
 
-  open(csText, SpanId::kFirstPos);
-  std::size_t i = 0;
+  if (resume == nullptr) open(csText, SpanId::kFirstPos);
+  std::size_t i = resume != nullptr ? static_cast<std::size_t>(resume->input) : 0;
   while (i < in.size()) {
     while (next < pending.size() && pending[next].first <= static_cast<long>(i)) *pending[next++].second = sink.Size();
     const char c = in[i];
@@ -215,6 +220,8 @@ void RunTokenizer(std::string_view in, Sink& sink, std::span<long> positions) {
         break;
     }
     i += step;
+    // A line starts with nothing to take back: plainTail is 0 there.
+    if (c == '\n' && sink.LineStart(i, state, script)) return;
   }
   while (next < pending.size()) *pending[next++].second = sink.Size();
   sink.Close();
@@ -261,21 +268,27 @@ class HtmlSink {
   void LineBreak() { out_ += "<BR>"; }
   void Marker(int kind) { out_ += kMarkerForms[kind]->hidden; }
   long Size() const { return 0; }
+  bool LineStart(std::size_t, int, bool) { return false; }
 
  private:
   std::string& out_;
 };
 
-// Writes the editor's text and the token runs.
+// Writes the editor's text, the token runs and the line starts. A sink that
+// tokenizes again from a line writes the text from there (`textBase`), its
+// runs from the one open there (`runBase`), and offsets as in the whole text.
 class RunSink {
  public:
-  explicit RunSink(CTokenizedSource& out) : out_(out) {}
+  using Stop = std::function<bool(const TokenLine&)>;
+
+  explicit RunSink(CTokenizedSource& out, std::int32_t textBase = 0, std::int32_t runBase = 0, Stop stop = {})
+      : out_(out), textBase_(textBase), runBase_(runBase), stop_(std::move(stop)) {}
 
   void Open(int tokenClass, SpanId id) {
-    const auto at = static_cast<std::int32_t>(out_.text.size());
+    const auto at = static_cast<std::int32_t>(Size());
     out_.runs.push_back({at, at, static_cast<TokenClass>(tokenClass == csQuotedValue ? csAttrValue : tokenClass), id});
   }
-  void Close() { out_.runs.back().end = static_cast<std::int32_t>(out_.text.size()); }
+  void Close() { out_.runs.back().end = static_cast<std::int32_t>(Size()); }
   void Put(char c) { out_.text += c; }
   void Unput(int count) { out_.text.resize(out_.text.size() - static_cast<std::size_t>(count)); }
   void Delimiter(std::string_view text) { out_.text += text; }
@@ -293,11 +306,50 @@ class RunSink {
       out_.selEnd = at;
     }
   }
-  long Size() const { return static_cast<long>(out_.text.size()); }
+  long Size() const { return textBase_ + static_cast<long>(out_.text.size()); }
+  bool LineStart(std::size_t input, int state, bool script) {
+    const TokenLine line{static_cast<std::int32_t>(input), static_cast<std::int32_t>(Size()),
+                         runBase_ + static_cast<std::int32_t>(out_.runs.size()) - 1, static_cast<std::uint8_t>(state),
+                         script};
+    if (stop_ && stop_(line)) return true;
+    out_.lines.push_back(line);
+    return false;
+  }
 
  private:
   CTokenizedSource& out_;
+  std::int32_t textBase_;
+  std::int32_t runBase_;
+  Stop stop_;
 };
+
+// The whole of a prepared mark-up tokenized.
+CTokenizedSource TokenizePrepared(std::string_view in, std::span<long> positions) {
+  CTokenizedSource out;
+  out.text.reserve(in.size());
+  // Mark-up opens a run every three or four bytes: one allocation up front
+  // spares a large page the copies of a growing vector.
+  out.runs.reserve(in.size() / 3 + 4);
+  out.lines.push_back({});  // the first line: text, in the first run
+  RunSink sink(out);
+  RunTokenizer(in, sink, positions);
+  out.input.assign(in);
+  return out;
+}
+
+// True when no marker instruction stands twice in `in`: only then is a
+// marker's place told by the part of the text that holds it.
+bool AtMostOneOfEachMarker(std::string_view in) {
+  constexpr std::string_view kName = "ZORVEKTELLMAR_";
+  std::array<int, 3> counts{};
+  for (std::size_t at = in.find(kName); at != std::string_view::npos; at = in.find(kName, at + 1)) {
+    if (at < 2) continue;
+    for (std::size_t k = 0; k < kMarkerForms.size(); ++k) {
+      if (in.substr(at - 2).starts_with(kMarkerForms[k]->instruction) && ++counts[k] > 1) return false;
+    }
+  }
+  return true;
+}
 
 constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
 constexpr std::string_view kSoftHyphen = "\xC2\xAD";
@@ -348,14 +400,98 @@ bool PrepareSourceText(std::string_view markup, std::string& out, std::span<long
 CTokenizedSource TokenizeMarkup(std::string_view markup, std::span<long> positions) {
   std::string prepared;
   const std::string_view in = PrepareSourceText(markup, prepared, positions) ? std::string_view(prepared) : markup;
-  CTokenizedSource out;
-  out.text.reserve(in.size());
-  // Mark-up opens a run every three or four bytes: one allocation up front
-  // spares a large page the copies of a growing vector.
-  out.runs.reserve(in.size() / 3 + 4);
-  RunSink sink(out);
-  RunTokenizer(in, sink, positions);
-  return out;
+  return TokenizePrepared(in, positions);
+}
+
+void RetokenizeMarkup(CTokenizedSource& source, std::string_view markup) {
+  std::string prepared;
+  const std::string_view in = PrepareSourceText(markup, prepared, {}) ? std::string_view(prepared) : markup;
+  const std::string_view old = source.input;
+  if (source.lines.empty() || !AtMostOneOfEachMarker(old) || !AtMostOneOfEachMarker(in)) {
+    source = TokenizePrepared(in, {});
+    return;
+  }
+  const std::size_t common = std::min(old.size(), in.size());
+  const auto prefix = static_cast<std::size_t>(
+      std::mismatch(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(common), in.begin()).first - old.begin());
+  if (prefix == old.size() && prefix == in.size()) return;
+  std::size_t suffix = 0;
+  while (suffix < common - prefix && old[old.size() - 1 - suffix] == in[in.size() - 1 - suffix]) ++suffix;
+
+  // From the start of the line of the first change: the text before it is
+  // the same, and no token looks past a line break.
+  const auto byInput = [](std::size_t at, const TokenLine& line) { return at < static_cast<std::size_t>(line.input); };
+  const auto first = static_cast<std::size_t>(
+      std::upper_bound(source.lines.begin(), source.lines.end(), prefix, byInput) - source.lines.begin() - 1);
+  const TokenLine from = source.lines[first];
+  // Up to a line start in the unchanged end where the state is as it was
+  // there: from there on everything is as it was, moved.
+  const std::size_t unchanged = in.size() - suffix;
+  const auto movedInput = static_cast<std::ptrdiff_t>(in.size()) - static_cast<std::ptrdiff_t>(old.size());
+  std::optional<std::size_t> stop;
+  TokenLine stopLine;
+  CTokenizedSource middle;
+  middle.runs.push_back(source.runs[static_cast<std::size_t>(from.run)]);
+  RunSink sink(middle, from.text, from.run, [&](const TokenLine& line) {
+    if (static_cast<std::size_t>(line.input) < unchanged) return false;
+    const std::ptrdiff_t was = line.input - movedInput;
+    const auto it = std::lower_bound(source.lines.begin(), source.lines.end(), was,
+                                     [](const TokenLine& l, std::ptrdiff_t at) { return l.input < at; });
+    if (it == source.lines.end() || it->input != was || it->state != line.state || it->script != line.script) {
+      return false;
+    }
+    const TokenRun& open = source.runs[static_cast<std::size_t>(it->run)];
+    if (open.tokenClass != middle.runs.back().tokenClass || open.id != middle.runs.back().id) return false;
+    stop = static_cast<std::size_t>(it - source.lines.begin());
+    stopLine = line;
+    return true;
+  });
+  RunTokenizer(in, sink, {}, &from);
+
+  const TokenLine oldStop = stop ? source.lines[*stop] : TokenLine{};
+  const std::int32_t movedText = stop ? stopLine.text - oldStop.text : 0;
+  // Each marker stands once at most: in the text kept before the change, in
+  // the part tokenized again, or in the moved end.
+  const auto marker = [&](long was, long now) {
+    if (was >= 0 && was < from.text) return was;
+    if (now >= 0) return now;
+    return stop && was >= oldStop.text ? was + movedText : -1L;
+  };
+  source.caret = marker(source.caret, middle.caret);
+  source.selStart = marker(source.selStart, middle.selStart);
+  source.selEnd = marker(source.selEnd, middle.selEnd);
+
+  const auto runAt = source.runs.begin() + from.run;
+  const auto lineAfter = source.lines.begin() + static_cast<std::ptrdiff_t>(first) + 1;
+  if (!stop) {
+    source.text.resize(static_cast<std::size_t>(from.text));
+    source.text += middle.text;
+    source.runs.erase(runAt, source.runs.end());
+    source.runs.insert(source.runs.end(), middle.runs.begin(), middle.runs.end());
+    source.lines.erase(lineAfter, source.lines.end());
+    source.lines.insert(source.lines.end(), middle.lines.begin(), middle.lines.end());
+  } else {
+    const std::int32_t movedRun = stopLine.run - oldStop.run;
+    middle.runs.back().end = source.runs[static_cast<std::size_t>(oldStop.run)].end + movedText;
+    source.text.replace(static_cast<std::size_t>(from.text), static_cast<std::size_t>(oldStop.text - from.text),
+                        middle.text);
+    source.runs.erase(runAt, source.runs.begin() + oldStop.run + 1);
+    const auto tailRuns = source.runs.insert(source.runs.begin() + from.run, middle.runs.begin(), middle.runs.end()) +
+                          static_cast<std::ptrdiff_t>(middle.runs.size());
+    for (auto it = tailRuns; it != source.runs.end(); ++it) {
+      it->start += movedText;
+      it->end += movedText;
+    }
+    const auto kept = source.lines.erase(lineAfter, source.lines.begin() + static_cast<std::ptrdiff_t>(*stop));
+    const auto tailLines = source.lines.insert(kept, middle.lines.begin(), middle.lines.end()) +
+                           static_cast<std::ptrdiff_t>(middle.lines.size());
+    for (auto it = tailLines; it != source.lines.end(); ++it) {
+      it->input += static_cast<std::int32_t>(movedInput);
+      it->text += movedText;
+      it->run += movedRun;
+    }
+  }
+  source.input.assign(in);
 }
 
 std::string ColorizeMarkup(std::string_view markup, std::string_view styleBlock, bool fragment) {

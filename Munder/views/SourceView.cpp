@@ -123,7 +123,8 @@ BOOL CSourceView::ConvertToMarkup(std::string& text) {
 BOOL CSourceView::LoadRawText(const std::string& raw) {
   if (source_ == nullptr) return FALSE;
   try {
-    tokens_ = TokenizeMarkup(raw);
+    // A commit changes a few lines of a long page: only those are tokenized again.
+    RetokenizeMarkup(tokens_, raw);
   } catch (const std::bad_alloc&) {
     // Nothing half-made is shown, and nothing of it can reach the document.
     tokens_ = {};
@@ -271,8 +272,7 @@ void CSourceView::Recolor() {
   const std::optional<EditSpan> selection = source_->GetSelectionSpan();
   if (!selection) return;
   const std::string text = source_->GetText();
-  std::array<long, 2> positions = {selection->start, selection->end};
-  tokens_ = TokenizeMarkup(text, positions);
+  RetokenizeMarkup(tokens_, text);
   tokensStale_ = false;
   if (tokens_.text == text) {
     source_->Restyle(tokens_);
@@ -280,6 +280,8 @@ void CSourceView::Recolor() {
   }
   // The text itself changed (a no-break space typed shows as its entity):
   // it is loaded again and the selection follows.
+  std::array<long, 2> positions = {selection->start, selection->end};
+  tokens_ = TokenizeMarkup(text, positions);
   source_->LoadText(tokens_);
   source_->SelectSpan({positions[0], positions[1]});
 }

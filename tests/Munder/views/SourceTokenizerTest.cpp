@@ -119,6 +119,105 @@ TEST(SourceTokenizerRuns, MarkersAndPositionsMoveWithTheShownText) {
   EXPECT_EQ(positions[1], static_cast<long>(source.text.size()));
 }
 
+// Tokenizing `source` again for `after` must give what tokenizing `after`
+// whole gives, down to the line states the next edit starts from.
+void ExpectAsWhole(CTokenizedSource& source, const std::string& after, const std::string& label) {
+  RetokenizeMarkup(source, after);
+  const CTokenizedSource whole = TokenizeMarkup(after);
+  ASSERT_EQ(source.text, whole.text) << label;
+  ASSERT_EQ(source.input, whole.input) << label;
+  ASSERT_EQ(source.runs.size(), whole.runs.size()) << label;
+  for (std::size_t i = 0; i < whole.runs.size(); ++i) {
+    const TokenRun &a = source.runs[i], &b = whole.runs[i];
+    ASSERT_TRUE(a.start == b.start && a.end == b.end && a.tokenClass == b.tokenClass && a.id == b.id)
+        << label << ": run " << i << " [" << a.start << "," << a.end << ") class " << int(a.tokenClass) << ", whole ["
+        << b.start << "," << b.end << ") class " << int(b.tokenClass);
+  }
+  ASSERT_EQ(source.lines.size(), whole.lines.size()) << label;
+  for (std::size_t i = 0; i < whole.lines.size(); ++i) {
+    const TokenLine &a = source.lines[i], &b = whole.lines[i];
+    ASSERT_TRUE(a.input == b.input && a.text == b.text && a.run == b.run && a.state == b.state && a.script == b.script)
+        << label << ": line " << i;
+  }
+  EXPECT_EQ(source.caret, whole.caret) << label;
+  EXPECT_EQ(source.selStart, whole.selStart) << label;
+  EXPECT_EQ(source.selEnd, whole.selEnd) << label;
+}
+
+const std::string kEditedPage =
+    "<?xml version=\"1.0\"?>\r\n<wml>\r\n<!-- a comment\n over <b>two</b> lines -->\n"
+    "<card id='c1' title=\"A b\">\n<p>Caf&#233; &amp; <% if (x > 1) {\n  Response.Write(\"<b>\");\n} %>\n"
+    "\tTail\xC2\xA0text</p>\n<p align=\"left\"\n   mode='nowrap'>Second<?ZORVEKTELLMAR_CARET ?> line</p>\n"
+    "</card>\n</wml>\n";
+
+TEST(SourceTokenizerRuns, TokenizingAgainAfterAnEditEqualsTokenizingTheWhole) {
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"a key at a line start after a multi-line comment", "<!-- a\nb -->\nx<p>\n<b>\n", "<!-- a\nb -->\nyx<p>\n<b>\n"},
+      {"a key at a line start after a multi-line script", "<% a\nb %>\nx<p>\n<b>\n", "<% a\nb %>\nyx<p>\n<b>\n"},
+      {"a comment opened colours the lines after it", "<p>\n<b>\n<i>\n", "<!--<p>\n<b>\n<i>\n"},
+      {"a comment's end removed", "<!-- a\n-->\n<b>\n<i>\n", "<!-- a\n->\n<b>\n<i>\n"},
+      {"a quote opened in a tag that spans lines", "<p a=\"x\"\n b='y'>\n<i>\n", "<p a=\"x\n b='y'>\n<i>\n"},
+      {"the caret moved with the typed key", "<p>a<?ZORVEKTELLMAR_CARET ?>b</p>\n<i>\n",
+       "<p>ax<?ZORVEKTELLMAR_CARET ?>b</p>\n<i>\n"},
+      {"a second caret: tokenized whole", "<p>a<?ZORVEKTELLMAR_CARET ?>b</p>\n",
+       "<p>a<?ZORVEKTELLMAR_CARET ?>b<?ZORVEKTELLMAR_CARET ?></p>\n"},
+      {"everything removed", "<p>\n<b>\n", ""},
+      {"from nothing", "", "<p>\n<b>\n"},
+      {"the same text", kEditedPage, kEditedPage},
+  };
+  for (const Case& c : cases) {
+    CTokenizedSource source = TokenizeMarkup(c.before);
+    ExpectAsWhole(source, c.after, c.name);
+  }
+  // Every place of a page with a comment and a script over several lines,
+  // CRLF, entities, a tag over two lines and a marker: each edit that changes
+  // how the rest reads, typed and taken back.
+  const std::string inserts[] = {"x",
+                                 "\n",
+                                 "<",
+                                 ">",
+                                 "<!--",
+                                 "-->",
+                                 "<%",
+                                 "%>",
+                                 "\"",
+                                 "'",
+                                 "&",
+                                 ";",
+                                 "=",
+                                 " ",
+                                 "?>",
+                                 "\r\n",
+                                 "<?ZORVEKTELLMAR_START ?>"};
+  for (std::size_t at = 0; at <= kEditedPage.size(); ++at) {
+    for (const std::string& insert : inserts) {
+      const std::string edited = kEditedPage.substr(0, at) + insert + kEditedPage.substr(at);
+      const std::string label = "\"" + insert + "\" at " + std::to_string(at);
+      CTokenizedSource source = TokenizeMarkup(kEditedPage);
+      ExpectAsWhole(source, edited, label);
+      ExpectAsWhole(source, kEditedPage, label + ", taken back");
+    }
+    if (at + 2 <= kEditedPage.size()) {
+      CTokenizedSource source = TokenizeMarkup(kEditedPage);
+      ExpectAsWhole(source, kEditedPage.substr(0, at) + kEditedPage.substr(at + 2),
+                    "two bytes at " + std::to_string(at));
+    }
+  }
+  // Keys typed one after another, each tokenized from the last result.
+  CTokenizedSource typed = TokenizeMarkup(kEditedPage);
+  std::string text = kEditedPage;
+  std::size_t at = text.find("<card");
+  for (const char key : std::string("<!-- x\n y --> <% z\n%>\"q")) {
+    text.insert(at++, 1, key);
+    ExpectAsWhole(typed, text, "typed up to " + std::to_string(at));
+  }
+}
+
 TEST(SourceColors, StyleBlockHasARuleForEachClassInOrder) {
   std::string errorFore;
   std::string errorBack;

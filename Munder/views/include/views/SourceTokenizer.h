@@ -41,6 +41,16 @@ struct TokenRun {
   SpanId id = SpanId::kNone;
 };
 
+/// The tokenizer's state where a line of the editor text begins: what
+/// tokenizing again from there needs.
+struct TokenLine {
+  std::int32_t input = 0;  ///< offset in the prepared mark-up
+  std::int32_t text = 0;   ///< offset in the editor text
+  std::int32_t run = 0;    ///< the run open there
+  std::uint8_t state = csText;
+  bool script = false;
+};
+
 /// A page text as the source view's editor holds it: the mark-up with its
 /// no-break spaces and soft hyphens written as "&nbsp;" and "&shy;", carriage
 /// returns dropped and the marker instructions taken out; every span the
@@ -52,11 +62,21 @@ struct CTokenizedSource {
   long caret = -1;
   long selStart = -1;
   long selEnd = -1;
+  // For tokenizing again after an edit: the mark-up as it was tokenized and
+  // the state at every line start (the first line's included).
+  std::string input;
+  std::vector<TokenLine> lines;
 };
 
 /// Tokenizes `markup` for the editor. `positions` are offsets into `markup`
 /// that come back as offsets into the editor text (in place).
 CTokenizedSource TokenizeMarkup(std::string_view markup, std::span<long> positions = {});
+
+/// Tokenizes `markup`, a new text of the one `source` holds, into `source`:
+/// the same as TokenizeMarkup, but only from the line of the first change
+/// to the first line start after the last change where the tokenizer's
+/// state is as it was, so that an edit of a long page costs about its lines.
+void RetokenizeMarkup(CTokenizedSource& source, std::string_view markup);
 
 /// The coloured HTML of `markup`: with `fragment` false a whole document
 /// whose head holds `styleBlock`, else only the body's content.
