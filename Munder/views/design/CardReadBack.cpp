@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <unordered_map>
 
 #include "htmledit/HtmlEditor.h"
@@ -58,8 +59,12 @@ std::vector<std::string> IdsIn(std::string_view card) {
 std::vector<std::size_t> IdUsedAt(std::string_view text, const std::vector<TextSpan>& skip, const std::string& id) {
   std::vector<std::size_t> found;
   for (const char quote : {'"', '\''}) {
+    // A blank opens nearly every attribute: a plain search would stop at each.
     const std::string written = std::string(" id=") + quote + id + quote;
-    for (std::size_t at = text.find(written); at != std::string_view::npos; at = text.find(written, at + 1)) {
+    const std::boyer_moore_horspool_searcher searcher(written.begin(), written.end());
+    for (auto it = std::search(text.begin(), text.end(), searcher); it != text.end();
+         it = std::search(it + 1, text.end(), searcher)) {
+      const auto at = static_cast<std::size_t>(it - text.begin());
       if (std::none_of(skip.begin(), skip.end(), [at](const TextSpan& s) { return at >= s.begin && at < s.end; })) {
         found.push_back(at);
       }
@@ -184,9 +189,14 @@ std::optional<std::string> CCardReadBack::ReadBackChangedCards(const MarkupPoint
   std::unordered_map<const Node*, std::size_t> textCard;
   for (std::size_t k = 0; k < inStepCards.size(); ++k) textCard.emplace(inStepCards[k], k);
 
-  // Cards dropped into a card: the read-back puts them after it.
+  // Cards dropped into a card: the read-back puts them after it. Only an
+  // edited or a new card can hold one.
   std::vector<std::vector<const Node*>> nested(cards.size());
-  for (std::size_t i = 0; i < cards.size(); ++i) CollectNestedCards(*cards[i], nested[i]);
+  for (std::size_t i = 0; i < cards.size(); ++i) {
+    if (cardTracker.IsCardChanged(static_cast<const Element&>(*cards[i])) || !textCard.contains(cards[i])) {
+      CollectNestedCards(*cards[i], nested[i]);
+    }
+  }
 
   // The cards to read back: the edited and the new ones, those holding a
   // dropped card, and the one the markers stand in (both ends in one card).
