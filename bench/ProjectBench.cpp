@@ -1,4 +1,4 @@
-// Looking every entry of a large project up by its id, as listing and changing items does.
+// A large project: opened, and every entry looked up by its id, as listing and changing items does.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -72,6 +72,29 @@ void BM_FindEveryEntry(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * large.lastId);
 }
 BENCHMARK(BM_FindEveryEntry)->Arg(300)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+// Reading the file and checking its entries, as opening the project does
+// before the explorer shows it. The memory of the last one is reused, so
+// this is the work without the first taking of that memory.
+void BM_OpenProject(benchmark::State& state) {
+  LargeProject large(static_cast<int>(state.range(0)));
+  if (!large.ok) {
+    state.SkipWithError("The project did not load.");
+    return;
+  }
+  const std::string path = large.folder + "/Large.zpj";
+  for (auto _ : state) {
+    state.PauseTiming();
+    large.project.Close();
+    state.ResumeTiming();
+    if (large.project.Load(path) != S_OK) {
+      state.SkipWithError("The project did not load.");
+      return;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * large.lastId);
+}
+BENCHMARK(BM_OpenProject)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

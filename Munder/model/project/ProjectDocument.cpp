@@ -8,8 +8,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
-#include <map>
-#include <set>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "ProjectEntryIndex.h"
 #include "ProjectFileHold.h"
@@ -154,13 +155,20 @@ HRESULT CProjectDocument::CheckEntries() {
   if (!folders.ok()) return FailLoad(E_FAIL, folders.status().message());
   // Ids tie an entry to its folder: a second entry or folder of one id would
   // hide where a folder lies (and so a folder inside itself).
-  std::set<int> folderIds;
+  std::unordered_set<int> folderIds;
+  folderIds.reserve(folders->size());
   for (const Node& id : *folders) {
     if (!folderIds.insert(ParseSettingInt(id.Value())).second) {
       return FailLoad(E_FAIL, "The project cannot be opened: two folders have the id " + id.Value() + ".");
     }
   }
-  std::map<int, int> folderOf;  // entry id -> id of the Folder it lies in
+  // Entry id -> id of the Folder it lies in. Hashed, and each folder's id
+  // read once for the run of entries it holds: a large project has hundreds
+  // of thousands of entries.
+  std::unordered_map<int, int> folderOf;
+  folderOf.reserve(entries->size());
+  Node lastParent;
+  int lastFolder = 0;
   // An entry may name a file outside the project folder: its item is then
   // an outside item, which nothing changes on disk (model/ProjectItem.h).
   for (const Node& entry : *entries) {
@@ -172,27 +180,43 @@ HRESULT CProjectDocument::CheckEntries() {
     if (std::string problem = PathLimitProblem(slashed); !problem.empty()) {
       return FailLoad(E_FAIL, "The project cannot be opened: entry " + id + " has a name no file can have. " + problem);
     }
-    if (entry.HasAttribute("id") && folderOf.count(ParseSettingInt(id)) != 0) {
+    if (!entry.HasAttribute("id")) continue;
+    Node parent = entry.Parent();
+    if (parent != lastParent) {
+      const bool inFolder = !parent.IsNull() && parent.Name() == "Folder";
+      lastFolder = inFolder ? ParseSettingInt(GetAttributeString(parent, "id", "0")) : 0;
+      lastParent = std::move(parent);
+    }
+    if (!folderOf.try_emplace(ParseSettingInt(id), lastFolder).second) {
       return FailLoad(E_FAIL, "The project cannot be opened: two entries have the id " + id + ".");
     }
-    Node parent = entry.Parent();
-    if (entry.HasAttribute("id")) {
-      const bool inFolder = !parent.IsNull() && parent.Name() == "Folder";
-      folderOf[ParseSettingInt(id)] = inFolder ? ParseSettingInt(GetAttributeString(parent, "id", "0")) : 0;
-    }
   }
-  // A folder inside itself would be listed without end.
+  // A folder inside itself would be listed without end. The entries of one
+  // folder share its way up, so each folder's way is walked once; the entry
+  // named is the one of the lowest id whose folder never reaches the top.
+  std::unordered_map<int, bool> endless;  // folder id -> its way up loops
+  std::optional<int> looping;
   for (const auto& [entryId, folderId] : folderOf) {
-    int folder = folderId;
-    for (std::size_t steps = 0; folder != 0; ++steps) {
-      auto up = folderOf.find(folder);
-      if (up == folderOf.end()) break;
-      if (steps > folderOf.size()) {
-        return FailLoad(E_FAIL, "The project cannot be opened: the folder of entry " + std::to_string(entryId) +
-                                    " lies inside itself.");
+    auto known = endless.find(folderId);
+    if (known == endless.end()) {
+      bool loops = false;
+      int folder = folderId;
+      for (std::size_t steps = 0; folder != 0; ++steps) {
+        auto up = folderOf.find(folder);
+        if (up == folderOf.end()) break;
+        if (steps > folderOf.size()) {
+          loops = true;
+          break;
+        }
+        folder = up->second;
       }
-      folder = up->second;
+      known = endless.emplace(folderId, loops).first;
     }
+    if (known->second && (!looping || entryId < *looping)) looping = entryId;
+  }
+  if (looping) {
+    return FailLoad(E_FAIL, "The project cannot be opened: the folder of entry " + std::to_string(*looping) +
+                                " lies inside itself.");
   }
   return S_OK;
 }

@@ -141,6 +141,13 @@ TEST_F(ProjectSafetyTest, FilesThatAreMissingBrokenOrForeignAreRefusedWithTheirR
        "<Folder id='1'><Entry id='2'><Type>18</Type><Name>f</Name></Entry></Folder>"
        "<Folder id='2'><Entry id='1'><Type>18</Type><Name>g</Name></Entry></Folder></Project>",
        "lies inside itself."},
+      // Named: the entry of the lowest id in such a folder, wherever it stands.
+      {"a loop beside a sound folder",
+       "<Project><ProjectSettings/><Folder id='0'><Entry id='1'><Type>33</Type><Name>a.wml</Name></Entry></Folder>"
+       "<Folder id='5'><Entry id='7'><Type>18</Type><Name>f</Name></Entry></Folder>"
+       "<Folder id='7'><Entry id='5'><Type>18</Type><Name>g</Name></Entry>"
+       "<Entry id='3'><Type>33</Type><Name>b.wml</Name></Entry></Folder></Project>",
+       "The project cannot be opened: the folder of entry 3 lies inside itself."},
       // The second entry 1 would otherwise hide that the first lies inside its own folder.
       {"two entries of one id",
        "<Project><ProjectSettings/><Folder id='1'><Entry id='1'><Type>18</Type><Name>f</Name></Entry></Folder>"
