@@ -115,11 +115,11 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   void TakeFocus() override;
   HRESULT OnHtmlSelectionChange(EventObject* event) override;
   HRESULT OnHtmlResizeEnd(EventObject* event) override;
-  HRESULT PreEditKeyPress(EventObject* event) override;
-  HRESULT PreEditMouseDown(EventObject* event) override;
-  HRESULT PreEditContextMenu(EventObject* event) override;
-  HRESULT NotifyEditKeyPress(EventObject* event) override;
-  HRESULT EditTranslateAccelerator(DISPID dispid, EventObject* event) override;
+  HookResult PreEditKeyPress(EventObject* event) override;
+  HookResult PreEditMouseDown(EventObject* event) override;
+  HookResult PreEditContextMenu(EventObject* event) override;
+  HookResult NotifyEditKeyPress(EventObject* event) override;
+  HookResult EditTranslateAccelerator(DISPID dispid, EventObject* event) override;
 
   // -- Commands ----------------------------------------------------------------------
 
