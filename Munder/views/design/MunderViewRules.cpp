@@ -36,7 +36,7 @@ BOOL CMunderView::InsertParagraphAt(MarkupPointer& pointer) {
 HookResult CMunderView::PreEditKeyPress(EventObject* event) {
   if (event == nullptr) return HookResult::Continue;
   // A page the view does not show takes no typing, without a sound.
-  if (!PageParses() || !showingDesign_) return HookResult::Handled;
+  if (!PageParses() || !state_.IsShowingDesign()) return HookResult::Handled;
   if (IsReadOnly()) return HookResult::Continue;
   tellmar::htmledit::HtmlEditor* editor = GetHtmlDocument();
   if (editor == nullptr) return HookResult::Continue;
@@ -138,7 +138,7 @@ bool CMunderView::MoveCaretPastAtomic(bool left) {
 
 HookResult CMunderView::EditTranslateAccelerator(DISPID dispid, EventObject* event) {
   namespace ids = tellmar::htmledit::dispid;
-  if (dispid == ids::kKeyDown && event != nullptr && showingDesign_ && PageParses()) {
+  if (dispid == ids::kKeyDown && event != nullptr && state_.IsShowingDesign() && PageParses()) {
     const bool plain = !event->ctrlKey && !event->altKey && !event->shiftKey;
     if (!IsReadOnly() && !event->altKey) {
       bool handled = false;
@@ -230,7 +230,7 @@ BOOL CMunderView::PlaceCaretForClick(MarkupPointer& pointer) {
 
 HookResult CMunderView::PreEditMouseDown(EventObject* event) {
   tellmar::htmledit::HtmlEditor* editor = GetHtmlDocument();
-  if (event == nullptr || editor == nullptr || !PageParses() || !showingDesign_) return HookResult::Continue;
+  if (event == nullptr || editor == nullptr || !PageParses() || !state_.IsShowingDesign()) return HookResult::Continue;
   if (IsOutsideBodyClientArea(event)) return HookResult::Continue;
   const long cp = editor->PositionAtPoint(event->clientX, event->clientY);
   if (cp < 0) return HookResult::Continue;

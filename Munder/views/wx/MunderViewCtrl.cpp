@@ -38,7 +38,7 @@ CMunderViewCtrl::CMunderViewCtrl(wxWindow* parent, wxWindowID id)
 
 CMunderViewCtrl::~CMunderViewCtrl() {
   design_->SetPostLoadPoster(nullptr);
-  design_->SetContextMenuPresenter(nullptr);
+  design_->GetContextCommands().SetContextMenuPresenter(nullptr);
   design_->GetContextCommands().SetSheetRunnerFactory(nullptr);
   design_->GetFontCommand().SetDialogRunner(nullptr);
 }
