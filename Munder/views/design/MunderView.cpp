@@ -237,8 +237,8 @@ HRESULT CMunderView::OnDocumentComplete() {
     if (state_.IsCaretPlaced()) {
       RestoreSelectionFromMarkers(TRUE);
     } else if (IsActivePageView()) {
-      if (postLoad_) {
-        postLoad_();
+      if (IHtmlViewWindow* window = GetWindow()) {
+        window->PostStep([this] { OnPostLoad(); });
       } else {
         OnPostLoad();
       }

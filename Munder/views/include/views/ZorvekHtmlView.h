@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,9 @@ class IHtmlViewWindow {
   virtual void ScreenToClientPoint(int& x, int& y) { (void)x, (void)y; }
   /// The local folders whose pictures the page may show (none at first).
   virtual void ShowPicturesFrom(const std::vector<std::string>& folders) { (void)folders; }
+  /// Runs `step` on a later turn of the event loop, once the component has
+  /// settled; at once without an event loop.
+  virtual void PostStep(std::function<void()> step) { step(); }
 
  protected:
   ~IHtmlViewWindow() = default;

@@ -81,10 +81,6 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   /// Shows the document's page again: loaded when it parses (and validates),
   /// else read-only with the reason.
   void OnUpdate();
-  /// The posted first caret placement (after the first load in the active window).
-  void OnPostLoad();
-  /// The window adapter: the view asks for the posted first caret placement.
-  void SetPostLoadPoster(std::function<void()> post) { postLoad_ = std::move(post); }
   /// IPendingToolHolder
   void ReleasePendingTool() override { tools_.ReleasePendingTool(); }
 
@@ -164,6 +160,9 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   HRESULT OnHtmlDrop(EventObject* event) override;
   HRESULT OnHtmlPaste(EventObject* event) override;
 
+  /// The first caret placement, after the first load in the active window,
+  /// posted to the window so that it runs once the component has settled.
+  void OnPostLoad();
   /// Unless the caret stands in an editable paragraph, puts it at the start
   /// of the first paragraph and commits.
   void EnsureCaretInParagraph();
@@ -247,5 +246,4 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   CCardReadBack cards_{context_};
 
   bool readBackFailureShown_ = false;
-  std::function<void()> postLoad_;
 };
