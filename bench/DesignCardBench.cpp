@@ -142,7 +142,7 @@ void BM_DesignViewCardTool(benchmark::State& state) {
     state.PauseTiming();
     const bool placed = CaretInMiddleCard(*page);
     state.ResumeTiming();
-    if (!placed || !page->design.InsertToolById(kCardTool)) {
+    if (!placed || !page->design.GetToolInsertion().InsertToolById(kCardTool)) {
       state.SkipWithError("The card tool was not inserted.");
       break;
     }
@@ -227,7 +227,7 @@ void BM_SourceCommitUpdatesDesign(benchmark::State& state) {
     (void)page->doc.SetMarkup(text, &page->source, kMarkupEdit, FALSE);
     page->RunPending();
     page->Idle();
-    if (!page->design.IsShowingDesign()) {
+    if (!page->design.GetState().IsShowingDesign()) {
       state.SkipWithError("The design view did not take the commit.");
       break;
     }

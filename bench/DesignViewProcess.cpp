@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
   }
   bench::DesignViewPage page(argv[2]);
   if (!page.Load()) {
-    std::fprintf(stderr, "The page did not show in the design view: %s\n", page.design.GetUnshownReason().c_str());
+    std::fprintf(stderr, "The page did not show in the design view: %s\n",
+                 page.design.GetState().GetUnshownReason().c_str());
     return 1;
   }
   std::printf("%zu\n", page.editor.GetDocument().All().size());

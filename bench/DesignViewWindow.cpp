@@ -69,14 +69,14 @@ bool DesignViewWindow::Load() {
   Design().OnUpdate();
   design_->SetFocus();
   const int designBefore = designPaints_, sourceBefore = sourcePaints_;
-  for (int round = 0;
-       round < 200 && !(Design().IsCaretPlaced() && designPaints_ > designBefore && sourcePaints_ > sourceBefore);
+  for (int round = 0; round < 200 && !(Design().GetState().IsCaretPlaced() && designPaints_ > designBefore &&
+                                       sourcePaints_ > sourceBefore);
        ++round) {
     Settle();
     wxMilliSleep(1);
   }
-  return Design().IsShowingDesign() && Design().IsDocumentComplete() && Design().IsCaretPlaced() &&
-         designPaints_ > designBefore && sourcePaints_ > sourceBefore;
+  return Design().GetState().IsShowingDesign() && Design().IsDocumentComplete() &&
+         Design().GetState().IsCaretPlaced() && designPaints_ > designBefore && sourcePaints_ > sourceBefore;
 }
 
 void DesignViewWindow::Type(char32_t character) {

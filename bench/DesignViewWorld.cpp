@@ -66,7 +66,7 @@ bool DesignViewPage::Load() {
   source.OnShowWindow(true);
   design.OnUpdate();
   RunPending();
-  return design.IsShowingDesign() && design.IsDocumentComplete() && Paint();
+  return design.GetState().IsShowingDesign() && design.IsDocumentComplete() && Paint();
 }
 
 bool DesignViewPage::Paint() {

@@ -9,7 +9,7 @@ using tellmar::htmledit::EventObject;
 using tellmar::htmledit::HookResult;
 namespace dispid = tellmar::htmledit::dispid;
 
-using Hook = HRESULT (CZorvekHtmlView::*)(EventObject*);
+using Hook = HookResult (CZorvekHtmlView::*)(EventObject*);
 
 // One event's hooks in the three designer calls; null where the event has none.
 struct DesignerRoute {
@@ -49,7 +49,7 @@ Hook Find(std::int32_t id, Hook DesignerRoute::*which) {
 
 HookResult Run(CZorvekHtmlView* owner, Hook hook, EventObject& event) {
   if (owner == nullptr || hook == nullptr) return HookResult::Continue;
-  return (owner->*hook)(&event) == S_OK ? HookResult::Handled : HookResult::Continue;
+  return (owner->*hook)(&event);
 }
 
 }  // namespace
@@ -69,5 +69,5 @@ HookResult CViewEditDesigner::PostEditorEventNotify(std::int32_t id, EventObject
 
 HookResult CViewEditDesigner::TranslateAccelerator(std::int32_t id, EventObject& event) {
   if (owner_ == nullptr) return HookResult::Continue;
-  return owner_->EditTranslateAccelerator(id, &event) == S_OK ? HookResult::Handled : HookResult::Continue;
+  return owner_->EditTranslateAccelerator(id, &event);
 }

@@ -7,6 +7,7 @@
 namespace {
 
 using tellmar::htmledit::EventObject;
+using tellmar::htmledit::HookResult;
 namespace dispid = tellmar::htmledit::dispid;
 namespace keys = tellmar::htmledit::keys;
 
@@ -159,50 +160,50 @@ HRESULT CZorvekHtmlView::OnHtmlKeyUp(EventObject*) { return S_FALSE; }
 
 // -- Edit-designer hooks ------------------------------------------------------------------
 
-HRESULT CZorvekHtmlView::PreEditMouseMove(EventObject*) { return S_FALSE; }
-HRESULT CZorvekHtmlView::PreEditMouseOver(EventObject*) { return S_FALSE; }
-HRESULT CZorvekHtmlView::PreEditMouseOut(EventObject*) { return S_FALSE; }
-HRESULT CZorvekHtmlView::PreEditMouseDown(EventObject*) { return S_FALSE; }
-HRESULT CZorvekHtmlView::PreEditMouseUp(EventObject*) { return S_FALSE; }
-HRESULT CZorvekHtmlView::PreEditContextMenu(EventObject*) { return S_FALSE; }
+HookResult CZorvekHtmlView::PreEditMouseMove(EventObject*) { return HookResult::Continue; }
+HookResult CZorvekHtmlView::PreEditMouseOver(EventObject*) { return HookResult::Continue; }
+HookResult CZorvekHtmlView::PreEditMouseOut(EventObject*) { return HookResult::Continue; }
+HookResult CZorvekHtmlView::PreEditMouseDown(EventObject*) { return HookResult::Continue; }
+HookResult CZorvekHtmlView::PreEditMouseUp(EventObject*) { return HookResult::Continue; }
+HookResult CZorvekHtmlView::PreEditContextMenu(EventObject*) { return HookResult::Continue; }
 
-HRESULT CZorvekHtmlView::PreEditKeyDown(EventObject*) {
+HookResult CZorvekHtmlView::PreEditKeyDown(EventObject*) {
   if (window_ != nullptr) window_->HideMousePointer();
-  return S_FALSE;
+  return HookResult::Continue;
 }
 
-HRESULT CZorvekHtmlView::PreEditKeyPress(EventObject*) { return S_FALSE; }
-HRESULT CZorvekHtmlView::PostEditMouseMove(EventObject*) { return S_FALSE; }
-HRESULT CZorvekHtmlView::PostEditMouseOver(EventObject*) { return S_FALSE; }
-HRESULT CZorvekHtmlView::PostEditMouseOut(EventObject*) { return S_FALSE; }
-HRESULT CZorvekHtmlView::PostEditMouseDown(EventObject*) { return S_FALSE; }
-HRESULT CZorvekHtmlView::PostEditMouseUp(EventObject*) { return S_FALSE; }
-HRESULT CZorvekHtmlView::PostEditClick(EventObject*) { return S_FALSE; }
-HRESULT CZorvekHtmlView::PostEditKeyDown(EventObject*) { return S_FALSE; }
-HRESULT CZorvekHtmlView::PostEditDblClick(EventObject*) { return S_FALSE; }
-HRESULT CZorvekHtmlView::PostEditKeyPress(EventObject*) { return S_FALSE; }
-HRESULT CZorvekHtmlView::NotifyEditMouseMove(EventObject*) { return S_FALSE; }
-HRESULT CZorvekHtmlView::NotifyEditMouseOver(EventObject*) { return S_FALSE; }
-HRESULT CZorvekHtmlView::NotifyEditMouseOut(EventObject*) { return S_FALSE; }
-HRESULT CZorvekHtmlView::NotifyEditMouseDown(EventObject*) { return S_FALSE; }
-HRESULT CZorvekHtmlView::NotifyEditMouseUp(EventObject*) { return S_FALSE; }
-HRESULT CZorvekHtmlView::NotifyEditClick(EventObject*) { return S_FALSE; }
-HRESULT CZorvekHtmlView::NotifyEditDblClick(EventObject*) { return S_FALSE; }
-HRESULT CZorvekHtmlView::NotifyEditKeyDown(EventObject*) { return S_FALSE; }
-HRESULT CZorvekHtmlView::NotifyEditKeyUp(EventObject*) { return S_FALSE; }
-HRESULT CZorvekHtmlView::NotifyEditKeyPress(EventObject*) { return S_FALSE; }
-HRESULT CZorvekHtmlView::NotifyEditContextMenu(EventObject*) { return S_FALSE; }
+HookResult CZorvekHtmlView::PreEditKeyPress(EventObject*) { return HookResult::Continue; }
+HookResult CZorvekHtmlView::PostEditMouseMove(EventObject*) { return HookResult::Continue; }
+HookResult CZorvekHtmlView::PostEditMouseOver(EventObject*) { return HookResult::Continue; }
+HookResult CZorvekHtmlView::PostEditMouseOut(EventObject*) { return HookResult::Continue; }
+HookResult CZorvekHtmlView::PostEditMouseDown(EventObject*) { return HookResult::Continue; }
+HookResult CZorvekHtmlView::PostEditMouseUp(EventObject*) { return HookResult::Continue; }
+HookResult CZorvekHtmlView::PostEditClick(EventObject*) { return HookResult::Continue; }
+HookResult CZorvekHtmlView::PostEditKeyDown(EventObject*) { return HookResult::Continue; }
+HookResult CZorvekHtmlView::PostEditDblClick(EventObject*) { return HookResult::Continue; }
+HookResult CZorvekHtmlView::PostEditKeyPress(EventObject*) { return HookResult::Continue; }
+HookResult CZorvekHtmlView::NotifyEditMouseMove(EventObject*) { return HookResult::Continue; }
+HookResult CZorvekHtmlView::NotifyEditMouseOver(EventObject*) { return HookResult::Continue; }
+HookResult CZorvekHtmlView::NotifyEditMouseOut(EventObject*) { return HookResult::Continue; }
+HookResult CZorvekHtmlView::NotifyEditMouseDown(EventObject*) { return HookResult::Continue; }
+HookResult CZorvekHtmlView::NotifyEditMouseUp(EventObject*) { return HookResult::Continue; }
+HookResult CZorvekHtmlView::NotifyEditClick(EventObject*) { return HookResult::Continue; }
+HookResult CZorvekHtmlView::NotifyEditDblClick(EventObject*) { return HookResult::Continue; }
+HookResult CZorvekHtmlView::NotifyEditKeyDown(EventObject*) { return HookResult::Continue; }
+HookResult CZorvekHtmlView::NotifyEditKeyUp(EventObject*) { return HookResult::Continue; }
+HookResult CZorvekHtmlView::NotifyEditKeyPress(EventObject*) { return HookResult::Continue; }
+HookResult CZorvekHtmlView::NotifyEditContextMenu(EventObject*) { return HookResult::Continue; }
 
-HRESULT CZorvekHtmlView::EditTranslateAccelerator(DISPID id, EventObject* event) {
-  if (id != dispid::kKeyDown || event == nullptr) return S_FALSE;
+HookResult CZorvekHtmlView::EditTranslateAccelerator(DISPID id, EventObject* event) {
+  if (id != dispid::kKeyDown || event == nullptr) return HookResult::Continue;
   // Undo belongs to the page document: the component's own history must
   // not answer, or its reverted text would come back as a new edit.
   if (event->ctrlKey && !event->altKey && (event->keyCode == 'Z' || event->keyCode == 'Y')) {
     UndoRedo(event->keyCode == 'Z' ? TRUE : FALSE);
-    return S_OK;
+    return HookResult::Handled;
   }
   TrackKeyDown(event->keyCode, event->ctrlKey);
-  return S_FALSE;
+  return HookResult::Continue;
 }
 
 void CZorvekHtmlView::NoteKeyPress(const EventObject& event) {

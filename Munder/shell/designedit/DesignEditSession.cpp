@@ -120,8 +120,8 @@ class CDesignEditSession::Impl final : public IDocumentFrame {
     doc_.ScheduleRefresh();
     view_.OnUpdate();
     Pump();
-    if (!view_.IsShowingDesign()) {
-      return Refused(path + " cannot be shown in the design view: " + view_.GetUnshownReason());
+    if (!view_.GetState().IsShowingDesign()) {
+      return Refused(path + " cannot be shown in the design view: " + view_.GetState().GetUnshownReason());
     }
     return Status::Ok();
   }
@@ -277,7 +277,7 @@ class CDesignEditSession::Impl final : public IDocumentFrame {
     hooks.releasePendingTools = [this] { view_.ReleasePendingTool(); };
     hooks.hasActiveDocument = [] { return true; };
     hooks.isDesignViewActive = [] { return true; };
-    hooks.insertTool = [this](const std::string& toolId) { (void)view_.InsertToolById(toolId); };
+    hooks.insertTool = [this](const std::string& toolId) { (void)view_.GetToolInsertion().InsertToolById(toolId); };
     if (!ClickTool(*tool, hooks)) return Refused(Said(shown_, "The tool \"" + action.text + "\" was not inserted."));
     Pump();
     if (prompter_.messages.size() > shown_) return Refused(Said(shown_, ""));

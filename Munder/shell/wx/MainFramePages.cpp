@@ -136,7 +136,7 @@ CMunderDoc* CMainFrame::OpenDocumentFile(const std::string& path) {
   CChildFrame* page = CChildFrame::Open(*pageArea_, app_.GetPageTemplate(), path, item);
   if (page == nullptr) return nullptr;
   if (CMunderViewCtrl* design = page->GetDesignCtrl()) {
-    design->GetDesignView().SetDroppedFilesHandler(
+    design->GetDesignView().GetPictureInsertion().SetDroppedFilesHandler(
         [this, page](const std::vector<std::string>& files) { return AddDroppedFiles(*page, files); });
   }
   page->onClosed = [this](CChildFrame* closed) {
@@ -336,7 +336,7 @@ void CMainFrame::ConnectToolHooks() {
     CMunderViewCtrl* design = activeDesign();
     if (design == nullptr) return;
     design->SetFocus();
-    (void)design->GetDesignView().InsertToolById(toolId);
+    (void)design->GetDesignView().GetToolInsertion().InsertToolById(toolId);
   };
 }
 
@@ -365,7 +365,7 @@ shell::FormatBarTarget CMainFrame::FormatTarget() {
   };
   target.setFontSize = [this](const std::string& size) {
     if (CMunderViewCtrl* design = ActiveDesignOf(GetActivePageWindow())) {
-      design->GetDesignView().SetFontSize(size.c_str());
+      design->GetDesignView().GetFontCommand().SetFontSize(size.c_str());
       design->SetFocus();
     }
   };

@@ -40,7 +40,7 @@ BOOL ShowCard(CMunderDoc& target, const std::string& cardId) {
   std::string text;
   if (FAILED(target.GetXmlDocument().GetXml(text))) return FALSE;
   (void)target.SetMarkup(target.SplicedMarkup(text), nullptr, kMarkupSelection, FALSE);
-  if (auto* design = dynamic_cast<CMunderView*>(view)) design->SetCaretPlaced(true);
+  if (auto* design = dynamic_cast<CMunderView*>(view)) design->GetState().SetCaretPlaced(true);
   return TRUE;
 }
 
@@ -51,6 +51,23 @@ void CContextCommands::FailFollow(const std::string& message, unsigned propertie
   prompter.MessageBeep(MB_ICONASTERISK);
   (void)prompter.MessageBox(message, std::string(), MB_OK, 0);
   (void)Run(propertiesCommand);
+}
+
+std::vector<ContextMenuEntry> CContextCommands::PrepareContextMenu() {
+  Node current;
+  if (CMunderDoc* doc = context_.GetPage()) {
+    // The right click moved the caret: the DOM's current node follows it
+    // before the menu is read from it.
+    context_.CommitCaretMove();
+    doc->GetXmlDocument().GetCurrentNode(current);
+    if (current) doc->ShowNodeProperties(current);
+  }
+  return BuildContextMenuEntries(current);
+}
+
+void CContextCommands::ShowContextMenu(int screenX, int screenY) {
+  const std::vector<ContextMenuEntry> entries = PrepareContextMenu();
+  if (presentMenu_) presentMenu_(entries, screenX, screenY);
 }
 
 Node CContextCommands::FindEnclosingNode(const std::string& name) {

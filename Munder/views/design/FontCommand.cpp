@@ -74,7 +74,7 @@ void CFontCommand::Toggle(std::string_view name) {
   context_.MarkContentChanged();
 }
 
-void CFontCommand::Apply(const CDesignFontChoice& choice, DWORD mask, int defaultFontSize) {
+void CFontCommand::Apply(const CDesignFontChoice& choice, DWORD mask) {
   tellmar::htmledit::HtmlEditor* editor = context_.GetEditor();
   if (editor == nullptr) return;
   (void)editor->ExecCommand("RemoveFormat");
@@ -86,15 +86,15 @@ void CFontCommand::Apply(const CDesignFontChoice& choice, DWORD mask, int defaul
   if (choice.teletype && (mask & font_mask::kTeletype)) (void)editor->Exec(cmdid::kTeleType);
   if (choice.strikethrough && (mask & font_mask::kStrikethrough)) (void)editor->Exec(cmdid::kStrikeThrough);
   if (!choice.sizeText.empty() && strcasecmp(choice.sizeText.c_str(), "Default") != 0) {
-    SetFontSize(choice.sizeText.c_str(), defaultFontSize);
+    SetFontSize(choice.sizeText.c_str());
   }
   if (choice.colour && (mask & font_mask::kColour)) {
     (void)editor->ExecCommand("ForeColor", CommandValue(static_cast<std::int32_t>(*choice.colour)));
   }
 }
 
-void CFontCommand::SetFontSize(const char* size, int defaultFontSize) {
-  const std::string value = size != nullptr && strcasecmp(size, "Default") == 0 ? std::to_string(defaultFontSize)
+void CFontCommand::SetFontSize(const char* size) {
+  const std::string value = size != nullptr && strcasecmp(size, "Default") == 0 ? std::to_string(defaultFontSize_)
                                                                                 : std::string(size ? size : "");
   if (tellmar::htmledit::HtmlEditor* editor = context_.GetEditor()) {
     (void)editor->Exec(cmdid::kFontSize, CommandValue(value));
@@ -102,9 +102,12 @@ void CFontCommand::SetFontSize(const char* size, int defaultFontSize) {
   context_.MarkContentChanged();
 }
 
-void CFontCommand::Run(DWORD mask, int defaultFontSize) {
-  if (!dialog_) return;
+BOOL CFontCommand::CanShowFontDialog() { return context_.CanFormatSelection() ? TRUE : FALSE; }
+
+void CFontCommand::OnFont() {
+  if (!dialog_ || !CanShowFontDialog()) return;
+  const DWORD mask = context_.GetFormattingMask();
   CDesignFontChoice choice = ReadChoice();
   if (!dialog_(choice, ControlStates(mask))) return;
-  Apply(choice, mask, defaultFontSize);
+  Apply(choice, mask);
 }

@@ -151,9 +151,8 @@ void CMunderView::OnUpdate() {
 }
 
 void CMunderView::ShowUnshownPage(const std::string& reason) {
-  showingDesign_ = false;
+  state_.SetUnshown(reason);
   cards_.Forget();
-  unshownReason_ = reason;
   // The source view still edits the page; this only says why nothing is shown here.
   const std::string html =
       "<html><head><title>Not shown</title></head><body bgcolor=\"threedface\"><p><b>This page cannot be shown "
@@ -180,15 +179,14 @@ BOOL CMunderView::LoadFromXmlDocument(CXmlDocument* page) {
     (void)doc->GetMarkup(shown);
     cards_.MarkInStep(shown);
   }
-  showingDesign_ = true;
-  unshownReason_.clear();
+  state_.SetShowingDesign();
   return TRUE;
 }
 
 BOOL CMunderView::UpdateChangedCards() {
   // A view with an edit of its own pending reads it back before it takes new text.
   bool withMarkers = false;
-  if (!showingDesign_ || IsContentChanged() || !cards_.UpdateChangedCards(withMarkers)) return FALSE;
+  if (!state_.IsShowingDesign() || IsContentChanged() || !cards_.UpdateChangedCards(withMarkers)) return FALSE;
   if (withMarkers) RestoreSelectionFromMarkers(TRUE);
   // As after a whole load: the keyboard goes back to the active page view.
   FocusActiveView();
@@ -210,7 +208,7 @@ HRESULT CMunderView::OnDocumentComplete() {
   const HRESULT hr = CZorvekHtmlView::OnDocumentComplete();
   if (hr != S_OK) return hr;
   FocusActiveView();
-  if (!showingDesign_) {
+  if (!state_.IsShowingDesign()) {
     SetReadOnly(TRUE);
     return hr;
   }
@@ -236,11 +234,11 @@ HRESULT CMunderView::OnDocumentComplete() {
   (void)ExecCommand(tellmar::htmledit::cmdid::kAutoUrlDetectMode, CommandValue(false));
   if (IsReadOnly()) SetReadOnly(TRUE);
   if (PageParses()) {
-    if (caretPlaced_) {
+    if (state_.IsCaretPlaced()) {
       RestoreSelectionFromMarkers(TRUE);
     } else if (IsActivePageView()) {
-      if (postLoad_) {
-        postLoad_();
+      if (IHtmlViewWindow* window = GetWindow()) {
+        window->PostStep([this] { OnPostLoad(); });
       } else {
         OnPostLoad();
       }
@@ -251,14 +249,14 @@ HRESULT CMunderView::OnDocumentComplete() {
   ApplyDesignFont();
   CommandValue size;
   if (QueryCommandValue("FontSize", &size)) {
-    if (const auto* number = std::get_if<std::int32_t>(&size)) defaultFontSize_ = *number;
+    if (const auto* number = std::get_if<std::int32_t>(&size)) font_.SetDefaultFontSize(*number);
   }
   return hr;
 }
 
 void CMunderView::OnPostLoad() {
-  if (!caretPlaced_ && showingDesign_) PlaceCaretInFirstParagraph();
-  caretPlaced_ = true;
+  if (!state_.IsCaretPlaced() && state_.IsShowingDesign()) PlaceCaretInFirstParagraph();
+  state_.SetCaretPlaced(true);
 }
 
 bool CMunderView::IsActivePageView() const { return AppGetActiveView() == this; }
@@ -340,7 +338,7 @@ BOOL CMunderView::GetMarkupWithMarkers(std::string& out) {
   tellmar::htmledit::HtmlEditor* editor = GetHtmlDocument();
   // While the page does not parse, the component holds the last design HTML
   // it showed: read back, it would undo the newer text the source view made.
-  if (editor == nullptr || !showingDesign_ || !PageParses() || !IsDocumentComplete()) return FALSE;
+  if (editor == nullptr || !state_.IsShowingDesign() || !PageParses() || !IsDocumentComplete()) return FALSE;
   Document& doc = editor->GetDocument();
   const ElementPtr root = doc.DocumentElement();
   if (!root) return FALSE;
@@ -461,7 +459,7 @@ void CMunderView::CommitNow() {
 
 BOOL CMunderView::IsCaretInEditableParagraph() {
   tellmar::htmledit::HtmlEditor* editor = GetHtmlDocument();
-  if (!caretPlaced_ || editor == nullptr) return FALSE;
+  if (!state_.IsCaretPlaced() || editor == nullptr) return FALSE;
   MarkupPointer pointer(editor->GetDocument());
   if (!editor->GetCaret().MoveMarkupPointerToCaret(pointer)) return FALSE;
   const ElementPtr scope = pointer.CurrentScope();
@@ -476,7 +474,7 @@ void CMunderView::EnsureCaretInParagraph() {
   if (IsCaretInEditableParagraph()) return;
   PlaceCaretInFirstParagraph();
   CommitNow();
-  caretPlaced_ = true;
+  state_.SetCaretPlaced(true);
 }
 
 // -- Read-only look ---------------------------------------------------------------------
@@ -499,7 +497,7 @@ BOOL CMunderView::SetReadOnly(BOOL readOnly) {
 // -- Events ---------------------------------------------------------------------------
 
 HRESULT CMunderView::OnHtmlSelectionChange(EventObject* event) {
-  if (IsIgnoreSelectionChange() || !PageParses() || !IsDocumentComplete() || !showingDesign_) return S_FALSE;
+  if (IsIgnoreSelectionChange() || !PageParses() || !IsDocumentComplete() || !state_.IsShowingDesign()) return S_FALSE;
   AdjustSelection();
   SetSelectionChanged();
   return CZorvekHtmlView::OnHtmlSelectionChange(event);
@@ -514,7 +512,7 @@ HRESULT CMunderView::OnHtmlResizeEnd(EventObject* /*event*/) {
 
 void CMunderView::UpdateFormatCommand(CCmdUI& ui, std::string_view name, DWORD bit) {
   if (!IsDocumentComplete()) return;
-  if (bit == 0x10 || bit == 0x20 || !showingDesign_ || IsSelectionInAtomicMaster()) {
+  if (bit == 0x10 || bit == 0x20 || !state_.IsShowingDesign() || IsSelectionInAtomicMaster()) {
     ui.Enable(false);
     return;
   }
@@ -638,29 +636,11 @@ BOOL CMunderView::ApplyToParagraphsInSelection(const std::function<void(Element&
   return TRUE;
 }
 
-BOOL CMunderView::CanShowFontDialog() { return PageParses() && !IsSelectionInAtomicMaster() ? TRUE : FALSE; }
-
-void CMunderView::OnFont() {
-  if (CanShowFontDialog()) font_.Run(GetEnabledCommandMask(), defaultFontSize_);
-}
-
 void CMunderView::SetParagraphStyle(const char* style) {
   (void)GetPrompter().MessageBox(style != nullptr ? style : "", "", MB_OK, 0);
 }
 
 // -- The context menu ---------------------------------------------------------------------
-
-std::vector<ContextMenuEntry> CMunderView::PrepareContextMenu() {
-  tellmar::xml::Node current;
-  if (CMunderDoc* doc = GetDocument()) {
-    // The right click moved the caret: the DOM's current node follows it
-    // before the menu is read from it.
-    if (IsSelectionChanged() && !IsContentChanged()) CommitNow();
-    doc->GetXmlDocument().GetCurrentNode(current);
-    if (current) doc->ShowNodeProperties(current);
-  }
-  return BuildContextMenuEntries(current);
-}
 
 HRESULT CMunderView::OnHtmlContextMenu(EventObject* event) {
   if (event == nullptr) return S_FALSE;
@@ -668,36 +648,9 @@ HRESULT CMunderView::OnHtmlContextMenu(EventObject* event) {
     CancelEvent();
     return S_OK;
   }
-  const std::vector<ContextMenuEntry> entries = PrepareContextMenu();
-  if (presentMenu_) presentMenu_(entries, event->screenX, event->screenY);
+  contextCommands_.ShowContextMenu(event->screenX, event->screenY);
   event->returnValue = false;
   return S_OK;
-}
-
-// -- Tool objects -----------------------------------------------------------------------
-
-void CMunderView::AttachToolObject(const ElementPtr& element, IMunderTool* tool) {
-  if (!element || tool == nullptr) return;
-  std::erase_if(toolObjects_, [](const auto& entry) { return entry.first.expired(); });
-  toolObjects_.emplace_back(element, tellmar::com::ComPtr<IMunderTool>(tool));
-}
-
-HRESULT CMunderView::FindToolObject(const std::string& id, IMunderTool** tool) {
-  if (tool == nullptr) return E_POINTER;
-  *tool = nullptr;
-  if (GetHtmlDocument() == nullptr) return E_FAIL;
-  for (const ElementPtr& object : GetHtmlDocument()->GetDocument().ElementsByTagName("object")) {
-    if (object->Id() != id || object->ClassName() != "zorvektool") continue;
-    for (const auto& [element, held] : toolObjects_) {
-      if (element.lock() == object) {
-        *tool = held.Get();
-        (*tool)->AddRef();
-        return S_OK;
-      }
-    }
-    return E_NOINTERFACE;
-  }
-  return E_FAIL;
 }
 
 // -- The collaborators' context ----------------------------------------------------------
@@ -715,6 +668,13 @@ BOOL CMunderView::Context::PlaceCaretMarker(const tellmar::xml::Node& node, int 
 void CMunderView::Context::ClearSelectionMarkers(BOOL collapse) { view_.ClearSelectionMarkers(collapse); }
 void CMunderView::Context::MarkContentChanged() { view_.SetContentChanged(); }
 bool CMunderView::Context::IsReadOnly() { return view_.IsReadOnly() != FALSE; }
+void CMunderView::Context::CommitCaretMove() {
+  if (view_.IsSelectionChanged() && !view_.IsContentChanged()) view_.CommitNow();
+}
+bool CMunderView::Context::CanFormatSelection() { return view_.PageParses() && !view_.IsSelectionInAtomicMaster(); }
+void CMunderView::Context::ScreenToClientPoint(int& x, int& y) {
+  if (IHtmlViewWindow* window = view_.GetWindow()) window->ScreenToClientPoint(x, y);
+}
 void CMunderView::Context::ActivateView() {
   if (IHtmlViewWindow* window = view_.GetWindow()) window->ActivateView();
 }

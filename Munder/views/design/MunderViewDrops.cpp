@@ -13,7 +13,6 @@ using tellmar::htmledit::MarkupPointer;
 
 // The text a tool click or drag carries: this prefix, then the tool's id.
 constexpr std::string_view kToolTextPrefix = "MUNDERTOOL:";
-constexpr const char* kToolRefused = "Tool does not support this platform or tool does not exist.";
 
 std::optional<std::string> ToolIdOf(const std::optional<std::string>& text) {
   if (!text || !text->starts_with(kToolTextPrefix)) return std::nullopt;
@@ -35,7 +34,7 @@ HRESULT CMunderView::OnHtmlDragEnter(EventObject* event) {
   if (IHtmlViewWindow* window = GetWindow()) window->ActivateView();
   // A tool dragged in earlier and not dropped stays the pending one.
   if (!tools_.GetPendingTool()) {
-    if (const auto id = ToolIdOf(DraggedText(event)); id && !SetPendingTool(*id)) CancelEvent();
+    if (const auto id = ToolIdOf(DraggedText(event)); id && !tools_.SetPendingTool(*id)) CancelEvent();
   }
   return S_FALSE;
 }
@@ -48,7 +47,7 @@ HRESULT CMunderView::OnHtmlDrop(EventObject* event) {
   SetSelectionChanged();
   // The drag's data may first be readable at the drop.
   if (!tools_.GetPendingTool()) {
-    if (const auto id = ToolIdOf(DraggedText(event)); id && !SetPendingTool(*id)) {
+    if (const auto id = ToolIdOf(DraggedText(event)); id && !tools_.SetPendingTool(*id)) {
       EnsureCaretInParagraph();
       CancelEvent();
       return S_FALSE;
@@ -59,9 +58,7 @@ HRESULT CMunderView::OnHtmlDrop(EventObject* event) {
     return S_FALSE;
   }
   if (event != nullptr && event->dataTransfer != nullptr && !event->dataTransfer->files.empty()) {
-    const std::vector<std::string>& dropped = event->dataTransfer->files;
-    (void)pictures_.InsertDroppedFiles(droppedFilesHandler_ ? droppedFilesHandler_(dropped) : dropped, event->clientX,
-                                       event->clientY);
+    (void)pictures_.InsertDroppedFiles(event->dataTransfer->files, event->clientX, event->clientY);
     CancelEvent();
     return S_FALSE;
   }
@@ -83,21 +80,11 @@ void CMunderView::DropPendingTool(EventObject* event) {
   }
   SetSelectionChanged();
   // The dropped content comes back selected once the page reloads.
-  selectInsertion_ = true;
-  const BOOL inserted = InsertPendingTool();
-  selectInsertion_ = false;
-  if (!inserted) EnsureCaretInParagraph();
+  if (!tools_.InsertPendingTool(true)) EnsureCaretInParagraph();
   CancelEvent();
 }
 
 // -- Pastes ------------------------------------------------------------------------------
-
-BOOL CMunderView::InsertToolById(const std::string& toolId) {
-  if (SetPendingTool(toolId)) return InsertPendingTool();
-  (void)GetPrompter().MessageBox(kToolRefused, std::string(), MB_OK | MB_ICONSTOP, 0);
-  EnsureCaretInParagraph();
-  return FALSE;
-}
 
 HRESULT CMunderView::OnHtmlPaste(EventObject* event) {
   if (IsReadOnly()) {
@@ -108,7 +95,7 @@ HRESULT CMunderView::OnHtmlPaste(EventObject* event) {
   const std::optional<std::string> text = editor != nullptr ? editor->GetClipboardData("Text") : std::nullopt;
   if (const auto id = ToolIdOf(text)) {
     CancelEvent();
-    (void)InsertToolById(*id);
+    (void)tools_.InsertToolById(*id);
     return S_FALSE;
   }
   if (editor != nullptr) {
@@ -129,11 +116,6 @@ HRESULT CMunderView::OnHtmlPaste(EventObject* event) {
 }
 
 // -- Pictures ----------------------------------------------------------------------------
-
-BOOL CMunderView::InsertImageAtPoint(const std::string& reference, int screenX, int screenY) {
-  if (IHtmlViewWindow* window = GetWindow()) window->ScreenToClientPoint(screenX, screenY);
-  return pictures_.InsertImageAtClientPoint(reference, screenX, screenY);
-}
 
 BOOL CMunderView::Context::AtClientPoint(int clientX, int clientY, const std::function<BOOL()>& step) {
   // The caret moves under the program's hand: no selection change of the user's.

@@ -11,6 +11,7 @@ using tellmar::htmledit::Adjacency;
 using tellmar::htmledit::CaretDirection;
 using tellmar::htmledit::ContextType;
 using tellmar::htmledit::ElementPtr;
+using tellmar::htmledit::HookResult;
 using tellmar::htmledit::MarkupPointer;
 using tellmar::htmledit::PointerContext;
 namespace keys = tellmar::htmledit::keys;
@@ -32,30 +33,31 @@ BOOL CMunderView::InsertParagraphAt(MarkupPointer& pointer) {
   return TRUE;
 }
 
-HRESULT CMunderView::PreEditKeyPress(EventObject* event) {
-  if (event == nullptr) return S_FALSE;
+HookResult CMunderView::PreEditKeyPress(EventObject* event) {
+  if (event == nullptr) return HookResult::Continue;
   // A page the view does not show takes no typing, without a sound.
-  if (!PageParses() || !showingDesign_) return S_OK;
-  if (IsReadOnly()) return S_FALSE;
+  if (!PageParses() || !state_.IsShowingDesign()) return HookResult::Handled;
+  if (IsReadOnly()) return HookResult::Continue;
   tellmar::htmledit::HtmlEditor* editor = GetHtmlDocument();
-  if (editor == nullptr) return S_FALSE;
+  if (editor == nullptr) return HookResult::Continue;
   MarkupPointer start(editor->GetDocument()), end(editor->GetDocument());
-  if (!GetSelectionPointers(start, end)) return S_FALSE;
+  if (!GetSelectionPointers(start, end)) return HookResult::Continue;
   if (!design_rules::CanEditAt(start, end)) {
     Beep();
-    return S_OK;
+    return HookResult::Handled;
   }
-  if (!design_rules::NeedsParagraphAt(start)) return S_FALSE;
+  if (!design_rules::NeedsParagraphAt(start)) return HookResult::Continue;
   if (!InsertParagraphAt(start)) {
     Beep();
-    return S_OK;
+    return HookResult::Handled;
   }
-  return event->keyCode == keys::kReturn ? S_OK : S_FALSE;
+  return event->keyCode == keys::kReturn ? HookResult::Handled : HookResult::Continue;
 }
 
-HRESULT CMunderView::NotifyEditKeyPress(EventObject* /*event*/) {
+HookResult CMunderView::NotifyEditKeyPress(EventObject* /*event*/) {
   tellmar::htmledit::HtmlEditor* editor = GetHtmlDocument();
-  return editor != nullptr && editor->GetCaret().IsVisible() && PageParses() ? S_FALSE : S_OK;
+  return editor != nullptr && editor->GetCaret().IsVisible() && PageParses() ? HookResult::Continue
+                                                                             : HookResult::Handled;
 }
 
 // -- Atomic units ----------------------------------------------------------------------
@@ -134,9 +136,9 @@ bool CMunderView::MoveCaretPastAtomic(bool left) {
   return MoveCaretToPointer(pointer, left ? CaretDirection::Backward : CaretDirection::Forward) != FALSE;
 }
 
-HRESULT CMunderView::EditTranslateAccelerator(DISPID dispid, EventObject* event) {
+HookResult CMunderView::EditTranslateAccelerator(DISPID dispid, EventObject* event) {
   namespace ids = tellmar::htmledit::dispid;
-  if (dispid == ids::kKeyDown && event != nullptr && showingDesign_ && PageParses()) {
+  if (dispid == ids::kKeyDown && event != nullptr && state_.IsShowingDesign() && PageParses()) {
     const bool plain = !event->ctrlKey && !event->altKey && !event->shiftKey;
     if (!IsReadOnly() && !event->altKey) {
       bool handled = false;
@@ -147,7 +149,7 @@ HRESULT CMunderView::EditTranslateAccelerator(DISPID dispid, EventObject* event)
         case keys::kRight: handled = plain && MoveCaretPastAtomic(false); break;
         default: break;
       }
-      if (handled) return S_OK;
+      if (handled) return HookResult::Handled;
     }
     // Ctrl+B, I and U follow the platform's formatting mask and the atomic
     // rule, as the menu commands do; the component's own keys never run.
@@ -166,7 +168,7 @@ HRESULT CMunderView::EditTranslateAccelerator(DISPID dispid, EventObject* event)
         } else {
           (void)OnCommand(shortcut.command);
         }
-        return S_OK;
+        return HookResult::Handled;
       }
     }
   }
@@ -226,15 +228,15 @@ BOOL CMunderView::PlaceCaretForClick(MarkupPointer& pointer) {
   return FALSE;
 }
 
-HRESULT CMunderView::PreEditMouseDown(EventObject* event) {
+HookResult CMunderView::PreEditMouseDown(EventObject* event) {
   tellmar::htmledit::HtmlEditor* editor = GetHtmlDocument();
-  if (event == nullptr || editor == nullptr || !PageParses() || !showingDesign_) return S_FALSE;
-  if (IsOutsideBodyClientArea(event)) return S_FALSE;
+  if (event == nullptr || editor == nullptr || !PageParses() || !state_.IsShowingDesign()) return HookResult::Continue;
+  if (IsOutsideBodyClientArea(event)) return HookResult::Continue;
   const long cp = editor->PositionAtPoint(event->clientX, event->clientY);
-  if (cp < 0) return S_FALSE;
+  if (cp < 0) return HookResult::Continue;
   MarkupPointer& pointer = GetMarkupPointer();
   pointer.MoveToPosition(editor->GetDocument(), cp);
-  if (PlaceCaretForClick(pointer)) return S_OK;
+  if (PlaceCaretForClick(pointer)) return HookResult::Handled;
 
   // A press inside a unit selects it whole. The event names the innermost
   // element under the pointer (a label, a picture), the position its scope.
@@ -246,17 +248,17 @@ HRESULT CMunderView::PreEditMouseDown(EventObject* event) {
         end.MoveAdjacentToElement(*master, Adjacency::AfterEnd)) {
       SetIgnoreSelectionChange(false);
       SelectRange(start, end, false);
-      return S_OK;
+      return HookResult::Handled;
     }
   }
   if (event->button == tellmar::htmledit::buttons::kRight) {
     // The context menu acts where the click was.
     (void)MoveCaretToPointer(pointer, CaretDirection::Same);
   }
-  return S_FALSE;
+  return HookResult::Continue;
 }
 
-HRESULT CMunderView::PreEditContextMenu(EventObject* /*event*/) {
+HookResult CMunderView::PreEditContextMenu(EventObject* /*event*/) {
   // The component's own contextmenu event brings the view's menu.
-  return S_FALSE;
+  return HookResult::Continue;
 }

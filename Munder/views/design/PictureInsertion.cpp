@@ -23,6 +23,11 @@ BOOL CPictureInsertion::InsertImageAtClientPoint(const std::string& reference, i
   });
 }
 
+BOOL CPictureInsertion::InsertImageAtPoint(const std::string& reference, int screenX, int screenY) {
+  context_.ScreenToClientPoint(screenX, screenY);
+  return InsertImageAtClientPoint(reference, screenX, screenY);
+}
+
 std::optional<std::string> CPictureInsertion::PageImageReference(const std::string& path) {
   CMunderDoc* doc = context_.GetPage();
   IPageEntry* entry = doc != nullptr ? doc->GetEntry() : nullptr;
@@ -69,7 +74,8 @@ BOOL CPictureInsertion::InsertImageFiles(const std::vector<std::string>& paths) 
   return pictures ? TRUE : FALSE;
 }
 
-BOOL CPictureInsertion::InsertDroppedFiles(const std::vector<std::string>& paths, int clientX, int clientY) {
+BOOL CPictureInsertion::InsertDroppedFiles(const std::vector<std::string>& dropped, int clientX, int clientY) {
+  const std::vector<std::string> paths = droppedFilesHandler_ ? droppedFilesHandler_(dropped) : dropped;
   BOOL inserted = FALSE;
   for (const std::string& path : paths) {
     if (!IsImageFileName(path)) continue;

@@ -29,6 +29,7 @@ constexpr const char* kToolMakesPageInvalid =
 constexpr const char* kToolGaveNoMarkup = "The tool supplied no mark-up for this platform.";
 constexpr const char* kToolMarkupNotConverted =
     "The tool's mark-up could not be converted for this page's platform; nothing was inserted.";
+constexpr const char* kToolRefused = "Tool does not support this platform or tool does not exist.";
 
 // Where PlaceCaretMarker puts the caret relative to a node.
 enum Where { kBefore = 0, kFirstChild = 1, kLastChild = 2, kAfter = 3 };
@@ -257,6 +258,13 @@ BOOL CToolInsertion::TransformCommonFormMarkup(const std::string& markup, const 
   if (!element.ok() || element->IsNull()) return TRUE;
   for (const Node& child : element->ChildNodes()) out += child.Xml();
   return TRUE;
+}
+
+BOOL CToolInsertion::InsertToolById(const std::string& toolId) {
+  if (SetPendingTool(toolId)) return InsertPendingTool(false);
+  ShowMessage(kToolRefused, MB_OK | MB_ICONSTOP);
+  context_.EnsureCaretInParagraph();
+  return FALSE;
 }
 
 void CToolInsertion::ShowMessage(const std::string& text, UINT flags) {

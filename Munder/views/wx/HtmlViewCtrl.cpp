@@ -57,6 +57,11 @@ void CHtmlViewCtrl::ScreenToClientPoint(int& x, int& y) {
   y = at.y;
 }
 
+void CHtmlViewCtrl::PostStep(std::function<void()> step) {
+  // A step still pending when the window goes is dropped with it.
+  CallAfter(std::move(step));
+}
+
 void CHtmlViewCtrl::ShowPicturesFrom(const std::vector<std::string>& folders) {
   View().SetImageFolders(folders);
   Refresh();

@@ -28,7 +28,6 @@ class UpdateUI final : public CCmdUI {
 
 CMunderViewCtrl::CMunderViewCtrl(wxWindow* parent, wxWindowID id)
     : CHtmlViewCtrl(parent, std::make_unique<CMunderView>(), id), design_(static_cast<CMunderView*>(&GetView())) {
-  design_->SetPostLoadPoster([this] { CallAfter([this] { design_->OnPostLoad(); }); });
   InstallContextMenu();
   for (const unsigned command : kDesignCommands) {
     Bind(wxEVT_MENU, &CMunderViewCtrl::OnDesignCommand, this, static_cast<int>(command));
@@ -37,8 +36,7 @@ CMunderViewCtrl::CMunderViewCtrl(wxWindow* parent, wxWindowID id)
 }
 
 CMunderViewCtrl::~CMunderViewCtrl() {
-  design_->SetPostLoadPoster(nullptr);
-  design_->SetContextMenuPresenter(nullptr);
+  design_->GetContextCommands().SetContextMenuPresenter(nullptr);
   design_->GetContextCommands().SetSheetRunnerFactory(nullptr);
   design_->GetFontCommand().SetDialogRunner(nullptr);
 }

@@ -34,7 +34,7 @@ constexpr unsigned kElementCommands[] = {
 }  // namespace
 
 void CMunderViewCtrl::InstallContextMenu() {
-  design_->SetContextMenuPresenter(
+  design_->GetContextCommands().SetContextMenuPresenter(
       [this](const std::vector<ContextMenuEntry>& entries, int x, int y) { ShowContextMenu(entries, x, y); });
   design_->GetContextCommands().SetSheetRunnerFactory(
       [this] { return std::make_unique<CWxSheetRunner>(this, GetPrompter()); });
@@ -47,16 +47,17 @@ void CMunderViewCtrl::InstallContextMenu() {
         wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, MenuIdOf(id));
   }
   design_->GetFontCommand().SetDialogRunner([this](CDesignFontChoice& choice, const CFontControlStates& states) {
-    CDesignFontDialog dialog(this, choice, states, design_->GetDefaultFontSize(),
+    CDesignFontDialog dialog(this, choice, states, design_->GetFontCommand().GetDefaultFontSize(),
                              design_->GetFontCommand().ReadBodyFont());
     if (dialog.ShowModal() != wxID_OK) return false;
     choice = dialog.Result();
     return true;
   });
   Bind(
-      wxEVT_MENU, [this](wxCommandEvent&) { design_->OnFont(); }, MenuIdOf(context_cmd::kFont));
+      wxEVT_MENU, [this](wxCommandEvent&) { design_->GetFontCommand().OnFont(); }, MenuIdOf(context_cmd::kFont));
   Bind(
-      wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(design_->CanShowFontDialog() != FALSE); },
+      wxEVT_UPDATE_UI,
+      [this](wxUpdateUIEvent& event) { event.Enable(design_->GetFontCommand().CanShowFontDialog() != FALSE); },
       MenuIdOf(context_cmd::kFont));
   // The program has no paragraph or list dialogs: shown, never enabled.
   for (const unsigned id : {context_cmd::kParagraph, context_cmd::kBulletsNumbering}) {

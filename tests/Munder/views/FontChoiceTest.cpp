@@ -77,7 +77,7 @@ TEST_F(FontApplyTest, OnlyWhatThePlatformAllowsIsAppliedAfterTheFormattingGoes) 
   choice.bold = true;
   choice.colour = 0x0000FF;
   choice.sizeText = "default";
-  view.GetFontCommand().Apply(choice, view.GetEnabledCommandMask(), view.GetDefaultFontSize());
+  view.GetFontCommand().Apply(choice, view.GetEnabledCommandMask());
   const std::string body = Body();
   EXPECT_NE(body.find("<b>Hello</b>"), std::string::npos) << body;
   for (const char* gone : {"<u>", "<i>", "<font"}) EXPECT_EQ(body.find(gone), std::string::npos) << body;
@@ -89,10 +89,10 @@ TEST_F(FontApplyTest, SizeGoesOnAsTypedAndNothingChosenStillClears) {
   Open("wap:1.1", "<p><b>Hello</b></p>");
   CDesignFontChoice choice;
   choice.sizeText = "Default";
-  view.GetFontCommand().Apply(choice, view.GetEnabledCommandMask(), view.GetDefaultFontSize());
+  view.GetFontCommand().Apply(choice, view.GetEnabledCommandMask());
   EXPECT_EQ(Body().find("<b>"), std::string::npos) << Body();
   choice.sizeText = "5";
-  view.GetFontCommand().Apply(choice, view.GetEnabledCommandMask(), view.GetDefaultFontSize());
+  view.GetFontCommand().Apply(choice, view.GetEnabledCommandMask());
   EXPECT_NE(Body().find("size=\"5\""), std::string::npos) << Body();
 }
 

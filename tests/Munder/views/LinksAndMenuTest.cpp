@@ -194,26 +194,26 @@ class FollowLinkTest : public PageDocTest {
 };
 
 TEST_F(FollowLinkTest, LinksOpenPagesAndPutTheCaretInTheCard) {
-  EXPECT_TRUE(deckView.FollowLink("#c2"));
+  EXPECT_TRUE(deckView.GetContextCommands().FollowLink("#c2"));
   EXPECT_EQ(CaretCard(deck), "c2");
-  EXPECT_TRUE(deckView.IsCaretPlaced());
+  EXPECT_TRUE(deckView.GetState().IsCaretPlaced());
 
-  EXPECT_TRUE(deckView.FollowLink("other.wml#o2"));
+  EXPECT_TRUE(deckView.GetContextCommands().FollowLink("other.wml#o2"));
   EXPECT_EQ(tree.asked, std::vector<std::string>{PathOf("other.wml")});
   EXPECT_EQ(CaretCard(other), "o2");
 
   // A page alone opens with its caret where its own load puts it.
-  EXPECT_TRUE(deckView.FollowLink("other.wml"));
-  EXPECT_FALSE(deckView.FollowLink("missing.wml"));
+  EXPECT_TRUE(deckView.GetContextCommands().FollowLink("other.wml"));
+  EXPECT_FALSE(deckView.GetContextCommands().FollowLink("missing.wml"));
   EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(FollowLinkTest, CardIdsAreComparedNotPutIntoAQuery) {
-  EXPECT_FALSE(deckView.FollowLink("#nope"));
-  EXPECT_TRUE(deckView.FollowLink("#it's"));
+  EXPECT_FALSE(deckView.GetContextCommands().FollowLink("#nope"));
+  EXPECT_TRUE(deckView.GetContextCommands().FollowLink("#it's"));
   EXPECT_EQ(CaretCard(deck), "it's");
   // An id crafted as a query selects nothing.
-  EXPECT_FALSE(deckView.FollowLink("#c1' or @id='c2"));
+  EXPECT_FALSE(deckView.GetContextCommands().FollowLink("#c1' or @id='c2"));
   EXPECT_EQ(CaretCard(deck), "it's");
 }
 
@@ -274,20 +274,21 @@ TEST_F(FollowLinkTest, ElementCommandsReachTheirSheetsAndExplorer) {
   // screen point and never the component's own.
   std::vector<ContextMenuEntry> shown;
   int shownX = 0, shownY = 0;
-  deckView.SetContextMenuPresenter([&](const std::vector<ContextMenuEntry>& entries, int x, int y) {
-    shown = entries;
-    shownX = x;
-    shownY = y;
-  });
+  deckView.GetContextCommands().SetContextMenuPresenter(
+      [&](const std::vector<ContextMenuEntry>& entries, int x, int y) {
+        shown = entries;
+        shownX = x;
+        shownY = y;
+      });
   tellmar::htmledit::EventObject event;
   event.screenX = 40;
   event.screenY = 50;
-  EXPECT_EQ(deckView.OnHtmlContextMenu(&event), S_OK);
+  EXPECT_EQ(deckView.OnDocumentEvent(tellmar::htmledit::dispid::kContextMenu, &event), S_OK);
   EXPECT_TRUE(event.IsCancelled());
   EXPECT_EQ(shownX, 40);
   EXPECT_EQ(shownY, 50);
   EXPECT_EQ(shell().propertiesExplorer.shownNodes.size(), 1u);
-  EXPECT_EQ(Ids(shown), Ids(BuildContextMenuEntries(deckView.FindEnclosingNode("prev"))));
+  EXPECT_EQ(Ids(shown), Ids(BuildContextMenuEntries(deckView.GetContextCommands().FindEnclosingNode("prev"))));
   EXPECT_EQ(Ids(shown).size(), 13u + 4u);
 }
 

@@ -31,15 +31,15 @@ class RecordingView : public CZorvekHtmlView {
   HRESULT OnHtmlContextMenu(EventObject* e) override { return Note("OnHtmlContextMenu", e); }
   HRESULT OnHtmlKeyUp(EventObject* e) override { return Note("OnHtmlKeyUp", e); }
   HRESULT OnHtmlSelectionChange(EventObject* e) override { return Note("OnHtmlSelectionChange", e); }
-  HRESULT PreEditContextMenu(EventObject* e) override { return Note("PreEditContextMenu", e); }
-  HRESULT NotifyEditContextMenu(EventObject* e) override { return Note("NotifyEditContextMenu", e); }
-  HRESULT NotifyEditKeyUp(EventObject* e) override { return Note("NotifyEditKeyUp", e); }
-  HRESULT PreEditKeyPress(EventObject* e) override {
+  HookResult PreEditContextMenu(EventObject* e) override { return NoteHook("PreEditContextMenu", e); }
+  HookResult NotifyEditContextMenu(EventObject* e) override { return NoteHook("NotifyEditContextMenu", e); }
+  HookResult NotifyEditKeyUp(EventObject* e) override { return NoteHook("NotifyEditKeyUp", e); }
+  HookResult PreEditKeyPress(EventObject* e) override {
     Note("PreEditKeyPress", e);
-    return refuseKeyPress ? S_OK : S_FALSE;
+    return refuseKeyPress ? HookResult::Handled : HookResult::Continue;
   }
-  HRESULT PostEditKeyPress(EventObject* e) override { return Note("PostEditKeyPress", e); }
-  HRESULT NotifyEditKeyPress(EventObject* e) override { return Note("NotifyEditKeyPress", e); }
+  HookResult PostEditKeyPress(EventObject* e) override { return NoteHook("PostEditKeyPress", e); }
+  HookResult NotifyEditKeyPress(EventObject* e) override { return NoteHook("NotifyEditKeyPress", e); }
 
   std::vector<std::string> calls;
   bool refuseKeyPress = false;
@@ -49,6 +49,10 @@ class RecordingView : public CZorvekHtmlView {
     calls.push_back(name);
     EXPECT_EQ(event, GetEvent()) << name;
     return S_FALSE;
+  }
+  HookResult NoteHook(const char* name, EventObject* event) {
+    (void)Note(name, event);
+    return HookResult::Continue;
   }
 };
 

@@ -8,8 +8,8 @@ class CZorvekHtmlView;
 /// Takes the editing component's designer calls for one view and hands them
 /// to the view's Pre, Post and Notify hooks by event (the table in
 /// ViewEditDesigner.cpp), and every accelerator to its
-/// `EditTranslateAccelerator`. A hook answering S_OK handles the event (the
-/// component's own handling is skipped); any other answer lets it go on.
+/// `EditTranslateAccelerator`, whose answers go back as they are: Handled
+/// skips the component's own handling, Continue lets it go on.
 /// Events without a hook go on. Until it has an owner it lets everything go on.
 class CViewEditDesigner final : public tellmar::htmledit::IEditDesigner {
  public:

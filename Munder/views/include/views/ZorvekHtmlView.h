@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,9 @@ class IHtmlViewWindow {
   virtual void ScreenToClientPoint(int& x, int& y) { (void)x, (void)y; }
   /// The local folders whose pictures the page may show (none at first).
   virtual void ShowPicturesFrom(const std::vector<std::string>& folders) { (void)folders; }
+  /// Runs `step` on a later turn of the event loop, once the component has
+  /// settled; at once without an event loop.
+  virtual void PostStep(std::function<void()> step) { step(); }
 
  protected:
   ~IHtmlViewWindow() = default;
@@ -57,7 +61,7 @@ inline constexpr HRESULT kNoDocumentToLoad = 0x6DF;
 /// DISPIDs (`OnHtmlCut`, `OnHtmlSelectionChange`, ...; readystatechange to
 /// "complete" becomes `OnDocumentComplete`), and after every load the view
 /// adds its edit designer, whose calls reach the Pre, Post and Notify hooks
-/// and `EditTranslateAccelerator`. A designer hook answering S_OK handles
+/// and `EditTranslateAccelerator`. A designer hook answering Handled handles
 /// the event; a document event is cancelled with `CancelEvent`.
 ///
 /// On top of the editing-view base it tracks changes from keys, cuts, pastes
@@ -72,6 +76,7 @@ class CZorvekHtmlView : public CZorvekEditView, private IEditorSeam, private tel
   using Element = tellmar::htmledit::Element;
   using ElementPtr = tellmar::htmledit::ElementPtr;
   using TextRange = tellmar::htmledit::TextRange;
+  using HookResult = tellmar::htmledit::HookResult;
 
   CZorvekHtmlView();
   ~CZorvekHtmlView() override;
@@ -140,41 +145,41 @@ class CZorvekHtmlView : public CZorvekEditView, private IEditorSeam, private tel
   virtual HRESULT OnHtmlResizeEnd(EventObject* event);
   virtual HRESULT OnHtmlKeyUp(EventObject* event);
 
-  // -- Edit-designer hooks (S_FALSE unless said) ----------------------------------------
+  // -- Edit-designer hooks (Continue unless said) ----------------------------------------
 
-  virtual HRESULT PreEditMouseMove(EventObject* event);
-  virtual HRESULT PreEditMouseOver(EventObject* event);
-  virtual HRESULT PreEditMouseOut(EventObject* event);
-  virtual HRESULT PreEditMouseDown(EventObject* event);
-  virtual HRESULT PreEditMouseUp(EventObject* event);
-  virtual HRESULT PreEditContextMenu(EventObject* event);
+  virtual HookResult PreEditMouseMove(EventObject* event);
+  virtual HookResult PreEditMouseOver(EventObject* event);
+  virtual HookResult PreEditMouseOut(EventObject* event);
+  virtual HookResult PreEditMouseDown(EventObject* event);
+  virtual HookResult PreEditMouseUp(EventObject* event);
+  virtual HookResult PreEditContextMenu(EventObject* event);
   /// Hides the mouse pointer.
-  virtual HRESULT PreEditKeyDown(EventObject* event);
-  virtual HRESULT PreEditKeyPress(EventObject* event);
-  virtual HRESULT PostEditMouseMove(EventObject* event);
-  virtual HRESULT PostEditMouseOver(EventObject* event);
-  virtual HRESULT PostEditMouseOut(EventObject* event);
-  virtual HRESULT PostEditMouseDown(EventObject* event);
-  virtual HRESULT PostEditMouseUp(EventObject* event);
-  virtual HRESULT PostEditClick(EventObject* event);
-  virtual HRESULT PostEditKeyDown(EventObject* event);
-  virtual HRESULT PostEditDblClick(EventObject* event);
-  virtual HRESULT PostEditKeyPress(EventObject* event);
-  virtual HRESULT NotifyEditMouseMove(EventObject* event);
-  virtual HRESULT NotifyEditMouseOver(EventObject* event);
-  virtual HRESULT NotifyEditMouseOut(EventObject* event);
-  virtual HRESULT NotifyEditMouseDown(EventObject* event);
-  virtual HRESULT NotifyEditMouseUp(EventObject* event);
-  virtual HRESULT NotifyEditClick(EventObject* event);
-  virtual HRESULT NotifyEditDblClick(EventObject* event);
-  virtual HRESULT NotifyEditKeyDown(EventObject* event);
-  virtual HRESULT NotifyEditKeyUp(EventObject* event);
-  virtual HRESULT NotifyEditKeyPress(EventObject* event);
-  virtual HRESULT NotifyEditContextMenu(EventObject* event);
+  virtual HookResult PreEditKeyDown(EventObject* event);
+  virtual HookResult PreEditKeyPress(EventObject* event);
+  virtual HookResult PostEditMouseMove(EventObject* event);
+  virtual HookResult PostEditMouseOver(EventObject* event);
+  virtual HookResult PostEditMouseOut(EventObject* event);
+  virtual HookResult PostEditMouseDown(EventObject* event);
+  virtual HookResult PostEditMouseUp(EventObject* event);
+  virtual HookResult PostEditClick(EventObject* event);
+  virtual HookResult PostEditKeyDown(EventObject* event);
+  virtual HookResult PostEditDblClick(EventObject* event);
+  virtual HookResult PostEditKeyPress(EventObject* event);
+  virtual HookResult NotifyEditMouseMove(EventObject* event);
+  virtual HookResult NotifyEditMouseOver(EventObject* event);
+  virtual HookResult NotifyEditMouseOut(EventObject* event);
+  virtual HookResult NotifyEditMouseDown(EventObject* event);
+  virtual HookResult NotifyEditMouseUp(EventObject* event);
+  virtual HookResult NotifyEditClick(EventObject* event);
+  virtual HookResult NotifyEditDblClick(EventObject* event);
+  virtual HookResult NotifyEditKeyDown(EventObject* event);
+  virtual HookResult NotifyEditKeyUp(EventObject* event);
+  virtual HookResult NotifyEditKeyPress(EventObject* event);
+  virtual HookResult NotifyEditContextMenu(EventObject* event);
   /// Ctrl+Z and Ctrl+Y (without Alt) undo and redo in the page document and
-  /// answer S_OK, in a read-only view too. Other key-downs are tracked
-  /// (`TrackKeyDown`) and answer S_FALSE, so the component handles them.
-  virtual HRESULT EditTranslateAccelerator(DISPID dispid, EventObject* event);
+  /// answer Handled, in a read-only view too. Other key-downs are tracked
+  /// (`TrackKeyDown`) and answer Continue, so the component handles them.
+  virtual HookResult EditTranslateAccelerator(DISPID dispid, EventObject* event);
 
   // -- Commands and events --------------------------------------------------------------
 

@@ -1171,7 +1171,7 @@ TEST_F(PageWindowsTest, TheSamplePagesShowInTheDesignView) {
     ASSERT_NE(page, nullptr);
     ASSERT_NE(page->GetDesignCtrl(), nullptr);
     const CMunderView& design = page->GetDesignCtrl()->GetDesignView();
-    EXPECT_TRUE(design.IsShowingDesign()) << design.GetUnshownReason();
+    EXPECT_TRUE(design.GetState().IsShowingDesign()) << design.GetState().GetUnshownReason();
   }
   tellmar::test::SaveScreenshot("page-windows-contact-design");
 }
@@ -2069,8 +2069,8 @@ TEST_F(PageWindowsTest, FilesDroppedOnTheDesignViewJoinTheProjectAndPicturesShow
   CChildFrame* page = frame_->GetActivePageWindow();
   CMunderViewCtrl* design = page->GetDesignCtrl();
   ASSERT_NE(design, nullptr);
-  ASSERT_TRUE(
-      IdleUntil([&] { return design->GetDesignView().IsShowingDesign() && !page->GetDocument().IsModified(); }));
+  ASSERT_TRUE(IdleUntil(
+      [&] { return design->GetDesignView().GetState().IsShowingDesign() && !page->GetDocument().IsModified(); }));
 
   const std::filesystem::path desktop = home_.path() / "Desktop";
   std::filesystem::create_directories(desktop);

@@ -40,8 +40,8 @@ const std::string kTwoCards = "<wml><card id=\"a\"><p>A</p></card><card id=\"b\"
 
 TEST(DesignViewCommit, TypingReachesThePageAtIdleAndUndoShowsTheOldTextAgain) {
   ViewedPage page(Page(kDeck));
-  ASSERT_TRUE(page.view.IsShowingDesign()) << page.view.GetUnshownReason();
-  EXPECT_TRUE(page.view.IsCaretPlaced());  // the first load in the active window: first paragraph
+  ASSERT_TRUE(page.view.GetState().IsShowingDesign()) << page.view.GetState().GetUnshownReason();
+  EXPECT_TRUE(page.view.GetState().IsCaretPlaced());  // the first load in the active window: first paragraph
   page.Type("x");
   EXPECT_TRUE(page.view.IsContentChanged());
   page.Idle();
@@ -58,7 +58,7 @@ TEST(DesignViewCommit, AnUneditedReadBackGivesThePageBackWithItsMarkers) {
   // Not the active window: the caret comes back from the page's markers.
   const std::string deck = "<wml><card id=\"a\"><p>One</p><p>T" + C + "wo &amp; <b>bold</b></p></card></wml>";
   ViewedPage page(Page(deck), Node::AllDevices, false);
-  ASSERT_TRUE(page.view.IsShowingDesign());
+  ASSERT_TRUE(page.view.GetState().IsShowingDesign());
   page.view.CommitNow();
   EXPECT_EQ(page.Deck(), deck);
   EXPECT_FALSE(page.page->doc->IsModified());
@@ -89,7 +89,7 @@ std::string With(std::string text, const std::string& after, const std::string& 
 
 TEST(DesignViewCommit, AClickWithoutAnEditMovesOnlyTheMarkersInThePageText) {
   ViewedPage page(kHandWritten);
-  ASSERT_TRUE(page.view.IsShowingDesign()) << page.view.GetUnshownReason();
+  ASSERT_TRUE(page.view.GetState().IsShowingDesign()) << page.view.GetState().GetUnshownReason();
   const struct {
     const char* click;
     std::string expected;
@@ -140,7 +140,7 @@ TEST(DesignViewCommit, AnIdTheEditCopiedFromAnotherCardIsDroppedAsTheWholePageWo
   page.Type("x");
   page.Idle();
   EXPECT_EQ(page.Plain(), "<wml><card id=\"a\"><p id=\"dup\">Alpha</p></card><card id=\"b\"><p>Bexta</p></card></wml>");
-  EXPECT_TRUE(page.view.IsShowingDesign());
+  EXPECT_TRUE(page.view.GetState().IsShowingDesign());
 }
 
 // Three cards written by hand with tabs, a single-quoted attribute and a reference.
@@ -236,7 +236,7 @@ TEST(DesignViewCommit, UndoAndRedoOfACardActionGiveBackTheBytesAndKeepTheOtherCa
       EXPECT_EQ(Unmarked(page), undo ? before : after);
       // Taken card by card: the card no step touched is still the one shown.
       EXPECT_EQ(CardOf(page, "a"), alpha);
-      EXPECT_TRUE(page.view.IsShowingDesign());
+      EXPECT_TRUE(page.view.GetState().IsShowingDesign());
     }
     // The design stands for the undone text: an edit after it changes only what it types.
     page.Select("Gam|ma");
@@ -326,7 +326,7 @@ TEST(DesignViewLoad, EveryPageOfTheSampleProjectIsShown) {
     SCOPED_TRACE(file.path().string());
     ViewedPage page(testing::ReadAll(file.path().string()), extension == ".all" ? Node::AllDevices : Node::Wap);
     ASSERT_TRUE(page.page);
-    EXPECT_TRUE(page.view.IsShowingDesign()) << page.view.GetUnshownReason();
+    EXPECT_TRUE(page.view.GetState().IsShowingDesign()) << page.view.GetState().GetUnshownReason();
     EXPECT_FALSE(page.doc().ElementsByTagName("div").empty());
     ++pages;
   }
@@ -335,12 +335,13 @@ TEST(DesignViewLoad, EveryPageOfTheSampleProjectIsShown) {
 
 TEST(DesignViewFailure, APageThatIsNotWellFormedIsShownReadOnlyWithTheReason) {
   ViewedPage page(Page("<wml><card id=\"a\"><p>x</card></wml>"));
-  EXPECT_FALSE(page.view.IsShowingDesign());
+  EXPECT_FALSE(page.view.GetState().IsShowingDesign());
   EXPECT_TRUE(page.view.IsReadOnly());
-  EXPECT_NE(page.view.GetUnshownReason().find("line 2"), std::string::npos) << page.view.GetUnshownReason();
-  EXPECT_TRUE(std::isupper(static_cast<unsigned char>(page.view.GetUnshownReason()[0])))
-      << page.view.GetUnshownReason();
-  EXPECT_NE(page.doc().Body()->InnerText().find(page.view.GetUnshownReason()), std::string::npos)
+  EXPECT_NE(page.view.GetState().GetUnshownReason().find("line 2"), std::string::npos)
+      << page.view.GetState().GetUnshownReason();
+  EXPECT_TRUE(std::isupper(static_cast<unsigned char>(page.view.GetState().GetUnshownReason()[0])))
+      << page.view.GetState().GetUnshownReason();
+  EXPECT_NE(page.doc().Body()->InnerText().find(page.view.GetState().GetUnshownReason()), std::string::npos)
       << page.doc().Body()->InnerText();
   EXPECT_FALSE(page.page->doc->IsReadOnly());  // the source view still edits it
   const std::string before = page.page->Markup();
@@ -353,16 +354,16 @@ TEST(DesignViewFailure, APageThatIsNotWellFormedIsShownReadOnlyWithTheReason) {
 TEST(DesignViewFailure, APageTheSheetsCannotShowComesBackOnceFixedInTheSource) {
   // Capitals in an attribute name cannot travel through HTML.
   ViewedPage page(Page("<wml><card id=\"a\" onTimer=\"x\"><p>x</p></card></wml>"));
-  EXPECT_FALSE(page.view.IsShowingDesign());
+  EXPECT_FALSE(page.view.GetState().IsShowingDesign());
   EXPECT_TRUE(page.view.IsReadOnly());
   // The reason reads as a sentence of its own between the other two.
-  EXPECT_EQ(page.view.GetUnshownReason(), "Its mark-up could not be turned into the design view's HTML.");
+  EXPECT_EQ(page.view.GetState().GetUnshownReason(), "Its mark-up could not be turned into the design view's HTML.");
   EXPECT_NE(page.doc().Body()->InnerText().find("design view.\nIts mark-up"), std::string::npos)
       << page.doc().Body()->InnerText();
   EXPECT_EQ(page.doc().Body()->GetAttribute("bgcolor").value_or(""), "threedface");
   std::string fixed = Page(kTwoCards);
   ASSERT_TRUE(page.page->doc->SetMarkup(fixed, nullptr, kMarkupEdit, FALSE));
-  EXPECT_TRUE(page.view.IsShowingDesign());
+  EXPECT_TRUE(page.view.GetState().IsShowingDesign());
   EXPECT_FALSE(page.view.IsReadOnly());
   EXPECT_NE(page.doc().Body()->GetAttribute("bgcolor").value_or(""), "threedface");
 }
@@ -496,7 +497,7 @@ TEST(DesignViewRules, KeysFollowTheRules) {
   for (const RuleCase& c : cases) {
     SCOPED_TRACE(c.name);
     ViewedPage page(Page(c.deck));
-    ASSERT_TRUE(page.view.IsShowingDesign());
+    ASSERT_TRUE(page.view.GetState().IsShowingDesign());
     PutCaret(page, c.place);
     if (c.key == keys::kLeft || c.key == keys::kRight) {
       page.Key(c.key);
@@ -540,7 +541,7 @@ TEST(DesignViewRules, ASelectListAfterALineBreakOffersItsSheet) {
   std::ifstream file(std::string(TELLMAR_SOURCE_DIR) + "/data/Sample/All Devices/contact.all", std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   ViewedPage page(bytes);
-  ASSERT_TRUE(page.view.IsShowingDesign()) << page.view.GetUnshownReason();
+  ASSERT_TRUE(page.view.GetState().IsShowingDesign()) << page.view.GetState().GetUnshownReason();
   const std::string before = FromDeck(page.page->Markup());
   ClickAt(page, page.doc().BeginCp(*page.First("span", "w-select")) + 2);
   page.Idle();
@@ -549,7 +550,7 @@ TEST(DesignViewRules, ASelectListAfterALineBreakOffersItsSheet) {
   StripMarkers(after);
   EXPECT_EQ(after, before);  // a click moves the markers and nothing else
   bool offered = false;
-  for (const ContextMenuEntry& entry : page.view.PrepareContextMenu())
+  for (const ContextMenuEntry& entry : page.view.GetContextCommands().PrepareContextMenu())
     offered |= entry.text == "Select List Properties...";
   EXPECT_TRUE(offered);
 }
@@ -577,7 +578,7 @@ TEST(DesignViewLoad, AnElementSelectedWholeComesBackAsItsContent) {
 
 TEST(DesignViewRules, AClickInsideAUnitSelectsItWholeAndTheCommandsRefuseIt) {
   ViewedPage page(Page(kDeck));
-  ASSERT_TRUE(page.view.IsShowingDesign());
+  ASSERT_TRUE(page.view.GetState().IsShowingDesign());
   // On the link's text: the whole link, which the formatting and clipboard commands refuse.
   ClickAt(page, page.doc().BeginCp(*page.First("span", "w-a")) + 3);
   MarkupPointer start(page.doc()), end(page.doc());
@@ -682,8 +683,8 @@ TEST(DesignViewCommands, BoldComesBackAsWml) {
 TEST(DesignViewCommands, DefaultFontSizeIsWhatTheComponentReportedAfterLoading) {
   ViewedPage page(Page(kDeck));
   page.Select("T|wo");
-  EXPECT_EQ(page.view.GetDefaultFontSize(), 3);
-  page.view.SetFontSize("dEfAuLt");
+  EXPECT_EQ(page.view.GetFontCommand().GetDefaultFontSize(), 3);
+  page.view.GetFontCommand().SetFontSize("dEfAuLt");
   EXPECT_TRUE(page.view.IsContentChanged());
 }
 

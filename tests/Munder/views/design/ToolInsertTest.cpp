@@ -37,7 +37,7 @@ class ToolPage : public ::testing::Test {
     page.reset();
     page = std::make_unique<ViewedPage>(Page(deck), node, false);
     ASSERT_TRUE(page->page) << "page did not open";
-    ASSERT_TRUE(page->view.IsShowingDesign()) << page->view.GetUnshownReason();
+    ASSERT_TRUE(page->view.GetState().IsShowingDesign()) << page->view.GetState().GetUnshownReason();
     page->world.shell->tools.tools[kToolId] = &tool;
     page->world.shell->tools.requests.clear();
   }
@@ -48,8 +48,8 @@ class ToolPage : public ::testing::Test {
   std::string Insert(const std::string& markup, const std::vector<FakeExpression>& expressions = {}) {
     tool.markup[kAllDevices] = {S_OK, markup};
     tool.expressions = expressions;
-    EXPECT_TRUE(page->view.SetPendingTool(kToolId));
-    inserted = page->view.InsertPendingTool() != FALSE;
+    EXPECT_TRUE(page->view.GetToolInsertion().SetPendingTool(kToolId));
+    inserted = page->view.GetToolInsertion().InsertPendingTool(false) != FALSE;
     EXPECT_EQ(page->view.GetToolInsertion().GetPendingTool(), nullptr);  // released in every case
     return page->Plain();
   }
@@ -125,9 +125,9 @@ TEST_F(ToolPage, TheCandidateNearestTheCaretWinsAndTiesKeepTheEarlier) {
   for (const auto& c : cases) {
     Open(deck);
     tool.expressions = {{"//p", c.how}};
-    ASSERT_TRUE(page->view.SetPendingTool(kToolId));
+    ASSERT_TRUE(page->view.GetToolInsertion().SetPendingTool(kToolId));
     com::Bstr platform(kAllDevices);
-    ASSERT_TRUE(page->view.PlaceCaretForTool(platform.Get()));
+    ASSERT_TRUE(page->view.GetToolInsertion().PlaceCaretForTool(platform.Get()));
     std::string card = c.card;
     card.replace(card.find('|'), 1, kC);
     EXPECT_EQ(page->Deck(), "<wml><card id=\"a\">" + card + "</card></wml>") << c.how;
@@ -136,9 +136,9 @@ TEST_F(ToolPage, TheCandidateNearestTheCaretWinsAndTiesKeepTheEarlier) {
   // A later expression that is not nearer loses to the first.
   Open(deck);
   tool.expressions = {{"//p[3]", insertBeforeBegin}, {"//p[2]", insertAfterEnd}};
-  ASSERT_TRUE(page->view.SetPendingTool(kToolId));
+  ASSERT_TRUE(page->view.GetToolInsertion().SetPendingTool(kToolId));
   com::Bstr platform(kAllDevices);
-  ASSERT_TRUE(page->view.PlaceCaretForTool(platform.Get()));
+  ASSERT_TRUE(page->view.GetToolInsertion().PlaceCaretForTool(platform.Get()));
   EXPECT_EQ(page->Deck(), "<wml><card id=\"a\"><p>A</p><p>B</p>" + kC + "<p>D</p></card></wml>");
 }
 
@@ -193,10 +193,11 @@ TEST_F(ToolPage, OnlyAGuidNamesATool) {
   for (const std::string id :
        {"", "abc", "{0B1C2D3E-4F50-6172-8394-A5B6C7D8E9F}", "0B1C2D3E-4F50-6172-8394-A5B6C7D8E9F0",
         "{0B1C2D3E-4F50-6172-8394-A5B6C7D8E9F0}/../../etc", "..\\Tools\\x.xml"}) {
-    EXPECT_FALSE(page->view.SetPendingTool(id)) << id;
+    EXPECT_FALSE(page->view.GetToolInsertion().SetPendingTool(id)) << id;
   }
-  EXPECT_TRUE(page->world.shell->tools.requests.empty());                             // never looked up
-  EXPECT_FALSE(page->view.SetPendingTool("{11111111-2222-3333-4444-555555555555}"));  // not registered
+  EXPECT_TRUE(page->world.shell->tools.requests.empty());  // never looked up
+  EXPECT_FALSE(
+      page->view.GetToolInsertion().SetPendingTool("{11111111-2222-3333-4444-555555555555}"));  // not registered
   EXPECT_EQ(page->view.GetToolInsertion().GetPendingTool(), nullptr);
 }
 
@@ -212,7 +213,8 @@ TEST_F(ToolPage, APlatformIsRefusedOnlyByTwoRefusals) {
   Open("<wml><card id=\"a\"><p>A" + kC + "</p></card></wml>", Node::Wap);
   for (const auto& c : cases) {
     tool.supported = {{"wap:1.1", c.page}, {kAllDevices, c.allDevices}};
-    EXPECT_EQ(page->view.SetPendingTool(kToolId) != FALSE, c.accepted) << c.page << " " << c.allDevices;
+    EXPECT_EQ(page->view.GetToolInsertion().SetPendingTool(kToolId) != FALSE, c.accepted)
+        << c.page << " " << c.allDevices;
     EXPECT_EQ(page->view.GetToolInsertion().GetPendingTool() != nullptr, c.accepted);
   }
 }
@@ -223,8 +225,8 @@ TEST_F(ToolPage, MarkupForThePlatformOrConvertedFromTheCommonForm) {
   Open(deck, Node::Wap);
   tool.markup["wap:1.1"] = {E_FAIL, "<b>W</b>"};
   tool.expressions = {};
-  ASSERT_TRUE(page->view.SetPendingTool(kToolId));
-  EXPECT_TRUE(page->view.InsertPendingTool());
+  ASSERT_TRUE(page->view.GetToolInsertion().SetPendingTool(kToolId));
+  EXPECT_TRUE(page->view.GetToolInsertion().InsertPendingTool(false));
   EXPECT_EQ(page->Plain(), "<wml><card id=\"a\"><p>A<b>W</b></p></card></wml>");
   EXPECT_EQ(tool.calls.back(), "GetMarkup wap:1.1");
 
@@ -262,8 +264,8 @@ TEST_F(ToolPage, NothingToInsertOrAnInvalidPageEndsTheInsertion) {
   Open(kThree, Node::Wap);
   messages().clear();
   tool.markup.clear();
-  ASSERT_TRUE(page->view.SetPendingTool(kToolId));
-  EXPECT_FALSE(page->view.InsertPendingTool());
+  ASSERT_TRUE(page->view.GetToolInsertion().SetPendingTool(kToolId));
+  EXPECT_FALSE(page->view.GetToolInsertion().InsertPendingTool(false));
   ASSERT_EQ(messages().size(), 1u);
   EXPECT_EQ(messages()[0].text, "The tool supplied no mark-up for this platform.");
 
@@ -359,7 +361,7 @@ TEST_F(ToolPage, PictureReferencesGoInEscaped) {
   };
   for (const auto& c : cases) {
     Open("<wml><card id=\"a\"><p>A" + kC + "</p></card></wml>");
-    EXPECT_TRUE(page->view.InsertImage(c.reference)) << c.reference;
+    EXPECT_TRUE(page->view.GetPictureInsertion().InsertImage(c.reference)) << c.reference;
     EXPECT_EQ(page->Plain(),
               "<wml><card id=\"a\"><p>A<img alt=\"\" src=\"" + std::string(c.src) + "\"/></p></card></wml>");
     EXPECT_TRUE(page->page->doc->IsModified());
@@ -439,8 +441,8 @@ TEST_F(ToolPage, TheGenericToolOfTheToolsModuleIsInsertedByItsId) {
   services.tools = &factory;
   const ScopedShellServices installed(services);
 
-  ASSERT_TRUE(page->view.SetPendingTool(generic));
-  EXPECT_TRUE(page->view.InsertPendingTool());
+  ASSERT_TRUE(page->view.GetToolInsertion().SetPendingTool(generic));
+  EXPECT_TRUE(page->view.GetToolInsertion().InsertPendingTool(false));
   EXPECT_EQ(page->Plain(), "<wml><card id=\"a\"><p>One</p><p>Tw<br/>o</p><p>Three</p></card></wml>");
 }
 

@@ -49,7 +49,7 @@ class PageWindowTest : public ::testing::Test, public IDocumentFrame {
     design_->GetDesignView().OnInitialUpdate(&doc);
     source_->GetView().OnInitialUpdate(&doc);
     design_->GetDesignView().OnUpdate();
-    ASSERT_TRUE(PumpUntil([this] { return design_->GetDesignView().IsCaretPlaced(); }));
+    ASSERT_TRUE(PumpUntil([this] { return design_->GetDesignView().GetState().IsCaretPlaced(); }));
     design_->SetFocus();
     Pump();
   }
@@ -85,7 +85,8 @@ class PageWindowTest : public ::testing::Test, public IDocumentFrame {
 };
 
 TEST_F(PageWindowTest, TypingInTheDesignViewReachesTheSourceViewAndUndoTakesItBack) {
-  ASSERT_TRUE(design_->GetDesignView().IsShowingDesign()) << design_->GetDesignView().GetUnshownReason();
+  ASSERT_TRUE(design_->GetDesignView().GetState().IsShowingDesign())
+      << design_->GetDesignView().GetState().GetUnshownReason();
   EXPECT_NE(DesignText().find("Welcome to the Sample site."), std::string::npos) << DesignText();
   EXPECT_NE(SourceText().find("Welcome to the <b>Sample</b> site.</p>"), std::string::npos);
   SaveScreenshot("design-page-window");

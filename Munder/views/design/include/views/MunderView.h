@@ -21,9 +21,11 @@
 #include "views/design/CardReadBack.h"
 #include "views/design/ContextCommands.h"
 #include "views/design/DesignContext.h"
+#include "views/design/DesignViewState.h"
 #include "views/design/FontCommand.h"
 #include "views/design/PictureInsertion.h"
 #include "views/design/ToolInsertion.h"
+#include "views/design/ToolObjects.h"
 
 struct IHtmlTidy;
 class ISheetRunner;
@@ -70,7 +72,7 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   CMunderView();
   ~CMunderView() override;
 
-  // -- Framework --------------------------------------------------------------------
+  // -- Framework ----------------------------------------------------------------------
 
   /// Registers itself as the document's design view, then the base's.
   void OnInitialUpdate(CMunderDoc* document) override;
@@ -79,10 +81,8 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   /// Shows the document's page again: loaded when it parses (and validates),
   /// else read-only with the reason.
   void OnUpdate();
-  /// The posted first caret placement (after the first load in the active window).
-  void OnPostLoad();
-  /// The window adapter: the view asks for the posted first caret placement.
-  void SetPostLoadPoster(std::function<void()> post) { postLoad_ = std::move(post); }
+  /// IPendingToolHolder
+  void ReleasePendingTool() override { tools_.ReleasePendingTool(); }
 
   // -- The editing-view base's operations ----------------------------------------------
 
@@ -101,138 +101,72 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   /// FALSE while the view shows no design HTML of the page, or when the
   /// read-back failed (the status bar says so once).
   BOOL GetMarkupWithMarkers(std::string& out) override;
-  /// Commits the view to the document at once, as a caret move (no undo step).
-  void CommitNow();
-  /// Unless the caret stands in an editable paragraph, puts it at the start
-  /// of the first paragraph and commits.
-  void EnsureCaretInParagraph();
-  BOOL IsCaretInEditableParagraph();
-
-  // -- Document events and designer hooks -----------------------------------------------
-
-  HRESULT OnDocumentComplete() override;
   bool IsFocusInView() override { return IsFocusInside(); }
   void TakeFocus() override;
-  HRESULT OnHtmlSelectionChange(EventObject* event) override;
-  HRESULT OnHtmlResizeEnd(EventObject* event) override;
-  HRESULT PreEditKeyPress(EventObject* event) override;
-  HRESULT PreEditMouseDown(EventObject* event) override;
-  HRESULT PreEditContextMenu(EventObject* event) override;
-  HRESULT NotifyEditKeyPress(EventObject* event) override;
-  HRESULT EditTranslateAccelerator(DISPID dispid, EventObject* event) override;
-
-  // -- Commands ----------------------------------------------------------------------
-
   /// Cut, Copy and Paste are refused while the selection touches an atomic unit.
   BOOL OnEditCommand(EditCommand command) override;
   void OnUpdateEditCommand(EditCommand command, CCmdUI& ui) override;
+
+  // -- The view's own calls -------------------------------------------------------------
+
+  /// Commits the view to the document at once, as a caret move (no undo step).
+  void CommitNow();
   /// Runs one of the design view's commands (design_cmd); FALSE for another id.
   BOOL OnCommand(unsigned id);
   /// Sets a design command's user interface; FALSE for another id.
   BOOL OnUpdateCommand(unsigned id, CCmdUI& ui);
   /// Shows the style name; nothing else.
   void SetParagraphStyle(const char* style);
-  /// The component's font size; "Default" (any case) is the size it reported after the last load.
-  void SetFontSize(const char* size) { font_.SetFontSize(size, defaultFontSize_); }
-  /// The component's font size after the last load: what "Default" stands for.
-  int GetDefaultFontSize() const { return defaultFontSize_; }
-
-  // -- The collaborators (views/design/) ---------------------------------------------------
-
-  /// Links, the element property sheets and the context menu's element commands.
-  CContextCommands& GetContextCommands() { return contextCommands_; }
-  /// The Font dialog and the font size (the mask is GetEnabledCommandMask, "Default" GetDefaultFontSize).
-  CFontCommand& GetFontCommand() { return font_; }
-  /// Tools of the Tools Explorer put into the page.
-  CToolInsertion& GetToolInsertion() { return tools_; }
-  /// Pictures put in at the caret, at a point, dropped or pasted as files.
-  CPictureInsertion& GetPictureInsertion() { return pictures_; }
-
-  // -- Links and the context menu ------------------------------------------------------------
-
-  /// The page DOM's current node or its nearest ancestor named `name` (CContextCommands).
-  tellmar::xml::Node FindEnclosingNode(const std::string& name) { return contextCommands_.FindEnclosingNode(name); }
-  /// Opens the page and card `href` names (CContextCommands::FollowLink).
-  BOOL FollowLink(const std::string& href) { return contextCommands_.FollowLink(href); }
-  /// The context menu at the caret: the Properties Explorer shows the
-  /// current node, and the menu is the standard one completed by the
-  /// construct at the caret (ContextMenu.h).
-  std::vector<ContextMenuEntry> PrepareContextMenu();
-  /// The component's contextmenu event: no menu on a scroll bar; otherwise
-  /// the presenter shows PrepareContextMenu's entries at the event's screen
-  /// point. The component's own menu never shows.
-  HRESULT OnHtmlContextMenu(EventObject* event) override;
-  /// The window adapter: shows a menu at a screen point and routes its command.
-  void SetContextMenuPresenter(std::function<void(const std::vector<ContextMenuEntry>&, int, int)> presenter) {
-    presentMenu_ = std::move(presenter);
-  }
-  /// The next load puts the caret where the markers are (after a followed link).
-  void SetCaretPlaced(bool placed) { caretPlaced_ = placed; }
-
-  // -- The Font dialog (views/design/FontCommand.h) ---------------------------------------
-
-  /// The Font command may run: the page parses and the selection is not in an atomic unit.
-  BOOL CanShowFontDialog();
-  /// The Font command: fills the dialog, runs it and applies an OK.
-  void OnFont();
-
-  // -- Tool objects -------------------------------------------------------------------
-
-  /// Keeps the tool object that stands for an inserted OBJECT element.
-  void AttachToolObject(const ElementPtr& element, IMunderTool* tool);
-  /// The tool of the first OBJECT element whose id is `id` and whose class
-  /// is "zorvektool" (both exact); E_FAIL when there is none.
-  HRESULT FindToolObject(const std::string& id, IMunderTool** tool);
-
-  // -- Tool insertion (views/design/ToolInsertion.h) ------------------------------------
-
-  /// The tool keyed `toolId` made the pending one (CToolInsertion::SetPendingTool).
-  BOOL SetPendingTool(const std::string& toolId) { return tools_.SetPendingTool(toolId); }
-  /// One insertion with the pending tool (CToolInsertion::InsertPendingTool).
-  BOOL InsertPendingTool() { return tools_.InsertPendingTool(selectInsertion_); }
-  /// The page DOM's caret marker where the pending tool asks (CToolInsertion::PlaceCaretForTool).
-  BOOL PlaceCaretForTool(BSTR platformId) { return tools_.PlaceCaretForTool(platformId); }
-  /// A tool handed in by id (a paste of its text, a click in the Tools
-  /// Explorer): inserted at the caret, or the user told that the tool does
-  /// not serve the page and the caret put back into a paragraph.
-  BOOL InsertToolById(const std::string& toolId);
-  /// IPendingToolHolder
-  void ReleasePendingTool() override { tools_.ReleasePendingTool(); }
-
-  // -- Images, drops and pastes (MunderViewDrops.cpp) -----------------------------------
-
-  /// Inserts a picture referring to `reference` at the caret marker (CPictureInsertion::InsertImage).
-  BOOL InsertImage(const std::string& reference) { return pictures_.InsertImage(reference); }
-  /// The same at a point of the screen: the caret goes there first and the
-  /// view is committed. FALSE (no beep) when the point hits nothing.
-  BOOL InsertImageAtPoint(const std::string& reference, int screenX, int screenY);
-  /// What the program does first with files dropped on the view: it takes
-  /// the dropped paths and answers the paths to insert (the program adds
-  /// outside files to the project). Unset, the dropped paths are inserted.
-  void SetDroppedFilesHandler(std::function<std::vector<std::string>(const std::vector<std::string>&)> handler) {
-    droppedFilesHandler_ = std::move(handler);
-  }
-  HRESULT OnHtmlDragEnter(EventObject* event) override;
-  HRESULT OnHtmlDrop(EventObject* event) override;
-  HRESULT OnHtmlPaste(EventObject* event) override;
-
-  // -- Editing rules (MunderViewRules.cpp; the answers are views/design/DesignRules.h) ------
-
-  /// The selection is a picture of an atomic unit, or touches a unit.
+  /// The selection is a picture of an atomic unit, or touches a unit
+  /// (MunderViewRules.cpp; the answers are views/design/DesignRules.h).
   BOOL IsSelectionInAtomicMaster();
   /// A click outside the paragraphs: the caret to the end of the paragraph
   /// before it, or above a card to the start of its first; FALSE elsewhere.
   BOOL PlaceCaretForClick(MarkupPointer& pointer);
 
-  // -- State for the window adapter and tests ---------------------------------------------
+  // -- The collaborators (views/design/) ---------------------------------------------------
 
-  /// The view shows design HTML of the page (not the reason it cannot).
-  bool IsShowingDesign() const { return showingDesign_; }
-  /// Why the page is not shown (empty while it is).
-  const std::string& GetUnshownReason() const { return unshownReason_; }
-  bool IsCaretPlaced() const { return caretPlaced_; }
+  /// The context menu, links, the element property sheets and the menu's element commands.
+  CContextCommands& GetContextCommands() { return contextCommands_; }
+  /// The Font dialog and the font size.
+  CFontCommand& GetFontCommand() { return font_; }
+  /// Tools of the Tools Explorer put into the page.
+  CToolInsertion& GetToolInsertion() { return tools_; }
+  /// Pictures put in at the caret, at a point, dropped or pasted as files.
+  CPictureInsertion& GetPictureInsertion() { return pictures_; }
+  /// The tool objects behind inserted OBJECT elements.
+  CToolObjects& GetToolObjects() { return toolObjects_; }
+  /// What the view shows and whether the caret has been put in.
+  CDesignViewState& GetState() { return state_; }
+  const CDesignViewState& GetState() const { return state_; }
 
  private:
+  // -- Document events and designer hooks -----------------------------------------------
+
+  HRESULT OnDocumentComplete() override;
+  HRESULT OnHtmlSelectionChange(EventObject* event) override;
+  HRESULT OnHtmlResizeEnd(EventObject* event) override;
+  HookResult PreEditKeyPress(EventObject* event) override;
+  HookResult PreEditMouseDown(EventObject* event) override;
+  HookResult PreEditContextMenu(EventObject* event) override;
+  HookResult NotifyEditKeyPress(EventObject* event) override;
+  HookResult EditTranslateAccelerator(DISPID dispid, EventObject* event) override;
+  /// The component's contextmenu event: no menu on a scroll bar; otherwise
+  /// the context commands show their menu at the event's screen point. The
+  /// component's own menu never shows.
+  HRESULT OnHtmlContextMenu(EventObject* event) override;
+  // Drags, drops and pastes (MunderViewDrops.cpp).
+  HRESULT OnHtmlDragEnter(EventObject* event) override;
+  HRESULT OnHtmlDrop(EventObject* event) override;
+  HRESULT OnHtmlPaste(EventObject* event) override;
+
+  /// The first caret placement, after the first load in the active window,
+  /// posted to the window so that it runs once the component has settled.
+  void OnPostLoad();
+  /// Unless the caret stands in an editable paragraph, puts it at the start
+  /// of the first paragraph and commits.
+  void EnsureCaretInParagraph();
+  BOOL IsCaretInEditableParagraph();
   bool PageParses() const;
   void PlaceCaretInFirstParagraph();
   void RestoreSelectionFromMarkers(BOOL probe);
@@ -282,6 +216,11 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
     void MarkContentChanged() override;
     bool IsReadOnly() override;
     BOOL AtClientPoint(int clientX, int clientY, const std::function<BOOL()>& step) override;
+    void ScreenToClientPoint(int& x, int& y) override;
+    void EnsureCaretInParagraph() override { view_.EnsureCaretInParagraph(); }
+    void CommitCaretMove() override;
+    bool CanFormatSelection() override;
+    DWORD GetFormattingMask() override { return view_.GetEnabledCommandMask(); }
     CDesignCardTracker& GetCardTracker() override { return view_.cardTracker_; }
     BOOL ConvertToMarkup(std::string& text) override { return view_.ConvertToMarkup(text); }
     std::string WithMarkers(const MarkupPointer* start, const MarkupPointer* end,
@@ -294,25 +233,17 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   };
 
   CDesignCardTracker cardTracker_;
-  bool caretPlaced_ = false;
+  CDesignViewState state_;
   bool designFont_ = false;
   std::string designFontFamily_;
   std::string designFontSize_;
-  int defaultFontSize_ = 3;
   Context context_{*this};
   CToolInsertion tools_{context_};
   CContextCommands contextCommands_{context_};
   CFontCommand font_{context_};
   CPictureInsertion pictures_{context_};
+  CToolObjects toolObjects_{context_};
   CCardReadBack cards_{context_};
-  // A drop selects what the pending tool inserts.
-  bool selectInsertion_ = false;
-  std::function<std::vector<std::string>(const std::vector<std::string>&)> droppedFilesHandler_;
-  std::vector<std::pair<std::weak_ptr<Element>, tellmar::com::ComPtr<IMunderTool>>> toolObjects_;
 
-  bool showingDesign_ = false;
-  std::string unshownReason_;
   bool readBackFailureShown_ = false;
-  std::function<void()> postLoad_;
-  std::function<void(const std::vector<ContextMenuEntry>&, int, int)> presentMenu_;
 };

@@ -4,19 +4,32 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/WinTypes.h"
+#include "views/ContextMenu.h"
 #include "views/design/DesignContext.h"
 #include "xml/Node.h"
 
 class ISheetRunner;
 
-/// Runs the context menu's element commands (context_cmd in
+/// The design view's context menu and its element commands (context_cmd in
 /// views/ContextMenu.h) on the page the view's narrow context gives: the
-/// page DOM's current node says which construct a command acts on.
+/// page DOM's current node says which construct the menu offers and a
+/// command acts on.
 class CContextCommands {
  public:
   explicit CContextCommands(IDesignContext& context) : context_(context) {}
+
+  /// The window adapter: shows a menu at a screen point and routes its command.
+  using MenuPresenter = std::function<void(const std::vector<ContextMenuEntry>&, int, int)>;
+  void SetContextMenuPresenter(MenuPresenter presenter) { presentMenu_ = std::move(presenter); }
+  /// The context menu at the caret: the Properties Explorer shows the
+  /// current node, and the menu is the standard one completed by the
+  /// construct at the caret (ContextMenu.h).
+  std::vector<ContextMenuEntry> PrepareContextMenu();
+  /// PrepareContextMenu's entries, shown by the presenter at a screen point.
+  void ShowContextMenu(int screenX, int screenY);
 
   /// The window adapter: what runs the element property sheets (made per command).
   void SetSheetRunnerFactory(std::function<std::unique_ptr<ISheetRunner>()> factory) {
@@ -38,4 +51,5 @@ class CContextCommands {
 
   IDesignContext& context_;
   std::function<std::unique_ptr<ISheetRunner>()> sheetRunners_;
+  MenuPresenter presentMenu_;
 };

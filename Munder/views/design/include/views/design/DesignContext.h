@@ -48,6 +48,19 @@ class IDesignContext {
   /// area, the view taking the selection changes this causes as its own,
   /// not the user's; FALSE, without running it, when the point hits nothing.
   virtual BOOL AtClientPoint(int clientX, int clientY, const std::function<BOOL()>& step) = 0;
+  /// Turns a point of the screen into one of the view's client area; unchanged without a window.
+  virtual void ScreenToClientPoint(int& x, int& y) = 0;
+  /// Unless the caret stands in an editable paragraph, it goes to the start
+  /// of the first paragraph and the view is committed.
+  virtual void EnsureCaretInParagraph() = 0;
+  /// A caret move the user made since the last commit, with no edit
+  /// pending, handed to the page document now.
+  virtual void CommitCaretMove() = 0;
+  /// The formatting commands may act: the page parses and the selection
+  /// touches no atomic unit.
+  virtual bool CanFormatSelection() = 0;
+  /// The platform's formatting mask (with the clipboard bit).
+  virtual DWORD GetFormattingMask() = 0;
 
  protected:
   ~IDesignContext() = default;

@@ -8,9 +8,10 @@
 #include "views/FontChoice.h"
 #include "views/design/DesignContext.h"
 
-/// The Font command over the editor the view's narrow context gives; the
-/// view says whether it may run and hands over the platform's formatting
-/// mask and the size the component reported after the last load.
+/// The Font command and the font size over the editor the view's narrow
+/// context gives; the context says whether it may run and gives the
+/// platform's formatting mask. "Default" stands for the size the component
+/// reported after the last load, which the view hands over.
 class CFontCommand {
  public:
   explicit CFontCommand(IDesignContext& context) : context_(context) {}
@@ -28,15 +29,22 @@ class CFontCommand {
   CDesignBodyFont ReadBodyFont();
   /// Removes all character formatting from the selection, then applies what
   /// `choice` holds and `mask` allows.
-  void Apply(const CDesignFontChoice& choice, DWORD mask, int defaultFontSize);
-  /// The component's font size; "Default" (any case) is `defaultFontSize`.
-  void SetFontSize(const char* size, int defaultFontSize);
-  /// Fills the dialog, runs it and applies an OK; nothing without a dialog.
-  void Run(DWORD mask, int defaultFontSize);
+  void Apply(const CDesignFontChoice& choice, DWORD mask);
+  /// The component's font size; "Default" (any case) is GetDefaultFontSize.
+  void SetFontSize(const char* size);
+  /// The component's font size after the last load: what "Default" stands for.
+  int GetDefaultFontSize() const { return defaultFontSize_; }
+  void SetDefaultFontSize(int size) { defaultFontSize_ = size; }
+  /// The Font command may run: the page parses and the selection is not in an atomic unit.
+  BOOL CanShowFontDialog();
+  /// The Font command: fills the dialog, runs it and applies an OK; nothing
+  /// without a dialog or when it may not run.
+  void OnFont();
 
  private:
   void Toggle(std::string_view name);
 
   IDesignContext& context_;
   DialogRunner dialog_;
+  int defaultFontSize_ = 3;
 };

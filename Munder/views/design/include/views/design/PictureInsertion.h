@@ -1,6 +1,7 @@
 // Pictures put into the design view: at the caret, at a point, dropped or pasted as files.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,9 +24,17 @@ class CPictureInsertion {
   /// The same at a client point: the caret goes there first and the view
   /// is committed. FALSE (no beep) when the point hits nothing.
   BOOL InsertImageAtClientPoint(const std::string& reference, int clientX, int clientY);
-  /// Files dropped at a client point: each picture among them, the first at
-  /// the point and the rest after it. TRUE when one was inserted.
-  BOOL InsertDroppedFiles(const std::vector<std::string>& paths, int clientX, int clientY);
+  /// The same at a point of the screen.
+  BOOL InsertImageAtPoint(const std::string& reference, int screenX, int screenY);
+  /// What the program does first with files dropped on the view: it takes
+  /// the dropped paths and answers the paths to insert (the program adds
+  /// outside files to the project). Unset, the dropped paths are inserted.
+  using DroppedFilesHandler = std::function<std::vector<std::string>(const std::vector<std::string>&)>;
+  void SetDroppedFilesHandler(DroppedFilesHandler handler) { droppedFilesHandler_ = std::move(handler); }
+  /// Files dropped at a client point, as the dropped-files handler answers
+  /// them: each picture among them, the first at the point and the rest
+  /// after it. TRUE when one was inserted.
+  BOOL InsertDroppedFiles(const std::vector<std::string>& dropped, int clientX, int clientY);
   /// The pictures among `paths` inserted at the caret; FALSE when none is a
   /// picture or the view takes no edit.
   BOOL InsertImageFiles(const std::vector<std::string>& paths);
@@ -39,4 +48,5 @@ class CPictureInsertion {
   void Beep() { context_.GetPrompter().MessageBeep(MB_ICONASTERISK); }
 
   IDesignContext& context_;
+  DroppedFilesHandler droppedFilesHandler_;
 };

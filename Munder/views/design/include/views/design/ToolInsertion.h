@@ -28,6 +28,10 @@ class CToolInsertion {
   /// afterwards with `select`). The tool is released in every case. TRUE
   /// when the page took the mark-up.
   BOOL InsertPendingTool(bool select);
+  /// A tool handed in by id (a paste of its text, a click in the Tools
+  /// Explorer): inserted at the caret, or the user told that the tool does
+  /// not serve the page and the caret put back into a paragraph.
+  BOOL InsertToolById(const std::string& toolId);
   /// Moves the page DOM's caret marker where the pending tool's insertion
   /// expressions for `platformId` point, nearest the user's caret, and
   /// commits the DOM. TRUE also when the tool gives no expression (the caret

@@ -28,6 +28,7 @@ class CHtmlViewCtrl : public tellmar::htmledit::HtmlEditCtrl, private IHtmlViewW
   void TakeFocus() override;
   void ScreenToClientPoint(int& x, int& y) override;
   void ShowPicturesFrom(const std::vector<std::string>& folders) override;
+  void PostStep(std::function<void()> step) override;
 
   void OnMenu(wxCommandEvent& event);
   void OnUpdateUI(wxUpdateUIEvent& event);

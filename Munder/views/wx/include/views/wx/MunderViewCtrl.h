@@ -6,9 +6,8 @@
 
 /// Shows the design view of a page. Beside what every HTML view's window
 /// does, it routes the formatting, justification, clipboard and print
-/// commands (design_cmd ids) and their updates to the view, and runs the
-/// first caret placement after a load on a later turn of the event loop,
-/// once the component has settled.
+/// commands (design_cmd ids) and their updates to the view, and shows its
+/// context menu.
 class CMunderViewCtrl : public CHtmlViewCtrl {
  public:
   explicit CMunderViewCtrl(wxWindow* parent, wxWindowID id = wxID_ANY);
