@@ -1,6 +1,7 @@
 # Unity builds (TELLMAR_UNITY): the sources that compile on their own all the
 # same, each because it defines a file-local name that another source of its
-# target defines too. Paths are from the top of the tree; a path that names no
+# target, or a header another source includes, defines too (test fixtures
+# often do). Paths are from the top of the tree; a path that names no
 # source of any target stops the configuration, so the list cannot go stale.
 include_guard(GLOBAL)
 
@@ -22,6 +23,34 @@ set(TELLMAR_UNITY_ALONE
   platform/base/ReplaceBatch.cpp
   platform/canvas/PngDecode.cpp
   platform/net/CurlBackgroundFetcher.cpp
+  tests/Munder/model/page/MunderDocTest.cpp
+  tests/Munder/model/page/UndoStoreTest.cpp
+  tests/Munder/model/page/XMunderDocTest.cpp
+  tests/Munder/publishing/PublishResultsLogTest.cpp
+  tests/Munder/shell/MainFrameProjectsTest.cpp
+  tests/Munder/shell/simhost/SimulatorBarsTest.cpp
+  tests/Munder/views/DesignPageTest.cpp
+  tests/Munder/views/FindReplaceTest.cpp
+  tests/Munder/views/FontChoiceTest.cpp
+  tests/Munder/views/LinksAndMenuTest.cpp
+  tests/Munder/views/SourceViewTest.cpp
+  tests/Munder/views/ZorvekHtmlViewTest.cpp
+  tests/Munder/views/design/DesignPageTest.cpp
+  tests/Munder/views/design/DesignViewTest.cpp
+  tests/Munder/views/design/EditTest.cpp
+  tests/Munder/views/design/ImportTest.cpp
+  tests/Munder/views/design/RoundTripTest.cpp
+  tests/MunderTools/SimpleToolProxyTest.cpp
+  tests/platform/htmledit/IndexTest.cpp
+  tests/platform/htmledit/NavigationTest.cpp
+  tests/platform/htmledit/layout/RenderTest.cpp
+  tests/platform/xml/ReparseTest.cpp
+  tests/platform/xml/SafetyTest.cpp
+  tests/platform/xml/ValidateTest.cpp
+  tests/scenario/ProjectScenario.cpp
+  tests/scenario/ShellScenario.cpp
+  tests/scenario/SimulatorScenario.cpp
+  tests/simulators/NokiaScreenTest.cpp
 )
 
 function(_tellmar_targets_under dir out)
