@@ -5,8 +5,10 @@
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace shell {
 
@@ -33,31 +35,47 @@ wxMenuBar* BuildMenuBar(const std::vector<MenuEntry>& entries) {
 
 namespace {
 
-// A 16x16 picture drawn with a graphics context on a transparent ground.
-wxBitmap Draw(const std::function<void(wxGraphicsContext&)>& paint) {
-  wxImage image(16, 16);
+// How a 16x16 picture is drawn on a transparent ground; empty when there is none.
+using PicturePainter = std::function<void(wxGraphicsContext&)>;
+
+// The pictures side by side in one strip, drawn through one graphics context
+// (making a context costs far more than drawing a picture), then cut apart.
+std::vector<wxBitmap> DrawPictures(const std::vector<PicturePainter>& painters) {
+  std::vector<wxBitmap> pictures;
+  if (painters.empty()) return pictures;
+  const int width = 16 * static_cast<int>(painters.size());
+  wxImage image(width, 16);
   image.InitAlpha();
-  for (int i = 0; i < 16 * 16; ++i) image.GetAlpha()[i] = 0;
-  wxBitmap bitmap(image, 32);
+  std::fill_n(image.GetAlpha(), width * 16, 0);
+  wxBitmap strip(image, 32);
   {
-    wxMemoryDC dc(bitmap);
+    wxMemoryDC dc(strip);
     std::unique_ptr<wxGraphicsContext> context(wxGraphicsContext::Create(dc));
     if (context) {
       context->SetAntialiasMode(wxANTIALIAS_DEFAULT);
-      paint(*context);
+      for (std::size_t i = 0; i < painters.size(); ++i) {
+        context->PushState();
+        context->Translate(16.0 * static_cast<double>(i), 0);
+        context->Clip(0, 0, 16, 16);
+        painters[i](*context);
+        context->PopState();
+      }
     }
   }
-  return bitmap;
+  for (std::size_t i = 0; i < painters.size(); ++i) {
+    pictures.push_back(strip.GetSubBitmap(wxRect(16 * static_cast<int>(i), 0, 16, 16)));
+  }
+  return pictures;
 }
 
 const wxColour kInk(60, 60, 70);
 const wxColour kBlue(52, 101, 164);
 const wxColour kPaper(250, 250, 245);
 
-wxBitmap DrawnPicture(UINT id) {
+PicturePainter DrawnPicture(UINT id) {
   switch (id) {
     case ID_SAVE_ALL:  // two disks
-      return Draw([](wxGraphicsContext& gc) {
+      return [](wxGraphicsContext& gc) {
         gc.SetPen(wxPen(kInk));
         for (int d : {0, 4}) {
           gc.SetBrush(wxBrush(kBlue));
@@ -65,17 +83,17 @@ wxBitmap DrawnPicture(UINT id) {
           gc.SetBrush(wxBrush(kPaper));
           gc.DrawRectangle(3 + d, 5 - d, 6, 3);
         }
-      });
+      };
     case ID_VIEW_SOURCE:  // mark-up brackets
-      return Draw([](wxGraphicsContext& gc) {
+      return [](wxGraphicsContext& gc) {
         gc.SetPen(wxPen(kBlue, 2));
         gc.StrokeLine(6, 3, 2, 8);
         gc.StrokeLine(2, 8, 6, 13);
         gc.StrokeLine(10, 3, 14, 8);
         gc.StrokeLine(14, 8, 10, 13);
-      });
+      };
     case ID_VIEW_PROJECT_EXPLORER:  // a folder tree
-      return Draw([](wxGraphicsContext& gc) {
+      return [](wxGraphicsContext& gc) {
         gc.SetPen(wxPen(kInk));
         gc.StrokeLine(3, 4, 3, 13);
         gc.StrokeLine(3, 8, 7, 8);
@@ -84,34 +102,34 @@ wxBitmap DrawnPicture(UINT id) {
         gc.DrawRectangle(1, 1, 6, 4);
         gc.DrawRectangle(8, 6, 6, 4);
         gc.DrawRectangle(8, 11, 6, 4);
-      });
+      };
     case ID_VIEW_TOOLS_EXPLORER:  // a box of tools
-      return Draw([](wxGraphicsContext& gc) {
+      return [](wxGraphicsContext& gc) {
         gc.SetPen(wxPen(kInk));
         gc.SetBrush(wxBrush(wxColour(200, 80, 60)));
         gc.DrawRectangle(1, 6, 14, 8);
         gc.SetBrush(*wxTRANSPARENT_BRUSH);
         gc.DrawRectangle(5, 3, 6, 3);
         gc.StrokeLine(1, 9, 15, 9);
-      });
+      };
     case ID_VIEW_PROPERTIES_EXPLORER:  // a grid of names and values
-      return Draw([](wxGraphicsContext& gc) {
+      return [](wxGraphicsContext& gc) {
         gc.SetPen(wxPen(kInk));
         gc.SetBrush(wxBrush(kPaper));
         gc.DrawRectangle(1, 2, 14, 12);
         for (int y : {6, 10}) gc.StrokeLine(1, y, 15, y);
         gc.StrokeLine(6, 2, 6, 14);
-      });
+      };
     case ID_VIEW_SIMULATORS:  // a phone
-      return Draw([](wxGraphicsContext& gc) {
+      return [](wxGraphicsContext& gc) {
         gc.SetPen(wxPen(kInk));
         gc.SetBrush(wxBrush(wxColour(90, 90, 100)));
         gc.DrawRoundedRectangle(4, 0.5, 8, 15, 2);
         gc.SetBrush(wxBrush(wxColour(180, 220, 170)));
         gc.DrawRectangle(5.5, 2.5, 5, 5);
-      });
+      };
     case ID_PUBLISH:  // an arrow up to the server
-      return Draw([](wxGraphicsContext& gc) {
+      return [](wxGraphicsContext& gc) {
         gc.SetPen(wxPen(kInk));
         gc.SetBrush(wxBrush(kBlue));
         gc.DrawRectangle(2, 12, 12, 3);
@@ -126,8 +144,8 @@ wxBitmap DrawnPicture(UINT id) {
         arrow.CloseSubpath();
         gc.SetBrush(wxBrush(wxColour(80, 160, 80)));
         gc.DrawPath(arrow);
-      });
-    default: return wxNullBitmap;
+      };
+    default: return {};
   }
 }
 
@@ -167,7 +185,7 @@ const char* FormattingIconName(UINT id) {
 }
 
 // A formatting command the theme has no picture for: its letters, or lines for a list.
-wxBitmap DrawnFormattingPicture(UINT id) {
+PicturePainter DrawnFormattingPicture(UINT id) {
   const char* letters = id == ID_FORMAT_BOLD        ? "B"
                         : id == ID_FORMAT_ITALIC    ? "I"
                         : id == ID_FORMAT_UNDERLINE ? "U"
@@ -175,8 +193,8 @@ wxBitmap DrawnFormattingPicture(UINT id) {
                                                     : nullptr;
   const bool lines =
       (id >= ID_ALIGN_LEFT && id <= ID_ALIGN_RIGHT) || (id >= ID_FORMAT_NUMBERING && id <= ID_INDENT_MORE);
-  if (letters == nullptr && !lines) return wxNullBitmap;
-  return Draw([id, letters](wxGraphicsContext& gc) {
+  if (letters == nullptr && !lines) return {};
+  return [id, letters](wxGraphicsContext& gc) {
     if (letters != nullptr) {
       wxFont font(wxFontInfo(9)
                       .Bold(id != ID_FORMAT_ITALIC)
@@ -209,26 +227,39 @@ wxBitmap DrawnFormattingPicture(UINT id) {
       }
       gc.StrokeLine(from, y, to, y);
     }
-  });
+  };
 }
 
 }  // namespace
 
 void AddToolbarButtons(wxToolBar& toolbar, const std::vector<ToolbarButton>& buttons, std::size_t first) {
   toolbar.SetToolBitmapSize(wxSize(16, 16));
+  // The theme's pictures first; the ones it lacks are drawn together afterwards.
+  std::vector<wxBitmap> pictures(buttons.size());
+  std::vector<PicturePainter> painters;
+  std::vector<std::size_t> drawnAt;
+  for (std::size_t i = first; i < buttons.size(); ++i) {
+    const UINT id = buttons[i].id;
+    if (id == 0) continue;
+    wxArtID art = ThemePicture(id);
+    if (const char* name = FormattingIconName(id)) art = name;
+    if (!art.empty()) pictures[i] = wxArtProvider::GetBitmap(art, wxART_TOOLBAR, wxSize(16, 16));
+    if (pictures[i].IsOk()) continue;
+    PicturePainter painter = DrawnPicture(id);
+    if (!painter) painter = DrawnFormattingPicture(id);
+    if (!painter) painter = DrawnPicture(ID_VIEW_PROPERTIES_EXPLORER);
+    painters.push_back(std::move(painter));
+    drawnAt.push_back(i);
+  }
+  std::vector<wxBitmap> drawn = DrawPictures(painters);
+  for (std::size_t k = 0; k < drawn.size(); ++k) pictures[drawnAt[k]] = std::move(drawn[k]);
   for (std::size_t i = first; i < buttons.size(); ++i) {
     const ToolbarButton& button = buttons[i];
     if (button.id == 0) {
       toolbar.AddSeparator();
       continue;
     }
-    wxArtID art = ThemePicture(button.id);
-    if (const char* name = FormattingIconName(button.id)) art = name;
-    wxBitmap picture = art.empty() ? wxNullBitmap : wxArtProvider::GetBitmap(art, wxART_TOOLBAR, wxSize(16, 16));
-    if (!picture.IsOk()) picture = DrawnPicture(button.id);
-    if (!picture.IsOk()) picture = DrawnFormattingPicture(button.id);
-    if (!picture.IsOk()) picture = DrawnPicture(ID_VIEW_PROPERTIES_EXPLORER);
-    toolbar.AddTool(WxIdOf(button.id), button.tip, picture, button.tip,
+    toolbar.AddTool(WxIdOf(button.id), button.tip, pictures[i], button.tip,
                     button.dropDown ? wxITEM_DROPDOWN
                     : button.toggle ? wxITEM_CHECK
                                     : wxITEM_NORMAL);

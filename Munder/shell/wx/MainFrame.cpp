@@ -147,7 +147,11 @@ BOOL CMainFrame::Create() {
   toolbar_->SetDropdownMenu(WxIdOf(ID_OPEN_PROJECT), BuildMenu(dropDowns[1]));
   SetToolBar(toolbar_);
 
-  if (!CreateBars()) return FALSE;
+  // One layout once every bar is there, by the saved layout or the update below.
+  dock_->DeferBarLayout(true);
+  const bool built = CreateBars();
+  dock_->DeferBarLayout(false);
+  if (!built) return FALSE;
   // Docked before the saved layout loads, which leaves panes it does not name alone.
   formatBar_ = std::make_unique<CFormatBar>(*this, *dock_, *toolbar_, FormatTarget());
   if (!formatBar_->AddToolBars()) return FALSE;

@@ -24,7 +24,9 @@ struct FontDescFree {
 class PangoTextBackend final : public ITextBackend {
  public:
   PangoTextBackend() {
-    map_.reset(pango_cairo_font_map_new());
+    // The thread's shared font map: fonts the toolkit or another view already
+    // loaded are not found and opened again for every editing window.
+    map_.reset(PANGO_FONT_MAP(g_object_ref(pango_cairo_font_map_get_default())));
     context_.reset(pango_font_map_create_context(map_.get()));
     pango_cairo_context_set_resolution(context_.get(), 96);
     cairo_font_options_t* options = cairo_font_options_create();

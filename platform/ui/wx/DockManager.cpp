@@ -110,7 +110,7 @@ bool CDockManager::AddBar(CBaseControlBar* bar, DWORD style) {
   bars_.push_back(bar);
   wxAuiPaneInfo& added = PaneOf(bar);
   GiveRememberedSize(bar, added);
-  Update();
+  if (!deferLayout_) Update();
   return true;
 }
 

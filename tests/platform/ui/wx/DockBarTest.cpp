@@ -63,6 +63,7 @@ class DockBars : public tellmar::test::ProfileFixture {
     dock_ = std::make_unique<CDockManager>(frame_);
     page_ = new wxTextCtrl(frame_, wxID_ANY, "page", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
     dock_->AddPane(page_, wxAuiPaneInfo().Name("page").CenterPane());
+    dock_->DeferBarLayout(deferLayout_);
     for (UINT id : ids) {
       TestBar* bar = nullptr;
       if (id == kProjectBar || id == kToolsBar) {
@@ -83,6 +84,7 @@ class DockBars : public tellmar::test::ProfileFixture {
       bar->SetBackgroundColour(id == kSimulatorBar ? wxColour(212, 208, 200) : *wxWHITE);
       bars_[id] = bar;
     }
+    dock_->DeferBarLayout(false);
     // The frame's bar commands, as the main frame maps them.
     frame_->Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
       if (!dock_->OnBarCheck(static_cast<UINT>(e.GetId()))) e.Skip();
@@ -131,7 +133,21 @@ class DockBars : public tellmar::test::ProfileFixture {
   wxTextCtrl* page_ = nullptr;
   std::unique_ptr<CDockManager> dock_;
   std::map<UINT, TestBar*> bars_;
+  bool deferLayout_ = false;
 };
+
+TEST_F(DockBars, BarsAddedWhileTheLayoutWaitsEndWhereOneLayoutPerBarPutsThem) {
+  const std::vector<UINT> ids = {kProjectBar, kToolsBar, kSimulatorBar, kTabBar};
+  std::map<UINT, wxRect> eager;
+  for (UINT id : ids) eager[id] = Bar(id)->GetScreenRect();
+  Teardown();
+  deferLayout_ = true;
+  Build(ids);
+  for (UINT id : ids) {
+    EXPECT_EQ(Bar(id)->GetScreenRect(), eager[id]) << id;
+    EXPECT_TRUE(Bar(id)->IsShown()) << id;
+  }
+}
 
 TEST_F(DockBars, StartDockedWhereTheirStyleSaysWithTheirRememberedSizes) {
   EXPECT_EQ(Bar(kProjectBar)->GetDockSide(), DockSide::Left);

@@ -72,6 +72,10 @@ class CDockManager : public wxAuiManager {
   /// frame fits it.
   void FitBarToRememberedSize(CBaseControlBar* bar);
 
+  /// While a frame builds its bars: added bars wait for the one layout the
+  /// frame asks for once all are there, instead of one layout per bar.
+  void DeferBarLayout(bool defer) { deferLayout_ = defer; }
+
   // Called by the bars.
   bool AddBar(CBaseControlBar* bar, DWORD style);
   void RemoveBar(CBaseControlBar* bar);
@@ -105,4 +109,5 @@ class CDockManager : public wxAuiManager {
   std::vector<CBaseControlBar*> bars_;
   wxSize lastClientSize_;
   CBaseControlBar* pendingToggle_ = nullptr;
+  bool deferLayout_ = false;
 };
