@@ -131,7 +131,7 @@ TEST_F(ToolPage, TheCandidateNearestTheCaretWinsAndTiesKeepTheEarlier) {
     std::string card = c.card;
     card.replace(card.find('|'), 1, kC);
     EXPECT_EQ(page->Deck(), "<wml><card id=\"a\">" + card + "</card></wml>") << c.how;
-    page->view.ReleasePendingTool();
+    page->view.GetToolInsertion().ReleasePendingTool();
   }
   // A later expression that is not nearer loses to the first.
   Open(deck);

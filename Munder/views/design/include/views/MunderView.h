@@ -72,43 +72,11 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   CMunderView();
   ~CMunderView() override;
 
-  // -- Framework ----------------------------------------------------------------------
+  // -- The view's own calls -------------------------------------------------------------
 
-  /// Registers itself as the document's design view, then the base's.
-  void OnInitialUpdate(CMunderDoc* document) override;
-  /// A view being deactivated lets go of its pending tool.
-  void OnActivateView(bool activate, CZorvekEditView* activated, CZorvekEditView* deactivated) override;
   /// Shows the document's page again: loaded when it parses (and validates),
   /// else read-only with the reason.
   void OnUpdate();
-  /// IPendingToolHolder
-  void ReleasePendingTool() override { tools_.ReleasePendingTool(); }
-
-  // -- The editing-view base's operations ----------------------------------------------
-
-  BOOL IsDesignView() const override { return TRUE; }
-  void CommitContent() override;
-  void ShowMarkupError() override { SetReadOnly(TRUE); }
-  /// Sets the read-only flag and look (grey body, editable areas locked); the previous flag.
-  BOOL SetReadOnly(BOOL readOnly) override;
-  /// Design HTML to page mark-up: cleaned by HTML Tidy, then the document's
-  /// TransformFromDesign. FALSE (text emptied) when either fails; the page
-  /// document is left as it was.
-  BOOL ConvertToMarkup(std::string& text) override;
-  BOOL LoadFromXmlDocument(CXmlDocument* page) override;
-  BOOL SetMarkupText(const std::string& text) override;
-  /// The view's content as page mark-up with the caret or selection markers.
-  /// FALSE while the view shows no design HTML of the page, or when the
-  /// read-back failed (the status bar says so once).
-  BOOL GetMarkupWithMarkers(std::string& out) override;
-  bool IsFocusInView() override { return IsFocusInside(); }
-  void TakeFocus() override;
-  /// Cut, Copy and Paste are refused while the selection touches an atomic unit.
-  BOOL OnEditCommand(EditCommand command) override;
-  void OnUpdateEditCommand(EditCommand command, CCmdUI& ui) override;
-
-  // -- The view's own calls -------------------------------------------------------------
-
   /// Commits the view to the document at once, as a caret move (no undo step).
   void CommitNow();
   /// Runs one of the design view's commands (design_cmd); FALSE for another id.
@@ -141,6 +109,38 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   const CDesignViewState& GetState() const { return state_; }
 
  private:
+  // -- Framework ----------------------------------------------------------------------
+
+  /// Registers itself as the document's design view, then the base's.
+  void OnInitialUpdate(CMunderDoc* document) override;
+  /// A view being deactivated lets go of its pending tool.
+  void OnActivateView(bool activate, CZorvekEditView* activated, CZorvekEditView* deactivated) override;
+  /// IPendingToolHolder
+  void ReleasePendingTool() override { tools_.ReleasePendingTool(); }
+
+  // -- The editing-view base's operations ----------------------------------------------
+
+  BOOL IsDesignView() const override { return TRUE; }
+  void CommitContent() override;
+  void ShowMarkupError() override { SetReadOnly(TRUE); }
+  /// Sets the read-only flag and look (grey body, editable areas locked); the previous flag.
+  BOOL SetReadOnly(BOOL readOnly) override;
+  /// Design HTML to page mark-up: cleaned by HTML Tidy, then the document's
+  /// TransformFromDesign. FALSE (text emptied) when either fails; the page
+  /// document is left as it was.
+  BOOL ConvertToMarkup(std::string& text) override;
+  BOOL LoadFromXmlDocument(CXmlDocument* page) override;
+  BOOL SetMarkupText(const std::string& text) override;
+  /// The view's content as page mark-up with the caret or selection markers.
+  /// FALSE while the view shows no design HTML of the page, or when the
+  /// read-back failed (the status bar says so once).
+  BOOL GetMarkupWithMarkers(std::string& out) override;
+  bool IsFocusInView() override { return IsFocusInside(); }
+  void TakeFocus() override;
+  /// Cut, Copy and Paste are refused while the selection touches an atomic unit.
+  BOOL OnEditCommand(EditCommand command) override;
+  void OnUpdateEditCommand(EditCommand command, CCmdUI& ui) override;
+
   // -- Document events and designer hooks -----------------------------------------------
 
   HRESULT OnDocumentComplete() override;
