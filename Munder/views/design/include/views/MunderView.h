@@ -105,7 +105,6 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   /// The tool objects behind inserted OBJECT elements.
   CToolObjects& GetToolObjects() { return toolObjects_; }
   /// What the view shows and whether the caret has been put in.
-  CDesignViewState& GetState() { return state_; }
   const CDesignViewState& GetState() const { return state_; }
 
  private:
@@ -239,7 +238,7 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   std::string designFontSize_;
   Context context_{*this};
   CToolInsertion tools_{context_};
-  CContextCommands contextCommands_{context_};
+  CContextCommands contextCommands_{context_, state_};
   CFontCommand font_{context_};
   CPictureInsertion pictures_{context_};
   CToolObjects toolObjects_{context_};
