@@ -66,7 +66,7 @@ inline constexpr const char* kDesignReadBackFailed =
 ///
 /// Free of any toolkit; the window adapter hosts the component
 /// (`OnCreate`). Used by the user-interface thread only.
-class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
+class CMunderView : public CZorvekHtmlView, public IPendingToolHolder, public IToolObjectFinder {
  public:
   /// Reads the design font (Settings\DesignViewFont, DesignViewFontSize) from the user profile.
   CMunderView();
@@ -102,7 +102,8 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   CToolInsertion& GetToolInsertion() { return tools_; }
   /// Pictures put in at the caret, at a point, dropped or pasted as files.
   CPictureInsertion& GetPictureInsertion() { return pictures_; }
-  /// The tool objects behind inserted OBJECT elements.
+  /// The tool objects behind inserted OBJECT elements (the Properties
+  /// Explorer finds them through IToolObjectFinder).
   CToolObjects& GetToolObjects() { return toolObjects_; }
   /// What the view shows and whether the caret has been put in.
   const CDesignViewState& GetState() const { return state_; }
@@ -116,6 +117,10 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   void OnActivateView(bool activate, CZorvekEditView* activated, CZorvekEditView* deactivated) override;
   /// IPendingToolHolder
   void ReleasePendingTool() override { tools_.ReleasePendingTool(); }
+  /// IToolObjectFinder: the Properties Explorer's tool rows ask here.
+  BOOL FindToolObject(const std::string& id, IMunderTool** tool) override {
+    return toolObjects_.FindToolObject(id, tool) == S_OK ? TRUE : FALSE;
+  }
 
   // -- The editing-view base's operations ----------------------------------------------
 
