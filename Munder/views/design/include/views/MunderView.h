@@ -25,7 +25,6 @@
 #include "views/design/FontCommand.h"
 #include "views/design/PictureInsertion.h"
 #include "views/design/ToolInsertion.h"
-#include "views/design/ToolObjects.h"
 
 struct IHtmlTidy;
 class ISheetRunner;
@@ -98,13 +97,10 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder, public IT
   CContextCommands& GetContextCommands() { return contextCommands_; }
   /// The Font dialog and the font size.
   CFontCommand& GetFontCommand() { return font_; }
-  /// Tools of the Tools Explorer put into the page.
+  /// Tools of the Tools Explorer put into the page, and the tool objects behind them.
   CToolInsertion& GetToolInsertion() { return tools_; }
   /// Pictures put in at the caret, at a point, dropped or pasted as files.
   CPictureInsertion& GetPictureInsertion() { return pictures_; }
-  /// The tool objects behind inserted OBJECT elements (the Properties
-  /// Explorer finds them through IToolObjectFinder).
-  CToolObjects& GetToolObjects() { return toolObjects_; }
   /// What the view shows and whether the caret has been put in.
   const CDesignViewState& GetState() const { return state_; }
 
@@ -119,7 +115,7 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder, public IT
   void ReleasePendingTool() override { tools_.ReleasePendingTool(); }
   /// IToolObjectFinder: the Properties Explorer's tool rows ask here.
   BOOL FindToolObject(const std::string& id, IMunderTool** tool) override {
-    return toolObjects_.FindToolObject(id, tool) == S_OK ? TRUE : FALSE;
+    return tools_.GetToolObjects().FindToolObject(id, tool) == S_OK ? TRUE : FALSE;
   }
 
   // -- The editing-view base's operations ----------------------------------------------
@@ -246,7 +242,6 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder, public IT
   CContextCommands contextCommands_{context_, state_};
   CFontCommand font_{context_};
   CPictureInsertion pictures_{context_};
-  CToolObjects toolObjects_{context_};
   CCardReadBack cards_{context_};
 
   bool readBackFailureShown_ = false;
