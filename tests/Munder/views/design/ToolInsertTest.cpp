@@ -291,7 +291,9 @@ TEST_F(ToolPage, ThePropertiesExplorerFindsAToolObjectThroughTheDesignView) {
     doc.SetAttributeValue(*element, "id", std::string("t1"));
     doc.SetAttributeValue(*element, "class", std::string(cls));
     doc.InsertNode(*doc.Body(), 0, element);
-    if (std::string(cls) == "zorvektool") page->view.GetToolInsertion().GetToolObjects().AttachToolObject(element, &tool);
+    if (std::string(cls) == "zorvektool") {
+      page->view.GetToolInsertion().GetToolObjects().AttachToolObject(element, &tool);
+    }
   }
   CMunderDocProperties properties(*page->page->doc);
   const struct {
