@@ -105,6 +105,9 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder, public IT
   const CDesignViewState& GetState() const { return state_; }
 
  private:
+  // The operations the design view replaces stay private: callers reach them
+  // through the editing-view base (CZorvekEditView) and its interfaces.
+
   // -- Framework ----------------------------------------------------------------------
 
   /// Registers itself as the document's design view, then the base's.
