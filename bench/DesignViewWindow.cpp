@@ -64,7 +64,7 @@ bool DesignViewWindow::Load() {
   doc_.SetFrame(this);
   // The page window is the active one: the first load places the caret.
   ThePageWorld().shell->mainFrame.activeView = &Design();
-  Design().OnInitialUpdate(&doc_);
+  static_cast<CZorvekEditView&>(Design()).OnInitialUpdate(&doc_);
   Source().OnInitialUpdate(&doc_);
   Design().OnUpdate();
   design_->SetFocus();

@@ -61,7 +61,7 @@ bool DesignViewPage::Load() {
   doc.SetFrame(this);
   doc.SetClock(clock);
   doc.ScheduleRefresh();  // the opening's deadline, on this clock
-  design.OnInitialUpdate(&doc);
+  static_cast<CZorvekEditView&>(design).OnInitialUpdate(&doc);
   source.OnInitialUpdate(&doc);
   source.OnShowWindow(true);
   design.OnUpdate();

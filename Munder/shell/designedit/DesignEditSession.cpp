@@ -116,7 +116,7 @@ class CDesignEditSession::Impl final : public IDocumentFrame {
     doc_.SetClock(clock_);
     doc_.SetFrame(this);
     view_.OnCreate(editor_, nullptr);
-    view_.OnInitialUpdate(&doc_);
+    static_cast<CZorvekEditView&>(view_).OnInitialUpdate(&doc_);
     doc_.ScheduleRefresh();
     view_.OnUpdate();
     Pump();
@@ -274,7 +274,7 @@ class CDesignEditSession::Impl final : public IDocumentFrame {
     if (!tool) return Refused("The Tools Explorer has no tool named \"" + action.text + "\".");
     if (!caretLeft_ && !CaretAtEndOf(1)) return Refused("The page has no paragraph to insert the tool in.");
     ToolInsertionHooks hooks;
-    hooks.releasePendingTools = [this] { view_.ReleasePendingTool(); };
+    hooks.releasePendingTools = [this] { view_.GetToolInsertion().ReleasePendingTool(); };
     hooks.hasActiveDocument = [] { return true; };
     hooks.isDesignViewActive = [] { return true; };
     hooks.insertTool = [this](const std::string& toolId) { (void)view_.GetToolInsertion().InsertToolById(toolId); };

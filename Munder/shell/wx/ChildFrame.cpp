@@ -131,7 +131,7 @@ void CChildFrame::CreateViews() {
   source_->Hide();
   LayoutContent();
   InstallSheetRunner();
-  design_->GetDesignView().OnInitialUpdate(document_.get());
+  static_cast<CZorvekEditView&>(design_->GetDesignView()).OnInitialUpdate(document_.get());
   source->OnInitialUpdate(document_.get());
   Bind(wxEVT_CHILD_FOCUS, &CChildFrame::OnChildFocus, this);
 }

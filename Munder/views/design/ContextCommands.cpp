@@ -32,19 +32,19 @@ Node FindCard(CXmlDocument& dom, const std::string& id) {
   return Node();
 }
 
-// Puts the caret into the card and reloads the page's views there.
-BOOL ShowCard(CMunderDoc& target, const std::string& cardId) {
-  const Node card = FindCard(target.GetXmlDocument(), cardId);
-  auto* view = dynamic_cast<CZorvekEditView*>(target.GetDesignView());
-  if (!card || view == nullptr || !view->PlaceCaretMarker(card, 1)) return FALSE;
+}  // namespace
+
+BOOL CContextCommands::ShowCard(const std::string& cardId) {
+  CMunderDoc* page = context_.GetPage();
+  if (page == nullptr) return FALSE;
+  const Node card = FindCard(page->GetXmlDocument(), cardId);
+  if (!card || !context_.PlaceCaretMarker(card, 1)) return FALSE;
   std::string text;
-  if (FAILED(target.GetXmlDocument().GetXml(text))) return FALSE;
-  (void)target.SetMarkup(target.SplicedMarkup(text), nullptr, kMarkupSelection, FALSE);
-  if (auto* design = dynamic_cast<CMunderView*>(view)) design->GetState().SetCaretPlaced(true);
+  if (FAILED(page->GetXmlDocument().GetXml(text))) return FALSE;
+  (void)page->SetMarkup(page->SplicedMarkup(text), nullptr, kMarkupSelection, FALSE);
+  state_.SetCaretPlaced(true);
   return TRUE;
 }
-
-}  // namespace
 
 void CContextCommands::FailFollow(const std::string& message, unsigned propertiesCommand) {
   IPrompter& prompter = context_.GetPrompter();
@@ -100,7 +100,11 @@ BOOL CContextCommands::FollowLink(const std::string& href) {
     if (target == nullptr) return FALSE;
     result = TRUE;
   }
-  if (!link.fragment.empty()) result = ShowCard(*target, link.fragment);
+  if (!link.fragment.empty()) {
+    // The card is shown by the design view of the page that holds it.
+    auto* design = dynamic_cast<CMunderView*>(target->GetDesignView());
+    result = design != nullptr ? design->GetContextCommands().ShowCard(link.fragment) : FALSE;
+  }
   return result;
 }
 

@@ -42,7 +42,7 @@ class FontApplyTest : public PageDocTest {
     entry.platformId = platformId;
     ASSERT_TRUE(doc.OpenEntry(&entry, entry.fullPath));
     into.OnCreate(editor, nullptr);
-    into.OnInitialUpdate(&doc);
+    static_cast<CZorvekEditView&>(into).OnInitialUpdate(&doc);
     ASSERT_EQ(into.LoadFromBuffer("<html><head><title>t</title></head><body contenteditable=\"true\">" + body +
                                   "</body></html>"),
               S_OK);
@@ -108,7 +108,7 @@ TEST_F(FontApplyTest, ThePreviewTakesTheDesignBodysFont) {
     shell().app.profile.WriteProfileString("Settings", "DesignViewFontSize", c.size);
     CMunderView designed;
     OpenIn(designed, "wap:1.1", "<p>Hello</p>");
-    ASSERT_TRUE(designed.LoadFromXmlDocument(&doc.GetXmlDocument()));
+    ASSERT_TRUE(static_cast<CZorvekEditView&>(designed).LoadFromXmlDocument(&doc.GetXmlDocument()));
     host.RunPending();
     const CDesignBodyFont font = designed.GetFontCommand().ReadBodyFont();
     EXPECT_EQ(font.family, c.family) << c.family << " " << c.size;

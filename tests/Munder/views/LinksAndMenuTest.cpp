@@ -165,7 +165,7 @@ class FollowLinkTest : public PageDocTest {
     doc.SetFrame(&frame);
     frame.document = &doc;
     ASSERT_TRUE(doc.OpenEntry(&entry, entry.fullPath));
-    view.OnInitialUpdate(&doc);
+    static_cast<CZorvekEditView&>(view).OnInitialUpdate(&doc);
   }
   // Makes the deck's node at `xpath` its current node, as a caret there does.
   void CaretAt(const char* xpath) {

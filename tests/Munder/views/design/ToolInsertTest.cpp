@@ -9,6 +9,7 @@
 #include "ChildProcess.h"
 #include "FakeTool.h"
 #include "TempDir.h"
+#include "explorers/PropertyDocument.h"
 #include "explorers/ToolObjectFactory.h"
 #include "registry/RegistryExchange.h"
 #include "registry/RegistryHives.h"
@@ -131,7 +132,7 @@ TEST_F(ToolPage, TheCandidateNearestTheCaretWinsAndTiesKeepTheEarlier) {
     std::string card = c.card;
     card.replace(card.find('|'), 1, kC);
     EXPECT_EQ(page->Deck(), "<wml><card id=\"a\">" + card + "</card></wml>") << c.how;
-    page->view.ReleasePendingTool();
+    page->view.GetToolInsertion().ReleasePendingTool();
   }
   // A later expression that is not nearer loses to the first.
   Open(deck);
@@ -279,6 +280,33 @@ TEST_F(ToolPage, NothingToInsertOrAnInvalidPageEndsTheInsertion) {
 }
 
 // -- Pastes and drops ---------------------------------------------------------------------------
+
+TEST_F(ToolPage, ThePropertiesExplorerFindsAToolObjectThroughTheDesignView) {
+  Open(kThree);
+  htmledit::Document& doc = page->doc();
+  // Two OBJECT elements with the same id, the first in the page of another
+  // class: only the one of class "zorvektool" stands for the tool.
+  for (const char* cls : {"zorvektool", "other"}) {
+    const htmledit::ElementPtr element = doc.CreateElement("object");
+    doc.SetAttributeValue(*element, "id", std::string("t1"));
+    doc.SetAttributeValue(*element, "class", std::string(cls));
+    doc.InsertNode(*doc.Body(), 0, element);
+    if (std::string(cls) == "zorvektool") {
+      page->view.GetToolInsertion().GetToolObjects().AttachToolObject(element, &tool);
+    }
+  }
+  CMunderDocProperties properties(*page->page->doc);
+  const struct {
+    const char* id;
+    IMunderTool* found;
+  } cases[] = {{"t1", &tool}, {"T1", nullptr}, {"t2", nullptr}};
+  for (const auto& c : cases) {
+    IMunderTool* found = nullptr;
+    EXPECT_EQ(properties.FindToolObject(c.id, &found), c.found != nullptr ? TRUE : FALSE) << c.id;
+    EXPECT_EQ(found, c.found) << c.id;
+    if (found != nullptr) found->Release();
+  }
+}
 
 TEST_F(ToolPage, APastedToolIsInsertedAndAnUnknownOneRefused) {
   Open(kThree);

@@ -49,7 +49,7 @@ class ViewedPage : public IDocumentFrame {
     page->doc->SetClock(clock);
     page->doc->ScheduleRefresh();  // the opening's deadline, on this clock
     world.shell->mainFrame.activeView = active ? &view : nullptr;
-    view.OnInitialUpdate(page->doc.get());
+    static_cast<CZorvekEditView&>(view).OnInitialUpdate(page->doc.get());
     view.OnUpdate();
     session->Pump();
   }

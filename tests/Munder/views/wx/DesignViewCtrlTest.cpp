@@ -46,7 +46,7 @@ class PageWindowTest : public ::testing::Test, public IDocumentFrame {
     doc.ScheduleRefresh();
     doc.SetFrame(this);
     DesignWorld::Get().shell->mainFrame.activeView = &design_->GetDesignView();
-    design_->GetDesignView().OnInitialUpdate(&doc);
+    static_cast<CZorvekEditView&>(design_->GetDesignView()).OnInitialUpdate(&doc);
     source_->GetView().OnInitialUpdate(&doc);
     design_->GetDesignView().OnUpdate();
     ASSERT_TRUE(PumpUntil([this] { return design_->GetDesignView().GetState().IsCaretPlaced(); }));

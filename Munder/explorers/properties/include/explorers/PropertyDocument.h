@@ -43,16 +43,6 @@ class IPropertyDocument {
   virtual void RevertDom() = 0;
 };
 
-/// What the design view offers for inserted tools: the tool object behind
-/// the object element with this id. A design view implements it beside
-/// IMunderView; the adapter below finds it there.
-class IToolObjectFinder {
- public:
-  virtual ~IToolObjectFinder() = default;
-  /// TRUE with a counted reference in `*tool`; FALSE with `*tool` null.
-  virtual BOOL FindToolObject(const std::string& id, IMunderTool** tool) = 0;
-};
-
 /// The page document as rows see it. Not owned; it must outlive the rows
 /// (the Properties Explorer is cleared when a page closes).
 class CMunderDocProperties final : public IPropertyDocument {
@@ -63,7 +53,7 @@ class CMunderDocProperties final : public IPropertyDocument {
   const CScriptLibrary& GetScripts() const override;
   std::string GetPlatformId() const override;
   CProjectItem* GetItem() const override;
-  /// Asks the design view when it implements IToolObjectFinder.
+  /// Asks the page's design view (IToolObjectFinder).
   BOOL FindToolObject(const std::string& id, IMunderTool** tool) override;
   CMunderDoc* GetMunderDoc() const override { return &document_; }
   tellmar::xml::Node GetDomRoot() const override;

@@ -25,7 +25,6 @@
 #include "views/design/FontCommand.h"
 #include "views/design/PictureInsertion.h"
 #include "views/design/ToolInsertion.h"
-#include "views/design/ToolObjects.h"
 
 struct IHtmlTidy;
 class ISheetRunner;
@@ -66,11 +65,48 @@ inline constexpr const char* kDesignReadBackFailed =
 ///
 /// Free of any toolkit; the window adapter hosts the component
 /// (`OnCreate`). Used by the user-interface thread only.
-class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
+class CMunderView : public CZorvekHtmlView, public IPendingToolHolder, public IToolObjectFinder {
  public:
   /// Reads the design font (Settings\DesignViewFont, DesignViewFontSize) from the user profile.
   CMunderView();
   ~CMunderView() override;
+
+  // -- The view's own calls -------------------------------------------------------------
+
+  /// Shows the document's page again: loaded when it parses (and validates),
+  /// else read-only with the reason.
+  void OnUpdate();
+  /// Commits the view to the document at once, as a caret move (no undo step).
+  void CommitNow();
+  /// Runs one of the design view's commands (design_cmd); FALSE for another id.
+  BOOL OnCommand(unsigned id);
+  /// Sets a design command's user interface; FALSE for another id.
+  BOOL OnUpdateCommand(unsigned id, CCmdUI& ui);
+  /// Shows the style name; nothing else.
+  void SetParagraphStyle(const char* style);
+  /// The selection is a picture of an atomic unit, or touches a unit
+  /// (MunderViewRules.cpp; the answers are views/design/DesignRules.h).
+  BOOL IsSelectionInAtomicMaster();
+  /// A click outside the paragraphs: the caret to the end of the paragraph
+  /// before it, or above a card to the start of its first; FALSE elsewhere.
+  BOOL PlaceCaretForClick(MarkupPointer& pointer);
+
+  // -- The collaborators (views/design/) ---------------------------------------------------
+
+  /// The context menu, links, the element property sheets and the menu's element commands.
+  CContextCommands& GetContextCommands() { return contextCommands_; }
+  /// The Font dialog and the font size.
+  CFontCommand& GetFontCommand() { return font_; }
+  /// Tools of the Tools Explorer put into the page, and the tool objects behind them.
+  CToolInsertion& GetToolInsertion() { return tools_; }
+  /// Pictures put in at the caret, at a point, dropped or pasted as files.
+  CPictureInsertion& GetPictureInsertion() { return pictures_; }
+  /// What the view shows and whether the caret has been put in.
+  const CDesignViewState& GetState() const { return state_; }
+
+ private:
+  // The operations the design view replaces stay private: callers reach them
+  // through the editing-view base (CZorvekEditView) and its interfaces.
 
   // -- Framework ----------------------------------------------------------------------
 
@@ -78,11 +114,12 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   void OnInitialUpdate(CMunderDoc* document) override;
   /// A view being deactivated lets go of its pending tool.
   void OnActivateView(bool activate, CZorvekEditView* activated, CZorvekEditView* deactivated) override;
-  /// Shows the document's page again: loaded when it parses (and validates),
-  /// else read-only with the reason.
-  void OnUpdate();
   /// IPendingToolHolder
   void ReleasePendingTool() override { tools_.ReleasePendingTool(); }
+  /// IToolObjectFinder: the Properties Explorer's tool rows ask here.
+  BOOL FindToolObject(const std::string& id, IMunderTool** tool) override {
+    return tools_.GetToolObjects().FindToolObject(id, tool) == S_OK ? TRUE : FALSE;
+  }
 
   // -- The editing-view base's operations ----------------------------------------------
 
@@ -107,40 +144,6 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   BOOL OnEditCommand(EditCommand command) override;
   void OnUpdateEditCommand(EditCommand command, CCmdUI& ui) override;
 
-  // -- The view's own calls -------------------------------------------------------------
-
-  /// Commits the view to the document at once, as a caret move (no undo step).
-  void CommitNow();
-  /// Runs one of the design view's commands (design_cmd); FALSE for another id.
-  BOOL OnCommand(unsigned id);
-  /// Sets a design command's user interface; FALSE for another id.
-  BOOL OnUpdateCommand(unsigned id, CCmdUI& ui);
-  /// Shows the style name; nothing else.
-  void SetParagraphStyle(const char* style);
-  /// The selection is a picture of an atomic unit, or touches a unit
-  /// (MunderViewRules.cpp; the answers are views/design/DesignRules.h).
-  BOOL IsSelectionInAtomicMaster();
-  /// A click outside the paragraphs: the caret to the end of the paragraph
-  /// before it, or above a card to the start of its first; FALSE elsewhere.
-  BOOL PlaceCaretForClick(MarkupPointer& pointer);
-
-  // -- The collaborators (views/design/) ---------------------------------------------------
-
-  /// The context menu, links, the element property sheets and the menu's element commands.
-  CContextCommands& GetContextCommands() { return contextCommands_; }
-  /// The Font dialog and the font size.
-  CFontCommand& GetFontCommand() { return font_; }
-  /// Tools of the Tools Explorer put into the page.
-  CToolInsertion& GetToolInsertion() { return tools_; }
-  /// Pictures put in at the caret, at a point, dropped or pasted as files.
-  CPictureInsertion& GetPictureInsertion() { return pictures_; }
-  /// The tool objects behind inserted OBJECT elements.
-  CToolObjects& GetToolObjects() { return toolObjects_; }
-  /// What the view shows and whether the caret has been put in.
-  CDesignViewState& GetState() { return state_; }
-  const CDesignViewState& GetState() const { return state_; }
-
- private:
   // -- Document events and designer hooks -----------------------------------------------
 
   HRESULT OnDocumentComplete() override;
@@ -239,10 +242,9 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder {
   std::string designFontSize_;
   Context context_{*this};
   CToolInsertion tools_{context_};
-  CContextCommands contextCommands_{context_};
+  CContextCommands contextCommands_{context_, state_};
   CFontCommand font_{context_};
   CPictureInsertion pictures_{context_};
-  CToolObjects toolObjects_{context_};
   CCardReadBack cards_{context_};
 
   bool readBackFailureShown_ = false;

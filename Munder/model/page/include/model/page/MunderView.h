@@ -5,6 +5,8 @@
 
 #include "base/WinTypes.h"
 
+struct IMunderTool;
+
 /// What the page document asks of its design view and its source view. The
 /// editing-view base implements it; the document never names a view class.
 class IMunderView {
@@ -40,4 +42,13 @@ class IPendingToolHolder {
   virtual ~IPendingToolHolder() = default;
   /// Releases the pending tool object, if any, and forgets it.
   virtual void ReleasePendingTool() = 0;
+};
+
+/// What a design view offers for inserted tools: the tool object behind the
+/// OBJECT element with this id, for the Properties Explorer's tool rows.
+class IToolObjectFinder {
+ public:
+  virtual ~IToolObjectFinder() = default;
+  /// TRUE with a counted reference in `*tool`; FALSE with `*tool` null.
+  virtual BOOL FindToolObject(const std::string& id, IMunderTool** tool) = 0;
 };

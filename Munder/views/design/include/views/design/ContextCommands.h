@@ -9,6 +9,7 @@
 #include "base/WinTypes.h"
 #include "views/ContextMenu.h"
 #include "views/design/DesignContext.h"
+#include "views/design/DesignViewState.h"
 #include "xml/Node.h"
 
 class ISheetRunner;
@@ -19,7 +20,8 @@ class ISheetRunner;
 /// command acts on.
 class CContextCommands {
  public:
-  explicit CContextCommands(IDesignContext& context) : context_(context) {}
+  /// `state` is the view's: a card shown by a followed link keeps the caret there.
+  CContextCommands(IDesignContext& context, CDesignViewState& state) : context_(context), state_(state) {}
 
   /// The window adapter: shows a menu at a screen point and routes its command.
   using MenuPresenter = std::function<void(const std::vector<ContextMenuEntry>&, int, int)>;
@@ -43,6 +45,10 @@ class CContextCommands {
   /// a page was opened or a card shown; FALSE for an href that names no
   /// project page or no card of the page, and after the message for an http link.
   BOOL FollowLink(const std::string& href);
+  /// The caret put into this view's page as the first child of the card
+  /// whose id is `cardId`, and the page's views reloaded there; FALSE when
+  /// the page has no such card.
+  BOOL ShowCard(const std::string& cardId);
   /// Runs a command of the context menu's element entries; FALSE for another id.
   BOOL Run(unsigned id);
 
@@ -50,6 +56,7 @@ class CContextCommands {
   void FailFollow(const std::string& message, unsigned propertiesCommand);
 
   IDesignContext& context_;
+  CDesignViewState& state_;
   std::function<std::unique_ptr<ISheetRunner>()> sheetRunners_;
   MenuPresenter presentMenu_;
 };

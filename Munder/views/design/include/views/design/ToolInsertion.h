@@ -6,6 +6,7 @@
 #include "com/Unknown.h"
 #include "interfaces/MunderLib.h"
 #include "views/design/DesignContext.h"
+#include "views/design/ToolObjects.h"
 
 /// The design view's pending tool and its insertion, working through the
 /// view's narrow context: the page document for the platform, the mark-up
@@ -41,6 +42,8 @@ class CToolInsertion {
   /// through that platform's publisher; the content of the result's
   /// document element into `out`. FALSE when any step fails.
   BOOL TransformCommonFormMarkup(const std::string& markup, const std::string& platformId, std::string& out);
+  /// The tool objects behind the OBJECT elements of inserted tools.
+  CToolObjects& GetToolObjects() { return objects_; }
 
  private:
   void MoveCaretMarkerForTool(const tellmar::xml::Node& node, const tellmar::xml::Node& anchor, int how);
@@ -48,6 +51,7 @@ class CToolInsertion {
 
   IDesignContext& context_;
   tellmar::com::ComPtr<IMunderTool> pendingTool_;
+  CToolObjects objects_{context_};
 };
 
 /// The page text as last committed has a caret marker, or a start marker
