@@ -14,6 +14,7 @@
 
 #include "ProjectEntryIndex.h"
 #include "ProjectFileHold.h"
+#include "base/HeapReserve.h"
 #include "base/SysError.h"
 #include "model/project/ProjectExplorer.h"
 #include "model/project/ProjectPaths.h"
@@ -32,6 +33,8 @@ constexpr const char* kProjectSettings = "ProjectSettings";
 constexpr const char* kProjectName = "ProjectName";
 constexpr const char* kNextEntryId = "NextEntryID";
 constexpr const char* kAppVersion = "AppVersion";
+// What the document of a project file takes in memory, at most, per byte of the file.
+constexpr std::size_t kMemoryPerFileByte = 20;
 
 // Takes a node out of its parent.
 bool Detach(const Node& node) {
@@ -134,6 +137,9 @@ HRESULT CProjectDocument::Load(const std::string& path) {
   // save killed half-way left beside the file goes too.
   (void)Reset();
   tellmar::RemoveStaleTemporaries(path);
+  // The document takes about 15 times the file in small records: a large
+  // project would spend most of its open taking that memory in page by page.
+  const tellmar::HeapReserve room(static_cast<std::size_t>(st.st_size) * kMemoryPerFileByte);
   const HRESULT loaded = CXmlSettingsDocument::LoadFile(path, FALSE);
   if (loaded != S_OK) {
     std::string reason = GetParseErrorText();
