@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "MarkupReading.h"
+#include "base/TextChange.h"
 #include "model/text/MarkupTree.h"
 #include "model/text/SequenceMatch.h"
 
@@ -34,8 +36,10 @@ struct Removal {
 
 // The blank text of a line's start: from the last line break of `blank` on.
 std::string_view LineIndent(std::string_view blank) {
-  const std::size_t lf = blank.rfind('\n');
-  return lf == std::string_view::npos ? blank : blank.substr(lf);
+  std::size_t lf = blank.rfind('\n');
+  if (lf == std::string_view::npos) return blank;
+  if (lf > 0 && blank[lf - 1] == '\r') --lf;  // a CRLF page's line break
+  return blank.substr(lf);
 }
 
 std::string EscapeValue(std::string_view value, char quote) {
@@ -745,11 +749,67 @@ std::optional<tellmar::Result<std::string>> SpliceWindow(std::string_view origin
   return spliced;
 }
 
+// Something moved far (a card dragged past many others) makes the two texts
+// differ from its old place to its new one, though the stretch between reads
+// the same in both. The items of the document element inside that stretch
+// (but one at each end, for the layout beside the two places) stand in both
+// texts as one comment, which the splice keeps as it is; the two places are
+// then spliced together, so that a moved item is still known by its bytes.
+std::optional<tellmar::Result<std::string>> SpliceAroundStretch(std::string_view original, std::string_view revised,
+                                                                const std::string& unit) {
+  constexpr std::size_t kLongStretch = 2048;
+  const tellmar::TextChange change = tellmar::FindTextChange(original, revised);
+  const auto stretch = tellmar::FindSharedStretch(original, revised, change, kLongStretch);
+  if (!stretch) return std::nullopt;
+  auto shallow = ReadMarkupTree(original, true);
+  if (!shallow.ok()) return std::nullopt;
+  const MarkupTree& tree = *shallow;
+  const std::uint32_t root = tree.Root();
+  if (root == kNone) return std::nullopt;
+  std::vector<std::uint32_t> inside;  // the elements wholly inside the stretch
+  for (std::uint32_t child = tree[root].firstChild; child != kNone; child = tree[child].nextSibling) {
+    if (tree[child].kind == Kind::Element && tree[child].begin >= stretch->inBefore &&
+        tree[child].end <= stretch->inBefore + stretch->length) {
+      inside.push_back(child);
+    }
+  }
+  if (inside.size() < 3) return std::nullopt;
+  const std::size_t cutBegin = tree[inside[1]].begin;
+  const std::size_t cutEnd = tree[inside[inside.size() - 2]].end;
+  const std::string_view cut = original.substr(cutBegin, cutEnd - cutBegin);
+  // Markers go from the original and come from the revised text: none may stand in what both keep.
+  if (cut.find("<?ZORVEKTELLMAR_") != std::string_view::npos) return std::nullopt;
+  std::string stand = "<!--tellmar-stretch-->";
+  for (int n = 0; original.find(stand) != std::string_view::npos || revised.find(stand) != std::string_view::npos;) {
+    stand = "<!--tellmar-stretch-" + std::to_string(++n) + "-->";
+  }
+  const std::size_t revisedCut = cutBegin + stretch->inAfter - stretch->inBefore;
+  const auto without = [&](std::string_view text, std::size_t at) {
+    std::string out(text.substr(0, at));
+    out += stand;
+    out += text.substr(at + cut.size());
+    return out;
+  };
+  const std::string shortOriginal = without(original, cutBegin);
+  const std::string shortRevised = without(revised, revisedCut);
+  auto windowed = SpliceWindow(shortOriginal, shortRevised, unit);
+  tellmar::Result<std::string> spliced =
+      windowed ? std::move(*windowed) : SpliceTrees(shortOriginal, shortRevised, unit);
+  if (!spliced.ok()) return spliced.status();
+  const std::size_t at = spliced->find(stand);
+  if (at == std::string::npos || spliced->find(stand, at + 1) != std::string::npos) {
+    return Status::Error(ErrorKind::Internal, "The spliced places lost the stretch between them");
+  }
+  spliced->replace(at, stand.size(), cut);
+  return spliced;
+}
+
 }  // namespace
 
 tellmar::Result<std::string> SpliceMarkup(std::string_view original, std::string_view revised) {
   if (original == revised) return std::string(original);
   const std::string unit = IndentUnitOf(original);
+  if (auto around = SpliceAroundStretch(original, revised, unit)) return std::move(*around);
   if (auto windowed = SpliceWindow(original, revised, unit)) return std::move(*windowed);
   return SpliceTrees(original, revised, unit);
 }

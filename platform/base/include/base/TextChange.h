@@ -1,0 +1,40 @@
+// Where a new version of a text differs from the old one, and a moved stretch told apart from an edit.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tellmar {
+
+/// Two texts differ in `before`[prefix, before.size() - suffix) and
+/// `after`[prefix, after.size() - suffix); the rest is the same bytes.
+struct TextChange {
+  std::size_t prefix = 0;
+  std::size_t suffix = 0;
+};
+
+/// The longest common start, then the longest common end of what is left
+/// (the other way round with `endFirst`). Text put in or taken out beside
+/// its own like ("<" before "</deck>") can be placed either way.
+TextChange FindTextChange(std::string_view before, std::string_view after, bool endFirst = false);
+
+/// A stretch of at least `minLength` bytes that both texts hold inside their
+/// change, with something taken out at one of its ends and put in at the
+/// other: what moving a piece of a text past that stretch gives. `in*` are
+/// where the stretch starts in each text.
+struct SharedStretch {
+  std::size_t inBefore = 0;
+  std::size_t inAfter = 0;
+  std::size_t length = 0;
+};
+std::optional<SharedStretch> FindSharedStretch(std::string_view before, std::string_view after,
+                                               const TextChange& change, std::size_t minLength);
+
+/// The text between the two: `before` with what stands beside the stretch
+/// inside its change taken out. From `before` to it is one change, and from
+/// it to `after` is another.
+std::string MidwayText(std::string_view before, const TextChange& change, const SharedStretch& stretch);
+
+}  // namespace tellmar
