@@ -420,7 +420,7 @@ void RetokenizeMarkup(CTokenizedSource& source, std::string_view markup) {
   // its insertion are tokenized each at its place, not the stretch between.
   constexpr std::size_t kLongStretch = 2048;
   if (const auto stretch = tellmar::FindSharedStretch(old, in, change, kLongStretch)) {
-    RetokenizeMarkup(source, tellmar::MidwayText(old, change, *stretch));
+    RetokenizeMarkup(source, tellmar::MidwayText(old, in, *stretch));
     RetokenizeMarkup(source, in);
     return;
   }

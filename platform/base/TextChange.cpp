@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace tellmar {
 
@@ -27,10 +28,11 @@ TextChange FindTextChange(std::string_view before, std::string_view after, bool 
 
 namespace {
 
-// `from` = X + R and `to` = R + Y: where R starts in `from`, R as long as it
-// can be. A few bytes of `to`'s start are looked for in `from`, and each
-// place found is checked whole.
-std::optional<std::size_t> TailThatStarts(std::string_view from, std::string_view to, std::size_t minLength) {
+// `from` = X + R + ... and `to` = R + ...: where a long R starts in `from`,
+// and how long it is. A few bytes of `to`'s start are looked for in `from`,
+// and each place found is measured.
+std::optional<std::pair<std::size_t, std::size_t>> StretchThatStarts(std::string_view from, std::string_view to,
+                                                                     std::size_t minLength) {
   constexpr std::size_t kProbe = 64;
   constexpr int kTries = 32;
   if (from.size() < minLength || to.size() < minLength) return std::nullopt;
@@ -40,9 +42,14 @@ std::optional<std::size_t> TailThatStarts(std::string_view from, std::string_vie
   for (auto it = std::search(from.begin() + 1, from.end(), searcher); it != from.end() && tries++ < kTries;
        it = std::search(it + 1, from.end(), searcher)) {
     const auto at = static_cast<std::size_t>(it - from.begin());
-    const std::size_t length = from.size() - at;
-    if (length < minLength) break;
-    if (length <= to.size() && from.substr(at) == to.substr(0, length)) return at;
+    if (from.size() - at < minLength) break;
+    const std::string_view rest = from.substr(at);
+    const auto length = static_cast<std::size_t>(
+        std::mismatch(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(std::min(rest.size(), to.size())),
+                      to.begin())
+            .first -
+        rest.begin());
+    if (length >= minLength) return std::make_pair(at, length);
   }
   return std::nullopt;
 }
@@ -54,21 +61,27 @@ std::optional<SharedStretch> FindSharedStretch(std::string_view before, std::str
   if (change.prefix + change.suffix > std::min(before.size(), after.size())) return std::nullopt;
   const std::string_view from = before.substr(change.prefix, before.size() - change.suffix - change.prefix);
   const std::string_view to = after.substr(change.prefix, after.size() - change.suffix - change.prefix);
-  // Taken out at the stretch's start and put in at its end...
-  if (const auto at = TailThatStarts(from, to, minLength)) {
-    return SharedStretch{change.prefix + *at, change.prefix, from.size() - *at};
+  // Something taken out before the stretch...
+  if (const auto found = StretchThatStarts(from, to, minLength)) {
+    return SharedStretch{change.prefix + found->first, change.prefix, found->second};
   }
-  // ...or put in at its start and taken out at its end.
-  if (const auto at = TailThatStarts(to, from, minLength)) {
-    return SharedStretch{change.prefix, change.prefix + *at, to.size() - *at};
+  // ...or put in before it.
+  if (const auto found = StretchThatStarts(to, from, minLength)) {
+    return SharedStretch{change.prefix, change.prefix + found->first, found->second};
   }
   return std::nullopt;
 }
 
-std::string MidwayText(std::string_view before, const TextChange& change, const SharedStretch& stretch) {
-  std::string text(before.substr(0, change.prefix));
-  text.append(before.substr(stretch.inBefore, stretch.length));
-  text.append(before.substr(before.size() - change.suffix));
+std::string MidwayText(std::string_view before, std::string_view after, const SharedStretch& stretch) {
+  // The step that takes text out comes first: a moved piece is then never in
+  // the text twice.
+  std::string text;
+  if (stretch.inBefore > stretch.inAfter) {
+    text.append(after.substr(0, stretch.inAfter)).append(before.substr(stretch.inBefore));
+  } else {
+    text.append(before.substr(0, stretch.inBefore + stretch.length))
+        .append(after.substr(stretch.inAfter + stretch.length));
+  }
   return text;
 }
 

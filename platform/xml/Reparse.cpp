@@ -357,7 +357,7 @@ bool Document::ReparseChange(std::string_view previous, std::string_view text, b
     constexpr std::size_t kLongStretch = 2048;
     const TextChange change = FindTextChange(previous, text);
     if (const auto stretch = FindSharedStretch(previous, text, change, kLongStretch)) {
-      const std::string midway = MidwayText(previous, change, *stretch);
+      const std::string midway = MidwayText(previous, text, *stretch);
       if (!ReparseRun(*state_, previous, midway, validate, options)) return false;
       if (ReparseRun(*state_, midway, text, validate, options)) return true;
       // Back to the text the document stood for, as a refusal leaves it.

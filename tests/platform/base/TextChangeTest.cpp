@@ -50,27 +50,31 @@ TEST(TextChange, AMovedBlockIsARemovalAndAnInsertion) {
   std::string twoEdits = before;
   twoEdits.replace(twoEdits.find("block 2<"), 7, "blocks 2");
   twoEdits.replace(twoEdits.find("block 35"), 8, "block 53");
+  std::string secondEdit = before;
+  secondEdit.replace(secondEdit.find("block 35"), 8, "block 53");
   const struct {
     const char* what;
     std::string after;
-    int block;  // the one moved, -1 for none
+    std::string midway;  // "" for no stretch
   } cases[] = {
-      {"the second block moved to the end", moved(1, 39), 1},
-      {"the last block moved to the start", moved(39, 0), 39},
-      {"the first block moved to the end", moved(0, 39), 0},
-      {"a block moved one place on", moved(10, 11), -1},
-      {"one block edited", edited, -1},
-      {"two blocks edited far apart", twoEdits, -1},
+      // Moved: midway the block is out, never in twice.
+      {"the second block moved to the end", moved(1, 39), Blocks(without(1))},
+      {"the last block moved to the start", moved(39, 0), Blocks(without(39))},
+      {"the first block moved to the end", moved(0, 39), Blocks(without(0))},
+      // Text put in before the stretch: the edit after it comes first.
+      {"two blocks edited far apart", twoEdits, secondEdit},
+      {"a block moved one place on", moved(10, 11), ""},
+      {"one block edited", edited, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const auto change = FindTextChange(before, c.after);
     const auto stretch = FindSharedStretch(before, c.after, change, 256);
-    ASSERT_EQ(stretch.has_value(), c.block >= 0);
+    ASSERT_EQ(stretch.has_value(), !c.midway.empty());
     if (!stretch) continue;
+    EXPECT_GE(stretch->length, 256u);
     EXPECT_EQ(before.substr(stretch->inBefore, stretch->length), c.after.substr(stretch->inAfter, stretch->length));
-    // Midway the moved block is out: one removal from the text before, one insertion to the text after.
-    EXPECT_EQ(MidwayText(before, change, *stretch), Blocks(without(c.block)));
+    EXPECT_EQ(MidwayText(before, c.after, *stretch), c.midway);
   }
 }
 

@@ -21,9 +21,10 @@ struct TextChange {
 TextChange FindTextChange(std::string_view before, std::string_view after, bool endFirst = false);
 
 /// A stretch of at least `minLength` bytes that both texts hold inside their
-/// change, with something taken out at one of its ends and put in at the
-/// other: what moving a piece of a text past that stretch gives. `in*` are
-/// where the stretch starts in each text.
+/// change, with the change split around it: something taken out or put in
+/// before it, and anything after it. What moving a piece of a text past a long
+/// stretch gives, or two edits far apart. `in*` are where the stretch starts
+/// in each text.
 struct SharedStretch {
   std::size_t inBefore = 0;
   std::size_t inAfter = 0;
@@ -32,9 +33,9 @@ struct SharedStretch {
 std::optional<SharedStretch> FindSharedStretch(std::string_view before, std::string_view after,
                                                const TextChange& change, std::size_t minLength);
 
-/// The text between the two: `before` with what stands beside the stretch
-/// inside its change taken out. From `before` to it is one change, and from
-/// it to `after` is another.
-std::string MidwayText(std::string_view before, const TextChange& change, const SharedStretch& stretch);
+/// The text between the two: one of the changes made, the one that takes
+/// text out, so that a piece moved past the stretch is never in it twice.
+/// From `before` to it is one change, and from it to `after` the other.
+std::string MidwayText(std::string_view before, std::string_view after, const SharedStretch& stretch);
 
 }  // namespace tellmar
