@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "xml/Document.h"
 
@@ -159,6 +161,13 @@ TEST(FindInstruction, FindsWhatTheQueryFindsFirst) {
   const tellmar::xml::Node second = doc->Root().LastChild();
   EXPECT_EQ(second.FindInstruction("mark").Xml(), "<?mark 3?>");
   EXPECT_TRUE(second.FindInstruction("other").IsNull()) << "never above the node it starts from";
+  // Several in one walk: the first of each, a null handle for one not there.
+  const std::string_view targets[] = {"other", "none", "mark", "top"};
+  const std::vector<tellmar::xml::Node> found = doc->AsNode().FindInstructions(targets);
+  ASSERT_EQ(found.size(), 4u);
+  for (std::size_t k = 0; k < found.size(); ++k) {
+    EXPECT_EQ(found[k], doc->AsNode().FindInstruction(targets[k])) << targets[k];
+  }
 }
 
 }  // namespace
