@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "base/TextChange.h"
 #include "model/page/Markers.h"
 
 namespace {
@@ -411,12 +412,18 @@ void RetokenizeMarkup(CTokenizedSource& source, std::string_view markup) {
     source = TokenizePrepared(in, {});
     return;
   }
-  const std::size_t common = std::min(old.size(), in.size());
-  const auto prefix = static_cast<std::size_t>(
-      std::mismatch(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(common), in.begin()).first - old.begin());
+  const tellmar::TextChange change = tellmar::FindTextChange(old, in);
+  const std::size_t prefix = change.prefix;
+  const std::size_t suffix = change.suffix;
   if (prefix == old.size() && prefix == in.size()) return;
-  std::size_t suffix = 0;
-  while (suffix < common - prefix && old[old.size() - 1 - suffix] == in[in.size() - 1 - suffix]) ++suffix;
+  // Something moved far (a card dragged past many others): its removal and
+  // its insertion are tokenized each at its place, not the stretch between.
+  constexpr std::size_t kLongStretch = 2048;
+  if (const auto stretch = tellmar::FindSharedStretch(old, in, change, kLongStretch)) {
+    RetokenizeMarkup(source, tellmar::MidwayText(old, in, *stretch));
+    RetokenizeMarkup(source, in);
+    return;
+  }
 
   // From the start of the line of the first change: the text before it is
   // the same, and no token looks past a line break.

@@ -1,13 +1,17 @@
-// A changed text parsed again one child of the document element at a time, where the change allows it.
+// A changed text parsed again only over the children of the document element it touches, where the change allows it.
+#include <libxml/hash.h>
 #include <libxml/tree.h>
 #include <libxml/valid.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "DocState.h"
+#include "ErrorCollector.h"
+#include "base/TextChange.h"
 #include "Parser.h"
 #include "xml/Document.h"
 
@@ -25,6 +29,7 @@ struct ChildSpan {
 
 struct TopLevel {
   std::size_t contentBegin = 0;  // after the document element's start tag
+  std::size_t contentEnd = 0;    // at its end tag
   std::vector<ChildSpan> children;
 };
 
@@ -117,7 +122,10 @@ std::optional<TopLevel> ScanTopLevel(std::string_view text) {
   for (;;) {
     while (i < text.size() && IsBlank(text[i])) ++i;
     if (i >= text.size() || text[i] != '<') return std::nullopt;
-    if (text.compare(i, 2, "</") == 0) return top;
+    if (text.compare(i, 2, "</") == 0) {
+      top.contentEnd = i;
+      return top;
+    }
     if (text.compare(i, 4, "<!--") == 0 || text.compare(i, 2, "<?") == 0) {
       i = SkipMarkup(text, i);
     } else if (text.compare(i, 2, "<!") == 0 || i + 1 >= text.size() || !IsNameChar(text[i + 1])) {
@@ -132,6 +140,12 @@ std::optional<TopLevel> ScanTopLevel(std::string_view text) {
   }
 }
 
+std::size_t ElementCount(xmlNodePtr parent) {
+  std::size_t count = 0;
+  for (xmlNodePtr n = parent->children; n; n = n->next) count += n->type == XML_ELEMENT_NODE ? 1 : 0;
+  return count;
+}
+
 xmlNodePtr ElementChild(xmlNodePtr parent, std::size_t index) {
   for (xmlNodePtr n = parent ? parent->children : nullptr; n; n = n->next) {
     if (n->type == XML_ELEMENT_NODE && index-- == 0) return n;
@@ -139,38 +153,196 @@ xmlNodePtr ElementChild(xmlNodePtr parent, std::size_t index) {
   return nullptr;
 }
 
-// The values of the ID attributes in a subtree, sorted.
-void CollectIds(xmlNodePtr node, std::vector<std::string>& out) {
-  for (; node; node = node->next) {
-    if (node->type != XML_ELEMENT_NODE) continue;
-    for (xmlAttrPtr attr = node->properties; attr; attr = attr->next) {
-      if (attr->atype != XML_ATTRIBUTE_ID) continue;
-      xmlChar* value = xmlNodeListGetString(node->doc, attr->children, 1);
-      out.emplace_back(value ? reinterpret_cast<const char*>(value) : "");
-      xmlFree(value);
-    }
-    CollectIds(node->children, out);
+// The values of the attributes the DTD declares as IDs in a subtree.
+void CollectIds(xmlDocPtr doc, xmlNodePtr element, std::vector<std::string>& out) {
+  for (xmlAttrPtr attr = element->properties; attr; attr = attr->next) {
+    if (xmlIsID(doc, element, attr) == 0) continue;
+    xmlChar* value = xmlNodeListGetString(element->doc, attr->children, 1);
+    out.emplace_back(value ? reinterpret_cast<const char*>(value) : "");
+    xmlFree(value);
+  }
+  for (xmlNodePtr child = element->children; child; child = child->next) {
+    if (child->type == XML_ELEMENT_NODE) CollectIds(doc, child, out);
   }
 }
 
-std::vector<std::string> IdsOf(xmlNodePtr element) {
+// The sorted IDs of the elements in the sibling run [first, stop).
+std::vector<std::string> IdsOf(xmlDocPtr doc, xmlNodePtr first, xmlNodePtr stop) {
   std::vector<std::string> ids;
-  xmlNodePtr next = element->next;
-  element->next = nullptr;  // the subtree alone
-  CollectIds(element, ids);
-  element->next = next;
+  for (xmlNodePtr n = first; n != stop; n = n->next) {
+    if (n->type == XML_ELEMENT_NODE) CollectIds(doc, n, ids);
+  }
   std::sort(ids.begin(), ids.end());
   return ids;
 }
 
-// Takes the ID attributes of `element` and its descendants out of the document's ID table.
-void RemoveIds(xmlDocPtr doc, xmlNodePtr element) {
+// Puts the ID attributes of `element` and its descendants into the
+// document's ID table, or takes them out.
+void ListIds(xmlDocPtr doc, xmlNodePtr element, bool listed) {
   for (xmlAttrPtr attr = element->properties; attr; attr = attr->next) {
-    if (attr->atype == XML_ATTRIBUTE_ID) xmlRemoveID(doc, attr);
+    if (!listed && attr->atype == XML_ATTRIBUTE_ID) {
+      xmlRemoveID(doc, attr);
+    } else if (listed && xmlIsID(doc, element, attr) != 0) {
+      xmlChar* value = xmlNodeListGetString(doc, attr->children, 1);
+      if (value != nullptr) xmlAddID(nullptr, doc, value, attr);
+      xmlFree(value);
+    }
   }
   for (xmlNodePtr child = element->children; child; child = child->next) {
-    if (child->type == XML_ELEMENT_NODE) RemoveIds(doc, child);
+    if (child->type == XML_ELEMENT_NODE) ListIds(doc, child, listed);
   }
+}
+
+bool HasRefs(xmlDocPtr doc) { return doc->refs != nullptr && xmlHashSize(static_cast<xmlHashTablePtr>(doc->refs)) > 0; }
+
+// The children of `parent` from `first` up to `stop`, cut out of the tree
+// with their IDs, in order; they keep their links to one another.
+std::vector<xmlNodePtr> CutRun(xmlDocPtr doc, xmlNodePtr first, xmlNodePtr stop) {
+  std::vector<xmlNodePtr> run;
+  for (xmlNodePtr n = first; n != stop;) {
+    xmlNodePtr next = n->next;
+    if (n->type == XML_ELEMENT_NODE) ListIds(doc, n, false);
+    xmlUnlinkNode(n);
+    run.push_back(n);
+    n = next;
+  }
+  return run;
+}
+
+// Links `nodes` into `parent` before `next` (at the end when null), by hand:
+// libxml2's own calls merge adjacent text nodes and free one of them.
+void LinkRun(xmlNodePtr parent, xmlNodePtr next, const std::vector<xmlNodePtr>& nodes) {
+  for (xmlNodePtr node : nodes) {
+    xmlNodePtr prev = next ? next->prev : parent->last;
+    node->parent = parent;
+    node->prev = prev;
+    node->next = next;
+    (prev ? prev->next : parent->children) = node;
+    (next ? next->prev : parent->last) = node;
+  }
+}
+
+// The document element's own content model, checked against its children
+// as they now stand (each child was checked on its own).
+bool RootStillValid(xmlDocPtr doc, xmlNodePtr root) {
+  detail::ErrorCollector errors;
+  std::unique_ptr<xmlValidCtxt, decltype(&xmlFreeValidCtxt)> ctxt(xmlNewValidCtxt(), &xmlFreeValidCtxt);
+  return ctxt && xmlValidateOneElement(ctxt.get(), doc, root) == 1;
+}
+
+// The change is taken as the run of the document element's children between
+// the last child before it and the first child after it, both untouched: that
+// run is parsed again on its own, in the document's own prologue and on its
+// own lines, and put in place of the old run. A card typed in, inserted or
+// removed costs its own size, not the page's.
+bool ReparseRun(detail::DocState& state, std::string_view previous, std::string_view text, bool validate,
+                const ParseOptions& options) {
+  const std::optional<TopLevel> top = ScanTopLevel(previous);
+  if (!top) return false;
+  // The changed span, [prefix, changeEnd) of the previous text. Text put in
+  // or taken out may match its neighbours at either end ("<" before "</deck>"):
+  // of the two ways to place it, the one inside the document element's content.
+  TextChange change = FindTextChange(previous, text);
+  if (change.prefix < top->contentBegin || previous.size() - change.suffix > top->contentEnd) {
+    change = FindTextChange(previous, text, true);
+  }
+  const std::size_t prefix = change.prefix;
+  const std::size_t suffix = change.suffix;
+  const std::size_t changeEnd = previous.size() - suffix;
+  if (prefix < top->contentBegin || changeEnd > top->contentEnd) return false;
+  // The untouched children on each side: [0, first) and [last, size).
+  const std::vector<ChildSpan>& children = top->children;
+  std::size_t first = 0;
+  while (first < children.size() && children[first].end <= prefix) ++first;
+  std::size_t last = children.size();
+  while (last > first && children[last - 1].begin >= changeEnd) --last;
+  xmlDocPtr doc = state.doc;
+  xmlNodePtr root = xmlDocGetRootElement(doc);
+  if (root == nullptr || ElementCount(root) != children.size()) return false;
+  // Whether blank text between children stays may hang on what else the
+  // document element holds (BlankText.h); then only a change inside one
+  // child is taken, and the blanks around it are left as they are.
+  const bool blanksByRule =
+      options.preserveWhiteSpace || xmlIsMixedElement(doc, root->name) >= 0 || xmlNodeGetSpacePreserve(root) == 1;
+  if (!blanksByRule && (last != first + 1 || prefix < children[first].begin || changeEnd > children[first].end)) {
+    return false;
+  }
+  std::size_t from, to;
+  xmlNodePtr oldFirst, after;
+  if (blanksByRule) {
+    from = first > 0 ? children[first - 1].end : top->contentBegin;
+    to = last < children.size() ? children[last].begin : top->contentEnd;
+    xmlNodePtr before = first > 0 ? ElementChild(root, first - 1) : nullptr;
+    oldFirst = before ? before->next : root->children;
+    after = last < children.size() ? ElementChild(root, last) : nullptr;
+  } else {
+    from = children[first].begin;
+    to = children[first].end;
+    oldFirst = ElementChild(root, first);
+    after = oldFirst->next;
+  }
+  const std::size_t newTo = to + text.size() - previous.size();
+
+  // The run parsed on its own; the newlines inside the start tag keep its lines.
+  const std::string rootName = reinterpret_cast<const char*>(root->name);
+  std::string partial(previous.substr(0, top->contentBegin - 1));
+  partial.append(static_cast<std::size_t>(std::count(previous.begin() + static_cast<std::ptrdiff_t>(top->contentBegin),
+                                                     previous.begin() + static_cast<std::ptrdiff_t>(from), '\n')),
+                 '\n');
+  partial.append(">").append(text.substr(from, newTo - from));
+  partial.append("</").append(rootName).append(">");
+  Result<Document> parsed = detail::ParseData(partial, true, options, nullptr);
+  if (!parsed.ok()) return false;
+  xmlDocPtr partialDoc = Access::State(*parsed)->doc;
+  xmlNodePtr partialRoot = xmlDocGetRootElement(partialDoc);
+  if (partialRoot == nullptr || !xmlStrEqual(partialRoot->name, root->name)) return false;
+  if (!blanksByRule && !(partialRoot->children != nullptr && partialRoot->children == partialRoot->last &&
+                         partialRoot->children->type == XML_ELEMENT_NODE)) {
+    return false;
+  }
+  // Each new child valid on its own (the run's frame alone may not be).
+  if (validate && ElementCount(partialRoot) > 0 && !parsed->Validate().ok()) return false;
+
+  // IDs stay unique; a changed set is taken only where nothing refers to an ID.
+  const std::vector<std::string> oldIds = IdsOf(doc, oldFirst, after);
+  const std::vector<std::string> newIds = IdsOf(partialDoc, partialRoot->children, nullptr);
+  if (std::adjacent_find(newIds.begin(), newIds.end()) != newIds.end()) return false;
+  if (oldIds != newIds) {
+    if (HasRefs(doc) || HasRefs(partialDoc)) return false;
+    for (const std::string& id : newIds) {
+      if (!std::binary_search(oldIds.begin(), oldIds.end(), id) &&
+          xmlGetID(doc, reinterpret_cast<const xmlChar*>(id.c_str())) != nullptr) {
+        return false;
+      }
+    }
+  }
+
+  // The old run is kept, detached, for handles that still name it.
+  const std::vector<xmlNodePtr> oldRun = CutRun(doc, oldFirst, after);
+  for (xmlNodePtr n : oldRun) state.Adopt(n);
+  std::vector<xmlNodePtr> newRun;
+  for (xmlNodePtr n = partialRoot->children; n; n = n->next) {
+    xmlNodePtr copy = xmlDocCopyNode(n, doc, 1);  // lists its IDs
+    if (copy == nullptr) break;
+    state.Adopt(copy);
+    newRun.push_back(copy);
+    if (copy->type == XML_ELEMENT_NODE) ListIds(doc, copy, true);
+  }
+  LinkRun(root, after, newRun);
+  std::size_t parsedCount = 0;
+  for (xmlNodePtr n = partialRoot->children; n; n = n->next) ++parsedCount;
+  const bool whole = parsedCount == newRun.size();
+  if (whole && (!validate || RootStillValid(doc, root))) return true;
+  // Put back as it was.
+  for (xmlNodePtr n : newRun) {
+    if (n->type == XML_ELEMENT_NODE) ListIds(doc, n, false);
+    xmlUnlinkNode(n);
+  }
+  LinkRun(root, after, oldRun);
+  for (xmlNodePtr n : oldRun) {
+    if (n->type == XML_ELEMENT_NODE) ListIds(doc, n, true);
+  }
+  return false;
 }
 
 }  // namespace
@@ -179,64 +351,20 @@ bool Document::ReparseChange(std::string_view previous, std::string_view text, b
                              const ParseOptions& options) {
   if (!state_ || previous.empty() || text.empty()) return false;
   try {
-    // The changed span: what lies between the common start and end.
-    const std::size_t common = std::min(previous.size(), text.size());
-    const std::size_t prefix = static_cast<std::size_t>(
-        std::mismatch(previous.begin(), previous.begin() + common, text.begin()).first - previous.begin());
-    if (prefix == previous.size() && prefix == text.size()) return true;
-    std::size_t suffix = 0;
-    while (suffix < common - prefix && previous[previous.size() - 1 - suffix] == text[text.size() - 1 - suffix]) {
-      ++suffix;
+    if (previous == text) return true;
+    // A card moved far changes the text from its old place to its new one:
+    // taken as its removal and then its insertion, each costs about the card.
+    constexpr std::size_t kLongStretch = 2048;
+    const TextChange change = FindTextChange(previous, text);
+    if (const auto stretch = FindSharedStretch(previous, text, change, kLongStretch)) {
+      const std::string midway = MidwayText(previous, text, *stretch);
+      if (!ReparseRun(*state_, previous, midway, validate, options)) return false;
+      if (ReparseRun(*state_, midway, text, validate, options)) return true;
+      // Back to the text the document stood for, as a refusal leaves it.
+      (void)ReparseRun(*state_, midway, previous, validate, options);
+      return false;
     }
-    const std::optional<TopLevel> top = ScanTopLevel(previous);
-    if (!top) return false;
-    // The child that holds the whole change.
-    const std::size_t changeEnd = previous.size() - suffix;
-    std::size_t index = 0;
-    while (index < top->children.size() && top->children[index].end < changeEnd) ++index;
-    if (index == top->children.size()) return false;
-    const ChildSpan& old = top->children[index];
-    if (prefix < old.begin || changeEnd > old.end) return false;
-    const std::size_t newEnd = old.end + text.size() - previous.size();
-
-    // The new child parsed in the document's own prologue, on its own lines.
-    xmlNodePtr root = xmlDocGetRootElement(state_->doc);
-    xmlNodePtr oldChild = ElementChild(root, index);
-    if (oldChild == nullptr) return false;
-    const std::string rootName = reinterpret_cast<const char*>(root->name);
-    std::string partial(previous.substr(0, top->contentBegin));
-    partial.append(
-        static_cast<std::size_t>(std::count(previous.begin() + static_cast<std::ptrdiff_t>(top->contentBegin),
-                                            previous.begin() + static_cast<std::ptrdiff_t>(old.begin), '\n')),
-        '\n');
-    partial.append(text.substr(old.begin, newEnd - old.begin));
-    partial.append("</").append(rootName).append(">");
-    Result<Document> parsed = detail::ParseData(partial, true, options, nullptr);
-    if (!parsed.ok()) return false;
-    if (validate && !parsed->Validate().ok()) return false;
-    xmlNodePtr partialRoot = xmlDocGetRootElement(Access::State(*parsed)->doc);
-    // Exactly one element of the same name, and nothing else but blanks.
-    xmlNodePtr newChild = nullptr;
-    for (xmlNodePtr n = partialRoot ? partialRoot->children : nullptr; n; n = n->next) {
-      if (n->type == XML_ELEMENT_NODE && newChild == nullptr) {
-        newChild = n;
-      } else if (!(n->type == XML_TEXT_NODE && xmlIsBlankNode(n))) {
-        return false;
-      }
-    }
-    if (newChild == nullptr || !xmlStrEqual(newChild->name, oldChild->name)) return false;
-    // The document's IDs stay the same set: their uniqueness and every
-    // reference to them are what the whole text's check found.
-    if (IdsOf(newChild) != IdsOf(oldChild)) return false;
-
-    RemoveIds(state_->doc, oldChild);
-    xmlNodePtr copy = xmlDocCopyNode(newChild, state_->doc, 1);
-    if (copy == nullptr) return false;
-    state_->Adopt(copy);
-    // The old child is kept, detached, for handles that still name it.
-    xmlNodePtr replaced = xmlReplaceNode(oldChild, copy);
-    if (replaced != nullptr) state_->Adopt(replaced);
-    return true;
+    return ReparseRun(*state_, previous, text, validate, options);
   } catch (...) {
     return false;
   }

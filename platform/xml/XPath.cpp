@@ -52,14 +52,20 @@ Result<Node> Node::SelectSingleNode(std::string_view expression) const {
   return nodes->empty() ? Node() : nodes->front();
 }
 
-Node Node::FindInstruction(std::string_view target) const {
-  if (node_ == nullptr) return {};
+std::vector<Node> Node::FindInstructions(std::span<const std::string_view> targets) const {
+  std::vector<Node> found(targets.size());
+  std::size_t missing = targets.size();
   xmlNodePtr top = node_;
-  xmlNodePtr n = top->type == XML_ATTRIBUTE_NODE ? nullptr : top->children;
-  while (n != nullptr) {
-    if (n->type == XML_PI_NODE && n->name != nullptr &&
-        std::string_view(reinterpret_cast<const char*>(n->name)) == target) {
-      return detail::Access::MakeNode(doc_, n);
+  xmlNodePtr n = top == nullptr || top->type == XML_ATTRIBUTE_NODE ? nullptr : top->children;
+  while (n != nullptr && missing > 0) {
+    if (n->type == XML_PI_NODE && n->name != nullptr) {
+      const std::string_view name(reinterpret_cast<const char*>(n->name));
+      for (std::size_t k = 0; k < targets.size(); ++k) {
+        if (found[k].IsNull() && name == targets[k]) {
+          found[k] = detail::Access::MakeNode(doc_, n);
+          --missing;
+        }
+      }
     }
     // Document order: down, else along, else up and along; never above `top`.
     if (n->children != nullptr && n->type != XML_ENTITY_REF_NODE && n->type != XML_DTD_NODE) {
@@ -69,7 +75,11 @@ Node Node::FindInstruction(std::string_view target) const {
     while (n != nullptr && n != top && n->next == nullptr) n = n->parent;
     n = (n == nullptr || n == top) ? nullptr : n->next;
   }
-  return {};
+  return found;
+}
+
+Node Node::FindInstruction(std::string_view target) const {
+  return FindInstructions(std::span<const std::string_view>(&target, 1)).front();
 }
 
 }  // namespace tellmar::xml

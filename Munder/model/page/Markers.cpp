@@ -1,6 +1,9 @@
 // The caret and selection markers: processing instructions carried inside the page text.
 #include "model/page/Markers.h"
 
+#include <string_view>
+#include <vector>
+
 #include "model/support/DomNodeHelpers.h"
 
 using tellmar::xml::Node;
@@ -29,10 +32,6 @@ int CutFirst(std::string& text, const MarkerForm& form) {
 void Report(int* out, int value) {
   if (out != nullptr) *out = value;
 }
-
-// The first marker of a form in document order; the walk stops there (a
-// query for it would visit the whole page after every commit).
-Node SelectMarker(const Node& document, const MarkerForm& form) { return document.FindInstruction(form.name); }
 
 }  // namespace
 
@@ -72,10 +71,13 @@ bool IsMarkerInstruction(const Node& node) {
 Node FindMarkedNode(const Node& document) {
   if (document.IsNull()) return {};
   const Node root = document.OwnerDocument();
-  if (Node caret = SelectMarker(root, kCaretMarker)) return caret.Parent();
+  // One walk for the three: on a long page each walk is felt.
+  const std::string_view names[] = {kCaretMarker.name, kStartMarker.name, kEndMarker.name};
+  const std::vector<Node> found = root.FindInstructions(names);
+  if (!found[0].IsNull()) return found[0].Parent();
 
-  const Node start = SelectMarker(root, kStartMarker);
-  const Node end = SelectMarker(root, kEndMarker);
+  const Node& start = found[1];
+  const Node& end = found[2];
   if (start.IsNull() || end.IsNull()) return {};
   if (Node next = start.NextSibling()) {
     switch (next.Type()) {

@@ -3,12 +3,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "MarkupReading.h"
+#include "base/TextChange.h"
 #include "model/text/MarkupTree.h"
 #include "model/text/SequenceMatch.h"
 
@@ -34,8 +37,10 @@ struct Removal {
 
 // The blank text of a line's start: from the last line break of `blank` on.
 std::string_view LineIndent(std::string_view blank) {
-  const std::size_t lf = blank.rfind('\n');
-  return lf == std::string_view::npos ? blank : blank.substr(lf);
+  std::size_t lf = blank.rfind('\n');
+  if (lf == std::string_view::npos) return blank;
+  if (lf > 0 && blank[lf - 1] == '\r') --lf;  // a CRLF page's line break
+  return blank.substr(lf);
 }
 
 std::string EscapeValue(std::string_view value, char quote) {
@@ -692,21 +697,47 @@ tellmar::Result<std::string> SpliceTrees(std::string_view original, std::string_
   return spliced;
 }
 
+// The bytes of the item window [from, to) of a text, framed by the root's
+// tags, with [cut, cut + length) in it standing as `stand`.
+std::string Framed(std::string_view start, std::string_view text, std::size_t from, std::size_t to, std::size_t cut,
+                   std::size_t length, std::string_view stand, std::string_view end) {
+  std::string framed(start);
+  if (length == 0) {
+    framed.append(text.substr(from, to - from));
+  } else {
+    framed.append(text.substr(from, cut - from)).append(stand).append(text.substr(cut + length, to - cut - length));
+  }
+  return framed.append(end);
+}
+
+std::size_t CountOf(std::string_view text, std::string_view what) {
+  const std::boyer_moore_horspool_searcher searcher(what.begin(), what.end());
+  std::size_t count = 0;
+  for (auto it = std::search(text.begin(), text.end(), searcher); it != text.end();
+       it = std::search(it + 1, text.end(), searcher)) {
+    ++count;
+  }
+  return count;
+}
+
 // Where two texts differ lies mostly among a few items of the root element
 // (the cards of a deck): only those items, with a neighbour on each side for
 // their layout, are read as trees and spliced inside the root's start and
 // end tag; the bytes before and after them are the same in both texts. No
 // value when the difference reaches the root's tags or what stands outside
 // the root.
+//
+// Something moved far (a card dragged past many others) makes the texts
+// differ from its old place to its new one, though the stretch between reads
+// the same in both: the items inside that stretch (but one at each end, for
+// the layout beside the two places) stand in both as one comment, which the
+// splice keeps as it is. The two places are still spliced together, so that
+// a moved item is known by its bytes.
 std::optional<tellmar::Result<std::string>> SpliceWindow(std::string_view original, std::string_view revised,
                                                          const std::string& unit) {
-  const std::size_t shorter = std::min(original.size(), revised.size());
-  std::size_t prefix = 0;
-  while (prefix < shorter && original[prefix] == revised[prefix]) ++prefix;
-  std::size_t suffix = 0;
-  while (suffix < shorter - prefix && original[original.size() - 1 - suffix] == revised[revised.size() - 1 - suffix]) {
-    ++suffix;
-  }
+  const tellmar::TextChange change = tellmar::FindTextChange(original, revised);
+  const std::size_t prefix = change.prefix;
+  const std::size_t suffix = change.suffix;
   auto shallow = ReadMarkupTree(original, true);
   if (!shallow.ok()) return std::nullopt;
   const MarkupTree& tree = *shallow;
@@ -731,12 +762,46 @@ std::optional<tellmar::Result<std::string>> SpliceWindow(std::string_view origin
   if (from > prefix || to < changedEnd) return std::nullopt;
   const std::size_t revisedTo = to + revised.size() - original.size();
 
+  // The stretch both texts share, cut at elements inside it.
+  constexpr std::size_t kLongStretch = 2048;
+  std::size_t cut = 0, cutLength = 0, revisedCut = 0;
+  if (const auto stretch = tellmar::FindSharedStretch(original, revised, change, kLongStretch)) {
+    std::vector<std::uint32_t> inside;
+    for (std::size_t k = first; k < last; ++k) {
+      const MarkupNode& item = tree[items[k]];
+      if (item.kind == Kind::Element && item.begin >= stretch->inBefore &&
+          item.end <= stretch->inBefore + stretch->length) {
+        inside.push_back(items[k]);
+      }
+    }
+    if (inside.size() >= 3) {
+      cut = tree[inside[1]].begin;
+      cutLength = tree[inside[inside.size() - 2]].end - cut;
+      revisedCut = cut + stretch->inAfter - stretch->inBefore;
+      // Markers go from the original and come from the revised text: none may stand in what both keep.
+      if (original.substr(cut, cutLength).find("<?ZORVEKTELLMAR_") != std::string_view::npos) cutLength = 0;
+    }
+  }
+
   const std::string_view start = original.substr(element.begin, element.startTagEnd - element.begin);
   const std::string end = "</" + std::string(element.name) + ">";
-  const std::string before = std::string(start) + std::string(original.substr(from, to - from)) + end;
-  const std::string after = std::string(start) + std::string(revised.substr(from, revisedTo - from)) + end;
+  std::string stand;
+  std::string before, after;
+  for (int n = 0;; ++n) {
+    stand = cutLength == 0 ? std::string() : "<!--tellmar-stretch-" + std::to_string(n) + "-->";
+    before = Framed(start, original, from, to, cut, cutLength, stand, end);
+    after = Framed(start, revised, from, revisedTo, revisedCut, cutLength, stand, end);
+    if (cutLength == 0 || (CountOf(before, stand) == 1 && CountOf(after, stand) == 1)) break;
+  }
   auto middle = SpliceTrees(before, after, unit);
   if (!middle.ok()) return middle.status();
+  if (cutLength > 0) {
+    const std::size_t at = middle->find(stand);
+    if (at == std::string::npos || CountOf(*middle, stand) != 1) {
+      return Status::Error(ErrorKind::Internal, "The spliced places lost the stretch between them");
+    }
+    middle->replace(at, stand.size(), original.substr(cut, cutLength));
+  }
   if (middle->size() < start.size() + end.size())
     return Status::Error(ErrorKind::Internal, "The spliced items lost their frame");
   std::string spliced(original.substr(0, from));

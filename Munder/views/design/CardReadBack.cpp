@@ -330,8 +330,10 @@ std::optional<std::string> CCardReadBack::ReadBackChangedCards(const MarkupPoint
     }
     revised += text.substr(spans->back().end);
   }
-  // What was read back changes the page only where it differs from it.
-  tellmar::Result<std::string> spliced = SpliceMarkup(original, revised);
+  // What was read back changes the page only where it differs from it. The
+  // old markers go whatever the splice does, so it starts from the text
+  // without them: where they stood makes no difference to what it compares.
+  tellmar::Result<std::string> spliced = SpliceMarkup(text, revised);
   return spliced.ok() ? std::move(*spliced) : std::move(revised);
 }
 

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "model/services/CodeColors.h"
 #include "views/MarkupScan.h"
@@ -215,6 +216,43 @@ TEST(SourceTokenizerRuns, TokenizingAgainAfterAnEditEqualsTokenizingTheWhole) {
   for (const char key : std::string("<!-- x\n y --> <% z\n%>\"q")) {
     text.insert(at++, 1, key);
     ExpectAsWhole(typed, text, "typed up to " + std::to_string(at));
+  }
+}
+
+// A card moved far, tokenized again as its removal and its insertion: the
+// same as tokenizing the whole, whatever the moved text opens or closes.
+TEST(SourceTokenizerRuns, ACardMovedFarEqualsTokenizingTheWhole) {
+  std::vector<std::string> cards;
+  for (int n = 0; n < 40; ++n) {
+    cards.push_back("<card id='c" + std::to_string(n) + "'>\r\n  <p>Card " + std::to_string(n) + " &amp; <% if (a > " +
+                    std::to_string(n) + ") {\r\n %>text<% } %></p>\r\n</card>\r\n");
+  }
+  cards[1] = "<card id='c1'>\r\n  <p>Moved<?ZORVEKTELLMAR_CARET ?> card</p>\r\n</card>\r\n";
+  cards[2] = "<!-- a comment\r\n  over two lines -->\r\n";
+  const auto page = [](const std::vector<std::string>& order) {
+    std::string text = "<?xml version=\"1.0\"?>\r\n<wml>\r\n";
+    for (const std::string& card : order) text += card;
+    return text + "</wml>\r\n";
+  };
+  const auto moved = [&](std::size_t from, std::size_t to, const std::string& as) {
+    std::vector<std::string> order = cards;
+    order.erase(order.begin() + static_cast<std::ptrdiff_t>(from));
+    order.insert(order.begin() + static_cast<std::ptrdiff_t>(to), as);
+    return page(order);
+  };
+  const struct {
+    const char* name;
+    std::string after;
+  } cases[] = {
+      {"a card with the caret moved to the end", moved(1, 39, cards[1])},
+      {"the last card moved to the start", moved(39, 0, cards[39])},
+      {"a comment moved to the end", moved(2, 39, cards[2])},
+      {"a card moved and changed on its way", moved(1, 39, "<card id=\"c1\">\n  <p>Moved <!-- open\n")},
+  };
+  for (const auto& c : cases) {
+    CTokenizedSource source = TokenizeMarkup(page(cards));
+    ExpectAsWhole(source, c.after, c.name);
+    ExpectAsWhole(source, page(cards), std::string(c.name) + ", taken back");
   }
 }
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "xml/Document.h"
 
@@ -23,7 +25,7 @@ struct Change {
   const char* what;
   std::string before;
   std::string after;
-  bool spliced;  // taken one child at a time; otherwise the caller parses the whole text
+  bool spliced;  // taken over the children it touches; otherwise the caller parses the whole text
 };
 
 const std::string kDeck = kProlog +
@@ -34,6 +36,21 @@ std::string Edit(std::string text, const std::string& from, const std::string& t
   const std::size_t at = text.find(from);
   EXPECT_NE(at, std::string::npos) << from;
   return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// What the document's ID table finds for each ID the cases use.
+std::string IdTable(const Document& doc) {
+  std::string found;
+  for (const char* id : {"a", "b", "c", "n"}) {
+    auto node = doc.AsNode().SelectSingleNode(std::string("id('") + id + "')");
+    found += std::string(id) + "=" + (node.ok() && !node->IsNull() ? node->Text() : "-") + ";";
+  }
+  return found;
+}
+
+std::string Crlf(std::string text) {
+  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) text.insert(at, "\r");
+  return text;
 }
 
 TEST(ReparseChange, EqualsAWholeParseOrLeavesTheDocumentAlone) {
@@ -47,15 +64,35 @@ TEST(ReparseChange, EqualsAWholeParseOrLeavesTheDocumentAlone) {
       {"a line end typed in the first card", kDeck, Edit(kDeck, "Hello ", "Hello\n"), true},
       {"an attribute of a card", kDeck, Edit(kDeck, "title='One'", "title='Uno'"), true},
       {"no change at all", kDeck, kDeck, true},
-      {"a card's ID changed", kDeck, Edit(kDeck, "id='b'", "id='c'"), false},
+      {"a card's ID changed", kDeck, Edit(kDeck, "id='b'", "id='c'"), true},
       {"a card's ID taken by another", kDeck, Edit(kDeck, "<card>Third", "<card id='a'>Third"), false},
-      {"a change across two cards", kDeck, Edit(kDeck, "world</card>\n<card id='b'>Second", "world Second"), false},
-      {"a card split in two", kDeck, Edit(kDeck, "Hello ", "Hello</card><card>"), false},
-      {"a card deleted", kDeck, Edit(kDeck, "<card>Third</card>\n", ""), false},
+      {"a change across two cards", kDeck, Edit(kDeck, "world</card>\n<card id='b'>Second", "world Second"), true},
+      {"a card split in two", kDeck, Edit(kDeck, "Hello ", "Hello</card><card>"), true},
+      {"a card split in two, both with the ID", kDeck, Edit(kDeck, "Hello ", "Hello</card><card id='a'>"), false},
+      {"a card deleted", kDeck, Edit(kDeck, "<card>Third</card>\n", ""), true},
+      {"the first card deleted", kDeck, Edit(kDeck, "<card id='a' title='One'>Hello <b>bold</b> world</card>\n", ""),
+       true},
+      {"the only card deleted", kProlog + "<deck>\n<card id='a'>One</card>\n</deck>", kProlog + "<deck>\n</deck>",
+       false},
+      {"a card inserted first", kDeck, Edit(kDeck, "<!-- cards -->\n", "<!-- cards -->\n<card id='n'>New</card>\n"),
+       true},
+      {"a card inserted last", kDeck, Edit(kDeck, "Third</card>\n", "Third</card>\n<card id='n'>New</card>\n"), true},
+      {"a card inserted with an ID another has", kDeck, Edit(kDeck, "Third</card>\n", "Third</card><card id='b'/>"),
+       false},
+      {"two cards inserted with one ID", kDeck, Edit(kDeck, "Third</card>", "Third</card><card id='n'/><card id='n'/>"),
+       false},
+      {"a card moved", kDeck,
+       Edit(Edit(kDeck, "<card>Third</card>\n", ""), "<card id='b'>", "<card>Third</card>\n<card id='b'>"), true},
+      {"a marker and a comment put between cards", kDeck,
+       Edit(kDeck, "</card>\n<card>", "</card>\n<?ZORVEKTELLMAR_CARET ?><!-- c -->\n<card>"), true},
+      {"text put between cards", kDeck, Edit(kDeck, "</card>\n<card>", "</card>\nloose<card>"), false},
       {"a card that is no longer valid", kDeck, Edit(kDeck, "Third", "<i>Third</i>"), false},
       {"a card that is no longer well-formed", kDeck, Edit(kDeck, "Third", "<b>Third"), false},
       {"an attribute value out of its list", kDeck, Edit(kDeck, "<card>Third", "<card align='middle'>Third"), false},
-      {"a comment between cards", kDeck, Edit(kDeck, "<!-- cards -->", "<!-- decks -->"), false},
+      {"a comment between cards", kDeck, Edit(kDeck, "<!-- cards -->", "<!-- decks -->"), true},
+      {"a card inserted into a deck with CRLF lines", Crlf(kDeck),
+       Crlf(Edit(kDeck, "Third</card>\n", "Third</card>\n<card id='n'>\nNew</card>\n")), true},
+      {"the document element's end tag", kDeck, Edit(kDeck, "</deck>", "</deck >"), false},
       {"the document element's start tag", kDeck, Edit(kDeck, "<deck>", "<deck >"), false},
       {"a prolog with an internal subset", Edit(kDeck, "deck.dtd\">", "deck.dtd\" [<!ENTITY e 'x'>]>"),
        Edit(Edit(kDeck, "deck.dtd\">", "deck.dtd\" [<!ENTITY e 'x'>]>"), "Third", "Thirds"), false},
@@ -66,15 +103,18 @@ TEST(ReparseChange, EqualsAWholeParseOrLeavesTheDocumentAlone) {
     ASSERT_TRUE(doc.ok()) << doc.status().message();
     ASSERT_TRUE(doc->Validate().ok());
     const std::string beforeXml = doc->Xml();
+    const std::string beforeIds = IdTable(*doc);
     const bool spliced = doc->ReparseChange(change.before, change.after, true, Options());
     EXPECT_EQ(spliced, change.spliced);
     if (!spliced) {
       EXPECT_EQ(doc->Xml(), beforeXml) << "a refused change leaves the document alone";
+      EXPECT_EQ(IdTable(*doc), beforeIds);
       continue;
     }
     auto whole = Document::Parse(change.after, Options());
     ASSERT_TRUE(whole.ok());
     EXPECT_EQ(doc->Xml(), whole->Xml());
+    EXPECT_EQ(IdTable(*doc), IdTable(*whole));
     EXPECT_TRUE(doc->Validate().ok());
   }
 }
@@ -121,6 +161,84 @@ TEST(FindInstruction, FindsWhatTheQueryFindsFirst) {
   const tellmar::xml::Node second = doc->Root().LastChild();
   EXPECT_EQ(second.FindInstruction("mark").Xml(), "<?mark 3?>");
   EXPECT_TRUE(second.FindInstruction("other").IsNull()) << "never above the node it starts from";
+  // Several in one walk: the first of each, a null handle for one not there.
+  const std::string_view targets[] = {"other", "none", "mark", "top"};
+  const std::vector<tellmar::xml::Node> found = doc->AsNode().FindInstructions(targets);
+  ASSERT_EQ(found.size(), 4u);
+  for (std::size_t k = 0; k < found.size(); ++k) {
+    EXPECT_EQ(found[k], doc->AsNode().FindInstruction(targets[k])) << targets[k];
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A card moved past many others is taken as its removal and its insertion:
+// the cards between keep their nodes; a refused move leaves every node.
+TEST(ReparseChange, ACardMovedFarParsesOnlyTheCardAtEachPlace) {
+  std::string deck = kProlog + "<deck>\n";
+  for (int n = 0; n < 60; ++n) {
+    deck += "<card id='c" + std::to_string(n) + "'>Card " + std::to_string(n) + " with <b>some</b> text</card>\n";
+  }
+  deck += "</deck>";
+  const std::string card = "<card id='c1'>Card 1 with <b>some</b> text</card>\n";
+  const std::string without = Edit(deck, card, "");
+  const struct {
+    const char* what;
+    std::string after;
+    bool taken;
+  } moves[] = {
+      {"moved to the end", Edit(without, "</deck>", card + "</deck>"), true},
+      {"moved to the end and edited", Edit(without, "</deck>", Edit(card, "some", "more") + "</deck>"), true},
+      {"moved to the end, no longer valid",
+       Edit(without, "</deck>", Edit(card, "<card ", "<card align='up' ") + "</deck>"), false},
+  };
+  for (const auto& move : moves) {
+    SCOPED_TRACE(move.what);
+    auto doc = Document::Parse(deck, Options());
+    ASSERT_TRUE(doc.ok());
+    const std::string beforeXml = doc->Xml();
+    tellmar::xml::Node middle = doc->Root().FirstChild();
+    for (int k = 0; k < 30; ++k) middle = middle.NextSibling();
+    ASSERT_EQ(middle.GetAttribute("id"), "c30");
+    EXPECT_EQ(doc->ReparseChange(deck, move.after, true, Options()), move.taken);
+    EXPECT_FALSE(middle.Parent().IsNull()) << "the cards between were not parsed again";
+    if (!move.taken) {
+      EXPECT_EQ(doc->Xml(), beforeXml);
+      continue;
+    }
+    auto whole = Document::Parse(move.after, Options());
+    ASSERT_TRUE(whole.ok());
+    EXPECT_EQ(doc->Xml(), whole->Xml());
+    EXPECT_TRUE(doc->Validate().ok());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Without a DTD, whether blank text between the children stays hangs on
+// what else the document element holds: only a change inside one child is
+// taken, never one between children.
+TEST(ReparseChange, WithoutADtdOnlyAChangeInsideOneChildIsTaken) {
+  const std::string deck = "<deck>\n  <card id='a'>One</card>\n  <card id='b'>Two</card>\n</deck>";
+  const Change changes[] = {
+      {"text typed in a card", deck, Edit(deck, "One", "Once"), true},
+      {"a card inserted", deck, Edit(deck, "\n</deck>", "\n  <card>Three</card>\n</deck>"), false},
+      {"a card removed", deck, Edit(deck, "\n  <card id='b'>Two</card>", ""), false},
+      {"a card split in two", deck, Edit(deck, "One", "O</card>\n<card>ne"), false},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    auto doc = Document::Parse(change.before);
+    ASSERT_TRUE(doc.ok());
+    EXPECT_EQ(doc->ReparseChange(change.before, change.after, false, ParseOptions()), change.spliced);
+    auto expected = change.spliced ? Document::Parse(change.after) : Document::Parse(change.before);
+    ASSERT_TRUE(expected.ok());
+    EXPECT_EQ(doc->Xml(), expected->Xml());
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -112,6 +113,9 @@ class Node {
   /// descendants in document order (what "//processing-instruction('target')"
   /// selects first from the document), or a null handle; the walk stops there.
   Node FindInstruction(std::string_view target) const;
+  /// The first of each of `targets` the same way, in one walk that stops
+  /// once each is found.
+  std::vector<Node> FindInstructions(std::span<const std::string_view> targets) const;
 
   friend bool operator==(const Node& a, const Node& b) { return a.node_ == b.node_; }
   friend bool operator!=(const Node& a, const Node& b) { return a.node_ != b.node_; }

@@ -185,6 +185,48 @@ TEST(MarkupSplice, ATextWrittenByTheDomOnOneLineChangesNothingElse) {
   EXPECT_EQ(Splice(kPage, Replaced(dom, "title=\"First\"", "title=\"1st\"")), Replaced(kPage, "'First'", "'1st'"));
 }
 
+// A card moved past many others, as the design view writes it: the card
+// keeps its own bytes at its new place, and every other byte stays.
+TEST(MarkupSplice, ACardMovedFarKeepsItsBytes) {
+  const auto card = [](int n) {
+    return "\r\n\t<card title='T" + std::to_string(n) + "' id=\"c" + std::to_string(n) + "\">\r\n\t\t<p>Card " +
+           std::to_string(n) + " &#169;</p>\r\n\t</card>";
+  };
+  const auto written = [](int n) {
+    return "\r\n\t<card title=\"T" + std::to_string(n) + "\" id=\"c" + std::to_string(n) + "\">\n  <p>Card " +
+           std::to_string(n) + " \xC2\xA9</p>\n</card>";
+  };
+  std::string page = "<?xml version=\"1.0\"?>\r\n<wml>";
+  for (int n = 0; n < 40; ++n) {
+    page += card(n);
+    if (n == 20) page += "\r\n\t<!-- half way -->\r\n\t<!--ZORVEKSCRIPT  type=\"1\" content=x ZORVEKSCRIPT-->";
+  }
+  page += "\r\n</wml>\r\n";
+  const std::string last = card(39);
+  const struct {
+    const char* what;
+    std::string revised;
+    std::string expected;
+  } cases[] = {
+      {"the second card to the end", With(Without(page, card(1)), last, written(1)),
+       With(Without(page, card(1)), last, card(1))},
+      {"the last card to the start", With(Without(page, last), "<wml>", written(39)),
+       With(Without(page, last), "<wml>", last)},
+      {"a card to the end, the caret put in another",
+       With(With(Without(page, card(1)), last, written(1)), "Card 38", C),
+       With(With(Without(page, card(1)), last, card(1)), "Card 38", C)},
+      // Changed, it is a new card: written in its neighbours' layout, CRLF and tabs.
+      {"a card to the end, changed on its way",
+       With(Without(page, card(1)), last, Replaced(written(1), "Card 1", "Card one")),
+       With(Without(page, card(1)), last,
+            "\r\n\t<card title=\"T1\" id=\"c1\">\r\n\t\t<p>Card one \xC2\xA9</p>\r\n\t</card>")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Splice(page, c.revised), c.expected);
+  }
+}
+
 TEST(MarkupSplice, RefusesTextsItCannotRead) {
   EXPECT_FALSE(SpliceMarkup("<wml><card></wml>", "<wml/>").ok());
   EXPECT_FALSE(SpliceMarkup("<wml/>", "<wml><p></wml>").ok());

@@ -11,6 +11,7 @@
 
 #include "ChildProcess.h"
 #include "DesignWorld.h"
+#include "ViewedPage.h"
 #include "designedit/DesignEditSession.h"
 #include "explorers/ToolObjectFactory.h"
 #include "explorers/ToolRegistrySeed.h"
@@ -133,6 +134,8 @@ TEST_F(EditedPage, EachActionChangesOnlyWhatItEdits) {
   } pages[] = {
       {"tabs, comments, references", kTabbed, "~alldevices:1.0", "second"},
       {"CRLF, server scripts, Latin-1", kCrlfScripts, "wap:1.1", "more"},
+      {"a long deck with CRLF, its first card", LongDeck("\r\n"), "wap:1.1", "c0"},
+      {"a long deck, the card after a comment", LongDeck("\n"), "~alldevices:1.0", "c10"},
       {"the sample's contact page", SampleFile("All Devices/contact.all"), "~alldevices:1.0", "thanks"},
       {"the sample's home page", SampleFile("All Devices/index.all"), "~alldevices:1.0", "about"},
       {"the sample's news page for a device", SampleFile("Nokia/news.wml"), "wap:1.1|nokia:1.0", ""},

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "DesignWorld.h"
 #include "ViewedPage.h"
@@ -15,6 +16,7 @@
 #include "htmledit/Serializer.h"
 #include "model/page/Markers.h"
 #include "model/page/MarkupCommit.h"
+#include "model/support/XmlDocument.h"
 #include "model/testing/FakeClock.h"
 #include "views/CmdUI.h"
 #include "views/MunderView.h"
@@ -244,6 +246,111 @@ TEST(DesignViewCommit, UndoAndRedoOfACardActionGiveBackTheBytesAndKeepTheOtherCa
     page.Idle();
     EXPECT_EQ(Unmarked(page), With(before, "<p>Gam", "x"));
     EXPECT_FALSE(page.view.IsContentChanged());
+  }
+}
+
+// Where card `id` stands in `page`, with the white space that leads to it.
+std::pair<std::size_t, std::size_t> CardSpan(const std::string& page, const std::string& id) {
+  std::size_t begin = page.find("<card id=\"" + id + "\"");
+  const std::size_t end = page.find("</card>", begin) + 7;
+  while (begin > 0 && std::string(" \t\r\n").find(page[begin - 1]) != std::string::npos) --begin;
+  return {begin, end};
+}
+
+std::string CardText(const std::string& page, const std::string& id) {
+  const auto [begin, end] = CardSpan(page, id);
+  return page.substr(begin, end - begin);
+}
+
+std::string WithoutCardText(const std::string& page, const std::string& id) {
+  const auto [begin, end] = CardSpan(page, id);
+  return page.substr(0, begin) + page.substr(end);
+}
+
+// `card` (with its leading white space) put after the last card of `page`.
+std::string AfterLastCard(const std::string& page, const std::string& card) {
+  std::string text = page;
+  return text.insert(text.rfind("</card>") + 7, card);
+}
+
+TEST(DesignViewCommit, CardActionsOnALongDeckKeepEveryOtherByteAndUndoGivesThemBack) {
+  const auto selectWhole = [](ViewedPage& page, const std::string& id) {
+    const ElementPtr card = CardOf(page, id);
+    page.session->editor().GetSelection().SetRange(page.doc().BeginCp(*card), page.doc().EndCp(*card));
+    page.Key(46);
+    return true;
+  };
+  const struct {
+    const char* name;
+    std::function<bool(ViewedPage&)> act;
+    // The text after the action, from the text before; empty: check the copy.
+    std::function<std::string(const std::string&)> expected;
+  } actions[] = {
+      {"the first card deleted", [&](ViewedPage& page) { return selectWhole(page, "c0"); },
+       [](const std::string& before) { return WithoutCardText(before, "c0"); }},
+      {"the last card deleted", [&](ViewedPage& page) { return selectWhole(page, "c39"); },
+       [](const std::string& before) { return WithoutCardText(before, "c39"); }},
+      {"the card after a comment deleted", [&](ViewedPage& page) { return selectWhole(page, "c10"); },
+       [](const std::string& before) { return WithoutCardText(before, "c10"); }},
+      {"the card with a script deleted", [&](ViewedPage& page) { return selectWhole(page, "c20"); },
+       [](const std::string& before) { return WithoutCardText(before, "c20"); }},
+      {"the first card moved to the end",
+       [](ViewedPage& page) {
+         return page.session->Drag(CardOf(page, "c0"), page.session->At("card 39 \xC2\xA9 and a few more|"), true);
+       },
+       [](const std::string& before) { return AfterLastCard(WithoutCardText(before, "c0"), CardText(before, "c0")); }},
+      {"the card after a comment moved to the end",
+       [](ViewedPage& page) {
+         return page.session->Drag(CardOf(page, "c10"), page.session->At("card 39 \xC2\xA9 and a few more|"), true);
+       },
+       [](const std::string& before) {
+         return AfterLastCard(WithoutCardText(before, "c10"), CardText(before, "c10"));
+       }},
+      {"the first card copied to the end: its id is the original's alone",
+       [](ViewedPage& page) {
+         return page.session->Drag(CardOf(page, "c0"), page.session->At("card 39 \xC2\xA9 and a few more|"), false);
+       },
+       nullptr},
+  };
+  // The common form, and a device's page, which is validated.
+  for (const Node node : {Node::AllDevices, Node::Wap}) {
+    const std::string deck = LongDeck("\n");
+    for (const auto& action : actions) {
+      SCOPED_TRACE(std::string(action.name) + (node == Node::Wap ? ", validated" : ""));
+      ViewedPage page(deck, node);
+      const std::string before = Unmarked(page);  // its editing form: the script encoded
+      ASSERT_TRUE(action.act(page));
+      page.Idle();
+      const std::string after = Unmarked(page);
+      if (action.expected) {
+        EXPECT_EQ(after, action.expected(before));
+      } else {
+        // The copy: the text before with one card more after the last, without an id.
+        const std::size_t lastEnd = before.rfind("</card>") + 7;
+        const std::size_t copyEnd = after.rfind("</card>") + 7;
+        ASSERT_GT(copyEnd, lastEnd);
+        EXPECT_EQ(after.substr(0, lastEnd) + after.substr(copyEnd), before);
+        const std::string copy = after.substr(lastEnd, copyEnd - lastEnd);
+        EXPECT_EQ(copy.find(" id="), std::string::npos) << copy;
+        EXPECT_NE(copy.find("Words of card 0"), std::string::npos) << copy;
+      }
+      // The page's XML is what parsing its text whole gives.
+      const auto parsedWhole = [&page] {
+        std::string fromDoc, fromText;
+        CXmlDocument whole;
+        if (whole.LoadXml(page.page->Markup(), FALSE) != S_OK) return std::string("(the text does not parse)");
+        (void)page.page->doc->GetXmlDocument().GetXml(fromDoc);
+        (void)whole.GetXml(fromText);
+        return fromDoc == fromText ? std::string() : fromDoc + "\n  differs from a whole parse:\n" + fromText;
+      };
+      EXPECT_EQ(parsedWhole(), "");
+      for (const BOOL undo : {TRUE, FALSE, TRUE}) {
+        page.page->doc->UndoRedo(undo);
+        page.session->Pump();
+        EXPECT_EQ(Unmarked(page), undo ? before : after);
+        EXPECT_EQ(parsedWhole(), "");
+      }
+    }
   }
 }
 

@@ -100,6 +100,20 @@ class ViewedPage : public IDocumentFrame {
   FakeClock clock;
 };
 
+// A deck long enough that a card moved from its start to its end passes a
+// long stretch of cards: `eol` ends its lines; a comment stands before card
+// c10, a server script in card c20.
+inline std::string LongDeck(const std::string& eol) {
+  std::string deck = "<?xml version=\"1.0\"?>" + eol + "<wml>" + eol;
+  for (int n = 0; n < 40; ++n) {
+    const std::string id = std::to_string(n);
+    if (n == 10) deck += "\t<!-- about c10 -->" + eol;
+    deck += "\t<card id=\"c" + id + "\" title='Card " + id + "'>" + eol + "\t\t<p>Words of card " + id +
+            (n == 20 ? " <% Response.Write(x) %>" : "") + " &#169; and a few more</p>" + eol + "\t</card>" + eol;
+  }
+  return deck + "</wml>" + eol;
+}
+
 inline std::string Page(const std::string& deck) { return "<?xml version=\"1.0\"?>\n" + deck + "\n"; }
 
 }  // namespace tellmar::test
