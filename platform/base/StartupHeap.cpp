@@ -1,6 +1,7 @@
 // The heap a start-up grows into: one growth, backed by large pages.
 #include "base/StartupHeap.h"
 
+#include <fcntl.h>
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -8,7 +9,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 namespace tellmar {
@@ -18,16 +18,29 @@ namespace {
 // glibc's own ceiling for the size below which blocks come from the heap.
 constexpr int kLargestHeapBlock = 32 << 20;
 
+// The first line of a small system file, or "" (plain reads: this runs
+// before anything else has set up streams or locales).
+std::string FirstLine(const char* path) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  char text[256];
+  const ssize_t got = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  if (got <= 0) return {};
+  std::string line(text, static_cast<std::size_t>(got));
+  return line.substr(0, line.find('\n'));
+}
+
 // The system's large page size for anonymous memory, or 0 when it has none
 // to give on request.
 std::uintptr_t LargePageSize() {
-  std::ifstream mode("/sys/kernel/mm/transparent_hugepage/enabled");
-  std::string modes;
-  if (!std::getline(mode, modes) || modes.find("[never]") != std::string::npos) return 0;
-  std::ifstream size("/sys/kernel/mm/transparent_hugepage/hpage_pmd_size");
-  std::uintptr_t bytes = 0;
-  if (!(size >> bytes) || bytes == 0 || (bytes & (bytes - 1)) != 0) return 0;
-  return bytes;
+  const std::string modes = FirstLine("/sys/kernel/mm/transparent_hugepage/enabled");
+  if (modes.empty() || modes.find("[never]") != std::string::npos) return 0;
+  const std::string size = FirstLine("/sys/kernel/mm/transparent_hugepage/hpage_pmd_size");
+  char* end = nullptr;
+  const unsigned long long bytes = std::strtoull(size.c_str(), &end, 10);
+  if (end == size.c_str() || bytes == 0 || (bytes & (bytes - 1)) != 0) return 0;
+  return static_cast<std::uintptr_t>(bytes);
 }
 
 }  // namespace

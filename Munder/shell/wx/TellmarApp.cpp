@@ -37,7 +37,7 @@ class TellmarWxApp : public wxApp, public IAppHost {
  public:
   // Made before the toolkit starts: everything start-up builds lands in a
   // heap grown once, in large pages where the system has them.
-  TellmarWxApp() { (void)ReserveStartupHeap(kStartupHeap); }
+  TellmarWxApp() { (void)ReserveStartupHeap(kStartupHeapSize); }
 
   bool OnInit() override {
     if (!wxApp::OnInit()) return false;
@@ -193,9 +193,6 @@ class TellmarWxApp : public wxApp, public IAppHost {
       }
     });
   }
-
-  // Start-up up to the shown main window fills about 7 MiB of heap.
-  static constexpr std::size_t kStartupHeap = 16 << 20;
 
   std::unique_ptr<CTellmarApp> app_;
   std::unique_ptr<ui::CIdleDriver> idle_;

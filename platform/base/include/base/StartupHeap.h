@@ -16,4 +16,8 @@ namespace tellmar {
 /// Call it once, early, on the main thread.
 bool ReserveStartupHeap(std::size_t bytes);
 
+/// The program's reserve: its start-up up to the shown main window fills
+/// about 7 MiB of heap, a page opened in the design view some more.
+constexpr std::size_t kStartupHeapSize = 16 << 20;
+
 }  // namespace tellmar
