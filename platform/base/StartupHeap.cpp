@@ -18,6 +18,9 @@ namespace {
 // glibc's own ceiling for the size below which blocks come from the heap.
 constexpr int kLargestHeapBlock = 32 << 20;
 
+// The block that keeps start-up's allocations off the heap's small pages.
+void* belowLargePages = nullptr;
+
 // The first line of a small system file, or "" (plain reads: this runs
 // before anything else has set up streams or locales).
 std::string FirstLine(const char* path) {
@@ -75,7 +78,16 @@ bool ReserveStartupHeap(std::size_t bytes) {
   const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(before) + page - 1) & ~(page - 1);
   const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(after) & ~(page - 1);
   if (end <= start) return false;
-  return madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE) == 0;
+  if (madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE) != 0) return false;
+  // The heap's top begins below the first large page. A block kept for good
+  // takes that stretch, so that what start-up allocates next lands in large
+  // pages; its pages are never touched and take no memory.
+  void* const probe = std::malloc(kBlock);
+  if (probe == nullptr) return true;
+  const auto top = reinterpret_cast<std::uintptr_t>(probe);
+  std::free(probe);
+  if (top < start && start - top > kBlock) belowLargePages = std::malloc(start - top - 4 * sizeof(void*));
+  return true;
 }
 
 }  // namespace tellmar
