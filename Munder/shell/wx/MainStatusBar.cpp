@@ -50,8 +50,9 @@ CMainStatusBar::CMainStatusBar(wxWindow* parent) : wxStatusBar(parent, wxID_ANY)
   const int width = std::max(GetTextExtent("     ").x, 16) + 8;
   const int widths[] = {-1, width};
   SetFieldsCount(2, widths);
-  iconPane_ = new wxStaticBitmap(this, wxID_ANY, BadIcon());
-  SetStatusIcon(FALSE);
+  // It starts good: the bad sign is drawn only when first shown.
+  iconPane_ = new wxStaticBitmap(this, wxID_ANY, GoodIcon());
+  good_ = TRUE;
   Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
     PlaceIcon();
     event.Skip();

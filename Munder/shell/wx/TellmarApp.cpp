@@ -13,6 +13,7 @@
 
 #include "RecentDocuments.h"
 #include "base/AppPaths.h"
+#include "base/StartupHeap.h"
 #include "explorers/ToolObjectFactory.h"
 #include "explorers/ToolRegistrySeed.h"
 #include "model/project/ProjectPaths.h"
@@ -34,6 +35,10 @@ namespace tellmar {
 
 class TellmarWxApp : public wxApp, public IAppHost {
  public:
+  // Made before the toolkit starts: everything start-up builds lands in a
+  // heap grown once, in large pages where the system has them.
+  TellmarWxApp() { (void)ReserveStartupHeap(kStartupHeapSize); }
+
   bool OnInit() override {
     if (!wxApp::OnInit()) return false;
     SetAppName("Tellmar");

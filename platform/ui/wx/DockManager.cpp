@@ -161,7 +161,7 @@ void CDockManager::FitBarToRememberedSize(CBaseControlBar* bar) {
       }
     }
   }
-  Update();
+  if (!deferLayout_) Update();
 }
 
 void CDockManager::OnBarSized(CBaseControlBar* bar) {

@@ -95,10 +95,15 @@ void CPropertiesExplorerBar::LayoutChildren() {
   if (grid_ == nullptr) return;
   const wxSize client = GetClientSize();
   const int frame = 2;
-  const int nameLine = nameText_->GetCharHeight() + 2;
-  const int helpLine = helpText_->GetCharHeight();
+  if (pathHeight_ == 0) {
+    nameLine_ = nameText_->GetCharHeight() + 2;
+    helpLine_ = helpText_->GetCharHeight();
+    pathHeight_ = pathBox_->GetBestSize().y;
+  }
+  const int nameLine = nameLine_;
+  const int helpLine = helpLine_;
   if (helpPaneHeight_ == 0) helpPaneHeight_ = nameLine + frame + helpLine * 5 / 2 + frame;
-  const int pathHeight = pathBox_->GetBestSize().y;
+  const int pathHeight = pathHeight_;
   pathBox_->SetSize(5, frame, std::max(0, client.x - 10), pathHeight);
   minGridBottom_ = 5 * frame + pathHeight + CPropertyGrid::kItemHeight;
   minHelpPaneHeight_ = nameLine + helpLine + frame;

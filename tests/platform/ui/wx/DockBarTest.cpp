@@ -80,6 +80,8 @@ class DockBars : public tellmar::test::ProfileFixture {
         bar->Sizes().Set(BarOrientation::Horizontal, {900, 30});
         bar->Create("", frame_, id, WS_VISIBLE | CBRS_ALIGN_BOTTOM);
         bar->EnableDocking(CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM);
+        // As the tab bar does once it knows its fonts' height.
+        dock_->FitBarToRememberedSize(bar);
       }
       bar->SetBackgroundColour(id == kSimulatorBar ? wxColour(212, 208, 200) : *wxWHITE);
       bars_[id] = bar;

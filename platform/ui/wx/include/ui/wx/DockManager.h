@@ -69,7 +69,7 @@ class CDockManager : public wxAuiManager {
 
   /// Gives the bar the size it remembers for where it is now: docked, its
   /// dock row is made as deep as the bar wants (smaller too); floating, its
-  /// frame fits it.
+  /// frame fits it. While the bar layout waits, the fit waits for it too.
   void FitBarToRememberedSize(CBaseControlBar* bar);
 
   /// While a frame builds its bars: added bars wait for the one layout the

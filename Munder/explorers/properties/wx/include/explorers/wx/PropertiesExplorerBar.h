@@ -76,6 +76,12 @@ class CPropertiesExplorerBar : public CBaseControlBar, public IPropertiesExplore
   wxStaticText* helpText_ = nullptr;
   void OnMouse(wxMouseEvent& event);
 
+  // The fonts are set once, at creation: their measures are taken once too,
+  // not at every size change (the path box's asks the toolkit for a whole
+  // throwaway list box each time).
+  int pathHeight_ = 0;
+  int nameLine_ = 0;
+  int helpLine_ = 0;
   int helpPaneHeight_ = 0;
   int helpTop_ = 0;
   int minGridBottom_ = 0;
