@@ -14,7 +14,7 @@
 #include <string>
 
 #include "DesignViewWorld.h"
-#include "base/StartupHeap.h"
+#include "base/HeapReserve.h"
 
 int main(int argc, char** argv) {
   // As the program's start does.

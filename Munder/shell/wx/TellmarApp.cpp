@@ -13,7 +13,7 @@
 
 #include "RecentDocuments.h"
 #include "base/AppPaths.h"
-#include "base/StartupHeap.h"
+#include "base/HeapReserve.h"
 #include "explorers/ToolObjectFactory.h"
 #include "explorers/ToolRegistrySeed.h"
 #include "model/project/ProjectPaths.h"
