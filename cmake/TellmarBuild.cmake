@@ -222,15 +222,21 @@ function(tellmar_test name)
   tellmar_warnings(${name})
   add_dependencies(${name} stage_data)
   set_property(GLOBAL APPEND PROPERTY TELLMAR_PCH_TESTS ${name})
+  # A tree that has not run its tests yet starts the long ones first (a window
+  # test suite takes seconds, most others a fraction of one), so that the
+  # short ones fill the cores around them instead of a long one ending the run
+  # alone. Once CTest has timed the tests it orders them by their own times.
   if(ARG_GUI)
     set(label gui)
+    set(cost 15)
   else()
     set(label headless)
+    set(cost 0)
   endif()
   if(ARG_GUI)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tests/support/own-display.sh)
   endif()
-  tellmar_add_test_suites(${name} LABEL ${label} ENVIRONMENT ${TELLMAR_TEST_ENV})
+  tellmar_add_test_suites(${name} LABEL ${label} COST ${cost} ENVIRONMENT ${TELLMAR_TEST_ENV})
 endfunction()
 
 # wxWidgets as one imported target with SYSTEM includes.

@@ -11,9 +11,13 @@ include_guard(GLOBAL)
 
 set(TELLMAR_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/TellmarTestSuitesList.cmake)
 
-# tellmar_add_test_suites(target LABEL label [ENVIRONMENT var=value...])
+# tellmar_add_test_suites(target LABEL label [COST seconds] [ENVIRONMENT var=value...])
+# COST: about how long one suite runs, until CTest has timed it (see tellmar_test).
 function(tellmar_add_test_suites target)
-  cmake_parse_arguments(ARG "" "LABEL" "ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;COST" "ENVIRONMENT" ${ARGN})
+  if(NOT ARG_COST)
+    set(ARG_COST 0)
+  endif()
   get_target_property(executor ${target} CROSSCOMPILING_EMULATOR)
   if(NOT executor)
     set(executor "")
@@ -33,6 +37,7 @@ if(EXISTS \"\${program}\")
       EXECUTOR [==[${executor}]==]
       WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==]
       LABEL [==[${ARG_LABEL}]==]
+      COST [==[${ARG_COST}]==]
       ENVIRONMENT [==[${ARG_ENVIRONMENT}]==]
       OUTPUT [==[${tests_file}]==])
   endif()

@@ -6,7 +6,7 @@
 # dot (a typed or value-parameterised one followed by a comment), and its
 # tests indented under it.
 function(tellmar_list_test_suites)
-  cmake_parse_arguments(PARSE_ARGV 0 ARG "" "PROGRAM;PREFIX;EXECUTOR;WORKING_DIRECTORY;LABEL;ENVIRONMENT;OUTPUT" "")
+  cmake_parse_arguments(PARSE_ARGV 0 ARG "" "PROGRAM;PREFIX;EXECUTOR;WORKING_DIRECTORY;LABEL;COST;ENVIRONMENT;OUTPUT" "")
   # A busy machine starts a large test program slowly.
   execute_process(
     COMMAND ${ARG_EXECUTOR} ${ARG_PROGRAM} --gtest_list_tests
@@ -39,7 +39,7 @@ function(tellmar_list_test_suites)
       string(APPEND script
         "add_test([==[${test}]==] ${executor} [==[${ARG_PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
         "set_tests_properties([==[${test}]==] PROPERTIES WORKING_DIRECTORY [==[${ARG_WORKING_DIRECTORY}]==]"
-        " LABELS [==[${ARG_LABEL}]==] ENVIRONMENT [==[${ARG_ENVIRONMENT}]==])\n")
+        " LABELS [==[${ARG_LABEL}]==] COST ${ARG_COST} ENVIRONMENT [==[${ARG_ENVIRONMENT}]==])\n")
     endif()
   endforeach()
   file(WRITE ${ARG_OUTPUT} "${script}")

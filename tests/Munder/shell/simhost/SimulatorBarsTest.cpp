@@ -286,8 +286,12 @@ TEST_F(SimulatorBarsTest, AClosedProjectLeavesNoPageOnEitherSimulator) {
 TEST_F(SimulatorBarsTest, PicturesOfTheWebAreWatchedForUntilTheyCome) {
   // An 8 x 8 picture, all white.
   const std::string wbmp = std::string("\0\0\x08\x08", 4) + std::string(8, '\xFF');
-  tellmar::testing::LoopbackHttpServer server(
-      [&wbmp](const std::string&) { return tellmar::testing::Answer(200, wbmp); });
+  // Held back until the page has been shown, however the threads run.
+  tellmar::testing::AnswerGate gate;
+  tellmar::testing::LoopbackHttpServer server([&wbmp, &gate](const std::string&) {
+    gate.Wait();
+    return tellmar::testing::Answer(200, wbmp);
+  });
   const std::string deck =
       std::string(kDeck).replace(kDeck.find("<a "), 0, "<img src=\"" + server.Url("/p.wbmp") + "\" alt=\"far\"/>");
   CMunderDoc& page = OpenPage("deck.wml", deck);
@@ -297,6 +301,7 @@ TEST_F(SimulatorBarsTest, PicturesOfTheWebAreWatchedForUntilTheyCome) {
   // Shown at once, the picture still on its way: the window is asked to watch for it.
   EXPECT_EQ(dock.watches, 1);
   const int drawn = dock.invalidations;
+  gate.Open();
   int rounds = 0;
   while (bar->DeliverFinishedWork() && ++rounds < 3000) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_FALSE(bar->DeliverFinishedWork());
