@@ -1,6 +1,8 @@
 // Undo records: the changed span of a text and the word-wise merging of typing.
 #include "model/page/TextChange.h"
 
+#include "base/TextChange.h"
+
 #include <cstddef>
 #include <string_view>
 
@@ -56,20 +58,15 @@ int FindBreak(const std::string& text) {
 }
 
 bool CTextChange::Diff(const std::string& oldText, const std::string& newText) {
-  std::size_t prefix = 0;
-  while (prefix < oldText.size() && prefix < newText.size() && oldText[prefix] == newText[prefix]) ++prefix;
+  const tellmar::TextChange change = tellmar::FindTextChange(oldText, newText);
+  const std::size_t prefix = change.prefix;
   if (prefix == oldText.size() && prefix == newText.size()) {
     m_strInserted.clear();
     m_strRemoved.clear();
     return false;
   }
-  // Walk back from the ends, never into the common prefix of either text.
-  std::size_t oldEnd = oldText.size();
-  std::size_t newEnd = newText.size();
-  while (oldEnd > prefix && newEnd > prefix && oldText[oldEnd - 1] == newText[newEnd - 1]) {
-    --oldEnd;
-    --newEnd;
-  }
+  const std::size_t oldEnd = oldText.size() - change.suffix;
+  const std::size_t newEnd = newText.size() - change.suffix;
   m_nOldStart = static_cast<int>(prefix);
   m_nOldLength = static_cast<int>(oldEnd - prefix);
   m_nNewStart = static_cast<int>(prefix);
