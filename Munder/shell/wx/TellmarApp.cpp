@@ -3,6 +3,8 @@
 #include <wx/cmdline.h>
 #include <wx/msgdlg.h>
 
+#include <dlfcn.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -33,6 +35,20 @@
 
 namespace tellmar {
 
+namespace {
+
+// The first font map makes Pango read the font configuration and lists in a
+// thread of its own. Made now, that runs beside the rest of start-up rather
+// than holding up the main frame at its first measure of a text. The map is
+// the main thread's own, which the toolkit takes for its text as well.
+void StartFontSetup() {
+  using GetDefault = void* (*)();
+  const auto getDefault = reinterpret_cast<GetDefault>(::dlsym(RTLD_DEFAULT, "pango_cairo_font_map_get_default"));
+  if (getDefault) (void)getDefault();
+}
+
+}  // namespace
+
 class TellmarWxApp : public wxApp, public IAppHost {
  public:
   // Made before the toolkit starts: everything start-up builds lands in a
@@ -45,6 +61,7 @@ class TellmarWxApp : public wxApp, public IAppHost {
     SetAppDisplayName("Tellmar");
     SetVendorName("Zorvek");
     if (HandedOver()) return true;
+    StartFontSetup();
 
     // A new user starts with the starter tools; a failure only leaves the Tools Explorer empty.
     (void)SeedToolRegistry(InstallFolder());

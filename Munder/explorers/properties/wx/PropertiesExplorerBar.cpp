@@ -114,7 +114,9 @@ void CPropertiesExplorerBar::LayoutChildren() {
                      std::max(0, client.y - frame - (helpTop + nameLine + frame)));
   const int gridTop = frame + pathHeight + 2 * frame + 5;
   grid_->SetSize(5, gridTop, std::max(0, client.x - 10), std::max(0, helpTop - frame - 5 - gridTop));
-  helpText_->Wrap(std::max(10, client.x - 10));
+  // Wrapping measures through a drawing surface on the display, a round trip
+  // for nothing while there is no help text (as at start).
+  if (!helpText_->GetLabel().empty()) helpText_->Wrap(std::max(10, client.x - 10));
 }
 
 bool CPropertiesExplorerBar::MoveHelpPane(int y) {

@@ -362,6 +362,20 @@ TEST_F(PropertiesBarTest, TheColourButtonShowsItsChoiceAndGivesItToTheRow) {
   bar_->Clear();
 }
 
+TEST_F(PropertiesBarTest, TheHelpTextWrapsAgainWhenTheBarNarrows) {
+  Open();
+  ShowAt("/wml/card[1]");
+  const auto lines = [this] {
+    const wxString label = bar_->HelpText()->GetLabel();
+    return label.empty() ? 0 : 1 + static_cast<int>(label.Freq('\n'));
+  };
+  const int wide = lines();
+  ASSERT_GT(wide, 0);
+  bar_->SetSize(bar_->GetSize().x / 3, bar_->GetSize().y);
+  Pump();
+  EXPECT_GT(lines(), wide);
+}
+
 TEST_F(PropertiesBarTest, TheHelpPaneIsDraggedWithinItsLimits) {
   Open();
   ShowAt("/wml/card[1]");
