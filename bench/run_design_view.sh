@@ -39,7 +39,11 @@
 # design HTML is parsed once, by the editing component, as the peers parse
 # it once; our load also lays the whole page out with Pango and paints the
 # first screen, which the peers do not do, and on the larger pages that
-# first layout is the largest part after the transform.
+# first layout is the largest part after the transform; it measures each
+# word of the page once with Pango (a deck repeats its words). Before it,
+# fontconfig reads its configuration and sorts the fonts: about 35 ms on
+# the machine measured, as long as the peers' whole 5 KB run on a quiet
+# machine (the program pays it at its start, with the toolkit).
 # On a busy machine the load ratios move by 0.1 to 0.2 from run to run:
 # take the median of several runs before reading them against the goal.
 #

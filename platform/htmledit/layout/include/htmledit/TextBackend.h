@@ -33,8 +33,9 @@ struct Rgba {
 };
 
 /// How the layout measures and draws text. The layout asks for the advance
-/// of every character of a run at once (and caches the answer), so a
-/// backend may shape whole runs.
+/// of every character of a word with its blanks at once (a whole run for a
+/// font that kerns across blanks) and caches the answer, so a backend may
+/// shape what it is given as one piece.
 class ITextBackend {
  public:
   virtual ~ITextBackend() = default;
