@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Tellmar twice (normal, and with the address
-# and undefined-behaviour sanitizers) and runs every test in both builds, the
-# window tests under a virtual display.
+# Installs what is missing, builds Tellmar twice and runs every test once:
+# build-ci/ holds the optimised program and the benchmarks (no tests), which
+# must compile without a warning; build-asan/ holds the program and every test
+# with the address and undefined-behaviour sanitizers, and runs them, the
+# window tests under a virtual display. The development build (build/, as
+# tools/run.sh configures it) keeps its tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,8 +34,23 @@ if [ -n "$base" ]; then
   fi
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$jobs"
+# Whether each public header compiles on its own is checked for the headers
+# changed since this branch left main (a clone of main has none to check), or
+# for every header where there is no main to compare with. The development
+# build checks every header.
+header_checks=(-DTELLMAR_HEADER_CHECKS=ON -DTELLMAR_HEADER_CHECK_ONLY=)
+if [ -n "$base" ]; then
+  changed_headers=$(git diff --name-only --diff-filter=d "$base" -- '*/include/*.h' | paste -sd ';')
+  if [ -n "$changed_headers" ]; then
+    header_checks=(-DTELLMAR_HEADER_CHECKS=ON "-DTELLMAR_HEADER_CHECK_ONLY=$changed_headers")
+  else
+    header_checks=(-DTELLMAR_HEADER_CHECKS=OFF -DTELLMAR_HEADER_CHECK_ONLY=)
+  fi
+fi
+
+cmake -S . -B build-ci -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTELLMAR_BUILD_TESTS=OFF "${header_checks[@]}" >/dev/null
+cmake --build build-ci -j "$jobs"
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DTELLMAR_SANITIZE=ON -DTELLMAR_BUILD_GUI=ON -DTELLMAR_BUILD_BENCH=OFF >/dev/null
@@ -42,10 +60,6 @@ export NO_AT_BRIDGE=1  # no accessibility bus chatter under the virtual display
 # Window tests spend much of their time waiting on their displays, timers and
 # child programs: twice as many tests as cores keep the cores busy.
 test_jobs=$((jobs * 2))
-echo "== Tests (normal build) =="
-xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- \
-  ctest --test-dir build --output-on-failure -j "$test_jobs" </dev/null || status=1
-
 echo "== Tests (sanitizer build) =="
 # LeakSanitizer's own tracer now and then dies with a signal while it stops a
 # busy process at exit, after the test itself passed; such a test gets one more
