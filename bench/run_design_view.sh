@@ -34,7 +34,7 @@
 # and the registry and the whole catalogue are read, each attribute file
 # once; of the style sheets only the design sheet is compiled, the others
 # when first needed). Like the program, the driver first grows its heap
-# once in large pages (base/StartupHeap.h): on a virtual machine each first
+# once in large pages (base/HeapReserve.h): on a virtual machine each first
 # touch of a small page costs tens of microseconds. The
 # design HTML is parsed once, by the editing component, as the peers parse
 # it once; our load also lays the whole page out with Pango and paints the

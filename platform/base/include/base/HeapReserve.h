@@ -34,9 +34,10 @@ class HeapReserve {
 /// The program's start: grows the heap by `bytes` and keeps start-up's
 /// allocations in the large pages. Later growth keeps glibc's limits at their
 /// maximum: blocks below 32 MiB come from the heap, and free space at its top
-/// is given back only beyond twice `bytes`. False, with the heap as it was,
-/// when there are no large pages or the heap cannot grow. Call it once,
-/// early, on the main thread.
+/// is given back only beyond twice `bytes`. False when the system has no large
+/// pages to give or the heap cannot grow (the heap then stays as it was), and
+/// when the system refuses large pages for the grown room (it stays grown, in
+/// small pages). Call it once, early, on the main thread.
 bool ReserveStartupHeap(std::size_t bytes);
 
 /// The program's reserve: its start-up up to the shown main window fills
