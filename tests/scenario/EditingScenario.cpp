@@ -221,6 +221,51 @@ TEST_F(Editing, ToolsInsertByClickAndByDrag) {
   EXPECT_EQ(page.substr(0, keyLine) + page.substr(keyEnd + 6), expected);
 }
 
+// Typing after the link that ends a paragraph, as nearly every WAP page's
+// navigation ends: a click right of the link, or End on its line, puts the
+// caret behind it; the link stays and the text goes after it.
+TEST_F(Editing, TypingAfterALinkThatEndsAParagraphKeepsTheLink) {
+  constexpr int kPhonesLineX = 900, kPhonesLineY = 193;  // right of "…WAP 1.1 phones."
+  constexpr int kHomeLineX = 900, kHomeLineY = 214;      // right of the link "Home"
+  const std::string page = "All Devices/news.all";
+  const std::string title = kMain + " - " + page;
+  const std::string home = "<a href=\"index.wml\">Home</a>";
+  StartProgram();
+  WaitForQuiet();
+  OpenAllDevicesPage(4, title);
+  Shot("news-open");
+  const std::string original = ProjectFile(page);
+  ASSERT_NE(original.find("<p>" + home + "</p>"), std::string::npos) << original;
+  // Once the page counts as edited: a look, Ctrl+S, and the saved bytes.
+  const auto saveEdited = [&](const std::string& shot) {
+    EXPECT_NE(WaitForActive(title + " *"), 0u);
+    WaitForQuiet();
+    Shot(shot);
+    EXPECT_TRUE(user_.Key("ctrl+s"));
+    EXPECT_NE(WaitForActive(title), 0u);
+    return ProjectFile(page);
+  };
+
+  // A click right of the link, then typing.
+  ASSERT_TRUE(user_.Click(kHomeLineX, kHomeLineY));
+  ASSERT_TRUE(user_.Type("Zq"));
+  EXPECT_EQ(saveEdited("typed-after-a-click"), Replaced(original, home + "</p>", home + "Zq</p>"));
+
+  // Undone: the page as it was.
+  ASSERT_TRUE(user_.Key("ctrl+z"));
+  EXPECT_EQ(saveEdited("undone"), original);
+
+  // The keys of a user who comes from the line above: Down, End, typing.
+  ASSERT_TRUE(user_.Click(kPhonesLineX, kPhonesLineY));
+  ASSERT_TRUE(user_.Keys({"Down", "End"}));
+  ASSERT_TRUE(user_.Type(" page"));
+  // The blank typed at the paragraph's end may stay a no-break space.
+  const std::string saved = saveEdited("typed-after-end");
+  EXPECT_TRUE(saved == Replaced(original, home + "</p>", home + " page</p>") ||
+              saved == Replaced(original, home + "</p>", home + "&nbsp;page</p>"))
+      << saved;
+}
+
 // A property sheet from the design view's context menu: the select list's
 // name typed over at once, and only that changed.
 TEST_F(Editing, SelectListPropertiesFromTheContextMenu) {
