@@ -53,6 +53,12 @@ CHtmlDialog::CHtmlDialog(wxWindow* parent, const std::string& url, const std::ve
     if (!path || !pagePath_ || *path != *pagePath_) event.Veto();
   });
   view_->Bind(wxEVT_WEBVIEW_NEWWINDOW, [](wxWebViewEvent&) {});
+  // Only the desktop asks a dialog to close (the page's Close() ends it directly): the user
+  // closed the window.
+  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+    closedByUser_ = true;
+    event.Skip();
+  });
 }
 
 void CHtmlDialog::ShowErrorPage() {
@@ -66,7 +72,8 @@ bool CHtmlDialog::Prepare() {
   } else {
     const std::string page = FileUrl(*pagePath_);
     view_->LoadURL(page);
-    if (WaitForPage(view_, page, kLoadLimit) != PageLoad::Loaded) ShowErrorPage();
+    pageLoaded_ = WaitForPage(view_, page, kLoadLimit) == PageLoad::Loaded;
+    if (!pageLoaded_) ShowErrorPage();
   }
   SetTitle(wxString::FromUTF8(tellmar::VisibleText(HtmlDialogCaption(view_->GetCurrentTitle().utf8_string()))));
   int width = 0, height = 0;
