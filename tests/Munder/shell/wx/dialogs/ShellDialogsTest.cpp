@@ -282,6 +282,30 @@ TEST(ShellDialogsTest, HtmlDialogBridgesArgumentsReturnAndClose) {
   EXPECT_EQ(untitled.GetClientSize(), wxSize(240, 120));
 }
 
+// A page whose script never ends, while it loads or when the dialog measures it, once kept
+// its tool waiting for good. The error page stands in for it, and the user can close it.
+TEST(ShellDialogsTest, HtmlDialogOfAPageWhoseScriptNeverEndsShowsTheErrorPage) {
+  ASSERT_TRUE(IsPageViewerAvailable());
+  const std::string fixtures = TELLMAR_FIXTURES_DIR;
+  CWxHtmlDialogRunner runner([&] { return std::vector<std::string>{fixtures}; });
+  for (const char* page : {"never-loads.htm", "never-answers.htm"}) {
+    bool showsError = false;
+    WhenModal([&] {
+      for (wxWindow* w : wxTopLevelWindows) {
+        auto* d = dynamic_cast<CHtmlDialog*>(w);
+        if (!d || !d->IsModal()) continue;
+        showsError = d->GetTitle() == "Munder" && d->View()->GetPageSource().Find("Error loading") != wxNOT_FOUND;
+        SaveScreenshot(std::string("dialog-html-") + page);
+        d->Close();
+      }
+    });
+    const HtmlDialogEnd end = runner.RunHtmlDialog(fixtures + "/" + page, nullptr, nullptr);
+    EXPECT_TRUE(showsError) << page;
+    EXPECT_FALSE(end.pageLoaded) << page;
+    EXPECT_TRUE(end.closedByUser) << page;
+  }
+}
+
 // Runs as a suite of its own: once a process has loaded the page viewer it
 // keeps it to the end, so an install without the module is only seen by a
 // process that has not shown a web page yet.
