@@ -52,8 +52,8 @@ class Tools : public Scenario {
       definitions += std::string("<TOOL GUID=\"") + kTools[i].guid + "\" SCRIPT=\"" + script +
                      "\"><MARKUP PLATFORM=\"~alldevices:1.0\">&lt;p&gt;inserted&lt;/p&gt;</MARKUP></TOOL>";
       group += std::string("<key name=\"") + kTools[i].guid + "\"/>";
-      tools += std::string("<key name=\"") + kTools[i].guid + "\"><value name=\"\" type=\"REG_SZ\">" +
-               kTools[i].name + "</value><value name=\"IconFile\" type=\"REG_SZ\">" + TELLMAR_TEST_INSTALL_DIR +
+      tools += std::string("<key name=\"") + kTools[i].guid + "\"><value name=\"\" type=\"REG_SZ\">" + kTools[i].name +
+               "</value><value name=\"IconFile\" type=\"REG_SZ\">" + TELLMAR_TEST_INSTALL_DIR +
                "/Tools/icons/link.png</value><value name=\"XMLFile\" type=\"REG_SZ\">" +
                (folder / "tools.xml").string() + "</value></key>";
     }
