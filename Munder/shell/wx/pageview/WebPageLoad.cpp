@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdint>
 #include <cstdio>
 
 #include <wx/evtloop.h>
@@ -81,9 +82,12 @@ void EndPageProcess(wxWebView* view) {
 bool RunPageScript(wxWebView* view, const wxString& script, wxString* output, std::chrono::milliseconds limit) {
   BoundedWait wait;
   bool ran = false;
-  // Only this call's answer: its client data is this wait.
+  // Only this call's answer, told by a client data of its own: an answer that comes after its
+  // call gave up must not pass for a later call's.
+  static std::uintptr_t calls = 0;
+  void* const token = reinterpret_cast<void*>(++calls);
   const auto answered = [&](wxWebViewEvent& event) {
-    if (event.GetClientData() != &wait) {
+    if (event.GetClientData() != token) {
       event.Skip();
       return;
     }
@@ -92,7 +96,7 @@ bool RunPageScript(wxWebView* view, const wxString& script, wxString* output, st
     wait.Finish();
   };
   view->Bind(wxEVT_WEBVIEW_SCRIPT_RESULT, answered);
-  view->RunScriptAsync(script, &wait);
+  view->RunScriptAsync(script, token);
   if (!wait.Run(limit)) {
     // The page's own script holds its process: ending the process fails the call at once.
     EndPageProcess(view);
