@@ -23,6 +23,10 @@ class Scenario : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  /// Gives the user's registry `keys` (XML keys under the program's own key) beside what
+  /// every scenario's user has; before StartProgram.
+  void SetUserKeys(const std::string& keys);
+
   /// Starts the program on `project` (the home's sample copy when empty) and
   /// waits for the main window titled `title`.
   void StartProgram(const std::string& title = "Sample - Zorvek Tellmar", std::string project = {});
