@@ -108,11 +108,7 @@ TEST_F(Project, PublishesEveryDeviceNodeToAFolderAsValidDecks) {
       const std::string deck = ReadFile(path);
       // A server-script page is valid only once its server has run it.
       if (path.extension() != ".wml" || deck.find("<%") != std::string::npos) continue;
-      // Validated against the DTD the program ships, found through its catalog.
-      const std::string command = "XML_CATALOG_FILES='" TELLMAR_TEST_INSTALL_DIR "/dtd/catalog.xml' '" TELLMAR_XMLLINT
-                                  "' --nonet --noout --valid '" +
-                                  path.string() + "' 2>&1";
-      EXPECT_EQ(std::system(command.c_str()), 0) << path << " is not valid";
+      EXPECT_EQ(DeckErrors(path), "") << path << " is not valid";
       ++validated;
     }
   }

@@ -13,6 +13,13 @@ void CMunderDoc::UndoRedo(BOOL undo) { commit_.UndoRedo(undo); }
 
 void CMunderDoc::CommitDomChanges() { commit_.CommitDomChanges(); }
 
+void CMunderDoc::RevertDomChanges() {
+  m_xml.ForgetParsedText();
+  (void)m_xml.LoadXml(m_strMarkup, m_bCommonForm ? FALSE : TRUE);
+  // The parse forgot the node at the caret, which a pending refresh shows.
+  idle_.FindCurrentNode();
+}
+
 BOOL CMunderDoc::OnIdleSync() { return idle_.OnIdleSync(); }
 
 void CMunderDoc::ScheduleRefresh() { idle_.ScheduleRefresh(); }

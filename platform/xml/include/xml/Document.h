@@ -118,8 +118,10 @@ class Document {
   /// Validates the tree against its DTD (internal subset, and the external
   /// subset read as a parse would read it). A document without a DTD is
   /// invalid. An invalid document gives ErrorKind::Invalid with the first
-  /// error; `error` receives its reason and line.
-  Status Validate(ParseError* error = nullptr) const;
+  /// error; `error` receives its reason and line, `errors` every error found
+  /// in document order (the first 32), so that a caller can tell the errors
+  /// a change brought in from those the tree had before.
+  Status Validate(ParseError* error = nullptr, std::vector<ParseError>* errors = nullptr) const;
 
   /// Brings the document from a parse of `previous` (the text it was parsed
   /// from, unchanged since) to a parse of `text` by parsing again only the

@@ -179,6 +179,10 @@ class CMunderDoc : private IMunderDocHost, private IMarkupPage, private IIdleSyn
   void UndoRedo(BOOL undo);
   /// The DOM's XML text becomes the page text, as an undoable edit.
   void CommitDomChanges();
+  /// Drops what was changed in the DOM through its nodes and not committed:
+  /// the page text, unchanged, is parsed again whole. The views, the undo
+  /// history and the modified flag stay as they are.
+  void RevertDomChanges();
 
   // -- Idle work and the Properties Explorer ---------------------------------
 

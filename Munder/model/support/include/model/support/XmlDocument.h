@@ -136,6 +136,10 @@ class CXmlDocument {
   /// parse. For a document that takes one changed text after another (a
   /// page being edited); it keeps a copy of the text last parsed.
   void ReuseParses() { reuseParses_ = true; }
+  /// The DOM no longer stands for the text parsed last (it was changed
+  /// through its nodes): the next LoadXml parses its text whole, also when
+  /// it is that same text.
+  void ForgetParsedText() { parsedText_.reset(); }
 
  protected:
   /// Blank text between elements is dropped where the parser judges it
