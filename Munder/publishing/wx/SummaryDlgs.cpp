@@ -2,6 +2,7 @@
 #include "publishing/wx/SummaryDlgs.h"
 
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -29,6 +30,23 @@ void CPublishSummaryDlg::FinishLayout(const std::vector<wxWindow*>& buttons) {
   LayOutWizardDialog(*this, content, bottom, wxSize(760, 380), wxSize(480, 260));
 }
 
+void CPublishSummaryDlg::ShowEveryColumn() {
+  Layout();
+  int columns = 0;
+  for (int column = 0; column < list_->GetColumnCount(); ++column) columns += list_->GetColumnWidth(column);
+  // Whole destinations make the list wider than the dialog: without more
+  // room the last columns ("Misc.") would be squeezed or scrolled away.
+  const int missing = columns - list_->GetClientSize().x;
+  if (missing > 0) {
+    const int display = wxDisplay::GetFromWindow(GetParent() != nullptr ? GetParent() : this);
+    const wxRect screen = wxDisplay(display != wxNOT_FOUND ? static_cast<unsigned>(display) : 0u).GetClientArea();
+    SetSize(std::min(GetSize().x + missing + FromDIP(4), screen.width), GetSize().y);
+    Layout();
+    CentreOnParent();
+  }
+  list_->SetProportionalColumns(TRUE);
+}
+
 CPrePublishSummaryDlg::CPrePublishSummaryDlg(wxWindow* parent)
     : CPublishSummaryDlg(parent, "Pre-Publish Summary",
                          "These items will be affected at publish time. Verify that these actions are okay, and "
@@ -43,6 +61,7 @@ CPrePublishSummaryDlg::CPrePublishSummaryDlg(wxWindow* parent)
 
 void CPrePublishSummaryDlg::Init(const std::vector<IPublishItem*>& entries, const PlatformNameLookup& platformName) {
   list_->Init(entries, platformName);
+  ShowEveryColumn();
 }
 
 int CPrePublishSummaryDlg::ShowModal() {
@@ -69,6 +88,7 @@ void CPostPublishSummaryDlg::Init(CPublishingEngine& engine, const std::string& 
   projectName_ = projectName;
   projectFolder_ = projectFolder;
   list_->Init(engine.GetEntries(), platformName);
+  ShowEveryColumn();
 }
 
 void CPostPublishSummaryDlg::SaveLogs() {
