@@ -87,7 +87,7 @@ TEST_F(Project, PublishesEveryDeviceNodeToAFolderAsValidDecks) {
   Shot("publish-tree");
   ASSERT_TRUE(user_.Click(kPublishNextX, kPublishNextY));
   // The sample has no destination yet: the program asks for one first.
-  ASSERT_NE(WaitForActive("Tellmar"), 0u);
+  ASSERT_NE(WaitForActive("Zorvek Tellmar"), 0u);
   ASSERT_TRUE(user_.Key("Return"));
   ASSERT_NE(WaitForActive("Project Properties"), 0u);
   ASSERT_TRUE(user_.Click(kLocalPathX, kLocalPathY));
