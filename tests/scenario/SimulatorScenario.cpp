@@ -87,8 +87,8 @@ TEST_F(Simulator, SecondSimulatorFollowsEditsAndLinksAndLetsGoOfAClosedProject) 
   ASSERT_NE(WaitForActive("Zorvek Tellmar"), 0u) << "no save question";
   ASSERT_TRUE(user_.Key("alt+n"));
   // The question bears the product title too: the main window's losing the project's name tells the close.
-  ASSERT_TRUE(WaitUntil([&] { return screen_.FindWindowContaining("Sample - Zorvek Tellmar") == 0; },
-                        "the project closed"));
+  ASSERT_TRUE(
+      WaitUntil([&] { return screen_.FindWindowContaining("Sample - Zorvek Tellmar") == 0; }, "the project closed"));
   EXPECT_TRUE(WaitUntil(
       [&] {
         return screen_.CountColour(kPhoneText, {0, 0, 0}, 60) == 0;

@@ -355,8 +355,8 @@ TEST(SimulatorControl, AcceptAndOptionsWithoutAFocusedLine) {
       {"<do type='accept' label='N'><noop/></do>", '\r', "a", "Keydown : ACCEPT\n", false},  // a key without task
       {"", '\\', "a", "Keydown : OPTIONS\nKeydown : OPTIONS\n", true},
       {"<do type='help' label='H'><go href='#b'/></do>", '\\', "a", "Keydown : OPTIONS\nKeydown : OPTIONS\n",
-       true},                                                                  // no options key among them
-      {keys, '\r', "c", accept, true},  // the first soft key, whatever its type
+       true},                                                               // no options key among them
+      {keys, '\r', "c", accept, true},                                      // the first soft key, whatever its type
       {"<do type='help' label='H'><go href='#b'/></do>" + keys, '\\', "c",  // the first options key
        "Keydown : OPTIONS\nKeydown : OPTIONS\n", true},
   };

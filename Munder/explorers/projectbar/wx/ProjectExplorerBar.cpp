@@ -228,8 +228,7 @@ CProjectItem* CProjectExplorerBar::RecreateMissing(CProjectItem* item) {
 CMunderDoc* CProjectExplorerBar::OpenItem(CProjectItem* item) {
   if (item == nullptr || (item->GetType() & kTypeFile) == 0 || !hooks_.openPage) return nullptr;
   std::error_code error;
-  const bool missing =
-      (item->GetType() & kTypeLinked) == 0 && !std::filesystem::exists(item->GetFullPath(), error);
+  const bool missing = (item->GetType() & kTypeLinked) == 0 && !std::filesystem::exists(item->GetFullPath(), error);
   if (missing) {
     item = RecreateMissing(item);
     if (item == nullptr) return nullptr;

@@ -217,7 +217,8 @@ TEST_F(PublishDialogsGuiTest, TheSampleIsPublishedToAFolderThroughEveryDialogAnd
   EXPECT_EQ(Count(results, "Error|"), 0u) << ::testing::PrintToString(results);
   // The rows, and the log, follow the project tree: each node first, a folder before its files.
   std::vector<std::string> order;
-  for (const std::string& row : results) order.push_back(row.substr(row.find('|') + 1, row.rfind('|') - row.find('|') - 1));
+  for (const std::string& row : results)
+    order.push_back(row.substr(row.find('|') + 1, row.rfind('|') - row.find('|') - 1));
   std::vector<std::string> tree;
   for (const std::string node : {"Generic WAP", "Nokia", "Openwave 3.1"}) {
     for (const std::string& name :
