@@ -6,6 +6,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 #include "WizardLayout.h"
 #include "model/publishing/PublishingEngine.h"
 #include "model/services/Prompter.h"
@@ -31,18 +33,26 @@ void CPublishSummaryDlg::FinishLayout(const std::vector<wxWindow*>& buttons) {
 }
 
 void CPublishSummaryDlg::ShowEveryColumn() {
-  Layout();
-  int columns = 0;
-  for (int column = 0; column < list_->GetColumnCount(); ++column) columns += list_->GetColumnWidth(column);
+  const auto missing = [this] {
+    Layout();
+    int columns = 0;
+    for (int column = 0; column < list_->GetColumnCount(); ++column) columns += list_->GetColumnWidth(column);
+    return columns - list_->GetClientSize().x;
+  };
   // Whole destinations make the list wider than the dialog: without more
   // room the last columns ("Misc.") would be squeezed or scrolled away.
-  const int missing = columns - list_->GetClientSize().x;
-  if (missing > 0) {
+  if (const int wanted = missing(); wanted > 0) {
     const int display = wxDisplay::GetFromWindow(GetParent() != nullptr ? GetParent() : this);
     const wxRect screen = wxDisplay(display != wxNOT_FOUND ? static_cast<unsigned>(display) : 0u).GetClientArea();
-    SetSize(std::min(GetSize().x + missing + FromDIP(4), screen.width), GetSize().y);
-    Layout();
+    SetSize(std::min(GetSize().x + wanted + FromDIP(4), screen.width), GetSize().y);
     CentreOnParent();
+  }
+  // Wider than the screen: the destinations give way, cut at their ends.
+  if (const int over = missing(); over > 0) {
+    const int destination =
+        static_cast<int>(PublishColumn::Destination) + (list_->Summary().HasCheckBoxes() != FALSE ? 1 : 0);
+    const int least = list_->GetTextExtent("Directory/Filename").GetWidth() + FromDIP(16);
+    list_->SetColumnWidth(destination, std::max(least, list_->GetColumnWidth(destination) - over));
   }
   list_->SetProportionalColumns(TRUE);
 }
