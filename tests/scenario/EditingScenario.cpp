@@ -127,7 +127,7 @@ TEST_F(Editing, BothViewsFollowEachOtherUndoRedoPropertiesAndTheSaveQuestion) {
   ASSERT_TRUE(user_.Type(" Later"));
   WaitEdited();
   ASSERT_TRUE(user_.Key("alt+F4"));
-  ASSERT_NE(WaitForActive("Tellmar"), 0u) << "no save question";
+  ASSERT_NE(WaitForActive("Zorvek Tellmar"), 0u) << "no save question";
   Shot("save-question");
   ASSERT_TRUE(user_.Key("alt+y"));
   const auto status = WaitForExit(30s);

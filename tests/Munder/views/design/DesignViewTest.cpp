@@ -472,8 +472,10 @@ TEST(DesignViewFailure, APageThatIsNotWellFormedIsShownReadOnlyWithTheReason) {
   ViewedPage page(Page("<wml><card id=\"a\"><p>x</card></wml>"));
   EXPECT_FALSE(page.view.GetState().IsShowingDesign());
   EXPECT_TRUE(page.view.IsReadOnly());
-  EXPECT_NE(page.view.GetState().GetUnshownReason().find("line 2"), std::string::npos)
-      << page.view.GetState().GetUnshownReason();
+  // The position is given once, with its column.
+  const std::string reason = page.view.GetState().GetUnshownReason();
+  EXPECT_NE(reason.find("(line 2, column "), std::string::npos) << reason;
+  EXPECT_EQ(reason.find("Line:"), std::string::npos) << reason;
   EXPECT_TRUE(std::isupper(static_cast<unsigned char>(page.view.GetState().GetUnshownReason()[0])))
       << page.view.GetState().GetUnshownReason();
   EXPECT_NE(page.doc().Body()->InnerText().find(page.view.GetState().GetUnshownReason()), std::string::npos)

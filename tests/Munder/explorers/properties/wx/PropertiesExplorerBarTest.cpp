@@ -189,6 +189,42 @@ TEST_F(PropertiesBarTest, ShowsThePathOfTheSamplePageAndTheRowsOfTheChosenNode) 
   SaveScreenshot("properties-card");
 }
 
+// A selection that marks no node (a whole card chosen in the design view)
+// leaves nothing of the node shown before: no name over an empty grid.
+TEST_F(PropertiesBarTest, NothingToShowLeavesNoNameOfTheNodeBefore) {
+  Open();
+  wxOwnerDrawnComboBox* box = bar_->PathBox();
+  // Dark pixels of text in the closed box, left of its button.
+  const auto inked = [&] {
+    const wxImage shot = SaveScreenshot("properties-path-box");
+    const wxPoint origin = box->ClientToScreen(wxPoint(0, 0));
+    int dark = 0;
+    for (int y = 4; y < box->GetSize().y - 4; ++y) {
+      for (int x = 4; x < box->GetSize().x / 2; ++x) {
+        const wxColour c = PixelAt(shot, origin + wxPoint(x, y));
+        dark += c.Red() + c.Green() + c.Blue() < 200 ? 1 : 0;
+      }
+    }
+    return dark;
+  };
+  ShowAt("/wml/card[1]/p[3]/a[1]");
+  ASSERT_GT(inked(), 20) << "the path box shows no name";
+  for (const bool cleared : {false, true}) {
+    ShowAt("/wml/card[1]/p[3]/a[1]");
+    if (cleared) {
+      bar_->Clear();
+    } else {
+      bar_->ShowNode(doc_.get(), Node());
+    }
+    Pump();
+    EXPECT_EQ(box->GetCount(), 0u);
+    EXPECT_EQ(inked(), 0) << "the closed path box still names the node before; cleared " << cleared;
+    EXPECT_EQ(bar_->NameText()->GetLabel(), "") << cleared;
+    EXPECT_EQ(Grid().GetItemCount(), 0u);
+  }
+  SaveScreenshot("properties-nothing-shown");
+}
+
 TEST_F(PropertiesBarTest, EachKindGetsItsEditor) {
   Open([](std::string& text) { text.replace(text.find("<p>Welcome"), 3, "<p><!-- greeting -->"); });
   ShowAt("/wml/card[1]");

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ProductTitle.h"
 #include "model/services/MainFrame.h"
 #include "shell/AppHost.h"
 #include "shell/CommandRouting.h"
@@ -114,7 +115,7 @@ class CMainFrame : public wxFrame,
                    private shell::IMainFrameWindow,
                    private shell::IFrameCommandState {
  public:
-  static constexpr const char* kTitle = "Zorvek Tellmar";
+  static constexpr const char* kTitle = tellmar::kProductTitle;
 
   explicit CMainFrame(CTellmarApp& app);
   ~CMainFrame() override;
