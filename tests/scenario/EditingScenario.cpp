@@ -290,7 +290,7 @@ TEST_F(Editing, AnIdTheDtdRefusesIsNeitherKeptNorSaved) {
   Shot("id-chosen");
   ASSERT_TRUE(user_.Type("home"));  // the card's id
   ASSERT_TRUE(user_.Key("Return"));
-  ASSERT_NE(WaitForActive("Tellmar"), 0u) << "no message";
+  ASSERT_NE(WaitForActive("Zorvek Tellmar"), 0u) << "no message";
   WaitForQuiet();
   Shot("refused");
   ASSERT_TRUE(user_.Key("Return"));
