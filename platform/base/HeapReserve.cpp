@@ -153,7 +153,8 @@ bool ReserveStartupHeap(std::size_t bytes) {
 
 #else
 
-HeapReserve::HeapReserve(std::size_t) {}
+// Nothing is padded here: the flag stays false (and, to clang, used).
+HeapReserve::HeapReserve(std::size_t) { (void)padded_; }
 HeapReserve::~HeapReserve() = default;
 bool ReserveStartupHeap(std::size_t) { return false; }
 
