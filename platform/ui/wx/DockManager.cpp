@@ -1,6 +1,7 @@
 // The main frame's docking: places its bars at the sides or in floating frames and keeps their layout.
 #include "ui/wx/DockManager.h"
 
+#include <wx/dcclient.h>
 #include <wx/display.h>
 
 #include <algorithm>
@@ -70,6 +71,7 @@ CDockManager::CDockManager(wxWindow* frame) : wxAuiManager(frame, kFlags) {
   Bind(wxEVT_LEFT_UP, &CDockManager::OnLeftUp, this);
   Bind(wxEVT_RIGHT_DOWN, &CDockManager::OnRightDown, this);
   Bind(wxEVT_SIZE, &CDockManager::OnFrameSize, this);
+  Bind(wxEVT_PAINT, &CDockManager::OnFramePaint, this);
 }
 
 CDockManager::~CDockManager() {
@@ -372,6 +374,26 @@ void CDockManager::UpdateCaption(CBaseControlBar* bar) {
 
 wxAuiFloatingFrame* CDockManager::CreateFloatingFrame(wxWindow* parent, const wxAuiPaneInfo& pane) {
   return new CZorvekDockFrameWnd(parent, this, pane);
+}
+
+void CDockManager::OnFramePaint(wxPaintEvent& /*event*/) {
+  wxWindow* frame = GetManagedWindow();
+  if (frame == nullptr) return;
+  // A window drawn again exposes the frame under it as well: the captions,
+  // sashes and borders are drawn only when some of them are to be seen (the
+  // paint surface itself, made from the frame's style, costs as much as the
+  // drawing).
+  wxRegion bare = frame->GetUpdateRegion();
+  for (size_t i = 0; i < m_uiParts.GetCount(); ++i) {
+    const wxAuiDockUIPart& part = m_uiParts.Item(i);
+    const wxSizerItem* item = part.sizer_item;
+    if (part.type == wxAuiDockUIPart::typePane && item != nullptr && item->IsWindow() && item->IsShown()) {
+      bare.Subtract(part.rect);
+    }
+  }
+  if (bare.IsEmpty()) return;
+  wxPaintDC dc(frame);
+  Repaint(&dc);
 }
 
 void CDockManager::OnFrameSize(wxSizeEvent& event) {
