@@ -52,7 +52,8 @@ bool IsParsed(CXmlDocument& xml) { return xml.IsCreated() && xml.IsRootLoaded() 
 ComPtr<IStream> CPageFeed::Stream() {
   if (!xml_) {
     std::string xml;
-    if (FAILED(document_.GetXmlDocument().GetXml(xml))) return {};
+    // Written again only where the last commits changed it.
+    if (FAILED(document_.GetXmlDocument().GetXmlReusing(xml))) return {};
     document_.SwitchDocType(xml, FALSE);
     xml_ = std::move(xml);
   }
