@@ -13,7 +13,9 @@ constexpr std::size_t npos = std::string_view::npos;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-bool StartsAt(std::string_view text, std::size_t at, std::string_view with) { return text.substr(at, with.size()) == with; }
+bool StartsAt(std::string_view text, std::size_t at, std::string_view with) {
+  return text.substr(at, with.size()) == with;
+}
 
 // After "<!--...-->", "<?...?>" or "<![CDATA[...]]>" at `at`; npos when
 // unterminated; `at` itself when none starts there.

@@ -18,9 +18,10 @@ TEST(DeckOutline, FindsTheFirstCardAsTheParsersReadIt) {
     std::string text;
     const char* firstCard;  // the first card's text; null when no outline is given
   } cases[] = {
-      {"head, template, then cards", "<?xml version=\"1.0\"?>\n" + doctype +
-                                         "<wml><head/><template><do><prev/></do></template>\n"
-                                         "<card id='a' title=\"x > y\"><p>a<b>b</b></p></card><card/></wml>",
+      {"head, template, then cards",
+       "<?xml version=\"1.0\"?>\n" + doctype +
+           "<wml><head/><template><do><prev/></do></template>\n"
+           "<card id='a' title=\"x > y\"><p>a<b>b</b></p></card><card/></wml>",
        "<card id='a' title=\"x > y\"><p>a<b>b</b></p></card>"},
       {"a card that closes itself", "<wml><!-- <card> --><card/><card>b</card></wml>", "<card/>"},
       {"a name that begins with card is a card", "<wml><cards>a</cards><card/></wml>", "<cards>a</cards>"},

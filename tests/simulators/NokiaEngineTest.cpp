@@ -163,10 +163,11 @@ TEST(NokiaEngine, PrevComesBackOnceAndAnEmptyHistoryFails) {
 // change: what the engine then shows and holds must be what showing the new
 // text to a fresh engine gives, whatever the edit.
 TEST(NokiaEngine, ADeckShownAgainAfterAnEditShowsWhatShowingItWholeShows) {
-  std::string cards = "<head><meta http-equiv='Cache-Control' content='max-age=0'/></head>"
-                      "<template><do type='prev' label='Back'><prev/></do></template>"
-                      "<card id='c0' title='First'><do type='accept' label='Go'><go href='#c1'/></do>"
-                      "<p>Caf&#233; <b>one</b> &amp; two <a href='#c2'>link</a></p></card>\n";
+  std::string cards =
+      "<head><meta http-equiv='Cache-Control' content='max-age=0'/></head>"
+      "<template><do type='prev' label='Back'><prev/></do></template>"
+      "<card id='c0' title='First'><do type='accept' label='Go'><go href='#c1'/></do>"
+      "<p>Caf&#233; <b>one</b> &amp; two <a href='#c2'>link</a></p></card>\n";
   for (int n = 1; n < 40; ++n) {
     cards += "<card id='c" + std::to_string(n) + "'><!-- card " + std::to_string(n) + " --><p>Text " +
              std::to_string(n) + "&nbsp;more<br/>lines</p></card>\n";
@@ -189,9 +190,10 @@ TEST(NokiaEngine, ADeckShownAgainAfterAnEditShowsWhatShowingItWholeShows) {
       {"the template's label", replaced("label='Back'", "label='Return'"), true},
       {"a paragraph added to the first card", replaced("</p></card>\n", "</p><p>New</p></card>\n"), true},
       {"a key typed in a later card", replaced("Text 7", "Text 7x"), false},
-      {"the document type dropped", replaced("<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" "
-                                             "\"http://www.wapforum.org/DTD/wml_1.1.xml\">\n",
-                                             ""),
+      {"the document type dropped",
+       replaced("<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" "
+                "\"http://www.wapforum.org/DTD/wml_1.1.xml\">\n",
+                ""),
        false},
       {"the first card no longer well-formed", replaced("<b>one</b>", "<b>one"), false},
       {"an html element in the first card", replaced("<b>one</b>", "<html/>"), false},

@@ -42,8 +42,8 @@ void OnSplitterPaint(wxSplitterWindow& splitter, wxPaintEvent& event) {
   const wxSize client = splitter.GetClientSize();
   const int at = splitter.GetSashPosition();
   const int size = splitter.GetSashSize();
-  const wxRect sash = splitter.GetSplitMode() == wxSPLIT_HORIZONTAL ? wxRect(0, at, client.x, size)
-                                                                     : wxRect(at, 0, size, client.y);
+  const wxRect sash =
+      splitter.GetSplitMode() == wxSPLIT_HORIZONTAL ? wxRect(0, at, client.x, size) : wxRect(at, 0, size, client.y);
   if (splitter.GetUpdateRegion().Contains(sash) != wxOutRegion) event.Skip();
 }
 

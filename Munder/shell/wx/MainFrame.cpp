@@ -499,8 +499,8 @@ std::vector<CCmdTarget*> CMainFrame::FocusTargets() {
     if (depth >= routeSteps_.size()) routeSteps_.resize(depth + 1);
     RouteStep& step = routeSteps_[depth];
     if (step.window != window || step.type == nullptr || *step.type != type) {
-      step = {window, &type,
-              {dynamic_cast<CCmdTarget*>(window), false, dynamic_cast<CBaseControlBar*>(window) != nullptr}};
+      step = {
+          window, &type, {dynamic_cast<CCmdTarget*>(window), false, dynamic_cast<CBaseControlBar*>(window) != nullptr}};
     }
     RouteWindow route = step.route;
     route.isMainFrame = window == this;

@@ -129,8 +129,8 @@ namespace {
 std::string StylesOf(const CTokenizedSource& source, long from, long to) {
   std::string styles(static_cast<std::size_t>(std::max(to - from, 0L)), static_cast<char>(csText));
   // The runs lie in order, none over another: the first to reach past `from` is found by halving.
-  auto run = std::partition_point(source.runs.begin(), source.runs.end(),
-                                  [from](const TokenRun& r) { return r.end <= from; });
+  auto run =
+      std::partition_point(source.runs.begin(), source.runs.end(), [from](const TokenRun& r) { return r.end <= from; });
   for (; run != source.runs.end() && run->start < to; ++run) {
     const long begin = std::max<long>(run->start, from), end = std::min<long>(run->end, to);
     if (begin < end) std::fill(styles.begin() + (begin - from), styles.begin() + (end - from), run->tokenClass);
@@ -175,8 +175,8 @@ void CSourceViewCtrl::ReplaceText(const CTokenizedSource& source, const TokenEdi
     return;
   }
   const std::string fresh = StylesOf(source, lo, hi);
-  const std::string_view old = std::string_view(styles_).substr(static_cast<std::size_t>(lo),
-                                                                static_cast<std::size_t>(hi - shift - lo));
+  const std::string_view old =
+      std::string_view(styles_).substr(static_cast<std::size_t>(lo), static_cast<std::size_t>(hi - shift - lo));
   const tellmar::TextChange differs = tellmar::FindTextChange(old, fresh);
   long begin = std::min(lo + static_cast<long>(differs.prefix), from);
   long end = std::max(hi - static_cast<long>(differs.suffix), from + inserted);

@@ -39,8 +39,9 @@ class FakeSourceEditor : public ISourceEditor {
       restyledText = source.text;
       return;
     }
-    plain.text.replace(static_cast<std::size_t>(edit.from), static_cast<std::size_t>(edit.removed),
-                       source.text.substr(static_cast<std::size_t>(edit.from), static_cast<std::size_t>(edit.inserted)));
+    plain.text.replace(
+        static_cast<std::size_t>(edit.from), static_cast<std::size_t>(edit.removed),
+        source.text.substr(static_cast<std::size_t>(edit.from), static_cast<std::size_t>(edit.inserted)));
     plain.selection = {};
     ++loads;
     ++replacements;

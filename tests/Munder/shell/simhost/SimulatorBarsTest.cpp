@@ -266,8 +266,8 @@ TEST_F(SimulatorBarsTest, ShownBarsAreFedThePageAndKeysActOnce) {
 TEST_F(SimulatorBarsTest, EachRefreshFeedsTheWholeTextOfTheDomAsItIsNow) {
   std::string deck = kDeck;
   for (int n = 3; n < 12; ++n) {
-    deck.insert(deck.find("</wml>"), "\n<card id=\"c" + std::to_string(n) + "\"><p>Card " + std::to_string(n) +
-                                         " &amp; more</p></card>");
+    deck.insert(deck.find("</wml>"),
+                "\n<card id=\"c" + std::to_string(n) + "\"><p>Card " + std::to_string(n) + " &amp; more</p></card>");
   }
   CMunderDoc& page = OpenPage("deck.wml", deck);
   const auto fed = [&page] {
