@@ -246,7 +246,8 @@ one_run() {
   TELLMAR_CONFIG_DIR=$config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime NO_AT_BRIDGE=1 \
     "$program" "$dir/Bench.zpj" >"$work/program.log" 2>&1 &
   pid=$!
-  window=$(xdotool search --sync --onlyvisible --name "Bench - Zorvek Tellmar" | head -1)
+  window=$(timeout 120 xdotool search --sync --onlyvisible --name "Bench - Zorvek Tellmar" | head -1) || true
+  [ -n "$window" ] || fail "the main window did not come up"
   settle "$pid" 20 30000 >/dev/null
   open_page
   wait_title 'page\.wml' 120 "the page did not open"
