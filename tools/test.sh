@@ -52,6 +52,19 @@ cmake -S . -B build-ci -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTELLMAR_BUILD_TESTS=OFF "${header_checks[@]}" >/dev/null
 cmake --build build-ci -j "$jobs"
 
+# The fuzz targets build only with clang (tools/fuzz.sh): the cheapest of
+# them is built here, and its corpus run, so that what clang refuses shows.
+bash tools/setup.sh fuzz
+echo "== Fuzz build (clang, one target) =="
+if cmake -S . -B build-fuzz-ci -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS=-O1 -DCMAKE_CXX_FLAGS=-O1 \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTELLMAR_FUZZ=ON -DTELLMAR_SANITIZE=ON \
+  -DTELLMAR_BUILD_GUI=OFF -DTELLMAR_BUILD_BENCH=OFF >/dev/null &&
+  cmake --build build-fuzz-ci -j "$jobs" --target fuzz_xml_text; then
+  build-fuzz-ci/tests/fuzz/fuzz_xml_text -runs=0 tests/fuzz/corpus/xml_text || status=1
+else
+  status=1
+fi
+
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DTELLMAR_SANITIZE=ON -DTELLMAR_BUILD_GUI=ON -DTELLMAR_BUILD_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
