@@ -31,26 +31,13 @@ decks=$build/bench/bench_make_deck
 for f in "$program" "$decks"; do
   [ -x "$f" ] || { echo "No $f: build the program and the benchmarks first." >&2; exit 1; }
 done
-for tool in xdotool python3; do
-  command -v $tool >/dev/null || { echo "$tool is not installed (tools/setup.sh)." >&2; exit 1; }
-done
 
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" dbus-run-session -- "$0" "$build" "$runs" "$keys"
 fi
 
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-pid=
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-ticks=$(getconf CLK_TCK)
-
-# CPU time of the process in milliseconds (user + system).
-cpu_ms() { awk -v t="$ticks" '{ print ($14 + $15) * 1000 / t }' "/proc/$1/stat"; }
+. "$here/gui_session.sh"
 now_ms() { date +%s%3N; }
 # The process's CPU time per second while nothing happens (the caret's
 # blinking, the simulators' timers), and the most it used in any one
@@ -89,49 +76,6 @@ settle() {
     fi
   done
   echo "$t"
-}
-
-# A project of one device node holding the page, both simulators docked.
-make_project() {
-  local dir=$1 bytes=$2
-  mkdir -p "$dir/Generic WAP"
-  "$decks" "$bytes" 53 >"$dir/Generic WAP/page.wml"
-  cat >"$dir/Bench.zpj" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<Project AppVersion="1.0.0.1">
-  <ProjectSettings>
-    <ProjectName>Bench</ProjectName>
-    <NextEntryID>3</NextEntryID>
-    <SimulatorInfo>
-      <Simulator1><DisplayName>Openwave Simulator</DisplayName><MaxMode>false</MaxMode></Simulator1>
-      <Simulator2><DisplayName>Nokia Simulator</DisplayName><MaxMode>false</MaxMode></Simulator2>
-    </SimulatorInfo>
-  </ProjectSettings>
-  <Folder id="0">
-    <Entry id="1">
-      <Type>274</Type>
-      <Name>Generic WAP</Name>
-      <DeviceInfo><PlatformID>wap:1.1|generic:1.0</PlatformID></DeviceInfo>
-    </Entry>
-  </Folder>
-  <Folder id="1">
-    <Entry id="2">
-      <Type>33</Type>
-      <Name>page.wml</Name>
-    </Entry>
-  </Folder>
-</Project>
-XML
-}
-
-# A user who has seen the splash page and keeps the source row shown.
-make_user() {
-  local config=$1
-  mkdir -p "$config"
-  cat >"$config/HKEY_CURRENT_USER.xml" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<hive><key name="Software"><key name="Zorvek"><key name="Tellmar"><key name="News"><value name="ShowNews" type="REG_DWORD">0</value></key><key name="Settings"><value name="ViewSource" type="REG_SZ">on</value><value name="ShowGettingStarted" type="REG_SZ">false</value></key></key></key></key></hive>
-XML
 }
 
 # Types `keys` keys into the focused view: words and blanks, as a person types.
@@ -174,14 +118,6 @@ one_run() {
   wait "$pid" 2>/dev/null || true
   pid=
   echo "${out[*]}"
-}
-
-# The Project Explorer's tree (the window is laid out alike in every run on
-# a screen of 1280x1024): the device node opened, then its page.
-open_page() {
-  xdotool mousemove 36 169 click 1
-  sleep 0.5
-  xdotool mousemove 125 192 click --repeat 2 --delay 80 1
 }
 
 mkdir -m 700 -p "$work/runtime"
