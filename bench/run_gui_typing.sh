@@ -19,8 +19,8 @@
 #
 #   bench/run_gui_typing.sh [build folder] [runs] [keys]   (default: build, 3, 200)
 #
-# Needs xdotool and xvfb-run (tools/setup.sh installs them). Without a
-# display it runs itself under xvfb-run.
+# Needs xdotool and Xvfb (tools/setup.sh installs them). Without a display
+# it runs itself on a virtual display of its own.
 set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
@@ -36,7 +36,7 @@ for tool in xdotool python3; do
 done
 
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" dbus-run-session -- "$0" "$build" "$runs" "$keys"
+  exec bash "$(dirname "$0")/../tests/support/own-display.sh" dbus-run-session -- "$0" "$build" "$runs" "$keys"
 fi
 
 here=$(cd "$(dirname "$0")" && pwd)
