@@ -26,6 +26,8 @@ class Scenario : public ::testing::Test {
   /// Starts the program on `project` (the home's sample copy when empty) and
   /// waits for the main window titled `title`.
   void StartProgram(const std::string& title = "Sample - Zorvek Tellmar", std::string project = {});
+  /// Every limit below is stretched by TELLMAR_TEST_TIME_SCALE (TestTime.h).
+  ///
   /// Waits for the program to end by itself; its exit status.
   std::optional<int> WaitForExit(std::chrono::milliseconds limit);
 
@@ -36,8 +38,11 @@ class Scenario : public ::testing::Test {
   /// Waits for a window of that exact title and for it to have the focus.
   unsigned long WaitForActive(const std::string& title, std::chrono::milliseconds limit = std::chrono::seconds(30));
   /// Waits until the program has drawn what it was asked: the screen stops
-  /// changing in `area` over a few looks.
+  /// changing in `area` over a few looks, and the program waits for input.
   void WaitForQuiet(const Rect& area = {0, 0, 1280, 1024});
+  /// Whether the program's main thread sleeps (waits for input or a timer)
+  /// rather than works or waits for a processor; true when none runs.
+  bool ProgramAsleep() const;
 
   /// Opens a page of the sample's all-devices node from the Project
   /// Explorer as a user does: the node by a click, Right opens it, Down
