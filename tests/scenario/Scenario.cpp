@@ -106,12 +106,17 @@ void Scenario::StartProgram(const std::string& title, std::string project) {
   ASSERT_TRUE(program_.Start({"/bin/sh", "-c", "e=$1; shift; exec \"$@\" 2>>\"$e\"", "sh",
                               (folder_ / "program.stderr").string(), std::string(TELLMAR_TEST_INSTALL_DIR) + "/tellmar",
                               project}));
-  ASSERT_NE(WaitForActive(title, 60s), 0u) << "the main window \"" << title << "\" did not come up";
+  // Several sanitizer-built programs starting at once on a busy machine take minutes.
+  ASSERT_NE(WaitForActive(title, 240s), 0u) << "the main window \"" << title << "\" did not come up";
 }
 
-std::optional<int> Scenario::WaitForExit(std::chrono::milliseconds limit) { return program_.Wait(test::Scaled(limit)); }
+std::optional<int> Scenario::WaitForExit(std::chrono::milliseconds limit) {
+  if (HasFatalFailure()) return std::nullopt;
+  return program_.Wait(test::Scaled(limit));
+}
 
 bool Scenario::WaitUntil(const std::function<bool()>& done, const std::string& what, std::chrono::milliseconds limit) {
+  if (HasFatalFailure()) return false;
   const auto deadline = std::chrono::steady_clock::now() + test::Scaled(limit);
   while (!done()) {
     if (std::chrono::steady_clock::now() >= deadline) {
@@ -157,6 +162,7 @@ void Scenario::WaitForQuiet(const Rect& area) {
     for (std::size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); i += kStep) n += a.pixels[i] != b.pixels[i];
     return n;
   };
+  if (HasFatalFailure()) return;
   Image last = screen_.Grab(area);
   int same = 0;
   const auto deadline = std::chrono::steady_clock::now() + test::Scaled(20s);

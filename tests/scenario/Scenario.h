@@ -27,6 +27,10 @@ class Scenario : public ::testing::Test {
   /// waits for the main window titled `title`.
   void StartProgram(const std::string& title = "Sample - Zorvek Tellmar", std::string project = {});
   /// Every limit below is stretched by TELLMAR_TEST_TIME_SCALE (TestTime.h).
+  /// A limit only decides when a wait has failed: the defaults hold for a
+  /// sanitizer build on a busy machine. Once the test has failed fatally
+  /// (an ASSERT in a helper returns only from the helper), waits end at once,
+  /// so that a broken scenario ends soon with the picture of its failure.
   ///
   /// Waits for the program to end by itself; its exit status.
   std::optional<int> WaitForExit(std::chrono::milliseconds limit);
@@ -34,9 +38,9 @@ class Scenario : public ::testing::Test {
   /// Polls `done` until it holds or `limit` passes; on time-out the test
   /// fails with `what` and a screenshot of that moment.
   bool WaitUntil(const std::function<bool()>& done, const std::string& what,
-                 std::chrono::milliseconds limit = std::chrono::seconds(30));
+                 std::chrono::milliseconds limit = std::chrono::seconds(60));
   /// Waits for a window of that exact title and for it to have the focus.
-  unsigned long WaitForActive(const std::string& title, std::chrono::milliseconds limit = std::chrono::seconds(30));
+  unsigned long WaitForActive(const std::string& title, std::chrono::milliseconds limit = std::chrono::seconds(60));
   /// Waits until the program has drawn what it was asked: the screen stops
   /// changing in `area` over a few looks, and the program waits for input.
   void WaitForQuiet(const Rect& area = {0, 0, 1280, 1024});
