@@ -1,6 +1,6 @@
 // The design view in the program's own windows under a display: a page opened into both views, and one character typed in the design view, from the key to the committed page text with both windows painted again.
 //
-//   bench_design_view [benchmark flags]    needs a display (run_design_view.sh starts it under xvfb-run)
+//   bench_design_view [benchmark flags]    needs a display (run_design_view.sh starts one)
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   toolkit = bench::StartToolkit(argc, argv);
-  if (!toolkit) std::fprintf(stderr, "No display: the window benchmarks are skipped (run under xvfb-run).\n");
+  if (!toolkit) std::fprintf(stderr, "No display: the window benchmarks are skipped (run_design_view.sh gives one).\n");
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

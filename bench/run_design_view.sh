@@ -49,7 +49,7 @@
 #
 #   bench/run_design_view.sh [build folder] [samples]      (default: build, 7)
 #
-# Without a display it runs itself under xvfb-run.
+# Without a display it runs itself on a virtual display of its own.
 set -euo pipefail
 
 build=${1:-build}
@@ -68,7 +68,7 @@ for tool in xmllint xsltproc python3; do
 done
 
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$build" "$samples"
+  exec bash "$(dirname "$0")/../tests/support/own-display.sh" "$0" "$build" "$samples"
 fi
 
 stage=$(cd "$stage" && pwd)

@@ -29,8 +29,8 @@
 #   bench/run_gui_typing.sh [build folder] [runs] [paced keys] [burst keys]
 #                                              (default: build, 3, 40, 120)
 #
-# Needs xdotool, xmllint and xvfb-run (tools/setup.sh installs them). Without
-# a display it runs itself under xvfb-run.
+# Needs xdotool, xmllint and Xvfb (tools/setup.sh installs them). Without a
+# display it runs itself on a virtual display of its own.
 set -euo pipefail
 shopt -s inherit_errexit
 
@@ -49,7 +49,7 @@ for tool in xmllint; do
 done
 
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" dbus-run-session -- "$0" "$build" "$runs" "$paced" "$burst"
+  exec bash "$(dirname "$0")/../tests/support/own-display.sh" dbus-run-session -- "$0" "$build" "$runs" "$paced" "$burst"
 fi
 
 here=$(cd "$(dirname "$0")" && pwd)

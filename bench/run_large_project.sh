@@ -16,7 +16,7 @@
 # make. By default pages sit in folders of 1,000; --flat puts each device
 # node's pages in the node itself, the worst case for walks along siblings.
 # The goals: 200,000 entries open in under 2 s, 1,000,000 in under 10 s.
-# Without a display it runs itself under xvfb-run.
+# Without a display it runs itself on a virtual display of its own.
 set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
@@ -36,7 +36,7 @@ for f in "$timer" "$program"; do
 done
 
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$build" "$runs" "${sizes[@]}" $flat
+  exec bash "$(dirname "$0")/../tests/support/own-display.sh" "$0" "$build" "$runs" "${sizes[@]}" $flat
 fi
 
 work=$(mktemp -d)

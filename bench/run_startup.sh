@@ -9,7 +9,7 @@
 #
 #   bench/run_startup.sh [build folder] [runs]      (default: build, 15)
 #
-# Without a display it runs itself under xvfb-run.
+# Without a display it runs itself on a virtual display of its own.
 set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
@@ -24,7 +24,7 @@ done
 [ -f "$sample" ] || { echo "No $sample: build the stage_data target first." >&2; exit 1; }
 
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$build" "$runs"
+  exec bash "$(dirname "$0")/../tests/support/own-display.sh" "$0" "$build" "$runs"
 fi
 
 work=$(mktemp -d)

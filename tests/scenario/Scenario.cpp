@@ -8,6 +8,8 @@
 #include <iostream>
 #include <thread>
 
+#include "TestTime.h"
+
 using namespace std::chrono_literals;
 
 namespace tellmar::scenario {
@@ -124,13 +126,18 @@ void Scenario::StartProgram(const std::string& title, std::string project) {
   ASSERT_TRUE(program_.Start({"/bin/sh", "-c", "e=$1; shift; exec \"$@\" 2>>\"$e\"", "sh",
                               (folder_ / "program.stderr").string(), std::string(TELLMAR_TEST_INSTALL_DIR) + "/tellmar",
                               project}));
-  ASSERT_NE(WaitForActive(title, 60s), 0u) << "the main window \"" << title << "\" did not come up";
+  // Several sanitizer-built programs starting at once on a busy machine take minutes.
+  ASSERT_NE(WaitForActive(title, 240s), 0u) << "the main window \"" << title << "\" did not come up";
 }
 
-std::optional<int> Scenario::WaitForExit(std::chrono::milliseconds limit) { return program_.Wait(limit); }
+std::optional<int> Scenario::WaitForExit(std::chrono::milliseconds limit) {
+  if (HasFatalFailure()) return std::nullopt;
+  return program_.Wait(test::Scaled(limit));
+}
 
 bool Scenario::WaitUntil(const std::function<bool()>& done, const std::string& what, std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
+  if (HasFatalFailure()) return false;
+  const auto deadline = std::chrono::steady_clock::now() + test::Scaled(limit);
   while (!done()) {
     if (std::chrono::steady_clock::now() >= deadline) {
       ADD_FAILURE() << "timed out waiting: " << what << " (screenshot " << Shot("timeout-" + what) << ")";
@@ -152,22 +159,37 @@ unsigned long Scenario::WaitForActive(const std::string& title, std::chrono::mil
   return window;
 }
 
+bool Scenario::ProgramAsleep() const {
+  const pid_t pid = program_.Pid();
+  if (pid <= 0) return true;
+  // The state follows the command name, which is in parentheses.
+  const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/stat");
+  const auto close = stat.rfind(") ");
+  if (close == std::string::npos || close + 2 >= stat.size()) return true;  // ended
+  const char state = stat[close + 2];
+  return state == 'S' || state == 'Z' || state == 'X';
+}
+
 void Scenario::WaitForQuiet(const Rect& area) {
   // Three looks in a row that differ in no more than a caret's worth of
-  // pixels count as settled: a blinking caret never stops changing.
+  // pixels count as settled: a blinking caret never stops changing. A screen
+  // that stays the same only because a busy machine has not run the program
+  // yet is not settled: the program's main thread must be asleep, waiting
+  // for something to do, at each look.
   constexpr std::size_t kStep = 7, kCaret = 12;
   auto differing = [](const Image& a, const Image& b) {
     std::size_t n = 0;
     for (std::size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); i += kStep) n += a.pixels[i] != b.pixels[i];
     return n;
   };
+  if (HasFatalFailure()) return;
   Image last = screen_.Grab(area);
   int same = 0;
-  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  const auto deadline = std::chrono::steady_clock::now() + test::Scaled(20s);
   while (same < 3 && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(150ms);
     Image now = screen_.Grab(area);
-    same = differing(now, last) <= kCaret ? same + 1 : 0;
+    same = differing(now, last) <= kCaret && ProgramAsleep() ? same + 1 : 0;
     last = std::move(now);
   }
 }

@@ -30,18 +30,27 @@ class Scenario : public ::testing::Test {
   /// Starts the program on `project` (the home's sample copy when empty) and
   /// waits for the main window titled `title`.
   void StartProgram(const std::string& title = "Sample - Zorvek Tellmar", std::string project = {});
+  /// Every limit below is stretched by TELLMAR_TEST_TIME_SCALE (TestTime.h).
+  /// A limit only decides when a wait has failed: the defaults hold for a
+  /// sanitizer build on a busy machine. Once the test has failed fatally
+  /// (an ASSERT in a helper returns only from the helper), waits end at once,
+  /// so that a broken scenario ends soon with the picture of its failure.
+  ///
   /// Waits for the program to end by itself; its exit status.
   std::optional<int> WaitForExit(std::chrono::milliseconds limit);
 
   /// Polls `done` until it holds or `limit` passes; on time-out the test
   /// fails with `what` and a screenshot of that moment.
   bool WaitUntil(const std::function<bool()>& done, const std::string& what,
-                 std::chrono::milliseconds limit = std::chrono::seconds(30));
+                 std::chrono::milliseconds limit = std::chrono::seconds(60));
   /// Waits for a window of that exact title and for it to have the focus.
-  unsigned long WaitForActive(const std::string& title, std::chrono::milliseconds limit = std::chrono::seconds(30));
+  unsigned long WaitForActive(const std::string& title, std::chrono::milliseconds limit = std::chrono::seconds(60));
   /// Waits until the program has drawn what it was asked: the screen stops
-  /// changing in `area` over a few looks.
+  /// changing in `area` over a few looks, and the program waits for input.
   void WaitForQuiet(const Rect& area = {0, 0, 1280, 1024});
+  /// Whether the program's main thread sleeps (waits for input or a timer)
+  /// rather than works or waits for a processor; true when none runs.
+  bool ProgramAsleep() const;
 
   /// Opens a page of the sample's all-devices node from the Project
   /// Explorer as a user does: the node by a click, Right opens it, Down

@@ -54,7 +54,7 @@ TEST_F(Shell, OptionsAboutAndHelpFromTheMenus) {
 
   // Closing the program keeps the option for the next start.
   ASSERT_TRUE(user_.Key("alt+F4"));
-  const auto status = WaitForExit(30s);
+  const auto status = WaitForExit(120s);
   ASSERT_TRUE(status.has_value()) << "the program did not end";
   EXPECT_EQ(*status, 0);
   const std::string hive = ReadFile(Home() / ".config" / "Zorvek" / "Tellmar" / "HKEY_CURRENT_USER.xml");

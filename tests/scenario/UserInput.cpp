@@ -1,8 +1,12 @@
 #include "UserInput.h"
 
+#include <X11/Xlib.h>
+
+#include <cstdlib>
 #include <thread>
 
 #include "ChildProcess.h"
+#include "TestTime.h"
 
 using namespace std::chrono_literals;
 
@@ -12,7 +16,7 @@ bool UserInput::Run(std::vector<std::string> args) {
   args.insert(args.begin(), "/usr/bin/xdotool");
   test::ChildProcess xdotool;
   if (!xdotool.Start(args)) return false;
-  const auto status = xdotool.Wait(30s);
+  const auto status = xdotool.Wait(test::Scaled(30s));
   return status && *status == 0;
 }
 
@@ -26,13 +30,46 @@ bool UserInput::Keys(const std::vector<std::string>& keys) {
 
 bool UserInput::Type(const std::string& text) { return Run({"type", "--delay", "30", "--", text}); }
 
-bool UserInput::MoveTo(int x, int y) { return Run({"mousemove", "--sync", std::to_string(x), std::to_string(y)}); }
-
-bool UserInput::Click(int x, int y, int button) { return MoveTo(x, y) && Run({"click", std::to_string(button)}); }
-
-bool UserInput::DoubleClick(int x, int y) {
-  return MoveTo(x, y) && Run({"click", "--repeat", "2", "--delay", "80", "1"});
+UserInput::~UserInput() {
+  if (display_) XCloseDisplay(static_cast<Display*>(display_));
 }
+
+bool UserInput::PointerAt(int x, int y) {
+  if (!display_) display_ = XOpenDisplay(nullptr);
+  auto* dpy = static_cast<Display*>(display_);
+  if (!dpy) return false;
+  Window root = 0, child = 0;
+  int rootX = -1, rootY = -1, winX = 0, winY = 0;
+  unsigned int mask = 0;
+  XQueryPointer(dpy, DefaultRootWindow(dpy), &root, &child, &rootX, &rootY, &winX, &winY, &mask);
+  return rootX == x && rootY == y;
+}
+
+bool UserInput::MoveTo(int x, int y) {
+  // xdotool's --sync waits until the pointer has moved, which it never does
+  // when it is there already: xdotool then gives up only after some 15 s.
+  if (PointerAt(x, y)) return true;
+  return Run({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+}
+
+bool UserInput::Clicks(int x, int y, std::vector<std::string> args) {
+  // The toolkit joins presses up to 400 ms and 5 pixels apart into a double
+  // or triple click; a person's next click at the same place comes later.
+  constexpr int kDistance = 5;
+  constexpr auto kApart = 500ms;
+  if (std::abs(x - lastX_) <= kDistance && std::abs(y - lastY_) <= kDistance) {
+    std::this_thread::sleep_until(lastClick_ + kApart);
+  }
+  const bool sent = MoveTo(x, y) && Run(std::move(args));
+  lastClick_ = std::chrono::steady_clock::now();
+  lastX_ = x;
+  lastY_ = y;
+  return sent;
+}
+
+bool UserInput::Click(int x, int y, int button) { return Clicks(x, y, {"click", std::to_string(button)}); }
+
+bool UserInput::DoubleClick(int x, int y) { return Clicks(x, y, {"click", "--repeat", "2", "--delay", "80", "1"}); }
 
 bool UserInput::Drag(int fromX, int fromY, int toX, int toY) {
   if (!MoveTo(fromX, fromY) || !Run({"mousedown", "1"})) return false;

@@ -2,6 +2,7 @@
 // by xdotool) to whatever window is under the pointer or has the focus.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,11 @@ namespace tellmar::scenario {
 
 class UserInput {
  public:
+  UserInput() = default;
+  ~UserInput();
+  UserInput(const UserInput&) = delete;
+  UserInput& operator=(const UserInput&) = delete;
+
   /// Presses a key combination in xdotool's names ("ctrl+s", "alt+f", "Return").
   bool Key(const std::string& keys);
   /// Presses several combinations one after another.
@@ -24,6 +30,14 @@ class UserInput {
 
  private:
   bool Run(std::vector<std::string> args);
+  /// Clicks at (x, y) with xdotool's `args`, not joined to the click before.
+  bool Clicks(int x, int y, std::vector<std::string> args);
+  /// Whether the pointer is at (x, y) already.
+  bool PointerAt(int x, int y);
+
+  void* display_ = nullptr;  // opened at first use, once the display exists
+  std::chrono::steady_clock::time_point lastClick_;
+  int lastX_ = -100, lastY_ = -100;
 };
 
 }  // namespace tellmar::scenario

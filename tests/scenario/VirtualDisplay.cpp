@@ -13,6 +13,8 @@
 #include <functional>
 #include <thread>
 
+#include "TestTime.h"
+
 using namespace std::chrono_literals;
 
 namespace tellmar::scenario {
@@ -85,34 +87,42 @@ VirtualDisplay::~VirtualDisplay() {
   if (display_) XCloseDisplay(D(display_));
   probe_.reset();
   windowManager_.Stop();
-  server_.Stop();
+  // Asked to end, the server removes its lock and socket, which a server
+  // killed outright leaves behind for the next to step over.
+  server_.Terminate(test::Scaled(10s));
 }
 
 std::string VirtualDisplay::Start(const std::string& folder) {
   // Xvfb picks a free display itself and writes its number to a pipe
-  // (-displayfd): scenarios running side by side never share one.
+  // (-displayfd): scenarios running side by side never share one. What it
+  // says (a line for every number it finds taken on the way) goes to its log.
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return "no pipe";
   ::fcntl(fds[1], F_SETFD, 0);  // the server's end survives the spawn
+  const std::string serverLog = folder + "/xvfb.log";
   const bool started = server_.Start({"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                      "1280x1024x24", "-nolisten", "tcp", "-noreset"});
+                                      "1280x1024x24", "-nolisten", "tcp", "-noreset"},
+                                     serverLog);
   ::close(fds[1]);
   if (!started) {
     ::close(fds[0]);
     return "Xvfb could not be started";
   }
+  // The number comes once the server accepts clients; the pipe ends without
+  // one when the server fails.
   std::string number;
-  const auto ready = std::chrono::steady_clock::now() + 30s;
-  while (std::chrono::steady_clock::now() < ready && (number.empty() || number.back() != '\n')) {
+  const auto ready = std::chrono::steady_clock::now() + test::Scaled(60s);
+  while (number.empty() || number.back() != '\n') {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(ready - std::chrono::steady_clock::now());
     pollfd p{fds[0], POLLIN, 0};
-    if (::poll(&p, 1, 200) <= 0) continue;
+    if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
     char c = 0;
     if (::read(fds[0], &c, 1) != 1) break;
     number += c;
   }
   ::close(fds[0]);
   while (!number.empty() && (number.back() == '\n' || number.back() == '\r')) number.pop_back();
-  if (number.empty()) return "Xvfb gave no display number";
+  if (number.empty()) return "Xvfb gave no display number (its log: " + serverLog + ")";
   name_ = ":" + number;
   display_ = XOpenDisplay(name_.c_str());
   if (!display_) return "cannot connect to " + name_;
@@ -131,31 +141,49 @@ std::string VirtualDisplay::Start(const std::string& folder) {
             "<application type=\"normal\" title=\"*Zorvek Tellmar*\"><maximized>yes</maximized></application>");
   const std::string rcPath = folder + "/openbox-rc.xml";
   std::ofstream(rcPath) << rc;
-  if (!windowManager_.Start({"/usr/bin/openbox", "--sm-disable", "--config-file", rcPath})) {
+
+  // The manager has taken the display once it names its check window on the
+  // root: told by the property's change, watched from before it starts.
+  Display* dpy = D(display_);
+  const Window root = DefaultRootWindow(dpy);
+  const Atom check = XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", False);
+  XSelectInput(dpy, root, PropertyChangeMask);
+  XSync(dpy, False);
+  if (!windowManager_.Start({"/usr/bin/openbox", "--sm-disable", "--config-file", rcPath}, folder + "/openbox.log")) {
     return "openbox could not be started";
   }
-  Display* dpy = D(display_);
-  const Atom check = XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", False);
-  const auto deadline = std::chrono::steady_clock::now() + 20s;
-  while (std::chrono::steady_clock::now() < deadline) {
+  auto managed = [&] {
     Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    XGetWindowProperty(dpy, DefaultRootWindow(dpy), check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
-                       &data);
+    XGetWindowProperty(dpy, root, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data);
     if (data) XFree(data);
-    if (count == 1) return {};
-    if (!windowManager_.Running()) return "openbox ended at start";
-    std::this_thread::sleep_for(50ms);
+    return count == 1;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + test::Scaled(60s);
+  bool done = managed();
+  while (!done) {
+    if (!windowManager_.Running()) return "openbox ended at start (its log: " + folder + "/openbox.log)";
+    if (std::chrono::steady_clock::now() >= deadline) return "openbox did not take the display";
+    // Woken by the server's events; now and then without one, to notice a
+    // manager that ended.
+    pollfd p{ConnectionNumber(dpy), POLLIN, 0};
+    if (XPending(dpy) == 0) ::poll(&p, 1, 250);
+    while (XPending(dpy) > 0) {
+      XEvent event;
+      XNextEvent(dpy, &event);
+      if (event.type == PropertyNotify && event.xproperty.atom == check) done = managed();
+    }
   }
-  return "openbox did not take the display";
+  XSelectInput(dpy, root, NoEventMask);
+  return {};
 }
 
 void* VirtualDisplay::Connection() { return display_; }
 
 unsigned long VirtualDisplay::WaitForWindow(const std::string& title, std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
+  const auto deadline = std::chrono::steady_clock::now() + test::Scaled(limit);
   for (;;) {
     Window w = 0;
     {

@@ -1,8 +1,10 @@
 #include "ChildProcess.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <thread>
 
@@ -20,11 +22,26 @@ void ChildProcess::Stop() {
   }
 }
 
-bool ChildProcess::Start(const std::vector<std::string>& argv) {
+void ChildProcess::Terminate(std::chrono::milliseconds limit) {
+  if (pid_ > 0 && kill(pid_, SIGTERM) == 0 && Wait(limit)) return;
+  Stop();
+}
+
+bool ChildProcess::Start(const std::vector<std::string>& argv) { return Start(argv, std::string()); }
+
+bool ChildProcess::Start(const std::vector<std::string>& argv, const std::string& errors) {
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
-  return posix_spawn(&pid_, args[0], nullptr, nullptr, args.data(), environ) == 0;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!errors.empty()) {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  }
+  const bool started = posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  if (!started) pid_ = -1;
+  return started;
 }
 
 bool ChildProcess::Running() {

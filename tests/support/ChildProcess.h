@@ -20,11 +20,16 @@ class ChildProcess {
 
   /// Starts `argv[0]` with `argv`; false when it could not be started.
   bool Start(const std::vector<std::string>& argv);
+  /// Starts it with its standard error appended to the file `errors`.
+  bool Start(const std::vector<std::string>& argv, const std::string& errors);
   /// The exit status once the child has ended within `limit`, else nothing.
   std::optional<int> Wait(std::chrono::milliseconds limit);
   bool Running();
   /// Kills the child at once (SIGKILL, as a crash would end it) and reaps it.
   void Stop();
+  /// Asks the child to end (SIGTERM), so that it cleans up after itself, and
+  /// kills it when it has not ended within `limit`.
+  void Terminate(std::chrono::milliseconds limit);
   pid_t Pid() const { return pid_; }
 
  private:

@@ -5,10 +5,13 @@
 #include <X11/Xutil.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <thread>
 #include <vector>
+
+#include "TestTime.h"
 
 namespace tellmar::test {
 namespace {
@@ -66,10 +69,12 @@ class IgnoreXErrorsWhile {
 
 XWindowProbe::XWindowProbe() {
   // A virtual display resets when its last client leaves and refuses
-  // connections meanwhile: try again for a few seconds.
-  for (int attempt = 0; attempt < 50 && !display_; ++attempt) {
+  // connections meanwhile: try again for a while.
+  const auto deadline = std::chrono::steady_clock::now() + Scaled(std::chrono::seconds(10));
+  while (!display_) {
     display_ = XOpenDisplay(nullptr);
-    if (!display_) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (display_ || std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
 }
 
@@ -78,17 +83,46 @@ XWindowProbe::~XWindowProbe() {
 }
 
 unsigned long XWindowProbe::WaitForWindow(const std::string& title, std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < deadline) {
+  const auto deadline = std::chrono::steady_clock::now() + Scaled(limit);
+  for (;;) {
     Window w = 0;
     {
       IgnoreXErrorsWhile quiet(D(display_));
       w = FindByTitle(D(display_), DefaultRootWindow(D(display_)), title);
     }
-    if (w) return w;
+    if (w || std::chrono::steady_clock::now() >= deadline) return w;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  return 0;
+}
+
+bool XWindowProbe::WaitForPaint(unsigned long window, std::chrono::milliseconds limit) {
+  Display* dpy = D(display_);
+  // The window's pixels, or nothing when it cannot be read (gone, unmapped).
+  auto look = [&]() -> std::vector<unsigned long> {
+    IgnoreXErrorsWhile quiet(dpy);
+    XWindowAttributes attrs;
+    if (!XGetWindowAttributes(dpy, window, &attrs) || attrs.map_state != IsViewable) return {};
+    XImage* image = XGetImage(dpy, window, 0, 0, attrs.width, attrs.height, AllPlanes, ZPixmap);
+    if (!image) return {};
+    std::vector<unsigned long> pixels;
+    pixels.reserve(static_cast<size_t>(attrs.width) * static_cast<size_t>(attrs.height));
+    for (int y = 0; y < attrs.height; ++y) {
+      for (int x = 0; x < attrs.width; ++x) pixels.push_back(XGetPixel(image, x, y));
+    }
+    XDestroyImage(image);
+    return pixels;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + Scaled(limit);
+  std::vector<unsigned long> last = look();
+  for (;;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::vector<unsigned long> now = look();
+    const bool drawn =
+        !now.empty() && std::any_of(now.begin(), now.end(), [&](unsigned long p) { return p != now[0]; });
+    if (drawn && now == last) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    last = std::move(now);
+  }
 }
 
 bool XWindowProbe::SavePng(unsigned long window, const std::string& path) {

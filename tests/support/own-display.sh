@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# Runs a window test on a virtual display of its own, so that window tests can
-# run side by side: none sees another's windows, pointer or screen.
+# Runs a command on a virtual display of its own, so that window tests (and
+# whole test runs and benchmarks) can run side by side: none sees another's
+# windows, pointer or screen, and none can take another's display number.
 #
 #   own-display.sh PROGRAM [ARGUMENTS...]
+#
+# The X server picks a free display number itself (-displayfd) and writes it
+# once it accepts clients; nothing here guesses a number or waits a fixed time.
+# TELLMAR_TEST_TIME_SCALE (a whole number, default 1) stretches the time the
+# server is given to start, as it stretches every limit of the tests.
 set -uo pipefail
 
 if ! command -v Xvfb >/dev/null; then
@@ -13,24 +19,32 @@ for argument in "$@"; do
   [ "$argument" = --gtest_list_tests ] && exec "$@"
 done
 
-ready=$(mktemp)
-# Xvfb picks a free display itself and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ready" 2>/dev/null &
-server=$!
-trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -f "$ready"' EXIT
+scale=${TELLMAR_TEST_TIME_SCALE:-1}
+[[ $scale =~ ^[1-9][0-9]*$ ]] || scale=1
+
+work=$(mktemp -d)
+server=
+cleanup() {
+  if [ -n "$server" ]; then
+    kill "$server" 2>/dev/null
+    wait "$server" 2>/dev/null
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
 trap 'exit 143' TERM INT
 
-for _ in $(seq 1 200); do
-  [ -s "$ready" ] && break
-  if ! kill -0 "$server" 2>/dev/null; then
-    echo "own-display.sh: Xvfb did not start" >&2
-    exit 1
-  fi
-  sleep 0.05
-done
-display=$(head -n 1 "$ready")
+mkfifo "$work/displayfd"
+# The server's messages (among them one for every display number it finds
+# taken before it settles on a free one) matter only when it fails.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/displayfd" 2>"$work/xvfb.log" &
+server=$!
+# Blocks until the server writes its number, or ends without one.
+display=
+read -r -t $((60 * scale)) display <"$work/displayfd"
 if [ -z "$display" ]; then
-  echo "own-display.sh: Xvfb gave no display" >&2
+  echo "own-display.sh: Xvfb gave no display number:" >&2
+  cat "$work/xvfb.log" >&2
   exit 1
 fi
 

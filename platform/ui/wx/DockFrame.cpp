@@ -3,7 +3,6 @@
 
 #include <wx/aui/framemanager.h>
 #include <wx/settings.h>
-#include <wx/time.h>
 
 #include <cstdlib>
 
@@ -82,8 +81,9 @@ void CZorvekDockFrameWnd::OnLeftDown(wxMouseEvent& event) {
   // A press on the caption hands the frame to the main frame's manager to
   // be dragged, which takes the mouse, so the toolkit never reports the
   // second press of a double-click here: it is recognised by its time and
-  // place instead.
-  const wxLongLong now = wxGetLocalTimeMillis();
+  // place instead. The time is the press's own, as the X server stamped it:
+  // a busy machine may handle two quick presses far apart.
+  const wxLongLong now = event.GetTimestamp();
   const int limit = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC, this);
   const wxPoint where = ClientToScreen(event.GetPosition());
   const bool second = lastCaptionPress_ > 0 && now - lastCaptionPress_ <= (limit > 0 ? limit : 400) &&

@@ -122,7 +122,7 @@ TEST_F(EightBallDialog, ShakingThriceAndCancellingKeepsTheFormerAnswer) {
       [&](wxDialog* dialog) {
         std::filesystem::create_directories(std::filesystem::path(shot).parent_path());
         tellmar::test::XWindowProbe probe;
-        unsigned long window = probe.Connected() ? probe.WaitForWindow("EightBall", std::chrono::seconds(5)) : 0;
+        unsigned long window = probe.Connected() ? probe.WaitForWindow("EightBall", std::chrono::seconds(30)) : 0;
         photographed = window != 0 && probe.SavePng(window, shot);
         Click(dialog, wxID_CANCEL);
       });

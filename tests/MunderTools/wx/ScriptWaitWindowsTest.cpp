@@ -12,6 +12,7 @@
 
 #include "FakeMunderDoc.h"
 #include "TempDir.h"
+#include "TestTime.h"
 #include "ToolsModule.h"
 #include "com/Bstr.h"
 #include "interfaces/MunderLib.h"
@@ -24,10 +25,11 @@ using tellmar::com::ComPtr;
 
 constexpr GUID kTool = {0x11111111, 0xAAAA, 0x4BBB, {0x8C, 0xCC, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01}};
 
-// Runs the application's event loop until `done` holds (at most `limit`).
+// Runs the application's event loop until `done` holds (at most `limit`,
+// stretched by TELLMAR_TEST_TIME_SCALE).
 template <typename Done>
 void LoopUntil(Done done, std::chrono::seconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
+  const auto end = std::chrono::steady_clock::now() + tellmar::test::Scaled(limit);
   while (!done() && std::chrono::steady_clock::now() < end) {
     wxTheApp->Yield(true);
     wxMilliSleep(5);
@@ -65,7 +67,7 @@ TEST(ScriptWaitWindows, WindowsRepaintWhileALongScriptRunsAndComeBackAfter) {
     }
   });
   frame->Show();
-  LoopUntil([&] { return paints > 0; }, std::chrono::seconds(10));
+  LoopUntil([&] { return paints > 0; }, std::chrono::seconds(60));
   ASSERT_GT(paints, 0) << "the window never painted";
 
   auto page = tellmar::com::Make<tellmar::test::FakeMunderDoc>();

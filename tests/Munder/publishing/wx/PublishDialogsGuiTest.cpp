@@ -33,6 +33,7 @@
 
 namespace fs = std::filesystem;
 using tellmar::test::Pump;
+using tellmar::test::PumpUntil;
 using tellmar::test::SaveScreenshot;
 
 namespace {
@@ -77,16 +78,6 @@ void Click(wxDialog& dialog, int id) {
   wxCommandEvent click(wxEVT_BUTTON, id);
   click.SetEventObject(button);
   button->GetEventHandler()->ProcessEvent(click);
-}
-
-/// Turns the event loop until `done` holds or `seconds` passed.
-bool PumpFor(const std::function<bool()>& done, int seconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    Pump(1);
-  }
-  return true;
 }
 
 /// The sample project copied to a scratch folder and opened, with the
@@ -280,9 +271,12 @@ TEST_F(PublishDialogsGuiTest, AnFtpRunAsksThePasswordOnceAndACancelDuringAnUploa
   script.Then("Publishing...", [&](wxDialog& dialog) {
     auto& progress = dynamic_cast<CPublishingDlg&>(dialog);
     // Cancel while the third entry is on its way.
-    ASSERT_TRUE(
-        PumpFor([&] { return progress.Progress().Done() >= 2 && !progress.Progress().CurrentFile().empty(); }, 60));
+    ASSERT_TRUE(PumpUntil([&] { return progress.Progress().Done() >= 2 && !progress.Progress().CurrentFile().empty(); },
+                          std::chrono::seconds(60)));
     SaveScreenshot("publish_ftp_progress");
+    // Counted after the picture, which a busy machine takes slowly while the
+    // worker goes on: what was sent is read just before the cancel.
+    Pump(1);
     sentBeforeCancel = progress.Progress().Succeeded();
     Click(dialog, wxID_CANCEL);
   });

@@ -231,7 +231,7 @@ TEST_F(SheetDialogsTest, TypedKeysGoToTheFirstFieldOfTheSheet) {
       // No window manager here: the keys go to the window under the pointer.
       wxUIActionSimulator pointer;
       pointer.MouseMove(dialog->GetScreenPosition() + wxPoint(2, 2));
-      PumpUntil([&] { return dialog->IsActive(); });
+      PumpUntil([&] { return dialog->IsActive(); }, std::chrono::seconds(2));  // for the picture only
       SaveScreenshot(std::string("sheet-first-field-") + c.sheet);
       EXPECT_TRUE(XType("subject"));
       Click(dialog.get(), wxID_OK);

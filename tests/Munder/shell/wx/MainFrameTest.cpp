@@ -1281,7 +1281,8 @@ TEST_F(PageWindowsTest, TheActivePageViewTakesTheFocusAfterALoad) {
   EXPECT_FALSE(MayTakeFocusFrom(button, *design));
   dialog.Show();
   field->SetFocus();
-  if (PumpUntil([&] { return FocusWithin(field); })) {
+  // Without a window manager the focus may never come: then there is nothing to keep.
+  if (PumpUntil([&] { return FocusWithin(field); }, std::chrono::seconds(2))) {
     page->GetDesignCtrl()->GetDesignView().OnUpdate();
     Pump();
     EXPECT_TRUE(FocusWithin(field));
@@ -1944,7 +1945,10 @@ TEST_F(PageWindowsTest, RenamingInTheProjectExplorerMovesOrClosesPageWindows) {
     Pump();
   };
   const auto stopEditing = [&] {
-    if (PumpUntil([&] { return tree->GetEditControl() != nullptr; })) tree->EndEditLabel(tree->GetSelection(), true);
+    // The edit comes back, if at all, from a call queued to the loop.
+    if (PumpUntil([&] { return tree->GetEditControl() != nullptr; }, std::chrono::seconds(2))) {
+      tree->EndEditLabel(tree->GetSelection(), true);
+    }
     Pump();
   };
   CMunderDoc* index = OpenPage("index.all");

@@ -5,21 +5,26 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "ChildProcess.h"
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
+#include "TestTime.h"
 #include "XWindowProbe.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
+// Limits only: a window is waited for until it shows, a program until it
+// ends. A sanitizer build on a busy machine starts slowly.
+constexpr auto kShow = 120s;
+constexpr auto kEnd = 60s;
+
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(probe_.Connected()) << "no X display: run under xvfb-run";
+    ASSERT_TRUE(probe_.Connected()) << "no X display (CTest gives the test one of its own)";
     // A new user: nothing configured, no servers registered, a private runtime folder.
     environment_.Set("TELLMAR_CONFIG_DIR", home_ / "config");
     environment_.Set("XDG_DATA_HOME", home_ / "data");
@@ -31,7 +36,9 @@ class ProgramTest : public ::testing::Test {
   }
 
   std::string Screenshot(unsigned long window, const std::string& name) {
-    std::this_thread::sleep_for(500ms);  // let the first paint land
+    // The picture is for a person to look at: one taken before the window
+    // settled still shows something.
+    (void)probe_.WaitForPaint(window, 20s);
     const auto shot = std::filesystem::path(TELLMAR_BINARY_DIR) / "screenshots" / (name + ".png");
     std::filesystem::create_directories(shot.parent_path());
     EXPECT_TRUE(probe_.SavePng(window, shot.string()));
@@ -40,7 +47,7 @@ class ProgramTest : public ::testing::Test {
 
   void CloseAndWait(tellmar::test::ChildProcess& program, unsigned long window) {
     ASSERT_TRUE(probe_.RequestClose(window));
-    auto status = program.Wait(20s);
+    auto status = program.Wait(tellmar::test::Scaled(kEnd));
     ASSERT_TRUE(status.has_value()) << "the program did not close";
     EXPECT_EQ(*status, 0);
   }
@@ -80,21 +87,21 @@ TEST_F(ProgramTest, StartsWithAnEmptyConfigurationAndClosesCleanly) {
   tellmar::test::ChildProcess program;
   ASSERT_TRUE(program.Start({TELLMAR_PROGRAM}));
   // A new user first sees the splash page; closing it lets the start go on.
-  const unsigned long splash = probe_.WaitForWindow("Zorvek Tellmar", 30s);
+  const unsigned long splash = probe_.WaitForWindow("Zorvek Tellmar", kShow);
   ASSERT_NE(splash, 0u) << "the splash page did not appear";
   // The page viewer came with the first page shown.
   EXPECT_TRUE(HasLoaded(program, "libtellmar_pageview.so"));
   Screenshot(splash, "startup-splash");
   ASSERT_TRUE(probe_.RequestClose(splash));
   unsigned long window = 0;
-  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  const auto deadline = std::chrono::steady_clock::now() + tellmar::test::Scaled(kShow);
   while ((window == 0 || window == splash) && std::chrono::steady_clock::now() < deadline) {
     window = probe_.WaitForWindow("Zorvek Tellmar", 1s);
   }
   ASSERT_NE(window, 0u) << "the main window did not appear";
   ASSERT_NE(window, splash) << "the main window did not appear";
   // Then Getting Started asks what to do; closing it leaves the empty window.
-  const unsigned long gettingStarted = probe_.WaitForWindow("Getting Started", 30s);
+  const unsigned long gettingStarted = probe_.WaitForWindow("Getting Started", kShow);
   ASSERT_NE(gettingStarted, 0u) << "Getting Started did not appear";
   Screenshot(gettingStarted, "startup-getting-started");
   ASSERT_TRUE(probe_.RequestClose(gettingStarted));
@@ -112,7 +119,7 @@ TEST_F(ProgramTest, OpensTheSampleProjectAndASecondStartHandsItsProjectOver) {
   SplashAlreadySeen();
   tellmar::test::ChildProcess first;
   ASSERT_TRUE(first.Start({TELLMAR_PROGRAM, SampleProject()}));
-  unsigned long window = probe_.WaitForWindow("Sample - Zorvek Tellmar", 30s);
+  unsigned long window = probe_.WaitForWindow("Sample - Zorvek Tellmar", kShow);
   ASSERT_NE(window, 0u) << "the sample project did not open";
   // What the first window does not show is not loaded to show it.
   for (const char* part :
@@ -134,10 +141,10 @@ TEST_F(ProgramTest, OpensTheSampleProjectAndASecondStartHandsItsProjectOver) {
 
   tellmar::test::ChildProcess second;
   ASSERT_TRUE(second.Start({TELLMAR_PROGRAM, (copy / "Other.zpj").string()}));
-  auto handed = second.Wait(20s);
+  auto handed = second.Wait(tellmar::test::Scaled(kEnd));
   ASSERT_TRUE(handed.has_value()) << "the second start did not end";
   EXPECT_EQ(*handed, 0);
-  EXPECT_EQ(probe_.WaitForWindow("Other - Zorvek Tellmar", 20s), window) << "the first did not open it";
+  EXPECT_EQ(probe_.WaitForWindow("Other - Zorvek Tellmar", kShow), window) << "the first did not open it";
   EXPECT_TRUE(first.Running());
   CloseAndWait(first, window);
 
@@ -154,22 +161,23 @@ TEST_F(ProgramTest, ASecondStartDuringTheSplashPageHandsItsProjectToTheFirst) {
   // ends instead of running beside it.
   tellmar::test::ChildProcess first;
   ASSERT_TRUE(first.Start({TELLMAR_PROGRAM}));
-  const unsigned long splash = probe_.WaitForWindow("Zorvek Tellmar", 30s);
+  const unsigned long splash = probe_.WaitForWindow("Zorvek Tellmar", kShow);
   ASSERT_NE(splash, 0u) << "the splash page did not appear";
   tellmar::test::ChildProcess second;
   ASSERT_TRUE(second.Start({TELLMAR_PROGRAM, SampleProject()}));
-  auto handed = second.Wait(20s);
+  auto handed = second.Wait(tellmar::test::Scaled(kEnd));
   ASSERT_TRUE(handed.has_value()) << "the second start did not end";
   EXPECT_EQ(*handed, 0);
   EXPECT_TRUE(first.Running());
 
   // Once the splash page is closed the first opens the project it was handed.
   ASSERT_TRUE(probe_.RequestClose(splash));
-  const unsigned long window = probe_.WaitForWindow("Sample - Zorvek Tellmar", 30s);
+  const unsigned long window = probe_.WaitForWindow("Sample - Zorvek Tellmar", kShow);
   ASSERT_NE(window, 0u) << "the handed-over project did not open";
-  if (const unsigned long gettingStarted = probe_.WaitForWindow("Getting Started", 5s)) {
-    ASSERT_TRUE(probe_.RequestClose(gettingStarted));
-  }
+  // A new user's start asks Getting Started whatever it was handed.
+  const unsigned long gettingStarted = probe_.WaitForWindow("Getting Started", kShow);
+  ASSERT_NE(gettingStarted, 0u) << "Getting Started did not appear";
+  ASSERT_TRUE(probe_.RequestClose(gettingStarted));
   Screenshot(window, "startup-handed-during-splash");
   CloseAndWait(first, window);
 }
@@ -178,11 +186,11 @@ TEST_F(ProgramTest, AMissingProjectOnTheCommandLineIsReportedAndEndsTheProgram) 
   SplashAlreadySeen();
   tellmar::test::ChildProcess program;
   ASSERT_TRUE(program.Start({TELLMAR_PROGRAM, home_ / "missing.zpj"}));
-  unsigned long box = probe_.WaitForWindow("Zorvek Tellmar", 30s);
+  unsigned long box = probe_.WaitForWindow("Zorvek Tellmar", kShow);
   ASSERT_NE(box, 0u) << "no message box";
   Screenshot(box, "startup-missing-project");
   ASSERT_TRUE(probe_.RequestClose(box));
-  auto status = program.Wait(20s);
+  auto status = program.Wait(tellmar::test::Scaled(kEnd));
   ASSERT_TRUE(status.has_value()) << "the program did not end";
   EXPECT_NE(*status, 0);
 }

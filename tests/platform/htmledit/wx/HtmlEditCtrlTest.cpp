@@ -16,6 +16,7 @@
 #include <functional>
 #include <vector>
 
+#include "TestTime.h"
 #include "XWindowProbe.h"
 #include "htmledit/wx/HtmlEditCtrl.h"
 
@@ -92,9 +93,10 @@ class HtmlEditCtrlTest : public ::testing::Test {
     }
   }
 
-  // Runs the event loop until `done` holds; false when it still does not after five seconds.
+  // Runs the event loop until `done` holds; false when it still does not
+  // after a limit that only a failure reaches (stretched by the time scale).
   static bool PumpUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + tellmar::test::Scaled(std::chrono::seconds(30));
     while (!done()) {
       if (std::chrono::steady_clock::now() > deadline) return false;
       Pump();
@@ -158,7 +160,7 @@ class HtmlEditCtrlTest : public ::testing::Test {
   // What the frame shows, as a PNG file in the build folder's screenshots.
   void SaveScreenshot(const std::string& name) {
     tellmar::test::XWindowProbe probe;
-    const unsigned long window = probe.Connected() ? probe.WaitForWindow("htmledit", std::chrono::seconds(2)) : 0;
+    const unsigned long window = probe.Connected() ? probe.WaitForWindow("htmledit", std::chrono::seconds(30)) : 0;
     if (window == 0) return;  // no display to photograph: the checks above still ran
     const auto shot = std::filesystem::path(TELLMAR_BINARY_DIR) / "screenshots" / name;
     std::filesystem::create_directories(shot.parent_path());

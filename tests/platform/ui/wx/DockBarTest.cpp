@@ -121,7 +121,8 @@ class DockBars : public tellmar::test::ProfileFixture {
     wxUIActionSimulator mouse;
     mouse.MouseMove(where);
     Pump(5);
-    // The loop turns between the presses, as it does between a person's.
+    // The loop turns between the presses, as it does between a person's; the
+    // frame tells a double click by the presses' own times.
     for (int i = 0; i < (twice ? 2 : 1); ++i) {
       mouse.MouseDown();
       Pump(5);

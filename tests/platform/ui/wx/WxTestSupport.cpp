@@ -6,6 +6,7 @@
 #include <wx/debug.h>
 #include <wx/dialog.h>
 #include <wx/timer.h>
+#include <wx/settings.h>
 #include <wx/utils.h>
 
 #include <spawn.h>
@@ -18,7 +19,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "TestTime.h"
 
 namespace tellmar::test {
 
@@ -66,8 +70,8 @@ void Pump(int rounds) {
   }
 }
 
-bool PumpUntil(const std::function<bool()>& done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + Scaled(limit);
   while (!done()) {
     if (std::chrono::steady_clock::now() > end) return false;
     Pump(1);
@@ -76,6 +80,10 @@ bool PumpUntil(const std::function<bool()>& done) {
 }
 
 namespace {
+
+// How far apart two presses may lie and still make a double click (the
+// toolkit's own setting, which wx does not report).
+constexpr int kDoubleClickDistance = 5;
 
 // Runs xdotool with these arguments (no shell: texts pass as they are).
 bool RunXdotool(std::vector<std::string> args) {
@@ -96,8 +104,27 @@ bool RunXdotool(std::vector<std::string> args) {
 }  // namespace
 
 bool XClick(wxPoint screen, int count) {
-  return RunXdotool({"mousemove", "--sync", std::to_string(screen.x), std::to_string(screen.y), "click", "--repeat",
-                     std::to_string(count), "--delay", "80", "1"});
+  // A click right after another at the same place would join it into a
+  // double or triple click: a person's next click comes later.
+  static std::chrono::steady_clock::time_point lastClick;
+  static wxPoint lastPlace(-100, -100);
+  if (std::abs(screen.x - lastPlace.x) <= kDoubleClickDistance &&
+      std::abs(screen.y - lastPlace.y) <= kDoubleClickDistance) {
+    const int doubleClickTime = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
+    const auto apart =
+        std::chrono::milliseconds(doubleClickTime > 0 ? doubleClickTime : 500) + std::chrono::milliseconds(100);
+    std::this_thread::sleep_until(lastClick + apart);
+  }
+  std::vector<std::string> args{"click", "--repeat", std::to_string(count), "--delay", "80", "1"};
+  // xdotool's --sync waits until the pointer has moved, which it never does
+  // when it is there already: xdotool then gives up only after some 15 s.
+  if (wxGetMousePosition() != screen) {
+    args.insert(args.begin(), {"mousemove", "--sync", std::to_string(screen.x), std::to_string(screen.y)});
+  }
+  const bool sent = RunXdotool(std::move(args));
+  lastClick = std::chrono::steady_clock::now();
+  lastPlace = screen;
+  return sent;
 }
 
 bool XType(const std::string& text) { return RunXdotool({"type", "--delay", "30", "--", text}); }

@@ -6,6 +6,7 @@
 #include <wx/image.h>
 #include <wx/window.h>
 
+#include <chrono>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -14,8 +15,10 @@ namespace tellmar::test {
 
 /// Turns the event loop: pending events, idle handlers, paints, sizes.
 void Pump(int rounds = 20);
-/// Turns the event loop until `done` holds or about two seconds passed.
-bool PumpUntil(const std::function<bool()>& done);
+/// Turns the event loop until `done` holds, or `limit` (stretched by
+/// TELLMAR_TEST_TIME_SCALE) passed: false then. The limit only decides when
+/// a wait has failed; a short one suits a wait that may rightly not end.
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(30));
 
 /// Runs `step` once, when a modal dialog is on the screen and has painted;
 /// the test then starts the dialog, and `step` must end it.
