@@ -17,8 +17,8 @@
 #
 #   bench/run_idle.sh [build folder] [runs] [seconds]   (default: build, 3, 6)
 #
-# Needs xdotool and xvfb-run (tools/setup.sh installs them). Without a
-# display it runs itself under xvfb-run.
+# Needs xdotool and Xvfb (tools/setup.sh installs them). Without a
+# display it runs itself on a virtual display of its own.
 set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
@@ -32,7 +32,7 @@ for f in "$program" "$decks" "$peer"; do
 done
 
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" dbus-run-session -- "$0" "$build" "$runs" "$span"
+  exec bash "$(dirname "$0")/../tests/support/own-display.sh" dbus-run-session -- "$0" "$build" "$runs" "$span"
 fi
 
 here=$(cd "$(dirname "$0")" && pwd)
