@@ -72,9 +72,15 @@ std::uint64_t Reading::AttributesKey(const MarkupNode& element) const {
   std::uint64_t sum = 0;
   for (std::uint32_t a = 0; a < element.attributeCount; ++a) {
     const MarkupAttribute& attribute = tree_.attributes[element.firstAttribute + a];
-    sum += Mix(HashBytes(attribute.name), HashBytes(tree_.AttributeValue(attribute)));
+    const std::string value = tree_.AttributeValue(attribute);
+    if (!IsLooseId(attribute.name, value)) sum += Mix(HashBytes(attribute.name), HashBytes(value));
   }
   return sum;
+}
+
+bool Reading::IsLooseId(std::string_view name, std::string_view value) const {
+  return looseIds_ != nullptr && name == "id" &&
+         std::find(looseIds_->begin(), looseIds_->end(), value) != looseIds_->end();
 }
 
 // The mixed content of `node` (an element, or a text standing alone) as

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -64,6 +65,9 @@ class Reading {
   std::vector<std::uint32_t> Items(std::uint32_t parent) const;
   /// A key of an element's attributes, whatever their order and quotes.
   std::uint64_t AttributesKey(const MarkupNode& element) const;
+  /// Ids whose id attribute the keys leave out (set before any key is read).
+  void SetLooseIds(const std::vector<std::string>* ids) { looseIds_ = ids; }
+  bool IsLooseId(std::string_view name, std::string_view value) const;
   /// The mixed content of `node` (an element, or a text standing alone) as
   /// tokens, white space the design view does not show marked soft.
   std::vector<Token> Tokens(std::uint32_t node) const;
@@ -86,6 +90,7 @@ class Reading {
   const MarkupTree& tree_;
   Side side_;
   std::vector<std::uint64_t> hashes_;
+  const std::vector<std::string>* looseIds_ = nullptr;
 };
 
 /// The tokens the design view shows (the soft ones left out, noted on the

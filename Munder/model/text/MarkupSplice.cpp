@@ -85,17 +85,26 @@ std::string EscapeValue(std::string_view value, char quote) {
   return out;
 }
 
-tellmar::Result<Spliced> SpliceTrees(std::string_view original, std::string_view revised, const std::string& unit,
+// What every splice of one page shares: its indentation step, and the ids
+// a read-back may leave out.
+struct Page {
+  std::string unit;
+  std::vector<std::string> looseIds;
+};
+
+tellmar::Result<Spliced> SpliceTrees(std::string_view original, std::string_view revised, const Page& page,
                                      std::vector<Stretch> stretches);
 
 class Splicer {
  public:
-  Splicer(const MarkupTree& original, const MarkupTree& revised, std::string unit, std::vector<Stretch> stretches)
+  Splicer(const MarkupTree& original, const MarkupTree& revised, const Page& page, std::vector<Stretch> stretches)
       : o_(original, Side::Original),
         r_(revised, Side::Revised),
         unmarked_(revised, Side::Original),
-        unit_(std::move(unit)),
-        stretches_(std::move(stretches)) {}
+        page_(page),
+        stretches_(std::move(stretches)) {
+    for (Reading* reading : {&o_, &r_, &unmarked_}) reading->SetLooseIds(&page.looseIds);
+  }
 
   /// True when a marker went beside a stretch rather than where the revised
   /// text has it.
@@ -257,7 +266,7 @@ class Splicer {
   // The indentation one level deeper than `indent`, in the page's own unit.
   std::string Deeper(std::string_view indent) const {
     if (indent.empty()) return {};
-    return std::string(indent) + unit_;
+    return std::string(indent) + page_.unit;
   }
 
   // -- Writing new content -------------------------------------------------------
@@ -319,7 +328,7 @@ class Splicer {
           inside.push_back({s.begin - o_[o].begin, s.end - o_[o].begin, s.piece});
         }
       }
-      if (auto spliced = SpliceTrees(o_.Bytes(o), r_.Bytes(r), unit_, std::move(inside)); spliced.ok()) {
+      if (auto spliced = SpliceTrees(o_.Bytes(o), r_.Bytes(r), page_, std::move(inside)); spliced.ok()) {
         carried.insert(carried.end(), spliced->kept.begin(), spliced->kept.end());
         return std::move(spliced->text);
       }
@@ -341,7 +350,8 @@ class Splicer {
       tagEnd = attribute.valueEnd + 1;
       const MarkupAttribute* revised = rt.FindAttribute(rn, attribute.name);
       if (revised == nullptr) {
-        Remove(attribute.leadBegin, attribute.valueEnd + 1);
+        if (!o_.IsLooseId(attribute.name, ot.AttributeValue(attribute)))
+          Remove(attribute.leadBegin, attribute.valueEnd + 1);
         continue;
       }
       const std::string value = rt.AttributeValue(*revised);
@@ -818,11 +828,11 @@ class Splicer {
   Reading o_;
   Reading r_;
   Reading unmarked_;  // the revised text read without its markers
+  const Page& page_;
   std::vector<Insertion> insertions_;
   std::vector<Removal> removals_;
   std::unordered_map<std::uint32_t, std::size_t> opened_;
   std::uint64_t order_ = 0;
-  std::string unit_;
   std::vector<Stretch> stretches_;  // in order
   bool movedMarkers_ = false;
 };
@@ -862,13 +872,13 @@ void KeptIn(const std::vector<Stretch>& all, std::size_t from, std::size_t to, s
 }
 
 // The two whole texts read as trees and spliced, the result checked.
-tellmar::Result<Spliced> SpliceTrees(std::string_view original, std::string_view revised, const std::string& unit,
+tellmar::Result<Spliced> SpliceTrees(std::string_view original, std::string_view revised, const Page& page,
                                      std::vector<Stretch> stretches) {
   auto before = ReadMarkupTree(original);
   if (!before.ok()) return before.status();
   auto wanted = ReadMarkupTree(revised);
   if (!wanted.ok()) return wanted.status();
-  Splicer splicer(*before, *wanted, unit, std::move(stretches));
+  Splicer splicer(*before, *wanted, page, std::move(stretches));
   Spliced spliced = splicer.Run();
 
   auto result = ReadMarkupTree(spliced.text);
@@ -877,6 +887,8 @@ tellmar::Result<Spliced> SpliceTrees(std::string_view original, std::string_view
   // Markers moved out of a stretch are where the splice put them.
   const Side side = splicer.MovedMarkers() ? Side::Original : Side::Revised;
   Reading got(*result, side), want(*wanted, side);
+  got.SetLooseIds(&page.looseIds);
+  want.SetLooseIds(&page.looseIds);
   if (!Same(got, 0, want, 0))
     return Status::Error(ErrorKind::Internal, "The spliced text does not read as the revised one");
   return spliced;
@@ -929,7 +941,7 @@ bool IsNeighbour(const MarkupTree& tree, std::uint32_t item) {
 // splice keeps as it is. The two places are still spliced together, so that
 // a moved item is known by its bytes.
 std::optional<tellmar::Result<Spliced>> SpliceWindow(std::string_view original, std::string_view revised,
-                                                     const std::string& unit, const std::vector<Stretch>& stretches) {
+                                                     const Page& page, const std::vector<Stretch>& stretches) {
   const tellmar::TextChange change = tellmar::FindTextChange(original, revised);
   const std::size_t prefix = change.prefix;
   const std::size_t suffix = change.suffix;
@@ -977,9 +989,8 @@ std::optional<tellmar::Result<Spliced>> SpliceWindow(std::string_view original, 
     if (inside.size() >= 3) {
       cut = tree[inside[1]].begin;
       cutLength = tree[inside[inside.size() - 2]].end - cut;
+      // A marker in the stretch stands in both texts at the same place: kept with it, it is the revised one.
       revisedCut = cut + stretch->inAfter - stretch->inBefore;
-      // Markers go from the original and come from the revised text: none may stand in what both keep.
-      if (original.substr(cut, cutLength).find("<?ZORVEKTELLMAR_") != std::string_view::npos) cutLength = 0;
     }
   }
 
@@ -1000,7 +1011,7 @@ std::optional<tellmar::Result<Spliced>> SpliceWindow(std::string_view original, 
     StretchesIn(stretches, from, cut, start.size(), framed);
     StretchesIn(stretches, cut + cutLength, to, start.size() + cut - from + stand.size(), framed);
   }
-  auto middle = SpliceTrees(before, after, unit, std::move(framed));
+  auto middle = SpliceTrees(before, after, page, std::move(framed));
   if (!middle.ok()) return middle.status();
   if (cutLength > 0) {
     const std::size_t at = middle->text.find(stand);
@@ -1031,10 +1042,10 @@ std::optional<tellmar::Result<Spliced>> SpliceWindow(std::string_view original, 
   return spliced;
 }
 
-tellmar::Result<Spliced> SpliceText(std::string_view original, std::string_view revised, const std::string& unit,
+tellmar::Result<Spliced> SpliceText(std::string_view original, std::string_view revised, const Page& page,
                                     const std::vector<Stretch>& stretches) {
-  if (auto windowed = SpliceWindow(original, revised, unit, stretches)) return std::move(*windowed);
-  return SpliceTrees(original, revised, unit, stretches);
+  if (auto windowed = SpliceWindow(original, revised, page, stretches)) return std::move(*windowed);
+  return SpliceTrees(original, revised, page, stretches);
 }
 
 // The raw text of part of a CDATA section written out, or none when the
@@ -1101,18 +1112,44 @@ std::string Collapsed(std::string_view original, const markup_expansion::Expansi
   return text;
 }
 
+// The values of the id attributes that `text` writes more than once.
+std::vector<std::string> RepeatedIds(std::string_view text) {
+  std::vector<std::string> seen, repeated;
+  for (std::size_t at = text.find("id"); at != std::string_view::npos; at = text.find("id", at + 2)) {
+    if (at == 0 || !IsMarkupBlank(text[at - 1])) continue;
+    std::size_t i = at + 2;
+    while (i < text.size() && IsMarkupBlank(text[i])) ++i;
+    if (i >= text.size() || text[i] != '=') continue;
+    ++i;
+    while (i < text.size() && IsMarkupBlank(text[i])) ++i;
+    if (i >= text.size() || (text[i] != '"' && text[i] != '\'')) continue;
+    const std::size_t close = text.find(text[i], i + 1);
+    if (close == std::string_view::npos) break;
+    std::string value(text.substr(i + 1, close - i - 1));
+    if (std::find(seen.begin(), seen.end(), value) == seen.end()) {
+      seen.push_back(std::move(value));
+    } else if (std::find(repeated.begin(), repeated.end(), value) == repeated.end()) {
+      repeated.push_back(std::move(value));
+    }
+  }
+  return repeated;
+}
+
 }  // namespace
 
-tellmar::Result<std::string> SpliceMarkup(std::string_view original, std::string_view revised) {
+tellmar::Result<std::string> SpliceMarkup(std::string_view original, std::string_view revised,
+                                          const SpliceOptions& options) {
   if (original == revised) return std::string(original);
-  const std::string unit = IndentUnitOf(original);
+  Page page;
+  page.unit = IndentUnitOf(original);
+  if (options.idsWrittenOnce) page.looseIds = RepeatedIds(original);
   // CDATA sections and the page's own entities read as the text they stand
   // for, which is what a view writes back; where the splice keeps that text
   // whole, the page keeps its own form of it.
   const markup_expansion::Entities entities = markup_expansion::ReadEntities(original);
   const std::optional<markup_expansion::Expansion> expanded = markup_expansion::Expand(original, entities);
   if (!expanded) {
-    auto spliced = SpliceText(original, revised, unit, {});
+    auto spliced = SpliceText(original, revised, page, {});
     if (!spliced.ok()) return spliced.status();
     return std::move(spliced->text);
   }
@@ -1123,7 +1160,7 @@ tellmar::Result<std::string> SpliceMarkup(std::string_view original, std::string
   for (std::size_t k = 0; k < expanded->pieces.size(); ++k) {
     stretches.push_back({expanded->pieces[k].begin, expanded->pieces[k].end, static_cast<std::uint32_t>(k)});
   }
-  auto spliced = SpliceText(expanded->text, want, unit, stretches);
+  auto spliced = SpliceText(expanded->text, want, page, stretches);
   if (!spliced.ok()) return spliced.status();
   return Collapsed(original, *expanded, std::move(*spliced));
 }

@@ -299,18 +299,13 @@ std::optional<std::string> CCardReadBack::ReadBackChangedCards(const MarkupPoint
     } else {
       // An id the edit brought into a card (a copy of an element or of a
       // card) that another card already has: the copy loses it, wherever it
-      // lands, and the card that had it keeps it. An id the card held
-      // already, or a card that left (a moved card is new here), stays.
+      // lands, and the card that had it keeps it. (Where the page held an id
+      // twice already, the splice keeps it where it stood.)
       std::vector<TextSpan> skip = gone;
       if (known != textCard.end()) skip.push_back((*spans)[known->second]);
-      std::vector<std::string> held = IdsIn(before);
-      for (const TextSpan& left : gone) {
-        for (std::string& id : IdsIn(Bytes(text, left))) held.push_back(std::move(id));
-      }
       card.text = fresh->second;
       for (const std::string& id : IdsIn(fresh->second)) {
-        if (std::find(held.begin(), held.end(), id) != held.end() || IdUsedAt(text, skip, id).empty()) continue;
-        card.text = WithoutId(std::move(card.text), id);
+        if (!IdUsedAt(text, skip, id).empty()) card.text = WithoutId(std::move(card.text), id);
       }
     }
   }
@@ -342,7 +337,7 @@ std::optional<std::string> CCardReadBack::ReadBackChangedCards(const MarkupPoint
   // What was read back changes the page only where it differs from it. The
   // old markers go whatever the splice does, so it starts from the text
   // without them: where they stood makes no difference to what it compares.
-  tellmar::Result<std::string> spliced = SpliceMarkup(text, revised);
+  tellmar::Result<std::string> spliced = SpliceMarkup(text, revised, {.idsWrittenOnce = true});
   return spliced.ok() ? std::move(*spliced) : std::move(revised);
 }
 

@@ -229,9 +229,12 @@ TEST(MarkupSplice, ACardMovedFarKeepsItsBytes) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Splice(page, c.revised), c.expected);
   }
-  // The caret of the original in a card the move passes goes with the rest of the old markers.
+  // The caret of the original in a card the move passes goes with the rest of the old markers;
+  // a caret that stays there stays.
   EXPECT_EQ(Splice(With(page, "Card 20", C), With(Without(page, card(1)), last, written(1))),
             With(Without(page, card(1)), last, card(1)));
+  EXPECT_EQ(Splice(With(page, "Card 20", C), With(With(Without(page, card(1)), last, written(1)), "Card 20", C)),
+            With(With(Without(page, card(1)), last, card(1)), "Card 20", C));
 }
 
 TEST(MarkupSplice, RefusesTextsItCannotRead) {
@@ -241,6 +244,31 @@ TEST(MarkupSplice, RefusesTextsItCannotRead) {
   // be taken out of the original: a text that needs it gone is refused, not
   // written as something else.
   EXPECT_FALSE(SpliceMarkup("<wml><card><p>a <br/> b</p></card></wml>", "<wml><card><p>ab</p></card></wml>").ok());
+}
+
+// The design view's importer writes an id once: a read-back leaves out the
+// id of every element after the first that holds it.
+TEST(MarkupSplice, AnIdThePageHoldsTwiceStaysWhereTheReadBackWritesItOnce) {
+  const std::string page =
+      "<wml>\n  <card id=\"a\">\n    <p id=\"same\">One</p>\n    <p id=\"same\">Two</p>\n  </card>\n"
+      "  <card id=\"b\">\n    <p id=\"once\">Three</p>\n  </card>\n</wml>\n";
+  const std::string readBack =
+      "<wml><card id=\"a\"><p id=\"same\">One</p><p>TwoZq</p></card>"
+      "<card id=\"b\"><p id=\"once\">Three</p></card></wml>";
+  auto spliced = SpliceMarkup(page, readBack, {.idsWrittenOnce = true});
+  ASSERT_TRUE(spliced.ok()) << spliced.status().message();
+  EXPECT_EQ(*spliced, Replaced(page, "Two<", "TwoZq<"));
+  // Its other attributes change as the read-back has them.
+  auto aligned =
+      SpliceMarkup(page, Replaced(readBack, "<p>TwoZq", "<p align=\"center\">TwoZq"), {.idsWrittenOnce = true});
+  ASSERT_TRUE(aligned.ok()) << aligned.status().message();
+  EXPECT_EQ(*aligned, Replaced(page, "<p id=\"same\">Two<", "<p id=\"same\" align=\"center\">TwoZq<"));
+  // From a text not read back (a DOM's), an id left out goes.
+  EXPECT_EQ(Splice(page, readBack), Replaced(Replaced(page, "Two<", "TwoZq<"), " id=\"same\">Two", ">Two"));
+  // An id held once goes when the read-back leaves it out.
+  auto once = SpliceMarkup(page, Replaced(readBack, " id=\"once\"", ""), {.idsWrittenOnce = true});
+  ASSERT_TRUE(once.ok());
+  EXPECT_EQ(*once, Replaced(Replaced(page, "Two<", "TwoZq<"), " id=\"once\"", ""));
 }
 
 // A deck with CDATA sections and entities of its own internal subset, one of
@@ -388,6 +416,13 @@ TEST(MarkupSplice, ACardAtEitherEndOfTheDeckTakesItsLayout) {
   const std::string two = "<wml>\r\n  <card id=\"a\"><p>A</p></card>\r\n  <card id=\"b\"><p>B</p></card>\r\n</wml>";
   EXPECT_EQ(Splice(two, "<wml>" + card + "<card id=\"a\"><p>A</p></card><card id=\"b\"><p>B</p></card></wml>"),
             With(two, "<wml>", "\r\n  <card id=\"n\">\r\n    <p>N</p>\r\n  </card>"));
+  // The first card replaced: the layout comes from the card after it; the
+  // last card replaced: from the card before it.
+  const std::string written = "<card id=\"n\">\r\n    <p>N</p>\r\n  </card>";
+  EXPECT_EQ(Splice(two, Replaced(two, "<card id=\"a\"><p>A</p></card>", card)),
+            Replaced(two, "<card id=\"a\"><p>A</p></card>", written));
+  EXPECT_EQ(Splice(two, Replaced(two, "<card id=\"b\"><p>B</p></card>", card)),
+            Replaced(two, "<card id=\"b\"><p>B</p></card>", written));
   EXPECT_EQ(Splice(two, "<wml><card id=\"a\"><p>A</p></card></wml>"),
             Without(two, "\r\n  <card id=\"b\"><p>B</p></card>"));
   EXPECT_EQ(Splice(two, "<wml><card id=\"b\"><p>B</p></card></wml>"),

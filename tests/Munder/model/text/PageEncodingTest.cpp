@@ -100,6 +100,8 @@ TEST(PageEncoding, AnEditedPageWithLineEndsOfMoreThanOneKindKeepsThoseOfItsLines
        "<?xml version=\"1.0\"?>\n<wml>\r\n<card id=\"b\"/>\n</wml>\r\n"},
       {"a line put in takes the page's usual one", "<wml>\n", "<wml>\n<card id=\"n\"/>\n",
        "<?xml version=\"1.0\"?>\n<wml>\r\n<card id=\"n\"/>\r\n<card id=\"a\"/>\r\n<card id=\"b\"/>\n</wml>\r\n"},
+      {"a line moved keeps its own", "<card id=\"b\"/>\n</wml>\n", "</wml>\n<card id=\"b\"/>\n",
+       "<?xml version=\"1.0\"?>\n<wml>\r\n<card id=\"a\"/>\r\n</wml>\r\n<card id=\"b\"/>\n"},
   };
   std::string text;
   PageTextFormat format;

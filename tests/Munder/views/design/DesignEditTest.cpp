@@ -220,6 +220,7 @@ const std::string kDuplicateIds = "<?xml version=\"1.0\"?>\n" + kPublic +
                                   ">\n<wml>\n"
                                   "  <card id=\"a\">\n"
                                   "    <p id=\"same\">One</p>\n"
+                                  "    <p id=\"same\">Uno</p>\n"
                                   "  </card>\n"
                                   "  <card id=\"b\">\n"
                                   "    <p id=\"same\">Two</p>\n"

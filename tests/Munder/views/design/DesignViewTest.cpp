@@ -163,8 +163,8 @@ TEST(DesignViewCommit, AnIdTheEditCopiedFromAnotherCardIsDroppedFromTheCopy) {
     EXPECT_EQ(page.Plain(), c.expected);
     EXPECT_TRUE(page.view.GetState().IsShowingDesign());
   }
-  // A card that held the id already (a page in common form may hold an id
-  // twice) keeps it where it was; the copy inside the card has none.
+  // A page in common form that held the id twice already keeps it where it
+  // stood; the copy has none.
   ViewedPage page(
       Page("<wml><card id=\"a\"><p id=\"dup\">Alpha</p><p>Gamma</p></card>"
            "<card id=\"b\"><p id=\"dup\">Beta</p></card></wml>"));

@@ -33,4 +33,11 @@
 ///
 /// An error when either text cannot be read, or when the result would not
 /// read exactly as `revised` does: the caller then has only `revised`.
-tellmar::Result<std::string> SpliceMarkup(std::string_view original, std::string_view revised);
+struct SpliceOptions {
+  /// `revised` was read back from the design view, whose importer writes an
+  /// id once: an id `original` holds more than once (a page in common form
+  /// may) stays on every element that holds it.
+  bool idsWrittenOnce = false;
+};
+tellmar::Result<std::string> SpliceMarkup(std::string_view original, std::string_view revised,
+                                          const SpliceOptions& options = {});
