@@ -193,6 +193,37 @@ void ListIds(xmlDocPtr doc, xmlNodePtr element, bool listed) {
   }
 }
 
+// Lists, for each of `ids` that no element holds in the document's ID table,
+// its first holder in document order: a page may hold an ID twice, and once
+// the first holder is gone a whole parse finds the second.
+void ListMissingIds(xmlDocPtr doc, xmlNodePtr root, const std::vector<std::string>& ids) {
+  std::vector<std::string> missing;
+  for (const std::string& id : ids) {
+    if (xmlGetID(doc, reinterpret_cast<const xmlChar*>(id.c_str())) == nullptr) missing.push_back(id);
+  }
+  if (missing.empty()) return;
+  for (xmlNodePtr node = root; node != nullptr;) {
+    if (node->type == XML_ELEMENT_NODE) {
+      for (xmlAttrPtr attr = node->properties; attr; attr = attr->next) {
+        if (xmlIsID(doc, node, attr) == 0) continue;
+        xmlChar* value = xmlNodeListGetString(doc, attr->children, 1);
+        if (value != nullptr &&
+            std::find(missing.begin(), missing.end(), reinterpret_cast<const char*>(value)) != missing.end()) {
+          xmlAddID(nullptr, doc, value, attr);  // the first holder only: a later one is refused
+        }
+        xmlFree(value);
+      }
+    }
+    // Depth first, in document order.
+    if (node->type == XML_ELEMENT_NODE && node->children != nullptr) {
+      node = node->children;
+      continue;
+    }
+    while (node != nullptr && node != root && node->next == nullptr) node = node->parent;
+    node = node == nullptr || node == root ? nullptr : node->next;
+  }
+}
+
 bool HasRefs(xmlDocPtr doc) { return doc->refs != nullptr && xmlHashSize(static_cast<xmlHashTablePtr>(doc->refs)) > 0; }
 
 // The children of `parent` from `first` up to `stop`, cut out of the tree
@@ -303,10 +334,11 @@ bool ReparseRun(detail::DocState& state, std::string_view previous, std::string_
   // Each new child valid on its own (the run's frame alone may not be).
   if (validate && ElementCount(partialRoot) > 0 && !parsed->Validate().ok()) return false;
 
-  // IDs stay unique; a changed set is taken only where nothing refers to an ID.
+  // An ID new to the run may not be held outside it; one held twice inside it
+  // is what a whole parse makes of it too (validation refuses it above). A
+  // changed set is taken only where nothing refers to an ID.
   const std::vector<std::string> oldIds = IdsOf(doc, oldFirst, after);
   const std::vector<std::string> newIds = IdsOf(partialDoc, partialRoot->children, nullptr);
-  if (std::adjacent_find(newIds.begin(), newIds.end()) != newIds.end()) return false;
   if (oldIds != newIds) {
     if (HasRefs(doc) || HasRefs(partialDoc)) return false;
     for (const std::string& id : newIds) {
@@ -332,7 +364,10 @@ bool ReparseRun(detail::DocState& state, std::string_view previous, std::string_
   std::size_t parsedCount = 0;
   for (xmlNodePtr n = partialRoot->children; n; n = n->next) ++parsedCount;
   const bool whole = parsedCount == newRun.size();
-  if (whole && (!validate || RootStillValid(doc, root))) return true;
+  if (whole && (!validate || RootStillValid(doc, root))) {
+    ListMissingIds(doc, root, oldIds);
+    return true;
+  }
   // Put back as it was.
   for (xmlNodePtr n : newRun) {
     if (n->type == XML_ELEMENT_NODE) ListIds(doc, n, false);

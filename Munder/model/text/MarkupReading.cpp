@@ -72,9 +72,15 @@ std::uint64_t Reading::AttributesKey(const MarkupNode& element) const {
   std::uint64_t sum = 0;
   for (std::uint32_t a = 0; a < element.attributeCount; ++a) {
     const MarkupAttribute& attribute = tree_.attributes[element.firstAttribute + a];
-    sum += Mix(HashBytes(attribute.name), HashBytes(tree_.AttributeValue(attribute)));
+    const std::string value = tree_.AttributeValue(attribute);
+    if (!IsLooseId(attribute.name, value)) sum += Mix(HashBytes(attribute.name), HashBytes(value));
   }
   return sum;
+}
+
+bool Reading::IsLooseId(std::string_view name, std::string_view value) const {
+  return looseIds_ != nullptr && name == "id" &&
+         std::find(looseIds_->begin(), looseIds_->end(), value) != looseIds_->end();
 }
 
 // The mixed content of `node` (an element, or a text standing alone) as
@@ -86,6 +92,7 @@ std::vector<Token> Reading::Tokens(std::uint32_t node) const {
   } else {
     Flatten(node, IsElementOnlyName(tree_.nodes[node].name), tree_.nodes[node].name == "pre", tokens);
   }
+  MoveBlanksOutOfTags(tokens);
   MarkSoft(tokens);
   return tokens;
 }
@@ -236,6 +243,38 @@ bool Reading::IsEdgeTag(const Token& token) const {
          IsBlockEdge(tree_.nodes[token.node].name);
 }
 
+// The design view shows white space at the edge of an inline element
+// outside it (HTML Tidy moves it there): a blank right after start tags reads
+// as standing before them, one right before end tags as standing after them.
+// A caret beside the blank, on the side it leaves the tags by, goes with it.
+void Reading::MoveBlanksOutOfTags(std::vector<Token>& tokens) const {
+  const auto inlineTag = [this](const Token& token, Token::Kind kind) {
+    return token.kind == kind && !IsEdgeTag(token);
+  };
+  const auto at = [&tokens](std::size_t k) { return tokens.begin() + static_cast<std::ptrdiff_t>(k); };
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind != Token::Kind::Blank) continue;
+    std::size_t first = i;  // the start tags it follows
+    while (first > 0 && inlineTag(tokens[first - 1], Token::Kind::Start)) --first;
+    if (first != i) {
+      std::size_t groupEnd = i + 1;  // the blank and the markers after it
+      while (groupEnd < tokens.size() && tokens[groupEnd].kind == Token::Kind::Marker) ++groupEnd;
+      std::rotate(at(first), at(i), at(groupEnd));
+      tokens[first].place = tokens[first + groupEnd - i].begin;
+      i = groupEnd - 1;
+      continue;
+    }
+    std::size_t last = i + 1;  // past the end tags it precedes
+    while (last < tokens.size() && inlineTag(tokens[last], Token::Kind::End)) ++last;
+    if (last == i + 1) continue;
+    std::size_t groupBegin = i;  // the markers before the blank, and the blank
+    while (groupBegin > 0 && tokens[groupBegin - 1].kind == Token::Kind::Marker) --groupBegin;
+    std::rotate(at(groupBegin), at(i + 1), at(last));
+    tokens[last - 1].place = tokens[groupBegin + last - i - 2].end;
+    i = last - 1;
+  }
+}
+
 // White space at the edges of the content, beside a line break or a block,
 // or after other white space (with only markers between) is not shown.
 void Reading::MarkSoft(std::vector<Token>& tokens) const {
@@ -243,7 +282,10 @@ void Reading::MarkSoft(std::vector<Token>& tokens) const {
     if (tokens[i].kind != Token::Kind::Blank) continue;
     std::size_t p = i, n = i + 1;
     while (p > 0 && tokens[p - 1].kind == Token::Kind::Marker) --p;
-    while (n < tokens.size() && tokens[n].kind == Token::Kind::Marker) ++n;
+    // Blanks in a row read as one: the first, unless the row ends at an edge.
+    while (n < tokens.size() && (tokens[n].kind == Token::Kind::Marker || tokens[n].kind == Token::Kind::Blank)) {
+      ++n;
+    }
     const Token* previous = p > 0 ? &tokens[p - 1] : nullptr;
     const Token* next = n < tokens.size() ? &tokens[n] : nullptr;
     tokens[i].soft = previous == nullptr || next == nullptr || previous->kind == Token::Kind::Blank ||
@@ -252,8 +294,23 @@ void Reading::MarkSoft(std::vector<Token>& tokens) const {
 }
 
 std::vector<Token> Shown(std::vector<Token> tokens) {
-  std::erase_if(tokens, [](const Token& token) { return token.soft; });
-  return tokens;
+  std::vector<Token> shown;
+  shown.reserve(tokens.size());
+  std::size_t pendingBefore = Token::kNoPlace;  // the last soft blank since the last shown token
+  for (const Token& token : tokens) {
+    if (!token.soft) {
+      shown.push_back(token);
+      shown.back().blankBefore = pendingBefore;
+      pendingBefore = Token::kNoPlace;
+      continue;
+    }
+    const bool moved = token.place != Token::kNoPlace;
+    if (!shown.empty() && shown.back().blankAfter == Token::kNoPlace) {
+      shown.back().blankAfter = moved ? token.place : token.end;
+    }
+    pendingBefore = moved ? token.place : token.begin;
+  }
+  return shown;
 }
 
 // True when two nodes read alike, the markers of both counted.

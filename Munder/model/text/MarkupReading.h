@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +38,16 @@ struct Token {
   std::size_t begin = 0;
   std::size_t end = 0;
   std::uint32_t node = kNone;  ///< the element of a tag, the node of anything else
+  /// A blank read where the design view shows it, outside the tags it
+  /// stands inside of: the place in the text that stands for it; kNoPlace
+  /// for a token that stands where its bytes are.
+  std::size_t place = kNoPlace;
+  /// Where white space the design view does not show stands right after or
+  /// before this token (set by Shown): text put in beside the token shows
+  /// it, and goes beyond it.
+  std::size_t blankAfter = kNoPlace;
+  std::size_t blankBefore = kNoPlace;
+  static constexpr std::size_t kNoPlace = static_cast<std::size_t>(-1);
 };
 
 /// A tree with the keys of its nodes, as one side of a comparison sees them.
@@ -54,6 +65,9 @@ class Reading {
   std::vector<std::uint32_t> Items(std::uint32_t parent) const;
   /// A key of an element's attributes, whatever their order and quotes.
   std::uint64_t AttributesKey(const MarkupNode& element) const;
+  /// Ids whose id attribute the keys leave out (set before any key is read).
+  void SetLooseIds(const std::vector<std::string>* ids) { looseIds_ = ids; }
+  bool IsLooseId(std::string_view name, std::string_view value) const;
   /// The mixed content of `node` (an element, or a text standing alone) as
   /// tokens, white space the design view does not show marked soft.
   std::vector<Token> Tokens(std::uint32_t node) const;
@@ -70,14 +84,17 @@ class Reading {
   Token Single(std::uint32_t index, Token::Kind kind) const;
   Token Tag(std::uint32_t index, bool start) const;
   bool IsEdgeTag(const Token& token) const;
+  void MoveBlanksOutOfTags(std::vector<Token>& tokens) const;
   void MarkSoft(std::vector<Token>& tokens) const;
 
   const MarkupTree& tree_;
   Side side_;
   std::vector<std::uint64_t> hashes_;
+  const std::vector<std::string>* looseIds_ = nullptr;
 };
 
-/// The tokens the design view shows (the soft ones left out).
+/// The tokens the design view shows (the soft ones left out, noted on the
+/// tokens beside them).
 std::vector<Token> Shown(std::vector<Token> tokens);
 
 /// True when two nodes read alike, the markers of both counted.

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "MarkupExpansion.h"
 #include "MarkupReading.h"
 #include "base/TextChange.h"
 #include "model/text/MarkupTree.h"
@@ -24,10 +25,34 @@ using tellmar::Status;
 
 // -- The edits ----------------------------------------------------------------
 
+// A stretch of the text a splice reads that stands for other bytes of the
+// page (a CDATA section or an entity reference written out), in the
+// splice's own offsets; `piece` numbers it among the page's.
+struct Stretch {
+  std::size_t begin;
+  std::size_t end;
+  std::uint32_t piece;
+};
+
+// Where such a stretch, or the part [offset, offset + length) of it that
+// the splice kept, stands in a spliced text.
+struct Kept {
+  std::size_t at;
+  std::uint32_t piece;
+  std::size_t offset = 0;
+  std::size_t length = 0;
+};
+
+struct Spliced {
+  std::string text;
+  std::vector<Kept> kept;
+};
+
 struct Insertion {
   std::size_t at;
   std::uint64_t order;
   std::string text;
+  std::vector<Kept> carried;  // offsets in `text`
 };
 
 struct Removal {
@@ -60,12 +85,32 @@ std::string EscapeValue(std::string_view value, char quote) {
   return out;
 }
 
+// What every splice of one page shares: its indentation step, and the ids
+// a read-back may leave out.
+struct Page {
+  std::string unit;
+  std::vector<std::string> looseIds;
+};
+
+tellmar::Result<Spliced> SpliceTrees(std::string_view original, std::string_view revised, const Page& page,
+                                     std::vector<Stretch> stretches);
+
 class Splicer {
  public:
-  Splicer(const MarkupTree& original, const MarkupTree& revised, std::string unit)
-      : o_(original, Side::Original), r_(revised, Side::Revised), unit_(std::move(unit)) {}
+  Splicer(const MarkupTree& original, const MarkupTree& revised, const Page& page, std::vector<Stretch> stretches)
+      : o_(original, Side::Original),
+        r_(revised, Side::Revised),
+        unmarked_(revised, Side::Original),
+        page_(page),
+        stretches_(std::move(stretches)) {
+    for (Reading* reading : {&o_, &r_, &unmarked_}) reading->SetLooseIds(&page.looseIds);
+  }
 
-  std::string Run() {
+  /// True when a marker went beside a stretch rather than where the revised
+  /// text has it.
+  bool MovedMarkers() const { return movedMarkers_; }
+
+  Spliced Run() {
     for (std::uint32_t i = 0; i < o_.tree().nodes.size(); ++i) {
       if (o_[i].kind == Kind::Marker) Remove(o_[i].begin, o_[i].end);
     }
@@ -76,14 +121,54 @@ class Splicer {
  private:
   // -- Edit bookkeeping --------------------------------------------------------
 
-  void Insert(std::size_t at, std::string text) {
-    if (!text.empty()) insertions_.push_back({at, order_++, std::move(text)});
+  void Insert(std::size_t at, std::string text, std::vector<Kept> carried = {}) {
+    if (text.empty()) return;
+    // A caret alone does not take a CDATA section or an entity reference
+    // apart: it goes right after it.
+    auto it = std::upper_bound(stretches_.begin(), stretches_.end(), at,
+                               [](std::size_t where, const Stretch& s) { return where < s.end; });
+    if (it != stretches_.end() && it->begin < at && OnlyMarkers(text)) {
+      at = it->end;
+      movedMarkers_ = true;
+    }
+    insertions_.push_back({at, order_++, std::move(text), std::move(carried)});
+  }
+
+  static bool OnlyMarkers(std::string_view text) {
+    auto tree = ReadMarkupTree(text);
+    if (!tree.ok()) return false;
+    for (std::uint32_t child = (*tree)[0].firstChild; child != kNone; child = (*tree)[child].nextSibling) {
+      if ((*tree)[child].kind != Kind::Marker) return false;
+    }
+    return true;
   }
   void Remove(std::size_t begin, std::size_t end) {
     if (end > begin) removals_.push_back({begin, end});
   }
 
-  std::string Assemble() {
+  // The original's bytes [from, to) appended to `out`, with the stretches
+  // (or the parts of them) that lie in them noted.
+  void Copy(std::size_t from, std::size_t to, Spliced& out) const {
+    auto it = std::lower_bound(stretches_.begin(), stretches_.end(), from,
+                               [](const Stretch& s, std::size_t at) { return s.end < at; });
+    for (; it != stretches_.end() && it->begin < to; ++it) {
+      const std::size_t begin = std::max(it->begin, from), end = std::min(it->end, to);
+      if (begin < end || it->begin == it->end) {
+        out.kept.push_back({out.text.size() + begin - from, it->piece, begin - it->begin, end - begin});
+      }
+    }
+    out.text.append(o_.tree().text.substr(from, to - from));
+  }
+
+  // The stretches wholly in the original's bytes [from, to), at their
+  // offsets in a text where those bytes begin at `at`.
+  void Carry(std::size_t from, std::size_t to, std::size_t at, std::vector<Kept>& out) const {
+    for (const Stretch& s : stretches_) {
+      if (s.begin >= from && s.end <= to) out.push_back({at + s.begin - from, s.piece, 0, s.end - s.begin});
+    }
+  }
+
+  Spliced Assemble() {
     std::sort(removals_.begin(), removals_.end(), [](const Removal& a, const Removal& b) { return a.begin < b.begin; });
     std::vector<Removal> merged;
     for (const Removal& removal : removals_) {
@@ -96,27 +181,31 @@ class Splicer {
     std::sort(insertions_.begin(), insertions_.end(),
               [](const Insertion& a, const Insertion& b) { return a.at != b.at ? a.at < b.at : a.order < b.order; });
     const std::string_view text = o_.tree().text;
-    std::string out;
-    out.reserve(text.size() + 256);
+    Spliced out;
+    out.text.reserve(text.size() + 256);
     std::size_t at = 0, r = 0;
     for (const Insertion& insertion : insertions_) {
       // Copy up to the insertion, skipping what goes.
       while (r < merged.size() && merged[r].begin < insertion.at) {
-        if (merged[r].begin > at) out.append(text.substr(at, merged[r].begin - at));
+        if (merged[r].begin > at) Copy(at, merged[r].begin, out);
         at = std::max(at, merged[r].end);
         ++r;
       }
       if (insertion.at > at) {
-        out.append(text.substr(at, insertion.at - at));
+        Copy(at, insertion.at, out);
         at = insertion.at;
       }
-      out += insertion.text;
+      for (Kept carried : insertion.carried) {
+        carried.at += out.text.size();
+        out.kept.push_back(carried);
+      }
+      out.text += insertion.text;
     }
     for (; r < merged.size(); ++r) {
-      if (merged[r].begin > at) out.append(text.substr(at, merged[r].begin - at));
+      if (merged[r].begin > at) Copy(at, merged[r].begin, out);
       at = std::max(at, merged[r].end);
     }
-    if (at < text.size()) out.append(text.substr(at));
+    if (at < text.size()) Copy(at, text.size(), out);
     return out;
   }
 
@@ -141,12 +230,14 @@ class Splicer {
   }
 
   std::size_t Before(const Token& token) {
+    if (token.place != Token::kNoPlace) return token.place;
     const MarkupNode& node = o_[token.node];
     if (token.kind == Token::Kind::End && node.selfClosing) return Inside(token.node);
     return token.begin;
   }
 
   std::size_t After(const Token& token) {
+    if (token.place != Token::kNoPlace) return token.place;
     const MarkupNode& node = o_[token.node];
     if (token.kind == Token::Kind::Start && node.selfClosing) return Inside(token.node);
     return token.end;
@@ -175,7 +266,7 @@ class Splicer {
   // The indentation one level deeper than `indent`, in the page's own unit.
   std::string Deeper(std::string_view indent) const {
     if (indent.empty()) return {};
-    return std::string(indent) + unit_;
+    return std::string(indent) + page_.unit;
   }
 
   // -- Writing new content -------------------------------------------------------
@@ -204,8 +295,9 @@ class Splicer {
     out += r_.tree().Span(node.endTagBegin, node.end);
   }
 
-  // The original's bytes of an item without its markers.
-  std::string Unmarked(std::uint32_t item) const {
+  // The original's bytes of an item without its markers, with the stretches
+  // they hold.
+  std::string Unmarked(std::uint32_t item, std::vector<Kept>& carried) const {
     std::string out;
     std::size_t at = o_[item].begin;
     std::vector<std::uint32_t> stack{item};
@@ -217,12 +309,31 @@ class Splicer {
       for (std::uint32_t c = o_[n].firstChild; c != kNone; c = o_[c].nextSibling) stack.push_back(c);
     }
     std::sort(markers.begin(), markers.end());
+    markers.emplace_back(o_[item].end, o_[item].end);
     for (const auto& [begin, end] : markers) {
+      Carry(at, begin, out.size(), carried);
       out += o_.tree().Span(at, begin);
       at = end;
     }
-    out += o_.tree().Span(at, o_[item].end);
     return out;
+  }
+
+  // An original item that moved, as the revised one it stands for: its own
+  // bytes, with the markers the revised one holds put in where they stand.
+  std::string Moved(std::uint32_t o, std::uint32_t r, std::vector<Kept>& carried) const {
+    if (HasMarker(r_.Bytes(r))) {
+      std::vector<Stretch> inside;
+      for (const Stretch& s : stretches_) {
+        if (s.begin >= o_[o].begin && s.end <= o_[o].end) {
+          inside.push_back({s.begin - o_[o].begin, s.end - o_[o].begin, s.piece});
+        }
+      }
+      if (auto spliced = SpliceTrees(o_.Bytes(o), r_.Bytes(r), page_, std::move(inside)); spliced.ok()) {
+        carried.insert(carried.end(), spliced->kept.begin(), spliced->kept.end());
+        return std::move(spliced->text);
+      }
+    }
+    return Unmarked(o, carried);
   }
 
   // -- Elements --------------------------------------------------------------------
@@ -239,7 +350,8 @@ class Splicer {
       tagEnd = attribute.valueEnd + 1;
       const MarkupAttribute* revised = rt.FindAttribute(rn, attribute.name);
       if (revised == nullptr) {
-        Remove(attribute.leadBegin, attribute.valueEnd + 1);
+        if (!o_.IsLooseId(attribute.name, ot.AttributeValue(attribute)))
+          Remove(attribute.leadBegin, attribute.valueEnd + 1);
         continue;
       }
       const std::string value = rt.AttributeValue(*revised);
@@ -474,35 +586,37 @@ class Splicer {
       items.pop_back();
     }
     std::string text;
+    std::vector<Kept> carried;
     bool content = false;
     for (const std::uint32_t item : items) {
       const bool marker = r_[item].kind == Kind::Marker;
       std::string written;
-      if (auto moved = gone.find(r_.Hash(item)); !marker && moved != gone.end()) {
-        written = Unmarked(moved->second);
+      std::vector<Kept> movedStretches;
+      if (auto moved = gone.find(unmarked_.Hash(item)); !marker && moved != gone.end()) {
+        written = Moved(moved->second, item, movedStretches);
         gone.erase(moved);
       } else {
         Write(item, indent, written);
       }
       content = content || !marker;
-      if (marker) {
-        text += written;
-      } else if (run.after != kNone || fresh) {
-        text += indent + written;
-      } else {
-        text += written + indent;
+      if (!marker && (run.after != kNone || fresh)) text += indent;
+      for (Kept kept : movedStretches) {
+        kept.at += text.size();
+        carried.push_back(kept);
       }
+      text += written;
+      if (!marker && !(run.after != kNone || fresh)) text += indent;
     }
     if (text.empty()) {
       // Only markers.
     } else if (run.after != kNone) {
-      Insert(o_[run.after].end, std::move(text));
+      Insert(o_[run.after].end, std::move(text), std::move(carried));
     } else if (run.before != kNone) {
-      Insert(o_[run.before].begin, std::move(text));
+      Insert(o_[run.before].begin, std::move(text), std::move(carried));
     } else {
       const bool wasEmpty = o_[parent].selfClosing || o_[parent].firstChild == kNone;
       if (wasEmpty && content && parent != 0) text += std::string(Indent(parent));
-      Insert(Inside(parent), std::move(text));
+      Insert(Inside(parent), std::move(text), std::move(carried));
     }
     if (!markers.empty()) Insert(o_[run.before].begin, std::move(markers));
   }
@@ -543,11 +657,27 @@ class Splicer {
         if (blankBeside && ot[i].kind == Token::Kind::Blank) continue;
         if (replaced == nullptr) replaced = &ot[i];
         std::size_t begin = ot[i].begin;
-        if (i > oFrom && OnlyBlank(ot[i - 1].end, begin)) begin = ot[i - 1].end;
+        if (i > oFrom && ot[i - 1].end <= begin && OnlyBlank(ot[i - 1].end, begin)) begin = ot[i - 1].end;
         if (ot[i].item && ot[i].kind != Token::Kind::End) begin = std::min(begin, LeadBegin(ot[i].node));
         Remove(begin, ot[i].end);
       }
-      if (rFrom < rTo) PlaceRun(parent, rt, rFrom, rTo, replaced, previous, next, layout);
+      if (rFrom < rTo) {
+        // A blank put in beside white space the original does not show is
+        // that white space, which the text put in makes shown.
+        std::size_t from = rFrom, to = rTo, at = Token::kNoPlace;
+        if (replaced == nullptr && to - from > 1) {
+          if (rt[from].kind == Token::Kind::Blank && previous != nullptr && previous->blankAfter != Token::kNoPlace &&
+              FirstNonMarker(rt, from + 1, to) != nullptr) {
+            at = previous->blankAfter;
+            ++from;
+          } else if (rt[to - 1].kind == Token::Kind::Blank && next != nullptr && next->blankBefore != Token::kNoPlace &&
+                     FirstNonMarker(rt, from, to - 1) != nullptr) {
+            at = next->blankBefore;
+            --to;
+          }
+        }
+        PlaceRun(parent, rt, from, to, replaced, previous, next, layout, at);
+      }
       if (m < matches.size()) {
         const Token& a = ot[oTo];
         const Token& b = rt[rTo];
@@ -577,7 +707,8 @@ class Splicer {
   // Puts the revised tokens [from, to) into the original: where the tokens
   // they replace stood, else beside the neighbour they belong to.
   void PlaceRun(std::uint32_t parent, const std::vector<Token>& rt, std::size_t from, std::size_t to,
-                const Token* replaced, const Token* previous, const Token* next, std::string_view layout) {
+                const Token* replaced, const Token* previous, const Token* next, std::string_view layout,
+                std::size_t given = Token::kNoPlace) {
     // Markers that end the run and stand right before a tag go right before
     // it, past any blank text, so that they point at that element.
     std::size_t contentEnd = to;
@@ -587,7 +718,9 @@ class Splicer {
     if (!markersBeforeTag) contentEnd = to;
 
     std::size_t at;
-    if (replaced != nullptr) {
+    if (given != Token::kNoPlace) {
+      at = given;
+    } else if (replaced != nullptr) {
       at = Before(*replaced);
     } else if (previous == nullptr && next == nullptr) {
       at = Inside(parent);
@@ -609,9 +742,43 @@ class Splicer {
         text.insert(0, layout);
       }
       if (last != nullptr && last->item && next != nullptr && next->item && at == Before(*next)) text += layout;
+      // Beside a blank that reads outside the tags it stands in: a caret goes
+      // beside its bytes (it reads with the blank); text goes where the blank
+      // reads, and the blank moves out of the tags to stand by it. (Markers
+      // alone after a blank read before a tag go below.)
+      if (given == Token::kNoPlace && replaced == nullptr) {
+        const bool content = FirstNonMarker(rt, from, contentEnd) != nullptr;
+        if (content && ReadsBefore(previous) && at == previous->place) {
+          Remove(previous->begin, previous->end);
+          text.insert(0, o_.tree().Span(previous->begin, previous->end));
+        } else if (ReadsAfter(next) && at == next->place) {
+          if (content) {
+            Remove(next->begin, next->end);
+            text += o_.tree().Span(next->begin, next->end);
+          } else {
+            at = next->begin;
+          }
+        }
+      }
       Insert(at, std::move(text));
     }
-    if (contentEnd < to) Insert(Before(*next), Revised(rt, contentEnd, to, layout));
+    if (contentEnd < to) {
+      // Markers alone after a blank that reads before the tag: beside the blank's bytes.
+      std::size_t markersAt = Before(*next);
+      if (contentEnd == from && ReadsBefore(previous) && markersAt == previous->place) markersAt = previous->end;
+      Insert(markersAt, Revised(rt, contentEnd, to, layout));
+    }
+  }
+
+  // A blank that reads before the start tags it stands after, or after the
+  // end tags it stands before.
+  static bool ReadsBefore(const Token* token) {
+    return token != nullptr && token->kind == Token::Kind::Blank && token->place != Token::kNoPlace &&
+           token->place < token->begin;
+  }
+  static bool ReadsAfter(const Token* token) {
+    return token != nullptr && token->kind == Token::Kind::Blank && token->place != Token::kNoPlace &&
+           token->place > token->begin;
   }
 
   static const Token* FirstNonMarker(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
@@ -629,7 +796,13 @@ class Splicer {
 
   // The revised text of tokens [from, to): the bytes between two items
   // become the original's layout (before any markers between them).
-  std::string Revised(const std::vector<Token>& rt, std::size_t from, std::size_t to, std::string_view layout) const {
+  std::string Revised(const std::vector<Token>& tokens, std::size_t from, std::size_t to,
+                      std::string_view layout) const {
+    // A blank read outside the tags it stands in is written where it stands.
+    std::vector<Token> rt(tokens.begin() + static_cast<long>(from), tokens.begin() + static_cast<long>(to));
+    std::stable_sort(rt.begin(), rt.end(), [](const Token& a, const Token& b) { return a.begin < b.begin; });
+    from = 0;
+    to = rt.size();
     const std::string_view text = r_.tree().text;
     std::string out;
     const Token* item = nullptr;  // the last item token written, when no other came after it
@@ -654,11 +827,14 @@ class Splicer {
 
   Reading o_;
   Reading r_;
+  Reading unmarked_;  // the revised text read without its markers
+  const Page& page_;
   std::vector<Insertion> insertions_;
   std::vector<Removal> removals_;
   std::unordered_map<std::uint32_t, std::size_t> opened_;
   std::uint64_t order_ = 0;
-  std::string unit_;
+  std::vector<Stretch> stretches_;  // in order
+  bool movedMarkers_ = false;
 };
 
 // The page's own indentation step: the first line opening a tag one step
@@ -680,18 +856,39 @@ std::string IndentUnitOf(std::string_view text) {
   return "  ";
 }
 
+// The stretches of `all` that lie wholly in [from, to) of a text, moved so
+// that those bytes begin at `at`.
+void StretchesIn(const std::vector<Stretch>& all, std::size_t from, std::size_t to, std::size_t at,
+                 std::vector<Stretch>& out) {
+  for (const Stretch& s : all) {
+    if (s.begin >= from && s.end <= to) out.push_back({s.begin - from + at, s.end - from + at, s.piece});
+  }
+}
+
+void KeptIn(const std::vector<Stretch>& all, std::size_t from, std::size_t to, std::size_t at, std::vector<Kept>& out) {
+  for (const Stretch& s : all) {
+    if (s.begin >= from && s.end <= to) out.push_back({s.begin - from + at, s.piece, 0, s.end - s.begin});
+  }
+}
+
 // The two whole texts read as trees and spliced, the result checked.
-tellmar::Result<std::string> SpliceTrees(std::string_view original, std::string_view revised, const std::string& unit) {
+tellmar::Result<Spliced> SpliceTrees(std::string_view original, std::string_view revised, const Page& page,
+                                     std::vector<Stretch> stretches) {
   auto before = ReadMarkupTree(original);
   if (!before.ok()) return before.status();
   auto wanted = ReadMarkupTree(revised);
   if (!wanted.ok()) return wanted.status();
-  std::string spliced = Splicer(*before, *wanted, unit).Run();
+  Splicer splicer(*before, *wanted, page, std::move(stretches));
+  Spliced spliced = splicer.Run();
 
-  auto result = ReadMarkupTree(spliced);
+  auto result = ReadMarkupTree(spliced.text);
   if (!result.ok())
     return Status::Error(ErrorKind::Internal, "The spliced text does not read: " + result.status().message());
-  Reading got(*result, Side::Revised), want(*wanted, Side::Revised);
+  // Markers moved out of a stretch are where the splice put them.
+  const Side side = splicer.MovedMarkers() ? Side::Original : Side::Revised;
+  Reading got(*result, side), want(*wanted, side);
+  got.SetLooseIds(&page.looseIds);
+  want.SetLooseIds(&page.looseIds);
   if (!Same(got, 0, want, 0))
     return Status::Error(ErrorKind::Internal, "The spliced text does not read as the revised one");
   return spliced;
@@ -720,12 +917,22 @@ std::size_t CountOf(std::string_view text, std::string_view what) {
   return count;
 }
 
+// An item that can stand beside a change for its layout: not blank text,
+// and not a marker, which goes.
+bool IsNeighbour(const MarkupTree& tree, std::uint32_t item) {
+  const MarkupNode& node = tree[item];
+  if (node.kind == Kind::Marker) return false;
+  if (node.kind != Kind::Text) return true;
+  const std::string_view bytes = tree.Bytes(node);
+  return !std::all_of(bytes.begin(), bytes.end(), IsMarkupBlank);
+}
+
 // Where two texts differ lies mostly among a few items of the root element
 // (the cards of a deck): only those items, with a neighbour on each side for
-// their layout, are read as trees and spliced inside the root's start and
-// end tag; the bytes before and after them are the same in both texts. No
-// value when the difference reaches the root's tags or what stands outside
-// the root.
+// their layout (the one before with the line break that leads to it), are
+// read as trees and spliced inside the root's start and end tag; the bytes
+// before and after them are the same in both texts. No value when the
+// difference reaches the root's tags or what stands outside the root.
 //
 // Something moved far (a card dragged past many others) makes the texts
 // differ from its old place to its new one, though the stretch between reads
@@ -733,8 +940,8 @@ std::size_t CountOf(std::string_view text, std::string_view what) {
 // the layout beside the two places) stand in both as one comment, which the
 // splice keeps as it is. The two places are still spliced together, so that
 // a moved item is known by its bytes.
-std::optional<tellmar::Result<std::string>> SpliceWindow(std::string_view original, std::string_view revised,
-                                                         const std::string& unit) {
+std::optional<tellmar::Result<Spliced>> SpliceWindow(std::string_view original, std::string_view revised,
+                                                     const Page& page, const std::vector<Stretch>& stretches) {
   const tellmar::TextChange change = tellmar::FindTextChange(original, revised);
   const std::size_t prefix = change.prefix;
   const std::size_t suffix = change.suffix;
@@ -750,13 +957,18 @@ std::optional<tellmar::Result<std::string>> SpliceWindow(std::string_view origin
   std::vector<std::uint32_t> items;
   for (std::uint32_t child = element.firstChild; child != kNone; child = tree[child].nextSibling)
     items.push_back(child);
-  // The items the difference touches, and one beside them on each side.
+  // The items the difference touches, and a neighbour on each side.
   std::size_t first = 0;
   while (first < items.size() && tree[items[first]].end <= prefix) ++first;
   std::size_t last = items.size();
   while (last > 0 && tree[items[last - 1]].begin >= changedEnd) --last;
-  const std::size_t lo = first > 0 ? first - 1 : 0;
-  const std::size_t hi = std::min(last + 1, items.size());  // one past
+  std::size_t lo = first;
+  while (lo > 0 && !IsNeighbour(tree, items[lo - 1])) --lo;
+  if (lo > 0) --lo;
+  while (lo > 0 && !IsNeighbour(tree, items[lo - 1])) --lo;
+  std::size_t hi = last;  // one past
+  while (hi < items.size() && !IsNeighbour(tree, items[hi])) ++hi;
+  hi = std::min(hi + 1, items.size());
   const std::size_t from = lo > 0 ? tree[items[lo - 1]].end : element.startTagEnd;
   const std::size_t to = hi < items.size() ? tree[items[hi]].begin : element.endTagBegin;
   if (from > prefix || to < changedEnd) return std::nullopt;
@@ -777,9 +989,8 @@ std::optional<tellmar::Result<std::string>> SpliceWindow(std::string_view origin
     if (inside.size() >= 3) {
       cut = tree[inside[1]].begin;
       cutLength = tree[inside[inside.size() - 2]].end - cut;
+      // A marker in the stretch stands in both texts at the same place: kept with it, it is the revised one.
       revisedCut = cut + stretch->inAfter - stretch->inBefore;
-      // Markers go from the original and come from the revised text: none may stand in what both keep.
-      if (original.substr(cut, cutLength).find("<?ZORVEKTELLMAR_") != std::string_view::npos) cutLength = 0;
     }
   }
 
@@ -793,28 +1004,163 @@ std::optional<tellmar::Result<std::string>> SpliceWindow(std::string_view origin
     after = Framed(start, revised, from, revisedTo, revisedCut, cutLength, stand, end);
     if (cutLength == 0 || (CountOf(before, stand) == 1 && CountOf(after, stand) == 1)) break;
   }
-  auto middle = SpliceTrees(before, after, unit);
+  std::vector<Stretch> framed;
+  if (cutLength == 0) {
+    StretchesIn(stretches, from, to, start.size(), framed);
+  } else {
+    StretchesIn(stretches, from, cut, start.size(), framed);
+    StretchesIn(stretches, cut + cutLength, to, start.size() + cut - from + stand.size(), framed);
+  }
+  auto middle = SpliceTrees(before, after, page, std::move(framed));
   if (!middle.ok()) return middle.status();
   if (cutLength > 0) {
-    const std::size_t at = middle->find(stand);
-    if (at == std::string::npos || CountOf(*middle, stand) != 1) {
+    const std::size_t at = middle->text.find(stand);
+    if (at == std::string::npos || CountOf(middle->text, stand) != 1) {
       return Status::Error(ErrorKind::Internal, "The spliced places lost the stretch between them");
     }
-    middle->replace(at, stand.size(), original.substr(cut, cutLength));
+    middle->text.replace(at, stand.size(), original.substr(cut, cutLength));
+    for (Kept& kept : middle->kept) {
+      if (kept.at > at) kept.at = kept.at + cutLength - stand.size();
+    }
+    KeptIn(stretches, cut, cut + cutLength, at, middle->kept);
   }
-  if (middle->size() < start.size() + end.size())
+  if (middle->text.size() < start.size() + end.size())
     return Status::Error(ErrorKind::Internal, "The spliced items lost their frame");
-  std::string spliced(original.substr(0, from));
-  spliced.append(*middle, start.size(), middle->size() - start.size() - end.size());
-  spliced.append(original.substr(to));
+  const std::size_t middleLength = middle->text.size() - start.size() - end.size();
+  Spliced spliced;
+  spliced.text.reserve(from + middleLength + original.size() - to);
+  spliced.text.append(original.substr(0, from));
+  spliced.text.append(middle->text, start.size(), middleLength);
+  spliced.text.append(original.substr(to));
+  KeptIn(stretches, 0, from, 0, spliced.kept);
+  for (const Kept& kept : middle->kept) {
+    if (kept.at >= start.size() && kept.at < start.size() + middleLength) {
+      spliced.kept.push_back({kept.at - start.size() + from, kept.piece, kept.offset, kept.length});
+    }
+  }
+  KeptIn(stretches, to, original.size(), from + middleLength, spliced.kept);
   return spliced;
+}
+
+tellmar::Result<Spliced> SpliceText(std::string_view original, std::string_view revised, const Page& page,
+                                    const std::vector<Stretch>& stretches) {
+  if (auto windowed = SpliceWindow(original, revised, page, stretches)) return std::move(*windowed);
+  return SpliceTrees(original, revised, page, stretches);
+}
+
+// The raw text of part of a CDATA section written out, or none when the
+// part begins or ends inside one of its references.
+std::optional<std::string> Unescaped(std::string_view written, std::size_t begin, std::size_t end) {
+  for (std::size_t at : {begin, end}) {
+    const std::size_t amp = written.rfind('&', at == 0 ? 0 : at - 1);
+    if (at > 0 && amp != std::string_view::npos && amp < at && written.find(';', amp) >= at) return std::nullopt;
+  }
+  std::string raw;
+  for (std::size_t i = begin; i < end; ++i) {
+    if (written[i] != '&') {
+      raw.push_back(written[i]);
+      continue;
+    }
+    const std::string_view rest = written.substr(i);
+    const char c = rest.starts_with("&lt;")    ? '<'
+                   : rest.starts_with("&gt;")  ? '>'
+                   : rest.starts_with("&amp;") ? '&'
+                                               : 0;
+    if (c == 0) return std::nullopt;
+    raw.push_back(c);
+    i = written.find(';', i);
+  }
+  return raw;
+}
+
+// The spliced text with every stretch it kept whole written as the page has
+// it (the CDATA section, the entity reference), and the parts it kept of a
+// CDATA section the edit went into as CDATA sections of their own. When
+// that would not read as the spliced text exactly, the spliced text as it
+// stands.
+std::string Collapsed(std::string_view original, const markup_expansion::Expansion& expanded, Spliced spliced) {
+  std::sort(spliced.kept.begin(), spliced.kept.end(), [](const Kept& a, const Kept& b) { return a.at > b.at; });
+  std::string text = spliced.text;
+  std::size_t limit = text.size();
+  std::optional<Kept> lastPart;  // the last part of a CDATA section written as one
+  for (const Kept& kept : spliced.kept) {
+    const markup_expansion::Piece& piece = expanded.pieces[kept.piece];
+    const std::string_view source = original.substr(piece.sourceBegin, piece.sourceEnd - piece.sourceBegin);
+    if (kept.at + kept.length > limit ||
+        text.compare(kept.at, kept.length, expanded.text, piece.begin + kept.offset, kept.length) != 0) {
+      continue;
+    }
+    if (kept.offset == 0 && kept.length == piece.end - piece.begin) {
+      text.replace(kept.at, kept.length, source);
+    } else if (source.starts_with("<![CDATA[")) {
+      const std::string_view written(expanded.text.data() + piece.begin, piece.end - piece.begin);
+      const auto raw = Unescaped(written, kept.offset, kept.offset + kept.length);
+      if (!raw) continue;
+      text.replace(kept.at, kept.length, "<![CDATA[" + *raw + "]]>");
+      // Parts that nothing came between (a deletion) are one section.
+      if (lastPart && lastPart->piece == kept.piece && lastPart->at == kept.at + kept.length) {
+        text.erase(kept.at + 9 + raw->size(), 12);
+      }
+      lastPart = kept;
+    } else {
+      continue;  // part of an entity's text: written out
+    }
+    limit = kept.at;
+  }
+  const auto again = markup_expansion::Expand(text, markup_expansion::ReadEntities(text));
+  if ((again ? std::string_view(again->text) : std::string_view(text)) != spliced.text) return std::move(spliced.text);
+  return text;
+}
+
+// The values of the id attributes that `text` writes more than once.
+std::vector<std::string> RepeatedIds(std::string_view text) {
+  std::vector<std::string> seen, repeated;
+  for (std::size_t at = text.find("id"); at != std::string_view::npos; at = text.find("id", at + 2)) {
+    if (at == 0 || !IsMarkupBlank(text[at - 1])) continue;
+    std::size_t i = at + 2;
+    while (i < text.size() && IsMarkupBlank(text[i])) ++i;
+    if (i >= text.size() || text[i] != '=') continue;
+    ++i;
+    while (i < text.size() && IsMarkupBlank(text[i])) ++i;
+    if (i >= text.size() || (text[i] != '"' && text[i] != '\'')) continue;
+    const std::size_t close = text.find(text[i], i + 1);
+    if (close == std::string_view::npos) break;
+    std::string value(text.substr(i + 1, close - i - 1));
+    if (std::find(seen.begin(), seen.end(), value) == seen.end()) {
+      seen.push_back(std::move(value));
+    } else if (std::find(repeated.begin(), repeated.end(), value) == repeated.end()) {
+      repeated.push_back(std::move(value));
+    }
+  }
+  return repeated;
 }
 
 }  // namespace
 
-tellmar::Result<std::string> SpliceMarkup(std::string_view original, std::string_view revised) {
+tellmar::Result<std::string> SpliceMarkup(std::string_view original, std::string_view revised,
+                                          const SpliceOptions& options) {
   if (original == revised) return std::string(original);
-  const std::string unit = IndentUnitOf(original);
-  if (auto windowed = SpliceWindow(original, revised, unit)) return std::move(*windowed);
-  return SpliceTrees(original, revised, unit);
+  Page page;
+  page.unit = IndentUnitOf(original);
+  if (options.idsWrittenOnce) page.looseIds = RepeatedIds(original);
+  // CDATA sections and the page's own entities read as the text they stand
+  // for, which is what a view writes back; where the splice keeps that text
+  // whole, the page keeps its own form of it.
+  const markup_expansion::Entities entities = markup_expansion::ReadEntities(original);
+  const std::optional<markup_expansion::Expansion> expanded = markup_expansion::Expand(original, entities);
+  if (!expanded) {
+    auto spliced = SpliceText(original, revised, page, {});
+    if (!spliced.ok()) return spliced.status();
+    return std::move(spliced->text);
+  }
+  const std::optional<markup_expansion::Expansion> wanted = markup_expansion::Expand(revised, entities);
+  const std::string_view want = wanted ? std::string_view(wanted->text) : revised;
+  if (expanded->text == want) return std::string(original);
+  std::vector<Stretch> stretches;
+  for (std::size_t k = 0; k < expanded->pieces.size(); ++k) {
+    stretches.push_back({expanded->pieces[k].begin, expanded->pieces[k].end, static_cast<std::uint32_t>(k)});
+  }
+  auto spliced = SpliceText(expanded->text, want, page, stretches);
+  if (!spliced.ok()) return spliced.status();
+  return Collapsed(original, *expanded, std::move(*spliced));
 }

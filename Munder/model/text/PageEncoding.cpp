@@ -7,9 +7,13 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "base/Utf8.h"
+#include "model/text/SequenceMatch.h"
 
 namespace {
 
@@ -243,7 +247,8 @@ std::string DeclaredEncoding(std::string_view text) {
 
 namespace {
 
-DWORD Decode(std::string_view bytes, std::string& text, PageTextFormat& format) {
+// The bytes decoded, their line ends as they stand.
+DWORD DecodeLines(std::string_view bytes, std::string& out, PageTextFormat& format) {
   PageTextFormat found;
   std::string decoded;
   const Detected detected = DetectFromBytes(bytes);
@@ -283,9 +288,93 @@ DWORD Decode(std::string_view bytes, std::string& text, PageTextFormat& format) 
     }
   }
   found.lineEnd = DominantLineEnd(decoded);
-  text = ToLf(decoded);
+  out = std::move(decoded);
   format = std::move(found);
   return 0;
+}
+
+DWORD Decode(std::string_view bytes, std::string& text, PageTextFormat& format) {
+  std::string decoded;
+  if (const DWORD error = DecodeLines(bytes, decoded, format); error != 0) return error;
+  text = ToLf(decoded);
+  return 0;
+}
+
+// A text's lines, each with the line end that closes it (empty for the last).
+std::vector<std::pair<std::string_view, std::string_view>> Lines(std::string_view text) {
+  std::vector<std::pair<std::string_view, std::string_view>> lines;
+  std::size_t begin = 0;
+  for (std::size_t i = text.find_first_of("\r\n"); i != std::string_view::npos; i = text.find_first_of("\r\n", begin)) {
+    const std::size_t length = text.compare(i, 2, "\r\n") == 0 ? 2 : 1;
+    lines.emplace_back(text.substr(begin, i - begin), text.substr(i, length));
+    begin = i + length;
+  }
+  lines.emplace_back(text.substr(begin), std::string_view());
+  return lines;
+}
+
+// The text with LF line ends written with those of the page it was decoded
+// from: on a page whose line ends are of more than one kind, each line the
+// page already held keeps its own, a line changed in place that of the line
+// it replaces; new lines take the page's usual kind.
+std::string WithLineEnds(const std::string& text, const PageTextFormat& format) {
+  std::string decoded;
+  PageTextFormat decodedFormat;
+  if (!format.decodedFrom || DecodeLines(*format.decodedFrom, decoded, decodedFormat) != 0 ||
+      !(decodedFormat == format)) {
+    return FromLf(text, format.lineEnd);
+  }
+  const auto before = Lines(decoded);
+  const std::string_view usual = format.lineEnd == LineEnd::kCrLf ? "\r\n"
+                                 : format.lineEnd == LineEnd::kCr ? "\r"
+                                                                  : "\n";
+  const bool mixed = std::any_of(before.begin(), before.end(),
+                                 [&](const auto& line) { return !line.second.empty() && line.second != usual; });
+  if (!mixed) return FromLf(text, format.lineEnd);
+  const auto after = Lines(text);
+  std::vector<std::uint64_t> beforeKeys, afterKeys;
+  for (const auto& line : before) beforeKeys.push_back(std::hash<std::string_view>()(line.first));
+  for (const auto& line : after) afterKeys.push_back(std::hash<std::string_view>()(line.first));
+  // A line kept keeps its line end, and so does a line moved; lines changed
+  // in place take those of the lines they replace, in order; lines put in
+  // take the usual one.
+  std::vector<std::string_view> ends(after.size(), usual);
+  auto pairs = MatchSequences(beforeKeys, afterKeys);
+  std::vector<bool> beforeUsed(before.size(), false), afterSet(after.size(), false);
+  const auto take = [&](std::size_t b, std::size_t a) {
+    beforeUsed[b] = afterSet[a] = true;
+    if (!before[b].second.empty()) ends[a] = before[b].second;
+  };
+  for (const auto& [b, a] : pairs) take(b, a);
+  std::unordered_multimap<std::uint64_t, std::size_t> left;
+  for (std::size_t b = 0; b < before.size(); ++b) {
+    if (!beforeUsed[b]) left.emplace(beforeKeys[b], b);
+  }
+  for (std::size_t a = 0; a < after.size(); ++a) {
+    if (afterSet[a]) continue;
+    const auto found = left.find(afterKeys[a]);
+    if (found == left.end()) continue;
+    take(found->second, a);
+    left.erase(found);
+  }
+  pairs.emplace_back(before.size(), after.size());
+  std::size_t b0 = 0, a0 = 0;
+  for (const auto& [b, a] : pairs) {
+    for (std::size_t j = a0, i = b0; j < a; ++j) {
+      while (i < b && beforeUsed[i]) ++i;
+      if (afterSet[j] || i >= b) continue;
+      take(i++, j);
+    }
+    b0 = b + 1;
+    a0 = a + 1;
+  }
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (std::size_t k = 0; k < after.size(); ++k) {
+    out += after[k].first;
+    if (!after[k].second.empty()) out += ends[k];
+  }
+  return out;
 }
 
 // The text still reads as the bytes it was decoded from: line ends of more
@@ -314,7 +403,7 @@ DWORD EncodePageText(const std::string& text, const PageTextFormat& format, std:
     bytes = *format.decodedFrom;
     return 0;
   }
-  const std::string lines = FromLf(text, format.lineEnd);
+  const std::string lines = WithLineEnds(text, format);
   std::string out;
   if (format.byteOrderMark) {
     out = ByteOrderMark(format.encoding);

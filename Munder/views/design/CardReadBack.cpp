@@ -228,9 +228,16 @@ std::optional<std::string> CCardReadBack::ReadBackChangedCards(const MarkupPoint
   for (const Planned& card : planned) order.push_back(card.node);
   const bool regrouped = order != inStepCards;
   if (chosen.empty() && !regrouped) return text;
-  // Cards added, removed or moved: the deck is written again from its
-  // cards, which needs nothing but blank text between them.
-  if (regrouped) {
+  // Cards only taken out: the others stand where they stood, whatever lies
+  // between them (comments, scripts).
+  std::vector<const Node*> kept;
+  for (const Node* card : inStepCards) {
+    if (std::find(order.begin(), order.end(), card) != order.end()) kept.push_back(card);
+  }
+  const bool onlyRemoved = regrouped && kept == order;
+  // Cards added or moved: the deck is written again from its cards, which
+  // needs nothing but blank text between them.
+  if (regrouped && !onlyRemoved) {
     for (std::size_t k = 1; k < spans->size(); ++k) {
       if (!IsBlank(std::string_view(text).substr((*spans)[k - 1].end, (*spans)[k].begin - (*spans)[k - 1].end))) {
         return std::nullopt;
@@ -276,10 +283,8 @@ std::optional<std::string> CCardReadBack::ReadBackChangedCards(const MarkupPoint
   }
   // Each card as the page should now hold it: an unchanged one with its own
   // bytes (and the markers carried in), an edited, new or moved one as read back.
-  std::size_t landing = spans->front().begin;  // where in the text a new card comes
   for (Planned& card : planned) {
     const auto known = textCard.find(card.node);
-    if (known != textCard.end()) landing = (*spans)[known->second].end;
     const std::string_view before = known != textCard.end() ? Bytes(text, (*spans)[known->second]) : std::string_view();
     const auto fresh = read.find(card.node);
     const bool marker = card.node == marked;
@@ -287,33 +292,32 @@ std::optional<std::string> CCardReadBack::ReadBackChangedCards(const MarkupPoint
       card.text = std::string(before);
     } else if (known != textCard.end() && !cardTracker.IsCardChanged(static_cast<const Element&>(*card.node)) &&
                marker) {
-      // Not edited: the card keeps its text, only the markers move in.
-      card.text = PlaceMarkersLike(fresh->second, before).value_or(std::string(before));
+      // Not edited: the card keeps its text, only the markers move in. Where
+      // the text reads otherwise than it is written (CDATA, the page's own
+      // entities), the splice below keeps its bytes and places the markers.
+      card.text = PlaceMarkersLike(fresh->second, before).value_or(fresh->second);
     } else {
-      // An id the edit brought in that another card already has: a new card
-      // (a copy) after that one loses it, as the later of two does when the
-      // whole page is read back; any other case the whole page decides.
+      // An id the edit brought into a card (a copy of an element or of a
+      // card) that another card already has: the copy loses it, wherever it
+      // lands, and the card that had it keeps it. (Where the page held an id
+      // twice already, the splice keeps it where it stood.)
       std::vector<TextSpan> skip = gone;
       if (known != textCard.end()) skip.push_back((*spans)[known->second]);
       card.text = fresh->second;
       for (const std::string& id : IdsIn(fresh->second)) {
-        const std::vector<std::size_t> others = IdUsedAt(text, skip, id);
-        if (others.empty()) continue;
-        if (known != textCard.end() ||
-            std::any_of(others.begin(), others.end(), [&](std::size_t at) { return at >= landing; })) {
-          return std::nullopt;
-        }
-        card.text = WithoutId(std::move(card.text), id);
+        if (!IdUsedAt(text, skip, id).empty()) card.text = WithoutId(std::move(card.text), id);
       }
     }
   }
   std::string revised;
-  if (!regrouped) {
+  if (!regrouped || onlyRemoved) {
+    // Each card in its place in the text, the ones taken out with nothing.
+    std::vector<std::pair<TextSpan, std::string_view>> places;
+    for (const Planned& card : planned) places.emplace_back((*spans)[textCard.at(card.node)], card.text);
+    for (const TextSpan& left : gone) places.emplace_back(left, std::string_view());
+    std::sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.first.begin > b.first.begin; });
     revised = text;
-    for (std::size_t i = planned.size(); i-- > 0;) {
-      const TextSpan& span = (*spans)[textCard.at(planned[i].node)];
-      revised.replace(span.begin, span.end - span.begin, planned[i].text);
-    }
+    for (const auto& [span, replacement] : places) revised.replace(span.begin, span.end - span.begin, replacement);
   } else {
     // Each card after the white space it had in the text (a new one after
     // its predecessor's), so that the deck differs only where cards did.
@@ -333,7 +337,7 @@ std::optional<std::string> CCardReadBack::ReadBackChangedCards(const MarkupPoint
   // What was read back changes the page only where it differs from it. The
   // old markers go whatever the splice does, so it starts from the text
   // without them: where they stood makes no difference to what it compares.
-  tellmar::Result<std::string> spliced = SpliceMarkup(text, revised);
+  tellmar::Result<std::string> spliced = SpliceMarkup(text, revised, {.idsWrittenOnce = true});
   return spliced.ok() ? std::move(*spliced) : std::move(revised);
 }
 

@@ -377,7 +377,7 @@ BOOL CMunderView::GetMarkupWithMarkers(std::string& out) {
   // Read back whole, the page still changes only where the design differs.
   std::string page;
   (void)GetDocument()->GetMarkup(page);
-  if (tellmar::Result<std::string> spliced = SpliceMarkup(page, out); spliced.ok()) {
+  if (tellmar::Result<std::string> spliced = SpliceMarkup(page, out, {.idsWrittenOnce = true}); spliced.ok()) {
     out = std::move(*spliced);
   } else if (markers) {
     TrimMarkerLineBreaks(out);

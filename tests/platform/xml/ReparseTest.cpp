@@ -123,6 +123,36 @@ TEST(ReparseChange, EqualsAWholeParseOrLeavesTheDocumentAlone) {
   }
 }
 
+// A page in common form is not validated: it may hold an ID twice, and its
+// ID table then names the first holder, as a whole parse does.
+TEST(ReparseChange, WithoutValidationAnIdHeldTwiceIsFoundAsAWholeParseFindsIt) {
+  const std::string twice =
+      kProlog + "<deck>\n<card id='a'>One</card>\n<card id='b'>Two</card>\n<card id='a'>Three</card>\n</deck>";
+  const Change changes[] = {
+      {"the first holder deleted", twice, Edit(twice, "<card id='a'>One</card>\n", ""), true},
+      {"the first holder's ID taken off", twice, Edit(twice, "<card id='a'>One", "<card>One"), true},
+      {"the second holder deleted", twice, Edit(twice, "<card id='a'>Three</card>\n", ""), true},
+      {"the first holder typed in", twice, Edit(twice, "One", "Once"), true},
+      {"two cards put in with one new ID", kDeck,
+       Edit(kDeck, "Third</card>", "Third</card><card id='n'>N1</card><card id='n'>N2</card>"), true},
+      {"a card put in with an ID held before it", twice,
+       Edit(twice, "<card id='b'>", "<card id='b'>Two</card><card id='a'>Four</card><card>"), false},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    auto doc = Document::Parse(change.before, Options());
+    ASSERT_TRUE(doc.ok()) << doc.status().message();
+    const std::string beforeXml = doc->Xml();
+    const std::string beforeIds = IdTable(*doc);
+    const bool spliced = doc->ReparseChange(change.before, change.after, false, Options());
+    EXPECT_EQ(spliced, change.spliced);
+    auto whole = Document::Parse(spliced ? change.after : change.before, Options());
+    ASSERT_TRUE(whole.ok());
+    EXPECT_EQ(doc->Xml(), whole->Xml());
+    EXPECT_EQ(IdTable(*doc), IdTable(*whole));
+  }
+}
+
 TEST(ReparseChange, TheReplacedChildStaysReadableAndIdsFollowTheNewOne) {
   auto doc = Document::Parse(kDeck, Options());
   ASSERT_TRUE(doc.ok());

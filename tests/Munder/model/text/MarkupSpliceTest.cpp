@@ -124,6 +124,10 @@ TEST(MarkupSplice, ChangesOnlyWhatChanged) {
       {"a removed attribute goes with its blank", Written(" title=\"First\"", ""), Without(kPage, "title='First' ")},
       {"bold around typed-over text", Written("Two \xC2\xA0<b>bold</b>", "Two \xC2\xA0<b>bo</b><i>ld</i>"),
        Replaced(kPage, "<b>bold</b>", "<b>bo</b><i>ld</i>")},
+      {"a card moved past the one the caret is put in",
+       Replaced(kWritten, kWrittenTwo + kWrittenThree,
+                Replaced(kWrittenThree, "Three", "Th" + C + "ree") + kWrittenTwo),
+       Replaced(kPage, kPageTwo + kPageThree, Replaced(kPageThree, "Three", "Th" + C + "ree") + kPageTwo)},
       {"a paragraph split by Enter",
        Written("<p>Hello \xC2\xA9 world, and &amp; more</p>",
                "<p>Hello \xC2\xA9</p>\n    <p>world, and &amp; more</p>"),
@@ -225,11 +229,206 @@ TEST(MarkupSplice, ACardMovedFarKeepsItsBytes) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Splice(page, c.revised), c.expected);
   }
+  // The caret of the original in a card the move passes goes with the rest of the old markers;
+  // a caret that stays there stays.
+  EXPECT_EQ(Splice(With(page, "Card 20", C), With(Without(page, card(1)), last, written(1))),
+            With(Without(page, card(1)), last, card(1)));
+  EXPECT_EQ(Splice(With(page, "Card 20", C), With(With(Without(page, card(1)), last, written(1)), "Card 20", C)),
+            With(With(Without(page, card(1)), last, card(1)), "Card 20", C));
 }
 
 TEST(MarkupSplice, RefusesTextsItCannotRead) {
   EXPECT_FALSE(SpliceMarkup("<wml><card></wml>", "<wml/>").ok());
   EXPECT_FALSE(SpliceMarkup("<wml/>", "<wml><p></wml>").ok());
+  // White space the design view does not show (beside a line break) cannot
+  // be taken out of the original: a text that needs it gone is refused, not
+  // written as something else.
+  EXPECT_FALSE(SpliceMarkup("<wml><card><p>a <br/> b</p></card></wml>", "<wml><card><p>ab</p></card></wml>").ok());
+}
+
+// The design view's importer writes an id once: a read-back leaves out the
+// id of every element after the first that holds it.
+TEST(MarkupSplice, AnIdThePageHoldsTwiceStaysWhereTheReadBackWritesItOnce) {
+  const std::string page =
+      "<wml>\n  <card id=\"a\">\n    <p id=\"same\">One</p>\n    <p id=\"same\">Two</p>\n  </card>\n"
+      "  <card id=\"b\">\n    <p id=\"once\">Three</p>\n  </card>\n</wml>\n";
+  const std::string readBack =
+      "<wml><card id=\"a\"><p id=\"same\">One</p><p>TwoZq</p></card>"
+      "<card id=\"b\"><p id=\"once\">Three</p></card></wml>";
+  auto spliced = SpliceMarkup(page, readBack, {.idsWrittenOnce = true});
+  ASSERT_TRUE(spliced.ok()) << spliced.status().message();
+  EXPECT_EQ(*spliced, Replaced(page, "Two<", "TwoZq<"));
+  // Its other attributes change as the read-back has them.
+  auto aligned =
+      SpliceMarkup(page, Replaced(readBack, "<p>TwoZq", "<p align=\"center\">TwoZq"), {.idsWrittenOnce = true});
+  ASSERT_TRUE(aligned.ok()) << aligned.status().message();
+  EXPECT_EQ(*aligned, Replaced(page, "<p id=\"same\">Two<", "<p id=\"same\" align=\"center\">TwoZq<"));
+  // From a text not read back (a DOM's), an id left out goes.
+  EXPECT_EQ(Splice(page, readBack), Replaced(Replaced(page, "Two<", "TwoZq<"), " id=\"same\">Two", ">Two"));
+  // An id held once goes when the read-back leaves it out.
+  auto once = SpliceMarkup(page, Replaced(readBack, " id=\"once\"", ""), {.idsWrittenOnce = true});
+  ASSERT_TRUE(once.ok());
+  EXPECT_EQ(*once, Replaced(Replaced(page, "Two<", "TwoZq<"), " id=\"once\"", ""));
+}
+
+// A deck with CDATA sections and entities of its own internal subset, one of
+// them a whole card.
+const std::string kOwnForms =
+    "<?xml version=\"1.0\"?>\r\n"
+    "<!DOCTYPE wml SYSTEM \"wml.dtd\" [\r\n"
+    "<!ENTITY co \"Zorvek Co\">\r\n"
+    "<!ENTITY sign \"&#169; &co;\">\r\n"
+    "<!ENTITY extra \"<card id='x'><p>Extra <![CDATA[<x>]]></p></card>\">\r\n"
+    "]>\r\n"
+    "<wml>\r\n"
+    "\t<card id=\"a\" title=\"&co;\">\r\n"
+    "\t\t<p><![CDATA[a<b]]></p>\r\n"
+    "\t\t<p>By &co; today &sign;</p>\r\n"
+    "\t</card>\r\n"
+    "\t<!-- between -->\r\n"
+    "\t&extra;\r\n"
+    "\t<card id=\"b\"><p>B <![CDATA[ 1 & 2 ]]> end</p></card>\r\n"
+    "</wml>\r\n";
+
+// The same deck as the design view writes it back: every CDATA section and
+// reference written out, its own layout.
+const std::string kOwnFormsWritten =
+    "<?xml version=\"1.0\"?>\n"
+    "<!DOCTYPE wml SYSTEM \"wml.dtd\" [\n"
+    "<!ENTITY co \"Zorvek Co\">\n"
+    "<!ENTITY sign \"&#169; &co;\">\n"
+    "<!ENTITY extra \"<card id='x'><p>Extra <![CDATA[<x>]]></p></card>\">\n"
+    "]>\n"
+    "<wml>\n"
+    "  <card id=\"a\" title=\"Zorvek Co\">\n"
+    "    <p>a&lt;b</p>\n"
+    "    <p>By Zorvek Co today \xC2\xA9 Zorvek Co</p>\n"
+    "  </card>\n"
+    "  <!-- between -->\n"
+    "  <card id=\"x\">\n"
+    "    <p>Extra &lt;x&gt;</p>\n"
+    "  </card>\n"
+    "  <card id=\"b\">\n"
+    "    <p>B 1 &amp; 2 end</p>\n"
+    "  </card>\n"
+    "</wml>\n";
+
+TEST(MarkupSplice, CdataAndThePagesOwnEntitiesKeepTheirFormWhereTheEditDidNotReach) {
+  const std::string card = "\r\n\t<card id=\"b\"><p>B <![CDATA[ 1 & 2 ]]> end</p></card>";
+  const struct {
+    const char* what;
+    std::string revised;
+    std::string expected;
+  } cases[] = {
+      {"nothing changed", kOwnFormsWritten, kOwnForms},
+      {"typing after a reference", Replaced(kOwnFormsWritten, "Zorvek Co</p>", "Zorvek CoZq" + C + "</p>"),
+       Replaced(kOwnForms, "&sign;</p>", "&sign;Zq" + C + "</p>")},
+      {"typing beside a CDATA section", Replaced(kOwnFormsWritten, "2 end", "2 endZq"),
+       Replaced(kOwnForms, "]]> end", "]]> endZq")},
+      {"a card removed beside the card an entity writes",
+       Replaced(kOwnFormsWritten, "  <card id=\"b\">\n    <p>B 1 &amp; 2 end</p>\n  </card>\n", ""),
+       Without(kOwnForms, card)},
+      {"the card an entity writes removed",
+       Replaced(kOwnFormsWritten, "  <card id=\"x\">\n    <p>Extra &lt;x&gt;</p>\n  </card>\n", ""),
+       Without(kOwnForms, "\r\n\t&extra;")},
+      {"a card moved past the card an entity writes",
+       Replaced(Replaced(kOwnFormsWritten, "  <card id=\"b\">\n    <p>B 1 &amp; 2 end</p>\n  </card>\n", ""),
+                "  <!-- between -->", "  <card id=\"b\"><p>B 1 &amp; 2 end</p></card>\n  <!-- between -->"),
+       With(Without(kOwnForms, card), "\t</card>", card)},
+      {"the caret put in the card an entity writes goes after the reference",
+       Replaced(kOwnFormsWritten, "Extra &lt;x&gt;", "Extra &lt;x" + C + "&gt;"), With(kOwnForms, "&extra;", C)},
+      {"typing inside a CDATA section keeps each side of it a CDATA section",
+       Replaced(kOwnFormsWritten, "a&lt;b", "a&lt;Zb"),
+       Replaced(kOwnForms, "<![CDATA[a<b]]>", "<![CDATA[a<]]>Z<![CDATA[b]]>")},
+      {"deleting inside a CDATA section", Replaced(kOwnFormsWritten, "1 &amp; 2", "1 2"),
+       Replaced(kOwnForms, "<![CDATA[ 1 & 2 ]]>", "<![CDATA[ 1  2 ]]>")},
+      {"typing inside a reference writes it out", Replaced(kOwnFormsWritten, "By Zorvek Co", "By Zorvek ZCo"),
+       Replaced(kOwnForms, "By &co;", "By Zorvek ZCo")},
+      {"an attribute changed beside one a reference writes",
+       Replaced(kOwnFormsWritten, "title=\"Zorvek Co\">", "title=\"Zorvek Co\" newcontext=\"true\">"),
+       Replaced(kOwnForms, "title=\"&co;\">", "title=\"&co;\" newcontext=\"true\">")},
+      {"the value a reference wrote changed", Replaced(kOwnFormsWritten, "title=\"Zorvek Co\"", "title=\"Zorvek\""),
+       Replaced(kOwnForms, "title=\"&co;\"", "title=\"Zorvek\"")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Splice(kOwnForms, c.revised), c.expected);
+  }
+  // A DOM writes CDATA sections as they are: the page is the same.
+  EXPECT_EQ(Splice(kOwnForms, Replaced(kOwnFormsWritten, "a&lt;b", "<![CDATA[a<b]]>")), kOwnForms);
+}
+
+// HTML Tidy moves white space at the edges of an inline element outside it,
+// and a run of white space shows as one blank: the design view writes back
+// what it shows, and the page keeps its own white space.
+TEST(MarkupSplice, WhiteSpaceAtTheEdgeOfAnInlineElementReadsWhereItShows) {
+  const std::string page =
+      "<wml>\n  <card id=\"a\">\n    <p>x<b> lead</b> and <i>trail </i>z</p>\n"
+      "    <p>\n      <anchor>\n        Go\n        <go href=\"a.asp\">\n          <postfield name=\"n\" "
+      "value=\"v\"/>\n"
+      "        </go>\n      </anchor>\n      <anchor>Back<prev/>\n      </anchor>\n    </p>\n"
+      "    <p>Time: <anchor>Now<go href=\"#a\"/>\n    </anchor></p>\n  </card>\n</wml>\n";
+  const std::string written =
+      "<wml><card id=\"a\"><p>x <b>lead</b> and <i>trail</i> z</p>"
+      "<p><anchor>Go <go href=\"a.asp\"><postfield name=\"n\" value=\"v\"/></go></anchor> "
+      "<anchor>Back<prev/></anchor></p><p>Time: <anchor>Now<go href=\"#a\"/></anchor></p></card></wml>";
+  EXPECT_EQ(Splice(page, written), page);
+  EXPECT_EQ(Splice(page, Replaced(written, "</i> z", "</i> zQ")), Replaced(page, "</i>z", "</i>zQ"));
+  // Text typed beside a blank that reads outside the tags it stands in.
+  const struct {
+    const char* what;
+    std::string original;
+    std::string revised;
+    std::string expected;
+  } beside[] = {
+      {"after a blank that ends a bold word", "<p><b>x </b><i>y</i></p>", "<p><b>x</b> Q<i>y</i></p>",
+       "<p><b>x </b>Q<i>y</i></p>"},
+      {"before a blank that ends a bold word", "<p><b>x </b>y</p>", "<p><b>x</b>Q y</p>", "<p><b>x</b>Q y</p>"},
+      {"the caret before a blank that ends a bold word", "<p><b>x </b>y</p>", "<p><b>x</b>" + C + " y</p>",
+       "<p><b>x" + C + " </b>y</p>"},
+      {"the caret after a blank that leads a bold word", "<p>x<b> y</b></p>", "<p>x " + C + "<b>y</b></p>",
+       "<p>x<b> " + C + "y</b></p>"},
+      {"the caret before a blank that leads a bold word", "<p>x<b> y</b></p>", "<p>x" + C + " <b>y</b></p>",
+       "<p>x" + C + "<b> y</b></p>"},
+      {"after a blank that leads a bold word", "<p>x<b> y</b></p>", "<p>x Q<b>y</b></p>", "<p>x Q<b>y</b></p>"},
+      {"a bold word led by a blank deleted", "<p>x<b> yz</b></p>", "<p>x</p>", "<p>x</p>"},
+      {"an italic word led by a blank put in by a DOM", "<p>x</p>", "<p>x<i> it</i></p>", "<p>x<i> it</i></p>"},
+  };
+  for (const auto& c : beside) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Splice("<wml><card>" + c.original + "</card></wml>", "<wml><card>" + c.revised + "</card></wml>"),
+              "<wml><card>" + c.expected + "</card></wml>");
+  }
+  // Text typed after a link at the paragraph's end: the white space in the
+  // link, which the design view now shows, is the blank before the text.
+  EXPECT_EQ(Splice(page, Replaced(written, "</anchor></p></card>", "</anchor> Zq</p></card>")),
+            Replaced(page, "</anchor></p>\n  </card>", "</anchor>Zq</p>\n  </card>"));
+}
+
+// The window read around a change takes a neighbour on each side with the
+// line break before it: a card put in or taken out at either end of the
+// deck takes the deck's layout.
+TEST(MarkupSplice, ACardAtEitherEndOfTheDeckTakesItsLayout) {
+  const std::string one = "<wml>\n\t<card id=\"a\">\n\t\t<p>A</p>\n\t</card>" + C + "\n</wml>\n";
+  const std::string card = "<card id=\"n\"><p>N</p></card>";
+  EXPECT_EQ(Splice(one, Replaced(one, C, card + C)),
+            Replaced(one, C, "\n\t<card id=\"n\">\n\t\t<p>N</p>\n\t</card>" + C));
+  const std::string two = "<wml>\r\n  <card id=\"a\"><p>A</p></card>\r\n  <card id=\"b\"><p>B</p></card>\r\n</wml>";
+  EXPECT_EQ(Splice(two, "<wml>" + card + "<card id=\"a\"><p>A</p></card><card id=\"b\"><p>B</p></card></wml>"),
+            With(two, "<wml>", "\r\n  <card id=\"n\">\r\n    <p>N</p>\r\n  </card>"));
+  // The first card replaced: the layout comes from the card after it; the
+  // last card replaced: from the card before it.
+  const std::string written = "<card id=\"n\">\r\n    <p>N</p>\r\n  </card>";
+  EXPECT_EQ(Splice(two, Replaced(two, "<card id=\"a\"><p>A</p></card>", card)),
+            Replaced(two, "<card id=\"a\"><p>A</p></card>", written));
+  EXPECT_EQ(Splice(two, Replaced(two, "<card id=\"b\"><p>B</p></card>", card)),
+            Replaced(two, "<card id=\"b\"><p>B</p></card>", written));
+  EXPECT_EQ(Splice(two, "<wml><card id=\"a\"><p>A</p></card></wml>"),
+            Without(two, "\r\n  <card id=\"b\"><p>B</p></card>"));
+  EXPECT_EQ(Splice(two, "<wml><card id=\"b\"><p>B</p></card></wml>"),
+            Without(two, "\r\n  <card id=\"a\"><p>A</p></card>"));
+  EXPECT_EQ(Splice(two, "<wml><card id=\"a\"><p>A</p></card><card id=\"b\"><p>B</p></card>" + card + "</wml>"),
+            With(two, "<p>B</p></card>", "\r\n  <card id=\"n\">\r\n    <p>N</p>\r\n  </card>"));
 }
 
 }  // namespace

@@ -86,6 +86,38 @@ TEST(PageEncoding, APageSavedWithNoEditIsTheSameFileWhateverItsEncoderWouldWrite
   }
 }
 
+TEST(PageEncoding, AnEditedPageWithLineEndsOfMoreThanOneKindKeepsThoseOfItsLines) {
+  const std::string page = "<?xml version=\"1.0\"?>\n<wml>\r\n<card id=\"a\"/>\r\n<card id=\"b\"/>\n</wml>\r\n";
+  const struct {
+    const char* what;
+    std::string from;  // in the decoded text
+    std::string to;
+    std::string expected;
+  } cases[] = {
+      {"a line typed in keeps its own", "<card id=\"b\"/>", "<card id=\"bb\"/>",
+       "<?xml version=\"1.0\"?>\n<wml>\r\n<card id=\"a\"/>\r\n<card id=\"bb\"/>\n</wml>\r\n"},
+      {"a line taken out leaves the others theirs", "<card id=\"a\"/>\n", "",
+       "<?xml version=\"1.0\"?>\n<wml>\r\n<card id=\"b\"/>\n</wml>\r\n"},
+      {"a line put in takes the page's usual one", "<wml>\n", "<wml>\n<card id=\"n\"/>\n",
+       "<?xml version=\"1.0\"?>\n<wml>\r\n<card id=\"n\"/>\r\n<card id=\"a\"/>\r\n<card id=\"b\"/>\n</wml>\r\n"},
+      {"a line moved keeps its own", "<card id=\"b\"/>\n</wml>\n", "</wml>\n<card id=\"b\"/>\n",
+       "<?xml version=\"1.0\"?>\n<wml>\r\n<card id=\"a\"/>\r\n</wml>\r\n<card id=\"b\"/>\n"},
+  };
+  std::string text;
+  PageTextFormat format;
+  ASSERT_EQ(DecodePageText(page, text, format), 0u);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string edited = text;
+    const std::size_t at = edited.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    edited.replace(at, c.from.size(), c.to);
+    std::string bytes;
+    ASSERT_EQ(EncodePageText(edited, format, bytes), 0u);
+    EXPECT_EQ(bytes, c.expected);
+  }
+}
+
 TEST(PageEncoding, ADeclaredEncodingThatDoesNotWriteMarkupAsAsciiIsNotApplied) {
   // Such a declaration could not have been read; applied, UTF-7 text saved
   // unchanged read back as other text.

@@ -13,9 +13,15 @@
 #include "DesignWorld.h"
 #include "ViewedPage.h"
 #include "designedit/DesignEditSession.h"
+#include "explorers/PropertyDocument.h"
+#include "explorers/ToolActions.h"
 #include "explorers/ToolObjectFactory.h"
+#include "explorers/ToolRegistry.h"
 #include "explorers/ToolRegistrySeed.h"
+#include "htmledit/HtmlEditor.h"
+#include "base/Utf8.h"
 #include "htmledit/TextBackend.h"
+#include "sheets/PageHead.h"
 #include "model/testing/ScopedShellServices.h"
 #include "registry/Registry.h"
 #include "registry/RegistryHives.h"
@@ -156,6 +162,333 @@ TEST_F(EditedPage, EachActionChangesOnlyWhatItEdits) {
 TEST_F(EditedPage, ActionsInARowKeepWhatTheyDidNotTouch) {
   const std::string edited = Edit(kTabbed, {"type:2:Zq", "delete-card:second", "type:1:X"});
   EXPECT_EQ(WithoutFirst(WithoutFirst(edited, "Zq"), "X"), WithoutCard(kTabbed, "second"));
+}
+
+// Decks with what the design view shows in another form than the page
+// writes it, and what the page may hold in common form only.
+const std::string kPublic =
+    "<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" \"http://www.wapforum.org/DTD/wml_1.1.xml\"";
+
+const std::string kCdata = "<?xml version=\"1.0\"?>\n" + kPublic +
+                           ">\n<wml>\n"
+                           "  <card id=\"a\" title=\"A\">\n"
+                           "    <p><![CDATA[a<b]]></p>\n"
+                           "    <p>Plain</p>\n"
+                           "    <p>B <![CDATA[x & y]]> end</p>\n"
+                           "  </card>\n"
+                           "  <!-- between -->\n"
+                           "  <card id=\"b\">\n"
+                           "    <p><![CDATA[if (a < b) {]]></p>\n"
+                           "  </card>\n"
+                           "</wml>\n";
+
+const std::string kEntities = "<?xml version=\"1.0\"?>\n" + kPublic +
+                              " [\n<!ENTITY co \"Zorvek Co\">\n<!ENTITY sign \"&#169; 2002\">\n]>\n<wml>\n"
+                              "\t<card id=\"a\" title=\"&co;\">\n"
+                              "\t\t<p>By &co; today</p>\n"
+                              "\t\t<p>Plain</p>\n"
+                              "\t\t<p>&sign; &amp; more</p>\n"
+                              "\t</card>\n"
+                              "\t<card id=\"b\" title='&co; two'>\n"
+                              "\t\t<p>Second &co;</p>\n"
+                              "\t</card>\n"
+                              "</wml>\n";
+
+const std::string kEntityCard = "<?xml version=\"1.0\"?>\n" + kPublic +
+                                " [\n<!ENTITY extra \"<card id='x' title='Extra'><p>Extra card</p></card>\">\n]>\n"
+                                "<wml>\n"
+                                "  <card id=\"a\">\n"
+                                "    <p>First</p>\n"
+                                "  </card>\n"
+                                "  &extra;\n"
+                                "  <card id=\"b\">\n"
+                                "    <p>Last</p>\n"
+                                "  </card>\n"
+                                "</wml>\n";
+
+const std::string kMixedEnds = "<?xml version=\"1.0\"?>\n" + kPublic +
+                               ">\r\n<wml>\r\n"
+                               "<card id=\"a\">\n"
+                               "<p>One</p>\r\n"
+                               "</card>\r\n"
+                               "<card id=\"b\">\r\n"
+                               "<p>Two</p>\n"
+                               "</card>\r\n"
+                               "</wml>\n";
+
+const std::string kDuplicateIds = "<?xml version=\"1.0\"?>\n" + kPublic +
+                                  ">\n<wml>\n"
+                                  "  <card id=\"a\">\n"
+                                  "    <p id=\"same\">One</p>\n"
+                                  "    <p id=\"same\">Uno</p>\n"
+                                  "  </card>\n"
+                                  "  <card id=\"b\">\n"
+                                  "    <p id=\"same\">Two</p>\n"
+                                  "  </card>\n"
+                                  "  <card id=\"c\">\n"
+                                  "    <p>Three</p>\n"
+                                  "  </card>\n"
+                                  "</wml>\n";
+
+// `text` read as `original` with one stretch put in: each way of reading it
+// (a stretch put in beside bytes like its own ends can be read at several places).
+std::vector<std::string> PutIn(const std::string& original, const std::string& text) {
+  if (text.size() < original.size()) return {};
+  std::size_t prefix = 0;
+  while (prefix < original.size() && original[prefix] == text[prefix]) ++prefix;
+  const std::size_t size = text.size() - original.size();
+  if (text.compare(prefix + size, std::string::npos, original, prefix) != 0) return {};
+  std::vector<std::string> ways{text.substr(prefix, size)};
+  for (std::size_t at = prefix; at > 0 && text[at - 1] == text[at - 1 + size]; --at) {
+    ways.push_back(text.substr(at - 1, size));
+  }
+  return ways;
+}
+
+std::string Squeezed(std::string text) {
+  std::erase_if(text, [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+  return text;
+}
+
+// True when `text` is `original` with one stretch put in that begins on a
+// line of its own and squeezed reads `squeezed`.
+bool PutInOnItsLine(const std::string& original, const std::string& text, const std::string& squeezed) {
+  const std::vector<std::string> ways = PutIn(original, text);
+  return std::any_of(ways.begin(), ways.end(), [&](const std::string& stretch) {
+    return stretch[0] == '\n' || stretch.starts_with("\r\n") ? Squeezed(stretch).starts_with(squeezed) : false;
+  });
+}
+
+// The bytes of the card with WML id `id` (or of the reference that writes
+// it) with the white space that leads to it.
+std::string LeadAndCard(const std::string& page, const std::string& id) {
+  std::smatch found;
+  const std::string& pattern = id == "x" ? std::string("&extra;") : "<card[^>]*\\bid=[\"']" + id + "[\"']";
+  if (!std::regex_search(page, found, std::regex(pattern))) return "(no card " + id + ")";
+  std::size_t begin = static_cast<std::size_t>(found.position(0));
+  const std::size_t end = id == "x" ? begin + 7 : page.find("</card>", begin) + 7;
+  while (begin > 0 && std::string(" \t\r\n").find(page[begin - 1]) != std::string::npos) --begin;
+  return page.substr(begin, end - begin);
+}
+
+// Where the n-th paragraph of the deck starts.
+std::size_t ParagraphAt(const std::string& page, int n) {
+  std::size_t at = page.find("<wml");
+  for (int k = 0; k < n && at != std::string::npos; ++k) {
+    do {
+      at = page.find("<p", at + 1);
+    } while (at != std::string::npos && page[at + 2] != '>' && page[at + 2] != ' ');
+  }
+  return at;
+}
+
+// The end of the n-th paragraph's text: before the white space that ends it.
+std::size_t ParagraphEnd(const std::string& page, int n) {
+  std::size_t at = page.find("</p>", ParagraphAt(page, n));
+  while (at > 0 && std::string(" \t\r\n").find(page[at - 1]) != std::string::npos) --at;
+  return at;
+}
+
+std::string Inserted(std::string page, std::size_t at, const std::string& text) { return page.insert(at, text); }
+
+std::string Without(std::string page, const std::string& what) {
+  const std::size_t at = page.find(what);
+  return at == std::string::npos ? "(no " + what + ")" : page.erase(at, what.size());
+}
+
+// What one action does to a page as a user does it, and the file it must
+// leave, made from the page's bytes.
+struct PageAction {
+  const char* name;
+  std::function<void(ViewedPage&)> act;
+  std::function<bool(const std::string& page, const std::string& saved)> expected;
+};
+
+// The caret at the end of the n-th paragraph's shown text, as a click there puts it.
+void CaretAtEnd(ViewedPage& page, int n) {
+  int count = 0;
+  for (const htmledit::ElementPtr& p : page.doc().ElementsByTagName("p")) {
+    if (++count != n) continue;
+    const long begin = page.doc().BeginCp(*p) + 1;
+    long cp = page.doc().EndTagCp(*p);
+    for (; cp > begin; --cp) {
+      const htmledit::Token token = page.doc().TokenAt(cp - 1);
+      if (token.kind != htmledit::TokenKind::Char || !token.node->IsText()) break;
+      const std::string& data = token.node->Data();
+      std::size_t at = 0;  // the character's byte
+      for (std::size_t k = 0; k < token.offset && at < data.size(); ++k) (void)utf8::Next(data, at);
+      if (at >= data.size() || std::string(" \t\r\n").find(data[at]) == std::string::npos) break;
+    }
+    page.session->editor().GetSelection().SetCaret(cp);
+    page.session->Pump();
+    return;
+  }
+  ADD_FAILURE() << "no paragraph " << n;
+}
+
+// The Tools Explorer's click on the starter tool `name`, the caret at the end of paragraph `n`.
+void ClickStarterTool(ViewedPage& page, const std::string& name, int n) {
+  CaretAtEnd(page, n);
+  std::optional<CToolInfo> tool;
+  for (const std::string& group : ReadToolGroups()) {
+    for (CToolInfo& candidate : ReadGroupTools(group)) {
+      if (!tool && candidate.m_strDisplayName == name) tool = std::move(candidate);
+    }
+  }
+  ASSERT_TRUE(tool) << name;
+  ToolInsertionHooks hooks;
+  hooks.releasePendingTools = [&page] { page.view.GetToolInsertion().ReleasePendingTool(); };
+  hooks.hasActiveDocument = [] { return true; };
+  hooks.isDesignViewActive = [] { return true; };
+  hooks.insertTool = [&page](const std::string& id) { (void)page.view.GetToolInsertion().InsertToolById(id); };
+  EXPECT_TRUE(ClickTool(*tool, hooks)) << name;
+}
+
+htmledit::ElementPtr DesignCard(ViewedPage& page, const std::string& id) {
+  for (const htmledit::ElementPtr& element : page.doc().All()) {
+    if (element->GetAttribute("data-wml").value_or("") == "card" && element->GetAttribute("data-wml-id") == id) {
+      return element;
+    }
+  }
+  ADD_FAILURE() << "no card " << id;
+  return nullptr;
+}
+
+// A tool that puts its mark-up at the caret, at the end of paragraph `n`:
+// the page with that mark-up there (one of the platforms' forms of it).
+PageAction InlineTool(const char* name, int n, const std::vector<std::string>& markups) {
+  return {name, [name, n](ViewedPage& page) { ClickStarterTool(page, name, n); },
+          [markups, n](const std::string& page, const std::string& saved) {
+            return std::any_of(markups.begin(), markups.end(), [&](const std::string& markup) {
+              return saved == Inserted(page, ParagraphEnd(page, n), markup);
+            });
+          }};
+}
+
+// A tool that puts an element of a card on a line of its own.
+PageAction BlockTool(const char* name, int n, const std::string& element) {
+  return {name, [name, n](ViewedPage& page) { ClickStarterTool(page, name, n); },
+          [element](const std::string& page, const std::string& saved) {
+            return PutInOnItsLine(page, saved, "<" + element);
+          }};
+}
+
+// Every action a user takes on pages written by hand, each on the page as
+// it was opened: the saved file is the page's bytes changed only where the
+// action changes them.
+TEST_F(EditedPage, EveryActionOnAHandWrittenPageKeepsEveryOtherByte) {
+  const struct {
+    const char* name;
+    std::string page;
+    Node node;
+    std::string gone;   // a card to delete
+    std::string moved;  // a card to drag to the end of the last paragraph
+    int typed;          // the paragraph typed in and given the tools
+  } pages[] = {
+      {"CDATA sections", kCdata, Node::Wap, "b", "a", 1},
+      {"entities of its internal subset", kEntities, Node::AllDevices, "a", "a", 1},
+      {"a card an entity writes", kEntityCard, Node::AllDevices, "x", "a", 1},
+      {"line ends of both kinds", kMixedEnds, Node::Wap, "a", "a", 1},
+      {"an id held twice (common form)", kDuplicateIds, Node::AllDevices, "a", "a", 1},
+      {"tabs, comments, references", kTabbed, Node::AllDevices, "first", "first", 1},
+      {"CRLF, server scripts, Latin-1", kCrlfScripts, Node::Wap, "main", "main", 2},
+  };
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.name);
+    const int n = page.typed, t = page.typed;
+    const std::vector<std::string> images = {"<img src=\"image.wbmp\" alt=\"Image\"/>",
+                                             "<img src=\"image.gif\" alt=\"Image\"/>"};
+    const PageAction actions[] = {
+        {"typing", [n](ViewedPage& v) { CaretAtEnd(v, n), v.Type("Zq"); },
+         [n](const std::string& p, const std::string& s) { return s == Inserted(p, ParagraphEnd(p, n), "Zq"); }},
+        {"Delete",
+         [n](ViewedPage& v) {
+           CaretAtEnd(v, n);
+           v.Type("Zq");
+           v.Key(37);  // Left
+           v.Key(46);  // Delete
+         },
+         [n](const std::string& p, const std::string& s) { return s == Inserted(p, ParagraphEnd(p, n), "Z"); }},
+        {"Enter",
+         [n](ViewedPage& v) {
+           CaretAtEnd(v, n);
+           v.Type("\rZq");
+         },
+         [](const std::string& p, const std::string& s) {
+           const std::vector<std::string> ways = PutIn(p, s);
+           return std::any_of(ways.begin(), ways.end(), [](const std::string& stretch) {
+             const std::string squeezed = Squeezed(stretch);
+             return (squeezed.starts_with("</p><p") && squeezed.ends_with(">Zq")) ||
+                    (squeezed.starts_with("<p") && squeezed.ends_with(">Zq</p>"));
+           });
+         }},
+        InlineTool("Link", t, {"<a href=\"#\">Link</a>"}),
+        InlineTool("Image", t, images),
+        InlineTool("Input", t, {"<input name=\"text\" title=\"Text\" value=\"\"/>"}),
+        InlineTool("Select List", t,
+                   {"<select name=\"choice\" title=\"Choose\"><option value=\"1\">One</option>"
+                    "<option value=\"2\">Two</option></select>"}),
+        BlockTool("Back Key", t, "do"),
+        BlockTool("Go Key", t, "do"),
+        BlockTool("Menu Key", t, "do"),
+        BlockTool("Timer", t, "onevent"),
+        BlockTool("Card", t, "card"),
+        {"a card deleted",
+         [&](ViewedPage& v) {
+           const htmledit::ElementPtr card = DesignCard(v, page.gone);
+           ASSERT_TRUE(card);
+           v.session->editor().GetSelection().SetRange(v.doc().BeginCp(*card), v.doc().EndCp(*card));
+           v.Key(46);
+         },
+         [&](const std::string& p, const std::string& s) { return s == Without(p, LeadAndCard(p, page.gone)); }},
+        {"a card moved to the end",
+         [&](ViewedPage& v) {
+           const htmledit::ElementPtr card = DesignCard(v, page.moved);
+           const htmledit::ElementPtr last = v.doc().ElementsByTagName("p").back();
+           ASSERT_TRUE(card && last);
+           ASSERT_TRUE(v.session->Drag(card, v.doc().EndTagCp(*last), true));
+         },
+         [&](const std::string& p, const std::string& s) {
+           const std::string card = LeadAndCard(p, page.moved);
+           const std::string rest = Without(p, card);
+           return s == Inserted(rest, rest.rfind("</card>") + 7, card);
+         }},
+        {"the page properties sheet",
+         [](ViewedPage& v) {
+           CPagePropertiesData record;
+           record.m_names.push_back({"keywords", "news", ""});
+           WritePageMeta(*v.page->doc, record);
+         },
+         [](const std::string& p, const std::string& s) {
+           return PutInOnItsLine(p, s, "<head><metaname=\"keywords\"content=\"news\"/></head>");
+         }},
+        {"a Properties Explorer value",
+         [](ViewedPage& v) {
+           CMunderDocProperties properties(*v.page->doc);
+           auto paragraph = properties.GetDomRoot().SelectSingleNode("//p");
+           ASSERT_TRUE(paragraph.ok() && !paragraph->IsNull());
+           ASSERT_TRUE(paragraph->SetAttribute("mode", "nowrap").ok());
+           properties.CommitDomChanges();
+         },
+         [](const std::string& p, const std::string& s) {
+           const std::size_t tagEnd = p.find('>', ParagraphAt(p, 1));
+           return s == Inserted(p, tagEnd, " mode=\"nowrap\"");
+         }},
+    };
+    for (const PageAction& action : actions) {
+      SCOPED_TRACE(action.name);
+      ViewedPage view(page.page, page.node);
+      ASSERT_TRUE(view.page);
+      ASSERT_TRUE(view.view.GetState().IsShowingDesign()) << view.view.GetState().GetUnshownReason();
+      action.act(view);
+      view.Idle();
+      EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front();
+      prompter.messages.clear();
+      ASSERT_TRUE(view.page->doc->Save());
+      const std::string saved = ReadFile(view.page->entry->GetFullPath());
+      EXPECT_TRUE(action.expected(page.page, saved)) << saved;
+    }
+  }
 }
 
 TEST_F(EditedPage, KeysAtTheCaretBesideTheNewsPagesFinalLink) {

@@ -130,19 +130,53 @@ TEST(DesignViewCommit, TypingRewritesOnlyTheCardTypedIn) {
   EXPECT_NE(page.page->Markup().find("<p>Bxee</p>"), std::string::npos) << page.page->Markup();
 }
 
-TEST(DesignViewCommit, AnIdTheEditCopiedFromAnotherCardIsDroppedAsTheWholePageWould) {
-  ViewedPage page(Page("<wml><card id=\"a\"><p id=\"dup\">Alpha</p></card><card id=\"b\"><p>Beta</p></card></wml>"));
-  ElementPtr second;
-  for (const ElementPtr& p : page.doc().ElementsByTagName("p")) {
-    if (p->InnerText() == "Beta") second = p;
+// An id the edit brought into a card (the component copies an element with
+// its id) that another card already has: the copy loses it wherever it
+// lands, and the card that had it keeps its bytes.
+TEST(DesignViewCommit, AnIdTheEditCopiedFromAnotherCardIsDroppedFromTheCopy) {
+  const struct {
+    const char* name;
+    std::string deck;
+    std::string typed;  // the paragraph given the other card's id, then typed in
+    std::string expected;
+  } cases[] = {
+      {"the card that has it comes first",
+       "<wml><card id=\"a\"><p id=\"dup\">Alpha</p></card><card id=\"b\"><p>Beta</p></card></wml>", "Be|ta",
+       "<wml><card id=\"a\"><p id=\"dup\">Alpha</p></card><card id=\"b\"><p>Bexta</p></card></wml>"},
+      {"the card that has it comes after",
+       "<wml><card id=\"a\"><p>Alpha</p></card><card id=\"b\"><p id=\"dup\">Beta</p></card></wml>", "Al|pha",
+       "<wml><card id=\"a\"><p>Alxpha</p></card><card id=\"b\"><p id=\"dup\">Beta</p></card></wml>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewedPage page(Page(c.deck));
+    const std::string word = c.typed.substr(0, c.typed.find('|')) + c.typed.substr(c.typed.find('|') + 1);
+    ElementPtr copy;
+    for (const ElementPtr& p : page.doc().ElementsByTagName("p")) {
+      if (p->InnerText() == word) copy = p;
+    }
+    ASSERT_TRUE(copy);
+    page.doc().SetAttributeValue(*copy, "data-wml-id", std::string("dup"));
+    page.Select(c.typed);
+    page.Type("x");
+    page.Idle();
+    EXPECT_EQ(page.Plain(), c.expected);
+    EXPECT_TRUE(page.view.GetState().IsShowingDesign());
   }
-  ASSERT_TRUE(second);
-  page.doc().SetAttributeValue(*second, "data-wml-id", std::string("dup"));
-  page.Select("Be|ta");
+  // A page in common form that held the id twice already keeps it where it
+  // stood; the copy has none.
+  ViewedPage page(
+      Page("<wml><card id=\"a\"><p id=\"dup\">Alpha</p><p>Gamma</p></card>"
+           "<card id=\"b\"><p id=\"dup\">Beta</p></card></wml>"));
+  for (const ElementPtr& p : page.doc().ElementsByTagName("p")) {
+    if (p->InnerText() == "Gamma") page.doc().SetAttributeValue(*p, "data-wml-id", std::string("dup"));
+  }
+  page.Select("Gam|ma");
   page.Type("x");
   page.Idle();
-  EXPECT_EQ(page.Plain(), "<wml><card id=\"a\"><p id=\"dup\">Alpha</p></card><card id=\"b\"><p>Bexta</p></card></wml>");
-  EXPECT_TRUE(page.view.GetState().IsShowingDesign());
+  EXPECT_EQ(page.Plain(),
+            "<wml><card id=\"a\"><p id=\"dup\">Alpha</p><p>Gamxma</p></card>"
+            "<card id=\"b\"><p id=\"dup\">Beta</p></card></wml>");
 }
 
 TEST(DesignViewCommit, AnIdThePageAlreadyRepeatsStaysWhereItIsTypedNear) {

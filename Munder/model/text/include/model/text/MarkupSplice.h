@@ -20,10 +20,24 @@
 /// - a new element is written in its neighbours' layout (their line break
 ///   and indentation, one level deeper inside); a removed one goes with the
 ///   white space that led to it; a moved one keeps its bytes;
-/// - the XML declaration and the DOCTYPE are the original's.
+/// - the XML declaration and the DOCTYPE are the original's;
+/// - a CDATA section and a reference to an entity of the original's own
+///   internal subset read as the text they stand for; where the edit leaves
+///   one whole it keeps its form, and the parts of a CDATA section the edit
+///   went into stay CDATA sections;
+/// - white space at the edge of an inline element reads outside it, as the
+///   design view shows it (HTML Tidy moves it there).
 /// The caret and selection markers of `original` go; those of `revised` are
-/// put where they stand in it.
+/// put where they stand in it (one that would fall inside a CDATA section or
+/// an entity reference goes right after it).
 ///
 /// An error when either text cannot be read, or when the result would not
 /// read exactly as `revised` does: the caller then has only `revised`.
-tellmar::Result<std::string> SpliceMarkup(std::string_view original, std::string_view revised);
+struct SpliceOptions {
+  /// `revised` was read back from the design view, whose importer writes an
+  /// id once: an id `original` holds more than once (a page in common form
+  /// may) stays on every element that holds it.
+  bool idsWrittenOnce = false;
+};
+tellmar::Result<std::string> SpliceMarkup(std::string_view original, std::string_view revised,
+                                          const SpliceOptions& options = {});
