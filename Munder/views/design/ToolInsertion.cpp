@@ -1,7 +1,11 @@
 // Tool insertion in the design view: the pending tool, its mark-up for the page's platform, where it goes and the insertion.
 #include "views/design/ToolInsertion.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "com/Bstr.h"
 #include "com/Guid.h"
@@ -30,6 +34,9 @@ constexpr const char* kToolGaveNoMarkup = "The tool supplied no mark-up for this
 constexpr const char* kToolMarkupNotConverted =
     "The tool's mark-up could not be converted for this page's platform; nothing was inserted.";
 constexpr const char* kToolRefused = "Tool does not support this platform or tool does not exist.";
+// Mark-up that replaces the selection goes only inside the nodes the tool names.
+constexpr const char* kToolGoesInside =
+    "This tool can only be inserted inside %s.  Put the caret in one and try again.";
 
 // Where PlaceCaretMarker puts the caret relative to a node.
 enum Where { kBefore = 0, kFirstChild = 1, kLastChild = 2, kAfter = 3 };
@@ -61,6 +68,11 @@ Node FindAnchor(CXmlDocument& xml) {
   return current;
 }
 
+// Whether the selection (the anchor) lies in `node`, so that mark-up replacing it stays inside the node.
+bool HoldsAnchor(const Node& node, const Node& anchor) {
+  return !anchor.IsNull() && (IsSameNodeSkippingMarkers(node, anchor) || IsNodeInside(node, anchor));
+}
+
 // Whether `candidate` (placed by `how`) stands nearer the anchor than `chosen` (placed by `chosenHow`).
 bool IsNearer(const Node& candidate, int how, const Node& chosen, int chosenHow, const Node& anchor) {
   int chosenDepth = 0, candidateDepth = 0;
@@ -72,6 +84,53 @@ bool IsNearer(const Node& candidate, int how, const Node& chosen, int chosenHow,
   const int at = GetSiblingIndex(anchor);
   return std::abs(at - (GetSiblingIndex(candidate) + IndexOffset(how))) <
          std::abs(at - (GetSiblingIndex(chosen) + IndexOffset(chosenHow)));
+}
+
+// Whether `candidate` wins over `chosen`. Of two places that replace the
+// selection, the one that holds it wins: beside a link at the caret, the
+// mark-up goes at the caret, not after the link.
+bool IsBetter(const Node& candidate, int how, const Node& chosen, int chosenHow, const Node& anchor) {
+  if (how == insertReplaceSelection && chosenHow == insertReplaceSelection) {
+    const bool holds = HoldsAnchor(candidate, anchor);
+    if (holds != HoldsAnchor(chosen, anchor)) return holds;
+  }
+  return IsNearer(candidate, how, chosen, chosenHow, anchor);
+}
+
+bool Contains(const std::vector<Node>& nodes, const Node& node) {
+  return !node.IsNull() && std::find(nodes.begin(), nodes.end(), node) != nodes.end();
+}
+
+// What a user calls the element `name`: "a paragraph", or "a go element".
+std::string ElementWords(const std::string& name) {
+  static constexpr std::pair<std::string_view, std::string_view> kWords[] = {
+      {"p", "a paragraph"},         {"card", "a card"},          {"template", "a template"},
+      {"pre", "preformatted text"}, {"select", "a select list"}, {"fieldset", "a field set"},
+      {"table", "a table"},         {"td", "a table cell"},
+  };
+  for (const auto& [element, words] : kWords) {
+    if (name == element) return std::string(words);
+  }
+  return "a " + name + " element";
+}
+
+// Where the tool's mark-up goes, told by the outermost of the nodes its
+// expressions matched: "inside a paragraph", "inside a paragraph or a card".
+std::string GoesInsideMessage(const std::vector<Node>& matched) {
+  std::vector<std::string> names;
+  for (const Node& node : matched) {
+    if (node.Type() != tellmar::xml::NodeType::Element || Contains(matched, node.Parent())) continue;
+    if (std::find(names.begin(), names.end(), node.Name()) == names.end()) names.push_back(node.Name());
+  }
+  std::string where;
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    if (k > 0) where += k + 1 == names.size() ? " or " : ", ";
+    where += ElementWords(names[k]);
+  }
+  if (where.empty()) where = "the places it names";
+  std::string text = kToolGoesInside;
+  text.replace(text.find("%s"), 2, where);
+  return text;
 }
 
 }  // namespace
@@ -138,9 +197,14 @@ BOOL CToolInsertion::InsertPendingTool(bool select) {
     return FALSE;
   }
   if (!PlaceCaretForTool(platform.Get()) || !HasInsertionPlace(doc)) {
-    context_.GetPrompter().MessageBeep(MB_ICONASTERISK);
+    if (!refusal_.empty()) {
+      ShowMessage(refusal_, MB_OK | MB_ICONSTOP);
+    } else {
+      context_.GetPrompter().MessageBeep(MB_ICONASTERISK);
+    }
     return FALSE;
   }
+  if (!wrapIn_.empty()) text = "<" + wrapIn_ + ">" + text + "</" + wrapIn_ + ">";
   if (!context_.InsertMarkupAtCaret(text, TRUE, select ? TRUE : FALSE)) {
     ShowMessage(kToolMakesPageInvalid, MB_OK);
     return FALSE;
@@ -150,6 +214,8 @@ BOOL CToolInsertion::InsertPendingTool(bool select) {
 }
 
 BOOL CToolInsertion::PlaceCaretForTool(BSTR platformId) {
+  refusal_.clear();
+  wrapIn_.clear();
   CMunderDoc* doc = context_.GetPage();
   if (doc == nullptr || !pendingTool_) return FALSE;
   CXmlDocument& xml = doc->GetXmlDocument();
@@ -159,6 +225,7 @@ BOOL CToolInsertion::PlaceCaretForTool(BSTR platformId) {
 
   Node chosen;
   int chosenHow = insertInvalid;
+  std::vector<Node> matched;  // every node the expressions named
   int index = 0;
   for (bool done = false; !done; ++index) {
     Bstr expression;
@@ -167,6 +234,7 @@ BOOL CToolInsertion::PlaceCaretForTool(BSTR platformId) {
     if (how == insertInvalid || munderDoc == nullptr || expression.View().empty()) continue;
     auto nodes = xml.GetDomDocument().AsNode().SelectNodes(expression.Str());
     if (!nodes.ok()) continue;
+    matched.insert(matched.end(), nodes->begin(), nodes->end());
     for (const Node& node : *nodes) {
       if (anchor.IsNull()) {
         chosen = node;
@@ -174,7 +242,7 @@ BOOL CToolInsertion::PlaceCaretForTool(BSTR platformId) {
         done = true;
         break;
       }
-      if (chosen.IsNull() || IsNearer(node, how, chosen, chosenHow, anchor)) {
+      if (chosen.IsNull() || IsBetter(node, how, chosen, chosenHow, anchor)) {
         chosen = node;
         chosenHow = how;
       }
@@ -182,6 +250,21 @@ BOOL CToolInsertion::PlaceCaretForTool(BSTR platformId) {
   }
   // A tool without expressions leaves the caret where the user had it.
   if (chosen.IsNull()) return index == 0 ? TRUE : FALSE;
+  if (chosenHow == insertReplaceSelection && !HoldsAnchor(chosen, anchor) && !Contains(matched, chosen.Parent())) {
+    // After the node the mark-up would stand outside every node the tool
+    // goes in: a paragraph's mark-up directly in a card. Beside such nodes
+    // (between a card's paragraphs) it goes into a new one at the caret, as
+    // typed text does; anywhere else the tool is refused.
+    if (!IsMarkerInstruction(anchor) || !AreSiblingNodes(anchor, chosen) ||
+        chosen.Type() != tellmar::xml::NodeType::Element) {
+      refusal_ = GoesInsideMessage(matched);
+      return FALSE;
+    }
+    wrapIn_ = chosen.Name();
+    context_.ClearSelectionMarkers(TRUE);
+    doc->CommitDomChanges();
+    return TRUE;
+  }
   MoveCaretMarkerForTool(chosen, anchor, chosenHow);
   doc->CommitDomChanges();
   return TRUE;
@@ -220,7 +303,7 @@ void CToolInsertion::MoveCaretMarkerForTool(const Node& node, const Node& anchor
       break;
     }
     case insertReplaceSelection:
-      if (!IsSameNodeSkippingMarkers(node, anchor)) moveTo(node, kAfter);
+      if (!HoldsAnchor(node, anchor)) moveTo(node, kAfter);
       break;
     case insertCollapseSelection: context_.ClearSelectionMarkers(TRUE); break;
     case insertAdjacent:
