@@ -2,6 +2,7 @@
 #include "views/design/ToolInsertion.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <string_view>
 #include <utility>
@@ -34,9 +35,11 @@ constexpr const char* kToolGaveNoMarkup = "The tool supplied no mark-up for this
 constexpr const char* kToolMarkupNotConverted =
     "The tool's mark-up could not be converted for this page's platform; nothing was inserted.";
 constexpr const char* kToolRefused = "Tool does not support this platform or tool does not exist.";
-// Mark-up that replaces the selection goes only inside the nodes the tool names.
+// Mark-up that replaces the selection goes only inside the nodes the tool
+// names; a tool whose nodes the page lacks says which.
 constexpr const char* kToolGoesInside =
     "This tool can only be inserted inside %s.  Put the caret in one and try again.";
+constexpr const char* kToolHasNoPlace = "This tool cannot be inserted: the page has no %s.";
 
 // Where PlaceCaretMarker puts the caret relative to a node.
 enum Where { kBefore = 0, kFirstChild = 1, kLastChild = 2, kAfter = 3 };
@@ -101,36 +104,70 @@ bool Contains(const std::vector<Node>& nodes, const Node& node) {
   return !node.IsNull() && std::find(nodes.begin(), nodes.end(), node) != nodes.end();
 }
 
-// What a user calls the element `name`: "a paragraph", or "a go element".
-std::string ElementWords(const std::string& name) {
-  static constexpr std::pair<std::string_view, std::string_view> kWords[] = {
-      {"p", "a paragraph"},         {"card", "a card"},          {"template", "a template"},
-      {"pre", "preformatted text"}, {"select", "a select list"}, {"fieldset", "a field set"},
-      {"table", "a table"},         {"td", "a table cell"},
+// What a user calls the element `name`: "paragraph", or "go element".
+std::string ElementNoun(const std::string& name) {
+  static constexpr std::pair<std::string_view, std::string_view> kNouns[] = {
+      {"p", "paragraph"},        {"card", "card"},          {"template", "template"}, {"pre", "preformatted text"},
+      {"select", "select list"}, {"fieldset", "field set"}, {"table", "table"},       {"td", "table cell"},
   };
-  for (const auto& [element, words] : kWords) {
-    if (name == element) return std::string(words);
+  for (const auto& [element, noun] : kNouns) {
+    if (name == element) return std::string(noun);
   }
-  return "a " + name + " element";
+  return name + " element";
 }
 
-// Where the tool's mark-up goes, told by the outermost of the nodes its
-// expressions matched: "inside a paragraph", "inside a paragraph or a card".
-std::string GoesInsideMessage(const std::vector<Node>& matched) {
+// `names` as the user reads them, joined by "or"; each with its article when `articles`.
+std::string Nouns(const std::vector<std::string>& names, bool articles) {
+  std::string text;
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    if (k > 0) text += k + 1 == names.size() ? " or " : ", ";
+    const std::string noun = ElementNoun(names[k]);
+    if (articles) text += std::string_view("aeiou").find(noun[0]) != std::string_view::npos ? "an " : "a ";
+    text += noun;
+  }
+  return text;
+}
+
+std::string Formatted(const char* format, const std::string& what) {
+  std::string text = format;
+  text.replace(text.find("%s"), 2, what);
+  return text;
+}
+
+// The outermost elements among the nodes the expressions matched: where the tool goes.
+std::vector<std::string> OutermostNames(const std::vector<Node>& matched) {
   std::vector<std::string> names;
   for (const Node& node : matched) {
     if (node.Type() != tellmar::xml::NodeType::Element || Contains(matched, node.Parent())) continue;
     if (std::find(names.begin(), names.end(), node.Name()) == names.end()) names.push_back(node.Name());
   }
-  std::string where;
-  for (std::size_t k = 0; k < names.size(); ++k) {
-    if (k > 0) where += k + 1 == names.size() ? " or " : ", ";
-    where += ElementWords(names[k]);
+  return names;
+}
+
+// The element each alternative of `expression` starts from ("//p | //p//*"
+// gives p); nothing when an alternative starts otherwise.
+std::vector<std::string> LeadingNames(std::string_view expression) {
+  std::vector<std::string> names;
+  int depth = 0;
+  std::size_t begin = 0;
+  for (std::size_t at = 0; at <= expression.size(); ++at) {
+    const char c = at < expression.size() ? expression[at] : '|';
+    if (c == '[' || c == '(') ++depth;
+    if (c == ']' || c == ')') --depth;
+    if (c != '|' || depth != 0) continue;
+    std::string_view branch = expression.substr(begin, at - begin);
+    begin = at + 1;
+    while (!branch.empty() && (branch.front() == ' ' || branch.front() == '/')) branch.remove_prefix(1);
+    std::size_t length = 0;
+    while (length < branch.size() && (std::isalnum(static_cast<unsigned char>(branch[length])) != 0 ||
+                                      branch[length] == '_' || branch[length] == '-' || branch[length] == '.')) {
+      ++length;
+    }
+    if (length == 0 || (length < branch.size() && (branch[length] == ':' || branch[length] == '('))) return {};
+    const std::string name(branch.substr(0, length));
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   }
-  if (where.empty()) where = "the places it names";
-  std::string text = kToolGoesInside;
-  text.replace(text.find("%s"), 2, where);
-  return text;
+  return names;
 }
 
 }  // namespace
@@ -225,13 +262,23 @@ BOOL CToolInsertion::PlaceCaretForTool(BSTR platformId) {
 
   Node chosen;
   int chosenHow = insertInvalid;
-  std::vector<Node> matched;  // every node the expressions named
+  std::vector<Node> matched;        // every node the expressions named
+  std::vector<std::string> wanted;  // the elements they start from, while every one can be read
+  bool readable = true;
   int index = 0;
   for (bool done = false; !done; ++index) {
     Bstr expression;
     MunderToolInsertHow how = insertInvalid;
     if (pendingTool_->GetInsertionExpression(platformId, index, munderDoc, expression.Out(), &how) != S_OK) break;
     if (how == insertInvalid || munderDoc == nullptr || expression.View().empty()) continue;
+    if (readable) {
+      const std::vector<std::string> names = LeadingNames(expression.View());
+      readable = !names.empty();
+      for (const std::string& name : names) {
+        if (std::find(wanted.begin(), wanted.end(), name) == wanted.end()) wanted.push_back(name);
+      }
+      if (!readable) wanted.clear();
+    }
     auto nodes = xml.GetDomDocument().AsNode().SelectNodes(expression.Str());
     if (!nodes.ok()) continue;
     matched.insert(matched.end(), nodes->begin(), nodes->end());
@@ -249,7 +296,19 @@ BOOL CToolInsertion::PlaceCaretForTool(BSTR platformId) {
     }
   }
   // A tool without expressions leaves the caret where the user had it.
-  if (chosen.IsNull()) return index == 0 ? TRUE : FALSE;
+  if (chosen.IsNull() && index == 0) return TRUE;
+  if (chosen.IsNull()) {
+    // Said only of elements the page really lacks: "//card[@id='z']//p" on a
+    // page of other cards stays a beep.
+    std::vector<std::string> missing;
+    for (const std::string& name : wanted) {
+      auto found = xml.GetDomDocument().AsNode().SelectSingleNode("//" + name);
+      if (found.ok() && found->IsNull()) missing.push_back(name);
+    }
+    if (missing.size() == wanted.size() && !missing.empty())
+      refusal_ = Formatted(kToolHasNoPlace, Nouns(missing, false));
+    return FALSE;
+  }
   if (chosenHow == insertReplaceSelection && !HoldsAnchor(chosen, anchor) && !Contains(matched, chosen.Parent())) {
     // After the node the mark-up would stand outside every node the tool
     // goes in: a paragraph's mark-up directly in a card. Beside such nodes
@@ -257,7 +316,7 @@ BOOL CToolInsertion::PlaceCaretForTool(BSTR platformId) {
     // typed text does; anywhere else the tool is refused.
     if (!IsMarkerInstruction(anchor) || !AreSiblingNodes(anchor, chosen) ||
         chosen.Type() != tellmar::xml::NodeType::Element) {
-      refusal_ = GoesInsideMessage(matched);
+      refusal_ = Formatted(kToolGoesInside, Nouns(OutermostNames(matched), true));
       return FALSE;
     }
     wrapIn_ = chosen.Name();

@@ -253,16 +253,36 @@ TEST_F(ToolPage, ExpressionsThatFailOrMatchNothing) {
   EXPECT_EQ(Insert("<i>T</i>"), "<wml><card id=\"a\"><p>A<i>T</i>B</p></card></wml>");
   EXPECT_TRUE(inserted);
 
-  // Expressions that match nothing, or only one without a position: a beep, nothing inserted.
-  for (const std::vector<FakeExpression>& expressions :
-       {std::vector<FakeExpression>{{"//select", insertAfterEnd}}, std::vector<FakeExpression>{{"//p", insertInvalid}},
-        std::vector<FakeExpression>{{"//p[", insertAfterEnd}, {"", insertAfterEnd}}}) {
+  // Expressions that match nothing, or only one without a position: nothing
+  // inserted; the user is told which elements the page lacks when the
+  // expressions name them, else hears a beep.
+  const struct {
+    std::vector<FakeExpression> expressions;
+    std::string said;
+  } cases[] = {
+      {{{"//select", insertAfterEnd}}, "This tool cannot be inserted: the page has no select list."},
+      {{{"//template", insertBeforeEnd}, {"/wml/head | //x:card", insertAfterBegin}}, ""},
+      {{{"//pre | //table", insertReplaceSelection}, {"//timer", insertAdjacent}},
+       "This tool cannot be inserted: the page has no preformatted text, table or timer element."},
+      {{{"//card[@id='z']//p", insertReplaceSelection}}, ""},  // it has cards
+      {{{"//p", insertInvalid}}, ""},
+      {{{"//p[", insertAfterEnd}, {"", insertAfterEnd}}, ""},
+  };
+  for (const auto& c : cases) {
     Open(kThree);
     page->beeps().clear();
-    EXPECT_EQ(Insert("<i>T</i>", expressions), "<wml><card id=\"a\"><p>One</p><p>Two</p><p>Three</p></card></wml>");
+    messages().clear();
+    EXPECT_EQ(Insert("<i>T</i>", c.expressions), "<wml><card id=\"a\"><p>One</p><p>Two</p><p>Three</p></card></wml>");
     EXPECT_FALSE(inserted);
-    EXPECT_EQ(page->beeps(), std::vector<UINT>{MB_ICONASTERISK});
     EXPECT_FALSE(page->page->doc->IsModified());
+    if (c.said.empty()) {
+      EXPECT_EQ(page->beeps(), std::vector<UINT>{MB_ICONASTERISK}) << c.expressions[0].expression;
+      EXPECT_TRUE(messages().empty());
+    } else {
+      EXPECT_TRUE(page->beeps().empty());
+      ASSERT_EQ(messages().size(), 1u);
+      EXPECT_EQ(messages()[0].text, c.said);
+    }
   }
 }
 
