@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <thread>
@@ -31,6 +32,20 @@ std::string Stamp(const std::string& name) {
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string DeckErrors(const std::filesystem::path& path) {
+  const std::string command = "XML_CATALOG_FILES='" TELLMAR_TEST_INSTALL_DIR "/dtd/catalog.xml' '" TELLMAR_XMLLINT
+                              "' --nonet --noout --valid '" +
+                              path.string() + "' 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return "xmllint did not start";
+  std::string said;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) said += buffer;
+  const int status = ::pclose(pipe);
+  if (status == 0) return {};
+  return said.empty() ? "xmllint failed" : said;
 }
 
 void Scenario::SetUp() {

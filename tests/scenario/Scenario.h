@@ -83,4 +83,8 @@ class Scenario : public ::testing::Test {
 /// The whole content of a file, or "" when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
 
+/// What xmllint says of the deck at `path`, validated against the DTD the
+/// program ships (found through its catalog): "" when the deck is valid.
+std::string DeckErrors(const std::filesystem::path& path);
+
 }  // namespace tellmar::scenario

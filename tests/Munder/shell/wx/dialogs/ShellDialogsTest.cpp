@@ -8,6 +8,7 @@
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/webview.h>
 
 #include <cstdlib>
@@ -48,8 +49,13 @@ TEST(ShellDialogsTest, QuestionsShowTheirTextsAndReportTheBox) {
   CSaveBeforePublishDlg save;
   save.OnInit(profile);
   CSaveBeforePublishDialog saveDialog(nullptr, save);
+  // The desktop's order: No, Cancel, then Yes last.
+  const auto left = [](wxWindow& dialog, int id) { return dialog.FindWindow(id)->GetScreenPosition().x; };
   WhenModal([&] {
     SaveScreenshot("dialog-save-before-publishing");
+    EXPECT_LT(left(saveDialog, 1175), left(saveDialog, wxID_CANCEL));
+    EXPECT_LT(left(saveDialog, wxID_CANCEL), left(saveDialog, wxID_OK));
+    EXPECT_EQ(saveDialog.GetDefaultItem(), saveDialog.FindWindow(wxID_OK));
     Click(&saveDialog, 1175);
   });
   EXPECT_EQ(saveDialog.Run(), IDOK);
@@ -59,6 +65,7 @@ TEST(ShellDialogsTest, QuestionsShowTheirTextsAndReportTheBox) {
   CExtensionWarningDialog warningDialog(nullptr, warning);
   WhenModal([&] {
     SaveScreenshot("dialog-extension-warning");
+    EXPECT_LT(left(warningDialog, wxID_CANCEL), left(warningDialog, wxID_OK));
     static_cast<wxCheckBox*>(warningDialog.FindWindow(1181))->SetValue(true);
     warningDialog.EndModal(wxID_CANCEL);
   });
@@ -131,6 +138,24 @@ TEST(ShellDialogsTest, TheWindowsListActivatesTheSelectedTitle) {
       SaveScreenshot("dialog-windows");
       list->SetSelection(2);
       Click(&dialog, CWindowsDlg::kActivateId);
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+    EXPECT_EQ(dialog.Chosen(), std::optional<std::string>("news.wml"));
+  }
+  // Escape is Activate's key too (Activate holds the dialog's cancel id):
+  // a real Escape chooses the selected window.
+  {
+    CWindowsDlg dialog(nullptr, titles, "news.wml");
+    WhenModal([&] {
+      // No window manager here: the keys go to the window under the pointer.
+      wxUIActionSimulator pointer;
+      pointer.MouseMove(dialog.GetScreenPosition() + wxPoint(4, 4));
+      EXPECT_TRUE(tellmar::test::PumpUntil([&] { return dialog.IsActive(); })) << "the dialog is not active";
+      EXPECT_TRUE(tellmar::test::XKeys("Escape"));
+      if (!tellmar::test::PumpUntil([&] { return !dialog.IsModal(); })) {
+        ADD_FAILURE() << "Escape did not end the dialog";
+        dialog.EndModal(wxID_ABORT);
+      }
     });
     EXPECT_EQ(dialog.ShowModal(), wxID_OK);
     EXPECT_EQ(dialog.Chosen(), std::optional<std::string>("news.wml"));
