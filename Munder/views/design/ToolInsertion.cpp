@@ -309,7 +309,8 @@ BOOL CToolInsertion::PlaceCaretForTool(BSTR platformId) {
       refusal_ = Formatted(kToolHasNoPlace, Nouns(missing, false));
     return FALSE;
   }
-  if (chosenHow == insertReplaceSelection && !HoldsAnchor(chosen, anchor) && !Contains(matched, chosen.Parent())) {
+  if (chosenHow == insertReplaceSelection && !anchor.IsNull() && !HoldsAnchor(chosen, anchor) &&
+      !Contains(matched, chosen.Parent())) {
     // After the node the mark-up would stand outside every node the tool
     // goes in: a paragraph's mark-up directly in a card. Beside such nodes
     // (between a card's paragraphs) it goes into a new one at the caret, as
@@ -362,7 +363,12 @@ void CToolInsertion::MoveCaretMarkerForTool(const Node& node, const Node& anchor
       break;
     }
     case insertReplaceSelection:
-      if (!HoldsAnchor(node, anchor)) moveTo(node, kAfter);
+      // With no caret on the page the mark-up goes at the end of the node, inside it.
+      if (anchor.IsNull()) {
+        moveTo(node, kLastChild);
+      } else if (!HoldsAnchor(node, anchor)) {
+        moveTo(node, kAfter);
+      }
       break;
     case insertCollapseSelection: context_.ClearSelectionMarkers(TRUE); break;
     case insertAdjacent:

@@ -201,7 +201,8 @@ TEST_F(ToolPage, MarkupReplacingTheSelectionStaysInsideTheNodesTheToolNames) {
        "<p>One</p><p>Tw" + kC + "o</p>",
        {{"//p[1]", insertReplaceSelection}},
        ""},
-      {"no caret in the page", "<p>A</p><p>B</p>", inParagraphs, ""},
+      {"no caret in the page: at the end of the first paragraph", "<p>A</p><p>B</p>", inParagraphs,
+       "<p>A" + t + "</p><p>B</p>"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
