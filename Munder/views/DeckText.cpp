@@ -12,24 +12,68 @@ constexpr const MarkerForm* kMarkerForms[] = {&kCaretMarker, &kStartMarker, &kEn
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // One piece of a well-formed XML text: a tag, a character of text (an entity
-// or character reference counts as one), a comment, CDATA section,
+// or character reference counts as one), a reference to an entity of the
+// deck's own whose text is not known here, a comment, CDATA section,
 // declaration or instruction, or one of the markers.
 struct Token {
-  enum class Kind { Start, End, Empty, Char, Other, Marker, Done, Bad };
+  enum class Kind { Start, End, Empty, Char, Entity, Other, Marker, Done, Bad };
   Kind kind = Kind::Done;
   std::size_t begin = 0;
   std::size_t end = 0;
   std::string_view name;  // element name for tags
+  std::size_t after = 0;  // where a marker after this piece may stand: past a CDATA section it is in
 };
+
+// The entities every XML text knows; any other is the deck's own (its DTD's or internal subset's).
+bool IsPredefinedEntity(std::string_view name) {
+  return name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos";
+}
+
+// A character reference ("#32", "#x9") to a blank: text that reads as blank.
+bool IsBlankReference(std::string_view body) {
+  if (body.size() < 2 || body[0] != '#') return false;
+  const bool hex = body[1] == 'x' || body[1] == 'X';
+  unsigned long code = 0;
+  for (std::size_t i = hex ? 2 : 1; i < body.size(); ++i) {
+    const char c = body[i];
+    const int digit = c >= '0' && c <= '9'          ? c - '0'
+                      : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                    : -1;
+    if (digit < 0 || code > 0x10FFFF) return false;
+    code = code * (hex ? 16 : 10) + static_cast<unsigned long>(digit);
+  }
+  return code == ' ' || code == '\t' || code == '\n' || code == '\r';
+}
 
 class XmlScanner {
  public:
-  // Without `chars`, runs of text are stepped over whole and give no tokens.
+  // Without `chars`, runs of text (CDATA sections too) are stepped over whole
+  // and give no tokens; with it, each character of text is a token, a CDATA
+  // section's as well, and a blank written as a character reference is blank.
   XmlScanner(std::string_view text, bool chars) : text_(text), chars_(chars) {}
 
   Token Next() {
     while (at_ < text_.size()) {
-      if (text_[at_] == '<') return Markup();
+      if (at_ == cdataEnd_) {
+        at_ = cdataAfter_;
+        cdataEnd_ = cdataAfter_ = std::string_view::npos;
+        continue;
+      }
+      const bool inCdata = cdataEnd_ != std::string_view::npos;
+      if (!inCdata && text_[at_] == '<') {
+        if (chars_ && text_.substr(at_).starts_with("<![CDATA[")) {
+          const std::size_t close = text_.find("]]>", at_ + 9);
+          if (close == std::string_view::npos) return {Token::Kind::Bad, at_, at_, {}};
+          cdataEnd_ = close;
+          cdataAfter_ = close + 3;
+          at_ += 9;
+          continue;
+        }
+        Token token = Markup();
+        token.after = token.end;
+        return token;
+      }
       if (!chars_) {
         const std::size_t next = text_.find('<', at_);
         at_ = next == std::string_view::npos ? text_.size() : next;
@@ -41,18 +85,23 @@ class XmlScanner {
         continue;
       }
       const std::size_t begin = at_;
-      if (c == '&') {
+      Token::Kind kind = Token::Kind::Char;
+      if (c == '&' && !inCdata) {
         const std::size_t semicolon = text_.find(';', at_);
         if (semicolon == std::string_view::npos) return {Token::Kind::Bad, begin, begin, {}};
+        const std::string_view body = text_.substr(at_ + 1, semicolon - at_ - 1);
         at_ = semicolon + 1;
+        if (IsBlankReference(body)) continue;
+        if (body.empty() || (body[0] != '#' && !IsPredefinedEntity(body))) kind = Token::Kind::Entity;
       } else {
         // One UTF-8 sequence: its lead byte and the continuation bytes.
         ++at_;
         while (at_ < text_.size() && (static_cast<unsigned char>(text_[at_]) & 0xC0) == 0x80) ++at_;
       }
-      return {Token::Kind::Char, begin, at_, {}};
+      // Nothing stands inside a CDATA section: a marker after one of its characters goes after it.
+      return {kind, begin, at_, {}, inCdata ? cdataAfter_ : at_};
     }
-    return {Token::Kind::Done, at_, at_, {}};
+    return {Token::Kind::Done, at_, at_, {}, at_};
   }
 
  private:
@@ -120,7 +169,52 @@ class XmlScanner {
   std::string_view text_;
   bool chars_;
   std::size_t at_ = 0;
+  // The CDATA section the scanner is in: where its "]]>" begins and ends.
+  std::size_t cdataEnd_ = std::string_view::npos;
+  std::size_t cdataAfter_ = std::string_view::npos;
 };
+
+// The pieces of `text` with an empty element read as its two tags ("<br/>"
+// as "<br></br>"), the markers apart with the number of pieces before each;
+// no value for text that is not well-formed.
+struct Pieces {
+  struct Marker {
+    std::size_t pieces;     // how many pieces stand before it
+    std::size_t blanks;     // the blank text between the last of them and the marker
+    std::string_view text;  // the marker itself
+    bool tight = false;     // no blank between the marker and what follows it
+  };
+  std::vector<Token> tokens;
+  std::vector<Marker> markers;
+};
+
+std::optional<Pieces> ReadPieces(std::string_view text) {
+  Pieces read;
+  XmlScanner scanner(text, true);
+  std::size_t previousEnd = 0;
+  for (Token token = scanner.Next(); token.kind != Token::Kind::Done; token = scanner.Next()) {
+    if (token.kind == Token::Kind::Bad) return std::nullopt;
+    if (token.kind == Token::Kind::Marker) {
+      read.markers.push_back(
+          {read.tokens.size(), token.begin - previousEnd, text.substr(token.begin, token.end - token.begin)});
+      previousEnd = token.end;
+      continue;
+    }
+    // The markers just before this token: do they touch it?
+    for (auto m = read.markers.rbegin(); m != read.markers.rend() && m->pieces == read.tokens.size(); ++m) {
+      m->tight = token.begin == previousEnd;
+    }
+    if (token.kind == Token::Kind::Empty) {
+      read.tokens.push_back({Token::Kind::Start, token.begin, token.end, token.name, token.after});
+      token.kind = Token::Kind::End;
+    }
+    read.tokens.push_back(token);
+    previousEnd = token.end;
+  }
+  return read;
+}
+
+bool IsText(const Token& token) { return token.kind == Token::Kind::Char || token.kind == Token::Kind::Entity; }
 
 }  // namespace
 
@@ -160,72 +254,56 @@ std::optional<std::vector<TextSpan>> FindDeckCards(std::string_view text, std::s
 }
 
 std::optional<std::string> PlaceMarkersLike(std::string_view marked, std::string_view plain) {
-  // Each marker of `marked`: how many tokens stand before it, and the blank
-  // text between the last of them and the marker.
-  struct Placement {
-    std::size_t tokens;
-    std::size_t blanks;
-    std::string_view marker;
-    bool tight = false;  // no blank between the marker and what follows it
-  };
-  std::vector<Placement> placements;
-  std::vector<Token> shape;  // the tokens of `marked` without its markers
-  XmlScanner source(marked, true);
-  std::size_t previousEnd = 0;
-  for (Token token = source.Next(); token.kind != Token::Kind::Done; token = source.Next()) {
-    if (token.kind == Token::Kind::Bad) return std::nullopt;
-    if (token.kind == Token::Kind::Marker) {
-      placements.push_back(
-          {shape.size(), token.begin - previousEnd, marked.substr(token.begin, token.end - token.begin)});
-      previousEnd = token.end;
+  const std::optional<Pieces> source = ReadPieces(marked);
+  const std::optional<Pieces> target = ReadPieces(plain);
+  if (!source || !target || !target->markers.empty()) return std::nullopt;
+  const std::vector<Token>& shape = source->tokens;
+  const std::vector<Token>& pieces = target->tokens;
+
+  // Which pieces of `plain` stand for the first n pieces of `marked`: the
+  // same tags in the same order, and as many characters between them. A
+  // reference to an entity of the deck's own stands for any number of
+  // characters; a marker among them goes after the reference.
+  std::vector<std::size_t> standsFor(shape.size() + 1, 0);
+  std::size_t i = 0, j = 0;
+  while (j < pieces.size()) {
+    if (pieces[j].kind == Token::Kind::Entity) {
+      std::size_t markedChars = 0, plainChars = 0, laterEntities = 0;
+      while (i + markedChars < shape.size() && IsText(shape[i + markedChars])) ++markedChars;
+      for (std::size_t k = j + 1; k < pieces.size() && IsText(pieces[k]); ++k) {
+        (pieces[k].kind == Token::Kind::Entity ? laterEntities : plainChars) += 1;
+      }
+      if (markedChars < plainChars) return std::nullopt;
+      // With several such references in one run of text, the last takes what is left.
+      const std::size_t taken = laterEntities > 0 ? 0 : markedChars - plainChars;
+      ++j;
+      for (std::size_t t = 1; t <= taken; ++t) standsFor[i + t] = j;
+      i += taken;
+      standsFor[i] = j;
       continue;
     }
-    // The markers just before this token: do they touch it?
-    for (auto p = placements.rbegin(); p != placements.rend() && p->tokens == shape.size(); ++p) {
-      p->tight = token.begin == previousEnd;
-    }
-    if (token.kind == Token::Kind::Empty) {
-      // "<br/>" reads as "<br></br>".
-      shape.push_back({Token::Kind::Start, token.begin, token.end, token.name});
-      token.kind = Token::Kind::End;
-    }
-    shape.push_back(token);
-    previousEnd = token.end;
+    if (i >= shape.size() || shape[i].kind != pieces[j].kind || shape[i].name != pieces[j].name) return std::nullopt;
+    standsFor[++i] = ++j;
   }
+  if (i != shape.size()) return std::nullopt;
 
   std::string out;
   out.reserve(plain.size() + 64);
-  XmlScanner target(plain, true);
-  std::size_t count = 0, copied = 0;
-  auto place = [&](std::size_t at) {
-    while (!placements.empty() && placements.front().tokens == count) {
-      // A marker that touches what follows it goes right before that, past
-      // all blank text, so that it points at that node; any other after as
-      // much of the blank text as the marked text had before it.
-      std::size_t position = std::max(at, copied);
-      for (std::size_t b = 0; position < plain.size() && IsBlank(plain[position]) &&
-                              (placements.front().tight || b < placements.front().blanks);
-           ++b) {
-        ++position;
-      }
-      out.append(plain.substr(copied, position - copied));
-      out.append(placements.front().marker);
-      copied = position;
-      placements.erase(placements.begin());
+  std::size_t copied = 0;
+  for (const Pieces::Marker& marker : source->markers) {
+    const std::size_t n = standsFor[marker.pieces];
+    // A marker that touches what follows it goes right before that, past
+    // all blank text, so that it points at that node; any other after as
+    // much of the blank text as the marked text had before it.
+    std::size_t position = std::max(n == 0 ? std::size_t{0} : pieces[n - 1].after, copied);
+    for (std::size_t b = 0; position < plain.size() && IsBlank(plain[position]) && (marker.tight || b < marker.blanks);
+         ++b) {
+      ++position;
     }
-  };
-  place(0);
-  for (Token token = target.Next(); token.kind != Token::Kind::Done; token = target.Next()) {
-    if (token.kind == Token::Kind::Bad || token.kind == Token::Kind::Marker) return std::nullopt;
-    const bool empty = token.kind == Token::Kind::Empty;
-    for (const Token::Kind kind : {empty ? Token::Kind::Start : token.kind, Token::Kind::End}) {
-      if (count >= shape.size() || shape[count].kind != kind || shape[count].name != token.name) return std::nullopt;
-      ++count;
-      place(token.end);
-      if (!empty) break;
-    }
+    out.append(plain.substr(copied, position - copied));
+    out.append(marker.text);
+    copied = position;
   }
-  if (count != shape.size() || !placements.empty()) return std::nullopt;
   out.append(plain.substr(copied));
   return out;
 }

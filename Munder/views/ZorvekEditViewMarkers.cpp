@@ -64,6 +64,9 @@ BOOL CZorvekEditView::InsertMarkupAtCaret(const std::string& markup, BOOL valida
   if (document_ == nullptr) return FALSE;
   std::string text;
   document_->GetMarkup(text);
+  // A common-form page is not validated as it is edited, yet one that its
+  // DTD accepts is never made one that the DTD rejects by mark-up put in.
+  const bool checkDtd = validate && (!document_->IsCommonForm() || ParsesValid(text));
   if (const std::size_t caret = text.find(kCaretMarker.instruction); caret != std::string::npos) {
     if (select) {
       text.replace(caret, kCaretMarker.instruction.size(),
@@ -82,16 +85,16 @@ BOOL CZorvekEditView::InsertMarkupAtCaret(const std::string& markup, BOOL valida
   }
   // Elements put between elements take their neighbours' layout.
   text = document_->SplicedMarkup(text);
-  if (validate) {
-    CXmlDocument check;
-    if (IPageEntry* entry = document_->GetEntry()) check.SetBaseUrl(entry->GetFullPath());
-    if (check.LoadXml(text, document_->IsCommonForm() ? FALSE : TRUE) != S_OK || !check.IsCreated() ||
-        !check.IsRootLoaded() || !check.IsParsed() || !check.IsValid()) {
-      return FALSE;
-    }
-  }
+  if (validate && !ParsesValid(text, checkDtd)) return FALSE;
   document_->SetMarkup(text, nullptr, kMarkupEdit, FALSE);
   return TRUE;
+}
+
+bool CZorvekEditView::ParsesValid(const std::string& text, bool dtd) const {
+  CXmlDocument check;
+  if (IPageEntry* entry = document_->GetEntry()) check.SetBaseUrl(entry->GetFullPath());
+  return check.LoadXml(text, dtd ? TRUE : FALSE) == S_OK && check.IsCreated() && check.IsRootLoaded() &&
+         check.IsParsed() && check.IsValid();
 }
 
 void CZorvekEditView::TrimMarkerLineBreaks(std::string& text) {

@@ -120,5 +120,39 @@ TEST_F(Tools, HostileScriptsLeaveTheProgramAndTheUnsavedPageWhole) {
   EXPECT_NE(saved, original);
 }
 
+TEST_F(Tools, ALinkAfterASoftKeyGoesIntoAParagraphOfItsOwn) {
+  // The starter tools' first group, Navigation: Link, Go Key, Back Key and Menu Key in a row.
+  constexpr int kLinkX = 32, kMenuKeyX = 197;
+  constexpr int kAboutLineX = 600, kAboutLineY = 353;  // the about card's paragraph in index.all
+  const std::string original = ProjectFile("All Devices/index.all");
+  StartProgram();
+  WaitForQuiet();
+  OpenAllDevicesPage(3, kToolPageTitle);
+
+  // The soft key goes after the paragraph holding the caret, and the caret
+  // after the soft key: a link there once went straight into the card, a
+  // deck that no phone takes.
+  ASSERT_TRUE(user_.Click(kAboutLineX, kAboutLineY));
+  ASSERT_TRUE(user_.Key("End"));
+  ASSERT_TRUE(user_.Click(kMenuKeyX, kToolY));
+  WaitForActive(kToolPageEdited);
+  WaitForQuiet();
+  Shot("menu-key");
+  ASSERT_TRUE(ActAndWaitForChange(
+      {230, 330, 1050, 200}, [&] { return user_.Click(kLinkX, kToolY); }, "the link"));
+  WaitForQuiet();
+  Shot("link");
+
+  ASSERT_TRUE(user_.Key("ctrl+s"));
+  WaitForActive(kToolPageTitle);
+  const std::string paragraph = "<p>One set of decks in the all-devices node, published to every device node.</p>\n";
+  std::string expected = original;
+  ASSERT_NE(expected.find(paragraph), std::string::npos);
+  expected.insert(expected.find(paragraph) + paragraph.size(),
+                  "    <do type=\"options\" label=\"Menu\">\n      <go href=\"#\"/>\n    </do>\n"
+                  "    <p><a href=\"#\">Link</a></p>\n");
+  EXPECT_EQ(ProjectFile("All Devices/index.all"), expected);
+}
+
 }  // namespace
 }  // namespace tellmar::scenario

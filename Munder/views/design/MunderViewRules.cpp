@@ -3,6 +3,7 @@
 
 #include "htmledit/HtmlEditor.h"
 #include "model/services/ShellServices.h"
+#include "views/DesignCardTracker.h"
 #include "views/design/DesignRules.h"
 
 namespace {
@@ -79,9 +80,27 @@ bool CMunderView::DeleteAtomicUnit(MarkupPointer& start, MarkupPointer& end, con
     (void)GetPrompter().MessageBox(kLastCardMessage, "", MB_OK | MB_ICONSTOP, 0);
     return true;
   }
+  const bool card = IsDesignCard(*master);
   if (!GetHtmlDocument()->Markup().Remove(start, end).ok()) return false;
   SetContentChanged();
+  // Where the card stood, between cards, no text or tool can go: the caret
+  // goes to the start of the card that now stands there, or where a click
+  // there puts it.
+  if (card) PlaceCaretWhereCardWas(start);
   return true;
+}
+
+void CMunderView::PlaceCaretWhereCardWas(const MarkupPointer& where) {
+  MarkupPointer at(where);
+  const PointerContext right = at.PeekRight();
+  if (right.type == ContextType::EnterScope && right.element() && IsDesignCard(*right.element())) {
+    if (const ElementPtr p = design_rules::FirstParagraphIn(GetHtmlDocument()->GetDocument(), *right.element());
+        p && at.MoveAdjacentToElement(*p, Adjacency::AfterBegin) && MoveCaretToPointer(at, CaretDirection::Forward)) {
+      return;
+    }
+    (void)at.MoveToPointer(where);
+  }
+  (void)PlaceCaretForClick(at);
 }
 
 bool CMunderView::DeleteAtCaret(bool forward) {

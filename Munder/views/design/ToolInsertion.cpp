@@ -1,7 +1,12 @@
 // Tool insertion in the design view: the pending tool, its mark-up for the page's platform, where it goes and the insertion.
 #include "views/design/ToolInsertion.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "com/Bstr.h"
 #include "com/Guid.h"
@@ -30,6 +35,11 @@ constexpr const char* kToolGaveNoMarkup = "The tool supplied no mark-up for this
 constexpr const char* kToolMarkupNotConverted =
     "The tool's mark-up could not be converted for this page's platform; nothing was inserted.";
 constexpr const char* kToolRefused = "Tool does not support this platform or tool does not exist.";
+// Mark-up that replaces the selection goes only inside the nodes the tool
+// names; a tool whose nodes the page lacks says which.
+constexpr const char* kToolGoesInside =
+    "This tool can only be inserted inside %s.  Put the caret in one and try again.";
+constexpr const char* kToolHasNoPlace = "This tool cannot be inserted: the page has no %s.";
 
 // Where PlaceCaretMarker puts the caret relative to a node.
 enum Where { kBefore = 0, kFirstChild = 1, kLastChild = 2, kAfter = 3 };
@@ -61,6 +71,11 @@ Node FindAnchor(CXmlDocument& xml) {
   return current;
 }
 
+// Whether the selection (the anchor) lies in `node`, so that mark-up replacing it stays inside the node.
+bool HoldsAnchor(const Node& node, const Node& anchor) {
+  return !anchor.IsNull() && (IsSameNodeSkippingMarkers(node, anchor) || IsNodeInside(node, anchor));
+}
+
 // Whether `candidate` (placed by `how`) stands nearer the anchor than `chosen` (placed by `chosenHow`).
 bool IsNearer(const Node& candidate, int how, const Node& chosen, int chosenHow, const Node& anchor) {
   int chosenDepth = 0, candidateDepth = 0;
@@ -72,6 +87,87 @@ bool IsNearer(const Node& candidate, int how, const Node& chosen, int chosenHow,
   const int at = GetSiblingIndex(anchor);
   return std::abs(at - (GetSiblingIndex(candidate) + IndexOffset(how))) <
          std::abs(at - (GetSiblingIndex(chosen) + IndexOffset(chosenHow)));
+}
+
+// Whether `candidate` wins over `chosen`. Of two places that replace the
+// selection, the one that holds it wins: beside a link at the caret, the
+// mark-up goes at the caret, not after the link.
+bool IsBetter(const Node& candidate, int how, const Node& chosen, int chosenHow, const Node& anchor) {
+  if (how == insertReplaceSelection && chosenHow == insertReplaceSelection) {
+    const bool holds = HoldsAnchor(candidate, anchor);
+    if (holds != HoldsAnchor(chosen, anchor)) return holds;
+  }
+  return IsNearer(candidate, how, chosen, chosenHow, anchor);
+}
+
+bool Contains(const std::vector<Node>& nodes, const Node& node) {
+  return !node.IsNull() && std::find(nodes.begin(), nodes.end(), node) != nodes.end();
+}
+
+// What a user calls the element `name`: "paragraph", or "go element".
+std::string ElementNoun(const std::string& name) {
+  static constexpr std::pair<std::string_view, std::string_view> kNouns[] = {
+      {"p", "paragraph"},        {"card", "card"},          {"template", "template"}, {"pre", "preformatted text"},
+      {"select", "select list"}, {"fieldset", "field set"}, {"table", "table"},       {"td", "table cell"},
+  };
+  for (const auto& [element, noun] : kNouns) {
+    if (name == element) return std::string(noun);
+  }
+  return name + " element";
+}
+
+// `names` as the user reads them, joined by "or"; each with its article when `articles`.
+std::string Nouns(const std::vector<std::string>& names, bool articles) {
+  std::string text;
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    if (k > 0) text += k + 1 == names.size() ? " or " : ", ";
+    const std::string noun = ElementNoun(names[k]);
+    if (articles) text += std::string_view("aeiou").find(noun[0]) != std::string_view::npos ? "an " : "a ";
+    text += noun;
+  }
+  return text;
+}
+
+std::string Formatted(const char* format, const std::string& what) {
+  std::string text = format;
+  text.replace(text.find("%s"), 2, what);
+  return text;
+}
+
+// The outermost elements among the nodes the expressions matched: where the tool goes.
+std::vector<std::string> OutermostNames(const std::vector<Node>& matched) {
+  std::vector<std::string> names;
+  for (const Node& node : matched) {
+    if (node.Type() != tellmar::xml::NodeType::Element || Contains(matched, node.Parent())) continue;
+    if (std::find(names.begin(), names.end(), node.Name()) == names.end()) names.push_back(node.Name());
+  }
+  return names;
+}
+
+// The element each alternative of `expression` starts from ("//p | //p//*"
+// gives p); nothing when an alternative starts otherwise.
+std::vector<std::string> LeadingNames(std::string_view expression) {
+  std::vector<std::string> names;
+  int depth = 0;
+  std::size_t begin = 0;
+  for (std::size_t at = 0; at <= expression.size(); ++at) {
+    const char c = at < expression.size() ? expression[at] : '|';
+    if (c == '[' || c == '(') ++depth;
+    if (c == ']' || c == ')') --depth;
+    if (c != '|' || depth != 0) continue;
+    std::string_view branch = expression.substr(begin, at - begin);
+    begin = at + 1;
+    while (!branch.empty() && (branch.front() == ' ' || branch.front() == '/')) branch.remove_prefix(1);
+    std::size_t length = 0;
+    while (length < branch.size() && (std::isalnum(static_cast<unsigned char>(branch[length])) != 0 ||
+                                      branch[length] == '_' || branch[length] == '-' || branch[length] == '.')) {
+      ++length;
+    }
+    if (length == 0 || (length < branch.size() && (branch[length] == ':' || branch[length] == '('))) return {};
+    const std::string name(branch.substr(0, length));
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  return names;
 }
 
 }  // namespace
@@ -138,9 +234,14 @@ BOOL CToolInsertion::InsertPendingTool(bool select) {
     return FALSE;
   }
   if (!PlaceCaretForTool(platform.Get()) || !HasInsertionPlace(doc)) {
-    context_.GetPrompter().MessageBeep(MB_ICONASTERISK);
+    if (!refusal_.empty()) {
+      ShowMessage(refusal_, MB_OK | MB_ICONSTOP);
+    } else {
+      context_.GetPrompter().MessageBeep(MB_ICONASTERISK);
+    }
     return FALSE;
   }
+  if (!wrapIn_.empty()) text = "<" + wrapIn_ + ">" + text + "</" + wrapIn_ + ">";
   if (!context_.InsertMarkupAtCaret(text, TRUE, select ? TRUE : FALSE)) {
     ShowMessage(kToolMakesPageInvalid, MB_OK);
     return FALSE;
@@ -150,6 +251,8 @@ BOOL CToolInsertion::InsertPendingTool(bool select) {
 }
 
 BOOL CToolInsertion::PlaceCaretForTool(BSTR platformId) {
+  refusal_.clear();
+  wrapIn_.clear();
   CMunderDoc* doc = context_.GetPage();
   if (doc == nullptr || !pendingTool_) return FALSE;
   CXmlDocument& xml = doc->GetXmlDocument();
@@ -159,14 +262,26 @@ BOOL CToolInsertion::PlaceCaretForTool(BSTR platformId) {
 
   Node chosen;
   int chosenHow = insertInvalid;
+  std::vector<Node> matched;        // every node the expressions named
+  std::vector<std::string> wanted;  // the elements they start from, while every one can be read
+  bool readable = true;
   int index = 0;
   for (bool done = false; !done; ++index) {
     Bstr expression;
     MunderToolInsertHow how = insertInvalid;
     if (pendingTool_->GetInsertionExpression(platformId, index, munderDoc, expression.Out(), &how) != S_OK) break;
     if (how == insertInvalid || munderDoc == nullptr || expression.View().empty()) continue;
+    if (readable) {
+      const std::vector<std::string> names = LeadingNames(expression.View());
+      readable = !names.empty();
+      for (const std::string& name : names) {
+        if (std::find(wanted.begin(), wanted.end(), name) == wanted.end()) wanted.push_back(name);
+      }
+      if (!readable) wanted.clear();
+    }
     auto nodes = xml.GetDomDocument().AsNode().SelectNodes(expression.Str());
     if (!nodes.ok()) continue;
+    matched.insert(matched.end(), nodes->begin(), nodes->end());
     for (const Node& node : *nodes) {
       if (anchor.IsNull()) {
         chosen = node;
@@ -174,14 +289,42 @@ BOOL CToolInsertion::PlaceCaretForTool(BSTR platformId) {
         done = true;
         break;
       }
-      if (chosen.IsNull() || IsNearer(node, how, chosen, chosenHow, anchor)) {
+      if (chosen.IsNull() || IsBetter(node, how, chosen, chosenHow, anchor)) {
         chosen = node;
         chosenHow = how;
       }
     }
   }
   // A tool without expressions leaves the caret where the user had it.
-  if (chosen.IsNull()) return index == 0 ? TRUE : FALSE;
+  if (chosen.IsNull() && index == 0) return TRUE;
+  if (chosen.IsNull()) {
+    // Said only of elements the page really lacks: "//card[@id='z']//p" on a
+    // page of other cards stays a beep.
+    std::vector<std::string> missing;
+    for (const std::string& name : wanted) {
+      auto found = xml.GetDomDocument().AsNode().SelectSingleNode("//" + name);
+      if (found.ok() && found->IsNull()) missing.push_back(name);
+    }
+    if (missing.size() == wanted.size() && !missing.empty())
+      refusal_ = Formatted(kToolHasNoPlace, Nouns(missing, false));
+    return FALSE;
+  }
+  if (chosenHow == insertReplaceSelection && !anchor.IsNull() && !HoldsAnchor(chosen, anchor) &&
+      !Contains(matched, chosen.Parent())) {
+    // After the node the mark-up would stand outside every node the tool
+    // goes in: a paragraph's mark-up directly in a card. Beside such nodes
+    // (between a card's paragraphs) it goes into a new one at the caret, as
+    // typed text does; anywhere else the tool is refused.
+    if (!IsMarkerInstruction(anchor) || !AreSiblingNodes(anchor, chosen) ||
+        chosen.Type() != tellmar::xml::NodeType::Element) {
+      refusal_ = Formatted(kToolGoesInside, Nouns(OutermostNames(matched), true));
+      return FALSE;
+    }
+    wrapIn_ = chosen.Name();
+    context_.ClearSelectionMarkers(TRUE);
+    doc->CommitDomChanges();
+    return TRUE;
+  }
   MoveCaretMarkerForTool(chosen, anchor, chosenHow);
   doc->CommitDomChanges();
   return TRUE;
@@ -220,7 +363,12 @@ void CToolInsertion::MoveCaretMarkerForTool(const Node& node, const Node& anchor
       break;
     }
     case insertReplaceSelection:
-      if (!IsSameNodeSkippingMarkers(node, anchor)) moveTo(node, kAfter);
+      // With no caret on the page the mark-up goes at the end of the node, inside it.
+      if (anchor.IsNull()) {
+        moveTo(node, kLastChild);
+      } else if (!HoldsAnchor(node, anchor)) {
+        moveTo(node, kAfter);
+      }
       break;
     case insertCollapseSelection: context_.ClearSelectionMarkers(TRUE); break;
     case insertAdjacent:

@@ -64,6 +64,33 @@ TEST(DeckText, MarkersLandAfterTheSameTagsAndCharacters) {
   }
 }
 
+TEST(DeckText, MarkersFindTheirPlaceInTextWrittenAnotherWay) {
+  // The design sheets write a CDATA section as escaped text, a blank written
+  // as a reference as a blank, and the text of an entity the deck declares.
+  const struct {
+    std::string plain;
+    std::string marked;
+    std::string expected;
+  } cases[] = {
+      {"<p>Fish <![CDATA[a < b]]> done</p>", "<p>Fish a &lt; b done" + C + "</p>",
+       "<p>Fish <![CDATA[a < b]]> done" + C + "</p>"},
+      {"<p>Fish <![CDATA[a < b]]> done</p>", "<p>Fi" + C + "sh a &lt; b done</p>",
+       "<p>Fi" + C + "sh <![CDATA[a < b]]> done</p>"},
+      // Inside the section in the design: after the section, where a marker may stand.
+      {"<p>Fish <![CDATA[a < b]]> done</p>", "<p>Fish a &lt;" + C + " b done</p>",
+       "<p>Fish <![CDATA[a < b]]>" + C + " done</p>"},
+      {"<p>a&#32;b&#x0A;c</p>", "<p>a b\nc" + C + "</p>", "<p>a&#32;b&#x0A;c" + C + "</p>"},
+      {"<p>a&#32;b</p>", "<p>a " + C + "b</p>", "<p>a" + C + "&#32;b</p>"},
+      {"<p>By &co; now</p>", "<p>By Zorvek Ltd now" + C + "</p>", "<p>By &co; now" + C + "</p>"},
+      {"<p>By &co; now</p>", "<p>B" + C + "y Zorvek Ltd now</p>", "<p>B" + C + "y &co; now</p>"},
+      {"<p>By &co; now</p>", "<p>By Zor" + C + "vek Ltd now</p>", "<p>By &co; " + C + "now</p>"},
+      {"<p>a&nbsp;b</p>", "<p>a&nbsp;" + C + "b</p>", "<p>a&nbsp;" + C + "b</p>"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PlaceMarkersLike(c.marked, c.plain).value_or("(none)"), c.expected) << c.marked;
+  }
+}
+
 TEST(DeckText, TextsThatDifferInContentTakeNoMarker) {
   const std::string plain = "<card id=\"a\"><p>Go <b>on</b></p></card>";
   for (const std::string& marked : {

@@ -22,6 +22,10 @@ std::optional<std::vector<TextSpan>> FindDeckCards(std::string_view text, std::s
 /// `plain` (without markers) with the caret and selection markers of
 /// `marked` at the same places: after the same number of tags and non-blank
 /// characters, and after as much of the blank text that follows as `marked`
-/// has there. No value when the two do not hold the same elements and the
-/// same amount of text, so a marker could land elsewhere.
+/// has there. The characters of a CDATA section count as text (a marker
+/// among them goes after the section), a blank written as a character
+/// reference is blank, and a reference to an entity the deck declares
+/// stands for any number of characters (a marker among them goes after it).
+/// No value when the two do not hold the same elements and the same amount
+/// of text, so a marker could land elsewhere.
 std::optional<std::string> PlaceMarkersLike(std::string_view marked, std::string_view plain);

@@ -174,8 +174,8 @@ class CZorvekEditView : public IMunderView, public IEditView {
   /// Puts `markup` into the page text at the caret marker, or in place of
   /// the text between the selection markers (which then enclose it), and
   /// hands the text to the document as an edit. With `validate` the text
-  /// must parse (and validate, unless the page is in the common form), or
-  /// nothing changes and FALSE is returned. With `select` a caret marker
+  /// must parse and validate (a page in the common form only when it
+  /// validated before), or nothing changes and FALSE is returned. With `select` a caret marker
   /// becomes selection markers around the mark-up, so the next load selects it.
   BOOL InsertMarkupAtCaret(const std::string& markup, BOOL validate, BOOL select = FALSE);
   /// Removes the line ends right after the caret marker, or right after the
@@ -197,6 +197,8 @@ class CZorvekEditView : public IMunderView, public IEditView {
 
  private:
   BOOL Commit(int kind);
+  // Whether `text` parses as the page's (its base URL for the DTD) and, with `dtd`, validates.
+  bool ParsesValid(const std::string& text, bool dtd = true) const;
   // Find and replace (ZorvekEditViewFind.cpp).
   bool IsMatch(const EditSpan& range, const std::string& text, unsigned flags);
   int FindNext(const EditSpan& range, const std::string& text, unsigned flags);

@@ -1510,7 +1510,8 @@ TEST_F(PageWindowsTest, AClickOnAToolInsertsItIntoTheActivePage) {
   ASSERT_TRUE(IdleUntil([&] { return document->IsModified(); }));
   std::string after;
   ASSERT_TRUE(document->GetMarkup(after));
-  EXPECT_NE(after.find("<a href=\"#\">"), std::string::npos) << after;
+  // With no caret on the page yet, the link goes at the end of the first paragraph, inside it.
+  EXPECT_NE(after.find("alt=\"Sample\"/><a href=\"#\">Link</a>"), std::string::npos) << after;
   tellmar::test::SaveScreenshot("tools-explorer-inserted-link");
   wxTextDataObject text;
   if (wxTheClipboard->Open()) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -21,6 +22,7 @@
 #include "htmledit/HtmlEditor.h"
 #include "base/Utf8.h"
 #include "htmledit/TextBackend.h"
+#include "model/support/XmlDocument.h"
 #include "sheets/PageHead.h"
 #include "model/testing/ScopedShellServices.h"
 #include "registry/Registry.h"
@@ -539,6 +541,231 @@ TEST_F(EditedPage, ADriverActionThatDoesNotDoWhatItSaysIsAFailure) {
     SCOPED_TRACE(::testing::PrintToString(c.actions));
     const std::string result = Edit(news, c.actions);
     EXPECT_NE(result.find(c.said), std::string::npos) << result;
+  }
+}
+
+// `text` with its first `from` replaced by `to`; a note when there is none.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  return at == std::string::npos ? "(no " + from + " in the page)" : text.replace(at, from.size(), to);
+}
+
+const std::string kWmlHeader =
+    "<?xml version=\"1.0\"?>\n"
+    "<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" \"http://www.wapforum.org/DTD/wml_1.1.xml\">\n";
+
+const std::string kTwoCards = kWmlHeader +
+                              "<wml>\n"
+                              "  <card id=\"one\" title=\"One\">\n"
+                              "    <p>First</p>\n"
+                              "  </card>\n"
+                              "  <card id=\"two\" title=\"Two\">\n"
+                              "    <p>Second</p>\n"
+                              "  </card>\n"
+                              "</wml>\n";
+
+// Text the design sheets write another way than the author did.
+const std::string kCdataBesideText = kWmlHeader +
+                           "<wml>\n"
+                           "  <card id=\"one\" title=\"One\">\n"
+                           "    <p>Fish <![CDATA[a < b]]> done</p>\n"
+                           "  </card>\n"
+                           "</wml>\n";
+const std::string kBlankReferences = kWmlHeader +
+                                     "<wml>\n"
+                                     "  <card id=\"one\" title=\"One\">\n"
+                                     "    <p>Fish&#32;and&#x0A;chips</p>\n"
+                                     "  </card>\n"
+                                     "</wml>\n";
+
+// `file` read with its DOCTYPE naming the DTD of the program's own folder: whether it validates, or why not.
+std::string DtdVerdict(const std::string& file) {
+  const std::size_t open = file.find("<!DOCTYPE");
+  const std::size_t close = file.find('>', open);
+  if (open == std::string::npos || close == std::string::npos) return "(no DOCTYPE)";
+  const std::string local = file.substr(0, open) + "<!DOCTYPE wml SYSTEM \"" + DesignWorld::Get().installFolder +
+                            "/dtd/wml11.dtd\">" + file.substr(close + 1);
+  CXmlDocument xml;
+  if (xml.LoadXml(local, TRUE) != S_OK || !xml.IsValid()) return "invalid: " + xml.GetParseErrorText();
+  return "valid";
+}
+
+TEST_F(EditedPage, InlineToolsLandInsideAParagraphOnEveryPage) {
+  const std::string link = "<a href=\"#\">Link</a>";
+  const std::string menuKey = "    <do type=\"options\" label=\"Menu\">\n      <go href=\"#\"/>\n    </do>\n";
+  const struct {
+    const char* name;
+    std::string page;
+    std::vector<std::string> actions;
+    std::string expected;
+  } cases[] = {
+      {"after the first card's deletion",
+       kTwoCards,
+       {"delete-card:one", "tool:Link"},
+       Replaced(WithoutCard(kTwoCards, "one"), "<p>Second", "<p>" + link + "Second")},
+      {"after the last card's deletion",
+       kTwoCards,
+       {"delete-card:two", "tool:Link"},
+       Replaced(WithoutCard(kTwoCards, "two"), "First</p>", "First" + link + "</p>")},
+      // The soft key goes after the paragraph and the caret after it: the
+      // link goes into a new paragraph there, as typed text would.
+      {"after the Menu Key tool",
+       kTwoCards,
+       {"tool:Menu Key", "tool:Link"},
+       Replaced(kTwoCards, "<p>First</p>\n", "<p>First</p>\n" + menuKey + "    <p>" + link + "</p>\n")},
+      {"after a CDATA section", kCdataBesideText, {"tool:Link"}, Replaced(kCdataBesideText, "done</p>", "done" + link + "</p>")},
+      {"before a CDATA section",
+       kCdataBesideText,
+       {"caret:1", "press:Right", "tool:Link"},
+       Replaced(kCdataBesideText, "<p>F", "<p>F" + link)},
+      {"after blanks written as references",
+       kBlankReferences,
+       {"tool:Link"},
+       Replaced(kBlankReferences, "chips</p>", "chips" + link + "</p>")},
+      {"before a blank written as a reference",
+       kBlankReferences,
+       {"caret:1", "press:End", "press:Home", "press:Right", "press:Right", "press:Right", "press:Right", "tool:Link"},
+       Replaced(kBlankReferences, "Fish&#32;", "Fish" + link + "&#32;")},
+  };
+  for (const std::string platform : {"~alldevices:1.0", "wap:1.1"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(platform + ": " + c.name);
+      const std::string edited = Edit(c.page, c.actions, platform);
+      EXPECT_EQ(edited, c.expected);
+      EXPECT_EQ(DtdVerdict(edited), "valid");
+    }
+  }
+}
+
+TEST_F(EditedPage, ATimerOpensTheCardAfterTheEventsItHas) {
+  // A card's events come before its timer.
+  const std::string timer =
+      "    <onevent type=\"ontimer\">\n      <go href=\"#\"/>\n    </onevent>\n"
+      "    <timer value=\"50\"/>\n";
+  const std::string entered = "    <onevent type=\"onenterforward\"><refresh/></onevent>\n";
+  const std::string withEvent = Replaced(kTwoCards, "    <p>First", entered + "    <p>First");
+  for (const std::string platform : {"~alldevices:1.0", "wap:1.1"}) {
+    SCOPED_TRACE(platform);
+    const std::string plain = Edit(kTwoCards, {"tool:Timer"}, platform);
+    EXPECT_EQ(plain, Replaced(kTwoCards, "    <p>First", timer + "    <p>First"));
+    EXPECT_EQ(DtdVerdict(plain), "valid");
+    const std::string afterEvent = Edit(withEvent, {"tool:Timer"}, platform);
+    EXPECT_EQ(afterEvent, Replaced(withEvent, entered, entered + timer));
+    EXPECT_EQ(DtdVerdict(afterEvent), "valid");
+  }
+}
+
+TEST_F(EditedPage, AToolWithNowhereToGoIsRefusedSayingWhy) {
+  // The second card holds a soft key only: no paragraph near the caret there.
+  const std::string keys = kWmlHeader +
+                           "<wml>\n"
+                           "  <card id=\"one\" title=\"One\">\n"
+                           "    <p>First</p>\n"
+                           "  </card>\n"
+                           "  <card id=\"two\" title=\"Two\">\n"
+                           "    <do type=\"accept\" label=\"Go\"><go href=\"#one\"/></do>\n"
+                           "  </card>\n"
+                           "</wml>\n";
+  const std::string invalid =
+      "The tool cannot be inserted using your current selection or insertion point because it will make the "
+      "document invalid.\n\nFor example, some tools may not work if you have a selection that spans multiple lines "
+      "or text formats.";
+  const struct {
+    std::string page;
+    std::vector<std::string> actions;
+    std::string said;
+  } cases[] = {
+      {keys,
+       {"caret:1", "press:Down", "tool:Link"},
+       "This tool can only be inserted inside a paragraph.  Put the caret in one and try again."},
+      {keys, {"delete-card:one", "tool:Input"}, "This tool cannot be inserted: the page has no paragraph."},
+      // A card takes one timer: the all-devices page is refused as the device page is.
+      {kTwoCards, {"tool:Timer", "caret:1", "tool:Timer"}, invalid},
+  };
+  for (const std::string platform : {"~alldevices:1.0", "wap:1.1"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(platform + ": " + ::testing::PrintToString(c.actions));
+      EXPECT_EQ(Edit(c.page, c.actions, platform), "(" + c.actions.back() + ": " + c.said + ")");
+    }
+  }
+}
+
+// Every starter tool at every place a user can put the caret in a few pages: what is saved validates.
+class EveryCaretPlace : public EditedPage {};
+
+TEST_F(EveryCaretPlace, EachStarterToolLeavesADeckItsDtdAccepts) {
+  // Text written every way the design sheets write otherwise, a template,
+  // an event before the paragraphs, a link and a bold run.
+  const std::string mixed = kWmlHeader +
+                            "<wml>\n"
+                            "  <template>\n"
+                            "    <do type=\"prev\" label=\"Back\"><prev/></do>\n"
+                            "  </template>\n"
+                            "  <card id=\"first\" title=\"First\">\n"
+                            "    <onevent type=\"onenterforward\"><refresh/></onevent>\n"
+                            "    <p>Fish <![CDATA[a < b]]> &amp; chips&#32;<b>hot</b></p>\n"
+                            "    <p>Next: <a href=\"#second\">second</a></p>\n"
+                            "  </card>\n"
+                            "  <card id=\"second\" title=\"Second\">\n"
+                            "    <p align=\"center\">Two&nbsp;words</p>\n"
+                            "  </card>\n"
+                            "</wml>\n";
+  const struct {
+    const char* name;
+    std::string page;
+    std::string platform;
+    int paragraphs;
+    std::string card;  // one that can go
+  } pages[] = {
+      {"written every way, all devices", mixed, "~alldevices:1.0", 3, "first"},
+      {"written every way, a device", mixed, "wap:1.1", 3, "first"},
+      {"the sample's contact page", SampleFile("All Devices/contact.all"), "~alldevices:1.0", 4, "contact"},
+  };
+  // The tools the Tools Explorer gives a new user, the demonstration tool aside.
+  std::vector<std::string> tools;
+  for (const std::string& group : ReadToolGroups()) {
+    for (const CToolInfo& tool : ReadGroupTools(group)) {
+      if (!tool.m_strXMLFile.empty()) tools.push_back(tool.m_strDisplayName);
+    }
+  }
+  ASSERT_GE(tools.size(), 9u);
+  const std::vector<std::string> refusals = {
+      "This tool can only be inserted inside a paragraph.  Put the caret in one and try again.",
+      "The tool cannot be inserted using your current selection or insertion point because it will make the "
+      "document invalid.\n\nFor example, some tools may not work if you have a selection that spans multiple lines "
+      "or text formats."};
+  for (const auto& page : pages) {
+    // At both ends of each paragraph, one step into it and one step back
+    // from its end; where a card was deleted; after a soft key a tool put
+    // after a paragraph; one line down from the first paragraph.
+    std::vector<std::vector<std::string>> places = {
+        {"delete-card:" + page.card}, {"tool:Menu Key"}, {"caret:1", "press:Down"}};
+    for (int n = 1; n <= page.paragraphs; ++n) {
+      const std::string caret = "caret:" + std::to_string(n);
+      places.push_back({caret});
+      places.push_back({caret, "press:Right"});
+      places.push_back({caret, "press:End"});
+      places.push_back({caret, "press:End", "press:Left"});
+    }
+    int inserted = 0;
+    for (const auto& place : places) {
+      for (const std::string& tool : tools) {
+        std::vector<std::string> actions = place;
+        actions.push_back("tool:" + tool);
+        SCOPED_TRACE(std::string(page.name) + ": " + ::testing::PrintToString(actions));
+        const std::string edited = Edit(page.page, actions, page.platform);
+        if (edited.starts_with("(")) {
+          const std::string prefix = "(tool:" + tool + ": ";
+          ASSERT_TRUE(edited.starts_with(prefix)) << edited;
+          const std::string said = edited.substr(prefix.size(), edited.size() - prefix.size() - 1);
+          EXPECT_NE(std::find(refusals.begin(), refusals.end(), said), refusals.end()) << said;
+          continue;
+        }
+        ++inserted;
+        EXPECT_EQ(DtdVerdict(edited), "valid") << edited;
+      }
+    }
+    EXPECT_GT(inserted, static_cast<int>(places.size() * tools.size() / 2)) << page.name;
   }
 }
 

@@ -15,6 +15,7 @@
 #include "registry/RegistryHives.h"
 #include "ViewedPage.h"
 #include "htmledit/HtmlEditor.h"
+#include "model/page/Markers.h"
 #include "views/DroppedImages.h"
 
 namespace tellmar::test {
@@ -83,8 +84,11 @@ class ToolPage : public ::testing::Test {
 
 // -- Where the mark-up goes ----------------------------------------------------------------
 
+// Mark-up that a deck takes in a card and in a paragraph alike.
+const std::string kSoftKey = "<do type=\"t\"><noop/></do>";
+
 TEST_F(ToolPage, EachPositionPutsTheMarkupWhereItSays) {
-  const std::string one = "<p>One</p>", two = "<p>Two</p>", three = "<p>Three</p>", t = "<i>T</i>";
+  const std::string one = "<p>One</p>", two = "<p>Two</p>", three = "<p>Three</p>", t = kSoftKey;
   const struct {
     const char* expression;
     MunderToolInsertHow how;
@@ -97,8 +101,8 @@ TEST_F(ToolPage, EachPositionPutsTheMarkupWhereItSays) {
       {"//p[1]", insertInsideAfterChild, "<p>" + t + "One</p>" + two + three},  // caret outside: the node's start
       {"//p[2]", insertBeforeEnd, one + "<p>Two" + t + "</p>" + three},
       {"//p[2]", insertAfterEnd, one + two + t + three},
-      {"//p[2]", insertReplaceSelection, one + "<p>Tw" + t + "o</p>" + three},  // the caret's own node
-      {"//p[1]", insertReplaceSelection, one + t + two + three},
+      {"//p[2]", insertReplaceSelection, one + "<p>Tw" + t + "o</p>" + three},      // the caret's own node
+      {"//p/text()", insertReplaceSelection, one + "<p>Tw" + t + "o</p>" + three},  // or one beside it
       {"//p[3]", insertCollapseSelection, one + "<p>Tw" + t + "o</p>" + three},
       {"//p[3]", insertAdjacent, one + two + three + t},
       {"//p[2]", static_cast<MunderToolInsertHow>(42), one + "<p>Tw" + t + "o</p>" + three},
@@ -149,7 +153,7 @@ TEST_F(ToolPage, SiblingsOfTheCaretTieByTheirSideOfIt) {
   // after or at the end of a node) brings the earlier one nearer; beside a
   // sibling node the mark-up goes on the caret's side of it.
   const std::string deck = "<wml><card id=\"a\"><p>A</p><p>B</p>" + kC + "<p>C</p><p>D</p></card></wml>";
-  const std::string t = "<i>T</i>";
+  const std::string t = kSoftKey;
   const struct {
     std::vector<FakeExpression> expressions;
     std::string card;
@@ -168,22 +172,118 @@ TEST_F(ToolPage, SiblingsOfTheCaretTieByTheirSideOfIt) {
   }
 }
 
+TEST_F(ToolPage, MarkupReplacingTheSelectionStaysInsideTheNodesTheToolNames) {
+  // The starter tools' rule for inline mark-up: inside a paragraph, at the caret.
+  const std::vector<FakeExpression> inParagraphs = {{"//p | //p//*", insertReplaceSelection}};
+  const std::string t = "<i>T</i>";
+  const struct {
+    const char* name;
+    std::string deck;
+    std::vector<FakeExpression> expressions;
+    std::string card;  // the card's content afterwards; empty when the tool is refused
+  } cases[] = {
+      {"inside bold text",
+       "<p>A<b>x" + kC + "y</b></p>",
+       {{"//p", insertReplaceSelection}},
+       "<p>A<b>x" + t + "y</b></p>"},
+      {"before a link: at the caret, not after the link", "<p>A" + kC + "<a href=\"#b\">b</a></p>", inParagraphs,
+       "<p>A" + t + "<a href=\"#b\">b</a></p>"},
+      {"after a link", "<p><a href=\"#b\">b</a>" + kC + "</p>", inParagraphs, "<p><a href=\"#b\">b</a>" + t + "</p>"},
+      {"a bold run nearer than its paragraph, which the tool names too: after it, still inside the paragraph",
+       "<p>A" + kC + "<b>B</b>C</p>",
+       {{"//b", insertReplaceSelection}, {"//p", insertBeforeEnd}},
+       "<p>A<b>B</b>" + t + "C</p>"},
+      {"between paragraphs: a new one at the caret", "<p>A</p>" + kC + "<p>B</p>", inParagraphs,
+       "<p>A</p><p>" + t + "</p><p>B</p>"},
+      {"after a soft key a tool put after the paragraph", "<p>A</p>" + kSoftKey + kC, inParagraphs,
+       "<p>A</p>" + kSoftKey + "<p>" + t + "</p>"},
+      {"in another paragraph than the one named",
+       "<p>One</p><p>Tw" + kC + "o</p>",
+       {{"//p[1]", insertReplaceSelection}},
+       ""},
+      {"no caret in the page: at the end of the first paragraph", "<p>A</p><p>B</p>", inParagraphs,
+       "<p>A" + t + "</p><p>B</p>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open("<wml><card id=\"a\">" + c.deck + "</card></wml>");
+    std::string unchanged = c.deck;
+    StripMarkers(unchanged);
+    messages().clear();
+    page->beeps().clear();
+    EXPECT_EQ(Insert(t, c.expressions),
+              "<wml><card id=\"a\">" + (c.card.empty() ? unchanged : c.card) + "</card></wml>");
+    EXPECT_EQ(inserted, !c.card.empty());
+    EXPECT_EQ(page->page->doc->IsModified(), !c.card.empty());
+    if (c.card.empty()) {
+      ASSERT_EQ(messages().size(), 1u);
+      EXPECT_EQ(messages()[0].text,
+                "This tool can only be inserted inside a paragraph.  Put the caret in one and try again.");
+      EXPECT_EQ(messages()[0].flags, MB_OK | MB_ICONSTOP);
+      EXPECT_TRUE(page->beeps().empty());
+    }
+  }
+}
+
+TEST_F(ToolPage, AnAllDevicesPageTheDtdAcceptsKeepsBeingOne) {
+  // All-devices pages are not validated as they are edited; a tool's
+  // mark-up is, once the page validates: a second timer in a card is
+  // refused like the deck that does not parse.
+  const std::string timer = "<onevent type=\"ontimer\"><noop/></onevent><timer value=\"5\"/>";
+  const std::string dtd =
+      "<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" \"http://www.wapforum.org/DTD/wml_1.1.xml\">";
+  const std::vector<FakeExpression> cardStart = {{"//card", insertAfterBegin}};
+  Open(dtd + "<wml><card id=\"a\"><p>A" + kC + "</p></card></wml>");
+  EXPECT_EQ(Insert(timer, cardStart), "<wml><card id=\"a\">" + timer + "<p>A</p></card></wml>");
+  EXPECT_TRUE(inserted);
+  messages().clear();
+  EXPECT_EQ(Insert(timer, cardStart), "<wml><card id=\"a\">" + timer + "<p>A</p></card></wml>");
+  EXPECT_FALSE(inserted);
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_EQ(messages()[0].text, kInvalidMessage);
+
+  // A page its DTD rejects already (an extension of the common form) takes the mark-up as before.
+  Open(dtd + "<wml><card id=\"a\"><p>A" + kC + "</p><x-note/></card></wml>");
+  EXPECT_EQ(Insert(timer, cardStart), "<wml><card id=\"a\">" + timer + "<p>A</p><x-note/></card></wml>");
+  EXPECT_TRUE(inserted);
+}
+
 TEST_F(ToolPage, ExpressionsThatFailOrMatchNothing) {
   // No expression at all: the user's caret; the selection is replaced.
   Open("<wml><card id=\"a\"><p>A<?ZORVEKTELLMAR_START ?>xy<?ZORVEKTELLMAR_END ?>B</p></card></wml>");
   EXPECT_EQ(Insert("<i>T</i>"), "<wml><card id=\"a\"><p>A<i>T</i>B</p></card></wml>");
   EXPECT_TRUE(inserted);
 
-  // Expressions that match nothing, or only one without a position: a beep, nothing inserted.
-  for (const std::vector<FakeExpression>& expressions :
-       {std::vector<FakeExpression>{{"//select", insertAfterEnd}}, std::vector<FakeExpression>{{"//p", insertInvalid}},
-        std::vector<FakeExpression>{{"//p[", insertAfterEnd}, {"", insertAfterEnd}}}) {
+  // Expressions that match nothing, or only one without a position: nothing
+  // inserted; the user is told which elements the page lacks when the
+  // expressions name them, else hears a beep.
+  const struct {
+    std::vector<FakeExpression> expressions;
+    std::string said;
+  } cases[] = {
+      {{{"//select", insertAfterEnd}}, "This tool cannot be inserted: the page has no select list."},
+      {{{"//template", insertBeforeEnd}, {"/wml/head | //x:card", insertAfterBegin}}, ""},
+      {{{"//pre | //table", insertReplaceSelection}, {"//timer", insertAdjacent}},
+       "This tool cannot be inserted: the page has no preformatted text, table or timer element."},
+      {{{"//card[@id='z']//p", insertReplaceSelection}}, ""},  // it has cards
+      {{{"//p", insertInvalid}}, ""},
+      {{{"//p[", insertAfterEnd}, {"", insertAfterEnd}}, ""},
+  };
+  for (const auto& c : cases) {
     Open(kThree);
     page->beeps().clear();
-    EXPECT_EQ(Insert("<i>T</i>", expressions), "<wml><card id=\"a\"><p>One</p><p>Two</p><p>Three</p></card></wml>");
+    messages().clear();
+    EXPECT_EQ(Insert("<i>T</i>", c.expressions), "<wml><card id=\"a\"><p>One</p><p>Two</p><p>Three</p></card></wml>");
     EXPECT_FALSE(inserted);
-    EXPECT_EQ(page->beeps(), std::vector<UINT>{MB_ICONASTERISK});
     EXPECT_FALSE(page->page->doc->IsModified());
+    if (c.said.empty()) {
+      EXPECT_EQ(page->beeps(), std::vector<UINT>{MB_ICONASTERISK}) << c.expressions[0].expression;
+      EXPECT_TRUE(messages().empty());
+    } else {
+      EXPECT_TRUE(page->beeps().empty());
+      ASSERT_EQ(messages().size(), 1u);
+      EXPECT_EQ(messages()[0].text, c.said);
+    }
   }
 }
 

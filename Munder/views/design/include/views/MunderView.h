@@ -184,6 +184,7 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder, public IT
   // The effects of the editing rules (MunderViewRules.cpp).
   BOOL InsertParagraphAt(MarkupPointer& pointer);
   bool DeleteAtomicUnit(MarkupPointer& start, MarkupPointer& end, const ElementPtr& master);
+  void PlaceCaretWhereCardWas(const MarkupPointer& where);
   bool DeleteAtCaret(bool forward);
   BOOL DeleteBackward();
   BOOL DeleteForward();

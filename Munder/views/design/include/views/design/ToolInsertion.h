@@ -36,8 +36,15 @@ class CToolInsertion {
   /// Moves the page DOM's caret marker where the pending tool's insertion
   /// expressions for `platformId` point, nearest the user's caret, and
   /// commits the DOM. TRUE also when the tool gives no expression (the caret
-  /// stays); FALSE when none matches or the page has no DOM.
+  /// stays); FALSE when none matches or the page has no DOM. Mark-up that
+  /// replaces the selection goes only inside a node the expressions name:
+  /// with the caret beside such nodes it goes into a new one there
+  /// (`GetWrapElement`), elsewhere the tool is refused (`GetRefusal` says why).
   BOOL PlaceCaretForTool(BSTR platformId);
+  /// Why the last placement refused the tool; empty when it did not say.
+  const std::string& GetRefusal() const { return refusal_; }
+  /// The element the last placement puts the mark-up in, new; empty for none.
+  const std::string& GetWrapElement() const { return wrapIn_; }
   /// Converts mark-up of the all-devices form for the platform `platformId`
   /// through that platform's publisher; the content of the result's
   /// document element into `out`. FALSE when any step fails.
@@ -51,6 +58,8 @@ class CToolInsertion {
 
   IDesignContext& context_;
   tellmar::com::ComPtr<IMunderTool> pendingTool_;
+  std::string refusal_;
+  std::string wrapIn_;
   CToolObjects objects_{context_};
 };
 
