@@ -13,6 +13,8 @@ constexpr const char* kPage = "All Devices/contact.all";
 const std::string kMain = "Sample - Zorvek Tellmar";
 const std::string kPageTitle = kMain + " - All Devices/contact.all";
 const std::string kEdited = kPageTitle + " *";
+constexpr const char* kIndex = "All Devices/index.all";
+const std::string kIndexTitle = kMain + " - All Devices/index.all";
 
 // Where things lie in the maximized main window on a 1280x1024 screen.
 constexpr int kHomeLinkX = 262, kHomeLinkY = 325;      // "Home" in the second card
@@ -45,6 +47,14 @@ class Editing : public Scenario {
     // The node's second child: contact.all.
     OpenAllDevicesPage(2, kPageTitle);
     Shot("page-open");
+  }
+  // Starts the program on the sample and opens index.all (the node's third
+  // child); the page's bytes as they were.
+  std::string StartOnIndex() {
+    StartProgram();
+    WaitForQuiet();
+    OpenAllDevicesPage(3, kIndexTitle);
+    return ProjectFile(kIndex);
   }
 };
 
@@ -117,7 +127,7 @@ TEST_F(Editing, BothViewsFollowEachOtherUndoRedoPropertiesAndTheSaveQuestion) {
   ASSERT_TRUE(user_.Type(" Later"));
   WaitEdited();
   ASSERT_TRUE(user_.Key("alt+F4"));
-  ASSERT_NE(WaitForActive("Tellmar"), 0u) << "no save question";
+  ASSERT_NE(WaitForActive("Zorvek Tellmar"), 0u) << "no save question";
   Shot("save-question");
   ASSERT_TRUE(user_.Key("alt+y"));
   const auto status = WaitForExit(30s);
@@ -266,6 +276,45 @@ TEST_F(Editing, TypingAfterALinkThatEndsAParagraphKeepsTheLink) {
       << saved;
 }
 
+// An id the page's DTD refuses, typed into the Properties Explorer: the
+// message says so, and the page, saved, is the page as it was.
+TEST_F(Editing, AnIdTheDtdRefusesIsNeitherKeptNorSaved) {
+  constexpr int kNewsLinkX = 290, kNewsLinkY = 262;  // "Today's news" in index.all
+  constexpr int kIdValueX = 170, kIdValueY = 825;    // Properties Explorer: the link's row "id"
+  const std::string original = StartOnIndex();
+
+  ASSERT_TRUE(user_.Click(kNewsLinkX, kNewsLinkY));
+  WaitForQuiet();
+  ASSERT_TRUE(user_.Click(kIdValueX, kIdValueY));
+  WaitForQuiet();
+  Shot("id-chosen");
+  ASSERT_TRUE(user_.Type("home"));  // the card's id
+  ASSERT_TRUE(user_.Key("Return"));
+  ASSERT_NE(WaitForActive("Zorvek Tellmar"), 0u) << "no message";
+  WaitForQuiet();
+  Shot("refused");
+  ASSERT_TRUE(user_.Key("Return"));
+  ASSERT_NE(WaitForActive(kIndexTitle), 0u) << "the page took an edit";
+  WaitForQuiet();
+  Shot("after-the-message");
+  ASSERT_TRUE(user_.Key("ctrl+s"));
+  WaitForQuiet();
+  EXPECT_EQ(screen_.ActiveTitle(), kIndexTitle);
+  EXPECT_EQ(ProjectFile(kIndex), original);
+
+  // An id no other element has goes in, and the saved deck is valid.
+  ASSERT_TRUE(user_.Click(kIdValueX, kIdValueY));
+  WaitForQuiet();
+  ASSERT_TRUE(user_.Type("today"));
+  ASSERT_TRUE(user_.Key("Return"));
+  ASSERT_NE(WaitForActive(kIndexTitle + " *"), 0u);
+  ASSERT_TRUE(user_.Key("ctrl+s"));
+  ASSERT_NE(WaitForActive(kIndexTitle), 0u);
+  EXPECT_EQ(ProjectFile(kIndex), Replaced(original, "<a href=\"news.wml\">Today's news</a>",
+                                          "<a href=\"news.wml\" id=\"today\">Today's news</a>"));
+  EXPECT_EQ(DeckErrors(Project() / kIndex), "");
+}
+
 // A property sheet from the design view's context menu: the select list's
 // name typed over at once, and only that changed.
 TEST_F(Editing, SelectListPropertiesFromTheContextMenu) {
@@ -299,12 +348,7 @@ TEST_F(Editing, ReplaceAllInAPage) {
   constexpr int kAboutLinkLineX = 600, kAboutLinkLineY = 298;  // "About this site" in index.all
   constexpr int kReplaceWithX = 610, kReplaceWithY = 537;      // the sheet's "Replace With"
   constexpr int kReplaceAllX = 887, kReplaceAllY = 573;
-  const std::string page = "All Devices/index.all";
-  const std::string title = kMain + " - " + page;
-  StartProgram();
-  WaitForQuiet();
-  OpenAllDevicesPage(3, title);
-  const std::string original = ProjectFile(page);
+  const std::string original = StartOnIndex();
 
   ASSERT_TRUE(user_.Click(kAboutLinkLineX, kAboutLinkLineY));
   ASSERT_TRUE(user_.Key("ctrl+h"));
@@ -318,12 +362,12 @@ TEST_F(Editing, ReplaceAllInAPage) {
   WaitForQuiet();
   Shot("replaced-all");
   ASSERT_TRUE(user_.Key("Escape"));
-  ASSERT_NE(WaitForActive(title + " *"), 0u);
+  ASSERT_NE(WaitForActive(kIndexTitle + " *"), 0u);
   ASSERT_TRUE(user_.Key("ctrl+s"));
-  ASSERT_NE(WaitForActive(title), 0u);
+  ASSERT_NE(WaitForActive(kIndexTitle), 0u);
   std::string expected = Replaced(original, "<b>Sample</b> site.", "<b>Sample</b> place.");
   expected = Replaced(expected, "About this site</a>", "About this place</a>");
-  EXPECT_EQ(ProjectFile(page), expected);
+  EXPECT_EQ(ProjectFile(kIndex), expected);
 }
 
 }  // namespace

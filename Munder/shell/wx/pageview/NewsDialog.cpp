@@ -9,6 +9,7 @@
 #include <wx/webview.h>
 
 #include "base/File.h"
+#include "base/ProductTitle.h"
 #include "shell/MhtmlPage.h"
 #include "shell/ProductNews.h"
 #include "shell/wx/WebPageLoad.h"
@@ -27,7 +28,7 @@ std::string RefusedPage(const std::string& message) {
 }  // namespace
 
 CNewsDialog::CNewsDialog(wxWindow* parent, const std::string& pageFile)
-    : wxDialog(parent, wxID_ANY, "Zorvek Tellmar", wxDefaultPosition, wxDefaultSize,
+    : wxDialog(parent, wxID_ANY, tellmar::kProductTitle, wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       pageFile_(pageFile) {
   auto* sizer = new wxBoxSizer(wxVERTICAL);

@@ -147,6 +147,34 @@ TEST(DesignViewCommit, AnIdTheEditCopiedFromAnotherCardIsDroppedAsTheWholePageWo
   EXPECT_TRUE(page.view.GetState().IsShowingDesign());
 }
 
+TEST(DesignViewCommit, AnIdThePageAlreadyRepeatsStaysWhereItIsTypedNear) {
+  // The page is not valid (the link has the card's id): that is the
+  // author's to mend, not the design view's to drop unasked.
+  const struct {
+    const char* where;
+    std::string deck, click, typed;
+  } cases[] = {
+      {"in the card that has both",
+       "<wml><card id=\"home\"><p><a href=\"#x\" id=\"home\">News</a> today</p></card><card id=\"x\"><p>X</p></card>"
+       "</wml>",
+       " tod|ay",
+       "<wml><card id=\"home\"><p><a href=\"#x\" id=\"home\">News</a> todx" + C +
+           "ay</p></card><card id=\"x\"><p>X</p></card></wml>"},
+      {"in another card",
+       "<wml><card id=\"home\"><p>Home</p></card><card id=\"x\"><p id=\"home\">Other</p></card></wml>", "Oth|er",
+       "<wml><card id=\"home\"><p>Home</p></card><card id=\"x\"><p id=\"home\">Othx" + C + "er</p></card></wml>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    ViewedPage page(Page(c.deck));
+    ASSERT_TRUE(page.view.GetState().IsShowingDesign()) << page.view.GetState().GetUnshownReason();
+    page.Select(c.click);
+    page.Type("x");
+    page.Idle();
+    EXPECT_EQ(page.Deck(), c.typed);
+  }
+}
+
 // Three cards written by hand with tabs, a single-quoted attribute and a reference.
 const std::string kThreeCards =
     "<?xml version=\"1.0\"?>\n<wml>\n\t<card id=\"a\">\n\t\t<p>Alpha one</p>\n\t</card>\n"
@@ -446,8 +474,10 @@ TEST(DesignViewFailure, APageThatIsNotWellFormedIsShownReadOnlyWithTheReason) {
   ViewedPage page(Page("<wml><card id=\"a\"><p>x</card></wml>"));
   EXPECT_FALSE(page.view.GetState().IsShowingDesign());
   EXPECT_TRUE(page.view.IsReadOnly());
-  EXPECT_NE(page.view.GetState().GetUnshownReason().find("line 2"), std::string::npos)
-      << page.view.GetState().GetUnshownReason();
+  // The position is given once, with its column.
+  const std::string reason = page.view.GetState().GetUnshownReason();
+  EXPECT_NE(reason.find("(line 2, column "), std::string::npos) << reason;
+  EXPECT_EQ(reason.find("Line:"), std::string::npos) << reason;
   EXPECT_TRUE(std::isupper(static_cast<unsigned char>(page.view.GetState().GetUnshownReason()[0])))
       << page.view.GetState().GetUnshownReason();
   EXPECT_NE(page.doc().Body()->InnerText().find(page.view.GetState().GetUnshownReason()), std::string::npos)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/Result.h"
+#include "model/services/HtmlDialog.h"
 
 class wxWindow;
 
@@ -14,9 +15,9 @@ class IPageViewer {
  public:
   /// Shows the splash or news page file modally over `parent`.
   virtual void ShowNewsPage(wxWindow* parent, const std::string& pageFile) = 0;
-  /// Runs an HTML dialog over `parent` (see `IHtmlDialogRunner`): IDOK or IDCANCEL.
-  virtual int RunHtmlDialog(wxWindow* parent, const std::string& url, const std::vector<std::string>& roots,
-                            const std::string* argument, std::string* result) = 0;
+  /// Runs an HTML dialog over `parent` (see `IHtmlDialogRunner`).
+  virtual HtmlDialogEnd RunHtmlDialog(wxWindow* parent, const std::string& url, const std::vector<std::string>& roots,
+                                      const std::string* argument, std::string* result) = 0;
 
  protected:
   ~IPageViewer() = default;
