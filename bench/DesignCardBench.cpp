@@ -121,8 +121,10 @@ void BM_DesignViewRemoveCard(benchmark::State& state) {
 // insertion commits three times (the caret, the caret placed for the tool,
 // the mark-up), each with the page parsed again.
 void BM_DesignViewCardTool(benchmark::State& state) {
-  // The tools module and the starter tools, as a new user's first start has them.
+  // The tools module and the starter tools, as a new user's first start has
+  // them: registered into the world's configuration, so made after it.
   static const bool tools = [] {
+    if (!bench::ThePageWorld().ok) return false;
     const std::string stage = TELLMAR_STAGE_DIR;
     return std::system(("'" + stage + "/tellmar-regsvr' -s '" + stage + "/MunderTools.so'").c_str()) == 0 &&
            SeedToolRegistry(stage).ok();

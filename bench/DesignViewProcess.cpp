@@ -5,6 +5,8 @@
 //                                     sheet and loads the design HTML into the design view's
 //                                     editing component until the document is complete; writes
 //                                     the number of elements the component holds
+//   bench_design_process open PAGE    the same, but a page the design view leaves to the source
+//                                     view succeeds too: writes "shown N" or "refused: REASON"
 //
 // Start-up is part of the work, as it is for the peers: the registry and the
 // catalogue are read and the style sheets compiled. Exit status 0 on success,
@@ -16,8 +18,9 @@
 #include "DesignViewWorld.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3 || std::strcmp(argv[1], "load") != 0) {
-    std::fprintf(stderr, "usage: bench_design_process load PAGE\n");
+  const bool mayRefuse = argc == 3 && std::strcmp(argv[1], "open") == 0;
+  if (argc != 3 || (!mayRefuse && std::strcmp(argv[1], "load") != 0)) {
+    std::fprintf(stderr, "usage: bench_design_process load|open PAGE\n");
     return 1;
   }
   if (!bench::ThePageWorld().ok) {
@@ -25,11 +28,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   bench::DesignViewPage page(argv[2]);
-  if (!page.Load()) {
+  const bool shown = page.Load();
+  const std::string reason = page.design.GetState().GetUnshownReason();
+  if (!shown && mayRefuse && !reason.empty() && page.design.IsReadOnly()) {
+    std::printf("refused: %s\n", reason.c_str());
+    return 0;
+  }
+  if (!shown) {
     std::fprintf(stderr, "The page did not show in the design view: %s\n",
                  page.design.GetState().GetUnshownReason().c_str());
     return 1;
   }
-  std::printf("%zu\n", page.editor.GetDocument().All().size());
+  std::printf(mayRefuse ? "shown %zu\n" : "%zu\n", page.editor.GetDocument().All().size());
   return 0;
 }

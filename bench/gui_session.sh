@@ -79,8 +79,5 @@ XML
 
 # The Project Explorer's tree (the window is laid out alike in every run on
 # a screen of 1280x1024): the device node opened, then its page.
-open_page() {
-  xdotool mousemove 36 169 click 1
-  sleep 0.5
-  xdotool mousemove 125 192 click --repeat 2 --delay 80 1
-}
+open_node() { xdotool mousemove 36 169 click 1; }
+open_page() { xdotool mousemove 125 192 click --repeat 2 --delay 80 1; }

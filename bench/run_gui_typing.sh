@@ -22,9 +22,16 @@
 # Medians over the runs; each run is a process of its own, the sizes taking
 # turns.
 #
+# Each run also times the open itself: from the double-click on the page to
+# the program settled with the page in both views and both simulators, the
+# program's CPU time (from /proc) and the wall time to the end of its last
+# busy half-second; beside it, once the program is idle, the peers on the
+# same page: xsltproc of the design sheet piped into xmllint, CPU (their
+# rusage) and wall time.
+#
 # Goals: CPU per key at a person's pace <= 15 ms on the 500 KB page and
 # <= 5 ms on the 5 KB page, in each view; peak memory with the 500 KB page
-# <= 250 MB.
+# <= 250 MB; the open <= 1.5 x the peers at 500 KB.
 #
 #   bench/run_gui_typing.sh [build folder] [runs] [paced keys] [burst keys]
 #                                              (default: build, 3, 40, 120)
@@ -164,10 +171,19 @@ if not landed(typed) and not landed(typed.rstrip()):
 PY
 }
 
+# The peers on `page`, with the program idle: prints their CPU and wall ms.
+peer_open() {
+  local TIMEFORMAT='%3U %3S %3R' times
+  times=$({ time XML_CATALOG_FILES=$catalog xsltproc --nonet "$build/stage/Transformers/design-publisher.xsl" "$1" 2>/dev/null |
+    XML_CATALOG_FILES=$catalog xmllint --nonet --noout - 2>/dev/null; } 2>&1)
+  awk '{ printf "%d %d\n", ($1 + $2) * 1000, $3 * 1000 }' <<<"$times"
+}
 
-# One run: prints, for the design and then the source view, "idle paced paced_whole burst", then the peak memory.
+# One run: prints, for the design and then the source view, "idle paced
+# paced_whole burst", then the peak memory, then "cpu wall" of the open and
+# of the peers.
 one_run() {
-  local bytes=$1 dir=$work/run config=$work/config page rate peak out=() view text1 text2 typed=0
+  local bytes=$1 dir=$work/run config=$work/config page rate peak out=() view text1 text2 typed=0 c0 t0 opened
   rm -rf "$dir" "$config"
   make_project "$dir" "$bytes"
   make_user "$config"
@@ -179,9 +195,16 @@ one_run() {
   window=$(timeout 120 xdotool search --sync --onlyvisible --name "Bench - Zorvek Tellmar" | head -1) || true
   [ -n "$window" ] || fail "the main window did not come up"
   settle "$pid" 20 30000 >/dev/null
+  open_node
+  settle "$pid" 20 30000 >/dev/null
+  c0=$(cpu_ms "$pid")
+  t0=$(now_ms)
   open_page
   wait_title 'page\.wml' 120 "the page did not open"
-  settle "$pid" 20 120000 >/dev/null
+  opened=$(settle "$pid" 20 120000)
+  # The CPU up to the settled program (its last second idle), the wall time
+  # to the end of its last busy half-second.
+  opened="$(($(cpu_ms "$pid") - c0)) $((opened - t0)) $(peer_open "$page")"
   for view in design source; do
     # A click puts the caret into the first card's first paragraph: in the
     # design view anywhere on its first line; in the source view on that
@@ -200,6 +223,7 @@ one_run() {
     typed=$((typed + 7))
   done
   out+=("$(awk '/VmHWM/ { print $2 / 1024 }' "/proc/$pid/status")")
+  out+=("$opened")
   kill "$pid"
   wait "$pid" 2>/dev/null || true
   pid=
@@ -238,7 +262,7 @@ for size in sorted(rows):
     m = [statistics.median(c) for c in zip(*rows[size])]
     med[size] = m
     print("%-7s | %6.1f %7.1f (%6.1f) %8.1f | %6.1f %7.1f (%6.1f) %8.1f | %8.0f"
-          % ((names.get(size, size),) + tuple(m)))
+          % ((names.get(size, size),) + tuple(m[:9])))
 goals = {5120: 5, 512000: 15}
 for size in sorted(med):
     m = med[size]
@@ -251,4 +275,13 @@ for size in sorted(med):
                       "ms/s")
 if 512000 in med:
     results.value("Peak memory, 500 KB page in both views, both simulators", med[512000][8], "MiB", at_most=250)
+print("\nOpening the page (double-click to both views settled) beside xsltproc | xmllint; medians, ms")
+print("%-7s %10s %10s %10s %10s %8s" % ("page", "CPU", "wall", "peers CPU", "wall", "ratio"))
+for size in sorted(med):
+    cpu, wall, peerCpu, peerWall = med[size][9:13]
+    page = names.get(size, size)
+    print("%-7s %10.0f %10.0f %10.0f %10.0f %8.2f" % (page, cpu, wall, peerCpu, peerWall, cpu / max(peerCpu, 1)))
+    results.compare("Opening a page, CPU, %s page (real program)" % page, cpu, max(peerCpu, 1), "ms",
+                    1.5 if size == 512000 else None)
+    results.compare("Opening a page, wall, %s page (real program)" % page, wall, max(peerWall, 1), "ms")
 PY

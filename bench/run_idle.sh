@@ -66,6 +66,8 @@ program_run() {
   pid=$!
   xdotool search --sync --onlyvisible --name "Bench - Zorvek Tellmar" >/dev/null
   sleep 3
+  open_node
+  sleep 0.5
   open_page
   sleep 4
   # The caret into the first card's first paragraph: in the design view on

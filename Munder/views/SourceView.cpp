@@ -13,6 +13,7 @@
 #include "model/services/ShellServices.h"
 #include "model/support/XmlDocument.h"
 #include "views/SourceSnap.h"
+#include "views/design/DesignViewBound.h"
 
 namespace {
 
@@ -66,9 +67,12 @@ void CSourceView::OnInitialUpdate(CMunderDoc* document) {
   if (!parses) m_bCommitAfterLoad = true;
   OnUpdate();
   IApplication* app = GetTellmarApp();
-  if ((!parses || (app != nullptr && app->GetViewSource())) && frame_ != nullptr) frame_->ShowSource(true);
-  // The error is in the text: the user starts where it can be mended.
-  if (!parses && frame_ != nullptr) frame_->SetActiveView(this);
+  // A page too large for the design view is edited here.
+  const bool sourceOnly = !parses || (document != nullptr && PageBeyondDesignView(*document).has_value());
+  if ((sourceOnly || (app != nullptr && app->GetViewSource())) && frame_ != nullptr) frame_->ShowSource(true);
+  // The error is in the text, or only this view shows the page: the user
+  // starts where it can be mended or edited.
+  if (sourceOnly && frame_ != nullptr) frame_->SetActiveView(this);
 }
 
 void CSourceView::OnShowWindow(bool show) {

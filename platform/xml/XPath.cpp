@@ -52,12 +52,24 @@ Result<Node> Node::SelectSingleNode(std::string_view expression) const {
   return nodes->empty() ? Node() : nodes->front();
 }
 
+namespace {
+
+// The node after `n` in document order within `top`'s subtree: down, else
+// along, else up and along; never above `top`. Null past its end.
+xmlNodePtr NextInSubtree(xmlNodePtr n, xmlNodePtr top) {
+  if (n->children != nullptr && n->type != XML_ENTITY_REF_NODE && n->type != XML_DTD_NODE) return n->children;
+  while (n != nullptr && n != top && n->next == nullptr) n = n->parent;
+  return (n == nullptr || n == top) ? nullptr : n->next;
+}
+
+}  // namespace
+
 std::vector<Node> Node::FindInstructions(std::span<const std::string_view> targets) const {
   std::vector<Node> found(targets.size());
   std::size_t missing = targets.size();
   xmlNodePtr top = node_;
   xmlNodePtr n = top == nullptr || top->type == XML_ATTRIBUTE_NODE ? nullptr : top->children;
-  while (n != nullptr && missing > 0) {
+  for (; n != nullptr && missing > 0; n = NextInSubtree(n, top)) {
     if (n->type == XML_PI_NODE && n->name != nullptr) {
       const std::string_view name(reinterpret_cast<const char*>(n->name));
       for (std::size_t k = 0; k < targets.size(); ++k) {
@@ -67,15 +79,19 @@ std::vector<Node> Node::FindInstructions(std::span<const std::string_view> targe
         }
       }
     }
-    // Document order: down, else along, else up and along; never above `top`.
-    if (n->children != nullptr && n->type != XML_ENTITY_REF_NODE && n->type != XML_DTD_NODE) {
-      n = n->children;
-      continue;
-    }
-    while (n != nullptr && n != top && n->next == nullptr) n = n->parent;
-    n = (n == nullptr || n == top) ? nullptr : n->next;
   }
   return found;
+}
+
+std::size_t Node::CountElements(std::size_t limit) const {
+  std::size_t count = 0;
+  xmlNodePtr top = node_;
+  if (top == nullptr || top->type == XML_ATTRIBUTE_NODE) return 0;
+  // `top` itself first.
+  for (xmlNodePtr n = top; n != nullptr && count <= limit; n = NextInSubtree(n, top)) {
+    if (n->type == XML_ELEMENT_NODE) ++count;
+  }
+  return count;
 }
 
 Node Node::FindInstruction(std::string_view target) const {

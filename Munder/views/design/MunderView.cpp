@@ -15,6 +15,7 @@
 #include "model/text/MarkupSplice.h"
 #include "sheets/ElementSheets.h"
 #include "views/CmdUI.h"
+#include "views/design/DesignViewBound.h"
 #include "xml/Escape.h"
 
 namespace {
@@ -121,12 +122,16 @@ void CMunderView::OnUpdate() {
   if (doc == nullptr) return;
   std::string reason;
   if (PageParses()) {
-    // A view grey after a commit that did not parse takes the page whole:
-    // a load gives it back its own look.
-    const bool grey = IsReadOnly();
-    SetReadOnlyFlag(doc->IsReadOnly());
-    if ((!grey && UpdateChangedCards()) || LoadFromXmlDocument(&doc->GetXmlDocument())) return;
-    reason = "Its mark-up could not be turned into the design view's HTML.";
+    if (std::optional<std::string> beyond = PageBeyondDesignView(*doc)) {
+      reason = std::move(*beyond);
+    } else {
+      // A view grey after a commit that did not parse takes the page whole:
+      // a load gives it back its own look.
+      const bool grey = IsReadOnly();
+      SetReadOnlyFlag(doc->IsReadOnly());
+      if ((!grey && UpdateChangedCards()) || LoadFromXmlDocument(&doc->GetXmlDocument())) return;
+      reason = "Its mark-up could not be turned into the design view's HTML.";
+    }
   } else {
     int line = 0, column = 0;
     std::string text;

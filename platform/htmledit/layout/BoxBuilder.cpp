@@ -19,10 +19,10 @@ BlockBox::Kind KindFor(BoxDisplay display) {
 }
 
 // The style of an anonymous block: inherited properties only.
-StylePtr AnonymousStyle(const ComputedStyle& parent) {
-  auto s = ComputedStyle::Inheriting(parent);
-  s->display = BoxDisplay::Block;
-  return s;
+StylePtr AnonymousStyle(const LayoutContext& ctx, const ComputedStyle& parent) {
+  ComputedStyle s = ComputedStyle::Inheriting(parent);
+  s.display = BoxDisplay::Block;
+  return ctx.styles.Shared(s);
 }
 
 class InlineCollector {
@@ -254,7 +254,7 @@ void BuildContent(LayoutContext& ctx, BlockBox& box) {
       auto anon = std::make_unique<BlockBox>();
       anon->kind = box.kind == BlockBox::Kind::Row ? BlockBox::Kind::Cell : BlockBox::Kind::Anonymous;
       anon->parent = &box;
-      anon->style = AnonymousStyle(*box.style);
+      anon->style = AnonymousStyle(ctx, *box.style);
       bool blanks = false;
       anon->inlines = CollectInlines(ctx, *anon, children, i, j, &blanks);
       anon->needsRebuild = false;

@@ -51,16 +51,18 @@ struct ComputedStyle {
 
   /// A style with only what `parent` passes down (colour, font, alignment,
   /// white space, text decorations) and the initial values otherwise.
-  static std::shared_ptr<ComputedStyle> Inheriting(const ComputedStyle& parent) {
-    auto s = std::make_shared<ComputedStyle>();
-    s->color = parent.color;
-    s->font = parent.font;
-    s->textAlign = parent.textAlign;
-    s->whiteSpace = parent.whiteSpace;
-    s->underline = parent.underline;
-    s->lineThrough = parent.lineThrough;
+  static ComputedStyle Inheriting(const ComputedStyle& parent) {
+    ComputedStyle s;
+    s.color = parent.color;
+    s.font = parent.font;
+    s.textAlign = parent.textAlign;
+    s.whiteSpace = parent.whiteSpace;
+    s.underline = parent.underline;
+    s.lineThrough = parent.lineThrough;
     return s;
   }
+
+  bool operator==(const ComputedStyle&) const = default;
 
   bool IsBlockLevel() const {
     return display == BoxDisplay::Block || display == BoxDisplay::ListItem || display == BoxDisplay::Table ||

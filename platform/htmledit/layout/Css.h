@@ -85,6 +85,7 @@ struct Length {
   Unit unit = Unit::Px;
   /// Pixels, with percentages of `base` and em of `fontSize`.
   double Resolve(double base, double fontSize) const;
+  bool operator==(const Length&) const = default;
 };
 
 /// "12px", "9pt" (at 96 dpi), "50%", "1.5em", a plain number (pixels).

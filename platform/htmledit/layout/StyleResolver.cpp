@@ -204,6 +204,8 @@ void StyleResolver::Add(std::vector<css::Rule> rules, int origin) const {
 
 void StyleResolver::ReadSheets() const {
   stale_ = false;
+  // Styles of the page read before stay with the boxes that use them.
+  shared_.clear();
   // Drop the page's rules, keep the built-in ones.
   entries_.resize(builtIn_);
   auto prune = [this](std::unordered_map<std::string, std::vector<int>>& map) {
@@ -300,7 +302,8 @@ StylePtr StyleResolver::Compute(const Element& el, const ComputedStyle& parent, 
   std::vector<css::Declaration> scratch;
   Cascade(el, v, scratch);
   auto get = [&](Prop p) { return v[static_cast<int>(p)]; };
-  auto s = ComputedStyle::Inheriting(parent);
+  ComputedStyle computed = ComputedStyle::Inheriting(parent);
+  ComputedStyle* s = &computed;
 
   if (auto d = get(Prop::Display)) s->display = ParseDisplay(*d);
   if (auto c = get(Prop::Color)) {
@@ -364,7 +367,32 @@ StylePtr StyleResolver::Compute(const Element& el, const ComputedStyle& parent, 
                        : *va == "bottom" || *va == "text-bottom" ? VAlign::Bottom
                                                                  : VAlign::Baseline;
   }
-  return s;
+  return Shared(computed);
+}
+
+std::size_t StyleResolver::StyleHash::operator()(const ComputedStyle& s) const {
+  // Enough to tell the few styles of a page apart; equal styles compare whole.
+  std::size_t h = std::hash<std::string>()(s.font.family);
+  auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+  mix(std::hash<double>()(s.font.sizePx));
+  mix(static_cast<std::size_t>(s.display) | static_cast<std::size_t>(s.font.bold) << 8 |
+      static_cast<std::size_t>(s.font.italic) << 9 | static_cast<std::size_t>(s.underline) << 10 |
+      static_cast<std::size_t>(s.textAlign) << 11 | static_cast<std::size_t>(s.whiteSpace) << 13);
+  mix(std::hash<double>()(s.color.r + 2 * s.color.g + 4 * s.color.b));
+  if (s.background) mix(std::hash<double>()(s.background->r + 2 * s.background->g + 4 * s.background->b));
+  for (int side = 0; side < 4; ++side) {
+    mix(std::hash<double>()(s.margin[side].value + 3 * s.padding[side].value + 7 * s.borderWidth[side]));
+  }
+  return h;
+}
+
+StylePtr StyleResolver::Shared(const ComputedStyle& style) const {
+  // Elements of a page share a handful of styles: each is kept once.
+  auto it = shared_.find(style);
+  if (it != shared_.end()) return it->second;
+  auto made = std::make_shared<const ComputedStyle>(style);
+  shared_.emplace(style, made);
+  return made;
 }
 
 BoxDisplay StyleResolver::DisplayOf(const Element& el) const {

@@ -31,6 +31,8 @@ class StyleResolver final : public IElementStyle {
   StylePtr Compute(const Element& element, const ComputedStyle& parent, double bodyFontPx) const;
   /// The style above the root element: the initial values.
   StylePtr Initial() const { return initial_; }
+  /// `style` as one shared object: equal styles come back as the same one.
+  StylePtr Shared(const ComputedStyle& style) const;
 
   Display GetDisplay(const Element& element) const override;
   bool PreservesWhiteSpace(const Element& element) const override;
@@ -61,6 +63,10 @@ class StyleResolver final : public IElementStyle {
   mutable std::unordered_map<std::string, std::vector<int>> byTag_;
   mutable std::vector<int> universal_;
   StylePtr initial_;
+  struct StyleHash {
+    std::size_t operator()(const ComputedStyle& style) const;
+  };
+  mutable std::unordered_map<ComputedStyle, StylePtr, StyleHash> shared_;
 };
 
 }  // namespace tellmar::htmledit

@@ -258,6 +258,17 @@ TEST_F(SourceViewTest, APageThatDoesNotParseMakesTheSourceViewActive) {
   EXPECT_EQ(childFrame.active, &view);
 }
 
+TEST_F(SourceViewTest, APageTooLargeForTheDesignViewMakesTheSourceViewActive) {
+  Open(kDeck);
+  EXPECT_FALSE(childFrame.shown);
+  std::string cards;
+  for (int i = 0; i < 20000; ++i) cards += "<card/>";
+  Open("<?xml version=\"1.0\"?>\n<wml>" + cards + "</wml>\n", true);
+  EXPECT_TRUE(childFrame.shown);
+  EXPECT_EQ(childFrame.active, &view);
+  EXPECT_FALSE(view.IsReadOnly());
+}
+
 // After each load the active page view gets the keyboard unless it has it.
 TEST_F(SourceViewTest, ALoadHandsTheFocusToTheActiveView) {
   FakeMainFrame mainFrame;

@@ -188,4 +188,28 @@ TEST(XPath, SelectsInDocumentOrderFromTheContextNode) {
   EXPECT_EQ(Node().SelectNodes("/").status().kind(), ErrorKind::Invalid);
 }
 
+TEST(Count, ElementsOfASubtreeUpToALimit) {
+  // Five elements; text, comments, instructions and attributes are not counted.
+  Document doc = Parsed("<wml a='1'><card><p>x<!-- c --><?pi ?><br/></p></card><card/></wml>");
+  const Node card = Select(doc.AsNode(), "/wml/card[1]");
+  const struct {
+    Node node;
+    std::size_t limit;
+    std::size_t count;
+  } cases[] = {
+      {doc.AsNode(), 100, 5},
+      {doc.Root(), 5, 5},
+      {doc.Root(), 4, 5},  // stops one past the limit
+      {doc.Root(), 0, 1},
+      {card, 100, 3},
+      {Select(card, "p/text()"), 100, 0},
+      {Node(), 100, 0},
+      {Select(doc.Root(), "@a"), 100, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.limit);
+    EXPECT_EQ(c.node.CountElements(c.limit), c.count);
+  }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // Node handles of the XML layer: DOM nodes that keep their document alive.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <span>
@@ -116,6 +117,9 @@ class Node {
   /// The first of each of `targets` the same way, in one walk that stops
   /// once each is found.
   std::vector<Node> FindInstructions(std::span<const std::string_view> targets) const;
+  /// The elements of this node's subtree, this node included, counted up to
+  /// `limit`: past it the count stops at limit + 1.
+  std::size_t CountElements(std::size_t limit) const;
 
   friend bool operator==(const Node& a, const Node& b) { return a.node_ == b.node_; }
   friend bool operator!=(const Node& a, const Node& b) { return a.node_ != b.node_; }

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -20,6 +21,7 @@
 #include "model/testing/FakeClock.h"
 #include "views/CmdUI.h"
 #include "views/MunderView.h"
+#include "views/design/DesignViewBound.h"
 
 namespace tellmar::test {
 namespace {
@@ -520,6 +522,64 @@ TEST(DesignViewFailure, APageThatIsNotWellFormedIsShownReadOnlyWithTheReason) {
   page.view.CommitSelection();
   page.Idle();
   EXPECT_EQ(page.page->Markup(), before);
+}
+
+// Decks of `cards` empty cards: with the deck element, cards + 1 elements.
+std::string EmptyCards(std::size_t cards) {
+  std::string deck = "<wml>";
+  for (std::size_t i = 0; i < cards; ++i) deck += "<card/>";
+  return Page(deck + "</wml>");
+}
+
+TEST(DesignViewBound, APageBeyondItIsLeftToTheSourceViewUntilItShrinks) {
+  const struct {
+    std::string page;
+    std::string reason;
+  } cases[] = {
+      {EmptyCards(20000), "It has 20,001 elements, more than the 20,000 the design view shows."},
+      // One card and a comment of 1.2 MB.
+      {Page("<wml><!--" + std::string(1200 * 1024, 'x') + "--><card id=\"a\"><p>x</p></card></wml>"),
+       "It is 1.2 MB, more than the 1 MB the design view shows."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    ViewedPage page(c.page);
+    ASSERT_TRUE(page.page);
+    EXPECT_FALSE(page.view.GetState().IsShowingDesign());
+    EXPECT_EQ(page.view.GetState().GetUnshownReason(), c.reason);
+    EXPECT_NE(page.doc().Body()->InnerText().find(c.reason), std::string::npos) << page.doc().Body()->InnerText();
+    EXPECT_TRUE(page.view.IsReadOnly());
+    EXPECT_FALSE(page.page->doc->IsReadOnly());  // the source view edits it
+    // Nothing typed into the message reaches the page.
+    const std::string before = page.page->Markup();
+    page.Type("a");
+    page.Idle();
+    EXPECT_EQ(page.page->Markup(), before);
+    std::string smaller = Page(kTwoCards);
+    ASSERT_TRUE(page.page->doc->SetMarkup(smaller, nullptr, kMarkupEdit, FALSE));
+    EXPECT_TRUE(page.view.GetState().IsShowingDesign()) << page.view.GetState().GetUnshownReason();
+    EXPECT_FALSE(page.view.IsReadOnly());
+    std::string larger = c.page;
+    ASSERT_TRUE(page.page->doc->SetMarkup(larger, nullptr, kMarkupEdit, FALSE));
+    EXPECT_EQ(page.view.GetState().GetUnshownReason(), c.reason);
+  }
+}
+
+TEST(DesignViewBound, APageAtItIsShown) {
+  ViewedPage page(Page(kTwoCards));  // five elements
+  const std::size_t bytes = page.page->doc->GetMarkupLength();
+  const struct {
+    DesignViewBound bound;
+    std::optional<std::string> reason;
+  } cases[] = {
+      {{5, bytes}, std::nullopt},
+      {{4, bytes}, "It has 5 elements, more than the 4 the design view shows."},
+      {{5, bytes - 1}, "It is 1 KB, more than the 1 KB the design view shows."},  // a page of under 1 KB
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bound.elements);
+    EXPECT_EQ(PageBeyondDesignView(*page.page->doc, c.bound), c.reason);
+  }
 }
 
 TEST(DesignViewFailure, APageTheSheetsCannotShowComesBackOnceFixedInTheSource) {

@@ -123,6 +123,8 @@ class CMunderDoc : private IMunderDocHost, private IMarkupPage, private IIdleSyn
   BOOL IsModified() const { return m_bModified ? TRUE : FALSE; }
   /// The page text in its editing form.
   BOOL GetMarkup(std::string& out) const;
+  /// Its length in bytes.
+  std::size_t GetMarkupLength() const { return m_strMarkup.size(); }
   /// The page text changed only where `revised` (the page written out again,
   /// by the DOM or a transform) reads differently from it; `revised` itself
   /// when the two cannot be compared.
