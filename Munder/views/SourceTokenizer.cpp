@@ -398,6 +398,14 @@ bool PrepareSourceText(std::string_view markup, std::string& out, std::span<long
   return true;
 }
 
+std::string StyleBytes(const CTokenizedSource& source) {
+  std::string styles(source.text.size(), static_cast<char>(csText));
+  for (const TokenRun& run : source.runs) {
+    std::fill(styles.begin() + run.start, styles.begin() + run.end, static_cast<char>(run.tokenClass));
+  }
+  return styles;
+}
+
 CTokenizedSource TokenizeMarkup(std::string_view markup, std::span<long> positions) {
   std::string prepared;
   const std::string_view in = PrepareSourceText(markup, prepared, positions) ? std::string_view(prepared) : markup;

@@ -122,20 +122,8 @@ void CSourceViewCtrl::LoadText(const CTokenizedSource& source) {
   Restyle(source);
 }
 
-namespace {
-
-std::string StylesOf(const CTokenizedSource& source) {
-  std::string styles(source.text.size(), static_cast<char>(csText));
-  for (const TokenRun& run : source.runs) {
-    std::fill(styles.begin() + run.start, styles.begin() + run.end, static_cast<char>(run.tokenClass));
-  }
-  return styles;
-}
-
-}  // namespace
-
 void CSourceViewCtrl::Restyle(const CTokenizedSource& source) {
-  std::string styles = StylesOf(source);
+  std::string styles = StyleBytes(source);
   // The editor keeps the colours it was given up to the first that changed.
   const std::size_t same = std::min(styles.size(), styles_.size());
   const auto first = std::mismatch(styles.begin(), styles.begin() + static_cast<std::ptrdiff_t>(same), styles_.begin());
@@ -152,7 +140,7 @@ void CSourceViewCtrl::ReplaceText(const CTokenizedSource& source, long from, lon
   ReplaceTargetRaw(source.text.data() + from, static_cast<int>(inserted));
   SetReadOnly(readOnly);
   loading_ = false;
-  std::string styles = StylesOf(source);
+  std::string styles = StyleBytes(source);
   // Colours handed over before the span stay; after it they moved with the
   // text. Only where the new colours differ are they handed over again.
   const long shift = inserted - removed;

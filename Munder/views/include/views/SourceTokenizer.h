@@ -72,6 +72,10 @@ struct CTokenizedSource {
 /// that come back as offsets into the editor text (in place).
 CTokenizedSource TokenizeMarkup(std::string_view markup, std::span<long> positions = {});
 
+/// The editor's style of every byte of `source.text`: its run's class, plain
+/// text where no run lies.
+std::string StyleBytes(const CTokenizedSource& source);
+
 /// Tokenizes `markup`, a new text of the one `source` holds, into `source`:
 /// the same as TokenizeMarkup, but only from the line of the first change
 /// to the first line start after the last change where the tokenizer's
