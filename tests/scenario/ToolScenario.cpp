@@ -10,9 +10,8 @@ using namespace std::chrono_literals;
 namespace tellmar::scenario {
 namespace {
 
-const std::string kMain = "Sample - Zorvek Tellmar";
-const std::string kIndex = kMain + " - All Devices/index.all";
-const std::string kEdited = kIndex + " *";
+const std::string kToolPageTitle = "Sample - Zorvek Tellmar - All Devices/index.all";
+const std::string kToolPageEdited = kToolPageTitle + " *";
 
 // Where things lie in the maximized main window on a 1280x1024 screen.
 constexpr int kAboutLinkLineX = 600, kAboutLinkLineY = 298;  // "About this site" in index.all
@@ -83,23 +82,23 @@ TEST_F(Tools, HostileScriptsLeaveTheProgramAndTheUnsavedPageWhole) {
   const std::string original = ProjectFile("All Devices/index.all");
   StartProgram();
   WaitForQuiet();
-  OpenAllDevicesPage(3, kIndex);
+  OpenAllDevicesPage(3, kToolPageTitle);
   Shot("tools");
 
   // An edit the user has not saved.
   ASSERT_TRUE(user_.Click(kAboutLinkLineX, kAboutLinkLineY));
   ASSERT_TRUE(user_.Key("End"));
   ASSERT_TRUE(user_.Type(" kept"));
-  WaitForActive(kEdited);
+  WaitForActive(kToolPageEdited);
 
   // A getter that throws once aborted the program; a thrown value whose text never
   // ends once froze it for good.
   ASSERT_TRUE(user_.Click(kToolX[0], kToolY));
   WaitForScriptEnd(0, "from a getter");
-  ASSERT_NE(WaitForActive(kEdited), 0u);
+  ASSERT_NE(WaitForActive(kToolPageEdited), 0u);
   ASSERT_TRUE(user_.Click(kToolX[1], kToolY));
   WaitForScriptEnd(1, "ran past its time limit");
-  ASSERT_NE(WaitForActive(kEdited), 0u);
+  ASSERT_NE(WaitForActive(kToolPageEdited), 0u);
 
   // A missing page's error box in a loop: the user closes its window, which stops the script.
   ASSERT_TRUE(user_.Click(kToolX[2], kToolY));
@@ -108,13 +107,13 @@ TEST_F(Tools, HostileScriptsLeaveTheProgramAndTheUnsavedPageWhole) {
   Shot("missing-page");
   ASSERT_TRUE(user_.Key("alt+F4"));
   WaitForScriptEnd(2, "its dialog was closed");
-  ASSERT_NE(WaitForActive(kEdited), 0u);
+  ASSERT_NE(WaitForActive(kToolPageEdited), 0u);
   WaitForQuiet();
   Shot("after-the-tools");
 
   // The page holds the user's edit and nothing of the tools'.
   ASSERT_TRUE(user_.Key("ctrl+s"));
-  WaitForActive(kIndex);
+  WaitForActive(kToolPageTitle);
   const std::string saved = ProjectFile("All Devices/index.all");
   EXPECT_NE(saved.find("kept"), std::string::npos) << saved;
   EXPECT_EQ(saved.find("inserted"), std::string::npos) << saved;

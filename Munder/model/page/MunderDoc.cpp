@@ -168,6 +168,8 @@ BOOL CMunderDoc::LaunchEntry(const std::string& path) {
 }
 
 HRESULT CMunderDoc::LoadPage() {
+  // The raw form follows the declarations and scripts the load finds.
+  rawFormCache_.reset();
   std::string text;
   const bool linked = (entry_->GetType() & kTypeLinked) != 0;
   if (linked) {
@@ -244,6 +246,7 @@ BOOL CMunderDoc::OnSaveDocument(const std::string& /*path*/) { return Save(); }
 BOOL CMunderDoc::DoFileSave() { return Save(); }
 
 void CMunderDoc::OnCloseDocument() {
+  rawFormCache_.reset();
   if (entry_ != nullptr) {
     m_xml.Reset();
     entry_->SetOpenDocument(nullptr);

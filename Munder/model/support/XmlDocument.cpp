@@ -230,6 +230,8 @@ HRESULT CXmlDocument::Reset() {
 HRESULT CXmlDocument::ReleaseDocument() {
   parsedText_.reset();
   m_pDoc = Document();
+  // They would keep the old document's nodes alive.
+  xmlPieces_ = {};
   parseError_.reset();
   m_bCreated = false;
   return S_OK;
@@ -248,6 +250,16 @@ HRESULT CXmlDocument::GetXml(std::string& out) {
   if (!m_bCreated) return E_POINTER;
   try {
     return GetDomNodeXml(m_pDoc.AsNode(), out);
+  } catch (...) {
+    return E_FAIL;
+  }
+}
+
+HRESULT CXmlDocument::GetXmlReusing(std::string& out) {
+  if (!m_bCreated) return E_POINTER;
+  try {
+    out = m_pDoc.XmlReusing(xmlPieces_);
+    return S_OK;
   } catch (...) {
     return E_FAIL;
   }
