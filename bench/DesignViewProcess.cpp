@@ -14,11 +14,8 @@
 #include <string>
 
 #include "DesignViewWorld.h"
-#include "base/HeapReserve.h"
 
 int main(int argc, char** argv) {
-  // As the program's start does.
-  (void)tellmar::ReserveStartupHeap(tellmar::kStartupHeapSize);
   if (argc != 3 || std::strcmp(argv[1], "load") != 0) {
     std::fprintf(stderr, "usage: bench_design_process load PAGE\n");
     return 1;

@@ -44,7 +44,7 @@ catalog=$build/stage/dtd/catalog.xml
 for f in "$program" "$decks" "$catalog"; do
   [ -e "$f" ] || { echo "No $f: build the program and the benchmarks first." >&2; exit 1; }
 done
-for tool in xdotool xmllint python3; do
+for tool in xmllint; do
   command -v $tool >/dev/null || { echo "$tool is not installed (tools/setup.sh)." >&2; exit 1; }
 done
 
@@ -53,30 +53,8 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-pid=
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-ticks=$(getconf CLK_TCK)
+. "$here/gui_session.sh"
 
-fail() {
-  echo "run_gui_typing: $*" >&2
-  [ -s "$work/program.log" ] && tail -5 "$work/program.log" >&2
-  exit 1
-}
-
-# CPU time of the process in whole milliseconds (user + system). Nothing
-# heavy may run beside the program while it is measured: on a busy machine a
-# Python start beside it makes the idle program's own CPU time several times
-# larger, so the measuring below is bash and awk alone.
-cpu_ms() {
-  [ -r "/proc/$1/stat" ] || fail "the program ended"
-  awk -v t="$ticks" '{ printf "%d\n", ($14 + $15) * 1000 / t }' "/proc/$1/stat"
-}
-now_ms() { date +%s%3N; }
 # The process's CPU time per second while nothing happens but the caret's
 # blinking, and the most it used in any one half-second of it: ten
 # half-seconds. Prints "rate peak".
@@ -136,48 +114,7 @@ wait_title() {
   done
 }
 
-# A project of one device node holding the page, both simulators docked.
-make_project() {
-  local dir=$1 bytes=$2
-  mkdir -p "$dir/Generic WAP"
-  "$decks" "$bytes" 53 >"$dir/Generic WAP/page.wml"
-  cat >"$dir/Bench.zpj" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<Project AppVersion="1.0.0.1">
-  <ProjectSettings>
-    <ProjectName>Bench</ProjectName>
-    <NextEntryID>3</NextEntryID>
-    <SimulatorInfo>
-      <Simulator1><DisplayName>Openwave Simulator</DisplayName><MaxMode>false</MaxMode></Simulator1>
-      <Simulator2><DisplayName>Nokia Simulator</DisplayName><MaxMode>false</MaxMode></Simulator2>
-    </SimulatorInfo>
-  </ProjectSettings>
-  <Folder id="0">
-    <Entry id="1">
-      <Type>274</Type>
-      <Name>Generic WAP</Name>
-      <DeviceInfo><PlatformID>wap:1.1|generic:1.0</PlatformID></DeviceInfo>
-    </Entry>
-  </Folder>
-  <Folder id="1">
-    <Entry id="2">
-      <Type>33</Type>
-      <Name>page.wml</Name>
-    </Entry>
-  </Folder>
-</Project>
-XML
-}
 
-# A user who has seen the splash page and keeps the source row shown.
-make_user() {
-  local config=$1
-  mkdir -p "$config"
-  cat >"$config/HKEY_CURRENT_USER.xml" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<hive><key name="Software"><key name="Zorvek"><key name="Tellmar"><key name="News"><value name="ShowNews" type="REG_DWORD">0</value></key><key name="Settings"><value name="ViewSource" type="REG_SZ">on</value><value name="ShowGettingStarted" type="REG_SZ">false</value></key></key></key></key></hive>
-XML
-}
 
 # `count` characters of words and blanks, as a person types, starting at word `first`.
 words_text() {
@@ -227,13 +164,6 @@ if not landed(typed) and not landed(typed.rstrip()):
 PY
 }
 
-# The Project Explorer's tree (the window is laid out alike in every run on
-# a screen of 1280x1024): the device node opened, then its page.
-open_page() {
-  xdotool mousemove 36 169 click 1
-  sleep 0.5
-  xdotool mousemove 125 192 click --repeat 2 --delay 80 1
-}
 
 # One run: prints, for the design and then the source view, "idle paced paced_whole burst", then the peak memory.
 one_run() {

@@ -42,9 +42,10 @@ option(TELLMAR_UNITY "Compile each target's sources in batches (unity build)" ${
 set(CMAKE_UNITY_BUILD ${TELLMAR_UNITY})
 set(TELLMAR_UNITY_BATCH_SIZE 16 CACHE STRING "Sources in one batch of a unity build")
 set(CMAKE_UNITY_BUILD_BATCH_SIZE ${TELLMAR_UNITY_BATCH_SIZE})
-if(TELLMAR_UNITY)
+if(TELLMAR_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # A source of a batch is included by the batch's file, so GCC takes its
-  # file-local types for a header's and warns of them as shared between units.
+  # file-local types for a header's and warns of them as shared between units
+  # (clang has no such warning, and refuses an unknown one under -Werror).
   list(APPEND TELLMAR_WARNINGS -Wno-subobject-linkage)
 endif()
 
@@ -109,7 +110,14 @@ function(tellmar_module target)
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON
     LINK_DEPENDS ${exports})
-  target_link_options(${target} PRIVATE "LINKER:--version-script=${exports}" "LINKER:--no-undefined")
+  target_link_options(${target} PRIVATE "LINKER:--version-script=${exports}")
+  # Every symbol a module uses must be found at its link, except where clang's
+  # sanitizers are on: clang links their runtime into the program alone (GCC
+  # into a shared library each module links), and a module loaded into the
+  # program finds it there.
+  if(NOT (TELLMAR_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
+    target_link_options(${target} PRIVATE "LINKER:--no-undefined")
+  endif()
   if(ARG_STAGED)
     add_dependencies(stage_data ${target})
   endif()

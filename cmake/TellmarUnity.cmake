@@ -88,6 +88,11 @@ function(tellmar_unity_exclusions)
       endif()
     endforeach()
   endforeach()
+  # A tree configured without its windows (the fuzz build) compiles only part
+  # of the list; the whole tree's configuration keeps it from going stale.
+  if(NOT TELLMAR_BUILD_GUI)
+    return()
+  endif()
   if(NOT TELLMAR_BUILD_TESTS)
     list(FILTER unmatched EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/tests/")
   endif()

@@ -8,7 +8,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  g++ cmake ninja-build pkg-config mold
+  g++ cmake ninja-build pkg-config mold ccache
   # libraries
   libxml2-dev libxslt1-dev libtidy-dev libcrypto++-dev libcurl4-openssl-dev
   libmagick++-dev libpango1.0-dev libcairo2-dev libfreetype-dev libpng-dev

@@ -12,9 +12,17 @@ bash tools/setup.sh
 jobs=$(nproc)
 status=0
 
-# The lines of C++ changed since this branch left main keep the house format
-# (.clang-format). A clone with nothing changed, or no main to compare with,
-# has nothing to check.
+# Every C++ file of the tree keeps the house format (.clang-format);
+# tools/format-tree.sh formats them all, git clang-format main only the lines
+# a branch changed.
+echo "== Format of every C++ file =="
+if ! format_out=$(git ls-files -z '*.cpp' '*.h' | xargs -0 -n 50 -P "$jobs" clang-format --dry-run --Werror --style=file 2>&1); then
+  echo "$format_out" | grep -E '^[^ ].*: (error|warning):' | cut -d: -f1 | sort -u | sed 's/^/  /'
+  echo "These files are not in the house format: bash tools/format-tree.sh formats them."
+  status=1
+fi
+
+# The merge base with main, where there is one, limits the header check below.
 base=""
 for ref in origin/main main; do
   if git rev-parse -q --verify "$ref^{commit}" >/dev/null 2>&1; then
@@ -22,17 +30,6 @@ for ref in origin/main main; do
     [ -n "$base" ] && break
   fi
 done
-if [ -n "$base" ]; then
-  echo "== Format of the lines changed since $(git rev-parse --short "$base") =="
-  if ! format_diff=$(git clang-format --quiet --diff --extensions cpp,h "$base" 2>&1); then
-    echo "$format_diff"
-    status=1
-  elif [ -n "$format_diff" ]; then
-    echo "$format_diff"
-    echo "These lines are not in the house format: git clang-format $base formats them."
-    status=1
-  fi
-fi
 
 # Whether each public header compiles on its own is checked for the headers
 # changed since this branch left main (a clone of main has none to check), or
@@ -51,6 +48,19 @@ fi
 cmake -S . -B build-ci -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTELLMAR_BUILD_TESTS=OFF "${header_checks[@]}" >/dev/null
 cmake --build build-ci -j "$jobs"
+
+# The fuzz targets build only with clang (tools/fuzz.sh): the cheapest of
+# them is built here, and its corpus run, so that what clang refuses shows.
+bash tools/setup.sh fuzz
+echo "== Fuzz build (clang, one target) =="
+if cmake -S . -B build-fuzz-ci -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS=-O1 -DCMAKE_CXX_FLAGS=-O1 \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTELLMAR_FUZZ=ON -DTELLMAR_SANITIZE=ON \
+  -DTELLMAR_BUILD_GUI=OFF -DTELLMAR_BUILD_BENCH=OFF >/dev/null &&
+  cmake --build build-fuzz-ci -j "$jobs" --target fuzz_xml_text; then
+  build-fuzz-ci/tests/fuzz/fuzz_xml_text -runs=0 tests/fuzz/corpus/xml_text || status=1
+else
+  status=1
+fi
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DTELLMAR_SANITIZE=ON -DTELLMAR_BUILD_GUI=ON -DTELLMAR_BUILD_BENCH=OFF >/dev/null

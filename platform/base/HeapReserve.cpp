@@ -29,12 +29,6 @@ namespace {
 // The C library's own pad, put back once the room is taken.
 constexpr int kTopPad = 128 * 1024;
 constexpr int kMmapMax = 65536;
-// glibc's own ceiling for the size below which blocks come from the heap.
-constexpr int kLargestHeapBlock = 32 << 20;
-
-// The block that keeps start-up's allocations off the heap's small pages.
-void* belowLargePages = nullptr;
-
 std::uintptr_t Address(const void* pointer) { return reinterpret_cast<std::uintptr_t>(pointer); }
 
 // The first line of a small system file, or "" (plain reads: this can run
@@ -125,37 +119,11 @@ HeapReserve::~HeapReserve() {
   if (padded_) (void)::mallopt(M_TOP_PAD, kTopPad);
 }
 
-bool ReserveStartupHeap(std::size_t bytes) {
-  const std::uintptr_t page = LargePageSize();
-  if (page == 0 || bytes < 2 * page || bytes > static_cast<std::size_t>(kLargestHeapBlock)) return false;
-  // Setting any of these fixes the limits glibc would otherwise move as
-  // blocks come and go; they are set to where it would move them at most,
-  // so large blocks keep coming from the heap.
-  (void)::mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
-  (void)::mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * bytes));
-  const Grown grown = GrowHeap(bytes);
-  if (grown.start == 0) return false;
-  // Later growth goes back to small steps.
-  (void)::mallopt(M_TOP_PAD, kTopPad);
-  if (grown.end <= grown.start) return false;
-  // The heap's top begins below the first large page. A block kept for good
-  // takes that stretch, so that what start-up allocates next lands in large
-  // pages; its pages are never touched and take no memory.
-  constexpr std::size_t kBlock = 64 << 10;
-  void* const probe = ::malloc(kBlock);
-  if (probe == nullptr) return true;
-  const std::uintptr_t top = Address(probe);
-  ::free(probe);
-  if (top < grown.start && grown.start - top > kBlock)
-    belowLargePages = ::malloc(grown.start - top - 4 * sizeof(void*));
-  return true;
-}
-
 #else
 
-HeapReserve::HeapReserve(std::size_t) {}
+// Nothing is padded here: the flag stays false (and, to clang, used).
+HeapReserve::HeapReserve(std::size_t) { (void)padded_; }
 HeapReserve::~HeapReserve() = default;
-bool ReserveStartupHeap(std::size_t) { return false; }
 
 #endif
 

@@ -19,7 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view revised = cut == std::string_view::npos ? original : input.substr(cut + 1);
   (void)ReadMarkupTree(original, true);
   auto spliced = SpliceMarkup(original, revised);
-  if (original == revised) Check(spliced.ok() && *spliced == original, "a text spliced with itself stays as it is");
+  if (original == revised) {
+    // Unchanged bytes stay as they are, whether they read or not.
+    Check(spliced.ok() && *spliced == original, "a text spliced with itself stays as it is");
+    return 0;
+  }
+  // A text that does not read, or a splice that would not read as the
+  // revised text, is refused: the caller keeps the revised text.
   if (!spliced.ok()) return 0;
   Check(ReadMarkupTree(*spliced).ok(), "a spliced text reads");
   // Without markers to place, splicing the same text in again changes nothing.

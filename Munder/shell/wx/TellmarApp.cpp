@@ -15,7 +15,6 @@
 
 #include "RecentDocuments.h"
 #include "base/AppPaths.h"
-#include "base/HeapReserve.h"
 #include "base/ProductTitle.h"
 #include "explorers/ToolObjectFactory.h"
 #include "explorers/ToolRegistrySeed.h"
@@ -52,10 +51,6 @@ void StartFontSetup() {
 
 class TellmarWxApp : public wxApp, public IAppHost {
  public:
-  // Made before the toolkit starts: everything start-up builds lands in a
-  // heap grown once, in large pages where the system has them.
-  TellmarWxApp() { (void)ReserveStartupHeap(kStartupHeapSize); }
-
   bool OnInit() override {
     if (!wxApp::OnInit()) return false;
     SetAppName("Tellmar");

@@ -60,8 +60,7 @@ bool TextShaper::WordsApart(int id) {
   // Kerning is the face's: its other sizes answer alike.
   for (const FontEntry& other : fonts_) {
     if (f.words != FontEntry::Words::Unknown) break;
-    if (other.face.family == f.face.family && other.face.bold == f.face.bold &&
-        other.face.italic == f.face.italic)
+    if (other.face.family == f.face.family && other.face.bold == f.face.bold && other.face.italic == f.face.italic)
       f.words = other.words;
   }
   if (f.words == FontEntry::Words::Unknown) {

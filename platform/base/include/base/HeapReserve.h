@@ -7,9 +7,9 @@ namespace tellmar {
 
 // Filling several MiB of heap in small blocks faults its memory in one 4 KiB
 // page at a time; on some machines (virtual ones above all) each first touch
-// costs tens of microseconds. Both forms below grow the heap at once and ask
+// costs tens of microseconds. The reserve below grows the heap at once and asks
 // the system to back the new part with large pages (transparent huge pages
-// in "madvise" mode). They do nothing where the allocator is not the C
+// in "madvise" mode). It does nothing where the allocator is not the C
 // library's own or the system has no large pages to give on request.
 
 /// While it lives, the heap holds about `bytes` more, so that a build of
@@ -30,18 +30,5 @@ class HeapReserve {
   bool padded_ = false;
   std::size_t huge_ = 0;
 };
-
-/// The program's start: grows the heap by `bytes` and keeps start-up's
-/// allocations in the large pages. Later growth keeps glibc's limits at their
-/// maximum: blocks below 32 MiB come from the heap, and free space at its top
-/// is given back only beyond twice `bytes`. False when the system has no large
-/// pages to give or the heap cannot grow (the heap then stays as it was), and
-/// when the system refuses large pages for the grown room (it stays grown, in
-/// small pages). Call it once, early, on the main thread.
-bool ReserveStartupHeap(std::size_t bytes);
-
-/// The program's reserve: its start-up up to the shown main window fills
-/// about 7 MiB of heap, a page opened in the design view some more.
-constexpr std::size_t kStartupHeapSize = 16 << 20;
 
 }  // namespace tellmar

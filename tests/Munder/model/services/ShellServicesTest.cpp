@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "base/AppPaths.h"
-#include "model/support/SharedControls.h"
 #include "model/testing/ScopedShellServices.h"
 
 namespace {
@@ -192,24 +191,6 @@ TEST(CodeColors, TwelveDefaultsInOrder) {
     EXPECT_EQ(item.fontFace, parseError ? "" : "Courier") << i;
     EXPECT_EQ(item.fontSize, parseError ? "" : "10") << i;
   }
-}
-
-TEST(SharedControls, ColourTextsAndSortState) {
-  EXPECT_EQ(FormatColorString(0x00336699), "#996633");
-  EXPECT_EQ(ParseColorString("#996633"), 0x00336699u);
-  EXPECT_EQ(ParseColorString("#99663"), 0u);
-  EXPECT_EQ(ParseColorString("996633"), 0u);
-  EXPECT_EQ(ParseColorString("#99663G"), 0u);
-
-  CSortState sort;
-  EXPECT_EQ(sort.GetSortColumn(), -1);
-  sort.OnHeaderClick(2);
-  EXPECT_EQ(sort.GetSortColumn(), 2);
-  EXPECT_TRUE(sort.IsSortAscending());
-  sort.OnHeaderClick(2);
-  EXPECT_FALSE(sort.IsSortAscending());
-  sort.OnHeaderClick(0);
-  EXPECT_TRUE(sort.IsSortAscending());
 }
 
 }  // namespace

@@ -48,9 +48,9 @@ TEST(ToolbarPictures, EveryButtonHasAPictureAndTheDrawnOnesAreEachTheirOwn) {
 
   std::vector<std::string> drawn;
   // Commands the desktop theme has no picture for: drawn by the program.
-  const std::vector<UINT> ownPictures = {ID_SAVE_ALL,           ID_VIEW_SOURCE,     ID_VIEW_PROJECT_EXPLORER,
-                                         ID_VIEW_TOOLS_EXPLORER, ID_VIEW_SIMULATORS, ID_PUBLISH,
-                                         ID_VIEW_PROPERTIES_EXPLORER};
+  const std::vector<UINT> ownPictures = {
+      ID_SAVE_ALL,        ID_VIEW_SOURCE, ID_VIEW_PROJECT_EXPLORER,   ID_VIEW_TOOLS_EXPLORER,
+      ID_VIEW_SIMULATORS, ID_PUBLISH,     ID_VIEW_PROPERTIES_EXPLORER};
   for (wxToolBar* toolbar : {standard, formatting}) {
     for (size_t i = 0; i < toolbar->GetToolsCount(); ++i) {
       const wxToolBarToolBase* tool = toolbar->GetToolByPos(static_cast<int>(i));

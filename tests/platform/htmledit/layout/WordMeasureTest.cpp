@@ -42,9 +42,10 @@ TEST(WordMeasure, WordsMeasuredOnceUnlessTheFontKernsAcrossBlanks) {
   };
   for (const Case& c : cases) {
     std::vector<std::string> asked;
-    LayoutFixture f("<body style='margin:0'><p style='margin:0'>Abc Abc Abc</p><p style='margin:0'>Abc  Abc"
-                    "</p></body>",
-                    "", 400, std::make_unique<RecordingBackend>(c.kernsBlanks, asked));
+    LayoutFixture f(
+        "<body style='margin:0'><p style='margin:0'>Abc Abc Abc</p><p style='margin:0'>Abc  Abc"
+        "</p></body>",
+        "", 400, std::make_unique<RecordingBackend>(c.kernsBlanks, asked));
     const std::string dump = f.layout.Dump();
     EXPECT_NE(dump.find(c.line), std::string::npos) << c.kernsBlanks << "\n" << dump;
     const auto count = [&](const std::string& text) { return std::count(asked.begin(), asked.end(), text); };

@@ -10,6 +10,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -298,6 +299,47 @@ TEST_F(HtmlEditCtrlTest, ScrollsTheCaretIntoView) {
   EXPECT_GE(caret->top, 0);
   EXPECT_LE(caret->top + caret->height, ctrl_->View().ViewportHeight());
   EXPECT_EQ(ctrl_->GetScrollPos(wxVERTICAL), ctrl_->View().ScrollY());
+}
+
+// Sees the window's paint events before the window does, and lets them on.
+class PaintRecorder : public wxEvtHandler {
+ public:
+  explicit PaintRecorder(wxWindow& window) : window_(window) {
+    Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+      boxes.push_back(window_.GetUpdateRegion().GetBox());
+      event.Skip();
+    });
+  }
+  std::vector<wxRect> boxes;
+
+ private:
+  wxWindow& window_;
+};
+
+TEST_F(HtmlEditCtrlTest, ABlinkRepaintsTheCaretOnly) {
+  PaintRecorder paints(*ctrl_);
+  ctrl_->PushEventHandler(&paints);
+  ctrl_->SetFocus();
+  ASSERT_TRUE(PumpUntil([&] { return ctrl_->HasFocus(); })) << "the window did not get the focus";
+  // A caret moved repaints the window once; after that only the blinking paints.
+  ctrl_->Editor().GetSelection().SetCaret(TextCp("Second", 3));
+  const wxRect client(ctrl_->GetClientSize());
+  ASSERT_TRUE(PumpUntil([&] {
+    return std::any_of(paints.boxes.begin(), paints.boxes.end(), [&](const wxRect& r) { return r.Contains(client); });
+  })) << "the moved caret was not painted";
+  paints.boxes.clear();
+  const bool blinked = PumpUntil([&] { return paints.boxes.size() >= 3; });
+  ctrl_->PopEventHandler();
+  ASSERT_TRUE(blinked) << "the caret did not blink";
+  const auto caret = ctrl_->View().CaretRect();
+  ASSERT_TRUE(caret.has_value());
+  wxRect around(caret->left, caret->top, caret->width, caret->height);
+  around.Inflate(3, 2);
+  for (const wxRect& box : paints.boxes) {
+    EXPECT_FALSE(box.IsEmpty());
+    EXPECT_TRUE(around.Contains(box)) << "a blink repainted " << box.x << "," << box.y << " " << box.width << "x"
+                                      << box.height << ", the caret is at " << caret->left << "," << caret->top;
+  }
 }
 
 TEST_F(HtmlEditCtrlTest, TypingPastTheRightEdgeWidensThePageAndDeletingNarrowsIt) {

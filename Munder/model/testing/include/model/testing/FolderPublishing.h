@@ -8,7 +8,7 @@
 #include "model/publishing/PublishingEngine.h"
 
 /// An entry to publish with nothing behind it: what publishing sets is kept.
-class CPlainPublishItem : public IPublishItem {
+class CPlainPublishItem final : public IPublishItem {
  public:
   DWORD GetType() const override { return type; }
   std::string GetName() const override;

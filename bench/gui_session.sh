@@ -1,0 +1,86 @@
+# Sourced by the benchmarks that drive the real program through the X server
+# (run_gui_typing.sh, run_idle.sh): a scratch folder ($work), removed at the
+# end with the program ($pid) if it still runs; the process's CPU time; a
+# project of one generated deck (needs $decks, the bench_make_deck program); a
+# user who keeps the source row shown; opening that page from the Project
+# Explorer.
+
+for tool in xdotool python3; do
+  command -v $tool >/dev/null || { echo "$tool is not installed (tools/setup.sh)." >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+pid=
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+ticks=$(getconf CLK_TCK)
+
+fail() {
+  echo "$(basename "$0"): $*" >&2
+  [ -s "$work/program.log" ] && tail -5 "$work/program.log" >&2
+  exit 1
+}
+
+# CPU time of the process in whole milliseconds (user + system). Nothing
+# heavy may run beside the program while it is measured: on a busy machine a
+# Python start beside it makes the idle program's own CPU time several times
+# larger, so the measuring below is bash and awk alone.
+cpu_ms() {
+  [ -r "/proc/$1/stat" ] || fail "the program ended"
+  awk -v t="$ticks" '{ printf "%d\n", ($14 + $15) * 1000 / t }' "/proc/$1/stat"
+}
+now_ms() { date +%s%3N; }
+
+# A project of one device node holding the page, both simulators docked.
+make_project() {
+  local dir=$1 bytes=$2
+  mkdir -p "$dir/Generic WAP"
+  "$decks" "$bytes" 53 >"$dir/Generic WAP/page.wml"
+  cat >"$dir/Bench.zpj" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<Project AppVersion="1.0.0.1">
+  <ProjectSettings>
+    <ProjectName>Bench</ProjectName>
+    <NextEntryID>3</NextEntryID>
+    <SimulatorInfo>
+      <Simulator1><DisplayName>Openwave Simulator</DisplayName><MaxMode>false</MaxMode></Simulator1>
+      <Simulator2><DisplayName>Nokia Simulator</DisplayName><MaxMode>false</MaxMode></Simulator2>
+    </SimulatorInfo>
+  </ProjectSettings>
+  <Folder id="0">
+    <Entry id="1">
+      <Type>274</Type>
+      <Name>Generic WAP</Name>
+      <DeviceInfo><PlatformID>wap:1.1|generic:1.0</PlatformID></DeviceInfo>
+    </Entry>
+  </Folder>
+  <Folder id="1">
+    <Entry id="2">
+      <Type>33</Type>
+      <Name>page.wml</Name>
+    </Entry>
+  </Folder>
+</Project>
+XML
+}
+
+# A user who has seen the splash page and keeps the source row shown.
+make_user() {
+  local config=$1
+  mkdir -p "$config"
+  cat >"$config/HKEY_CURRENT_USER.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<hive><key name="Software"><key name="Zorvek"><key name="Tellmar"><key name="News"><value name="ShowNews" type="REG_DWORD">0</value></key><key name="Settings"><value name="ViewSource" type="REG_SZ">on</value><value name="ShowGettingStarted" type="REG_SZ">false</value></key></key></key></key></hive>
+XML
+}
+
+# The Project Explorer's tree (the window is laid out alike in every run on
+# a screen of 1280x1024): the device node opened, then its page.
+open_page() {
+  xdotool mousemove 36 169 click 1
+  sleep 0.5
+  xdotool mousemove 125 192 click --repeat 2 --delay 80 1
+}
