@@ -141,7 +141,16 @@ int PublishOnce(const std::string& files, const std::string& folder, const std::
     info.ftpPublishDir = "pub";
   }
   if (site.Publish()) return 0;
-  std::fprintf(stderr, "An entry was not published.\n");
+  // Say why: the first few failures with their messages, then how many.
+  int failed = 0;
+  for (const auto& item : site.publishing.Items()) {
+    if (item->result == 0) continue;
+    if (++failed <= 5) {
+      std::fprintf(stderr, "Not published: %s: %s\n", item->destination.c_str(),
+                   item->message.empty() ? "(no message)" : item->message.c_str());
+    }
+  }
+  std::fprintf(stderr, "%d of %zu entries were not published.\n", failed, site.publishing.Items().size());
   return 1;
 }
 
@@ -156,6 +165,10 @@ int main(int argc, char** argv) {
     if (std::strncmp(argv[i], "--to-folder=", 12) == 0) folder = argv[i] + 12;
     if (std::strncmp(argv[i], "--to-ftp=", 9) == 0) port = argv[i] + 9;
   }
+  // The modules (the network module among them) are found where a clean
+  // build stages them, as the program finds its own beside itself; a folder
+  // named in the environment still wins.
+  ::setenv("TELLMAR_MODULE_DIR", TELLMAR_STAGE_DIR, 0);
   if (!files.empty()) return PublishOnce(files, folder, port);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

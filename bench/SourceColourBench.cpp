@@ -1,9 +1,10 @@
-// Colouring a page for the source view as a whole process: read the file, tokenize it into coloured HTML and editor runs, write the HTML.
+// Colouring a page for the source view as a whole process: read the file, tokenize it into the editor's runs and
+// the style of every byte, which the view hands to its editor; write the text.
 //
 //   bench_source_colour --write-pages=DIR   writes page-5k.wml, page-500k.wml and page-5m.wml
-//   bench_source_colour IN OUT              colours IN into OUT
+//   bench_source_colour IN OUT              colours IN, writes its text to OUT
 //
-// run_source_colour.sh times it beside source-highlight and pygmentize.
+// run_source_colour.sh times it beside source-highlight.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -12,8 +13,6 @@
 #include <string_view>
 
 #include "RealisticDeck.h"
-#include "model/services/CodeColors.h"
-#include "views/SourceColors.h"
 #include "views/SourceTokenizer.h"
 
 namespace {
@@ -50,9 +49,9 @@ int main(int argc, char** argv) {
   std::ifstream in(argv[1], std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in.good() && !in.eof()) return 1;
-  // What the view does on a load: the editor's runs, and the coloured HTML
-  // with its style block, which is what the peers write.
-  const CTokenizedSource runs = TokenizeMarkup(text);
-  const std::string html = ColorizeMarkup(text, BuildStyleBlock(DefaultCodeColorItems(), nullptr, nullptr), false);
-  return !runs.text.empty() && WriteFile(argv[2], html) ? 0 : 1;
+  // What the view does on a load: the editor's text and runs, and the style
+  // of every byte. The text is written out as the peer writes its own.
+  const CTokenizedSource source = TokenizeMarkup(text);
+  const std::string styles = StyleBytes(source);
+  return styles.size() == source.text.size() && WriteFile(argv[2], source.text) ? 0 : 1;
 }

@@ -18,7 +18,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth dbus dbus-x11 libx11-dev imagemagick fonts-dejavu-core xdotool openbox
   python3 python3-pyftpdlib curl openssl
-  xsltproc libxml2-utils libwbxml2-utils
+  xsltproc libxml2-utils libwbxml2-utils source-highlight
   # the format of changed lines (tools/test.sh)
   clang-format
 )

@@ -409,6 +409,19 @@ bool PrepareSourceText(std::string_view markup, std::string& out, std::span<long
   return true;
 }
 
+std::string StyleBytes(const CTokenizedSource& source, long from, long to) {
+  if (to < 0) to = static_cast<long>(source.text.size());
+  std::string styles(static_cast<std::size_t>(std::max(to - from, 0L)), static_cast<char>(csText));
+  // The runs lie in order, none over another: the first to reach past `from` is found by halving.
+  auto run =
+      std::partition_point(source.runs.begin(), source.runs.end(), [from](const TokenRun& r) { return r.end <= from; });
+  for (; run != source.runs.end() && run->start < to; ++run) {
+    const long begin = std::max<long>(run->start, from), end = std::min<long>(run->end, to);
+    if (begin < end) std::fill(styles.begin() + (begin - from), styles.begin() + (end - from), run->tokenClass);
+  }
+  return styles;
+}
+
 CTokenizedSource TokenizeMarkup(std::string_view markup, std::span<long> positions) {
   std::string prepared;
   const std::string_view in = PrepareSourceText(markup, prepared, positions) ? std::string_view(prepared) : markup;

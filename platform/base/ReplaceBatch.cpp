@@ -1,4 +1,4 @@
-// Replacing many files at once: temporaries written, one sync of each file system, renames, folders flushed.
+// Replacing many files at once: temporaries written, flushed together file by file, renames, folders flushed.
 #include "base/ReplaceBatch.h"
 
 #include <dirent.h>
@@ -6,11 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
-#include <unordered_set>
 #include <utility>
 
+#include "FileSyncer.h"
 #include "ReplaceSteps.h"
 
 namespace tellmar {
@@ -28,6 +29,12 @@ std::string WithoutTrailingSlashes(std::string folder) {
   return folder;
 }
 
+// `path` is `folder` or lies below it.
+bool IsAtOrBelow(const std::string& path, const std::string& folder) {
+  if (path.compare(0, folder.size(), folder) != 0) return false;
+  return path.size() == folder.size() || path[folder.size()] == '/' || folder == "/";
+}
+
 }  // namespace
 
 ReplaceBatch::~ReplaceBatch() { Abandon(); }
@@ -39,7 +46,7 @@ Status ReplaceBatch::MakeFolders(const std::string& path, mode_t mode) {
   struct stat st {};
   if (::stat(folder.c_str(), &st) == 0) {
     if (!S_ISDIR(st.st_mode)) return IoError("Cannot create the folder", folder, ENOTDIR);
-    folders_[folder].device = st.st_dev;
+    folders_[folder];
     return Status::Ok();
   }
   if (errno != ENOENT) return IoError("Cannot create the folder", folder, errno);
@@ -50,12 +57,13 @@ Status ReplaceBatch::MakeFolders(const std::string& path, mode_t mode) {
     // Made by someone else meanwhile: a folder like any that was there.
     if (::stat(folder.c_str(), &st) != 0) return IoError("Cannot create the folder", folder, errno);
     if (!S_ISDIR(st.st_mode)) return IoError("Cannot create the folder", folder, ENOTDIR);
-    folders_[folder].device = st.st_dev;
+    folders_[folder];
     return Status::Ok();
   }
   Folder& made = folders_[folder];
-  made.device = folders_[parent].device;
   made.created = true;
+  // The new folder's name is on disk only once its parent is flushed.
+  madeIn_.push_back(parent);
   return Status::Ok();
 }
 
@@ -65,9 +73,7 @@ Result<ReplaceBatch::Folder*> ReplaceBatch::FolderOf(const std::string& path) {
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0) return IoError("Cannot create a temporary file in", folder, errno);
   if (!S_ISDIR(st.st_mode)) return IoError("Cannot create a temporary file in", folder, ENOTDIR);
-  Folder& record = folders_[folder];
-  record.device = st.st_dev;
-  return &record;
+  return &folders_[folder];
 }
 
 void ReplaceBatch::RemoveStale(Folder& folder, const std::string& path, const std::string& name) {
@@ -98,11 +104,6 @@ Status ReplaceBatch::Stage(const std::string& path, std::string_view bytes, cons
   Result<Folder*> folder = FolderOf(target.folder);
   if (!folder.ok()) return folder.status();
   if (!(*folder)->created) RemoveStale(**folder, target.folder, target.name);
-  // A sync reports the write errors of its file system since it was opened:
-  // opened before the first write of the round, it misses none of ours.
-  if (syncFds_.count((*folder)->device) == 0) {
-    syncFds_.emplace((*folder)->device, UniqueFd(::open(target.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)));
-  }
 
   std::string temporary;
   Result<UniqueFd> created =
@@ -117,29 +118,38 @@ Status ReplaceBatch::Stage(const std::string& path, std::string_view bytes, cons
     ::unlink(temporary.c_str());
     return status;
   }
-  staged_.push_back(Staged{std::move(temporary), target.path, path, target.folder, (*folder)->device});
+  staged_.push_back(Staged{std::move(temporary), target.path, path, target.folder});
   stagedBytes_ += bytes.size();
   return Status::Ok();
 }
 
-void ReplaceBatch::Flush(std::vector<Status>& statuses) {
-  for (auto& [device, fd] : syncFds_) {
-    if (fd.valid() && ::syncfs(fd.get()) == 0) continue;
-    // The file system could not vouch for everything: each file on its own.
-    for (std::size_t i = 0; i < staged_.size(); ++i) {
-      if (staged_[i].device != device) continue;
-      UniqueFd file(::open(staged_[i].temporary.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-      if (!file.valid() || ::fsync(file.get()) != 0) statuses[i] = IoError("Cannot write", staged_[i].shownPath, errno);
+void ReplaceBatch::SyncFolders(const std::vector<std::string>& renamedInto, std::vector<Status>& statuses) {
+  std::vector<std::string> folders = renamedInto;
+  folders.insert(folders.end(), madeIn_.begin(), madeIn_.end());
+  std::sort(folders.begin(), folders.end());
+  folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+  FileSyncer syncer;
+  for (std::size_t i = 0; i < folders.size(); ++i) syncer.Add(i, folders[i]);
+  // A folder that may not keep its entries fails every file it leads to:
+  // those may be gone after a crash.
+  for (const auto& [i, error] : syncer.Finish()) {
+    for (std::size_t file = 0; file < staged_.size(); ++file) {
+      if (statuses[file].ok() && IsAtOrBelow(staged_[file].folder, folders[i])) {
+        statuses[file] = IoError("Cannot write", staged_[file].shownPath, error);
+      }
     }
   }
+  madeIn_.clear();
 }
 
 std::vector<Status> ReplaceBatch::Commit() {
   std::vector<Status> statuses(staged_.size());
   // Every temporary on disk before any rename: a crash then finds each
   // target old, or new and whole.
-  Flush(statuses);
-  std::unordered_set<std::string> renamedInto;
+  FileSyncer syncer;
+  for (std::size_t i = 0; i < staged_.size(); ++i) syncer.Add(i, staged_[i].temporary);
+  for (const auto& [i, error] : syncer.Finish()) statuses[i] = IoError("Cannot write", staged_[i].shownPath, error);
+  std::vector<std::string> renamedInto;
   for (std::size_t i = 0; i < staged_.size(); ++i) {
     const Staged& file = staged_[i];
     if (statuses[i].ok()) {
@@ -153,16 +163,15 @@ std::vector<Status> ReplaceBatch::Commit() {
       statuses[i] = IoError("Cannot replace", file.shownPath, errno);
     }
     if (statuses[i].ok()) {
-      renamedInto.insert(file.folder);
+      if (renamedInto.empty() || renamedInto.back() != file.folder) renamedInto.push_back(file.folder);
     } else {
       ::unlink(file.temporary.c_str());
     }
   }
-  // The renames reach the disk with their folders.
-  for (const std::string& folder : renamedInto) replace::SyncFolder(folder);
+  // The renames, and the folders made, reach the disk with their folders.
+  SyncFolders(renamedInto, statuses);
   staged_.clear();
   stagedBytes_ = 0;
-  syncFds_.clear();
   return statuses;
 }
 
@@ -170,7 +179,7 @@ void ReplaceBatch::Abandon() {
   for (const Staged& file : staged_) ::unlink(file.temporary.c_str());
   staged_.clear();
   stagedBytes_ = 0;
-  syncFds_.clear();
+  madeIn_.clear();
 }
 
 }  // namespace tellmar

@@ -123,29 +123,8 @@ void CSourceViewCtrl::LoadText(const CTokenizedSource& source) {
   Restyle(source);
 }
 
-namespace {
-
-// One style byte per byte of [from, to) of the text, from the runs that cross it.
-std::string StylesOf(const CTokenizedSource& source, long from, long to) {
-  std::string styles(static_cast<std::size_t>(std::max(to - from, 0L)), static_cast<char>(csText));
-  // The runs lie in order, none over another: the first to reach past `from` is found by halving.
-  auto run =
-      std::partition_point(source.runs.begin(), source.runs.end(), [from](const TokenRun& r) { return r.end <= from; });
-  for (; run != source.runs.end() && run->start < to; ++run) {
-    const long begin = std::max<long>(run->start, from), end = std::min<long>(run->end, to);
-    if (begin < end) std::fill(styles.begin() + (begin - from), styles.begin() + (end - from), run->tokenClass);
-  }
-  return styles;
-}
-
-std::string StylesOf(const CTokenizedSource& source) {
-  return StylesOf(source, 0, static_cast<long>(source.text.size()));
-}
-
-}  // namespace
-
 void CSourceViewCtrl::Restyle(const CTokenizedSource& source) {
-  std::string styles = StylesOf(source);
+  std::string styles = StyleBytes(source);
   // The editor keeps the colours it was given up to the first that changed.
   const std::size_t same = std::min(styles.size(), styles_.size());
   const auto first = std::mismatch(styles.begin(), styles.begin() + static_cast<std::ptrdiff_t>(same), styles_.begin());
@@ -174,7 +153,7 @@ void CSourceViewCtrl::ReplaceText(const CTokenizedSource& source, const TokenEdi
     Restyle(source);
     return;
   }
-  const std::string fresh = StylesOf(source, lo, hi);
+  const std::string fresh = StyleBytes(source, lo, hi);
   const std::string_view old =
       std::string_view(styles_).substr(static_cast<std::size_t>(lo), static_cast<std::size_t>(hi - shift - lo));
   const tellmar::TextChange differs = tellmar::FindTextChange(old, fresh);

@@ -108,6 +108,22 @@ TEST(SourceTokenizerRuns, EditorTextIsTheMarkupExceptForTheShownEntities) {
   }
 }
 
+// The style bytes the editor gets: each byte its run's class, plain text
+// between runs; a slice, as an edit hands over, equals that slice of the whole.
+TEST(SourceTokenizerRuns, StyleBytesFollowTheRunsWholeOrInSlices) {
+  const CTokenizedSource source = TokenizeMarkup("<p a=\"1\">x &amp; <!--c--></p>\n");
+  const std::string whole = StyleBytes(source);
+  ASSERT_EQ(whole.size(), source.text.size());
+  EXPECT_EQ(whole[0], static_cast<char>(csTagDelim));
+  EXPECT_EQ(whole[source.text.find('x')], static_cast<char>(csText));
+  EXPECT_NE(whole[source.text.find("amp")], static_cast<char>(csText));
+  for (long from = 0; from <= static_cast<long>(whole.size()); ++from) {
+    for (long to = from; to <= static_cast<long>(whole.size()); ++to) {
+      EXPECT_EQ(StyleBytes(source, from, to), whole.substr(from, to - from)) << from << ".." << to;
+    }
+  }
+}
+
 TEST(SourceTokenizerRuns, MarkersAndPositionsMoveWithTheShownText) {
   const std::string markup =
       "a\xC2\xA0"

@@ -106,3 +106,28 @@ TEST(ReplaceBatch, AnAbandonedBatchLeavesEveryTargetAsItWas) {
   EXPECT_EQ(ReadAll(page), "old");
   EXPECT_EQ(Tree(dir.Str()), std::vector<std::string>{"page.wml"});
 }
+
+// A temporary that cannot be flushed fails its file alone: its target stays
+// as it was, the others are replaced.
+TEST(ReplaceBatch, AFileThatCannotBeFlushedKeepsItsTarget) {
+  TempDir dir("batchflush");
+  const std::string kept = dir.Write("kept.wml", "old");
+  const std::string replaced = dir.Write("replaced.wml", "old");
+
+  tellmar::ReplaceBatch batch;
+  ASSERT_TRUE(batch.Stage(kept, "new").ok());
+  ASSERT_TRUE(batch.Stage(replaced, "new").ok());
+  // The temporary goes before the commit can flush it.
+  for (const auto& entry : fs::directory_iterator(dir.Str())) {
+    if (entry.path().filename().string().starts_with(".kept.wml.tellmar-")) fs::remove(entry.path());
+  }
+
+  const std::vector<tellmar::Status> statuses = batch.Commit();
+  ASSERT_EQ(statuses.size(), 2u);
+  EXPECT_EQ(statuses[0].sysError(), ENOENT);
+  EXPECT_NE(statuses[0].message().find("kept.wml"), std::string::npos) << statuses[0].message();
+  EXPECT_TRUE(statuses[1].ok());
+  EXPECT_EQ(ReadAll(kept), "old");
+  EXPECT_EQ(ReadAll(replaced), "new");
+  EXPECT_EQ(Tree(dir.Str()), (std::vector<std::string>{"kept.wml", "replaced.wml"}));
+}

@@ -73,6 +73,10 @@ struct CTokenizedSource {
 /// that come back as offsets into the editor text (in place).
 CTokenizedSource TokenizeMarkup(std::string_view markup, std::span<long> positions = {});
 
+/// The editor's style of every byte of [from, to) of `source.text`: its
+/// run's class, plain text where no run lies; by default the whole text.
+std::string StyleBytes(const CTokenizedSource& source, long from = 0, long to = -1);
+
 /// What tokenizing again changed in the editor text: `removed` bytes at
 /// `from` became `inserted` bytes, and the runs were made again over
 /// [restyleFrom, restyleTo) of the new text, which holds the edit; outside

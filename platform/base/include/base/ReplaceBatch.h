@@ -1,4 +1,4 @@
-// Replacing many files at once, each whole or not at all, with one flush to disk for all of them.
+// Replacing many files at once, each whole or not at all, the flushes to disk overlapped.
 #pragma once
 
 #include <sys/types.h>
@@ -13,15 +13,19 @@
 
 namespace tellmar {
 
-/// Writes many files the way ReplaceFile writes one, but pays for the disk
-/// once: Stage writes each file's bytes into a temporary beside it (the same
-/// ".NAME.tellmar-XXXXXXXX" names, the same refusals: a file whose mode lets
-/// nobody write it is never replaced); Commit makes every staged temporary
-/// durable with one sync of each file system, then renames each over its
-/// target, then flushes each folder once. A crash or a kill at any moment
-/// leaves every target its old or its whole new self; temporaries left by a
-/// kill go with the next save of their file. Abandon (and the destructor)
-/// removes the staged temporaries and leaves the targets as they were.
+/// Writes many files the way ReplaceFile writes one, but without waiting for
+/// the disk file by file: Stage writes each file's bytes into a temporary
+/// beside it (the same ".NAME.tellmar-XXXXXXXX" names, the same refusals: a
+/// file whose mode lets nobody write it is never replaced); Commit flushes
+/// every staged temporary to disk, many at once from a few threads, renames
+/// each over its target, then flushes each folder renamed into, and the
+/// parent of each folder made, once. Only our own files are flushed, never a
+/// whole file system, so no other program's writes are waited for. When
+/// Commit reports a file replaced, it is on the disk. A crash or a kill at
+/// any moment leaves every target its old or its whole new self; temporaries
+/// left by a kill go with the next save of their file. Abandon (and the
+/// destructor) removes the staged temporaries and leaves the targets as they
+/// were.
 ///
 /// MakeFolders creates folders once per batch; a folder it created holds no
 /// stale temporaries and is never searched for them, a folder that was there
@@ -55,8 +59,9 @@ class ReplaceBatch {
 
   /// Replaces every staged file: one status per file, in the order staged.
   /// A file that became read-only, or a folder, since it was staged is kept
-  /// (its temporary removed); a failed flush fails the files it could not
-  /// vouch for. The batch is empty afterwards and can stage again.
+  /// (its temporary removed); a failed flush of a file fails that file (its
+  /// target kept), a failed flush of a folder the files it leads to. The
+  /// batch is empty afterwards and can stage again.
   std::vector<Status> Commit();
 
   /// Removes every staged temporary; the targets stay as they were.
@@ -68,10 +73,8 @@ class ReplaceBatch {
     std::string target;
     std::string shownPath;  // as the caller named it, for messages
     std::string folder;
-    dev_t device = 0;
   };
   struct Folder {
-    dev_t device = 0;
     bool created = false;                                             // made by this batch: no stale temporaries in it
     bool swept = false;                                               // searched for stale temporaries already
     std::unordered_map<std::string, std::vector<std::string>> stale;  // by target name
@@ -81,11 +84,12 @@ class ReplaceBatch {
   Result<Folder*> FolderOf(const std::string& folder);
   // Removes what killed replaces left for `name` in `folder`.
   void RemoveStale(Folder& folder, const std::string& path, const std::string& name);
-  // Makes the staged temporaries durable; the statuses of those it cannot vouch for fail.
-  void Flush(std::vector<Status>& statuses);
+  // Flushes the folders renamed into and the parents of the folders made;
+  // the files a failed one leads to fail.
+  void SyncFolders(const std::vector<std::string>& renamedInto, std::vector<Status>& statuses);
 
   std::unordered_map<std::string, Folder> folders_;
-  std::unordered_map<dev_t, UniqueFd> syncFds_;  // a folder on each file system staged into since the last commit
+  std::vector<std::string> madeIn_;  // parents of the folders made since the last commit
   std::vector<Staged> staged_;
   std::size_t stagedBytes_ = 0;
 };
