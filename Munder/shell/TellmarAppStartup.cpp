@@ -106,6 +106,7 @@ BOOL CTellmarApp::RunStartupStep(StartupStep step) {
     case StartupStep::WindowPlacement: {
       IAppMainFrame* frame = host_.GetMainFrame();
       if (!RestoreWindowPosition(frame, "MainFrame")) frame->ShowWindow(showCmd_);
+      frame->UpdateWindow();
       return TRUE;
     }
     case StartupStep::FirstAction:
@@ -116,8 +117,13 @@ BOOL CTellmarApp::RunStartupStep(StartupStep step) {
 
 BOOL CTellmarApp::RunFirstAction() {
   IAppMainFrame* frame = host_.GetMainFrame();
+  // A project another start handed over (during the splash, say) opens once
+  // start-up is over: the user has chosen already.
+  if (host_.WasProjectHandedOver()) return TRUE;
   LoadSettings();
   if (options_.ShowGettingStarted && frame->RunGettingStarted()) return TRUE;
+  // One handed over while Getting Started was up ended it.
+  if (host_.WasProjectHandedOver()) return TRUE;
   LoadSettings();
   // Shift held while the program starts: the user wants no project reopened.
   if (options_.AutoProjectReopen && !GetPrompter().IsShiftDown()) {
