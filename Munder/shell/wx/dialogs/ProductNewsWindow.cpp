@@ -33,9 +33,11 @@ void ShowProductNews(wxWindow* parent, bool forced, tellmar::ui::IProfileStore& 
     // The window comes at once; the web engine and the page follow in it.
     CNewsDialog dialog(parent, tellmar::InstallFolder() + "/tellmar.svg");
     dialog.ShowWaiting(std::chrono::seconds(2));
-    if (IPageViewer* viewer = PageViewerOrMessage()) {
+    // A window the user closed while it waited stays closed.
+    IPageViewer* viewer = dialog.IsShown() ? PageViewerOrMessage() : nullptr;
+    if (viewer != nullptr) {
       dialog.ShowPage(viewer->LoadNewsPage(dialog.PageArea(), *page));
-      dialog.ShowModal();
+      if (dialog.IsShown()) dialog.ShowModal();
     }
   }
   const std::string address = profile.GetProfileString(kNewsSection, kNewsAddress, "");

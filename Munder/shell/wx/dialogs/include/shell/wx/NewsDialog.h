@@ -14,7 +14,8 @@ class wxPanel;
 /// above an OK button, resizable. The page's web view takes seconds to come
 /// on a busy machine, so the window shows at once, centred, with the
 /// program's picture and name, and the page then takes their place and sizes
-/// the window.
+/// the window. Closed while it waits (OK, Escape, the close button), it only
+/// hides: its caller leaves it closed.
 class CNewsDialog : public wxDialog {
  public:
   /// `iconFile` is the program's scalable picture (left out when missing).
