@@ -106,7 +106,6 @@ BOOL CTellmarApp::RunStartupStep(StartupStep step) {
     case StartupStep::WindowPlacement: {
       IAppMainFrame* frame = host_.GetMainFrame();
       if (!RestoreWindowPosition(frame, "MainFrame")) frame->ShowWindow(showCmd_);
-      frame->UpdateWindow();
       return TRUE;
     }
     case StartupStep::FirstAction:
@@ -120,6 +119,8 @@ BOOL CTellmarApp::RunFirstAction() {
   // A project another start handed over (during the splash, say) opens once
   // start-up is over: the user has chosen already.
   if (host_.WasProjectHandedOver()) return TRUE;
+  // Drawn before Getting Started or the last project keeps the loop busy.
+  frame->UpdateWindow();
   LoadSettings();
   if (options_.ShowGettingStarted && frame->RunGettingStarted()) return TRUE;
   // One handed over while Getting Started was up ended it.

@@ -156,7 +156,8 @@ TEST_F(StartupTest, AnEmptyConfigurationStartsFromTheStagedInstallAndRegistersIt
   EXPECT_FALSE(app_.GetViewSource());
   EXPECT_TRUE(host_.shellOpen);
   EXPECT_EQ(host_.news, std::vector<BOOL>{FALSE});
-  // No placement stored: shown with the show command of process start, and drawn.
+  // No placement stored: shown with the show command of process start, and
+  // drawn before the first action.
   EXPECT_EQ(host_.frame.shown, std::vector<int>{SW_SHOWNORMAL});
   EXPECT_EQ(host_.frame.updated, 1);
   // Getting Started offered no action; the last project is asked for, quietly.
@@ -296,6 +297,7 @@ TEST_F(StartupTest, AProjectOnTheCommandLineIsOpenedAndNothingElse) {
   ASSERT_TRUE(app_.InitInstance(commandLine));
   EXPECT_EQ(host_.frame.opened, std::vector<std::string>{"/p/Project.zpj"});
   EXPECT_EQ(host_.frame.gettingStartedRuns, 0);
+  EXPECT_EQ(host_.frame.updated, 0) << "nothing slow follows the window shown";
   EXPECT_TRUE(host_.frame.recentOpened.empty());
 }
 

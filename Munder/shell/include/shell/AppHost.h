@@ -21,8 +21,8 @@ class IAppMainFrame : public IPlacementWindow {
   virtual BOOL RunGettingStarted() = 0;
   /// Shows the window with a show command (SW_*).
   virtual void ShowWindow(int showCmd) = 0;
-  /// Draws the shown window now: what comes next (Getting Started, the last
-  /// project reopened) may keep the event loop busy for a while.
+  /// Draws the shown window now, before Getting Started or the last project
+  /// reopened keep the event loop busy.
   virtual void UpdateWindow() = 0;
   virtual bool IsMinimized() = 0;
   /// Raises the window above the others and gives it the focus.
