@@ -75,7 +75,7 @@ class DesignViewPage : public IDocumentFrame, private ISourceEditor {
   // ISourceEditor: the text and its runs kept, nothing shown.
   void LoadText(const CTokenizedSource& tokenized) override { sourceLength = tokenized.text.size(); }
   void Restyle(const CTokenizedSource&) override {}
-  void ReplaceText(const CTokenizedSource& tokenized, long, long, long) override {
+  void ReplaceText(const CTokenizedSource& tokenized, const TokenEdit&) override {
     sourceLength = tokenized.text.size();
   }
   std::string GetText() override { return {}; }

@@ -4,39 +4,52 @@
 # Starts the program under a virtual display on a copy of a project whose one
 # page is a realistic deck of 5 KB, 50 KB or 500 KB (bench_make_deck), with
 # the source row and both simulators shown, opens the page from the Project
-# Explorer with the mouse, and types keys through the X server (XTest, by
-# xdotool) into the design view and then into the source view. For each view
-# it prints the program's CPU time per typed key (user and system time from
-# /proc/PID/stat, from the first key until the program has settled after the
-# last one, commits and refreshes included, less what the idle program uses
-# over that time: the caret's blinking, the simulators), the keys per second the window
-# kept up with (keys over the time from the first key until it settled), and
-# the peak memory of the process (VmHWM) with the page in both views and both
-# simulators. Medians over the runs; each size runs in a process of its own.
+# Explorer with the mouse and checks that it opened (the main window's title
+# names it). Then, in the design view and then in the source view, it clicks
+# into the first card's first paragraph, types words and blanks through the
+# X server (XTest, by xdotool), first as a person types, 250 ms between keys,
+# then in a burst, 12 ms apart, and saves with Ctrl+S. The saved file must
+# hold every key typed, at one place, and stay valid: a run where a key went
+# astray, or the page never opened, fails rather than reports.
 #
-# Goals: CPU per key on the 500 KB page <= 30 ms in each view; peak memory
-# with the 500 KB page <= 250 MB.
+# At 250 ms between keys every key pays a commit and a refresh of the
+# previews (the idle deadline is 100 ms); in a burst one commit serves many
+# keys. For each it prints the program's CPU time per key (user and system
+# time from /proc/PID/stat, from the first key until the program has settled
+# after the last, less what the idle program uses over that time), the idle
+# CPU per second with the caret blinking in that view, and the peak memory of
+# the process (VmHWM) with the page in both views and both simulators.
+# Medians over the runs; each run is a process of its own, the sizes taking
+# turns.
 #
-#   bench/run_gui_typing.sh [build folder] [runs] [keys]   (default: build, 3, 200)
+# Goals: CPU per key at a person's pace <= 15 ms on the 500 KB page and
+# <= 5 ms on the 5 KB page, in each view; peak memory with the 500 KB page
+# <= 250 MB.
 #
-# Needs xdotool and xvfb-run (tools/setup.sh installs them). Without a
-# display it runs itself under xvfb-run.
+#   bench/run_gui_typing.sh [build folder] [runs] [paced keys] [burst keys]
+#                                              (default: build, 3, 40, 120)
+#
+# Needs xdotool, xmllint and xvfb-run (tools/setup.sh installs them). Without
+# a display it runs itself under xvfb-run.
 set -euo pipefail
+shopt -s inherit_errexit
 
 build=$(cd "${1:-build}" && pwd)
 runs=${2:-3}
-keys=${3:-200}
+paced=${3:-40}
+burst=${4:-120}
 program=$build/stage/tellmar
 decks=$build/bench/bench_make_deck
-for f in "$program" "$decks"; do
-  [ -x "$f" ] || { echo "No $f: build the program and the benchmarks first." >&2; exit 1; }
+catalog=$build/stage/dtd/catalog.xml
+for f in "$program" "$decks" "$catalog"; do
+  [ -e "$f" ] || { echo "No $f: build the program and the benchmarks first." >&2; exit 1; }
 done
-for tool in xdotool python3; do
+for tool in xdotool xmllint python3; do
   command -v $tool >/dev/null || { echo "$tool is not installed (tools/setup.sh)." >&2; exit 1; }
 done
 
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" dbus-run-session -- "$0" "$build" "$runs" "$keys"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" dbus-run-session -- "$0" "$build" "$runs" "$paced" "$burst"
 fi
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -49,31 +62,46 @@ cleanup() {
 trap cleanup EXIT
 ticks=$(getconf CLK_TCK)
 
-# CPU time of the process in milliseconds (user + system).
-cpu_ms() { awk -v t="$ticks" '{ print ($14 + $15) * 1000 / t }' "/proc/$1/stat"; }
+fail() {
+  echo "run_gui_typing: $*" >&2
+  [ -s "$work/program.log" ] && tail -5 "$work/program.log" >&2
+  exit 1
+}
+
+# CPU time of the process in whole milliseconds (user + system). Nothing
+# heavy may run beside the program while it is measured: on a busy machine a
+# Python start beside it makes the idle program's own CPU time several times
+# larger, so the measuring below is bash and awk alone.
+cpu_ms() {
+  [ -r "/proc/$1/stat" ] || fail "the program ended"
+  awk -v t="$ticks" '{ printf "%d\n", ($14 + $15) * 1000 / t }' "/proc/$1/stat"
+}
 now_ms() { date +%s%3N; }
-# The process's CPU time per second while nothing happens (the caret's
-# blinking, the simulators' timers), and the most it used in any one
-# half-second of it: six half-seconds. Prints "rate peak".
+# The process's CPU time per second while nothing happens but the caret's
+# blinking, and the most it used in any one half-second of it: ten
+# half-seconds. Prints "rate peak".
 idle_profile() {
-  local c0 c last peak=0 used
+  local c0 t0 c last peak=0
   c0=$(cpu_ms "$1")
+  t0=$(now_ms)
   last=$c0
-  for _ in 1 2 3 4 5 6; do
+  for _ in 1 2 3 4 5 6 7 8 9 10; do
     sleep 0.5
     c=$(cpu_ms "$1")
-    used=$(python3 -c "print($c - $last)")
-    peak=$(python3 -c "print(max($peak, $used))")
+    ((c - last <= peak)) || peak=$((c - last))
     last=$c
   done
-  python3 -c "print(($last - $c0) / 3.0, $peak)"
+  awk -v used=$((last - c0)) -v span=$(($(now_ms) - t0)) -v peak=$peak \
+    'BEGIN { printf "%.1f %d\n", used * 1000 / span, peak }'
 }
-# Waits until the process uses no more CPU in a half-second than it did in
-# its busiest idle half-second (`peak` ms) plus one clock tick, at most
-# `limit` ms; prints the moment the busy stretch ended. An idle program's
-# timers come in bursts: judged against its average it never looks settled.
+# Waits until the process uses, in each of two half-seconds in a row, no more
+# CPU than it did in its busiest idle half-second (`peak` ms) plus one clock
+# tick, at most `limit` ms; prints the moment the busy stretch ended. An idle
+# program's timers come in bursts: judged against its average it never looks
+# settled; and work it left for later (a refresh after a deadline) may follow
+# one quiet half-second.
 settle() {
-  local pid=$1 peak=${2:-0} limit=${3:-120000} start window cpu t last
+  local pid=$1 peak=${2:-0} limit=${3:-120000} start window cpu t last quiet=0
   start=$(now_ms)
   t=$start
   while :; do
@@ -81,7 +109,12 @@ settle() {
     sleep 0.5
     cpu=$(cpu_ms "$pid")
     last=$(now_ms)
-    if python3 -c "import sys; sys.exit(0 if $cpu - $window <= $peak + 10 else 1)"; then break; fi
+    if ((cpu - window <= peak + 10)); then
+      quiet=$((quiet + 1))
+      ((quiet < 2)) || break
+      continue
+    fi
+    quiet=0
     t=$last
     if ((last - start >= limit)); then
       echo "run_gui_typing: the program did not settle within $((limit / 1000)) s" >&2
@@ -89,6 +122,18 @@ settle() {
     fi
   done
   echo "$t"
+}
+# The main window's title, which names the page and marks it modified with " *".
+main_title() { xdotool getwindowname "$window"; }
+# Waits up to `limit` seconds until the main window's title matches the
+# regular expression; fails otherwise.
+wait_title() {
+  local pattern=$1 limit=$2 what=$3 start
+  start=$(now_ms)
+  until [[ "$(main_title)" =~ $pattern ]]; do
+    (($(now_ms) - start < limit * 1000)) || fail "$what (the title reads \"$(main_title)\")"
+    sleep 0.2
+  done
 }
 
 # A project of one device node holding the page, both simulators docked.
@@ -134,46 +179,52 @@ make_user() {
 XML
 }
 
-# Types `keys` keys into the focused view: words and blanks, as a person types.
-type_keys() {
-  local text="" words=(deck card menu news text item next back home list)
-  while ((${#text} < keys)); do text+="${words[$((${#text} % 10))]} "; done
-  xdotool type --delay 12 -- "${text:0:keys}"
+# `count` characters of words and blanks, as a person types, starting at word `first`.
+words_text() {
+  local count=$1 first=$2 text="" words=(deck card menu news text item next back home list) i
+  for ((i = first; ${#text} < count; i++)); do text+="${words[$((i % 10))]} "; done
+  printf '%s' "${text:0:count}"
 }
 
-# One run: prints "design_cpu_per_key design_keys_per_s source_cpu_per_key source_keys_per_s hwm_mib".
-one_run() {
-  local bytes=$1 dir=$work/run config=$work/config rate peak t0 t1 c0 c1 out=()
-  rm -rf "$dir" "$config"
-  make_project "$dir" "$bytes"
-  make_user "$config"
-  TELLMAR_CONFIG_DIR=$config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime NO_AT_BRIDGE=1 \
-    "$program" "$dir/Bench.zpj" >"$work/program.log" 2>&1 &
-  pid=$!
-  xdotool search --sync --onlyvisible --name "Bench - Zorvek Tellmar" >/dev/null
-  settle "$pid" 20 30000 >/dev/null
-  open_page
-  settle "$pid" 20 30000 >/dev/null
-  read -r rate peak < <(idle_profile "$pid")
-  for view in design source; do
-    # A click puts the caret into the first card's first paragraph: in the
-    # design view anywhere on its first line; in the source view on that
-    # paragraph's line (the decks begin with the same head and template).
-    if [ "$view" = design ]; then xdotool mousemove 560 250 click 1; else xdotool mousemove 313 589 click 1; fi
-    settle "$pid" "$peak" >/dev/null
-    c0=$(cpu_ms "$pid")
-    t0=$(now_ms)
-    type_keys
-    t1=$(settle "$pid" "$peak")
-    c1=$(cpu_ms "$pid")
-    # The idle rate over the same time is not the keys' cost.
-    out+=("$(python3 -c "print(max($c1 - $c0 - $rate * ($t1 - $t0) / 1000, 0) / $keys, $keys * 1000 / max($t1 - $t0, 1))")")
-  done
-  out+=("$(awk '/VmHWM/ { print $2 / 1024 }' "/proc/$pid/status")")
-  kill "$pid"
-  wait "$pid" 2>/dev/null || true
-  pid=
-  echo "${out[*]}"
+# Types `text` into the focused view, `delay` ms between keys, and prints the
+# CPU per key the program spent on it, from the first key until it settled
+# after the last: less its idle use over that time, and whole.
+type_and_measure() {
+  local text=$1 delay=$2 rate=$3 peak=$4 c0 c1 t0 t1
+  c0=$(cpu_ms "$pid")
+  t0=$(now_ms)
+  xdotool type --delay "$delay" -- "$text"
+  t1=$(settle "$pid" "$peak")
+  c1=$(cpu_ms "$pid")
+  awk -v used=$((c1 - c0)) -v span=$((t1 - t0)) -v rate="$rate" -v keys=${#text} \
+    'BEGIN { net = used - rate * span / 1000; printf "%.2f %.2f\n", (net > 0 ? net : 0) / keys, used / keys }'
+}
+
+# Saves with Ctrl+S and checks the file: `before` with `typed` put in at one
+# place (blanks and no-break spaces counted alike), still valid.
+save_and_check() {
+  local before=$1 typed=$2 view=$3 page=$4
+  xdotool key ctrl+s
+  wait_title '^[^*]*$' 60 "the $view view's typing was not saved"
+  XML_CATALOG_FILES=$catalog xmllint --noout --valid --nonet "$page" 2>"$work/xmllint.log" ||
+    fail "the page is not valid after typing in the $view view: $(head -3 "$work/xmllint.log")"
+  python3 - "$before" "$page" "$typed" "$view" <<'PY' || exit 1
+import re, sys
+def norm(text):
+    text = text.replace("&nbsp;", " ").replace("&#160;", " ").replace("\u00a0", " ")
+    return re.sub(r"\s+", " ", text)
+before = norm(open(sys.argv[1], encoding="utf-8").read())
+after = norm(open(sys.argv[2], encoding="utf-8").read())
+def landed(typed):
+    at = after.find(typed)
+    return at >= 0 and norm(after[:at] + after[at + len(typed):]) == before
+# A blank typed last may go where blanks collapse.
+typed = norm(sys.argv[3])
+if not landed(typed) and not landed(typed.rstrip()):
+    start = next((i for i, (a, b) in enumerate(zip(before, after)) if a != b), min(len(before), len(after)))
+    sys.exit("run_gui_typing: the keys typed in the %s view did not all land in the saved page; it reads %r"
+             % (sys.argv[4], after[max(start - 40, 0):start + len(typed) + 40]))
+PY
 }
 
 # The Project Explorer's tree (the window is laid out alike in every run on
@@ -184,45 +235,90 @@ open_page() {
   xdotool mousemove 125 192 click --repeat 2 --delay 80 1
 }
 
+# One run: prints, for the design and then the source view, "idle paced paced_whole burst", then the peak memory.
+one_run() {
+  local bytes=$1 dir=$work/run config=$work/config page rate peak out=() view text1 text2 typed=0
+  rm -rf "$dir" "$config"
+  make_project "$dir" "$bytes"
+  make_user "$config"
+  page="$dir/Generic WAP/page.wml"
+  [ "$(stat -c %s "$page")" -ge "$bytes" ] || fail "the deck is smaller than $bytes bytes"
+  TELLMAR_CONFIG_DIR=$config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime NO_AT_BRIDGE=1 \
+    "$program" "$dir/Bench.zpj" >"$work/program.log" 2>&1 &
+  pid=$!
+  window=$(timeout 120 xdotool search --sync --onlyvisible --name "Bench - Zorvek Tellmar" | head -1) || true
+  [ -n "$window" ] || fail "the main window did not come up"
+  settle "$pid" 20 30000 >/dev/null
+  open_page
+  wait_title 'page\.wml' 120 "the page did not open"
+  settle "$pid" 20 120000 >/dev/null
+  for view in design source; do
+    # A click puts the caret into the first card's first paragraph: in the
+    # design view anywhere on its first line; in the source view on that
+    # paragraph's line (the decks begin with the same head and template).
+    if [ "$view" = design ]; then xdotool mousemove 560 262 click 1; else xdotool mousemove 313 608 click 1; fi
+    settle "$pid" 20 >/dev/null
+    read -r rate peak < <(idle_profile "$pid")
+    [ -n "$peak" ] || fail "the program ended"
+    cp "$page" "$work/before.wml"
+    text1=$(words_text "$paced" "$typed")
+    text2=$(words_text "$burst" $((typed + 100)))
+    out+=("$rate")
+    out+=("$(type_and_measure "$text1" 250 "$rate" "$peak")")
+    out+=("$(type_and_measure "$text2" 12 "$rate" "$peak" | cut -d' ' -f1)")
+    save_and_check "$work/before.wml" "$text1$text2" "$view" "$page"
+    typed=$((typed + 7))
+  done
+  out+=("$(awk '/VmHWM/ { print $2 / 1024 }' "/proc/$pid/status")")
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  pid=
+  echo "${out[*]}"
+}
+
 mkdir -m 700 -p "$work/runtime"
 results=$work/results
 : >"$results"
-for size in 5120 51200 512000; do
-  for ((r = 0; r < runs; r++)); do
-    echo "$size $(one_run "$size")" >>"$results"
+for ((r = 0; r < runs; r++)); do
+  for size in ${TYPING_SIZES:-5120 51200 512000}; do
+    # In this shell, not a subshell: a run that fails ends the program it started.
+    printf '%s ' "$size" >>"$results"
+    one_run "$size" >>"$results"
   done
 done
 
-python3 - "$results" "$keys" "$here" <<'PY'
+python3 - "$results" "$paced" "$burst" "$here" "$(cut -d' ' -f1-3 /proc/loadavg)" <<'PY'
 import statistics, sys
-sys.path.insert(0, sys.argv[3])
+sys.path.insert(0, sys.argv[4])
 import results
 rows = {}
 for line in open(sys.argv[1]):
     f = line.split()
     rows.setdefault(int(f[0]), []).append([float(x) for x in f[1:]])
 names = {5120: "5 KB", 51200: "50 KB", 512000: "500 KB"}
-print("Typing %s keys in the real program: medians of %d runs" % (sys.argv[2], len(next(iter(rows.values())))))
-print("%-7s %14s %10s %14s %10s %10s" % ("page", "design ms/key", "keys/s", "source ms/key", "keys/s", "peak MiB"))
+print("Typing in the real program, %s keys 250 ms apart, then %s in a burst (12 ms apart), per view;"
+      " CPU ms per key (less the idle use; whole in brackets); medians of %d runs"
+      % (sys.argv[2], sys.argv[3], len(next(iter(rows.values())))))
+print("load average at the end: %s" % sys.argv[5])
+print("%-7s | %-32s | %-32s | %8s" % ("", "design view", "source view", ""))
+print("%-7s | %6s %16s %8s | %6s %16s %8s | %8s" % ("page", "idle/s", "250 ms apart", "burst",
+                                                  "idle/s", "250 ms apart", "burst", "peak MiB"))
 med = {}
 for size in sorted(rows):
-    cols = list(zip(*rows[size]))
-    m = [statistics.median(c) for c in cols]
+    m = [statistics.median(c) for c in zip(*rows[size])]
     med[size] = m
-    print("%-7s %14.1f %10.1f %14.1f %10.1f %10.0f" % (names.get(size, size), m[0], m[1], m[2], m[3], m[4]))
-if 512000 in med:
-    m = med[512000]
-    def line(what, value, goal, unit):
-        print("%-52s %8.1f %s (goal <= %g): %s" % (what, value, unit, goal, "met" if value <= goal else "NOT met"))
-    print()
-    line("CPU per key, 500 KB page, design view", m[0], 30, "ms")
-    line("CPU per key, 500 KB page, source view", m[2], 30, "ms")
-    line("peak memory, 500 KB page, both views and simulators", m[4], 250, "MiB")
+    print("%-7s | %6.1f %7.1f (%6.1f) %8.1f | %6.1f %7.1f (%6.1f) %8.1f | %8.0f"
+          % ((names.get(size, size),) + tuple(m)))
+goals = {5120: 5, 512000: 15}
 for size in sorted(med):
-    m, goal = med[size], 30 if size == 512000 else None
-    for view, value in (("design", m[0]), ("source", m[2])):
-        results.value("CPU per typed key, %s page, %s view (real program)" % (names.get(size, size), view), value,
-                      "ms", at_most=goal)
+    m = med[size]
+    page = names.get(size, size)
+    for view, (idle, pacedKey, whole, burstKey) in (("design", m[0:4]), ("source", m[4:8])):
+        results.value("CPU per key typed 250 ms apart, %s page, %s view (real program)" % (page, view), pacedKey,
+                      "ms", at_most=goals.get(size))
+        results.value("CPU per key typed in a burst, %s page, %s view (real program)" % (page, view), burstKey, "ms")
+        results.value("Idle CPU with the caret blinking, %s page, %s view (real program)" % (page, view), idle,
+                      "ms/s")
 if 512000 in med:
-    results.value("Peak memory, 500 KB page in both views, both simulators", med[512000][4], "MiB", at_most=250)
+    results.value("Peak memory, 500 KB page in both views, both simulators", med[512000][8], "MiB", at_most=250)
 PY

@@ -5,9 +5,9 @@
 #    sort, string searches): our host, which looks at the clock whenever its watchdog ticks
 #    and inside long built-ins, beside the system's stock duktape running the same script
 #    with no limit at all; medians and the time ratio show what the checks cost.
-# 2. Scripts that never end on their own (the ones that once froze the program for minutes):
-#    run with a limit of 1000 ms, and the median of how long after the limit each stopped;
-#    the goal is well under 500 ms.
+# 2. Scripts that never end on their own (the ones that once froze the program for minutes
+#    or for good): run with a limit of 1000 ms, and the median of how long after the limit
+#    each stopped; the goal is well under 500 ms.
 #
 #   bench/run_tool_scripts.sh [build folder] [runs]      (default: build 7)
 set -euo pipefail
@@ -62,8 +62,22 @@ JS
 cat >"$work/sparse.js" <<'JS'
 function ActivateTool() { return Array.prototype.lastIndexOf.call({length: 2147483647}, 1); }
 JS
+# Script code the host meets outside the function it calls: the entry point's getter, the
+# text of a thrown value (its toString, a proxy's trap) and a finalizer run as the heap goes.
+cat >"$work/getter-loop.js" <<'JS'
+Object.defineProperty(this, 'ActivateTool', {get: function () { for (;;) {} }});
+JS
+cat >"$work/thrown-text.js" <<'JS'
+function ActivateTool() { throw {toString: function () { for (;;) {} }}; }
+JS
+cat >"$work/thrown-proxy.js" <<'JS'
+function ActivateTool() { throw new Proxy({}, {get: function () { for (;;) {} }}); }
+JS
+cat >"$work/finalizer.js" <<'JS'
+var kept = {}; Duktape.fin(kept, function () { for (;;) {} }); function ActivateTool() { return 'value'; }
+JS
 echo "== stopped scripts, limit 1000 ms: median time past the limit"
-for script in backtrack join-loop regex-catch split-join sparse; do
+for script in backtrack join-loop regex-catch split-join sparse getter-loop thrown-text thrown-proxy finalizer; do
   past=()
   for _ in $(seq "$runs"); do
     line=$("$ours" "$work/$script.js" 1000 || true)

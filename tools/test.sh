@@ -61,10 +61,12 @@ export NO_AT_BRIDGE=1  # no accessibility bus chatter under the virtual display
 # child programs: twice as many tests as cores keep the cores busy.
 test_jobs=$((jobs * 2))
 echo "== Tests (sanitizer build) =="
+# Dynamic TLS is not tracked (intercept_tls_get_addr=0): the toolkit's web
+# process threads leave stale TLS records whose scan crashed the tracer.
 # LeakSanitizer's own tracer now and then dies with a signal while it stops a
 # busy process at exit, after the test itself passed; such a test gets one more
 # run. A real leak or fault fails both runs.
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:suppressions="$PWD/tools/ubsan.supp" \
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1:suppressions="$PWD/tools/ubsan.supp" \
   LSAN_OPTIONS=suppressions="$PWD/tools/lsan.supp" \
   xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- \
   ctest --test-dir build-asan --output-on-failure --repeat until-pass:2 -j "$test_jobs" </dev/null || status=1

@@ -79,7 +79,12 @@ int CPublishSummary::Compare(const CPublishItem& a, const CPublishItem& b, int c
     result = a.node.compare(b.node);
   }
   result = result < 0 ? -1 : result > 0 ? 1 : 0;
-  return ascending ? result : -result;
+  if (!ascending) result = -result;
+  // Rows that tie keep the order of the list they came from (the project
+  // tree's), whichever way the sort goes: the list's own sort may reorder
+  // equal rows at will.
+  if (result == 0 && a.rowIndex != b.rowIndex) result = a.rowIndex < b.rowIndex ? -1 : 1;
+  return result;
 }
 
 void CPublishSummary::ApplyChecks(const std::vector<const CPublishItem*>& rows) {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "base/ProductTitle.h"
+
 namespace shell {
 
 namespace {
@@ -208,8 +210,8 @@ std::string MenuTextWithName(const std::string& firstText, const std::string* na
 }
 
 std::string FrameTitle(const std::string* projectName) {
-  static const std::string kTitle = "Zorvek Tellmar";
-  return projectName ? *projectName + " - " + kTitle : kTitle;
+  const std::string title = tellmar::kProductTitle;
+  return projectName ? *projectName + " - " + title : title;
 }
 
 std::string FrameTitleWithPage(const std::string& frameTitle, const std::string& pageTitle) {

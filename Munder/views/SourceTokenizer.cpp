@@ -362,13 +362,24 @@ std::string_view TokenClassName(int tokenClass) {
 }
 
 bool PrepareSourceText(std::string_view markup, std::string& out, std::span<long> positions) {
-  const auto special = [](std::string_view text, std::size_t from) {
-    for (std::size_t i = from; i < text.size(); ++i) {
-      const char c = text[i];
-      if (c == '\r' || (c == '\xC2' && i + 1 < text.size() && (text[i + 1] == '\xA0' || text[i + 1] == '\xAD')))
-        return i;
+  // Looked for with memchr: most pages hold none of them, and a long page is
+  // prepared at every commit.
+  std::size_t nextReturn = 0;
+  const auto special = [&nextReturn](std::string_view text, std::size_t from) {
+    if (nextReturn != std::string_view::npos && nextReturn < from) nextReturn = from;
+    if (nextReturn == from) {
+      const void* cr = from < text.size() ? std::memchr(text.data() + from, '\r', text.size() - from) : nullptr;
+      nextReturn = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - text.data()) : std::string_view::npos;
     }
-    return std::string_view::npos;
+    const std::size_t limit = std::min(nextReturn, text.size());
+    for (std::size_t i = from; i < limit;) {
+      const void* lead = std::memchr(text.data() + i, '\xC2', limit - i);
+      if (lead == nullptr) break;
+      i = static_cast<std::size_t>(static_cast<const char*>(lead) - text.data());
+      if (i + 1 < text.size() && (text[i + 1] == '\xA0' || text[i + 1] == '\xAD')) return i;
+      ++i;
+    }
+    return nextReturn;
   };
   std::size_t found = special(markup, 0);
   if (found == std::string_view::npos) return false;
@@ -404,25 +415,25 @@ CTokenizedSource TokenizeMarkup(std::string_view markup, std::span<long> positio
   return TokenizePrepared(in, positions);
 }
 
-void RetokenizeMarkup(CTokenizedSource& source, std::string_view markup) {
+std::optional<TokenEdit> RetokenizeMarkup(CTokenizedSource& source, std::string_view markup) {
   std::string prepared;
   const std::string_view in = PrepareSourceText(markup, prepared, {}) ? std::string_view(prepared) : markup;
   const std::string_view old = source.input;
   if (source.lines.empty() || !AtMostOneOfEachMarker(old) || !AtMostOneOfEachMarker(in)) {
     source = TokenizePrepared(in, {});
-    return;
+    return std::nullopt;
   }
   const tellmar::TextChange change = tellmar::FindTextChange(old, in);
   const std::size_t prefix = change.prefix;
   const std::size_t suffix = change.suffix;
-  if (prefix == old.size() && prefix == in.size()) return;
+  if (prefix == old.size() && prefix == in.size()) return TokenEdit{};
   // Something moved far (a card dragged past many others): its removal and
   // its insertion are tokenized each at its place, not the stretch between.
   constexpr std::size_t kLongStretch = 2048;
   if (const auto stretch = tellmar::FindSharedStretch(old, in, change, kLongStretch)) {
     RetokenizeMarkup(source, tellmar::MidwayText(old, in, *stretch));
     RetokenizeMarkup(source, in);
-    return;
+    return std::nullopt;
   }
 
   // From the start of the line of the first change: the text before it is
@@ -468,6 +479,18 @@ void RetokenizeMarkup(CTokenizedSource& source, std::string_view markup) {
   source.selStart = marker(source.selStart, middle.selStart);
   source.selEnd = marker(source.selEnd, middle.selEnd);
 
+  // The bytes that changed, inside the lines tokenized again: what an editor
+  // showing the old text replaces.
+  const std::size_t oldEnd = stop ? static_cast<std::size_t>(oldStop.text) : source.text.size();
+  const tellmar::TextChange bytes = tellmar::FindTextChange(
+      std::string_view(source.text).substr(static_cast<std::size_t>(from.text), oldEnd - from.text), middle.text);
+  TokenEdit edit;
+  edit.from = from.text + static_cast<long>(bytes.prefix);
+  edit.removed = static_cast<long>(oldEnd - from.text - bytes.prefix - bytes.suffix);
+  edit.inserted = static_cast<long>(middle.text.size() - bytes.prefix - bytes.suffix);
+  edit.restyleFrom = from.text;
+  edit.restyleTo = from.text + static_cast<long>(middle.text.size());
+
   const auto runAt = source.runs.begin() + from.run;
   const auto lineAfter = source.lines.begin() + static_cast<std::ptrdiff_t>(first) + 1;
   if (!stop) {
@@ -499,6 +522,7 @@ void RetokenizeMarkup(CTokenizedSource& source, std::string_view markup) {
     }
   }
   source.input.assign(in);
+  return edit;
 }
 
 std::string ColorizeMarkup(std::string_view markup, std::string_view styleBlock, bool fragment) {

@@ -122,9 +122,12 @@ BOOL CSourceView::ConvertToMarkup(std::string& text) {
 
 BOOL CSourceView::LoadRawText(const std::string& raw) {
   if (source_ == nullptr) return FALSE;
+  // Unless the user changed it since, the editor shows the text tokenized last.
+  const bool inStep = !tokensStale_ && !tokens_.text.empty();
+  std::optional<TokenEdit> edit;
   try {
     // A commit changes a few lines of a long page: only those are tokenized again.
-    RetokenizeMarkup(tokens_, raw);
+    edit = RetokenizeMarkup(tokens_, raw);
   } catch (const std::bad_alloc&) {
     // Nothing half-made is shown, and nothing of it can reach the document.
     tokens_ = {};
@@ -137,7 +140,7 @@ BOOL CSourceView::LoadRawText(const std::string& raw) {
   m_bstrErrorTextColor = styles.errorForeground;
   m_bstrErrorBackColor = styles.errorBackground;
   source_->ApplyStyles(styles, IsReadOnly() != FALSE);
-  ShowTokens();
+  ShowTokens(inStep ? edit : std::nullopt);
   errorLine_ = -1;
   source_->MarkErrorLine(-1);
   return OnDocumentComplete() == S_OK ? TRUE : FALSE;
@@ -153,9 +156,15 @@ std::size_t SequenceStart(const std::string& text, std::size_t at) {
 
 }  // namespace
 
-void CSourceView::ShowTokens() {
+void CSourceView::ShowTokens(const std::optional<TokenEdit>& edit) {
   // A commit changes a few characters of a long page: the editor takes only
   // the changed span, so its colours, caret and scroll position stay.
+  if (edit) {
+    if (edit->removed != 0 || edit->inserted != 0 || edit->restyleTo > edit->restyleFrom) {
+      source_->ReplaceText(tokens_, *edit);
+    }
+    return;
+  }
   const std::string shown = source_->GetText();
   const std::string& text = tokens_.text;
   if (shown.empty() || text.empty()) {
@@ -175,8 +184,12 @@ void CSourceView::ShowTokens() {
   while (suffix < common - prefix && shown[shown.size() - 1 - suffix] == text[text.size() - 1 - suffix]) ++suffix;
   // The span ends where a character of both texts begins.
   while (suffix > 0 && (static_cast<unsigned char>(text[text.size() - suffix]) & 0xC0) == 0x80) --suffix;
-  source_->ReplaceText(tokens_, static_cast<long>(prefix), static_cast<long>(shown.size() - suffix - prefix),
-                       static_cast<long>(text.size() - suffix - prefix));
+  TokenEdit whole;
+  whole.from = static_cast<long>(prefix);
+  whole.removed = static_cast<long>(shown.size() - suffix - prefix);
+  whole.inserted = static_cast<long>(text.size() - suffix - prefix);
+  whole.restyleTo = static_cast<long>(text.size());
+  source_->ReplaceText(tokens_, whole);
 }
 
 HRESULT CSourceView::OnDocumentComplete() {
@@ -272,10 +285,18 @@ void CSourceView::Recolor() {
   const std::optional<EditSpan> selection = source_->GetSelectionSpan();
   if (!selection) return;
   const std::string text = source_->GetText();
-  RetokenizeMarkup(tokens_, text);
+  const std::optional<TokenEdit> edit = RetokenizeMarkup(tokens_, text);
   tokensStale_ = false;
   if (tokens_.text == text) {
-    source_->Restyle(tokens_);
+    if (edit) {
+      // The editor holds the text already: only the lines tokenized again get their colours.
+      TokenEdit restyle;
+      restyle.from = restyle.restyleFrom = edit->restyleFrom;
+      restyle.restyleTo = edit->restyleTo;
+      source_->ReplaceText(tokens_, restyle);
+    } else {
+      source_->Restyle(tokens_);
+    }
     return;
   }
   // The text itself changed (a no-break space typed shows as its entity):

@@ -165,9 +165,14 @@ HRESULT CSimpleToolProxy::RunScript(const std::string& path, VARIANT* result) {
 
   ComPtr<IDispatch> document = DispatchOf(document_.Get());
   // The page's HTML dialog waits for the user; every other call to the page counts as the
-  // script's time.
+  // script's time, and so does a dialog whose page did not load. Closing the dialog's window
+  // stops the script, so that no script can keep the user in its dialogs.
+  UserWaits dialog;
+  dialog.methods = {"ShowHtmlDialog"};
+  dialog.unanswered = kDialogPageNotLoaded;
+  dialog.stopped = kDialogClosedByUser;
   const ScriptItem items[] = {
-      {"MunderDoc", document.Get(), munderlib::Library().FindInterface(IID_IMunderDoc), {"ShowHtmlDialog"}},
+      {"MunderDoc", document.Get(), munderlib::Library().FindInterface(IID_IMunderDoc), std::move(dialog)},
   };
   std::string error;
   HRESULT hr = RunScriptFunction(ScriptTextFromBytes(*bytes), items, "ActivateTool", result, &error, scriptLimits_);

@@ -29,8 +29,7 @@ OutCallClock* ClockOf(duk_context* ctx) {
 }
 
 // The object, descriptor and user-waiting methods behind `this` of a bound member.
-bool ThisObject(duk_context* ctx, IDispatch** object, const com::InterfaceInfo** info,
-                const std::vector<std::string>** waits) {
+bool ThisObject(duk_context* ctx, IDispatch** object, const com::InterfaceInfo** info, const UserWaits** waits) {
   duk_push_this(ctx);
   if (!duk_is_object(ctx, -1)) {
     duk_pop(ctx);
@@ -41,7 +40,7 @@ bool ThisObject(duk_context* ctx, IDispatch** object, const com::InterfaceInfo**
   duk_get_prop_string(ctx, -2, kInfoKey);
   *info = static_cast<const com::InterfaceInfo*>(duk_get_pointer(ctx, -1));
   duk_get_prop_string(ctx, -3, kWaitsKey);
-  *waits = static_cast<const std::vector<std::string>*>(duk_get_pointer(ctx, -1));
+  *waits = static_cast<const UserWaits*>(duk_get_pointer(ctx, -1));
   duk_pop_n(ctx, 4);
   return *object && *info;
 }
@@ -50,7 +49,7 @@ bool ThisObject(duk_context* ctx, IDispatch** object, const com::InterfaceInfo**
 duk_ret_t CallMember(duk_context* ctx, WORD flags) {
   IDispatch* object = nullptr;
   const com::InterfaceInfo* info = nullptr;
-  const std::vector<std::string>* waits = nullptr;
+  const UserWaits* waits = nullptr;
   if (!ThisObject(ctx, &object, &info, &waits)) return duk_type_error(ctx, "not an automation object");
   const int index = duk_get_current_magic(ctx);
   if (index < 0 || static_cast<std::size_t>(index) >= info->members.size()) return DUK_RET_RANGE_ERROR;
@@ -59,11 +58,22 @@ duk_ret_t CallMember(duk_context* ctx, WORD flags) {
   std::vector<Variant> args(static_cast<std::size_t>(duk_get_top(ctx)));
   for (std::size_t i = 0; i < args.size(); ++i) ToVariant(ctx, static_cast<duk_idx_t>(i), args[i].Ptr());
   Variant result;
-  const bool waitsForUser = waits && std::find(waits->begin(), waits->end(), name) != waits->end();
+  const bool waitsForUser =
+      waits && std::find(waits->methods.begin(), waits->methods.end(), name) != waits->methods.end();
   OutCallClock* clock = waitsForUser ? ClockOf(ctx) : nullptr;
   if (clock) clock->Leave();
   HRESULT hr = com::InvokeByName(object, name, flags, args, flags == DISPATCH_PROPERTYPUT ? nullptr : result.Ptr());
-  if (clock) clock->Return();
+  if (clock) {
+    // Success codes never name how a wait went.
+    const bool unanswered = FAILED(hr) && hr == waits->unanswered;
+    const bool stopped = FAILED(hr) && hr == waits->stopped;
+    clock->Return(unanswered || stopped);
+    if (stopped) {
+      clock->StopByUser();
+      return duk_range_error(ctx, "%s: stopped by the user", name);
+    }
+    if (unanswered) return 0;  // no value, as from a dialog that gave none
+  }
   if (FAILED(hr)) {
     return duk_generic_error(ctx, "%s failed (0x%08X)", name, static_cast<unsigned>(hr));
   }
@@ -76,19 +86,6 @@ duk_ret_t Method(duk_context* ctx) { return CallMember(ctx, DISPATCH_METHOD); }
 duk_ret_t Getter(duk_context* ctx) { return CallMember(ctx, DISPATCH_PROPERTYGET); }
 duk_ret_t Setter(duk_context* ctx) { return CallMember(ctx, DISPATCH_PROPERTYPUT); }
 
-// Gives back the object's reference when the heap frees it.
-duk_ret_t Finalize(duk_context* ctx) {
-  duk_get_prop_string(ctx, 0, kObjectKey);
-  auto* object = static_cast<IDispatch*>(duk_get_pointer(ctx, -1));
-  duk_pop(ctx);
-  if (object) {
-    duk_push_pointer(ctx, nullptr);
-    duk_put_prop_string(ctx, 0, kObjectKey);
-    object->Release();
-  }
-  return 0;
-}
-
 void PushUtf8(duk_context* ctx, std::string_view text) { duk_push_lstring(ctx, text.data(), text.size()); }
 
 }  // namespace
@@ -100,18 +97,16 @@ void SetOutCallClock(duk_context* ctx, OutCallClock* clock) {
   duk_pop(ctx);
 }
 
-void PushDispatchObject(duk_context* ctx, IDispatch* object, const com::InterfaceInfo& info,
-                        const std::vector<std::string>* waitsForUser) {
+void PushDispatchObject(duk_context* ctx, IDispatch* object, const com::InterfaceInfo& info, const UserWaits* waits) {
+  // No finalizer gives the reference back: the run holds it, so that releasing it needs no
+  // call into a heap whose script may have been stopped.
   duk_push_object(ctx);
-  if (object) object->AddRef();
   duk_push_pointer(ctx, object);
   duk_put_prop_string(ctx, -2, kObjectKey);
   duk_push_pointer(ctx, const_cast<com::InterfaceInfo*>(&info));
   duk_put_prop_string(ctx, -2, kInfoKey);
-  duk_push_pointer(ctx, const_cast<std::vector<std::string>*>(waitsForUser));
+  duk_push_pointer(ctx, const_cast<UserWaits*>(waits));
   duk_put_prop_string(ctx, -2, kWaitsKey);
-  duk_push_c_function(ctx, Finalize, 1);
-  duk_set_finalizer(ctx, -2);
 
   for (std::size_t m = 0; m < info.members.size(); ++m) {
     const com::MemberInfo& member = info.members[m];

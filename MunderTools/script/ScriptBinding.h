@@ -9,14 +9,18 @@
 
 #include "com/Dispatch.h"
 #include "com/TypeInfo.h"
+#include "mundertools/ScriptHost.h"
 
 namespace tellmar::mundertools::script {
 
-/// Called around each call out of the script that waits for the user, so that waiting does
-/// not count as the script's time.
+/// The run's side of the calls out of the script that wait for the user.
 struct OutCallClock {
+  /// Around such a call: the time between does not count, unless `counts` (the call showed
+  /// the user nothing of its own to answer).
   virtual void Leave() = 0;
-  virtual void Return() = 0;
+  virtual void Return(bool counts) = 0;
+  /// The user asked to stop the script during such a call: the run stops and stays stopped.
+  virtual void StopByUser() = 0;
 
  protected:
   ~OutCallClock() = default;
@@ -26,11 +30,10 @@ struct OutCallClock {
 void SetOutCallClock(duk_context* ctx, OutCallClock* clock);
 
 /// Pushes an object whose members call `object` by name as `info` describes them: a
-/// property get becomes a getter, a put a setter, a method a function. The object holds a
-/// reference to `object` until the heap frees it. `waitsForUser` (when given, kept for the
-/// heap's life) names the methods whose calls wait for the user.
+/// property get becomes a getter, a put a setter, a method a function. The object holds no
+/// reference: `object`, `info` and `waits` (when given) must outlive the heap.
 void PushDispatchObject(duk_context* ctx, IDispatch* object, const com::InterfaceInfo& info,
-                        const std::vector<std::string>* waitsForUser = nullptr);
+                        const UserWaits* waits = nullptr);
 
 /// The value at `index` as a VARIANT (`*out` is cleared first).
 void ToVariant(duk_context* ctx, duk_idx_t index, VARIANT* out);

@@ -28,13 +28,19 @@ constexpr auto kPumpEvery = std::chrono::milliseconds(50);
 
 std::atomic<ScriptWait*> g_wait{nullptr};
 
+std::string TimeLimitMessage(std::chrono::milliseconds limit) {
+  const auto ms = limit.count();
+  const std::string time = ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
+  return "The script was stopped: it ran past its time limit of " + time + ".";
+}
+
 // What a heap may still use; its user data, read by the allocator and by the time check.
 class Budget final : public script::OutCallClock {
  public:
   explicit Budget(const ScriptLimits& limits)
-      : start_(Clock::now()),
-        deadline_(start_ + limits.time),
-        nextPump_(start_ + kFirstPump),
+      : limit_(limits.time),
+        deadline_(Clock::now() + limits.time),
+        nextPump_(deadline_ - limits.time + kFirstPump),
         memoryLeft_(limits.memoryBytes) {}
   Budget(const Budget&) = delete;
   Budget& operator=(const Budget&) = delete;
@@ -42,20 +48,26 @@ class Budget final : public script::OutCallClock {
     if (pumped_) pumped_->Done();
   }
 
-  // Checks stop the script only while it runs inside a protected call: between those the
-  // host itself calls duktape, where a stop would have nowhere to go.
+  // Checks stop the script only while the heap is used inside protected calls: outside
+  // them a stop would have nowhere to go.
   void Arm() { armed_ = true; }
-  void Disarm() { armed_ = false; }
-  // Once past its time, the run stays stopped.
-  bool Expired() const { return expired_; }
+  void Disarm() {
+    armed_ = false;
+    tellmar_script_tick.store(false, std::memory_order_relaxed);  // a stopped run leaves none behind
+  }
+  // Once stopped (past its time, or by the user), the run stays stopped, and why.
+  bool Stopped() const { return stopped_; }
+  const std::string& Why() const { return why_; }
 
   bool TimedOut() {
-    tellmar_script_tick.store(false, std::memory_order_relaxed);
     if (!armed_ || waiting_ > 0) return false;
-    if (expired_) return true;
+    // A stopped run keeps the tick up, so that every check point fails at once wherever
+    // the script's code goes next (a catch, a finalizer, another thread of it).
+    if (stopped_) return true;
+    tellmar_script_tick.store(false, std::memory_order_relaxed);
     const Clock::time_point now = Clock::now();
     if (now > deadline_) {
-      expired_ = true;
+      Stop(TimeLimitMessage(limit_));
       return true;
     }
     if (now >= nextPump_) {
@@ -68,17 +80,19 @@ class Budget final : public script::OutCallClock {
     return false;
   }
 
-  // A call that waits for the user moves the deadline on by as long as it waits.
+  // A call that waits for the user moves the deadline on by as long as it waits, unless
+  // it showed the user nothing to answer.
   void Leave() override {
     if (waiting_++ == 0) leftAt_ = Clock::now();
   }
-  void Return() override {
-    if (--waiting_ == 0) {
+  void Return(bool counts) override {
+    if (--waiting_ == 0 && !counts) {
       const auto waited = Clock::now() - leftAt_;
       deadline_ += waited;
       nextPump_ += waited;
     }
   }
+  void StopByUser() override { Stop("The script was stopped: its dialog was closed."); }
 
   // Every block carries its size in front of it, so the budget sees what is freed.
   static constexpr std::size_t kHeader = alignof(std::max_align_t);
@@ -114,13 +128,20 @@ class Budget final : public script::OutCallClock {
   }
 
  private:
-  Clock::time_point start_;
+  void Stop(std::string why) {
+    if (!stopped_) why_ = std::move(why);
+    stopped_ = true;
+    tellmar_script_tick.store(true, std::memory_order_relaxed);
+  }
+
+  std::chrono::milliseconds limit_;
   Clock::time_point deadline_;
   Clock::time_point nextPump_;
   Clock::time_point leftAt_;
   int waiting_ = 0;
   bool armed_ = false;
-  bool expired_ = false;
+  bool stopped_ = false;
+  std::string why_;
   ScriptWait* pumped_ = nullptr;
   std::size_t memoryLeft_;
 };
@@ -156,40 +177,41 @@ class Watchdog {
   std::thread thread_;  // last: it starts once the rest is made
 };
 
-std::string StoppedMessage(std::chrono::milliseconds limit) {
-  const auto ms = limit.count();
-  const std::string time = ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
-  return "The script was stopped: it ran past its time limit of " + time + ".";
-}
-
 void* AllocateIn(void* udata, duk_size_t size) { return static_cast<Budget*>(udata)->Allocate(size); }
 void* ReallocateIn(void* udata, void* ptr, duk_size_t size) {
   return static_cast<Budget*>(udata)->Reallocate(ptr, size);
 }
 void FreeIn(void* udata, void* ptr) { static_cast<Budget*>(udata)->Free(ptr); }
 
-// Only reached for an error outside every protected call, which the calls below never make.
-[[noreturn]] void Fatal(void*, const char* message) {
-  std::fprintf(stderr, "tool script: fatal: %s\n", message ? message : "");
-  std::abort();
-}
+// What the fatal handler throws. duktape calls it only for an error outside every protected
+// call, which the run never makes; should it happen all the same, the run ends with a
+// message instead of the program.
+struct HeapGaveUp {
+  std::string message;
+};
+
+[[noreturn]] void Fatal(void*, const char* message) { throw HeapGaveUp{message ? message : ""}; }
 
 struct HeapDeleter {
   void operator()(duk_context* ctx) const { duk_destroy_heap(ctx); }
 };
 
-// The error on top of the stack as text (its stack trace when it has one); pops it.
-std::string ErrorText(duk_context* ctx) {
-  duk_safe_to_string(ctx, -1);
-  duk_size_t length = 0;
-  const char* text = duk_get_lstring(ctx, -1, &length);
-  std::string out = script::Utf8FromScript(std::string_view(text ? text : "", text ? length : 0));
-  duk_pop(ctx);
-  return out;
-}
+// What the protected run reads and fills.
+struct Run {
+  std::span<const ScriptItem> items;
+  std::string_view source;
+  std::string_view function;
+  script::OutCallClock* clock = nullptr;
+  VARIANT* result = nullptr;
+  bool found = false;
+};
 
-duk_ret_t DefineItems(duk_context* ctx, void* udata) {
-  for (const ScriptItem& item : *static_cast<std::span<const ScriptItem>*>(udata)) {
+// The whole run in one protected call: the script's code, and every call into the heap
+// that could meet some of it (a getter, a proxy trap, a finalizer run by the collector).
+duk_ret_t RunProtected(duk_context* ctx, void* udata) {
+  Run& run = *static_cast<Run*>(udata);
+  script::SetOutCallClock(ctx, run.clock);
+  for (const ScriptItem& item : run.items) {
     if (item.object && item.info) {
       script::PushDispatchObject(ctx, item.object, *item.info, &item.waitsForUser);
     } else {
@@ -197,7 +219,22 @@ duk_ret_t DefineItems(duk_context* ctx, void* udata) {
     }
     duk_put_global_lstring(ctx, item.name.data(), item.name.size());
   }
+  duk_push_string(ctx, "tool script");  // the file name its errors mention
+  duk_compile_lstring_filename(ctx, 0, run.source.data(), run.source.size());
+  duk_call(ctx, 0);
+  duk_pop(ctx);
+  run.found = duk_get_global_lstring(ctx, run.function.data(), run.function.size()) != 0;
+  if (!run.found) return 0;
+  duk_call(ctx, 0);
+  script::ToVariant(ctx, -1, run.result);
   return 0;
+}
+
+// The thrown value on top of the stack as text; a toString or proxy trap of the script's
+// may run here, so this too is a protected call.
+duk_ret_t ThrownText(duk_context* ctx, void*) {
+  duk_to_string(ctx, -1);
+  return 1;
 }
 
 }  // namespace
@@ -207,39 +244,48 @@ HRESULT RunScriptFunction(std::string_view source, std::span<const ScriptItem> i
   if (!result) return E_POINTER;
   VariantClear(result);
   auto fail = [&](std::string why) {
+    VariantClear(result);
     if (error) *error = std::move(why);
     return E_FAIL;
   };
+
+  // The run's own references to what the script sees, kept until its heap is gone.
+  std::vector<com::ComPtr<IDispatch>> held;
+  for (const ScriptItem& item : items) held.emplace_back(item.object);
 
   Budget budget(limits);
   const Watchdog watchdog;
   std::unique_ptr<duk_context, HeapDeleter> heap(duk_create_heap(AllocateIn, ReallocateIn, FreeIn, &budget, Fatal));
   if (!heap) return fail("no memory for a script heap");
   duk_context* ctx = heap.get();
-  script::SetOutCallClock(ctx, &budget);
-  // Each step runs protected; a failure past the time limit is the stop, whatever the
-  // script threw on its way out.
-  auto step = [&](auto&& call) {
+
+  Run run{items, source, function, &budget, result};
+  HRESULT hr = S_OK;
+  std::string why;
+  try {
     budget.Arm();
-    const bool done = call();
+    if (duk_safe_call(ctx, RunProtected, &run, 0, 1) != DUK_EXEC_SUCCESS) {
+      hr = E_FAIL;
+      if (!budget.Stopped()) {
+        const bool readable = duk_safe_call(ctx, ThrownText, nullptr, 1, 1) == DUK_EXEC_SUCCESS;
+        duk_size_t length = 0;
+        const char* text = readable ? duk_get_lstring(ctx, -1, &length) : nullptr;
+        why = text ? script::Utf8FromScript(std::string_view(text, length)) : "an error that has no text";
+      }
+    } else if (!run.found) {
+      hr = DISP_E_MEMBERNOTFOUND;
+    }
+    // Freeing the heap runs the script's finalizers, still within the run's time.
+    heap.reset();
     budget.Disarm();
-    return done;
-  };
-  auto failure = [&] { return fail(budget.Expired() ? StoppedMessage(limits.time) : ErrorText(ctx)); };
-
-  if (!step([&] { return duk_safe_call(ctx, DefineItems, &items, 0, 1) == DUK_EXEC_SUCCESS; })) return failure();
-  duk_pop(ctx);
-
-  duk_push_string(ctx, "tool script");  // the file name its errors mention
-  if (!step([&] { return duk_pcompile_lstring_filename(ctx, 0, source.data(), source.size()) == 0; })) return failure();
-  if (!step([&] { return duk_pcall(ctx, 0) == DUK_EXEC_SUCCESS; })) return failure();
-  duk_pop(ctx);
-
-  if (!duk_get_global_lstring(ctx, function.data(), function.size())) return DISP_E_MEMBERNOTFOUND;
-  if (!step([&] { return duk_pcall(ctx, 0) == DUK_EXEC_SUCCESS; })) return failure();
-  script::ToVariant(ctx, -1, result);
-  duk_pop(ctx);
-  return S_OK;
+  } catch (const HeapGaveUp& gaveUp) {
+    // duktape holds its heap unsafe to go on with, to free too: it is left as it is.
+    (void)heap.release();
+    return fail("The script host failed: " + gaveUp.message);
+  }
+  if (budget.Stopped()) return fail(budget.Why());
+  if (hr == E_FAIL) return fail(why);
+  return hr;
 }
 
 void SetScriptWait(ScriptWait* wait) { g_wait.store(wait); }

@@ -216,12 +216,15 @@
   </xsl:template>
 
   <!-- data-wml-NAME carries NAME, two hyphens standing for ":"; p/@align is
-       itself. A repeated id is dropped. -->
+       itself. A repeated id is dropped (a split paragraph's copy, a copied
+       card), unless the page repeated it already: the root element's
+       data-w-repeated-ids names those, each between blanks. -->
   <xsl:template match="@*" mode="attribute"/>
 
   <xsl:template match="@*[starts-with(name(), 'data-wml-')]" mode="attribute">
     <xsl:variable name="carried" select="substring(name(), 10)"/>
-    <xsl:if test="$carried != 'id' or generate-id(key('wml-id', .)[1]) = generate-id(..)">
+    <xsl:if test="$carried != 'id' or generate-id(key('wml-id', .)[1]) = generate-id(..)
+                  or contains(/*/@data-w-repeated-ids, concat(' ', ., ' '))">
       <xsl:attribute name="{concat(substring-before(concat($carried, '--'), '--'), substring(':', 1, contains($carried, '--')),
                                    substring-after($carried, '--'))}">
         <xsl:choose>

@@ -1,22 +1,40 @@
 #include "base/TextChange.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <utility>
 
 namespace tellmar {
 
+namespace {
+
+// Long texts are compared a block at a time (a page of half a megabyte is
+// compared several times per edit), then byte by byte inside the block that differs.
+constexpr std::size_t kBlock = 256;
+
+std::size_t CommonStart(const char* a, const char* b, std::size_t limit) {
+  std::size_t n = 0;
+  while (n + kBlock <= limit && std::memcmp(a + n, b + n, kBlock) == 0) n += kBlock;
+  while (n < limit && a[n] == b[n]) ++n;
+  return n;
+}
+
+// Of the `limit` bytes before `aEnd` and `bEnd`.
+std::size_t CommonEnd(const char* aEnd, const char* bEnd, std::size_t limit) {
+  std::size_t n = 0;
+  while (n + kBlock <= limit && std::memcmp(aEnd - n - kBlock, bEnd - n - kBlock, kBlock) == 0) n += kBlock;
+  while (n < limit && aEnd[-1 - static_cast<std::ptrdiff_t>(n)] == bEnd[-1 - static_cast<std::ptrdiff_t>(n)]) ++n;
+  return n;
+}
+
+}  // namespace
+
 TextChange FindTextChange(std::string_view before, std::string_view after, bool endFirst) {
   const std::size_t common = std::min(before.size(), after.size());
-  const auto head = [&](std::size_t limit) {
-    return static_cast<std::size_t>(
-        std::mismatch(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(limit), after.begin()).first -
-        before.begin());
-  };
+  const auto head = [&](std::size_t limit) { return CommonStart(before.data(), after.data(), limit); };
   const auto tail = [&](std::size_t limit) {
-    std::size_t n = 0;
-    while (n < limit && before[before.size() - 1 - n] == after[after.size() - 1 - n]) ++n;
-    return n;
+    return CommonEnd(before.data() + before.size(), after.data() + after.size(), limit);
   };
   if (!endFirst) {
     const std::size_t prefix = head(common);

@@ -108,13 +108,35 @@ long HostEdge(const Document& document, long cp, bool end) {
   return end ? document.EndTagCp(*host) : document.BeginCp(*host) + 1;
 }
 
-long SnapToCaretPosition(const Document& document, long cp, bool forward) {
+namespace {
+
+// The outermost hidden or non-editable element that holds `cp`, or null.
+const Element* UnitHolding(const Document& document, long cp) {
   const Element* outer = nullptr;
   for (const Element* el = document.ScopeAt(cp); el && !el->IsRoot(); el = el->Parent()) {
     if (IsHiddenElement(document, *el) || IsAtomic(document, *el)) outer = el;
   }
+  return outer;
+}
+
+}  // namespace
+
+long SnapToCaretPosition(const Document& document, long cp, bool forward) {
+  const Element* outer = UnitHolding(document, cp);
   if (!outer) return cp;
   return forward ? document.EndCp(*outer) : document.BeginCp(*outer);
+}
+
+long SnapToNearestCaretPosition(const Document& document, long cp) {
+  const Element* outer = UnitHolding(document, cp);
+  if (!outer) return cp;
+  const long before = document.BeginCp(*outer), after = document.EndCp(*outer);
+  return after - cp < cp - before ? after : before;
+}
+
+bool IsInUneditableBlock(const Document& document, long cp) {
+  const Element* outer = UnitHolding(document, cp);
+  return outer != nullptr && IsBlock(document, *outer);
 }
 
 }  // namespace tellmar::htmledit

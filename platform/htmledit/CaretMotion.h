@@ -26,4 +26,12 @@ long HostEdge(const Document& document, long cp, bool end);
 /// non-editable element, the position before it (or after it, `forward`).
 long SnapToCaretPosition(const Document& document, long cp, bool forward);
 
+/// As `SnapToCaretPosition`, to whichever side of the element lies nearer
+/// (before it on a tie): where a line move or a click beside a line lands.
+long SnapToNearestCaretPosition(const Document& document, long cp);
+
+/// `cp` stands in a hidden or non-editable block (a label, a unit shown as a
+/// block): its lines hold no caret, so line moves pass over them.
+bool IsInUneditableBlock(const Document& document, long cp);
+
 }  // namespace tellmar::htmledit

@@ -139,9 +139,21 @@ bool HtmlEditor::MoveCaret(int keyCode, bool shift, bool ctrl) {
     case keys::kPageDown: {
       const bool page = keyCode == keys::kPageUp || keyCode == keys::kPageDown;
       if (layout_) {
-        const int lines = (page ? layout_->LinesPerPage() : 1) * (forward ? 1 : -1);
-        const long moved = layout_->MoveByLines(active, lines);
-        if (moved >= 0) target = moved;
+        const int step = forward ? 1 : -1;
+        long moved = layout_->MoveByLines(active, (page ? layout_->LinesPerPage() : 1) * step);
+        // Lines of a non-editable block (a card's title) hold no caret: the
+        // move goes on past them; with no line left, to the line's end.
+        bool passed = false;
+        for (long guard = doc_.Length(); moved >= 0 && IsInUneditableBlock(doc_, moved) && guard > 0; --guard) {
+          moved = layout_->MoveByLines(moved, step);
+          passed = true;
+        }
+        // A line move lands beside a unit it meets, never inside it.
+        if (moved >= 0) {
+          target = SnapToNearestCaretPosition(doc_, moved);
+        } else if (passed) {
+          target = SnapToCaretPosition(doc_, layout_->LineBoundary(active, forward), forward);
+        }
       } else {
         target = NeighbourBlockStart(doc_, active, forward);
       }
@@ -152,7 +164,8 @@ bool HtmlEditor::MoveCaret(int keyCode, bool shift, bool ctrl) {
       if (ctrl) {
         target = HostEdge(doc_, active, forward);
       } else if (layout_) {
-        target = layout_->LineBoundary(active, forward);
+        // A line that ends (or starts) inside a unit: the caret goes behind (or before) it.
+        target = SnapToCaretPosition(doc_, layout_->LineBoundary(active, forward), forward);
       } else {
         target = BlockEdge(doc_, active, forward);
       }
@@ -186,10 +199,8 @@ bool HtmlEditor::DefaultMouseDown(const EventObject& event, const MouseInput& in
     Fire(dispid::kControlSelect, select);
     if (!select.IsCancelled()) return selection_.SelectElement(target);
   }
-  if (!layout_) return false;
-  long cp = layout_->PositionAtPoint(input.clientX, input.clientY);
+  const long cp = CaretPositionAtPoint(input);
   if (cp < 0) return false;
-  cp = SnapToCaretPosition(doc_, cp, false);
   if (event.shiftKey && selection_.GetType() != SelectionType::None) {
     selection_.SetRange(selection_.Anchor().Position(), cp);
   } else {
@@ -210,10 +221,10 @@ void HtmlEditor::MouseMove(const MouseInput& input) {
   EventObject event = MakeMouseEvent(dispid::kMouseMove, input);
   Dispatch(dispid::kMouseMove, event, false, [&] {
     // Dragging with the button down selects from where the press was.
-    if (!mouseSelecting_ || !layout_ || selection_.GetType() == SelectionType::None) return false;
-    const long cp = layout_->PositionAtPoint(input.clientX, input.clientY);
+    if (!mouseSelecting_ || selection_.GetType() == SelectionType::None) return false;
+    const long cp = CaretPositionAtPoint(input);
     if (cp < 0) return false;
-    selection_.SetRange(selection_.Anchor().Position(), SnapToCaretPosition(doc_, cp, false));
+    selection_.SetRange(selection_.Anchor().Position(), cp);
     return true;
   });
 }
@@ -266,12 +277,14 @@ void HtmlEditor::Activated() {
 
 // --- Drag and drop ---------------------------------------------------------------------
 
+long HtmlEditor::CaretPositionAtPoint(const MouseInput& input) const {
+  const long cp = layout_ ? layout_->PositionAtPoint(input.clientX, input.clientY) : -1;
+  return cp < 0 ? -1 : SnapToNearestCaretPosition(doc_, cp);
+}
+
 long HtmlEditor::DropPosition(const MouseInput& input) const {
-  if (layout_) {
-    const long cp = layout_->PositionAtPoint(input.clientX, input.clientY);
-    if (cp >= 0) return SnapToCaretPosition(doc_, cp, false);
-  }
-  return selection_.CaretPosition();
+  const long cp = CaretPositionAtPoint(input);
+  return cp >= 0 ? cp : selection_.CaretPosition();
 }
 
 bool HtmlEditor::DragStart(DataTransfer& data, const MouseInput& input) {

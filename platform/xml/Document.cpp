@@ -152,6 +152,21 @@ Result<Node> Document::ImportNode(const Node& node, bool deep) {
 
 std::string Document::Xml() const { return state_ ? detail::NodeXml(*state_, DocNode(state_->doc)) : ""; }
 
+XmlPieces::XmlPieces() = default;
+XmlPieces::~XmlPieces() = default;
+XmlPieces::XmlPieces(XmlPieces&&) noexcept = default;
+XmlPieces& XmlPieces::operator=(XmlPieces&&) noexcept = default;
+
+std::string Document::XmlReusing(XmlPieces& pieces) const {
+  if (!state_) return "";
+  // Pieces of another document name nodes of that one.
+  if (pieces.state_ != state_) {
+    pieces.pieces_.clear();
+    pieces.state_ = state_;
+  }
+  return detail::DocumentXmlReusing(*state_, pieces.pieces_);
+}
+
 std::string Document::IndentedXml() const { return state_ ? detail::IndentedDocumentXml(*state_) : ""; }
 
 Result<std::string> Document::SaveBytes() const {

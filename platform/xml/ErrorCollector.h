@@ -28,6 +28,8 @@ class ErrorCollector {
   void Add(int level, std::string message, int line, int column);
   /// The first error of at least `level`, or nullptr.
   const CapturedError* FirstAtLeast(int level) const;
+  /// Everything reported, in order (the first 32).
+  const std::vector<CapturedError>& All() const { return errors_; }
 
  private:
   static void OnStructured(void* self, xmlErrorPtr error);

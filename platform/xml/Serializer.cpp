@@ -171,6 +171,54 @@ std::string NodeXml(const DocState& state, xmlNodePtr node) {
   return text;
 }
 
+std::string DocumentXmlReusing(const DocState& state, std::unordered_map<const void*, std::string>& pieces) {
+  xmlDocPtr doc = state.doc;
+  xmlNodePtr root = xmlDocGetRootElement(doc);
+  if (root == nullptr || root->children == nullptr) {
+    pieces.clear();
+    return NodeXml(state, DocNode(doc));
+  }
+  std::unordered_map<const void*, std::string> now;
+  std::string text;
+  if (!state.declaration.empty()) text += state.declaration + "\n";
+  for (xmlNodePtr top = doc->children; top != nullptr; top = top->next) {
+    if (top != root) {
+      text += NodeXml(state, top);
+      text += '\n';
+      continue;
+    }
+    // The start tag as libxml2 writes it, from the element without its children.
+    xmlNodePtr children = root->children;
+    xmlNodePtr last = root->last;
+    root->children = nullptr;
+    root->last = nullptr;
+    std::string start = NodeXml(state, root);
+    root->children = children;
+    root->last = last;
+    if (start.size() < 2 || start.compare(start.size() - 2, 2, "/>") != 0) {
+      pieces.clear();
+      return NodeXml(state, DocNode(doc));
+    }
+    start.replace(start.size() - 2, 2, ">");
+    text += start;
+    for (xmlNodePtr child = root->children; child != nullptr; child = child->next) {
+      auto found = pieces.find(child);
+      std::string piece = found != pieces.end() ? std::move(found->second) : NodeXml(state, child);
+      text += piece;
+      now.emplace(child, std::move(piece));
+    }
+    text += "</";
+    if (root->ns != nullptr && root->ns->prefix != nullptr) {
+      text += reinterpret_cast<const char*>(root->ns->prefix);
+      text += ':';
+    }
+    text += reinterpret_cast<const char*>(root->name);
+    text += ">\n";
+  }
+  pieces = std::move(now);
+  return text;
+}
+
 Result<std::string> DocumentBytes(const DocState& state) {
   const std::string encoding = DeclaredEncoding(state.declaration);
   xmlCharEncodingHandlerPtr handler = nullptr;

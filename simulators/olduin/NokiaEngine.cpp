@@ -57,22 +57,66 @@ HRESULT CNokiaEngine::ParseDeck(IStream* stream, const std::string& url) {
   return ShowDeck();
 }
 
-HRESULT CNokiaEngine::ShowDeck() {
+void CNokiaEngine::StartDeck() {
   // The shown card goes with the deck: the screen lets go of it first.
   screen_.ResetSelection();
   deck_.Reset();
   deck_.SetUrl(deckUrl_);
+}
+
+bool CNokiaEngine::Read(std::string_view text) {
+  ComPtr<IStream> stream;
+  if (FAILED(tellmar::com::CreateMemoryStream(text.data(), text.size(), stream.GetAddressOf()))) return false;
+  (void)parser_->SetDeck(&deck_);
+  // Only the first card is ever shown: the others are measured, not drawn.
+  parser_->SetDrawnCard(0);
+  readLength_ = text.size();
+  return SUCCEEDED(reader_->parse(stream.Get()));
+}
+
+bool CNokiaEngine::ReadWhole() {
+  StartDeck();
+  lastRead_.reset();
+  if (!Read(deckSource_)) return false;
+  if (const std::optional<tellmar::sim::DeckOutline> outline = tellmar::sim::OutlineDeck(deckSource_);
+      outline && deck_.CardCount() >= 1 && deck_.Card(0)) {
+    const std::string_view tail = std::string_view(deckSource_).substr(outline->firstCardEnd);
+    lastRead_ = ReadDeck{deckSource_, *outline, deck_.CardCount() - 1, tellmar::sim::IsPlainDeckTail(tail)};
+  }
+  return true;
+}
+
+bool CNokiaEngine::ReadAgain() {
+  if (!lastRead_ || !lastRead_->plainTail) return false;
+  const std::optional<tellmar::sim::DeckOutline> outline = tellmar::sim::OutlineDeck(deckSource_);
+  if (!outline) return false;
+  const std::string_view now(deckSource_), was(lastRead_->source);
+  const tellmar::sim::DeckOutline& before = lastRead_->outline;
+  // The same document type and document element, and the same text after the first card.
+  if (now.substr(0, outline->rootTagEnd) != was.substr(0, before.rootTagEnd) ||
+      now.substr(outline->firstCardEnd) != was.substr(before.firstCardEnd)) {
+    return false;
+  }
+  StartDeck();
+  const std::string cut = deckSource_.substr(0, outline->firstCardEnd) + "</" + outline->rootName + ">";
+  if (!Read(cut) || deck_.CardCount() != 1 || !deck_.Card(0)) return false;
+  const int leftOut = lastRead_->leftOutCards;
+  for (int k = 0; k < leftOut; ++k) deck_.AddLeftOutCard(std::string());
+  lastRead_ = ReadDeck{deckSource_, *outline, leftOut, true};
+  return true;
+}
+
+HRESULT CNokiaEngine::ShowDeck() {
   const std::string& url = deckUrl_;
   bool parsed = false;
-  ComPtr<IStream> text;
-  if (parser_ && reader_ &&
-      SUCCEEDED(tellmar::com::CreateMemoryStream(deckSource_.data(), deckSource_.size(), text.GetAddressOf()))) {
-    (void)parser_->SetDeck(&deck_);
-    // Only the first card is ever shown: the others are measured, not drawn.
-    parser_->SetDrawnCard(0);
+  if (parser_ && reader_) {
     loader_.BeginPictures();
-    parsed = SUCCEEDED(reader_->parse(text.Get()));
+    // A deck shown again after an edit of its first card or what stands
+    // before it (the host's refresh) is read up to the end of that card.
+    parsed = ReadAgain() || ReadWhole();
     loader_.EndPictures();
+  } else {
+    StartDeck();
   }
   if (parsed) {
     currentUrl_ = url;

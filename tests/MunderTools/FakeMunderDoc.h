@@ -21,6 +21,8 @@ class FakeMunderDoc final : public com::ComObject<IMunderDoc> {
   std::optional<std::string> selection;
   /// What the HTML dialog does: given its URL and argument, fills the return value.
   std::function<void(const std::string& url, VARIANT* argument, VARIANT* returned)> dialog;
+  /// How the dialog says it went: S_OK, kDialogPageNotLoaded or kDialogClosedByUser.
+  HRESULT dialogEnds = S_OK;
   std::string lastDialogUrl;
   int dialogs = 0;
   /// How long the page takes to tell its platform.
@@ -47,7 +49,7 @@ class FakeMunderDoc final : public com::ComObject<IMunderDoc> {
     ++dialogs;
     lastDialogUrl = std::string(com::BstrView(url));
     if (dialog) dialog(lastDialogUrl, argument, returned);
-    return S_OK;
+    return dialogEnds;
   }
   HRESULT get_ProductInstallPath(BSTR* out) override { return Text("/opt/tellmar", out); }
 

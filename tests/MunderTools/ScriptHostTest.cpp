@@ -119,6 +119,42 @@ TEST(ScriptHost, ScriptsStopInsideLongBuiltIns) {
   }
 }
 
+// Scripts that once aborted the program or hung it for good: code of theirs that ran outside
+// the time limit's reach (the entry point's getter, the conversion of what they threw to
+// text, a finalizer). Each ends, past its time or with its error, and the program goes on.
+TEST(ScriptHost, HostileScriptsEndWithAMessage) {
+  struct Case {
+    const char* source;
+    const char* says;  // a part of the message; nullptr: stopped at the time limit
+  };
+  const Case cases[] = {
+      {"Object.defineProperty(this, 'ActivateTool', {get: function () { throw new Error('from the getter'); }});",
+       "from the getter"},
+      {"Object.defineProperty(this, 'ActivateTool', {get: function () { for (;;) {} }});", nullptr},
+      {"function ActivateTool() { throw {toString: function () { for (;;) {} }}; }", nullptr},
+      {"function ActivateTool() { throw new Proxy({}, {get: function () { for (;;) {} }}); }", nullptr},
+      {"function ActivateTool() { var e = new Error('x'); Object.defineProperty(e, 'message', {get: function () {"
+       " for (;;) {} }}); throw e; }",
+       nullptr},
+      // Whatever the conversion throws in turn, the run still says it failed.
+      {"function ActivateTool() { throw {toString: function () { throw this; }}; }", "no text"},
+      // A finalizer run by the collector while the function runs, and one run as the heap goes.
+      {"function ActivateTool() { Duktape.fin({}, function () { for (;;) {} }); return 'value'; }", nullptr},
+      {"var kept = {}; Duktape.fin(kept, function () { for (;;) {} }); function ActivateTool() { return 'value'; }",
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    ScriptRun run = RunActivate(c.source, {}, kShort);
+    if (c.says) {
+      EXPECT_EQ(run.hr, E_FAIL) << c.source;
+      EXPECT_NE(run.error.find(c.says), std::string::npos) << c.source << ": " << run.error;
+    } else {
+      EXPECT_TRUE(SaysStopped(run)) << c.source << ": " << run.error;
+    }
+    EXPECT_EQ(run.value.Type(), VT_EMPTY) << c.source;
+  }
+}
+
 // Stands for the program's windows: counts what a run asks of them.
 struct CountingWait final : tellmar::mundertools::ScriptWait {
   int pumps = 0;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "FakeMunderDoc.h"
+#include "ScopedEnvironment.h"
 #include "TempDir.h"
 #include "com/Dispatch.h"
 
@@ -222,6 +223,53 @@ TEST_F(SimpleToolProxyScript, TimeInCallsToThePageCountsButTimeInItsDialogDoesNo
   EXPECT_EQ(Activate(asking.Get()), std::make_pair(S_OK, VARIANT_TRUE));
   EXPECT_EQ(doc_->dialogs, 1);
   EXPECT_EQ(Markup(asking.Get(), "~alldevices:1.0", doc_.Get()).markup, "asked");
+}
+
+// A script once kept the user answering the error box of a missing page for minutes. The
+// time of a dialog whose page did not load counts, and closing a dialog's window stops its
+// script; either way the run ends with a message, and the page's dialog gives the script no
+// value of its own.
+TEST_F(SimpleToolProxyScript, NoScriptKeepsTheUserInItsDialogs) {
+  tellmar::testing::ScopedEnvironment environment;
+  environment.Set("TELLMAR_TRACE", "1");
+  struct Case {
+    const char* script;
+    HRESULT dialogEnds;
+    bool once;          // the first dialog ends it
+    const char* trace;  // a part of the run's message, or the mark-up it gave
+  };
+  const Case cases[] = {
+      {"function ActivateTool() { for (;;) MunderDoc.ShowHtmlDialog('missing.html'); }", kDialogPageNotLoaded, false,
+       "ran past its time limit"},
+      {"function ActivateTool() { for (;;) { try { MunderDoc.ShowHtmlDialog('pick.html'); } catch (e) {} } }",
+       kDialogClosedByUser, true, "its dialog was closed"},
+      {"function ActivateTool() { var v = MunderDoc.ShowHtmlDialog('missing.html'); return typeof v; }",
+       kDialogPageNotLoaded, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    doc_ = tellmar::com::Make<FakeMunderDoc>();
+    doc_->dialogEnds = c.dialogEnds;
+    doc_->dialog = [](const std::string&, VARIANT*, VARIANT*) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));  // the user answers it
+    };
+    auto tool = ScriptTool(c.script);
+    tool->SetScriptLimits({std::chrono::milliseconds(300), std::size_t{16} << 20});
+    ::testing::internal::CaptureStderr();
+    const auto activated = Activate(tool.Get());
+    const std::string trace = ::testing::internal::GetCapturedStderr();
+    if (c.trace) {
+      EXPECT_EQ(activated, std::make_pair(S_FALSE, VARIANT_TRUE)) << c.script;
+      EXPECT_NE(trace.find(c.trace), std::string::npos) << c.script << ": " << trace;
+    } else {
+      EXPECT_EQ(activated, std::make_pair(S_OK, VARIANT_TRUE)) << c.script << ": " << trace;
+      EXPECT_EQ(Markup(tool.Get(), "~alldevices:1.0", doc_.Get()).markup, "undefined") << c.script;
+    }
+    if (c.once) {
+      EXPECT_EQ(doc_->dialogs, 1) << c.script;
+    } else {
+      EXPECT_GT(doc_->dialogs, 1) << c.script;
+    }
+  }
 }
 
 TEST_F(SimpleToolProxyScript, MissingScriptFileEndsTheInsertion) {

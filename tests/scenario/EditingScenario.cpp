@@ -13,6 +13,8 @@ constexpr const char* kPage = "All Devices/contact.all";
 const std::string kMain = "Sample - Zorvek Tellmar";
 const std::string kPageTitle = kMain + " - All Devices/contact.all";
 const std::string kEdited = kPageTitle + " *";
+constexpr const char* kIndex = "All Devices/index.all";
+const std::string kIndexTitle = kMain + " - All Devices/index.all";
 
 // Where things lie in the maximized main window on a 1280x1024 screen.
 constexpr int kHomeLinkX = 262, kHomeLinkY = 325;      // "Home" in the second card
@@ -45,6 +47,14 @@ class Editing : public Scenario {
     // The node's second child: contact.all.
     OpenAllDevicesPage(2, kPageTitle);
     Shot("page-open");
+  }
+  // Starts the program on the sample and opens index.all (the node's third
+  // child); the page's bytes as they were.
+  std::string StartOnIndex() {
+    StartProgram();
+    WaitForQuiet();
+    OpenAllDevicesPage(3, kIndexTitle);
+    return ProjectFile(kIndex);
   }
 };
 
@@ -117,7 +127,7 @@ TEST_F(Editing, BothViewsFollowEachOtherUndoRedoPropertiesAndTheSaveQuestion) {
   ASSERT_TRUE(user_.Type(" Later"));
   WaitEdited();
   ASSERT_TRUE(user_.Key("alt+F4"));
-  ASSERT_NE(WaitForActive("Tellmar"), 0u) << "no save question";
+  ASSERT_NE(WaitForActive("Zorvek Tellmar"), 0u) << "no save question";
   Shot("save-question");
   ASSERT_TRUE(user_.Key("alt+y"));
   const auto status = WaitForExit(30s);
@@ -221,6 +231,90 @@ TEST_F(Editing, ToolsInsertByClickAndByDrag) {
   EXPECT_EQ(page.substr(0, keyLine) + page.substr(keyEnd + 6), expected);
 }
 
+// Typing after the link that ends a paragraph, as nearly every WAP page's
+// navigation ends: a click right of the link, or End on its line, puts the
+// caret behind it; the link stays and the text goes after it.
+TEST_F(Editing, TypingAfterALinkThatEndsAParagraphKeepsTheLink) {
+  constexpr int kPhonesLineX = 900, kPhonesLineY = 193;  // right of "…WAP 1.1 phones."
+  constexpr int kHomeLineX = 900, kHomeLineY = 214;      // right of the link "Home"
+  const std::string page = "All Devices/news.all";
+  const std::string title = kMain + " - " + page;
+  const std::string home = "<a href=\"index.wml\">Home</a>";
+  StartProgram();
+  WaitForQuiet();
+  OpenAllDevicesPage(4, title);
+  Shot("news-open");
+  const std::string original = ProjectFile(page);
+  ASSERT_NE(original.find("<p>" + home + "</p>"), std::string::npos) << original;
+  // Once the page counts as edited: a look, Ctrl+S, and the saved bytes.
+  const auto saveEdited = [&](const std::string& shot) {
+    EXPECT_NE(WaitForActive(title + " *"), 0u);
+    WaitForQuiet();
+    Shot(shot);
+    EXPECT_TRUE(user_.Key("ctrl+s"));
+    EXPECT_NE(WaitForActive(title), 0u);
+    return ProjectFile(page);
+  };
+
+  // A click right of the link, then typing.
+  ASSERT_TRUE(user_.Click(kHomeLineX, kHomeLineY));
+  ASSERT_TRUE(user_.Type("Zq"));
+  EXPECT_EQ(saveEdited("typed-after-a-click"), Replaced(original, home + "</p>", home + "Zq</p>"));
+
+  // Undone: the page as it was.
+  ASSERT_TRUE(user_.Key("ctrl+z"));
+  EXPECT_EQ(saveEdited("undone"), original);
+
+  // The keys of a user who comes from the line above: Down, End, typing.
+  ASSERT_TRUE(user_.Click(kPhonesLineX, kPhonesLineY));
+  ASSERT_TRUE(user_.Keys({"Down", "End"}));
+  ASSERT_TRUE(user_.Type(" page"));
+  // The blank typed at the paragraph's end may stay a no-break space.
+  const std::string saved = saveEdited("typed-after-end");
+  EXPECT_TRUE(saved == Replaced(original, home + "</p>", home + " page</p>") ||
+              saved == Replaced(original, home + "</p>", home + "&nbsp;page</p>"))
+      << saved;
+}
+
+// An id the page's DTD refuses, typed into the Properties Explorer: the
+// message says so, and the page, saved, is the page as it was.
+TEST_F(Editing, AnIdTheDtdRefusesIsNeitherKeptNorSaved) {
+  constexpr int kNewsLinkX = 290, kNewsLinkY = 262;  // "Today's news" in index.all
+  constexpr int kIdValueX = 170, kIdValueY = 825;    // Properties Explorer: the link's row "id"
+  const std::string original = StartOnIndex();
+
+  ASSERT_TRUE(user_.Click(kNewsLinkX, kNewsLinkY));
+  WaitForQuiet();
+  ASSERT_TRUE(user_.Click(kIdValueX, kIdValueY));
+  WaitForQuiet();
+  Shot("id-chosen");
+  ASSERT_TRUE(user_.Type("home"));  // the card's id
+  ASSERT_TRUE(user_.Key("Return"));
+  ASSERT_NE(WaitForActive("Zorvek Tellmar"), 0u) << "no message";
+  WaitForQuiet();
+  Shot("refused");
+  ASSERT_TRUE(user_.Key("Return"));
+  ASSERT_NE(WaitForActive(kIndexTitle), 0u) << "the page took an edit";
+  WaitForQuiet();
+  Shot("after-the-message");
+  ASSERT_TRUE(user_.Key("ctrl+s"));
+  WaitForQuiet();
+  EXPECT_EQ(screen_.ActiveTitle(), kIndexTitle);
+  EXPECT_EQ(ProjectFile(kIndex), original);
+
+  // An id no other element has goes in, and the saved deck is valid.
+  ASSERT_TRUE(user_.Click(kIdValueX, kIdValueY));
+  WaitForQuiet();
+  ASSERT_TRUE(user_.Type("today"));
+  ASSERT_TRUE(user_.Key("Return"));
+  ASSERT_NE(WaitForActive(kIndexTitle + " *"), 0u);
+  ASSERT_TRUE(user_.Key("ctrl+s"));
+  ASSERT_NE(WaitForActive(kIndexTitle), 0u);
+  EXPECT_EQ(ProjectFile(kIndex), Replaced(original, "<a href=\"news.wml\">Today's news</a>",
+                                          "<a href=\"news.wml\" id=\"today\">Today's news</a>"));
+  EXPECT_EQ(DeckErrors(Project() / kIndex), "");
+}
+
 // A property sheet from the design view's context menu: the select list's
 // name typed over at once, and only that changed.
 TEST_F(Editing, SelectListPropertiesFromTheContextMenu) {
@@ -254,12 +348,7 @@ TEST_F(Editing, ReplaceAllInAPage) {
   constexpr int kAboutLinkLineX = 600, kAboutLinkLineY = 298;  // "About this site" in index.all
   constexpr int kReplaceWithX = 610, kReplaceWithY = 537;      // the sheet's "Replace With"
   constexpr int kReplaceAllX = 887, kReplaceAllY = 573;
-  const std::string page = "All Devices/index.all";
-  const std::string title = kMain + " - " + page;
-  StartProgram();
-  WaitForQuiet();
-  OpenAllDevicesPage(3, title);
-  const std::string original = ProjectFile(page);
+  const std::string original = StartOnIndex();
 
   ASSERT_TRUE(user_.Click(kAboutLinkLineX, kAboutLinkLineY));
   ASSERT_TRUE(user_.Key("ctrl+h"));
@@ -273,12 +362,12 @@ TEST_F(Editing, ReplaceAllInAPage) {
   WaitForQuiet();
   Shot("replaced-all");
   ASSERT_TRUE(user_.Key("Escape"));
-  ASSERT_NE(WaitForActive(title + " *"), 0u);
+  ASSERT_NE(WaitForActive(kIndexTitle + " *"), 0u);
   ASSERT_TRUE(user_.Key("ctrl+s"));
-  ASSERT_NE(WaitForActive(title), 0u);
+  ASSERT_NE(WaitForActive(kIndexTitle), 0u);
   std::string expected = Replaced(original, "<b>Sample</b> site.", "<b>Sample</b> place.");
   expected = Replaced(expected, "About this site</a>", "About this place</a>");
-  EXPECT_EQ(ProjectFile(page), expected);
+  EXPECT_EQ(ProjectFile(kIndex), expected);
 }
 
 }  // namespace

@@ -20,7 +20,6 @@ constexpr int kPublishButtonX = 769, kPublishButtonY = 65;  // the standard tool
 constexpr int kPublishNextX = 805, kPublishNextY = 693;     // Publish: "Next >"
 constexpr int kLocalPathX = 748, kLocalPathY = 602;         // Project Properties: "Local / Network Path"
 constexpr int kPropertiesOkX = 876, kPropertiesOkY = 645;
-constexpr int kSummaryNextX = 879, kSummaryNextY = 695;  // Pre-Publish Summary: "Next >"
 constexpr int kFindInProjectItemX = 120, kFindInProjectItemY = 284;
 // The result list: the Project Path column, rows of 23 pixels from the first.
 constexpr int kPathLeft = 370, kPathWidth = 150, kFirstRowY = 683, kRowHeight = 23;
@@ -87,7 +86,7 @@ TEST_F(Project, PublishesEveryDeviceNodeToAFolderAsValidDecks) {
   Shot("publish-tree");
   ASSERT_TRUE(user_.Click(kPublishNextX, kPublishNextY));
   // The sample has no destination yet: the program asks for one first.
-  ASSERT_NE(WaitForActive("Tellmar"), 0u);
+  ASSERT_NE(WaitForActive("Zorvek Tellmar"), 0u);
   ASSERT_TRUE(user_.Key("Return"));
   ASSERT_NE(WaitForActive("Project Properties"), 0u);
   ASSERT_TRUE(user_.Click(kLocalPathX, kLocalPathY));
@@ -95,7 +94,8 @@ TEST_F(Project, PublishesEveryDeviceNodeToAFolderAsValidDecks) {
   ASSERT_TRUE(user_.Click(kPropertiesOkX, kPropertiesOkY));
   ASSERT_NE(WaitForActive("Pre-Publish Summary"), 0u);
   Shot("pre-publish-summary");
-  ASSERT_TRUE(user_.Click(kSummaryNextX, kSummaryNextY));
+  // "&Next >": the dialog is as wide as its columns need, so its buttons have no fixed place.
+  ASSERT_TRUE(user_.Key("alt+n"));
   ASSERT_NE(WaitForActive("Post-Publish Summary", std::chrono::minutes(3)), 0u);
   Shot("post-publish-summary");
 
@@ -108,11 +108,7 @@ TEST_F(Project, PublishesEveryDeviceNodeToAFolderAsValidDecks) {
       const std::string deck = ReadFile(path);
       // A server-script page is valid only once its server has run it.
       if (path.extension() != ".wml" || deck.find("<%") != std::string::npos) continue;
-      // Validated against the DTD the program ships, found through its catalog.
-      const std::string command = "XML_CATALOG_FILES='" TELLMAR_TEST_INSTALL_DIR "/dtd/catalog.xml' '" TELLMAR_XMLLINT
-                                  "' --nonet --noout --valid '" +
-                                  path.string() + "' 2>&1";
-      EXPECT_EQ(std::system(command.c_str()), 0) << path << " is not valid";
+      EXPECT_EQ(DeckErrors(path), "") << path << " is not valid";
       ++validated;
     }
   }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <thread>
@@ -12,12 +13,13 @@ using namespace std::chrono_literals;
 namespace tellmar::scenario {
 namespace {
 
-// A user who has seen the splash page and Getting Started once.
-constexpr const char* kUserHive =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<hive><key name=\"Software\"><key name=\"Zorvek\">"
-    "<key name=\"Tellmar\"><key name=\"News\"><value name=\"ShowNews\" type=\"REG_DWORD\">0</value></key>"
-    "<key name=\"Settings\"><value name=\"ShowGettingStarted\" type=\"REG_SZ\">false</value></key>"
-    "</key></key></key></hive>\n";
+// A user who has seen the splash page and Getting Started once, with `keys` of their own.
+std::string UserHive(const std::string& keys) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<hive><key name=\"Software\"><key name=\"Zorvek\">"
+         "<key name=\"Tellmar\"><key name=\"News\"><value name=\"ShowNews\" type=\"REG_DWORD\">0</value></key>"
+         "<key name=\"Settings\"><value name=\"ShowGettingStarted\" type=\"REG_SZ\">false</value></key>" +
+         keys + "</key></key></key></hive>\n";
+}
 
 std::string Stamp(const std::string& name) {
   std::string out;
@@ -32,6 +34,20 @@ std::string ReadFile(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::string DeckErrors(const std::filesystem::path& path) {
+  const std::string command = "XML_CATALOG_FILES='" TELLMAR_TEST_INSTALL_DIR "/dtd/catalog.xml' '" TELLMAR_XMLLINT
+                              "' --nonet --noout --valid '" +
+                              path.string() + "' 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return "xmllint did not start";
+  std::string said;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) said += buffer;
+  const int status = ::pclose(pipe);
+  if (status == 0) return {};
+  return said.empty() ? "xmllint failed" : said;
+}
+
 void Scenario::SetUp() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   const char* tmp = std::getenv("TELLMAR_TEST_TMP");
@@ -41,7 +57,7 @@ void Scenario::SetUp() {
   home_ = folder_ / "home";
   const auto config = home_ / ".config";
   std::filesystem::create_directories(config / "Zorvek" / "Tellmar");
-  std::ofstream(config / "Zorvek" / "Tellmar" / "HKEY_CURRENT_USER.xml") << kUserHive;
+  SetUserKeys({});
   // Sockets live in the runtime folder, whose path must stay short.
   char runtimeTemplate[] = "/tmp/tellmar-scenario-XXXXXX";
   ASSERT_NE(::mkdtemp(runtimeTemplate), nullptr);
@@ -96,6 +112,10 @@ void Scenario::TearDown() {
   bus_.Stop();
   std::filesystem::remove_all(runtime_, ec);
   std::filesystem::remove_all(folder_, ec);
+}
+
+void Scenario::SetUserKeys(const std::string& keys) {
+  std::ofstream(home_ / ".config" / "Zorvek" / "Tellmar" / "HKEY_CURRENT_USER.xml") << UserHive(keys);
 }
 
 void Scenario::StartProgram(const std::string& title, std::string project) {

@@ -23,6 +23,10 @@ class Scenario : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  /// Gives the user's registry `keys` (XML keys under the program's own key) beside what
+  /// every scenario's user has; before StartProgram.
+  void SetUserKeys(const std::string& keys);
+
   /// Starts the program on `project` (the home's sample copy when empty) and
   /// waits for the main window titled `title`.
   void StartProgram(const std::string& title = "Sample - Zorvek Tellmar", std::string project = {});
@@ -78,5 +82,9 @@ class Scenario : public ::testing::Test {
 
 /// The whole content of a file, or "" when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
+
+/// What xmllint says of the deck at `path`, validated against the DTD the
+/// program ships (found through its catalog): "" when the deck is valid.
+std::string DeckErrors(const std::filesystem::path& path);
 
 }  // namespace tellmar::scenario

@@ -84,9 +84,11 @@ TEST_F(Simulator, SecondSimulatorFollowsEditsAndLinksAndLetsGoOfAClosedProject) 
   // Closing the project (without saving the page) empties the phone's screen.
   ASSERT_GT(screen_.CountColour(kPhoneText, {0, 0, 0}, 60), 50) << "the phone shows no deck";
   Choose(kFileMenuX, kCloseProjectX, kCloseProjectY);
-  ASSERT_NE(WaitForActive("Tellmar"), 0u) << "no save question";
+  ASSERT_NE(WaitForActive("Zorvek Tellmar"), 0u) << "no save question";
   ASSERT_TRUE(user_.Key("alt+n"));
-  ASSERT_NE(WaitForActive("Zorvek Tellmar"), 0u);
+  // The question bears the product title too: the main window's losing the project's name tells the close.
+  ASSERT_TRUE(
+      WaitUntil([&] { return screen_.FindWindowContaining("Sample - Zorvek Tellmar") == 0; }, "the project closed"));
   EXPECT_TRUE(WaitUntil(
       [&] {
         return screen_.CountColour(kPhoneText, {0, 0, 0}, 60) == 0;

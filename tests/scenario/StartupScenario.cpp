@@ -11,7 +11,7 @@ using namespace std::chrono_literals;
 namespace tellmar::scenario {
 namespace {
 
-const std::string kMain = "Sample - Zorvek Tellmar";
+const std::string kSampleWindow = "Sample - Zorvek Tellmar";
 const std::string kProgram = std::string(TELLMAR_TEST_INSTALL_DIR) + "/tellmar";
 
 // The splash page's header, once the page is in its window.
@@ -78,11 +78,11 @@ TEST_F(Startup, AProjectHandedOverDuringTheSplashOpensInPlaceOfGettingStarted) {
 
   // The project opens and nothing asks how to begin: Getting Started would
   // take the focus (a modal dialog) and keep it.
-  ASSERT_NE(WaitForActive(kMain, 60s), 0u);
+  ASSERT_NE(WaitForActive(kSampleWindow, 60s), 0u);
   WaitForQuiet();
   Shot("handed-over-project");
   EXPECT_EQ(screen_.FindWindowContaining("Getting Started"), 0u);
-  EXPECT_EQ(screen_.ActiveTitle(), kMain);
+  EXPECT_EQ(screen_.ActiveTitle(), kSampleWindow);
   CloseAndWaitForExit(&first);
 }
 
@@ -99,10 +99,10 @@ TEST_F(Startup, ABrokenProjectHandedOverLeavesTheOpenProjectOpen) {
   WaitForQuiet();
   Shot("broken-project-reported");
   ASSERT_TRUE(user_.Key("Return"));
-  ASSERT_NE(WaitForActive(kMain), 0u) << "the sample did not stay open";
+  ASSERT_NE(WaitForActive(kSampleWindow), 0u) << "the sample did not stay open";
 
   // Its Project Explorer still works on it.
-  OpenAllDevicesPage(2, kMain + " - All Devices/contact.all");
+  OpenAllDevicesPage(2, kSampleWindow + " - All Devices/contact.all");
   Shot("sample-still-open");
   CloseAndWaitForExit();
   EXPECT_EQ(ProjectFile("Sample.zpj"), before);

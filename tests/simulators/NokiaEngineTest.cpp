@@ -8,6 +8,7 @@
 #include "SimulatorTestSupport.h"
 #include "net/Url.h"
 #include "olduin/NokiaEngine.h"
+#include "simcommon/ModelDump.h"
 
 using simtest::Deck;
 using simtest::TraceCapture;
@@ -155,6 +156,68 @@ TEST(NokiaEngine, PrevComesBackOnceAndAnEmptyHistoryFails) {
   EXPECT_EQ(b.engine.CurrentUrl(), "/site/deck.wml");
   EXPECT_NE(trace.text.find("Task: 1 Prev -> No Link!!!\n"), std::string::npos);
   EXPECT_EQ(b.Back(), E_FAIL);
+}
+
+// A deck shown again after an edit (the host's refresh while the user types)
+// is read only up to the end of its first card when the rest did not
+// change: what the engine then shows and holds must be what showing the new
+// text to a fresh engine gives, whatever the edit.
+TEST(NokiaEngine, ADeckShownAgainAfterAnEditShowsWhatShowingItWholeShows) {
+  std::string cards =
+      "<head><meta http-equiv='Cache-Control' content='max-age=0'/></head>"
+      "<template><do type='prev' label='Back'><prev/></do></template>"
+      "<card id='c0' title='First'><do type='accept' label='Go'><go href='#c1'/></do>"
+      "<p>Caf&#233; <b>one</b> &amp; two <a href='#c2'>link</a></p></card>\n";
+  for (int n = 1; n < 40; ++n) {
+    cards += "<card id='c" + std::to_string(n) + "'><!-- card " + std::to_string(n) + " --><p>Text " +
+             std::to_string(n) + "&nbsp;more<br/>lines</p></card>\n";
+  }
+  const std::string base = Deck(cards);
+  const auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string text = base;
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return text.replace(at, from.size(), to);
+  };
+  const struct {
+    const char* what;
+    std::string text;
+    bool partly;  // read only up to the first card's end
+  } edits[] = {
+      {"a key typed in the first card", replaced("two <a", "twox <a"), true},
+      {"the caret in the first card", replaced("one</b>", "one<?ZORVEKTELLMAR_CARET ?></b>"), true},
+      {"the first card's title", replaced("title='First'", "title='Start'"), true},
+      {"the template's label", replaced("label='Back'", "label='Return'"), true},
+      {"a paragraph added to the first card", replaced("</p></card>\n", "</p><p>New</p></card>\n"), true},
+      {"a key typed in a later card", replaced("Text 7", "Text 7x"), false},
+      {"the document type dropped",
+       replaced("<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" "
+                "\"http://www.wapforum.org/DTD/wml_1.1.xml\">\n",
+                ""),
+       false},
+      {"the first card no longer well-formed", replaced("<b>one</b>", "<b>one"), false},
+      {"an html element in the first card", replaced("<b>one</b>", "<html/>"), false},
+  };
+  for (const auto& edit : edits) {
+    SCOPED_TRACE(edit.what);
+    NokiaBrowser fed;
+    ASSERT_EQ(fed.Load(base), S_OK);
+    ASSERT_EQ(fed.Load(edit.text), S_OK);
+    NokiaBrowser whole;
+    ASSERT_EQ(whole.Load(edit.text), S_OK);
+    EXPECT_EQ(fed.engine.ReadLength() < edit.text.size(), edit.partly);
+    EXPECT_EQ(tellmar::sim::DumpDeck(fed.engine.Deck()), tellmar::sim::DumpDeck(whole.engine.Deck()));
+    EXPECT_EQ(tellmar::sim::DumpScreenState(fed.engine.Screen()), tellmar::sim::DumpScreenState(whole.engine.Screen()));
+    EXPECT_EQ(fed.Lines(), whole.Lines());
+    ASSERT_TRUE(fed.engine.Screen().Surface() && whole.engine.Screen().Surface());
+    EXPECT_TRUE(fed.engine.Screen().Surface()->SamePixels(*whole.engine.Screen().Surface()));
+    // And the next edit, read from the partly read deck, again as a whole reading gives.
+    ASSERT_EQ(fed.Load(base), S_OK);
+    NokiaBrowser again;
+    ASSERT_EQ(again.Load(base), S_OK);
+    EXPECT_EQ(tellmar::sim::DumpDeck(fed.engine.Deck()), tellmar::sim::DumpDeck(again.engine.Deck()));
+    EXPECT_TRUE(fed.engine.Screen().Surface()->SamePixels(*again.engine.Screen().Surface()));
+  }
 }
 
 }  // namespace

@@ -341,23 +341,38 @@ TEST(SimulatorControl, EachKeyActsOnceAsTheHostForwardsIt) {
 TEST(SimulatorControl, AcceptAndOptionsWithoutAFocusedLine) {
   const std::string keys =
       "<do type='options' label='Opt'><go href='#c'/></do><do type='help' label='H'><go href='#b'/></do>";
+  // Without a task ACCEPT does nothing at all; OPTIONS still repaints the
+  // screen and writes its trace line a second time.
+  const std::string accept = "Keydown : ACCEPT\nKeydown : ACCEPT\n";
   struct Case {
     std::string softKeys;
     WPARAM key;
     std::string shown;
+    std::string trace;
+    bool repaints;
   } cases[] = {
-      {"", '\r', "a"},                                                       // no soft key: nothing happens
-      {keys, '\r', "c"},                                                     // the first soft key, whatever its type
-      {"<do type='help' label='H'><go href='#b'/></do>" + keys, '\\', "c"},  // the first options key
+      {"", '\r', "a", accept, true},  // no soft key: the card's "OK" goes back, nowhere here
+      {"<do type='accept' label='N'><noop/></do>", '\r', "a", "Keydown : ACCEPT\n", false},  // a key without task
+      {"", '\\', "a", "Keydown : OPTIONS\nKeydown : OPTIONS\n", true},
+      {"<do type='help' label='H'><go href='#b'/></do>", '\\', "a", "Keydown : OPTIONS\nKeydown : OPTIONS\n",
+       true},                                                               // no options key among them
+      {keys, '\r', "c", accept, true},                                      // the first soft key, whatever its type
+      {"<do type='help' label='H'><go href='#b'/></do>" + keys, '\\', "c",  // the first options key
+       "Keydown : OPTIONS\nKeydown : OPTIONS\n", true},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.softKeys + " key " + std::to_string(c.key));
     ControlFixture f;
     ASSERT_EQ(f.Load(simtest::Deck("<card id='a'>" + c.softKeys +
                                    "<p>text</p></card><card id='b'><p>b</p></card>"
                                    "<card id='c'><p>c</p></card>")),
               S_OK);
+    TraceCapture trace;
+    f.site->rects.clear();
     f.Send(WM_CHAR, c.key);
-    EXPECT_EQ(f.ShownId(), c.shown) << c.softKeys;
+    EXPECT_EQ(f.ShownId(), c.shown);
+    EXPECT_EQ(trace.lines, c.trace);
+    EXPECT_EQ(!f.site->rects.empty(), c.repaints);
   }
 }
 

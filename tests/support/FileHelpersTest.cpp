@@ -7,6 +7,7 @@
 #include <string>
 
 #include "FileSizeLimit.h"
+#include "PermissionChecks.h"
 #include "TempDir.h"
 #include "model/support/FileHelpers.h"
 #include "xml/Stream.h"
@@ -104,11 +105,15 @@ TEST(WriteFileAtomically, AWriteThatFailsHalfwayLeavesTheOldFile) {
 }
 
 TEST(WriteFileAtomically, AReadOnlyFolderLeavesTheOldFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   TempDir dir("atomic-ro");
   const std::string page = dir.Write("ro/page.wml", "the old page");
   ::chmod((dir / "ro").c_str(), 0555);
-  EXPECT_EQ(WriteTextToFile(page, "new"), static_cast<DWORD>(EACCES));
+  {
+    // Root, too, is held to the folder's bits.
+    const tellmar::testing::ScopedPermissionChecks checks;
+    ASSERT_TRUE(checks.Active());
+    EXPECT_EQ(WriteTextToFile(page, "new"), static_cast<DWORD>(EACCES));
+  }
   EXPECT_EQ(ReadAll(page), "the old page");
 }
 

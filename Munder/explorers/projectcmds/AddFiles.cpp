@@ -195,6 +195,8 @@ std::vector<TreeItem> AddFiles(CommandContext& context) {
   request.title = "Select File to Insert";
   request.defaultExtension = ".all";
   request.allowMultiple = request.fileMustExist = request.pathMustExist = request.hideReadOnly = true;
+  // The chooser starts in the project's folder, not wherever the program was started from.
+  if (IApplication* app = GetTellmarApp()) request.initialFolder = app->GetProjectPath(true);
   request.filter = platform->GetFileFilter() +
                    "|Server-Side Scripts (*.asp; *.cfm; *.jsp; *.php)|*.asp; *.cfm; *.jsp; *.php"
                    "|Images (*.bmp; *.gif; *.jpg; *.jpeg; *.png; *.wbmp)|*.bmp; *.gif; *.jpg; *.jpeg; *.png; *.wbmp"

@@ -1,7 +1,6 @@
 // The page document's adapter for property rows.
 #include "explorers/PropertyDocument.h"
 
-#include "model/page/MarkupCommit.h"
 #include "model/page/MunderDoc.h"
 #include "model/page/MunderView.h"
 #include "model/project/PageEntry.h"
@@ -19,16 +18,13 @@ tellmar::xml::Node CMunderDocProperties::GetDomRoot() const {
   return document_.GetXmlDocument().GetDomDocument().AsNode();
 }
 
-HRESULT CMunderDocProperties::ValidateDom() {
-  const tellmar::Status status = document_.GetXmlDocument().GetDomDocument().Validate();
+HRESULT CMunderDocProperties::ValidateDom(std::vector<tellmar::xml::ParseError>& errors) {
+  const tellmar::Status status = document_.GetXmlDocument().GetDomDocument().Validate(nullptr, &errors);
   if (status.ok()) return S_OK;
   return status.kind() == tellmar::ErrorKind::Invalid ? S_FALSE : E_FAIL;
 }
 
-void CMunderDocProperties::RevertDom() {
-  std::string text;
-  if (document_.GetMarkup(text)) (void)document_.SetMarkup(text, nullptr, kMarkupSelection, TRUE);
-}
+void CMunderDocProperties::RevertDom() { document_.RevertDomChanges(); }
 
 CProjectItem* CMunderDocProperties::GetItem() const { return document_.GetItem(); }
 

@@ -105,6 +105,9 @@ void CPropertyPath::Show(IPropertyDocument* document, const Node& node) {
 
 template <typename Edit>
 bool CPropertyPath::Guarded(Edit edit) {
+  // A message of the edit running takes the focus from the grid's editor,
+  // which would give its text again: that edit decides alone.
+  if (editing_ > 0) return false;
   ++editing_;
   edit();
   const bool rebuilt = FollowCommit();

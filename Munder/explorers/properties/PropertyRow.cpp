@@ -3,6 +3,9 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "base/Utf8.h"
 #include "explorers/PropertyDocument.h"
 #include "interfaces/MunderLib.h"
@@ -27,6 +30,22 @@ std::string ContentsRefusal(tellmar::xml::NodeType type, const std::string& text
     return "A processing instruction cannot contain \"?>\".";
   }
   return {};
+}
+
+// Whether the page's DOM now fails its DTD with an error that `before`
+// (its errors before the change) did not hold; each error there answers
+// for one alike (same reason, same line).
+bool BringsNewError(IPropertyDocument& document, std::vector<tellmar::xml::ParseError> before) {
+  std::vector<tellmar::xml::ParseError> after;
+  if (document.ValidateDom(after) != S_FALSE) return false;
+  for (const tellmar::xml::ParseError& error : after) {
+    const auto same = std::find_if(before.begin(), before.end(), [&](const tellmar::xml::ParseError& old) {
+      return old.reason == error.reason && old.line == error.line;
+    });
+    if (same == before.end()) return true;
+    before.erase(same);
+  }
+  return false;
 }
 
 }  // namespace
@@ -86,9 +105,11 @@ void CAttributeRow::SetValue(const std::string& text) {
     ShowRefusal("Unable to set attribute - the value holds characters a page cannot contain.");
     return;
   }
-  // The DTD judges the page with the new value in it; a page that was not
-  // valid before cannot tell, so only a valid page is checked.
-  const bool checked = document_ != nullptr && document_->ValidateDom() == S_OK;
+  // The DTD judges the value by the errors it brings into the page: errors
+  // the page had before stay the author's, and a page without a DTD has
+  // the same error before and after.
+  std::vector<tellmar::xml::ParseError> before;
+  const bool judged = document_ != nullptr && SUCCEEDED(document_->ValidateDom(before));
   const std::string previous = value_;
   value_ = text;
   if (text.empty()) {
@@ -101,8 +122,10 @@ void CAttributeRow::SetValue(const std::string& text) {
     }
     if (!element_.SetAttribute(name_, stored).ok()) ShowRefusal("Unable to set attribute.");
   }
-  if (checked && document_->ValidateDom() == S_FALSE) {
-    // The page stays as it was, and the rebuilt rows show the real value again.
+  if (judged && BringsNewError(*document_, std::move(before))) {
+    // The page stays as it was, and the rebuilt rows show the real value
+    // again. The DOM goes back before the message: while it shows, the
+    // grid's editor loses the focus.
     value_ = previous;
     document_->RevertDom();
     ShowRefusal("Unable to set attribute - '" + text + "' is not a valid value according to the DTD.");

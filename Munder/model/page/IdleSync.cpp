@@ -56,6 +56,10 @@ std::optional<std::uint64_t> CIdleSync::GetIdleWait() {
 void CIdleSync::ScheduleRefresh() {
   m_bRefreshPending = true;
   deadline_ = clock_->NowMilliseconds() + kDelayMilliseconds;
+  FindCurrentNode();
+}
+
+void CIdleSync::FindCurrentNode() {
   CXmlDocument& xml = page_.GetXmlDocument();
   if (IsParsed()) {
     xml.SetCurrentNode(FindMarkedNode(xml.GetDomDocument().AsNode()));

@@ -3,6 +3,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <set>
+#include <string_view>
+#include <vector>
 
 #include "model/catalogue/Catalogue.h"
 #include "model/page/Markers.h"
@@ -20,6 +23,41 @@
 #include "model/text/PageText.h"
 
 namespace {
+
+// The values of the attribute `name` that more than one element under
+// `root` carries.
+std::set<std::string> RepeatedValues(const tellmar::xml::Node& root, std::string_view name) {
+  std::set<std::string> seen, repeated;
+  std::vector<tellmar::xml::Node> pending{root};
+  while (!pending.empty()) {
+    const tellmar::xml::Node node = pending.back();
+    pending.pop_back();
+    if (node.Type() == tellmar::xml::NodeType::Element && node.HasAttribute(name)) {
+      std::string value = node.GetAttribute(name);
+      if (!seen.insert(value).second) repeated.insert(std::move(value));
+    }
+    for (tellmar::xml::Node child = node.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
+      pending.push_back(child);
+    }
+  }
+  return repeated;
+}
+
+// The design importer drops the later of two elements with one id, as a
+// split paragraph or a copied card brings one in; an id the page repeated
+// already stays the author's to mend. The design HTML names those on its
+// root element, each between blanks.
+void NameIdsThePageRepeats(CXmlDocument& design, CXmlDocument& page) {
+  tellmar::xml::Node root = design.GetRootElement();
+  if (root.IsNull()) return;
+  const std::set<std::string> carried = RepeatedValues(root, "data-wml-id");
+  if (carried.empty() || !page.IsRootLoaded()) return;
+  std::string names;
+  for (const std::string& id : RepeatedValues(page.GetDomDocument().AsNode(), "id")) {
+    if (carried.count(id) != 0) names += " " + id + " ";
+  }
+  if (!names.empty()) (void)root.SetAttribute("data-w-repeated-ids", names);
+}
 
 std::string Format(const char* pattern, const std::string& a, const std::string& b) {
   const int length = std::snprintf(nullptr, 0, pattern, a.c_str(), b.c_str());
@@ -130,6 +168,8 @@ BOOL CMunderDoc::LaunchEntry(const std::string& path) {
 }
 
 HRESULT CMunderDoc::LoadPage() {
+  // The raw form follows the declarations and scripts the load finds.
+  rawFormCache_.reset();
   std::string text;
   const bool linked = (entry_->GetType() & kTypeLinked) != 0;
   if (linked) {
@@ -206,6 +246,7 @@ BOOL CMunderDoc::OnSaveDocument(const std::string& /*path*/) { return Save(); }
 BOOL CMunderDoc::DoFileSave() { return Save(); }
 
 void CMunderDoc::OnCloseDocument() {
+  rawFormCache_.reset();
   if (entry_ != nullptr) {
     m_xml.Reset();
     entry_->SetOpenDocument(nullptr);
@@ -314,6 +355,7 @@ bool CMunderDoc::TransformFromDesign(std::string& html) {
   }
   if (m_pDesignImporter == nullptr) return false;
   const std::string basePath = TransformBasePath();
+  NameIdsThePageRepeats(design, m_xml);
   CXmlDocument imported;
   if (m_pDesignImporter->Transform(design, imported, basePath) != S_OK) return false;
   CXmlDocument published;

@@ -13,6 +13,13 @@ void CMunderDoc::UndoRedo(BOOL undo) { commit_.UndoRedo(undo); }
 
 void CMunderDoc::CommitDomChanges() { commit_.CommitDomChanges(); }
 
+void CMunderDoc::RevertDomChanges() {
+  m_xml.ForgetParsedText();
+  (void)m_xml.LoadXml(m_strMarkup, m_bCommonForm ? FALSE : TRUE);
+  // The parse forgot the node at the caret, which a pending refresh shows.
+  idle_.FindCurrentNode();
+}
+
 BOOL CMunderDoc::OnIdleSync() { return idle_.OnIdleSync(); }
 
 void CMunderDoc::ScheduleRefresh() { idle_.ScheduleRefresh(); }
@@ -27,9 +34,13 @@ void CMunderDoc::ClearPropertiesExplorer() { CIdleSync::ClearPropertiesExplorer(
 // this form, so what it sends back comes out the same. The DOCTYPE is
 // switched while the scripts are still encoded (see LoadPage).
 std::string CMunderDoc::RawForm(const std::string& text, IMunderView* /*sender*/) {
+  // A commit asks for its text's raw form twice, for the undo step and for
+  // the source view: on a long page it is made once.
+  if (rawFormCache_ && rawFormCache_->first == text) return rawFormCache_->second;
   std::string raw = text;
   SwitchDocType(raw, FALSE);
   m_scripts.DecodeScriptBlocks(raw, m_strPreDeclScripts, m_strPreDeclSpace);
+  rawFormCache_.emplace(text, raw);
   return raw;
 }
 

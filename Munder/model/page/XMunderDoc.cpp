@@ -167,8 +167,9 @@ HRESULT XMunderDoc::ShowHtmlDialog(BSTR strUrl, VARIANT* vtArgIn, VARIANT* vtRet
     if (argument != nullptr && argument->vt != VT_EMPTY) argumentJson = tellmar::com::VariantToJson(*argument);
     // A page that puts a value always puts some JSON text, never an empty one.
     std::string returned;
-    dialogs->RunHtmlDialog(std::string(BstrView(strUrl)), argumentJson ? &*argumentJson : nullptr,
-                           vtRetVal != nullptr ? &returned : nullptr);
+    const HtmlDialogEnd end =
+        dialogs->RunHtmlDialog(std::string(BstrView(strUrl)), argumentJson ? &*argumentJson : nullptr,
+                               vtRetVal != nullptr ? &returned : nullptr);
     if (vtRetVal != nullptr && !returned.empty()) {
       Variant value;
       if (SUCCEEDED(tellmar::com::VariantFromJson(returned, value.Ptr()))) {
@@ -176,7 +177,10 @@ HRESULT XMunderDoc::ShowHtmlDialog(BSTR strUrl, VARIANT* vtArgIn, VARIANT* vtRet
         *vtRetVal = value.Detach();
       }
     }
-    return S_OK;
+    // A tool's script learns whose time the dialog took: the user's, or its own when there
+    // was only the error page; closing the window asks to stop the script.
+    if (end.closedByUser) return kDialogClosedByUser;
+    return end.pageLoaded ? S_OK : kDialogPageNotLoaded;
   });
 }
 

@@ -257,6 +257,8 @@ void CXmlDocument::SwapDocument(CXmlDocument& other) noexcept {
 HRESULT CXmlDocument::ReleaseDocument() {
   parsedText_.reset();
   m_pDoc = Document();
+  // They would keep the old document's nodes alive.
+  xmlPieces_ = {};
   parseError_.reset();
   m_bCreated = false;
   return S_OK;
@@ -275,6 +277,16 @@ HRESULT CXmlDocument::GetXml(std::string& out) {
   if (!m_bCreated) return E_POINTER;
   try {
     return GetDomNodeXml(m_pDoc.AsNode(), out);
+  } catch (...) {
+    return E_FAIL;
+  }
+}
+
+HRESULT CXmlDocument::GetXmlReusing(std::string& out) {
+  if (!m_bCreated) return E_POINTER;
+  try {
+    out = m_pDoc.XmlReusing(xmlPieces_);
+    return S_OK;
   } catch (...) {
     return E_FAIL;
   }

@@ -3,6 +3,10 @@
 
 int FakePrompter::MessageBox(const std::string& text, const std::string& caption, UINT flags, UINT helpContext) {
   messages.push_back({text, caption, flags, helpContext});
+  if (whileShown) {
+    const Message shown = messages.back();  // the hook may ask again
+    whileShown(shown);
+  }
   if (answers.empty()) return SafeAnswer(flags);
   const int answer = answers.front();
   answers.pop_front();

@@ -52,7 +52,6 @@ void CPubListCtrl::Init(const std::vector<IPublishItem*>& entries, const Platfor
     SetColumnWidth(destinationColumn, destinationWidth + 2 * w);
   ShowGridLines(TRUE);
   (void)SetWholeRowHighlight(TRUE);
-  SetProportionalColumns(TRUE);
   Thaw();
   Sort(0, TRUE);
 }

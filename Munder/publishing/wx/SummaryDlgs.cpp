@@ -2,8 +2,11 @@
 #include "publishing/wx/SummaryDlgs.h"
 
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+
+#include <algorithm>
 
 #include "WizardLayout.h"
 #include "model/publishing/PublishingEngine.h"
@@ -29,6 +32,31 @@ void CPublishSummaryDlg::FinishLayout(const std::vector<wxWindow*>& buttons) {
   LayOutWizardDialog(*this, content, bottom, wxSize(760, 380), wxSize(480, 260));
 }
 
+void CPublishSummaryDlg::ShowEveryColumn() {
+  const auto missing = [this] {
+    Layout();
+    int columns = 0;
+    for (int column = 0; column < list_->GetColumnCount(); ++column) columns += list_->GetColumnWidth(column);
+    return columns - list_->GetClientSize().x;
+  };
+  // Whole destinations make the list wider than the dialog: without more
+  // room the last columns ("Misc.") would be squeezed or scrolled away.
+  if (const int wanted = missing(); wanted > 0) {
+    const int display = wxDisplay::GetFromWindow(GetParent() != nullptr ? GetParent() : this);
+    const wxRect screen = wxDisplay(display != wxNOT_FOUND ? static_cast<unsigned>(display) : 0u).GetClientArea();
+    SetSize(std::min(GetSize().x + wanted + FromDIP(4), screen.width), GetSize().y);
+    CentreOnParent();
+  }
+  // Wider than the screen: the destinations give way, cut at their ends.
+  if (const int over = missing(); over > 0) {
+    const int destination =
+        static_cast<int>(PublishColumn::Destination) + (list_->Summary().HasCheckBoxes() != FALSE ? 1 : 0);
+    const int least = list_->GetTextExtent("Directory/Filename").GetWidth() + FromDIP(16);
+    list_->SetColumnWidth(destination, std::max(least, list_->GetColumnWidth(destination) - over));
+  }
+  list_->SetProportionalColumns(TRUE);
+}
+
 CPrePublishSummaryDlg::CPrePublishSummaryDlg(wxWindow* parent)
     : CPublishSummaryDlg(parent, "Pre-Publish Summary",
                          "These items will be affected at publish time. Verify that these actions are okay, and "
@@ -43,6 +71,7 @@ CPrePublishSummaryDlg::CPrePublishSummaryDlg(wxWindow* parent)
 
 void CPrePublishSummaryDlg::Init(const std::vector<IPublishItem*>& entries, const PlatformNameLookup& platformName) {
   list_->Init(entries, platformName);
+  ShowEveryColumn();
 }
 
 int CPrePublishSummaryDlg::ShowModal() {
@@ -69,6 +98,7 @@ void CPostPublishSummaryDlg::Init(CPublishingEngine& engine, const std::string& 
   projectName_ = projectName;
   projectFolder_ = projectFolder;
   list_->Init(engine.GetEntries(), platformName);
+  ShowEveryColumn();
 }
 
 void CPostPublishSummaryDlg::SaveLogs() {

@@ -3,16 +3,47 @@
 
 #include <charconv>
 
+#include "htmledit/Events.h"
+
 namespace {
 
 using tellmar::ErrorKind;
 using tellmar::Status;
+namespace keys = tellmar::htmledit::keys;
 
 Status Unreadable(std::string_view argument, const std::string& why) {
   return Status::Error(ErrorKind::Invalid, "The action \"" + std::string(argument) + "\" " + why);
 }
 
+// A paragraph number counted from 1: the whole of `number`, or nothing.
+bool ReadParagraphNumber(std::string_view number, int& out) {
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), out);
+  return error == std::errc() && end == number.data() + number.size() && out >= 1;
+}
+
+struct NamedKey {
+  std::string_view name;
+  int code;
+  bool moves;  // moves the caret and changes nothing
+};
+
+// The keys a user presses at the caret, named as the X server names them.
+constexpr NamedKey kNamedKeys[] = {
+    {"End", keys::kEnd, true},        {"Home", keys::kHome, true},       {"Left", keys::kLeft, true},
+    {"Right", keys::kRight, true},    {"Up", keys::kUp, true},           {"Down", keys::kDown, true},
+    {"Delete", keys::kDelete, false}, {"BackSpace", keys::kBack, false}, {"Return", keys::kReturn, false},
+};
+
 }  // namespace
+
+bool CDesignEditAction::MustChangePage() const {
+  if (kind == Kind::Caret) return false;
+  if (kind != Kind::Press) return true;
+  for (const NamedKey& key : kNamedKeys) {
+    if (key.code == number) return !key.moves;
+  }
+  return true;
+}
 
 tellmar::Result<CDesignEditAction> ParseDesignEditAction(std::string_view argument) {
   CDesignEditAction action;
@@ -24,14 +55,34 @@ tellmar::Result<CDesignEditAction> ParseDesignEditAction(std::string_view argume
   if (verb == "type") {
     const std::size_t second = rest.find(':');
     if (second == std::string_view::npos) return Unreadable(argument, "needs a paragraph number and a text.");
-    const std::string_view number = rest.substr(0, second);
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), action.number);
-    if (error != std::errc() || end != number.data() + number.size() || action.number < 1) {
+    if (!ReadParagraphNumber(rest.substr(0, second), action.number)) {
       return Unreadable(argument, "names no paragraph (counted from 1).");
     }
     action.kind = CDesignEditAction::Kind::Type;
     action.text = std::string(rest.substr(second + 1));
     if (action.text.empty()) return Unreadable(argument, "has nothing to type.");
+    return action;
+  }
+  if (verb == "caret") {
+    if (!ReadParagraphNumber(rest, action.number)) return Unreadable(argument, "names no paragraph (counted from 1).");
+    action.kind = CDesignEditAction::Kind::Caret;
+    return action;
+  }
+  if (verb == "press") {
+    for (const NamedKey& key : kNamedKeys) {
+      if (key.name != rest) continue;
+      action.kind = CDesignEditAction::Kind::Press;
+      action.number = key.code;
+      action.text = std::string(rest);
+      return action;
+    }
+    return Unreadable(argument,
+                      "names no key: End, Home, Left, Right, Up, Down, Delete, BackSpace or Return (spelled so).");
+  }
+  if (verb == "text") {
+    if (rest.empty()) return Unreadable(argument, "has nothing to type.");
+    action.kind = CDesignEditAction::Kind::Text;
+    action.text = std::string(rest);
     return action;
   }
   if (rest.empty()) return Unreadable(argument, "names nothing.");
@@ -44,7 +95,7 @@ tellmar::Result<CDesignEditAction> ParseDesignEditAction(std::string_view argume
     action.kind = CDesignEditAction::Kind::Tool;
     return action;
   }
-  return Unreadable(argument, "is none of type, delete-card and tool.");
+  return Unreadable(argument, "is none of type, delete-card, tool, caret, press and text.");
 }
 
 tellmar::Result<CDesignEditRequest> ParseDesignEditCommandLine(const std::vector<std::string>& arguments) {

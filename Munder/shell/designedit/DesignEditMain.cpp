@@ -7,7 +7,8 @@
 // platform ID ("wap:1.1" unless given; "~alldevices:1.0" is the all-devices
 // node), shows in the design view over the real editing component, and each
 // ACTION is done through the view's key, command and tool paths and committed
-// as the idle step commits. PAGE is saved only when every action changed it.
+// as the idle step commits. PAGE is saved only when every action worked:
+// each edit changed it and each caret move left it as it was.
 // Exit 0 on success; 1 with the program's message on standard error when the
 // page could not be opened, shown, edited or saved (PAGE then unchanged); 2
 // for a command line that cannot be read.

@@ -25,7 +25,7 @@ using tellmar::Status;
 using tellmar::htmledit::ElementPtr;
 
 constexpr const char* kAllDevices = "~alldevices:1.0";
-constexpr int kDelete = 46;
+namespace keys = tellmar::htmledit::keys;
 
 Status Refused(const std::string& text) { return Status::Error(ErrorKind::Invalid, text); }
 
@@ -137,6 +137,9 @@ class CDesignEditSession::Impl final : public IDocumentFrame {
       case CDesignEditAction::Kind::Type: done = Type(action); break;
       case CDesignEditAction::Kind::DeleteCard: done = DeleteCard(action); break;
       case CDesignEditAction::Kind::Tool: done = InsertTool(action); break;
+      case CDesignEditAction::Kind::Caret: done = PlaceCaret(action); break;
+      case CDesignEditAction::Kind::Press: done = Press(action); break;
+      case CDesignEditAction::Kind::Text: done = TypeAtCaret(action.text); break;
     }
     if (!done.ok()) return done;
     Idle();
@@ -145,7 +148,12 @@ class CDesignEditSession::Impl final : public IDocumentFrame {
     std::string after;
     (void)doc_.GetMarkup(after);
     StripMarkers(after);
-    if (after == before_) return Refused("\"" + action.spelled + "\" changed nothing in the page.");
+    if (action.MustChangePage() && after == before_) {
+      return Refused("\"" + action.spelled + "\" changed nothing in the page.");
+    }
+    if (!action.MustChangePage() && after != before_) {
+      return Refused("\"" + action.spelled + "\" should only move the caret but changed the page.");
+    }
     caretLeft_ = true;
     return Status::Ok();
   }
@@ -198,23 +206,35 @@ class CDesignEditSession::Impl final : public IDocumentFrame {
     }
   }
 
-  // The caret at the end of a paragraph's shown text: blank text before its
-  // end tag is not shown, so the caret stands before it, as a click there puts it.
-  bool CaretAtEndOf(int number) {
+  // The caret at the end (or the start) of a paragraph's shown text: blank
+  // text at its edges is not shown, so the caret stands where the shown
+  // text ends (or begins), as a click there puts it.
+  bool CaretAtEdgeOf(int number, bool end) {
     tellmar::htmledit::Document& doc = editor_.GetDocument();
     const ElementPtr body = doc.Body();
     if (!body) return false;
     int count = 0;
     for (const ElementPtr& p : doc.ElementsByTagName("p")) {
       if (!p->IsInside(*body) || ++count != number) continue;
-      const long begin = doc.BeginCp(*p) + 1;
-      long cp = doc.EndTagCp(*p);
-      while (cp > begin && IsBlankChar(doc.TokenAt(cp - 1))) --cp;
+      const long first = doc.BeginCp(*p) + 1;
+      const long last = doc.EndTagCp(*p);
+      long cp = end ? last : first;
+      if (end) {
+        while (cp > first && IsBlankChar(doc.TokenAt(cp - 1))) --cp;
+      } else {
+        while (cp < last && IsBlankChar(doc.TokenAt(cp))) ++cp;
+      }
       editor_.GetSelection().SetCaret(cp);
       Pump();
       return true;
     }
     return false;
+  }
+  bool CaretAtEndOf(int number) { return CaretAtEdgeOf(number, true); }
+
+  Status NoParagraph(int number) {
+    return Refused("The page has no paragraph " + std::to_string(number) + " (it has " +
+                   std::to_string(ParagraphCount()) + ").");
   }
 
   int ParagraphCount() {
@@ -226,14 +246,16 @@ class CDesignEditSession::Impl final : public IDocumentFrame {
   }
 
   Status Type(const CDesignEditAction& action) {
-    if (!CaretAtEndOf(action.number)) {
-      return Refused("The page has no paragraph " + std::to_string(action.number) + " (it has " +
-                     std::to_string(ParagraphCount()) + ").");
-    }
+    if (!CaretAtEndOf(action.number)) return NoParagraph(action.number);
+    return TypeAtCaret(action.text, " in paragraph " + std::to_string(action.number));
+  }
+
+  // `text` typed key by key where the caret stands, as the window passes each key on.
+  Status TypeAtCaret(const std::string& text, const std::string& where = " at the caret") {
     std::size_t at = 0;
-    while (at < action.text.size()) {
-      const std::int32_t c = tellmar::utf8::Next(action.text, at);
-      if (c < 0) return Refused("The text to type is not UTF-8: " + action.spelled);
+    while (at < text.size()) {
+      const std::int32_t c = tellmar::utf8::Next(text, at);
+      if (c < 0) return Refused("The text to type is not UTF-8: " + text);
       const int code = KeyCodeOf(static_cast<char32_t>(c));
       if (code != 0) (void)editor_.KeyDown(code, {});
       (void)editor_.KeyPress(static_cast<char32_t>(c), {});
@@ -241,9 +263,27 @@ class CDesignEditSession::Impl final : public IDocumentFrame {
       Pump();
     }
     if (prompter_.beeps.size() > beeped_) {
-      return Refused("The design view refused the typing of \"" + action.text + "\" in paragraph " +
-                     std::to_string(action.number) + ".");
+      return Refused("The design view refused the typing of \"" + text + "\"" + where + ".");
     }
+    return Status::Ok();
+  }
+
+  Status PlaceCaret(const CDesignEditAction& action) {
+    return CaretAtEdgeOf(action.number, false) ? Status::Ok() : NoParagraph(action.number);
+  }
+
+  // A named key pressed where the caret stands: the key goes down; when
+  // nothing took it, Return and BackSpace come back as characters, as the
+  // window passes them on.
+  Status Press(const CDesignEditAction& action) {
+    const int code = action.number;
+    if (!editor_.KeyDown(code, {})) {
+      if (code == keys::kReturn) (void)editor_.KeyPress(U'\r', {});
+      if (code == keys::kBack) (void)editor_.KeyPress(U'\b', {});
+    }
+    editor_.KeyUp(code, {});
+    Pump();
+    if (prompter_.beeps.size() > beeped_) return Refused("The design view refused " + action.text + " at the caret.");
     return Status::Ok();
   }
 
@@ -257,8 +297,8 @@ class CDesignEditSession::Impl final : public IDocumentFrame {
     // Selected whole, as a click on the card's header selects it.
     editor_.GetSelection().SetRange(doc.BeginCp(*card), doc.EndCp(*card));
     Pump();
-    (void)editor_.KeyDown(kDelete, {});
-    editor_.KeyUp(kDelete, {});
+    (void)editor_.KeyDown(keys::kDelete, {});
+    editor_.KeyUp(keys::kDelete, {});
     Pump();
     if (prompter_.messages.size() > shown_) return Refused(Said(shown_, ""));
     return Status::Ok();

@@ -29,21 +29,36 @@ class CSimulatorBar::Site final : public tellmar::com::ComEmbeddedObject<IContro
 
 namespace {
 
+ComPtr<IStream> StreamOver(const std::string& text) {
+  ComPtr<IStream> stream;
+  (void)tellmar::com::CreateMemoryStream(text.data(), text.size(), stream.GetAddressOf());
+  return stream;
+}
+
 // The page's DOM as the simulator reads it: its XML text in a stream, with
 // the page's own DOCTYPE (`page`, when given) in place of the one it is
 // edited with, which names the install folder's DTD.
 ComPtr<IStream> DomStream(CXmlDocument& document, CMunderDoc* page = nullptr) {
   std::string xml;
-  ComPtr<IStream> stream;
-  if (FAILED(document.GetXml(xml))) return stream;
+  if (FAILED(document.GetXml(xml))) return {};
   if (page != nullptr) page->SwitchDocType(xml, FALSE);
-  (void)tellmar::com::CreateMemoryStream(xml.data(), xml.size(), stream.GetAddressOf());
-  return stream;
+  return StreamOver(xml);
 }
 
 bool IsParsed(CXmlDocument& xml) { return xml.IsCreated() && xml.IsRootLoaded() && xml.IsParsed() && xml.IsValid(); }
 
 }  // namespace
+
+ComPtr<IStream> CPageFeed::Stream() {
+  if (!xml_) {
+    std::string xml;
+    // Written again only where the last commits changed it.
+    if (FAILED(document_.GetXmlDocument().GetXmlReusing(xml))) return {};
+    document_.SwitchDocType(xml, FALSE);
+    xml_ = std::move(xml);
+  }
+  return StreamOver(*xml_);
+}
 
 CSimulatorBar::CSimulatorBar(const CSimulatorInfo* description, int commandId)
     : description_(description), commandId_(commandId), site_(std::make_unique<Site>(*this)) {}
@@ -67,7 +82,7 @@ BOOL CSimulatorBar::LoadSimulator(ISimulatorBarWindow* window) {
   return TRUE;
 }
 
-void CSimulatorBar::ShowDocument(CMunderDoc* document) {
+void CSimulatorBar::ShowDocument(CMunderDoc* document, CPageFeed* feed) {
   if (!loaded_) return;
   if (!document || !document->IsLoaded() || !IsParsed(document->GetXmlDocument())) {
     wrapper_.SetActive(FALSE);
@@ -89,7 +104,7 @@ void CSimulatorBar::ShowDocument(CMunderDoc* document) {
     }
     stream = DomStream(transformOutput_);
   } else {
-    stream = DomStream(document->GetXmlDocument(), document);
+    stream = feed ? feed->Stream() : DomStream(document->GetXmlDocument(), document);
   }
   if (stream) wrapper_.LoadStream(stream.Get(), item->GetFullPath());
   WatchBackgroundWork();

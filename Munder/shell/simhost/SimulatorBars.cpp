@@ -121,8 +121,10 @@ void CSimulatorBars::OnViewSimulators() {
 }
 
 void CSimulatorBars::UpdateSimulators(CMunderDoc* document) {
+  std::optional<CPageFeed> feed;
+  if (document) feed.emplace(*document);
   for (auto& [id, bar] : bars_) {
-    if (dock_.IsBarVisible(*bar)) bar->ShowDocument(document);
+    if (dock_.IsBarVisible(*bar)) bar->ShowDocument(document, feed ? &*feed : nullptr);
   }
 }
 

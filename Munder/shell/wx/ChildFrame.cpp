@@ -31,6 +31,22 @@ using namespace shell;
 
 namespace {
 
+// The views drawn again expose the splitter under them too: its sash, whose
+// drawing asks the display server about the window, is drawn only when the
+// repaint reaches it (the splitter's own drawing is let through then).
+void OnSplitterPaint(wxSplitterWindow& splitter, wxPaintEvent& event) {
+  if (!splitter.IsSplit()) {
+    event.Skip();
+    return;
+  }
+  const wxSize client = splitter.GetClientSize();
+  const int at = splitter.GetSashPosition();
+  const int size = splitter.GetSashSize();
+  const wxRect sash =
+      splitter.GetSplitMode() == wxSPLIT_HORIZONTAL ? wxRect(0, at, client.x, size) : wxRect(at, 0, size, client.y);
+  if (splitter.GetUpdateRegion().Contains(sash) != wxOutRegion) event.Skip();
+}
+
 // The Edit commands the page's views run themselves.
 struct EditEntry {
   UINT id;
@@ -120,6 +136,7 @@ CChildFrame::~CChildFrame() {
 void CChildFrame::CreateViews() {
   splitter_ = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3DSASH | wxSP_LIVE_UPDATE);
   splitter_->SetMinimumPaneSize(20);
+  splitter_->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) { OnSplitterPaint(*splitter_, event); });
   design_ = new CMunderViewCtrl(splitter_);
   auto sourceView = std::make_unique<CSourceView>();
   CSourceView* source = sourceView.get();

@@ -503,9 +503,19 @@ void CMainFrame::EndGettingStarted() {
 
 std::vector<CCmdTarget*> CMainFrame::FocusTargets() {
   std::vector<RouteWindow> ancestry;
-  for (wxWindow* window = wxWindow::FindFocus(); window; window = window->GetParent()) {
-    ancestry.push_back(
-        {dynamic_cast<CCmdTarget*>(window), window == this, dynamic_cast<CBaseControlBar*>(window) != nullptr});
+  std::size_t depth = 0;
+  for (wxWindow* window = wxWindow::FindFocus(); window; window = window->GetParent(), ++depth) {
+    // A cast's answer depends only on the window's place in memory and its type.
+    const std::type_info& type = typeid(*window);
+    if (depth >= routeSteps_.size()) routeSteps_.resize(depth + 1);
+    RouteStep& step = routeSteps_[depth];
+    if (step.window != window || step.type == nullptr || *step.type != type) {
+      step = {
+          window, &type, {dynamic_cast<CCmdTarget*>(window), false, dynamic_cast<CBaseControlBar*>(window) != nullptr}};
+    }
+    RouteWindow route = step.route;
+    route.isMainFrame = window == this;
+    ancestry.push_back(route);
     if (window == this) break;
   }
   return FocusRoute(ancestry);

@@ -16,6 +16,7 @@
 #include "RecentDocuments.h"
 #include "base/AppPaths.h"
 #include "base/HeapReserve.h"
+#include "base/ProductTitle.h"
 #include "explorers/ToolObjectFactory.h"
 #include "explorers/ToolRegistrySeed.h"
 #include "model/project/ProjectPaths.h"
@@ -59,7 +60,7 @@ class TellmarWxApp : public wxApp, public IAppHost {
   bool OnInit() override {
     if (!wxApp::OnInit()) return false;
     SetAppName("Tellmar");
-    SetAppDisplayName("Tellmar");
+    SetAppDisplayName(kProductTitle);
     SetVendorName("Zorvek");
     if (HandedOver()) return true;
     // Asked now, answered while start-up goes on: the first window shown
@@ -193,7 +194,7 @@ class TellmarWxApp : public wxApp, public IAppHost {
       case shell::CInstanceChannel::HandOver::Failed:
         std::fprintf(stderr, "tellmar: another Tellmar is running with this configuration but does not answer\n");
         wxMessageBox("Tellmar is already running but does not answer. Close it, or wait for it, and try again.",
-                     "Tellmar", wxOK | wxICON_EXCLAMATION);
+                     kProductTitle, wxOK | wxICON_EXCLAMATION);
         handOverStatus_ = 1;
         break;
     }

@@ -16,6 +16,12 @@ std::string AtomicMark(const Element* element) {
 
 bool IsParagraph(const ElementPtr& element) { return element && element->LocalName() == "p"; }
 
+// The element that holds a card's content (its paragraphs), inside the card beside its title.
+bool IsCardContent(const Element* element) {
+  return element != nullptr && element->HasClass("w-body") && element->Parent() != nullptr &&
+         element->Parent()->ClassName() == "i-wml-card";
+}
+
 }  // namespace
 
 ElementPtr AtomicMasterOf(const ElementPtr& element) {
@@ -58,9 +64,7 @@ bool NeedsParagraphAt(const MarkupPointer& pointer) {
   if (right.type == ContextType::ExitScope && element && element->ClassName() == "i-iml-editablearea") return true;
   if (right.type == ContextType::EnterScope && IsParagraph(element)) return true;
   // Directly in a card's content, between or after its blocks: WML keeps text in paragraphs.
-  const ElementPtr scope = pointer.CurrentScope();
-  return scope && scope->HasClass("w-body") && scope->Parent() != nullptr &&
-         scope->Parent()->ClassName() == "i-wml-card";
+  return IsCardContent(pointer.CurrentScope().get());
 }
 
 bool IsLastCard(const Document& document, const Element* element) {
@@ -73,6 +77,16 @@ bool IsLastCard(const Document& document, const Element* element) {
 bool MovePointerOutOfAtomic(MarkupPointer& pointer, Adjacency adjacency) {
   const ElementPtr master = AtomicMasterAt(pointer);
   return master && pointer.MoveAdjacentToElement(*master, adjacency);
+}
+
+bool MovePointerBesideAtomic(MarkupPointer& pointer) {
+  const ElementPtr master = AtomicMasterAt(pointer);
+  if (!master) return false;
+  const Document& document = *pointer.GetDocument();
+  const long before = document.BeginCp(*master), after = document.EndCp(*master);
+  const long at = pointer.Position();
+  return pointer.MoveAdjacentToElement(*master,
+                                       after - at < at - before ? Adjacency::AfterEnd : Adjacency::BeforeBegin);
 }
 
 bool SnapPointersOutOfAtomic(MarkupPointer& start, MarkupPointer& end) {
@@ -124,6 +138,18 @@ bool RightArrowPastAtomic(MarkupPointer& pointer) {
   return MovePointerOutOfAtomic(pointer, Adjacency::AfterEnd);
 }
 
+bool ArrowPastCardEdge(MarkupPointer& pointer, bool left) {
+  // Only end tags (start tags, going left) lie between the caret and the edge.
+  MarkupPointer walk(pointer);
+  for (;;) {
+    const PointerContext step = left ? walk.Left(true) : walk.Right(true);
+    if (step.type != ContextType::ExitScope) return false;
+    if (IsCardContent(step.element().get())) break;
+  }
+  if (left ? MoveToParagraphEndBefore(walk) : MoveToParagraphStartAfter(walk)) (void)pointer.MoveToPointer(walk);
+  return true;
+}
+
 // -- Selections and clicks ---------------------------------------------------------------
 
 bool ShrinkSelectionToParagraph(MarkupPointer& start, MarkupPointer& end) {
@@ -148,6 +174,14 @@ bool MoveToParagraphEndBefore(MarkupPointer& pointer) {
     const ElementPtr element = step.element();
     if (step.type != ContextType::ExitScope || !IsParagraph(element)) continue;
     return pointer.MoveAdjacentToElement(*element, Adjacency::BeforeEnd);
+  }
+}
+
+bool MoveToParagraphStartAfter(MarkupPointer& pointer) {
+  for (;;) {
+    const PointerContext step = pointer.Right(true);
+    if (step.type == ContextType::None) return false;
+    if (step.type == ContextType::EnterScope && IsParagraph(step.element())) return true;
   }
 }
 

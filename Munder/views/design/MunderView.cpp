@@ -131,6 +131,9 @@ void CMunderView::OnUpdate() {
     int line = 0, column = 0;
     std::string text;
     doc->GetParseErrorText(nullptr, &line, &column, text);
+    // The document's text ends with the line; it is given once, with the column, below.
+    const std::string lineSuffix = "  Line: " + std::to_string(line) + ".";
+    if (line > 0 && text.ends_with(lineSuffix)) text.resize(text.size() - lineSuffix.size());
     // The parser's message on one line.
     for (const char c : text) {
       const bool blank = c == '\n' || c == '\r' || c == '\t' || c == ' ';

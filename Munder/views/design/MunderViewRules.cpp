@@ -131,8 +131,14 @@ bool CMunderView::MoveCaretPastAtomic(bool left) {
   if (editor == nullptr) return false;
   MarkupPointer& pointer = GetMarkupPointer();
   if (!editor->GetCaret().MoveMarkupPointerToCaret(pointer)) return false;
+  const MarkupPointer caret(pointer);
   const bool moved = left ? design_rules::LeftArrowPastAtomic(pointer) : design_rules::RightArrowPastAtomic(pointer);
-  if (!moved) return false;
+  if (!moved) {
+    // The component's step would leave a card's content for the card's frame.
+    (void)pointer.MoveToPointer(caret);
+    if (HasSelection() || !design_rules::ArrowPastCardEdge(pointer, left)) return false;
+    if (pointer.IsEqualTo(caret)) return true;  // no paragraph that way: the key does nothing
+  }
   return MoveCaretToPointer(pointer, left ? CaretDirection::Backward : CaretDirection::Forward) != FALSE;
 }
 
@@ -182,6 +188,13 @@ void CMunderView::AdjustSelection() {
   if (editor == nullptr) return;
   MarkupPointer start(editor->GetDocument()), end(editor->GetDocument());
   if (!GetSelectionPointers(start, end)) return;
+  // A caret that a move put inside a unit goes beside it: only a click on
+  // the unit, or a range, selects it, so that the next key never replaces
+  // it unasked.
+  if (start.IsEqualTo(end)) {
+    if (design_rules::MovePointerBesideAtomic(start)) SelectRange(start, start, true);
+    return;
+  }
   if (design_rules::ShrinkSelectionToParagraph(start, end)) SelectRange(start, end, true);
   if (design_rules::SnapPointersOutOfAtomic(start, end)) SelectRange(start, end, true);
 }
@@ -238,10 +251,13 @@ HookResult CMunderView::PreEditMouseDown(EventObject* event) {
   pointer.MoveToPosition(editor->GetDocument(), cp);
   if (PlaceCaretForClick(pointer)) return HookResult::Handled;
 
-  // A press inside a unit selects it whole. The event names the innermost
-  // element under the pointer (a label, a picture), the position its scope.
-  ElementPtr master = design_rules::AtomicMasterOf(event->srcElement);
-  if (!master) master = design_rules::AtomicMasterAt(pointer);
+  // A press on a unit selects it whole. The event names the innermost
+  // element under the pointer (a label, a picture, the link's text). A press
+  // beside a line that ends (or starts) in a unit hit-tests to a position in
+  // it but is not on it: the caret goes beside the unit (the component puts
+  // it there for the left button; the pointer serves the right one's).
+  const ElementPtr master = design_rules::AtomicMasterOf(event->srcElement);
+  if (!master) (void)design_rules::MovePointerBesideAtomic(pointer);
   if (master) {
     MarkupPointer start(editor->GetDocument()), end(editor->GetDocument());
     if (start.MoveAdjacentToElement(*master, Adjacency::BeforeBegin) &&

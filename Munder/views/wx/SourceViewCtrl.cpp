@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "base/TextChange.h"
 #include "model/page/MunderDoc.h"
 #include "views/wx/EditCommandIds.h"
 #include "views/wx/FocusHandOver.h"
@@ -124,12 +125,21 @@ void CSourceViewCtrl::LoadText(const CTokenizedSource& source) {
 
 namespace {
 
-std::string StylesOf(const CTokenizedSource& source) {
-  std::string styles(source.text.size(), static_cast<char>(csText));
-  for (const TokenRun& run : source.runs) {
-    std::fill(styles.begin() + run.start, styles.begin() + run.end, static_cast<char>(run.tokenClass));
+// One style byte per byte of [from, to) of the text, from the runs that cross it.
+std::string StylesOf(const CTokenizedSource& source, long from, long to) {
+  std::string styles(static_cast<std::size_t>(std::max(to - from, 0L)), static_cast<char>(csText));
+  // The runs lie in order, none over another: the first to reach past `from` is found by halving.
+  auto run =
+      std::partition_point(source.runs.begin(), source.runs.end(), [from](const TokenRun& r) { return r.end <= from; });
+  for (; run != source.runs.end() && run->start < to; ++run) {
+    const long begin = std::max<long>(run->start, from), end = std::min<long>(run->end, to);
+    if (begin < end) std::fill(styles.begin() + (begin - from), styles.begin() + (end - from), run->tokenClass);
   }
   return styles;
+}
+
+std::string StylesOf(const CTokenizedSource& source) {
+  return StylesOf(source, 0, static_cast<long>(source.text.size()));
 }
 
 }  // namespace
@@ -144,34 +154,45 @@ void CSourceViewCtrl::Restyle(const CTokenizedSource& source) {
   StyleShownText();
 }
 
-void CSourceViewCtrl::ReplaceText(const CTokenizedSource& source, long from, long removed, long inserted) {
-  loading_ = true;
-  const bool readOnly = GetReadOnly();
-  SetReadOnly(false);
-  SetTargetRange(static_cast<int>(from), static_cast<int>(from + removed));
-  ReplaceTargetRaw(source.text.data() + from, static_cast<int>(inserted));
-  SetReadOnly(readOnly);
-  loading_ = false;
-  std::string styles = StylesOf(source);
-  // Colours handed over before the span stay; after it they moved with the
-  // text. Only where the new colours differ are they handed over again.
+void CSourceViewCtrl::ReplaceText(const CTokenizedSource& source, const TokenEdit& edit) {
+  const long from = edit.from, removed = edit.removed, inserted = edit.inserted;
+  if (removed != 0 || inserted != 0) {
+    loading_ = true;
+    const bool readOnly = GetReadOnly();
+    SetReadOnly(false);
+    SetTargetRange(static_cast<int>(from), static_cast<int>(from + removed));
+    ReplaceTargetRaw(source.text.data() + from, static_cast<int>(inserted));
+    SetReadOnly(readOnly);
+    loading_ = false;
+  }
+  // Only the colours of the lines tokenized again can differ from those the
+  // editor was given; elsewhere they moved with the text.
   const long shift = inserted - removed;
-  long begin = 0;
-  const long before = std::min(from, styledUpTo_);
-  while (begin < before && styles[begin] == styles_[begin]) ++begin;
+  const long lo = edit.restyleFrom, hi = edit.restyleTo;
+  if (lo < 0 || lo > from || hi < from + inserted || hi - shift > static_cast<long>(styles_.size())) {
+    styledUpTo_ = std::min(styledUpTo_, from);
+    Restyle(source);
+    return;
+  }
+  const std::string fresh = StylesOf(source, lo, hi);
+  const std::string_view old =
+      std::string_view(styles_).substr(static_cast<std::size_t>(lo), static_cast<std::size_t>(hi - shift - lo));
+  const tellmar::TextChange differs = tellmar::FindTextChange(old, fresh);
+  long begin = std::min(lo + static_cast<long>(differs.prefix), from);
+  long end = std::max(hi - static_cast<long>(differs.suffix), from + inserted);
+  styles_.replace(static_cast<std::size_t>(lo), old.size(), fresh);
   if (styledUpTo_ > from + removed) {
-    long end = styledUpTo_ + shift;
-    while (end > from + inserted && styles[end - 1] == styles_[end - 1 - shift]) --end;
-    if (begin == before) begin = from;
+    // The editor had colours past the edit: the new text and the colours
+    // that changed around it are handed over now.
+    styledUpTo_ += shift;
+    end = std::min(end, styledUpTo_);
     if (end > begin) {
       StartStyling(static_cast<int>(begin));
-      SetStyleBytes(static_cast<int>(end - begin), styles.data() + begin);
+      SetStyleBytes(static_cast<int>(end - begin), styles_.data() + begin);
     }
-    styledUpTo_ += shift;
   } else {
-    styledUpTo_ = begin;
+    styledUpTo_ = std::min(styledUpTo_, begin);
   }
-  styles_ = std::move(styles);
   StyleShownText();
 }
 
@@ -200,6 +221,12 @@ void CSourceViewCtrl::OnIdle(wxIdleEvent& event) {
 }
 
 void CSourceViewCtrl::ApplyStyles(const SourceStyleSet& styles, bool readOnly) {
+  if (appliedStyles_ && *appliedStyles_ == styles && appliedReadOnly_ == readOnly) {
+    SetReadOnly(readOnly);
+    return;
+  }
+  appliedStyles_ = styles;
+  appliedReadOnly_ = readOnly;
   const wxColour window = *wxWHITE;
   const wxColour grey = wxSystemSettings::GetColour(wxSYS_COLOUR_3DFACE);
   const wxColour ground = readOnly ? grey : window;
@@ -218,6 +245,8 @@ void CSourceViewCtrl::ApplyStyles(const SourceStyleSet& styles, bool readOnly) {
 }
 
 void CSourceViewCtrl::MarkErrorLine(int line) {
+  if (line < 0 && markedLine_ < 0) return;
+  markedLine_ = line;
   MarkerDeleteAll(kErrorMarker);
   SetIndicatorCurrent(kErrorIndicator);
   IndicatorClearRange(0, GetLength());

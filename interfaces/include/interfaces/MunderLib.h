@@ -67,6 +67,14 @@ struct IMunderTool : IUnknown {
   ~IMunderTool() = default;
 };
 
+/// The two failures with which IMunderDoc::ShowHtmlDialog says how its dialog went, so that a
+/// tool's script knows whose time it took: the page could not be loaded (the error page stood
+/// in for it, and the user had nothing of the tool's to answer), or the user closed the
+/// dialog's window, which asks to stop the script that opened it. Either way the return
+/// value holds what the page put there, as after S_OK.
+inline constexpr HRESULT kDialogPageNotLoaded = HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+inline constexpr HRESULT kDialogClosedByUser = HRESULT_FROM_WIN32(1223);  // ERROR_CANCELLED
+
 /// The open page as tools see it; implemented by the page document. SelectedText returns
 /// S_FALSE when nothing is selected.
 struct IMunderDoc : IUnknown {
@@ -83,7 +91,8 @@ struct IMunderDoc : IUnknown {
   virtual HRESULT get_ProjectName(BSTR* pVal) = 0;
   virtual HRESULT get_PlatformID(BSTR* pVal) = 0;
   /// Slot 10: runs the HTML dialog at `strUrl` modally with `vtArgIn` as its arguments;
-  /// `vtRetVal` receives what the page's script put into dialogReturnValue.
+  /// `vtRetVal` receives what the page's script put into dialogReturnValue. S_OK, or
+  /// kDialogPageNotLoaded or kDialogClosedByUser.
   virtual HRESULT ShowHtmlDialog(BSTR strUrl, VARIANT* vtArgIn, VARIANT* vtRetVal) = 0;
   /// Slot 11: the ProductInstallPath property.
   virtual HRESULT get_ProductInstallPath(BSTR* pVal) = 0;

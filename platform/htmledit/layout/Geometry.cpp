@@ -275,10 +275,14 @@ long Geometry::LineEndCp(const BlockBox& box, int lineIndex) const {
   switch (item.kind) {
     case InlineItem::Kind::Break: return doc_.BeginCp(*item.node);
     case InlineItem::Kind::Text: {
+      // Blanks that collapsed at a line's end hang and show nothing: the
+      // line ends before them (so End and a click past the line put the
+      // caret after the last thing shown). Blanks of preformatted text stay.
+      const bool blanksHang = line.softWrap || item.style->whiteSpace != WhiteSpace::Pre;
       int last = f.to;
       while (last > f.from) {
         const char32_t c = item.text[static_cast<std::size_t>(last) - 1];
-        if (c != U'\n' && !(line.softWrap && c == U' ')) break;
+        if (c != U'\n' && !(blanksHang && c == U' ')) break;
         --last;
       }
       return TextCp(item, last);

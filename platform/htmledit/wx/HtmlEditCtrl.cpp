@@ -174,8 +174,12 @@ void HtmlEditCtrl::OnSize(wxSizeEvent& event) {
 }
 
 void HtmlEditCtrl::SyncScrollBars() {
-  SetScrollbar(wxVERTICAL, view_.ScrollY(), view_.ViewportHeight(), view_.ContentHeight());
-  SetScrollbar(wxHORIZONTAL, view_.ScrollX(), view_.ViewportWidth(), view_.ContentWidth());
+  const std::array<int, 6> bars{view_.ScrollY(), view_.ViewportHeight(), view_.ContentHeight(),
+                                view_.ScrollX(), view_.ViewportWidth(),  view_.ContentWidth()};
+  if (bars == scrollBars_) return;
+  scrollBars_ = bars;
+  SetScrollbar(wxVERTICAL, bars[0], bars[1], bars[2]);
+  SetScrollbar(wxHORIZONTAL, bars[3], bars[4], bars[5]);
 }
 
 void HtmlEditCtrl::ScrollTo(int x, int y) {
@@ -205,6 +209,8 @@ void HtmlEditCtrl::OnScroll(wxScrollWinEvent& event) {
   } else {
     pos = event.GetPosition();
   }
+  // The user moved the bar itself: it is set again whatever the view makes of it.
+  scrollBars_.fill(-1);
   ScrollTo(vertical ? view_.ScrollX() : pos, vertical ? pos : view_.ScrollY());
 }
 

@@ -1,6 +1,7 @@
 // The main frame's docking: places its bars at the sides or in floating frames and keeps their layout.
 #include "ui/wx/DockManager.h"
 
+#include <wx/dcclient.h>
 #include <wx/display.h>
 
 #include <algorithm>
@@ -70,6 +71,7 @@ CDockManager::CDockManager(wxWindow* frame) : wxAuiManager(frame, kFlags) {
   Bind(wxEVT_LEFT_UP, &CDockManager::OnLeftUp, this);
   Bind(wxEVT_RIGHT_DOWN, &CDockManager::OnRightDown, this);
   Bind(wxEVT_SIZE, &CDockManager::OnFrameSize, this);
+  Bind(wxEVT_PAINT, &CDockManager::OnFramePaint, this);
 }
 
 CDockManager::~CDockManager() {
@@ -372,6 +374,51 @@ void CDockManager::UpdateCaption(CBaseControlBar* bar) {
 
 wxAuiFloatingFrame* CDockManager::CreateFloatingFrame(wxWindow* parent, const wxAuiPaneInfo& pane) {
   return new CZorvekDockFrameWnd(parent, this, pane);
+}
+
+void CDockManager::OnFramePaint(wxPaintEvent& /*event*/) {
+  wxWindow* frame = GetManagedWindow();
+  if (frame == nullptr || m_art == nullptr) return;
+  // A window drawn again exposes the frame under it as well, and windows
+  // drawn at once far apart expose all between them: the captions, sashes
+  // and borders are drawn only where the frame itself is to be seen (the
+  // paint surface itself, made from the frame's style, costs as much as the
+  // drawing).
+  wxRegion bare = frame->GetUpdateRegion();
+  const auto shown = [](const wxAuiDockUIPart& part) {
+    const wxSizerItem* item = part.sizer_item;
+    return item == nullptr || ((item->IsWindow() || item->IsSpacer() || item->IsSizer()) && item->IsShown());
+  };
+  for (size_t i = 0; i < m_uiParts.GetCount(); ++i) {
+    const wxAuiDockUIPart& part = m_uiParts.Item(i);
+    if (part.type == wxAuiDockUIPart::typePane && part.sizer_item != nullptr && part.sizer_item->IsWindow() &&
+        shown(part)) {
+      bare.Subtract(part.rect);
+    }
+  }
+  if (bare.IsEmpty()) return;
+  wxPaintDC dc(frame);
+  const wxPoint origin = frame->GetClientAreaOrigin();
+  if (origin.x != 0 || origin.y != 0) dc.SetDeviceOrigin(origin.x, origin.y);
+  // The parts as the manager draws them, in its order, those out of sight left out.
+  for (size_t i = 0; i < m_uiParts.GetCount(); ++i) {
+    wxAuiDockUIPart& part = m_uiParts.Item(i);
+    if (!shown(part) || bare.Contains(part.rect) == wxOutRegion) continue;
+    switch (part.type) {
+      case wxAuiDockUIPart::typeDockSizer:
+      case wxAuiDockUIPart::typePaneSizer: m_art->DrawSash(dc, frame, part.orientation, part.rect); break;
+      case wxAuiDockUIPart::typeBackground: m_art->DrawBackground(dc, frame, part.orientation, part.rect); break;
+      case wxAuiDockUIPart::typeCaption:
+        m_art->DrawCaption(dc, frame, part.pane->caption, part.rect, *part.pane);
+        break;
+      case wxAuiDockUIPart::typeGripper: m_art->DrawGripper(dc, frame, part.rect, *part.pane); break;
+      case wxAuiDockUIPart::typePaneBorder: m_art->DrawBorder(dc, frame, part.rect, *part.pane); break;
+      case wxAuiDockUIPart::typePaneButton:
+        m_art->DrawPaneButton(dc, frame, part.button, wxAUI_BUTTON_STATE_NORMAL, part.rect, *part.pane);
+        break;
+      default: break;
+    }
+  }
 }
 
 void CDockManager::OnFrameSize(wxSizeEvent& event) {

@@ -8,6 +8,7 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
+#include "base/ProductTitle.h"
 #include "base/VisibleText.h"
 
 namespace tellmar::ui {
@@ -22,8 +23,7 @@ wxWindow* DialogParent() {
 }
 
 wxString Caption(const std::string& caption) {
-  if (!caption.empty()) return wxString::FromUTF8(caption);
-  return wxTheApp ? wxTheApp->GetAppDisplayName() : wxString();
+  return wxString::FromUTF8(caption.empty() ? std::string(tellmar::kProductTitle) : caption);
 }
 
 }  // namespace

@@ -94,6 +94,42 @@ TEST(PublishSummaryTest, SortingFollowsTheClickedColumn) {
   EXPECT_EQ(SortedNames(post, results, 3, false), (std::vector<std::string>{"c.wml", "img", "a.wml"}));
 }
 
+// The list's own sort is not stable: rows that compare equal come back in any
+// order (a run whose rows all read "OK" shows a folder after its files), so
+// ties must fall back on the list's order, in both directions.
+TEST(PublishSummaryTest, RowsThatTieKeepTheirListOrderInEitherDirection) {
+  Publication run;
+  run.b.status.result = 0;
+  run.b.status.action = kPublishActionCreate;  // every row "OK" and checked
+  struct Case {
+    BOOL checkBoxes;
+    int column;
+    bool ascending;
+    std::vector<std::string> order;
+  } cases[] = {
+      {TRUE, 1, true, {"a.wml", "b.wml", "c.wml", "img"}},   // Status
+      {TRUE, 1, false, {"a.wml", "b.wml", "c.wml", "img"}},  // Status, descending
+      {FALSE, 0, true, {"a.wml", "b.wml", "c.wml", "img"}},  // Status in the results
+      {TRUE, 0, true, {"a.wml", "c.wml", "b.wml", "img"}},   // checks, then Node ("Nokia" first)
+      {TRUE, 0, false, {"b.wml", "img", "a.wml", "c.wml"}},  // the nodes reversed, each node's rows not
+  };
+  for (const Case& c : cases) {
+    const CPublishSummary summary(c.checkBoxes);
+    const auto rows = summary.MakeRows(run.Entries(), Platform);
+    const auto row = [&](const std::string& name) -> const CPublishItem& {
+      return **std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r->item->GetName() == name; });
+    };
+    for (size_t i = 0; i < c.order.size(); ++i) {
+      for (size_t j = i + 1; j < c.order.size(); ++j) {
+        EXPECT_LT(summary.Compare(row(c.order[i]), row(c.order[j]), c.column, c.ascending), 0)
+            << c.order[i] << " before " << c.order[j] << " in column " << c.column;
+        EXPECT_GT(summary.Compare(row(c.order[j]), row(c.order[i]), c.column, c.ascending), 0)
+            << c.order[j] << " after " << c.order[i] << " in column " << c.column;
+      }
+    }
+  }
+}
+
 TEST(PublishSummaryTest, CheckBoxesDecideTheActionsOnlyWhereTheyChangedSomething) {
   Publication run;
   const CPublishSummary pre(TRUE);

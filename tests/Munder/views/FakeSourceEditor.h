@@ -33,9 +33,15 @@ class FakeSourceEditor : public ISourceEditor {
     ++loads;
   }
   void Restyle(const CTokenizedSource& source) override { restyledText = source.text; }
-  void ReplaceText(const CTokenizedSource& source, long from, long removed, long inserted) override {
-    plain.text.replace(static_cast<std::size_t>(from), static_cast<std::size_t>(removed),
-                       source.text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(inserted)));
+  void ReplaceText(const CTokenizedSource& source, const TokenEdit& edit) override {
+    if (edit.removed == 0 && edit.inserted == 0) {
+      // Colours only: the text, the selection and the scroll position stay.
+      restyledText = source.text;
+      return;
+    }
+    plain.text.replace(
+        static_cast<std::size_t>(edit.from), static_cast<std::size_t>(edit.removed),
+        source.text.substr(static_cast<std::size_t>(edit.from), static_cast<std::size_t>(edit.inserted)));
     plain.selection = {};
     ++loads;
     ++replacements;

@@ -1,7 +1,9 @@
 // The source tokenizer: its coloured HTML for tags, attributes, entities, scripts, comments and markers; the editor text and runs; the style block; FindNoCase.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -120,11 +122,38 @@ TEST(SourceTokenizerRuns, MarkersAndPositionsMoveWithTheShownText) {
   EXPECT_EQ(positions[1], static_cast<long>(source.text.size()));
 }
 
+// One class byte per byte of the text, as an editor colours it.
+std::string ClassesOf(const CTokenizedSource& source) {
+  std::string classes(source.text.size(), static_cast<char>(csText));
+  for (const TokenRun& run : source.runs) {
+    std::fill(classes.begin() + run.start, classes.begin() + run.end, static_cast<char>(run.tokenClass));
+  }
+  return classes;
+}
+
 // Tokenizing `source` again for `after` must give what tokenizing `after`
-// whole gives, down to the line states the next edit starts from.
+// whole gives, down to the line states the next edit starts from; and the
+// edit it reports, applied to an editor showing the old text and colours,
+// must leave exactly the new ones.
 void ExpectAsWhole(CTokenizedSource& source, const std::string& after, const std::string& label) {
-  RetokenizeMarkup(source, after);
+  std::string shown = source.text;
+  std::string colours = ClassesOf(source);
+  const std::optional<TokenEdit> edit = RetokenizeMarkup(source, after);
   const CTokenizedSource whole = TokenizeMarkup(after);
+  if (edit) {
+    const auto from = static_cast<std::size_t>(edit->from);
+    ASSERT_LE(edit->restyleFrom, edit->from) << label;
+    ASSERT_GE(edit->restyleTo, edit->from + edit->inserted) << label;
+    shown.replace(from, static_cast<std::size_t>(edit->removed), whole.text.substr(from, edit->inserted));
+    EXPECT_EQ(shown, whole.text) << label;
+    colours.replace(from, static_cast<std::size_t>(edit->removed), static_cast<std::size_t>(edit->inserted), '?');
+    const std::string wanted = ClassesOf(whole);
+    ASSERT_EQ(colours.size(), wanted.size()) << label;
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+      if (static_cast<long>(i) >= edit->restyleFrom && static_cast<long>(i) < edit->restyleTo) continue;
+      ASSERT_EQ(colours[i], wanted[i]) << label << ": a colour outside the lines tokenized again changed at " << i;
+    }
+  }
   ASSERT_EQ(source.text, whole.text) << label;
   ASSERT_EQ(source.input, whole.input) << label;
   ASSERT_EQ(source.runs.size(), whole.runs.size()) << label;

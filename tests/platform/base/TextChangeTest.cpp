@@ -1,6 +1,7 @@
 // Where two versions of a text differ, and a moved stretch told apart from an edit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,48 @@ TEST(TextChange, PlacesTextPutInEitherWay) {
   EXPECT_EQ(endFirst.prefix, 2u);  // "<d" and then "><c/></d>" at the end
   EXPECT_EQ(endFirst.suffix, 9u);
   EXPECT_EQ(FindTextChange("same", "same").prefix, 4u);
+}
+
+// Long texts are compared in blocks: a difference on either side of a block
+// edge, at the very start or end, or none at all, is found to the byte.
+TEST(TextChange, FindsTheChangeToTheByteInLongTexts) {
+  std::string before;
+  for (int i = 0; before.size() < 3000; ++i) before += "line " + std::to_string(i) + "\n";
+  for (const std::size_t at : {std::size_t{0}, std::size_t{1}, std::size_t{255}, std::size_t{256}, std::size_t{257},
+                               std::size_t{1024}, before.size() - 257, before.size() - 256, before.size() - 1}) {
+    for (const std::string& put : {std::string(), std::string("#"), std::string(300, '#')}) {
+      for (const std::size_t removed : {std::size_t{0}, std::size_t{1}}) {
+        if (put.empty() && removed == 0) continue;
+        std::string after = before;
+        after.replace(at, removed, put);
+        // The byte-by-byte answer, both ways round.
+        for (const bool endFirst : {false, true}) {
+          std::size_t prefix = 0, suffix = 0;
+          const std::size_t common = std::min(before.size(), after.size());
+          const auto head = [&](std::size_t limit) {
+            std::size_t n = 0;
+            while (n < limit && before[n] == after[n]) ++n;
+            return n;
+          };
+          const auto tail = [&](std::size_t limit) {
+            std::size_t n = 0;
+            while (n < limit && before[before.size() - 1 - n] == after[after.size() - 1 - n]) ++n;
+            return n;
+          };
+          if (endFirst) {
+            suffix = tail(common);
+            prefix = head(common - suffix);
+          } else {
+            prefix = head(common);
+            suffix = tail(common - prefix);
+          }
+          const auto change = FindTextChange(before, after, endFirst);
+          EXPECT_EQ(change.prefix, prefix) << at << " " << put.size() << " " << removed << " " << endFirst;
+          EXPECT_EQ(change.suffix, suffix) << at << " " << put.size() << " " << removed << " " << endFirst;
+        }
+      }
+    }
+  }
 }
 
 // Numbered blocks of one line each, the way a deck lists its cards.

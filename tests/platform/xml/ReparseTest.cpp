@@ -104,8 +104,12 @@ TEST(ReparseChange, EqualsAWholeParseOrLeavesTheDocumentAlone) {
     ASSERT_TRUE(doc->Validate().ok());
     const std::string beforeXml = doc->Xml();
     const std::string beforeIds = IdTable(*doc);
+    tellmar::xml::XmlPieces pieces;
+    EXPECT_EQ(doc->XmlReusing(pieces), beforeXml);
     const bool spliced = doc->ReparseChange(change.before, change.after, true, Options());
     EXPECT_EQ(spliced, change.spliced);
+    // Written again from the pieces of the children that were not replaced.
+    EXPECT_EQ(doc->XmlReusing(pieces), doc->Xml());
     if (!spliced) {
       EXPECT_EQ(doc->Xml(), beforeXml) << "a refused change leaves the document alone";
       EXPECT_EQ(IdTable(*doc), beforeIds);
@@ -238,6 +242,33 @@ TEST(ReparseChange, WithoutADtdOnlyAChangeInsideOneChildIsTaken) {
     auto expected = change.spliced ? Document::Parse(change.after) : Document::Parse(change.before);
     ASSERT_TRUE(expected.ok());
     EXPECT_EQ(doc->Xml(), expected->Xml());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Written from pieces kept between calls, any document reads as Xml() writes it.
+TEST(XmlReusing, WritesWhatXmlWrites) {
+  const char* texts[] = {
+      "<deck><card>a</card><card>b</card></deck>",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- before -->\n<deck a='x &quot;y&quot;'>\n"
+      "<card t='1&#10;2'>caf\xC3\xA9 &amp; &lt;x&gt;&#13;</card><![CDATA[<raw>]]><?pi data?></deck>\n<!-- after -->",
+      "<w:deck xmlns:w='urn:w' xmlns='urn:d'><w:card/><card/></w:deck>",
+      "<deck/>",
+      "<deck>only text</deck>",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    auto doc = Document::Parse(text);
+    ASSERT_TRUE(doc.ok()) << doc.status().message();
+    tellmar::xml::XmlPieces pieces;
+    EXPECT_EQ(doc->XmlReusing(pieces), doc->Xml());
+    EXPECT_EQ(doc->XmlReusing(pieces), doc->Xml());
+    auto other = Document::Parse(text);
+    ASSERT_TRUE(other.ok());
+    EXPECT_EQ(other->XmlReusing(pieces), other->Xml()) << "pieces of another document are not taken";
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "xml/Document.h"
 
@@ -33,6 +34,30 @@ TEST(Validate, InvalidDeckGivesTheFirstErrorAndItsLine) {
   EXPECT_EQ(error.line, 4);
   EXPECT_NE(error.reason.find("card"), std::string::npos);
   EXPECT_EQ(error.reason, status.message());
+}
+
+TEST(Validate, EveryErrorIsListedWithItsLine) {
+  Document doc = Deck("<deck>\n<card id='a'>\n<i>x</i></card>\n<card id='b' align='middle'/>\n</deck>");
+  std::vector<ParseError> errors;
+  ASSERT_EQ(doc.Validate(nullptr, &errors).kind(), ErrorKind::Invalid);
+  // The card's undeclared child counts twice: not allowed there, and not declared.
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_EQ(errors[0].line, 4);
+  EXPECT_EQ(errors[1].line, 5);
+  EXPECT_EQ(errors[2].line, 6);
+  EXPECT_NE(errors[2].reason.find("middle"), std::string::npos);
+
+  // An id another card has is one more error, on the changed card's line.
+  ASSERT_TRUE(doc.Root().SelectSingleNode("card[2]")->SetAttribute("id", "a").ok());
+  ASSERT_EQ(doc.Validate(nullptr, &errors).kind(), ErrorKind::Invalid);
+  ASSERT_EQ(errors.size(), 4u);
+  EXPECT_NE(errors[2].reason.find("ID a already defined"), std::string::npos) << errors[2].reason;
+  EXPECT_EQ(errors[2].line, 6);
+
+  // A valid tree lists none.
+  errors.push_back({});
+  EXPECT_TRUE(Deck("<deck><card/></deck>").Validate(nullptr, &errors).ok());
+  EXPECT_TRUE(errors.empty());
 }
 
 TEST(Validate, DocumentWithoutADtdIsInvalid) {

@@ -219,7 +219,7 @@ CProjectItem* CProjectExplorerBar::RecreateMissing(CProjectItem* item) {
   const TreeItem parent = tree.GetParentItem(h);
   CommandContext context = Context();
   // The entry leaves the project (nothing on disk is touched) and a new page
-  // of its name takes its place.
+  // of its name takes its place; OpenItem offers the name for editing.
   if (!DeleteItems(context, h, false, false)) return nullptr;
   const TreeItem page = NewPageFromTemplate(context, parent, &name, false);
   return page != 0 ? tree.GetItemData(page) : nullptr;
@@ -228,7 +228,8 @@ CProjectItem* CProjectExplorerBar::RecreateMissing(CProjectItem* item) {
 CMunderDoc* CProjectExplorerBar::OpenItem(CProjectItem* item) {
   if (item == nullptr || (item->GetType() & kTypeFile) == 0 || !hooks_.openPage) return nullptr;
   std::error_code error;
-  if ((item->GetType() & kTypeLinked) == 0 && !std::filesystem::exists(item->GetFullPath(), error)) {
+  const bool missing = (item->GetType() & kTypeLinked) == 0 && !std::filesystem::exists(item->GetFullPath(), error);
+  if (missing) {
     item = RecreateMissing(item);
     if (item == nullptr) return nullptr;
   }
@@ -236,6 +237,14 @@ CMunderDoc* CProjectExplorerBar::OpenItem(CProjectItem* item) {
   opening_ = item;
   CMunderDoc* document = hooks_.openPage(item->GetFullPath());
   opening_ = nullptr;
+  // A page made again offers its name for editing, as every new page does:
+  // once its window is open, which would otherwise end the editing at once
+  // by taking the focus (the label's field then keeps it).
+  if (missing && tree_ != nullptr) {
+    if (const TreeItem h = tellmar::FindItem(tree_->Tree(), item->GetFullPath(), 0, true)) {
+      tree_->EditLabel(CBaseTreeCtrl::Id(h));
+    }
+  }
   return document;
 }
 

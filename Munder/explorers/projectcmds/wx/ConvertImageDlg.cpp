@@ -7,10 +7,11 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
+#include "base/ProductTitle.h"
 #include "explorers/CommandTexts.h"
 
 CConvertImageDlg::CConvertImageDlg(wxWindow* parent, const tellmar::ConvertImageRequest& request)
-    : CYesNoDlg(parent, "Zorvek Tellmar") {
+    : CYesNoDlg(parent, tellmar::kProductTitle) {
   auto* icon = new wxStaticBitmap(this, 1220, wxArtProvider::GetBitmap(wxART_QUESTION, wxART_MESSAGE_BOX));
   auto* message = new wxStaticText(this, 1221, wxString::FromUTF8(tellmar::ConvertImageMessage(request)));
   message->Wrap(FromDIP(340));

@@ -1,4 +1,4 @@
-// The layout the project commands' Yes/No questions share: an icon beside the texts, Yes and No below.
+// The layout the project commands' Yes/No questions share: an icon beside the texts, No and Yes below.
 #include "explorers/wx/YesNoDlg.h"
 
 #include <wx/button.h>
@@ -18,10 +18,11 @@ void CYesNoDlg::LayOut(wxStaticBitmap* icon, wxSizer* texts, Buttons buttons) {
   auto* top = new wxBoxSizer(wxHORIZONTAL);
   top->Add(icon, 0, wxRIGHT, FromDIP(12));
   top->Add(texts, 1);
+  // No, then Yes: the affirmative answer last, as the desktop's own questions have it.
   auto* row = new wxBoxSizer(wxHORIZONTAL);
+  row->Add(new wxButton(this, wxID_CANCEL, "&No"), 0, wxRIGHT, FromDIP(6));
   auto* yes = new wxButton(this, wxID_OK, "&Yes");
-  row->Add(yes, 0, wxRIGHT, FromDIP(6));
-  row->Add(new wxButton(this, wxID_CANCEL, "&No"));
+  row->Add(yes);
   yes->SetDefault();
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(top, 1, wxEXPAND | wxALL, FromDIP(12));

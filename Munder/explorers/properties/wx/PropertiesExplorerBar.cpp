@@ -181,6 +181,9 @@ void CPropertiesExplorerBar::ShowPropertyNode(IPropertyDocument* document, const
   pathBox_->Enable(true);
   grid_->Enable(true);
   FillPathBox();
+  // The closed box draws its chosen entry itself: emptied, it must draw
+  // again, or the name of the node shown before stays over the empty grid.
+  pathBox_->Refresh();
 }
 
 void CPropertiesExplorerBar::FillPathBox() {

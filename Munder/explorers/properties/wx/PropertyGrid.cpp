@@ -28,6 +28,11 @@ CPropertyGrid::CPropertyGrid(wxWindow* parent, wxWindowID id, CPropertyPath& pat
       dialogs_(dialogs),
       nameText_(nameText),
       helpText_(helpText) {
+  // A list's default look is read from a widget the toolkit makes for each
+  // question: asked once here, not for every row drawn.
+  SetOwnFont(GetFont());
+  SetOwnForegroundColour(GetForegroundColour());
+  SetOwnBackgroundColour(GetBackgroundColour());
   combo_ = new wxComboBox(this, kValueComboId, "", wxDefaultPosition, wxDefaultSize, 0, nullptr,
                           wxCB_DROPDOWN | wxTE_PROCESS_ENTER);
   text_ = new wxTextCtrl(this, kTextFieldId, "", wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER | wxBORDER_NONE);

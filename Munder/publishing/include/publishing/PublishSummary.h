@@ -63,7 +63,7 @@ class CPublishSummary {
   /// Negative, zero or positive as `a` sorts before, with or after `b` in
   /// list column `column`: on the check column unchecked rows first, then by
   /// Node; on a text column by that text, case counting. Reversed when
-  /// descending.
+  /// descending. Rows that tie keep their list order either way.
   int Compare(const CPublishItem& a, const CPublishItem& b, int column, bool ascending) const;
 
   /// After Next in the Pre-Publish Summary: a checked row whose entry has

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ProductTitle.h"
 #include "base/WinTypes.h"
 
 /// What the dialog shows and what the user answered.
@@ -41,7 +42,7 @@ class CGettingStartedDlg {
 
 /// The texts of the extension warning; its one field is the check box.
 struct CExtensionWarningDlg {
-  static constexpr char kCaption[] = "Zorvek Tellmar";
+  static constexpr const char* kCaption = tellmar::kProductTitle;
   static constexpr char kQuestion[] = "Are you sure you want to use an extension other than .ALL?";
   static constexpr char kAllText[] =
       "If you use the file extension .ALL, the file extension will be replaced with one that is appropriate for "

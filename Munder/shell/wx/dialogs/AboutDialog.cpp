@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/ProductTitle.h"
 #include "shell/MakerAddresses.h"
 
 CAboutDlg::CAboutDlg(wxWindow* parent, const std::string& fileVersion, const std::string& iconFile)
@@ -24,7 +25,7 @@ CAboutDlg::CAboutDlg(wxWindow* parent, const std::string& fileVersion, const std
   }
 
   auto* texts = new wxBoxSizer(wxVERTICAL);
-  auto* name = new wxStaticText(this, wxID_ANY, "Zorvek Tellmar");
+  auto* name = new wxStaticText(this, wxID_ANY, tellmar::kProductTitle);
   name->SetFont(name->GetFont().Bold().Scaled(1.4f));
   texts->Add(name, 0, wxBOTTOM, 6);
   version_ = new wxStaticText(this, wxID_ANY, wxString::FromUTF8("Version " + fileVersion));

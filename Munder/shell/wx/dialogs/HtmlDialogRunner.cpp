@@ -7,9 +7,10 @@
 #include "shell/wx/PageViewer.h"
 #include "ui/Prompter.h"
 
-int CWxHtmlDialogRunner::RunHtmlDialog(const std::string& url, const std::string* argument, std::string* returnValue) {
+HtmlDialogEnd CWxHtmlDialogRunner::RunHtmlDialog(const std::string& url, const std::string* argument,
+                                                 std::string* returnValue) {
   IPageViewer* viewer = PageViewerOrMessage();
-  if (!viewer) return IDCANCEL;
+  if (!viewer) return {};
   wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
   return viewer->RunHtmlDialog(parent, url, roots_ ? roots_() : std::vector<std::string>{}, argument, returnValue);
 }

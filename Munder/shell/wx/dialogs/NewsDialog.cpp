@@ -11,17 +11,12 @@
 
 #include <filesystem>
 
+#include "base/ProductTitle.h"
 #include "shell/ProductNews.h"
 #include "ui/wx/EventWait.h"
 
-namespace {
-
-constexpr char kProductName[] = "Zorvek Tellmar";
-
-}  // namespace
-
 CNewsDialog::CNewsDialog(wxWindow* parent, const std::string& iconFile)
-    : wxDialog(parent, wxID_ANY, kProductName, wxDefaultPosition, wxDefaultSize,
+    : wxDialog(parent, wxID_ANY, tellmar::kProductTitle, wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   // The page's area: the program's name until the page comes, then the page.
@@ -41,7 +36,7 @@ CNewsDialog::CNewsDialog(wxWindow* parent, const std::string& iconFile)
     font.MakeBold();
     dc.SetFont(font);
     dc.SetTextForeground(wxColour(0x30, 0x4c, 0x6c));
-    const wxSize text = dc.GetTextExtent(kProductName);
+    const wxSize text = dc.GetTextExtent(tellmar::kProductTitle);
     const wxBitmap picture = icon.IsOk() ? icon.GetBitmap(waiting_->FromDIP(wxSize(64, 64))) : wxBitmap();
     const int gap = picture.IsOk() ? waiting_->FromDIP(16) : 0;
     const int width = (picture.IsOk() ? picture.GetWidth() : 0) + gap + text.x;
@@ -50,7 +45,7 @@ CNewsDialog::CNewsDialog(wxWindow* parent, const std::string& iconFile)
       dc.DrawBitmap(picture, x, (size.y - picture.GetHeight()) / 2, true);
       x += picture.GetWidth() + gap;
     }
-    dc.DrawText(kProductName, x, (size.y - text.y) / 2);
+    dc.DrawText(tellmar::kProductTitle, x, (size.y - text.y) / 2);
   });
   sizer->Add(area_, 1, wxEXPAND);
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);

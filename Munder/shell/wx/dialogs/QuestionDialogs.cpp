@@ -29,6 +29,8 @@ wxBoxSizer* IconAndTexts(wxWindow* parent, const wxArtID& icon, const std::vecto
   return row;
 }
 
+// The buttons in the desktop's order, as its own message boxes have them: the
+// alternatives first, Cancel next to last, the affirmative answer last.
 wxBoxSizer* Buttons(wxWindow* parent, const std::vector<std::pair<int, const char*>>& buttons, int defaultId) {
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   row->AddStretchSpacer();
@@ -53,7 +55,7 @@ CSaveBeforePublishDialog::CSaveBeforePublishDialog(wxWindow* parent, CSaveBefore
   always_ = new wxCheckBox(this, 1178, "Always save unsaved documents before publishing.");
   always_->SetValue(model_.alwaysSave);
   sizer->Add(always_, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
-  sizer->Add(Buttons(this, {{wxID_OK, "Yes"}, {1175, "No"}, {wxID_CANCEL, "Cancel"}}, wxID_OK), 0, wxEXPAND | wxALL,
+  sizer->Add(Buttons(this, {{1175, "No"}, {wxID_CANCEL, "Cancel"}, {wxID_OK, "Yes"}}, wxID_OK), 0, wxEXPAND | wxALL,
              10);
   SetSizerAndFit(sizer);
   Bind(
@@ -78,7 +80,7 @@ CExtensionWarningDialog::CExtensionWarningDialog(wxWindow* parent, CExtensionWar
   check_ = new wxCheckBox(this, 1181, CExtensionWarningDlg::kCheckText);
   check_->SetValue(model_.dontShowAgain);
   sizer->Add(check_, 0, wxALL, 10);
-  sizer->Add(Buttons(this, {{wxID_OK, "&Yes"}, {wxID_CANCEL, "&No"}}, wxID_CANCEL), 0, wxEXPAND | wxALL, 10);
+  sizer->Add(Buttons(this, {{wxID_CANCEL, "&No"}, {wxID_OK, "&Yes"}}, wxID_CANCEL), 0, wxEXPAND | wxALL, 10);
   SetSizerAndFit(sizer);
   CentreOnParent();
 }

@@ -2,6 +2,7 @@
 #include "shell/wx/HtmlDialog.h"
 
 #include <wx/settings.h>
+#include <wx/utils.h>
 #include <wx/sizer.h>
 #include <wx/webview.h>
 
@@ -53,6 +54,12 @@ CHtmlDialog::CHtmlDialog(wxWindow* parent, const std::string& url, const std::ve
     if (!path || !pagePath_ || *path != *pagePath_) event.Veto();
   });
   view_->Bind(wxEVT_WEBVIEW_NEWWINDOW, [](wxWebViewEvent&) {});
+  // Only the desktop asks a dialog to close (the page's Close() ends it directly): the user
+  // closed the window.
+  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+    closedByUser_ = true;
+    event.Skip();
+  });
 }
 
 void CHtmlDialog::ShowErrorPage() {
@@ -61,16 +68,31 @@ void CHtmlDialog::ShowErrorPage() {
 }
 
 bool CHtmlDialog::Prepare() {
+  // The dialog waits hidden for its page: meanwhile nothing else takes input, as under the
+  // dialog itself, so that nothing closes the page or the program under its tool.
+  const wxWindowDisabler others(this);
+  const wxBusyCursor busy;
   if (!pagePath_) {
     ShowErrorPage();
   } else {
     const std::string page = FileUrl(*pagePath_);
     view_->LoadURL(page);
-    if (WaitForPage(view_, page, kLoadLimit) != PageLoad::Loaded) ShowErrorPage();
+    const PageLoad load = WaitForPage(view_, page, kLoadLimit);
+    pageLoaded_ = load == PageLoad::Loaded;
+    // A page that never finished may hold its web process with a script that never ends.
+    if (load == PageLoad::TimedOut) EndPageProcess(view_);
+    if (!pageLoaded_) ShowErrorPage();
+  }
+  int width = 0, height = 0;
+  bool measured = ReadPageMetrics(view_, &width, &height);
+  if (!measured && pageLoaded_) {
+    // The page's own script held it past the limit, and its process was ended.
+    pageLoaded_ = false;
+    ShowErrorPage();
+    measured = ReadPageMetrics(view_, &width, &height);
   }
   SetTitle(wxString::FromUTF8(tellmar::VisibleText(HtmlDialogCaption(view_->GetCurrentTitle().utf8_string()))));
-  int width = 0, height = 0;
-  if (ReadPageMetrics(view_, &width, &height) && width > 0 && height > 0) SetClientSize(width, height);
+  if (measured && width > 0 && height > 0) SetClientSize(width, height);
   CentreOnParent();
   prepared_ = true;
   return !external_.CloseRequested();

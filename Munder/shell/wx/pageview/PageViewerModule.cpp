@@ -14,11 +14,14 @@ class CPageViewer final : public IPageViewer {
     return ::LoadNewsPage(parent, pageFile);
   }
 
-  int RunHtmlDialog(wxWindow* parent, const std::string& url, const std::vector<std::string>& roots,
-                    const std::string* argument, std::string* result) override {
+  HtmlDialogEnd RunHtmlDialog(wxWindow* parent, const std::string& url, const std::vector<std::string>& roots,
+                              const std::string* argument, std::string* result) override {
     CHtmlDialog dialog(parent, url, roots, argument, result);
-    if (!dialog.Prepare()) return IDCANCEL;
-    return dialog.ShowModal() == wxID_OK ? IDOK : IDCANCEL;
+    HtmlDialogEnd end;
+    if (dialog.Prepare()) end.button = dialog.ShowModal() == wxID_OK ? IDOK : IDCANCEL;
+    end.pageLoaded = dialog.PageLoaded();
+    end.closedByUser = dialog.ClosedByUser();
+    return end;
   }
 };
 

@@ -16,6 +16,8 @@ struct SourceStyle {
   int fontSize = 10;
   std::string foreground;
   std::string background;
+
+  friend bool operator==(const SourceStyle&, const SourceStyle&) = default;
 };
 
 /// The styles of every token class and of the body, with the parse-error
@@ -25,6 +27,8 @@ struct SourceStyleSet {
   SourceStyle body;
   std::string errorForeground;
   std::string errorBackground;
+
+  friend bool operator==(const SourceStyleSet&, const SourceStyleSet&) = default;
 };
 
 /// The "<STYLE>" element: a rule per colour item that has a class (the text

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -72,11 +73,25 @@ struct CTokenizedSource {
 /// that come back as offsets into the editor text (in place).
 CTokenizedSource TokenizeMarkup(std::string_view markup, std::span<long> positions = {});
 
+/// What tokenizing again changed in the editor text: `removed` bytes at
+/// `from` became `inserted` bytes, and the runs were made again over
+/// [restyleFrom, restyleTo) of the new text, which holds the edit; outside
+/// it the text and its runs are as they were, moved by the edit.
+struct TokenEdit {
+  long from = 0;
+  long removed = 0;
+  long inserted = 0;
+  long restyleFrom = 0;
+  long restyleTo = 0;
+};
+
 /// Tokenizes `markup`, a new text of the one `source` holds, into `source`:
 /// the same as TokenizeMarkup, but only from the line of the first change
 /// to the first line start after the last change where the tokenizer's
 /// state is as it was, so that an edit of a long page costs about its lines.
-void RetokenizeMarkup(CTokenizedSource& source, std::string_view markup);
+/// Gives what changed, or nothing when the whole text was tokenized again or
+/// the change was taken in two steps (a stretch moved far).
+std::optional<TokenEdit> RetokenizeMarkup(CTokenizedSource& source, std::string_view markup);
 
 /// The coloured HTML of `markup`: with `fragment` false a whole document
 /// whose head holds `styleBlock`, else only the body's content.

@@ -1,6 +1,7 @@
 // The source view of a page: the mark-up as coloured text, edited as text and committed to the page document with its markers.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "views/EditorSeam.h"
@@ -19,11 +20,12 @@ class ISourceEditor : public IEditorSeam {
   virtual void LoadText(const CTokenizedSource& source) = 0;
   /// Colours the current text (which equals `source.text`) anew.
   virtual void Restyle(const CTokenizedSource& source) = 0;
-  /// Replaces `removed` characters of the shown text at `from` by the
-  /// `inserted` characters of `source.text` there, so that the text equals
-  /// `source.text`, and colours it from the token runs; what lies outside
-  /// the span keeps its place, its colours and the scroll position.
-  virtual void ReplaceText(const CTokenizedSource& source, long from, long removed, long inserted) = 0;
+  /// Replaces `edit.removed` characters of the shown text at `edit.from` by
+  /// the `edit.inserted` characters of `source.text` there, so that the text
+  /// equals `source.text`, and colours [restyleFrom, restyleTo) of it anew
+  /// from the token runs; what lies outside keeps its place, its colours and
+  /// the scroll position.
+  virtual void ReplaceText(const CTokenizedSource& source, const TokenEdit& edit) = 0;
   virtual std::string GetText() = 0;
   /// Applies the class styles (fonts, colours; read-only turns the view's
   /// own background grey) and whether the user may edit.
@@ -125,8 +127,9 @@ class CSourceView : public CZorvekEditView {
   // The read-only rule: a linked page, or a common-form page unless allowed.
   bool ReadOnlyByRule() const;
   BOOL LoadRawText(const std::string& raw);
-  // Hands tokens_ to the editor: only the span that differs from what it shows.
-  void ShowTokens();
+  // Hands tokens_ to the editor: only the span that differs from what it
+  // shows, which `edit` gives when the editor shows the text tokenized before.
+  void ShowTokens(const std::optional<TokenEdit>& edit);
   void InsertTabSpaces();
   bool IsPageParsed() const;
 

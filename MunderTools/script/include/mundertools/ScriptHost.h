@@ -17,10 +17,24 @@ namespace tellmar::mundertools {
 /// What one run may use. The time counts whatever the script does, calls to the objects
 /// handed in included, except while a call waits for the user (ScriptItem::waitsForUser).
 /// A script past its time stops within a fraction of a second, also inside a long built-in
-/// or regular expression, and a catch in the script cannot hold the stop off.
+/// or regular expression, and a catch in the script cannot hold the stop off. Every piece of
+/// the script's code counts and can be stopped: its functions, getters, proxy traps and
+/// finalizers, and the conversion of what it throws to text.
 struct ScriptLimits {
   std::chrono::milliseconds time{5000};
   std::size_t memoryBytes = std::size_t{64} << 20;
+};
+
+/// Methods that wait for the user (a modal dialog): the time their calls take does not
+/// count, and two failures of theirs say how the wait went.
+struct UserWaits {
+  std::vector<std::string> methods;
+  /// The call showed the user nothing of its own to answer (its page did not load): its
+  /// time counts, and the script gets no value, as from a dialog that gave none.
+  HRESULT unanswered = S_OK;
+  /// The user asked to stop the script (closed the dialog's window): the run stops there
+  /// and stays stopped.
+  HRESULT stopped = S_OK;
 };
 
 /// An object the script sees as a global of this name: its property gets and puts read and
@@ -29,8 +43,7 @@ struct ScriptItem {
   std::string name;
   IDispatch* object = nullptr;               ///< the caller's; the run adds its own reference
   const com::InterfaceInfo* info = nullptr;  ///< the interface `object` answers for by name
-  /// Methods that wait for the user (a modal dialog): the time they take does not count.
-  std::vector<std::string> waitsForUser;
+  UserWaits waitsForUser;
 };
 
 /// The program's side of a script that runs long, on the thread that runs it: the host
@@ -54,9 +67,11 @@ void SetScriptWait(ScriptWait* wait);
 /// S_OK with the function's return value in `*result` (VT_EMPTY for undefined, VT_BSTR for
 /// a string, VT_BOOL, VT_I4 or VT_R8, VT_NULL for null and for anything else).
 /// DISP_E_MEMBERNOTFOUND when the script defines no global of that name. E_FAIL when it
-/// does not compile, throws, calls what is no function, or runs past a limit; `error`
-/// (when given) receives the reason, which for a run past its time says that the script was
-/// stopped. E_POINTER for a NULL `result`.
+/// does not compile, throws, calls what is no function, runs past a limit or is stopped by
+/// the user, also when that happens only in a finalizer after the function returned;
+/// `error` (when given) receives the reason, which for a stopped run says that the script
+/// was stopped and why. E_POINTER for a NULL `result`. Nothing a script does ends the
+/// program.
 HRESULT RunScriptFunction(std::string_view source, std::span<const ScriptItem> items, std::string_view function,
                           VARIANT* result, std::string* error = nullptr, const ScriptLimits& limits = {});
 

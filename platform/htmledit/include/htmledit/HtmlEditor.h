@@ -153,6 +153,10 @@ class HtmlEditor {
   void EndAction();
   /// Runs an edit as one undo step, with one selectionchange at its end.
   bool RunEdit(UndoKind kind, const std::function<bool()>& edit);
+  /// Where a press, a drag or a drop at the input's point puts the caret:
+  /// the nearest caret place, beside a unit it hit-tests into (a click past
+  /// a line that ends in a link comes after the link); -1 without a layout.
+  long CaretPositionAtPoint(const MouseInput& input) const;
   long DropPosition(const MouseInput& input) const;
   bool MoveCaret(int keyCode, bool shift, bool ctrl);
   Status RunCommand(int command, const CommandValue& value);

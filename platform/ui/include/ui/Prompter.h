@@ -68,7 +68,7 @@ class IPrompter {
   virtual ~IPrompter() = default;
 
   /// Shows `text` with the buttons, icon and default button of `flags`
-  /// (MB_*); an empty caption is the program's name. `helpContext` names the
+  /// (MB_*); an empty caption is the product title. `helpContext` names the
   /// help topic, 0 for none. Returns the button chosen (IDOK, IDCANCEL, IDYES, ...).
   virtual int MessageBox(const std::string& text, const std::string& caption, UINT flags, UINT helpContext) = 0;
   /// The system sound for `type`: 0 the default beep, MB_ICONASTERISK etc.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/Result.h"
@@ -42,6 +43,23 @@ struct ParseOptions {
   /// Folders besides the install folder from which DTDs and external entities
   /// may be read (the project folder).
   std::vector<std::string> allowedRoots;
+};
+
+/// The text of each child of a document element as Document::XmlReusing last
+/// wrote it, kept for writing the same document again.
+class XmlPieces {
+ public:
+  XmlPieces();
+  ~XmlPieces();
+  XmlPieces(XmlPieces&&) noexcept;
+  XmlPieces& operator=(XmlPieces&&) noexcept;
+
+ private:
+  friend class Document;
+  // The document they were written from, kept alive so that no node of it
+  // is freed (and its place taken by another) while it names a piece.
+  std::shared_ptr<detail::DocState> state_;
+  std::unordered_map<const void*, std::string> pieces_;
 };
 
 /// A shared handle to one document; copies name the same document. A null
@@ -108,6 +126,12 @@ class Document {
   /// its white-space-only text out; CDATA sections stay CDATA sections. Read
   /// with white-space-only text dropped, the text gives the same tree back.
   std::string IndentedXml() const;
+  /// The same text as Xml(), written again only for the children of the
+  /// document element that `pieces` holds no text of: a child written before
+  /// is taken from there. For a document whose nodes are not changed in place
+  /// between two calls, only replaced (as ReparseChange replaces the children
+  /// of a changed text), so that a changed child is a new node.
+  std::string XmlReusing(XmlPieces& pieces) const;
   /// The bytes a file or stream receives: the same text encoded as the XML
   /// declaration names (UTF-8 without one); characters the encoding cannot
   /// hold become character references.
@@ -118,8 +142,10 @@ class Document {
   /// Validates the tree against its DTD (internal subset, and the external
   /// subset read as a parse would read it). A document without a DTD is
   /// invalid. An invalid document gives ErrorKind::Invalid with the first
-  /// error; `error` receives its reason and line.
-  Status Validate(ParseError* error = nullptr) const;
+  /// error; `error` receives its reason and line, `errors` every error found
+  /// in document order (the first 32), so that a caller can tell the errors
+  /// a change brought in from those the tree had before.
+  Status Validate(ParseError* error = nullptr, std::vector<ParseError>* errors = nullptr) const;
 
   /// Brings the document from a parse of `previous` (the text it was parsed
   /// from, unchanged since) to a parse of `text` by parsing again only the

@@ -10,6 +10,7 @@
 #include "olduin/NokiaDeck.h"
 #include "olduin/NokiaScreen.h"
 #include "olduin/NokiaWmlParser.h"
+#include "simcommon/DeckOutline.h"
 #include "simcommon/HistoryStack.h"
 #include "simcommon/SimulatorBrowser.h"
 #include "simcommon/SaxInterfaces.h"
@@ -68,6 +69,8 @@ class CNokiaEngine final : public CSimulatorBrowser {
   /// Null before SetupParser.
   CNokiaWMLParser* Parser() const { return parser_.Get(); }
   const std::string& CurrentUrl() const { return currentUrl_; }
+  /// How many bytes of the deck's text the last showing of it parsed.
+  std::size_t ReadLength() const { return readLength_; }
 
  private:
   /// What to do with a go's or prev's deck when it is there.
@@ -86,6 +89,14 @@ class CNokiaEngine final : public CSimulatorBrowser {
   void CancelArrival();
   /// Parses the deck's text anew and shows its first card.
   HRESULT ShowDeck();
+  /// Reads deckSource_ into deck_, whole; true when it parsed.
+  bool ReadWhole();
+  /// Reads only deckSource_'s text up to the end of its first card when the
+  /// rest is the same as in the deck read last: the rest only adds cards that
+  /// are left out, as many as then. False when that cannot be done.
+  bool ReadAgain();
+  bool Read(std::string_view text);
+  void StartDeck();
   void InvalidateScreen() const {
     if (invalidate_) invalidate_();
   }
@@ -97,6 +108,17 @@ class CNokiaEngine final : public CSimulatorBrowser {
   tellmar::com::ComPtr<ISAXXMLReader> reader_;
   CNokiaDeck deck_;
   std::string deckSource_;  ///< the text of the deck shown, for laying it out again
+  /// The last deck read that parsed, for reading a changed one again: its
+  /// text, outline and left-out cards, and whether the rest after its first
+  /// card can only add left-out cards.
+  struct ReadDeck {
+    std::string source;
+    tellmar::sim::DeckOutline outline;
+    int leftOutCards = 0;
+    bool plainTail = false;
+  };
+  std::optional<ReadDeck> lastRead_;
+  std::size_t readLength_ = 0;
   std::string deckUrl_;
   std::string currentUrl_;
   std::optional<Arrival> arrival_;

@@ -160,6 +160,8 @@ TEST_F(FileCommands, NewPageOutsideADeviceNodeOrWithShiftHeld) {
   ASSERT_EQ(shell.prompter.fileRequests.size(), 1u);
   EXPECT_EQ(shell.prompter.fileRequests[0].title, "Select File to Insert");
   EXPECT_EQ(shell.prompter.fileRequests[0].filter.substr(0, 24), "WML Files (*.wml)|*.wml|");
+  // It opens in the project's folder, wherever the program was started.
+  EXPECT_EQ(shell.prompter.fileRequests[0].initialFolder, P(""));
   // It opens on "All Files": pictures and scripts show without changing the filter.
   std::vector<std::string> fields;
   std::stringstream filter(shell.prompter.fileRequests[0].filter);

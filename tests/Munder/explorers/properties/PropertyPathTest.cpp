@@ -132,6 +132,31 @@ TEST_F(PropertyPathTest, AfterACommitTheRowsWriteIntoTheNewDom) {
   EXPECT_EQ(reparsing.commits.size(), 2u);
 }
 
+TEST_F(PropertyPathTest, TheEditorsTextGivenAgainWhileARefusalShowsChangesNothing) {
+  page.baseline =
+      "<!DOCTYPE wml [<!ELEMENT wml (card+)><!ELEMENT card EMPTY><!ATTLIST card id ID #IMPLIED>]>"
+      "<wml><card id=\"one\"/><card id=\"two\"/></wml>";
+  ASSERT_EQ(dom.LoadXml(page.baseline, FALSE), S_OK);
+  ASSERT_EQ(dom.LoadRootElement(), S_OK);
+  path.Show(&page, Select("/wml/card[2]"));
+  CPropertyRow* id = nullptr;
+  for (CPropertyRow* row : path.GetSources().back()->GetRows()) {
+    if (row->GetName() == "id") id = row;
+  }
+  ASSERT_NE(id, nullptr);
+  // The message takes the focus from the grid's editor, which gives its
+  // text once more, and again while the second message would show.
+  std::vector<bool> nested;
+  shell.prompter.whileShown = [&](const FakePrompter::Message&) {
+    if (shell.prompter.messages.size() < 3) nested.push_back(path.SetRowValue(*id, "one"));
+  };
+  path.SetRowValue(*id, "one");
+  EXPECT_EQ(shell.prompter.messages.size(), 1u);
+  EXPECT_EQ(nested, std::vector<bool>{false});
+  EXPECT_TRUE(page.commits.empty());
+  EXPECT_EQ(Select("/wml/card[2]").GetAttribute("id"), "two");
+}
+
 TEST(PropertyGridRulesTest, ValueChoices) {
   struct Case {
     const char* values;

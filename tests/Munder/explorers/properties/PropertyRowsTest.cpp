@@ -176,22 +176,33 @@ TEST_F(PropertyRowsTest, AValueTheDtdRefusesIsReportedAndLeavesThePageAsItWas) {
       "]>\n"
       "<wml><card id=\"c1\" title=\"One\"><p>a</p></card><card id=\"c2\" title=\"Two\"><p align=\"center\">b</p>"
       "</card></wml>";
+  // In a page the DTD already refuses, a value is judged by the errors it
+  // brings in: the page's own errors stay, and new ones are refused.
+  const std::string invalid = valid.substr(0, valid.find("<wml>")) +
+                              "<wml><card id=\"c1\" title=\"One\" ordered=\"maybe\"><p>a</p></card>"
+                              "<card id=\"c2\" title=\"Two\"><p>b</p></card></wml>";
   struct Case {
+    const std::string& deck;
     const char* node;
     const char* row;
     const char* typed;
     bool refused;
   };
   const Case cases[] = {
-      {"/wml/card[2]", "id", "c1", true},           // an id another card has
-      {"/wml/card[2]", "id", "2nd", true},          // not a name
-      {"/wml/card[2]/p", "align", "middle", true},  // not among the choices
-      {"/wml/card[2]", "title", "", true},          // a required attribute removed
-      {"/wml/card[2]", "id", "c3", false},         {"/wml/card[2]/p", "align", "", false},  // an optional one removed
+      {valid, "/wml/card[2]", "id", "c1", true},           // an id another card has
+      {valid, "/wml/card[2]", "id", "2nd", true},          // not a name
+      {valid, "/wml/card[2]/p", "align", "middle", true},  // not among the choices
+      {valid, "/wml/card[2]", "title", "", true},          // a required attribute removed
+      {valid, "/wml/card[2]", "id", "c3", false},
+      {valid, "/wml/card[2]/p", "align", "", false},  // an optional one removed
+      {invalid, "/wml/card[2]", "id", "c1", true},
+      {invalid, "/wml/card[1]", "ordered", "perhaps", true},  // one refused value for another
+      {invalid, "/wml/card[2]", "title", "Second", false},
+      {invalid, "/wml/card[1]", "ordered", "false", false},  // mended
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.row) + " = '" + c.typed + "'");
-    Load(valid);
+    SCOPED_TRACE(std::string(&c.deck == &valid ? "valid" : "invalid") + " page: " + c.row + " = '" + c.typed + "'");
+    Load(c.deck);
     page.commits.clear();
     shell.prompter.messages.clear();
     auto source = SourceFor(Select(c.node));
@@ -207,7 +218,7 @@ TEST_F(PropertyRowsTest, AValueTheDtdRefusesIsReportedAndLeavesThePageAsItWas) {
       EXPECT_EQ(row->GetValue(), before);
       std::string xml;
       (void)dom.GetXml(xml);
-      EXPECT_NE(xml.find(valid.substr(valid.find("<wml>"))), std::string::npos) << xml;
+      EXPECT_NE(xml.find(c.deck.substr(c.deck.find("<wml>"))), std::string::npos) << xml;
     } else {
       EXPECT_TRUE(shell.prompter.messages.empty());
       EXPECT_EQ(page.commits.size(), 1u);
@@ -215,7 +226,7 @@ TEST_F(PropertyRowsTest, AValueTheDtdRefusesIsReportedAndLeavesThePageAsItWas) {
     }
   }
 
-  // A page that is not valid already cannot judge a value: it is written.
+  // A page without a DTD cannot judge a value: it is written.
   Load(kDeck);
   page.commits.clear();
   auto card = SourceFor(Select("/wml/card"));

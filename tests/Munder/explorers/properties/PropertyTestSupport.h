@@ -36,8 +36,8 @@ class FakePropertyDocument : public IPropertyDocument {
   }
   CMunderDoc* GetMunderDoc() const override { return nullptr; }
   xml::Node GetDomRoot() const override { return dom_.GetDomDocument().AsNode(); }
-  HRESULT ValidateDom() override {
-    const Status status = dom_.GetDomDocument().Validate();
+  HRESULT ValidateDom(std::vector<xml::ParseError>& errors) override {
+    const Status status = dom_.GetDomDocument().Validate(nullptr, &errors);
     return status.ok() ? S_OK : status.kind() == ErrorKind::Invalid ? S_FALSE : E_FAIL;
   }
   /// Parses `baseline` (the text a test loaded) or the last commit again.

@@ -293,7 +293,7 @@ TEST_F(ToolDocTest, HtmlDialogsTakeAndGiveValuesAsJson) {
   // puts nothing leaves the return value as it was; a cancelled dialog is
   // still S_OK.
   dialogs.pageReturns.reset();
-  dialogs.result = IDCANCEL;
+  dialogs.result.button = IDCANCEL;
   Variant empty;
   for (VARIANT* arg : {static_cast<VARIANT*>(nullptr), empty.Ptr()}) {
     returned = Variant(LONG{7});
@@ -304,7 +304,7 @@ TEST_F(ToolDocTest, HtmlDialogsTakeAndGiveValuesAsJson) {
 
   // Without a return value the page's value is dropped.
   dialogs.pageReturns = "true";
-  dialogs.result = IDOK;
+  dialogs.result.button = IDOK;
   ASSERT_EQ(doc()->ShowHtmlDialog(url.Get(), argument.Ptr(), nullptr), S_OK);
   EXPECT_EQ(dialogs.calls.size(), 4u);
 
@@ -313,6 +313,30 @@ TEST_F(ToolDocTest, HtmlDialogsTakeAndGiveValuesAsJson) {
   returned = Variant(LONG{7});
   ASSERT_EQ(doc()->ShowHtmlDialog(url.Get(), nullptr, returned.Ptr()), S_OK);
   EXPECT_EQ(returned.ToInt(), 7);
+}
+
+// A tool's script is told whose time the dialog took: a page that did not load leaves the
+// user nothing of the tool's to answer, and closing the window asks to stop the script. The
+// value the page put is handed back all the same.
+TEST_F(ToolDocTest, HowTheDialogWentIsItsResult) {
+  FakeHtmlDialogRunner& dialogs = shell_.htmlDialogs;
+  dialogs.pageReturns = "\"picked\"";
+  const struct {
+    HtmlDialogEnd end;
+    HRESULT hr;
+  } cases[] = {
+      {{IDOK, true, false}, S_OK},
+      {{IDCANCEL, true, false}, S_OK},
+      {{IDCANCEL, false, false}, kDialogPageNotLoaded},
+      {{IDCANCEL, true, true}, kDialogClosedByUser},
+      {{IDCANCEL, false, true}, kDialogClosedByUser},
+  };
+  for (const auto& c : cases) {
+    dialogs.result = c.end;
+    Variant returned;
+    EXPECT_EQ(doc()->ShowHtmlDialog(Bstr("pick.htm").Get(), nullptr, returned.Ptr()), c.hr);
+    EXPECT_EQ(returned.ToString(), "picked");
+  }
 }
 
 TEST_F(ToolDocTest, NoHtmlDialogServiceIsAFailure) {
@@ -359,10 +383,10 @@ TEST_F(ToolDocTest, AToolThatKeepsTheObjectAfterThePageClosedGetsFailures) {
 // A dialog runner that closes the page while its dialog is up.
 class ClosingDialogRunner : public IHtmlDialogRunner {
  public:
-  int RunHtmlDialog(const std::string&, const std::string*, std::string* returnValue) override {
+  HtmlDialogEnd RunHtmlDialog(const std::string&, const std::string*, std::string* returnValue) override {
     closePage();
     if (returnValue) *returnValue = "\"late\"";
-    return IDOK;
+    return {IDOK, true, false};
   }
   std::function<void()> closePage;
 };

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "PermissionChecks.h"
 #include "PublishingTestSupport.h"
 
 using namespace publishing_test;
@@ -133,9 +134,13 @@ TEST_F(FolderTest, FailedEntriesAreCountedAndTheRestStillPublish) {
 }
 
 TEST_F(FolderTest, AnUnwritableTargetGivesTheSystemsText) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
   ::chmod(out.Str().c_str(), 0555);
-  engine.Publish(nullptr, fixture.project, FALSE, TRUE);
+  {
+    // Root, too, is held to the folder's bits (the publishing threads start inside).
+    const tellmar::testing::ScopedPermissionChecks checks;
+    ASSERT_TRUE(checks.Active());
+    engine.Publish(nullptr, fixture.project, FALSE, TRUE);
+  }
   EXPECT_EQ(fixture.Item("logo.gif").status.result, EACCES);
   EXPECT_EQ(fixture.Item("logo.gif").status.message, "Permission denied");
   EXPECT_EQ(fixture.Item("linked.wml").status.result, EACCES);

@@ -136,6 +136,12 @@ class PublishDialogsGuiTest : public ::testing::Test {
           cutDestinations.push_back(list.GetItemText(row, destination).utf8_string());
         }
       }
+      // Every column shows whole, the last ("Misc.") too: none squeezed or scrolled away.
+      int columns = 0;
+      for (int column = 0; column < list.GetColumnCount(); ++column) columns += list.GetColumnWidth(column);
+      EXPECT_LE(columns, list.GetClientSize().x);
+      const int misc = static_cast<int>(PublishColumn::Misc);
+      EXPECT_GE(list.GetColumnWidth(misc), list.GetTextExtent("Misc.").GetWidth() + 8);
       for (const CPublishItem* row : summary.List().Rows()) {
         results.push_back(row->status + "|" + row->node + "|" + row->action + "|" + row->item->GetName() + "|" +
                           row->misc);
@@ -209,6 +215,18 @@ TEST_F(PublishDialogsGuiTest, TheSampleIsPublishedToAFolderThroughEveryDialogAnd
   EXPECT_EQ(preRows, offered);
   EXPECT_EQ(results.size(), static_cast<std::size_t>(offered - 1)) << "the unchecked entry is not published";
   EXPECT_EQ(Count(results, "Error|"), 0u) << ::testing::PrintToString(results);
+  // The rows, and the log, follow the project tree: each node first, a folder before its files.
+  std::vector<std::string> order;
+  for (const std::string& row : results)
+    order.push_back(row.substr(row.find('|') + 1, row.rfind('|') - row.find('|') - 1));
+  std::vector<std::string> tree;
+  for (const std::string node : {"Generic WAP", "Nokia", "Openwave 3.1"}) {
+    for (const std::string& name :
+         std::vector<std::string>{node, "images", "arrow.wbmp", "logo.wbmp", "contact.wml", "index.wml", "news.wml"}) {
+      if (node != "Nokia" || name != "news.wml") tree.push_back(node + "|create|" + name);
+    }
+  }
+  EXPECT_EQ(order, tree);
   for (const char* page : {"Nokia/index.wml", "Generic WAP/contact.wml", "Openwave 3.1/images/logo.wbmp"}) {
     EXPECT_TRUE(fs::is_regular_file(out_.Str() + "/" + page)) << page;
   }
@@ -224,6 +242,13 @@ TEST_F(PublishDialogsGuiTest, TheSampleIsPublishedToAFolderThroughEveryDialogAnd
   EXPECT_EQ(log.find(openwave), log.rfind(openwave)) << log;
   EXPECT_NE(log.find("OK      Nokia"), std::string::npos) << log;
   EXPECT_NE(log.find("/Generic WAP/news.wml\r\n"), std::string::npos) << log;
+  std::size_t previous = log.find("Directory/Filename");
+  for (const char* line : {"/Generic WAP\r\n", "/Generic WAP/images\r\n", "/Generic WAP/images/arrow.wbmp\r\n",
+                           "/Generic WAP/news.wml\r\n", "/Nokia\r\n", "/Openwave 3.1\r\n"}) {
+    const std::size_t at = log.find(line, previous);
+    EXPECT_GT(at, previous) << line << " out of order in\n" << log;
+    if (at != std::string::npos) previous = at;
+  }
   EXPECT_EQ(log.find("/Nokia/news.wml"), std::string::npos) << "the unchecked entry is not in the log";
 }
 

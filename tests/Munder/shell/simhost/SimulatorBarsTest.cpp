@@ -14,6 +14,7 @@
 #include "ProjectEntryFixture.h"
 #include "TempDir.h"
 #include "com/ServerSetup.h"
+#include "com/Stream.h"
 #include "model/project/ProjectEntryTypes.h"
 #include "model/project/ProjectFolderItem.h"
 #include "model/project/ProjectItemPageEntry.h"
@@ -257,6 +258,55 @@ TEST_F(SimulatorBarsTest, ShownBarsAreFedThePageAndKeysActOnce) {
   bars.UpdateSimulators(&page);
   EXPECT_EQ(Shown(*bar), "c9");
   bars.ClearSimulatorDisplays();
+}
+
+// The text the simulators are fed keeps the pieces of the cards no commit
+// replaced: at every refresh it must read as the DOM written whole does,
+// whatever changed since the last, also through the DOM itself.
+TEST_F(SimulatorBarsTest, EachRefreshFeedsTheWholeTextOfTheDomAsItIsNow) {
+  std::string deck = kDeck;
+  for (int n = 3; n < 12; ++n) {
+    deck.insert(deck.find("</wml>"),
+                "\n<card id=\"c" + std::to_string(n) + "\"><p>Card " + std::to_string(n) + " &amp; more</p></card>");
+  }
+  CMunderDoc& page = OpenPage("deck.wml", deck);
+  const auto fed = [&page] {
+    std::string text;
+    CPageFeed feed(page);
+    tellmar::com::ComPtr<IStream> stream = feed.Stream();
+    EXPECT_TRUE(stream && SUCCEEDED(tellmar::com::ReadStreamToEnd(stream.Get(), &text)));
+    return text;
+  };
+  const auto whole = [&page] {
+    std::string xml;
+    EXPECT_EQ(page.GetXmlDocument().GetXml(xml), S_OK);
+    page.SwitchDocType(xml, FALSE);
+    return xml;
+  };
+  const auto edit = [&](const std::string& from, const std::string& to) {
+    std::string text;
+    page.GetMarkup(text);
+    text = page.GetRawForm(text);
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    ASSERT_TRUE(page.SetMarkup(page.GetEditingForm(text.replace(at, from.size(), to)), nullptr, kMarkupEdit, FALSE));
+  };
+  EXPECT_EQ(fed(), whole());
+  edit("Card 5 ", "Card 5x ");
+  EXPECT_EQ(fed(), whole());
+  edit("Card 7 &amp;", "Card 7<?ZORVEKTELLMAR_CARET ?> &amp;");
+  EXPECT_EQ(fed(), whole());
+  edit("\n<card id=\"c9\"><p>Card 9 &amp; more</p></card>", "");
+  EXPECT_EQ(fed(), whole());
+  edit("<card id=\"c3\">", "<card id=\"c30\"><p>new</p></card>\n<card id=\"c3\">");
+  EXPECT_EQ(fed(), whole());
+  // An attribute set in the DOM and committed, as the Properties Explorer does.
+  auto card = page.GetXmlDocument().GetDomDocument().AsNode().SelectSingleNode("//card[@id='c4']");
+  ASSERT_TRUE(card.ok() && !card->IsNull());
+  ASSERT_TRUE(card->SetAttribute("title", "Four").ok());
+  page.CommitDomChanges();
+  EXPECT_NE(whole().find("title=\"Four\""), std::string::npos);
+  EXPECT_EQ(fed(), whole());
 }
 
 TEST_F(SimulatorBarsTest, AClosedProjectLeavesNoPageOnEitherSimulator) {

@@ -22,12 +22,15 @@
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "ScopedEnvironment.h"
+#include "XWindowProbe.h"
 #include "TempDir.h"
 #include "WxTestSupport.h"
 #include "com/ServerSetup.h"
@@ -84,6 +87,7 @@
 #include "ui/wx/BaseControlBar.h"
 #include "ui/wx/DockManager.h"
 #include "ui/wx/PageArea.h"
+#include "ui/wx/WxPrompter.h"
 #include "views/MunderView.h"
 #include "views/wx/MunderViewCtrl.h"
 #include "views/wx/SourceViewCtrl.h"
@@ -176,6 +180,20 @@ class MainFrameTest : public ::testing::Test {
     return (home_.path() / "Sample/Sample.zpj").string();
   }
 
+  // Gives `window` the keyboard for real keys: with no window manager here the
+  // keys go to the window under the pointer. False when the frame did not
+  // become active with the focus in `window`.
+  bool GiveKeysTo(wxWindow* window, wxPoint at) {
+    wxUIActionSimulator pointer;
+    pointer.MouseMove(window->ClientToScreen(at));
+    frame_->Raise();
+    window->SetFocus();
+    return PumpUntil([&] {
+      wxWindow* focus = wxWindow::FindFocus();
+      return frame_->IsActive() && focus != nullptr && (focus == window || window->IsDescendant(focus));
+    });
+  }
+
   // The state a menu item shows after its menu's update, as when it opens.
   bool MenuItemEnabled(UINT id) {
     wxMenuBar* bar = frame_->GetMenuBar();
@@ -203,12 +221,20 @@ TEST_F(MainFrameTest, TheMenusBarsAndEnablingFollowTheOpenProject) {
   EXPECT_TRUE(MenuItemEnabled(ID_OPEN_PROJECT));
   EXPECT_FALSE(MenuItemEnabled(ID_CLOSE_PROJECT));
   EXPECT_FALSE(MenuItemEnabled(ID_FILE_MRU_PROJECT1));  // an empty recent list
-  // Print Setup runs the page setup.
-  int setups = 0;
-  frame_->Dialogs().printSetup = [&setups] { ++setups; };
+  // Print Setup shows the desktop's page setup, here closed as a window manager would.
   EXPECT_TRUE(MenuItemEnabled(ID_FILE_PRINT_SETUP));
+  std::atomic<bool> pageSetupShown{false};
+  std::thread closer([&pageSetupShown] {
+    tellmar::test::XWindowProbe probe;
+    const unsigned long window = probe.Connected() ? probe.WaitForWindow("Page Setup", std::chrono::seconds(30)) : 0;
+    if (window == 0) return;
+    pageSetupShown = true;
+    (void)probe.SavePng(window, std::string(TELLMAR_BINARY_DIR) + "/screenshots/main-frame-page-setup.png");
+    (void)probe.RequestClose(window);
+  });
   EXPECT_TRUE(frame_->ExecuteCommand(ID_FILE_PRINT_SETUP));
-  EXPECT_EQ(setups, 1);
+  closer.join();
+  EXPECT_TRUE(pageSetupShown) << "Print Setup showed no page setup";
 
   ASSERT_TRUE(frame_->OpenProjectFile(CopyOfSample()));
   Pump();
@@ -323,15 +349,12 @@ TEST_F(MainFrameTest, TheFramesKeysWinOverAFocusedEditorWhereTheRouteTakesThem) 
   FakePageDocument document;
   frame_->Hooks().activeRoute = [&] { return std::vector<CCmdTarget*>{&document}; };
   const auto body = [&] { return editor->Editor().GetDocument().Body()->InnerHtml(); };
-  frame_->Raise();
-  editor->SetFocus();
-  Pump();
+  ASSERT_TRUE(GiveKeysTo(editor, wxPoint(250, 200))) << "the editor did not get the keyboard";
   wxUIActionSimulator keys;
-  keys.MouseMove(editor->ClientToScreen(wxPoint(250, 200)));
   keys.Text("ab");
-  Pump();
+  ASSERT_TRUE(PumpUntil([&] { return body().find("ab") != std::string::npos; }))
+      << "the typed keys did not reach the editor: " << body();
   const std::string typed = body();
-  if (typed.find("ab") == std::string::npos) GTEST_SKIP() << "the virtual display gave the editor no keyboard focus";
 
   // Undo, redo and bold go to the page's document; the editor keeps its text and format.
   keys.Char('z', wxMOD_CONTROL);
@@ -972,13 +995,11 @@ TEST_F(MainFrameTest, APropertiesExplorerTextFieldKeepsItsEditingKeys) {
       new wxTextCtrl(frame_->GetBar(ID_VIEW_PROPERTIES_EXPLORER), wxID_ANY, "", wxPoint(4, 40), wxSize(150, -1));
   FakePageDocument document;
   frame_->Hooks().activeRoute = [&] { return std::vector<CCmdTarget*>{&document}; };
-  frame_->Raise();
-  field->SetFocus();
-  Pump();
+  ASSERT_TRUE(GiveKeysTo(field, wxPoint(10, 8))) << "the field did not get the keyboard";
   wxUIActionSimulator keys;
   keys.Text("ab");
-  Pump();
-  if (field->GetValue() != "ab") GTEST_SKIP() << "the virtual display gave the field no keyboard focus";
+  ASSERT_TRUE(PumpUntil([&] { return field->GetValue() == "ab"; }))
+      << "the typed keys did not reach the field: " << field->GetValue();
 
   // Ctrl+Z and Delete belong to the field while it has the focus; the page's undo is untouched.
   keys.Char('z', wxMOD_CONTROL);
@@ -1296,18 +1317,14 @@ TEST_F(PageWindowsTest, TypingMarksThePageAndUndoFromTheFrameTakesItBack) {
   ASSERT_TRUE(document->GetMarkup(before));
 
   CSourceViewCtrl* source = page->GetSourceCtrl();
-  frame_->Raise();
-  source->SetFocus();
-  Pump();
+  ASSERT_TRUE(GiveKeysTo(source, wxPoint(40, 40))) << "the source view did not get the keyboard";
   const int at = SourceText(source).Find("</card>");
   ASSERT_GT(at, 0);
   source->GotoPos(at);
   wxUIActionSimulator keys;
-  keys.MouseMove(source->ClientToScreen(wxPoint(40, 40)));
   keys.Text("Hi");
-  Pump();
-  if (SourceText(source).Find("Hi</card>") == wxNOT_FOUND)
-    GTEST_SKIP() << "the virtual display gave the editor no keyboard focus";
+  ASSERT_TRUE(PumpUntil([&] { return SourceText(source).Find("Hi</card>") != wxNOT_FOUND; }))
+      << "the typed keys did not reach the source view";
   ASSERT_TRUE(IdleUntil([&] { return document->IsModified(); }));
   std::string typed;
   ASSERT_TRUE(document->GetMarkup(typed));
@@ -1371,6 +1388,67 @@ TEST_F(PageWindowsTest, TheActivePageShowsInASimulatorAndItsEditsReachThePhone) 
   Pump();
   EXPECT_EQ(frame_->GetActiveDocument(), nullptr);
   EXPECT_FALSE(picture().empty());
+}
+
+// Closing the project empties every phone, the second one too, whose own
+// clearing (as when the last page window closes) keeps its deck.
+TEST_F(PageWindowsTest, ClosingTheProjectEmptiesEveryPhone) {
+  CSimulatorDock& simulators = frame_->GetSimulatorDock();
+  std::vector<CSimulatorBarWnd*> phones;
+  for (const auto& group : simulators.Bars().Menu()) {
+    for (const auto& item : group.items) {
+      EXPECT_TRUE(frame_->ExecuteCommand(static_cast<UINT>(item.commandId)));
+      Pump();
+      CSimulatorBarWnd* window = simulators.Window(item.commandId);
+      ASSERT_NE(window, nullptr);
+      ASSERT_TRUE(window->Core().HasControl());
+      phones.push_back(window);
+    }
+  }
+  ASSERT_EQ(phones.size(), 2u);
+  const auto picture = [](CSimulatorBarWnd* window) {
+    const int cx = window->Core().DrawAreaWidth(), cy = window->Core().DrawAreaHeight();
+    std::vector<std::uint32_t> pixels(static_cast<size_t>(cx) * static_cast<size_t>(cy));
+    window->Core().Draw(ControlSurface{pixels.data(), cx, cy, cx}, ControlRect{0, 0, cx, cy});
+    return pixels;
+  };
+  std::vector<std::vector<std::uint32_t>> empty;
+  for (CSimulatorBarWnd* phone : phones) empty.push_back(picture(phone));
+
+  ASSERT_NE(OpenPage("index.all"), nullptr);
+  for (size_t i = 0; i < phones.size(); ++i) {
+    EXPECT_TRUE(IdleUntil([&] { return picture(phones[i]) != empty[i]; })) << "phone " << i << " shows no page";
+  }
+  std::vector<std::vector<std::uint32_t>> showing;
+  for (CSimulatorBarWnd* phone : phones) showing.push_back(picture(phone));
+  tellmar::test::SaveScreenshot("page-windows-two-phones");
+  ASSERT_TRUE(frame_->CloseProject(FALSE));
+  Pump();
+  // Emptied, a phone shows its bare screen (the second one an empty deck, with its "OK").
+  for (size_t i = 0; i < phones.size(); ++i) {
+    EXPECT_TRUE(PumpUntil([&] { return picture(phones[i]) != showing[i]; })) << "phone " << i << " keeps the page";
+  }
+  tellmar::test::SaveScreenshot("page-windows-project-closed-phones");
+}
+
+// A message box without a caption of its own carries the product's title,
+// the same as the main window's without a project.
+TEST_F(PageWindowsTest, AMessageBoxIsTitledWithTheProductsName) {
+  ASSERT_EQ(frame_->GetTitle(), "Sample - Zorvek Tellmar");
+  std::atomic<bool> titled{false};
+  std::thread closer([&titled] {
+    tellmar::test::XWindowProbe probe;
+    const unsigned long window =
+        probe.Connected() ? probe.WaitForWindow("Zorvek Tellmar", std::chrono::seconds(30)) : 0;
+    if (window == 0) return;
+    titled = true;
+    (void)probe.SavePng(window, std::string(TELLMAR_BINARY_DIR) + "/screenshots/main-frame-message-box.png");
+    (void)probe.RequestClose(window);
+  });
+  tellmar::ui::CWxPrompter prompter;
+  EXPECT_EQ(prompter.MessageBox("Save changes to index.all?", "", MB_YESNOCANCEL | MB_ICONEXCLAMATION, 0), IDCANCEL);
+  closer.join();
+  EXPECT_TRUE(titled) << "no message box titled \"Zorvek Tellmar\"";
 }
 
 // New code colours reach the source rows of the pages already open.
@@ -1831,7 +1909,13 @@ TEST_F(PageWindowsTest, APageWhoseFileIsGoneIsMadeAgainFromTheTemplate) {
   EXPECT_NE(tellmar::FindItem(tree->Tree(), (home_.path() / "Sample/Nokia/news.wml").string(), 0, true), 0u);
   for (const auto& message : prompter_.messages)
     EXPECT_EQ(message.text.find("Error"), std::string::npos) << message.text;
+  // Its name is offered for editing, as a new page's is, with the page open behind.
+  EXPECT_TRUE(PumpUntil([&] {
+    return tree->GetEditControl() != nullptr && tree->GetEditControl()->IsShown() &&
+           tree->GetEditControl()->GetValue() == "news.all" && wxWindow::FindFocus() == tree->GetEditControl();
+  })) << "the re-created page's name is not being edited";
   tellmar::test::SaveScreenshot("project-explorer-recreated-page");
+  if (tree->GetEditControl() != nullptr) tree->EndEditLabel(tree->GetFocusedItem(), true);
 
   // A picture cannot be made again: only the notice.
   const std::string picture = PagePath("images/logo.gif");

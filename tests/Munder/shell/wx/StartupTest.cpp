@@ -182,7 +182,7 @@ TEST_F(ProgramTest, AMissingProjectOnTheCommandLineIsReportedAndEndsTheProgram) 
   SplashAlreadySeen();
   tellmar::test::ChildProcess program;
   ASSERT_TRUE(program.Start({TELLMAR_PROGRAM, home_ / "missing.zpj"}));
-  unsigned long box = probe_.WaitForWindow("Tellmar", 30s);
+  unsigned long box = probe_.WaitForWindow("Zorvek Tellmar", 30s);
   ASSERT_NE(box, 0u) << "no message box";
   Screenshot(box, "startup-missing-project");
   ASSERT_TRUE(probe_.RequestClose(box));

@@ -158,6 +158,57 @@ TEST_F(EditedPage, ActionsInARowKeepWhatTheyDidNotTouch) {
   EXPECT_EQ(WithoutFirst(WithoutFirst(edited, "Zq"), "X"), WithoutCard(kTabbed, "second"));
 }
 
+TEST_F(EditedPage, KeysAtTheCaretBesideTheNewsPagesFinalLink) {
+  // The sample's news page: its third paragraph is the link home, as nearly
+  // every WAP page ends. Moves beside the link never take it; the keys that
+  // delete take it whole.
+  const std::string news = SampleFile("All Devices/news.all");
+  const std::string home = "<p><a href=\"index.wml\">Home</a></p>";
+  ASSERT_NE(news.find(home), std::string::npos);
+  const auto replaced = [&news](const std::string& from, const std::string& to) {
+    std::string text = news;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  const struct {
+    std::vector<std::string> actions;
+    std::string expected;
+  } cases[] = {
+      {{"caret:3", "press:End", "text:Zq"}, replaced("Home</a>", "Home</a>Zq")},
+      {{"caret:2", "press:End", "press:Down", "press:End", "text:Zq"}, replaced("Home</a>", "Home</a>Zq")},
+      {{"caret:3", "press:End", "press:Home", "text:Zq"}, replaced("<p><a href", "<p>Zq<a href")},
+      {{"caret:3", "press:End", "press:Left", "text:Zq"}, replaced("<p><a href", "<p>Zq<a href")},
+      {{"caret:3", "press:Right", "text:Zq"}, replaced("Home</a>", "Home</a>Zq")},
+      {{"caret:3", "press:End", "press:BackSpace"}, replaced(home, "<p></p>")},
+      {{"caret:3", "press:Delete"}, replaced(home, "<p></p>")},
+      {{"caret:3", "press:End", "press:Return", "text:Zq"}, replaced(home, home + "\n    <p>Zq</p>")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.actions));
+    EXPECT_EQ(Edit(news, c.actions), c.expected);
+  }
+}
+
+TEST_F(EditedPage, ADriverActionThatDoesNotDoWhatItSaysIsAFailure) {
+  const std::string news = SampleFile("All Devices/news.all");
+  const struct {
+    std::vector<std::string> actions;
+    const char* said;
+  } cases[] = {
+      {{"caret:4"}, "no paragraph 4 (it has 3)"},
+      {{"caret:0"}, "names no paragraph"},
+      {{"press:end"}, "names no key"},
+      {{"press:Escape"}, "names no key"},
+      {{"text:"}, "has nothing to type"},
+      {{"caret:1", "press:Left", "press:BackSpace"}, "changed nothing"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.actions));
+    const std::string result = Edit(news, c.actions);
+    EXPECT_NE(result.find(c.said), std::string::npos) << result;
+  }
+}
+
 // The driver staged beside the program, run on `path`: its exit status and what it wrote to standard error.
 std::pair<std::optional<int>, std::string> Drive(const std::string& path, const std::vector<std::string>& actions) {
   const std::string errors = DesignWorld::Get().project->Str() + "/driver-errors.txt";

@@ -145,6 +145,34 @@ TEST(DesignViewCommit, AnIdTheEditCopiedFromAnotherCardIsDroppedAsTheWholePageWo
   EXPECT_TRUE(page.view.GetState().IsShowingDesign());
 }
 
+TEST(DesignViewCommit, AnIdThePageAlreadyRepeatsStaysWhereItIsTypedNear) {
+  // The page is not valid (the link has the card's id): that is the
+  // author's to mend, not the design view's to drop unasked.
+  const struct {
+    const char* where;
+    std::string deck, click, typed;
+  } cases[] = {
+      {"in the card that has both",
+       "<wml><card id=\"home\"><p><a href=\"#x\" id=\"home\">News</a> today</p></card><card id=\"x\"><p>X</p></card>"
+       "</wml>",
+       " tod|ay",
+       "<wml><card id=\"home\"><p><a href=\"#x\" id=\"home\">News</a> todx" + C +
+           "ay</p></card><card id=\"x\"><p>X</p></card></wml>"},
+      {"in another card",
+       "<wml><card id=\"home\"><p>Home</p></card><card id=\"x\"><p id=\"home\">Other</p></card></wml>", "Oth|er",
+       "<wml><card id=\"home\"><p>Home</p></card><card id=\"x\"><p id=\"home\">Othx" + C + "er</p></card></wml>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    ViewedPage page(Page(c.deck));
+    ASSERT_TRUE(page.view.GetState().IsShowingDesign()) << page.view.GetState().GetUnshownReason();
+    page.Select(c.click);
+    page.Type("x");
+    page.Idle();
+    EXPECT_EQ(page.Deck(), c.typed);
+  }
+}
+
 // Three cards written by hand with tabs, a single-quoted attribute and a reference.
 const std::string kThreeCards =
     "<?xml version=\"1.0\"?>\n<wml>\n\t<card id=\"a\">\n\t\t<p>Alpha one</p>\n\t</card>\n"
@@ -444,8 +472,10 @@ TEST(DesignViewFailure, APageThatIsNotWellFormedIsShownReadOnlyWithTheReason) {
   ViewedPage page(Page("<wml><card id=\"a\"><p>x</card></wml>"));
   EXPECT_FALSE(page.view.GetState().IsShowingDesign());
   EXPECT_TRUE(page.view.IsReadOnly());
-  EXPECT_NE(page.view.GetState().GetUnshownReason().find("line 2"), std::string::npos)
-      << page.view.GetState().GetUnshownReason();
+  // The position is given once, with its column.
+  const std::string reason = page.view.GetState().GetUnshownReason();
+  EXPECT_NE(reason.find("(line 2, column "), std::string::npos) << reason;
+  EXPECT_EQ(reason.find("Line:"), std::string::npos) << reason;
   EXPECT_TRUE(std::isupper(static_cast<unsigned char>(page.view.GetState().GetUnshownReason()[0])))
       << page.view.GetState().GetUnshownReason();
   EXPECT_NE(page.doc().Body()->InnerText().find(page.view.GetState().GetUnshownReason()), std::string::npos)
@@ -660,6 +690,136 @@ TEST(DesignViewRules, ASelectListAfterALineBreakOffersItsSheet) {
   for (const ContextMenuEntry& entry : page.view.GetContextCommands().PrepareContextMenu())
     offered |= entry.text == "Select List Properties...";
   EXPECT_TRUE(offered);
+}
+
+TEST(DesignViewRules, MovesAndClicksBesideALinkLeaveItWhole) {
+  // Navigation paragraphs as WAP pages have them: one that ends in a link,
+  // one that starts with one. A move or a click beside a link never selects
+  // it, so the next key adds text beside it or takes it whole, as at a unit.
+  const std::string kNav =
+      "<wml><card id=\"n\"><p>The site now reaches every phone.</p><p><a href=\"index.wml\">Home</a></p>"
+      "<p><a href=\"top.wml\">Top</a> of page</p></card></wml>";
+  const auto after = [&kNav](const std::string& from, const std::string& to) {
+    std::string deck = kNav;
+    deck.replace(deck.find(from), from.size(), to);
+    return deck;
+  };
+  const Place kBeforeHome{"", "span", "w-a", Adjacency::BeforeBegin};
+  const struct {
+    const char* name;
+    Place caret;
+    std::vector<int> keys;
+    htmledit::Modifiers modifiers;
+    std::string typed;
+    std::string expected;
+  } cases[] = {
+      {"End at a paragraph's final link, then typing",
+       kBeforeHome,
+       {keys::kEnd},
+       {},
+       "Zq",
+       after("Home</a>", "Home</a>Zq")},
+      {"Down into a final link, End, typing",
+       Place{"phone.|", "", ""},
+       {keys::kDown, keys::kEnd},
+       {},
+       "Zq",
+       after("Home</a>", "Home</a>Zq")},
+      {"Home before a paragraph's first link, then typing",
+       Place{"of page|", "", ""},
+       {keys::kHome},
+       {},
+       "Zq",
+       after("<p><a href=\"top", "<p>Zq<a href=\"top")},
+      {"Up into a link from below", Place{"of page|", "", ""}, {keys::kUp}, {}, "Zq", after("Home</a>", "Home</a>Zq")},
+      {"End, then Backspace takes the link whole",
+       kBeforeHome,
+       {keys::kEnd, keys::kBack},
+       {},
+       "",
+       after("<p><a href=\"index.wml\">Home</a></p>", "<p></p>")},
+      {"Home, then Delete takes the link whole",
+       Place{"of page|", "", ""},
+       {keys::kHome, keys::kDelete},
+       {},
+       "",
+       after("<a href=\"top.wml\">Top</a> ", "")},
+      {"a caret put inside a link goes beside it",
+       Place{"T|op", "", ""},
+       {},
+       {},
+       "Zq",
+       after("<p><a href=\"top", "<p>Zq<a href=\"top")},
+      {"Shift+End selects the link, and typing replaces it",
+       kBeforeHome,
+       {keys::kEnd},
+       {.shift = true},
+       "Zq",
+       after("<a href=\"index.wml\">Home</a>", "Zq")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewedPage page(Page(kNav));
+    ASSERT_TRUE(page.view.GetState().IsShowingDesign());
+    PutCaret(page, c.caret);
+    page.session->Pump();
+    for (const int key : c.keys) page.Key(key, c.modifiers);
+    // Only Shift selects the link; every other move leaves a caret.
+    EXPECT_EQ(page.view.IsSelectionInAtomicMaster() != FALSE, c.modifiers.shift);
+    page.Type(c.typed);
+    page.Idle();
+    EXPECT_EQ(page.Plain(), c.expected);
+    EXPECT_TRUE(page.beeps().empty());
+  }
+
+  // A click right of a final link: the caret after it; on the link: the link.
+  ViewedPage page(Page(kNav));
+  const ElementPtr home = page.First("span", "w-a");
+  const auto end = page.session->layout().PositionRect(page.doc().EndCp(*home));
+  ASSERT_TRUE(end);
+  Click(page, end->left + 200, end->top + end->height / 2);
+  EXPECT_FALSE(page.view.HasSelection());
+  page.Type("Zq");
+  page.Idle();
+  EXPECT_EQ(page.Plain(), after("Home</a>", "Home</a>Zq"));
+  ClickAt(page, page.doc().BeginCp(*page.First("span", "w-a")) + 2);
+  EXPECT_TRUE(page.view.IsSelectionInAtomicMaster());
+}
+
+TEST(DesignViewRules, ArrowsAndLineMovesGoFromCardToCardAndNeverTakeOne) {
+  // A card is a unit too: its frame (title, border) stands for the whole
+  // card, and typing there replaced the card. Keys at a card's edge go on to
+  // the next card's text.
+  const std::string kCards = "<wml><card id=\"a\"><p>One</p></card><card id=\"b\"><p>Two</p></card></wml>";
+  const struct {
+    const char* name;
+    const char* caret;
+    int key;
+    const char* expected;
+  } cases[] = {
+      {"Left at the start of a card's text", "|Two", keys::kLeft, "<p>OneZq</p>"},
+      {"Right at the end of a card's text", "One|", keys::kRight, "<p>ZqTwo</p>"},
+      {"Left at the start of the first card", "|One", keys::kLeft, "<p>ZqOne</p>"},
+      {"Right at the end of the last card", "Two|", keys::kRight, "<p>TwoZq</p>"},
+      {"Up past a card's title", "|Two", keys::kUp, "<p>ZqOne</p>"},
+      {"Down past a card's title", "One|", keys::kDown, "<p>TwoZq</p>"},
+      {"Up at the first card", "On|e", keys::kUp, "<p>ZqOne</p>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewedPage page(Page(kCards));
+    ASSERT_TRUE(page.view.GetState().IsShowingDesign());
+    page.Select(c.caret);
+    page.session->Pump();
+    page.Key(c.key);
+    EXPECT_FALSE(page.view.HasSelection());
+    page.Type("Zq");
+    page.Idle();
+    const std::string deck = page.Plain();
+    EXPECT_NE(deck.find(c.expected), std::string::npos) << deck;
+    EXPECT_NE(deck.find("<card id=\"a\">"), std::string::npos) << deck;
+    EXPECT_NE(deck.find("<card id=\"b\">"), std::string::npos) << deck;
+  }
 }
 
 TEST(DesignViewLoad, AnElementSelectedWholeComesBackAsItsContent) {

@@ -112,6 +112,45 @@ TEST_F(PageWindowTest, TypingInTheDesignViewReachesTheSourceViewAndUndoTakesItBa
   SaveScreenshot("design-page-window-undone");
 }
 
+TEST_F(PageWindowTest, RealClicksAndKeysBesideAFinalLinkTypeAfterIt) {
+  // The third paragraph of the sample's home page ends in the link "About this site".
+  htmledit::Document& d = design_->Editor().GetDocument();
+  htmledit::ElementPtr about;
+  for (const htmledit::ElementPtr& span : d.ElementsByTagName("span")) {
+    if (span->HasClass("w-a") && span->InnerText() == "About this site") about = span;
+  }
+  ASSERT_TRUE(about);
+  const long behind = d.EndCp(*about);
+  const auto end = design_->View().PositionRect(behind);
+  ASSERT_TRUE(end);
+  const wxPoint right = design_->ClientToScreen(wxPoint(end->left + 60, end->top + end->height / 2));
+  const wxPoint on = design_->ClientToScreen(wxPoint(end->left - 20, end->top + end->height / 2));
+  const htmledit::Selection& selection = design_->Editor().GetSelection();
+  const auto caretBehind = [&] {
+    return selection.GetType() == htmledit::SelectionType::Caret && selection.CaretPosition() == behind;
+  };
+
+  wxUIActionSimulator input;
+  // A click on the link selects it; a click right of its line, which hit-tests
+  // into the selected link, puts the caret behind it, as End does.
+  ASSERT_TRUE(input.MouseMove(on));
+  ASSERT_TRUE(input.MouseClick());
+  ASSERT_TRUE(PumpUntil([this] { return design_->GetDesignView().IsSelectionInAtomicMaster() != FALSE; }));
+  ASSERT_TRUE(input.MouseMove(right));
+  ASSERT_TRUE(input.MouseClick());
+  ASSERT_TRUE(PumpUntil(caretBehind));
+  ASSERT_TRUE(input.Char(WXK_HOME));
+  ASSERT_TRUE(PumpUntil([&] { return selection.CaretPosition() != behind; }));
+  ASSERT_TRUE(input.Char(WXK_END));
+  ASSERT_TRUE(PumpUntil(caretBehind));
+  ASSERT_TRUE(input.Text("Zq"));
+  ASSERT_TRUE(PumpUntil([this] { return design_->GetDesignView().IsContentChanged(); }));
+  Pump();
+  Idle();
+  EXPECT_NE(SourceText().find("<a href=\"#about\">About this site</a>Zq\n"), std::string::npos) << SourceText();
+  SaveScreenshot("design-page-window-typed-after-link");
+}
+
 TEST_F(PageWindowTest, APageThatStopsParsingTurnsTheDesignViewGreyUntilItParsesAgain) {
   std::string good;
   page_->doc->GetMarkup(good);

@@ -177,6 +177,10 @@ TEST_F(SourceViewCtrlTest, ACommitFromAnotherViewReplacesOnlyItsSpanAndShowsWhat
   page += "</card></wml>\n";
   Open("page.all", page);
   const std::size_t middle = page.find("Line 600 ");
+  // Lines 604 to 608 put into a comment: the tags inside it lose their colours.
+  const std::size_t first = page.find("Line 604 "), last = page.find("Line 608 ") + 9;
+  const std::string lines = page.substr(first, last - first);
+  const std::string commented = "Line 604 <!-- " + lines.substr(9, lines.size() - 18) + "Line 608 --> ";
   struct Edit {
     const char* what;
     std::string from;
@@ -188,6 +192,8 @@ TEST_F(SourceViewCtrlTest, ACommitFromAnotherViewReplacesOnlyItsSpanAndShowsWhat
       {"a letter for another of the same first byte", "Line 602 caf\xC3\xA9", "Line 602 caf\xC3\xA8"},
       {"a comment added", "Line 603 ", "Line 603 <!-- note -->"},
       {"the comment taken away", "Line 603 <!-- note -->", "Line 603 "},
+      {"a comment over five lines colours them all", lines, commented},
+      {"and taken away again", commented, lines},
       {"the first line", "<?xml version=\"1.0\"?>", "<?xml version=\"1.0\" ?>"},
       {"the last line", "</card></wml>", "</card> </wml>"},
   };

@@ -127,6 +127,109 @@ TEST(Position, LineMovesGoThroughNestedAndEmptyBlocksInDocumentOrder) {
   EXPECT_EQ(f.Mark(sel.CaretPosition()), f.Mark(f.Cp("s|ix")));
 }
 
+TEST(Position, KeysAndClicksPutTheCaretBesideAUnitNeverInIt) {
+  // Links as design pages show them: text that cannot be edited, at a line's
+  // end and at its start; a title block between paragraphs. Characters are
+  // 5px wide, lines 10px high: "ab link" is the first line, "home cd" the
+  // second, "title" the third, "efghijklmn" the fourth.
+  const std::string kPage =
+      "<body contenteditable='true'><p>ab <span contenteditable='false'>link</span></p>"
+      "<p><span contenteditable='false'>home</span> cd</p><div contenteditable='false'>title</div>"
+      "<p>efghijklmn</p></body>";
+  const struct {
+    const char* name;
+    const char* from;
+    int key;
+    bool shift;
+    const char* to;  // the caret, or the active end of the selection
+  } moves[] = {
+      {"End on a line that ends in a unit", "<p>a|b", keys::kEnd, false, "link</span>|</p>"},
+      {"Home on a line that starts with one", "home</span> c|d", keys::kHome, false, "<p>|<span>home"},
+      {"Shift+End takes the unit in", "<p>a|b", keys::kEnd, true, "link</span>|</p>"},
+      {"Down into a unit's start: before it", "<p>a|b", keys::kDown, false, "<p>|<span>home"},
+      {"Up into a unit's end: after it", "home</span> cd|", keys::kUp, false, "link</span>|</p>"},
+      {"Down passes a title block", "home</span> c|d", keys::kDown, false, "efghij|klmn"},
+      {"Up passes a title block", "efghij|klmn", keys::kUp, false, "home</span> c|d"},
+  };
+  for (const auto& m : moves) {
+    SCOPED_TRACE(m.name);
+    LayoutFixture f(kPage, kCss, 100);
+    Selection& sel = f.editor.GetSelection();
+    sel.SetCaret(f.Cp(m.from));
+    EXPECT_TRUE(f.editor.KeyDown(m.key, {m.shift, false, false}));
+    const long at = m.shift ? sel.Active().Position() : sel.CaretPosition();
+    EXPECT_EQ(f.Mark(at), f.Mark(f.Cp(m.to)));
+    if (m.shift) {
+      EXPECT_EQ(f.Mark(sel.Anchor().Position()), f.Mark(f.Cp(m.from)));
+    }
+  }
+
+  const struct {
+    const char* name;
+    int x, y;
+    const char* to;
+  } clicks[] = {
+      {"right of a line that ends in a unit", 90, 5, "link</span>|</p>"},
+      {"left of a line that starts with one", -3, 15, "<p>|<span>home"},
+      {"on the right half of a unit", 33, 5, "link</span>|</p>"},
+  };
+  for (const auto& c : clicks) {
+    SCOPED_TRACE(c.name);
+    LayoutFixture f(kPage, kCss, 100);
+    MouseInput input;
+    input.clientX = c.x;
+    input.clientY = c.y;
+    EXPECT_TRUE(f.editor.MouseDown(input));
+    f.editor.MouseUp(input);
+    EXPECT_EQ(f.Mark(f.editor.GetSelection().CaretPosition()), f.Mark(f.Cp(c.to)));
+  }
+
+  // A drag past such a line takes the unit in; a drop there lands after it.
+  LayoutFixture drag(kPage, kCss, 100);
+  MouseInput press;
+  press.clientX = 5;
+  press.clientY = 5;
+  drag.editor.MouseDown(press);
+  MouseInput past = press;
+  past.clientX = 90;
+  drag.editor.MouseMove(past);
+  drag.editor.MouseUp(past);
+  EXPECT_EQ(drag.Mark(drag.editor.GetSelection().Active().Position()), drag.Mark(drag.Cp("link</span>|</p>")));
+  DataTransfer dropped;
+  dropped.SetData("Text", "Zq");
+  EXPECT_TRUE(drag.editor.Drop(dropped, past));
+  EXPECT_NE(Show(drag.doc()).find("link</span>Zq</p>"), std::string::npos) << Show(drag.doc());
+
+  // Up from the first line under a title block: nowhere above, so its start.
+  LayoutFixture top("<body contenteditable='true'><div contenteditable='false'>title</div><p>abc</p></body>", kCss,
+                    100);
+  top.editor.GetSelection().SetCaret(top.Cp("a|bc"));
+  top.editor.KeyDown(keys::kUp, {});
+  EXPECT_EQ(top.Mark(top.editor.GetSelection().CaretPosition()), top.Mark(top.Cp("<p>|abc")));
+}
+
+TEST(Position, ALineEndsBeforeTheBlanksThatHangAtIt) {
+  // Hand-written pages end a paragraph's last line with its indentation; it
+  // collapses to a blank that shows nothing. End and a click past the line
+  // stand before it, so that what is typed there follows the line's text.
+  const struct {
+    const char* body;
+    const char* end;
+  } cases[] = {
+      {"<p>ab\n    </p>", "<p>ab|\n"},
+      {"<p>ab <span contenteditable='false'>link</span>\n    </p>", "link</span>|\n"},
+      {"<pre>ab  </pre>", "ab  |</pre>"},  // preformatted blanks are text
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    LayoutFixture f(std::string("<body contenteditable='true'>") + c.body + "</body>", kCss, 100);
+    f.editor.GetSelection().SetCaret(f.Cp("a|b"));
+    f.editor.KeyDown(keys::kEnd, {});
+    EXPECT_EQ(f.Mark(f.editor.GetSelection().CaretPosition()), f.Mark(f.Cp(c.end)));
+    EXPECT_EQ(f.Mark(f.layout.PositionAtPoint(95, 5)), f.Mark(f.Cp(c.end)));
+  }
+}
+
 TEST(Position, LineInfoElementsAndBoxes) {
   LayoutFixture f(
       "<body><div style='padding:3px;border:2px solid #000000'><p>ab <b>cd</b></p></div>"

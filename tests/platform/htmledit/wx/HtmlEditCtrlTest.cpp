@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "XWindowProbe.h"
@@ -88,6 +89,16 @@ class HtmlEditCtrlTest : public ::testing::Test {
       wxYield();
       wxMilliSleep(2);
     }
+  }
+
+  // Runs the event loop until `done` holds; false when it still does not after five seconds.
+  static bool PumpUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      Pump();
+    }
+    return true;
   }
 
   void Send(wxEvent& event) {
@@ -259,19 +270,17 @@ TEST_F(HtmlEditCtrlTest, ARealRightClickReachesTheDocumentAsAContextMenu) {
 
 TEST_F(HtmlEditCtrlTest, TypedKeysFromTheInputSystemArrive) {
   // Real key presses through the X server, as a user (or an input method) sends them.
+  // No window manager here: the keys go to the window under the pointer.
+  wxUIActionSimulator sim;
+  sim.MouseMove(ctrl_->ClientToScreen(PointAt(TextCp("Second", 6))));
   frame_->Raise();
   ctrl_->SetFocus();
   ctrl_->Editor().GetSelection().SetCaret(TextCp("Second", 6));
-  Pump();
-  wxUIActionSimulator sim;
-  const wxPoint screen = ctrl_->ClientToScreen(PointAt(TextCp("Second", 6)));
-  sim.MouseMove(screen);
-  Pump();
+  ASSERT_TRUE(PumpUntil([&] { return frame_->IsActive() && wxWindow::FindFocus() == ctrl_; }))
+      << "the window did not get the keyboard";
   sim.Text("xy");
-  Pump();
-  if (Body().find("Secondxy") == std::string::npos) {
-    GTEST_SKIP() << "the virtual display gave the window no keyboard focus";
-  }
+  ASSERT_TRUE(PumpUntil([&] { return Body().find("Secondxy") != std::string::npos; }))
+      << "the typed keys did not reach the window: " << Body();
   EXPECT_EQ(Body(), "<p>Hello world</p><p>Secondxy</p>");
 }
 

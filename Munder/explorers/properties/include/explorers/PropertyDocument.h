@@ -2,8 +2,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "base/WinTypes.h"
+#include "xml/Document.h"
 #include "xml/Node.h"
 
 class CMunderDoc;
@@ -36,10 +38,11 @@ class IPropertyDocument {
   /// the page into a new one).
   virtual tellmar::xml::Node GetDomRoot() const = 0;
   /// Checks the page's DOM as it stands against its DTD: S_OK valid, S_FALSE
-  /// not valid (also without a DTD), a failure code when no check could run.
-  virtual HRESULT ValidateDom() = 0;
+  /// not valid (also without a DTD) with every error in `errors`, a failure
+  /// code when no check could run.
+  virtual HRESULT ValidateDom(std::vector<tellmar::xml::ParseError>& errors) = 0;
   /// Drops the DOM's changes since the last commit: the page text is parsed
-  /// again, unchanged and without an undo step.
+  /// again, whole, unchanged and without an undo step.
   virtual void RevertDom() = 0;
 };
 
@@ -57,7 +60,7 @@ class CMunderDocProperties final : public IPropertyDocument {
   BOOL FindToolObject(const std::string& id, IMunderTool** tool) override;
   CMunderDoc* GetMunderDoc() const override { return &document_; }
   tellmar::xml::Node GetDomRoot() const override;
-  HRESULT ValidateDom() override;
+  HRESULT ValidateDom(std::vector<tellmar::xml::ParseError>& errors) override;
   void RevertDom() override;
 
  private:

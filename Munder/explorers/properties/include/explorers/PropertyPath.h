@@ -37,9 +37,11 @@ class CPropertyPath {
 
   /// Gives a row its edited value, or runs its action. While it runs, a
   /// Clear or Show that the commit causes keeps the old rows alive until
-  /// the edit has returned. A commit parses the page into a new DOM: the
-  /// path is then built again over the same place of the new one, so that
-  /// the next edit does not go to the old DOM. True when it was rebuilt.
+  /// the edit has returned, and another edit (a row's message took the
+  /// focus from the editor, which gives its text again) does nothing. A
+  /// commit parses the page into a new DOM: the path is then built again
+  /// over the same place of the new one, so that the next edit does not go
+  /// to the old DOM. True when it was rebuilt.
   bool SetRowValue(CPropertyRow& row, const std::string& text);
   bool DoRowAction(CPropertyRow& row);
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "com/ControlHosting.h"
@@ -11,6 +12,20 @@
 
 class CMunderDoc;
 class CSimulatorInfo;
+
+/// A page's mark-up as the simulators read it: its DOM's text with the
+/// page's own DOCTYPE, written once for all the bars that show the page at
+/// one refresh (on a long page the writing costs more than a simulator's load).
+class CPageFeed {
+ public:
+  explicit CPageFeed(CMunderDoc& document) : document_(document) {}
+  /// A new stream over the text; null when the text cannot be had.
+  tellmar::com::ComPtr<IStream> Stream();
+
+ private:
+  CMunderDoc& document_;
+  std::optional<std::string> xml_;
+};
 
 /// What the bar's core asks of its window.
 class ISimulatorBarWindow {
@@ -50,7 +65,8 @@ class CSimulatorBar {
   /// parsed, the page's DOM (for a page of the all-devices node, transformed
   /// by its platform's publisher first) under the page's path; else the
   /// simulator is only deactivated and keeps what it shows.
-  void ShowDocument(CMunderDoc* document);
+  /// `feed`, when given, holds the page's text for every bar of one refresh.
+  void ShowDocument(CMunderDoc* document, CPageFeed* feed = nullptr);
   /// Selects the draw mode and tells the window the new draw area.
   void SetDrawMode(int mode);
   void ClearDisplay() { (void)wrapper_.ClearDisplay(); }

@@ -74,6 +74,42 @@ TEST_F(CommandDialogs, TheImageQuestionKeepsItsAlwaysBoxWhateverTheAnswer) {
   EXPECT_EQ(shell.app.profile.GetProfileString("Settings", "AlwaysTranslateImages", ""), "yes");
 }
 
+// Confirm Delete and the image question: No, then Yes last, as the desktop
+// orders its own questions; Yes is the default, so Return answers it.
+TEST_F(CommandDialogs, TheQuestionsPutYesLastAndAnswerYesOnReturn) {
+  const auto check = [&](wxDialog& dialog, const std::string& shot) {
+    auto* yes = dynamic_cast<wxButton*>(dialog.FindWindow(wxID_OK));
+    auto* no = dynamic_cast<wxButton*>(dialog.FindWindow(wxID_CANCEL));
+    ASSERT_NE(yes, nullptr);
+    ASSERT_NE(no, nullptr);
+    EXPECT_EQ(yes->GetLabel(), "&Yes");
+    EXPECT_EQ(no->GetLabel(), "&No");
+    EXPECT_EQ(dialog.GetDefaultItem(), yes);
+    tellmar::test::WhenModal([&] {
+      EXPECT_LT(no->GetScreenPosition().x, yes->GetScreenPosition().x);
+      // No window manager here: the keys go to the window under the pointer.
+      wxUIActionSimulator pointer;
+      pointer.MouseMove(dialog.GetScreenPosition() + wxPoint(4, 4));
+      EXPECT_TRUE(tellmar::test::PumpUntil([&] { return dialog.IsActive(); })) << "the dialog is not active";
+      SaveScreenshot(shot);
+      EXPECT_TRUE(tellmar::test::XKeys("Return"));
+      if (!tellmar::test::PumpUntil([&] { return !dialog.IsModal(); })) {
+        ADD_FAILURE() << "Return did not answer the question";
+        dialog.EndModal(wxID_ABORT);
+      }
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+  };
+  {
+    CConfirmDeleteDlg dialog(frame_, kTypePageEntry, "index.wml");
+    check(dialog, "confirm-delete-buttons");
+  }
+  {
+    CConvertImageDlg dialog(frame_, {"WAP 1.1 phones", "/p/logo.bmp", ".wbmp", "2"});
+    check(dialog, "convert-image-buttons");
+  }
+}
+
 TEST_F(CommandDialogs, ConfirmDeleteNamesTheItemAndStartsFromTheSetting) {
   shell.app.profile.WriteProfileString("Settings", "DeleteOnFileSystem", "Yes");
   CConfirmDeleteDlg dialog(frame_, kTypeFolderEntry, "images");

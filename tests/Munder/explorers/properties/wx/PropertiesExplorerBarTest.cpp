@@ -53,8 +53,8 @@ class ScriptedDialogs : public IPropertyDialogs {
   std::vector<std::string> linksAsked;
 };
 
-std::string SamplePage() {
-  std::ifstream in(std::string(TELLMAR_SOURCE_DIR) + "/data/Sample/Generic WAP/index.wml", std::ios::binary);
+std::string SamplePage(const std::string& name) {
+  std::ifstream in(std::string(TELLMAR_SOURCE_DIR) + "/data/Sample/" + name, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -66,8 +66,8 @@ class PropertiesBarTest : public PageDocTest {
     PageDocTest::SetUp();
     frame_ = new wxFrame(nullptr, wxID_ANY, "Properties", wxPoint(0, 0), wxSize(700, 520));
     dock_ = std::make_unique<CDockManager>(frame_);
-    auto* page = new wxTextCtrl(frame_, wxID_ANY, "page", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
-    dock_->AddPane(page, wxAuiPaneInfo().Name("page").CenterPane());
+    pageText_ = new wxTextCtrl(frame_, wxID_ANY, "page", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
+    dock_->AddPane(pageText_, wxAuiPaneInfo().Name("page").CenterPane());
     ASSERT_EQ(fixtureDescriptions_.Load(PropertyFixture("attributes.xml")), S_OK);
     // The catalogue's descriptions, and for the platform "fixture" the test's own.
     bar_ = new CPropertiesExplorerBar(&dialogs_, [this](const std::string& id) -> CElementPropertiesDocument* {
@@ -90,12 +90,15 @@ class PropertiesBarTest : public PageDocTest {
     PageDocTest::TearDown();
   }
 
-  // Opens the sample page (with `edit` applied to its text) in a page document.
-  void Open(const std::function<void(std::string&)>& edit = nullptr) {
-    std::string text = SamplePage();
+  // Opens a page of the sample (with `edit` applied to its text) in a page
+  // document; one of the all-devices node in its common form.
+  void Open(const std::function<void(std::string&)>& edit = nullptr,
+            const std::string& sample = "Generic WAP/index.wml") {
+    std::string text = SamplePage(sample);
     ASSERT_FALSE(text.empty());
     if (edit) edit(text);
-    FakePageEntry& entry = Page("index.wml", text);
+    FakePageEntry& entry = Page(sample.substr(sample.rfind('/') + 1), text);
+    entry.commonForm = sample.rfind("All Devices/", 0) == 0;
     doc_ = std::make_unique<CMunderDoc>();
     doc_->SetClock(clock_);
     doc_->SetFrame(&frame);
@@ -146,6 +149,7 @@ class PropertiesBarTest : public PageDocTest {
   std::unique_ptr<CMunderDoc> doc_;
   wxFrame* frame_ = nullptr;
   std::unique_ptr<CDockManager> dock_;
+  wxTextCtrl* pageText_ = nullptr;
   CPropertiesExplorerBar* bar_ = nullptr;
 };
 
@@ -183,6 +187,42 @@ TEST_F(PropertiesBarTest, ShowsThePathOfTheSamplePageAndTheRowsOfTheChosenNode) 
   EXPECT_FALSE(bar_->HelpText()->GetLabel().empty());
   Choose(RowIndex("title"));
   SaveScreenshot("properties-card");
+}
+
+// A selection that marks no node (a whole card chosen in the design view)
+// leaves nothing of the node shown before: no name over an empty grid.
+TEST_F(PropertiesBarTest, NothingToShowLeavesNoNameOfTheNodeBefore) {
+  Open();
+  wxOwnerDrawnComboBox* box = bar_->PathBox();
+  // Dark pixels of text in the closed box, left of its button.
+  const auto inked = [&] {
+    const wxImage shot = SaveScreenshot("properties-path-box");
+    const wxPoint origin = box->ClientToScreen(wxPoint(0, 0));
+    int dark = 0;
+    for (int y = 4; y < box->GetSize().y - 4; ++y) {
+      for (int x = 4; x < box->GetSize().x / 2; ++x) {
+        const wxColour c = PixelAt(shot, origin + wxPoint(x, y));
+        dark += c.Red() + c.Green() + c.Blue() < 200 ? 1 : 0;
+      }
+    }
+    return dark;
+  };
+  ShowAt("/wml/card[1]/p[3]/a[1]");
+  ASSERT_GT(inked(), 20) << "the path box shows no name";
+  for (const bool cleared : {false, true}) {
+    ShowAt("/wml/card[1]/p[3]/a[1]");
+    if (cleared) {
+      bar_->Clear();
+    } else {
+      bar_->ShowNode(doc_.get(), Node());
+    }
+    Pump();
+    EXPECT_EQ(box->GetCount(), 0u);
+    EXPECT_EQ(inked(), 0) << "the closed path box still names the node before; cleared " << cleared;
+    EXPECT_EQ(bar_->NameText()->GetLabel(), "") << cleared;
+    EXPECT_EQ(Grid().GetItemCount(), 0u);
+  }
+  SaveScreenshot("properties-nothing-shown");
 }
 
 TEST_F(PropertiesBarTest, EachKindGetsItsEditor) {
@@ -270,6 +310,86 @@ TEST_F(PropertiesBarTest, ChoosingFromTheListSetsOrRemovesTheAttribute) {
   combo->ProcessWindowEvent(chosen);
   EXPECT_NE(Markup().find("<p><img"), std::string::npos);
   EXPECT_EQ(doc_->GetUndoStore().GetUndoCount(), 2u);
+}
+
+// The all-devices page is not validated as it is edited; a value set in the
+// explorer is judged by its DTD all the same.
+TEST_F(PropertiesBarTest, ARefusedValueLeavesTheAttributeAsItWasHoweverTheEditorLosesTheFocus) {
+  Open(nullptr, "All Devices/index.all");
+  const std::string original = Markup();
+  const std::string link = "/wml/card[1]/p[3]/a[1]";  // "Today's news"
+  const std::string refusal = "Unable to set attribute - 'home' is not a valid value according to the DTD.";
+  wxUIActionSimulator input;
+  const auto clickPage = [&] {
+    input.MouseMove(pageText_->GetScreenRect().GetPosition() + wxPoint(20, 20));
+    input.MouseClick();
+  };
+  struct Case {
+    const char* how;
+    std::function<void()> leave;
+    bool boxTakesFocus;  // as a real message box does, while it shows
+  };
+  const Case cases[] = {
+      {"Enter", [&] { input.Char(WXK_RETURN); }, false},
+      {"Enter, then the message takes the focus", [&] { input.Char(WXK_RETURN); }, true},
+      {"Tab", [&] { input.Char(WXK_TAB); }, true},
+      {"a click on the page", clickPage, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    shell().prompter.messages.clear();
+    shell().prompter.whileShown = [&](const FakePrompter::Message&) {
+      if (!c.boxTakesFocus) return;
+      pageText_->SetFocus();
+      EXPECT_TRUE(PumpUntil([&] { return !Grid().TextField()->HasFocus(); }));
+    };
+    ShowAt(link);
+    Choose(RowIndex("id"));
+    ASSERT_TRUE(PumpUntil([&] { return Grid().TextField()->HasFocus(); }));
+    input.Text("home");
+    ASSERT_TRUE(PumpUntil([&] { return Grid().TextField()->GetValue() == "home"; }));
+    c.leave();
+    ASSERT_TRUE(PumpUntil([&] { return !shell().prompter.messages.empty(); }));
+    Pump();
+    ASSERT_EQ(shell().prompter.messages.size(), 1u);
+    EXPECT_EQ(shell().prompter.messages[0].text, refusal);
+    // The page, its DOM and the rebuilt grid keep the link without an id.
+    EXPECT_EQ(Markup(), original);
+    EXPECT_FALSE(doc_->IsModified());
+    EXPECT_EQ(doc_->GetUndoStore().GetUndoCount(), 0u);
+    EXPECT_FALSE(Select(link).HasAttribute("id"));
+    EXPECT_EQ(Grid().GetRow(RowIndex("id"))->GetValue(), "");
+    if (Grid().TextField()->IsShown()) {
+      EXPECT_EQ(Grid().TextField()->GetValue(), "");
+    }
+  }
+  SaveScreenshot("properties-refused");
+
+  // A paragraph's alignment outside its choices, typed into the list.
+  shell().prompter.messages.clear();
+  ShowAt("/wml/card[1]/p[1]");
+  Choose(RowIndex("align"));
+  ASSERT_TRUE(PumpUntil([&] { return Grid().ValueCombo()->HasFocus(); }));
+  input.Text("bogus");
+  ASSERT_TRUE(PumpUntil([&] { return Grid().ValueCombo()->GetValue() == "bogus"; }));
+  input.Char(WXK_RETURN);
+  ASSERT_TRUE(PumpUntil([&] { return !shell().prompter.messages.empty(); }));
+  Pump();
+  EXPECT_EQ(shell().prompter.messages.size(), 1u);
+  EXPECT_EQ(Markup(), original);
+  EXPECT_EQ(Select("/wml/card[1]/p[1]").GetAttribute("align"), "center");
+  EXPECT_EQ(Grid().GetRow(RowIndex("align"))->GetValue(), "center");
+
+  // A value the DTD takes goes in after a refusal as ever.
+  shell().prompter.messages.clear();
+  ShowAt(link);
+  Choose(RowIndex("id"));
+  ASSERT_TRUE(PumpUntil([&] { return Grid().TextField()->HasFocus(); }));
+  input.Text("today");
+  input.Char(WXK_RETURN);
+  ASSERT_TRUE(PumpUntil([&] { return Markup().find("<a href=\"news.wml\" id=\"today\">") != std::string::npos; }));
+  EXPECT_TRUE(shell().prompter.messages.empty());
+  EXPECT_EQ(doc_->GetUndoStore().GetUndoCount(), 1u);
 }
 
 TEST_F(PropertiesBarTest, UpAndDownMoveTheEditorAndStopAtTheEnds) {

@@ -9,6 +9,7 @@
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/webview.h>
 
 #include <chrono>
@@ -51,8 +52,13 @@ TEST(ShellDialogsTest, QuestionsShowTheirTextsAndReportTheBox) {
   CSaveBeforePublishDlg save;
   save.OnInit(profile);
   CSaveBeforePublishDialog saveDialog(nullptr, save);
+  // The desktop's order: No, Cancel, then Yes last.
+  const auto left = [](wxWindow& dialog, int id) { return dialog.FindWindow(id)->GetScreenPosition().x; };
   WhenModal([&] {
     SaveScreenshot("dialog-save-before-publishing");
+    EXPECT_LT(left(saveDialog, 1175), left(saveDialog, wxID_CANCEL));
+    EXPECT_LT(left(saveDialog, wxID_CANCEL), left(saveDialog, wxID_OK));
+    EXPECT_EQ(saveDialog.GetDefaultItem(), saveDialog.FindWindow(wxID_OK));
     Click(&saveDialog, 1175);
   });
   EXPECT_EQ(saveDialog.Run(), IDOK);
@@ -62,6 +68,7 @@ TEST(ShellDialogsTest, QuestionsShowTheirTextsAndReportTheBox) {
   CExtensionWarningDialog warningDialog(nullptr, warning);
   WhenModal([&] {
     SaveScreenshot("dialog-extension-warning");
+    EXPECT_LT(left(warningDialog, wxID_CANCEL), left(warningDialog, wxID_OK));
     static_cast<wxCheckBox*>(warningDialog.FindWindow(1181))->SetValue(true);
     warningDialog.EndModal(wxID_CANCEL);
   });
@@ -134,6 +141,24 @@ TEST(ShellDialogsTest, TheWindowsListActivatesTheSelectedTitle) {
       SaveScreenshot("dialog-windows");
       list->SetSelection(2);
       Click(&dialog, CWindowsDlg::kActivateId);
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+    EXPECT_EQ(dialog.Chosen(), std::optional<std::string>("news.wml"));
+  }
+  // Escape is Activate's key too (Activate holds the dialog's cancel id):
+  // a real Escape chooses the selected window.
+  {
+    CWindowsDlg dialog(nullptr, titles, "news.wml");
+    WhenModal([&] {
+      // No window manager here: the keys go to the window under the pointer.
+      wxUIActionSimulator pointer;
+      pointer.MouseMove(dialog.GetScreenPosition() + wxPoint(4, 4));
+      EXPECT_TRUE(tellmar::test::PumpUntil([&] { return dialog.IsActive(); })) << "the dialog is not active";
+      EXPECT_TRUE(tellmar::test::XKeys("Escape"));
+      if (!tellmar::test::PumpUntil([&] { return !dialog.IsModal(); })) {
+        ADD_FAILURE() << "Escape did not end the dialog";
+        dialog.EndModal(wxID_ABORT);
+      }
     });
     EXPECT_EQ(dialog.ShowModal(), wxID_OK);
     EXPECT_EQ(dialog.Chosen(), std::optional<std::string>("news.wml"));
@@ -266,14 +291,30 @@ TEST(ShellDialogsTest, HtmlDialogBridgesArgumentsReturnAndClose) {
   });
   guard->StartOnce(20000);
   WhenModal([] { SaveScreenshot("dialog-html"); });
-  EXPECT_EQ(runner.RunHtmlDialog(fixtures + "/dialog.htm", &argument, &result), IDCANCEL);
+  HtmlDialogEnd end = runner.RunHtmlDialog(fixtures + "/dialog.htm", &argument, &result);
+  guard->Stop();
+  EXPECT_EQ(end.button, IDCANCEL);
+  EXPECT_TRUE(end.pageLoaded);
+  EXPECT_FALSE(end.closedByUser);  // the page closed itself
+  EXPECT_EQ(result, R"({"greeting":"Hello Ann","count":2})");
+
+  // The desktop's close of the window (its close button) is the user's, and says so.
+  guard->StartOnce(20000);
+  WhenModal([] {
+    for (wxWindow* w : wxTopLevelWindows) {
+      if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) d->Close();
+    }
+  });
+  end = runner.RunHtmlDialog(fixtures + "/untitled.htm", nullptr, nullptr);
   guard->Stop();
   delete guard;
-  EXPECT_EQ(result, R"({"greeting":"Hello Ann","count":2})");
+  EXPECT_TRUE(end.pageLoaded);
+  EXPECT_TRUE(end.closedByUser);
 
   // A page outside the allowed folders shows the error page; its caption is "Munder".
   CHtmlDialog refused(nullptr, "https://example.com/x.htm", {fixtures}, nullptr, nullptr);
   ASSERT_TRUE(refused.Prepare());
+  EXPECT_FALSE(refused.PageLoaded());
   EXPECT_EQ(refused.GetTitle(), "Munder");
   wxString source = refused.View()->GetPageSource();
   EXPECT_NE(source.Find("Error loading HTML resource"), wxNOT_FOUND);
@@ -286,6 +327,30 @@ TEST(ShellDialogsTest, HtmlDialogBridgesArgumentsReturnAndClose) {
   ASSERT_TRUE(untitled.Prepare());
   EXPECT_EQ(untitled.GetTitle(), "Munder");
   EXPECT_EQ(untitled.GetClientSize(), wxSize(240, 120));
+}
+
+// A page whose script never ends, while it loads or when the dialog measures it, once kept
+// its tool waiting for good. The error page stands in for it, and the user can close it.
+TEST(ShellDialogsTest, HtmlDialogOfAPageWhoseScriptNeverEndsShowsTheErrorPage) {
+  ASSERT_TRUE(IsPageViewerAvailable());
+  const std::string fixtures = TELLMAR_FIXTURES_DIR;
+  CWxHtmlDialogRunner runner([&] { return std::vector<std::string>{fixtures}; });
+  for (const char* page : {"never-loads.htm", "never-answers.htm"}) {
+    bool showsError = false;
+    WhenModal([&] {
+      for (wxWindow* w : wxTopLevelWindows) {
+        auto* d = dynamic_cast<CHtmlDialog*>(w);
+        if (!d || !d->IsModal()) continue;
+        showsError = d->GetTitle() == "Munder" && d->View()->GetPageSource().Find("Error loading") != wxNOT_FOUND;
+        SaveScreenshot(std::string("dialog-html-") + page);
+        d->Close();
+      }
+    });
+    const HtmlDialogEnd end = runner.RunHtmlDialog(fixtures + "/" + page, nullptr, nullptr);
+    EXPECT_TRUE(showsError) << page;
+    EXPECT_FALSE(end.pageLoaded) << page;
+    EXPECT_TRUE(end.closedByUser) << page;
+  }
 }
 
 // Runs as a suite of its own: once a process has loaded the page viewer it
@@ -319,7 +384,9 @@ TEST(ShellDialogsWithoutViewerTest, APageViewerThatCannotLoadIsReportedWhereItIs
   InstallShellServices({.prompter = &prompter});
   CWxHtmlDialogRunner runner([&] { return std::vector<std::string>{std::string(TELLMAR_FIXTURES_DIR)}; });
   std::string result = "untouched";
-  EXPECT_EQ(runner.RunHtmlDialog(std::string(TELLMAR_FIXTURES_DIR) + "/dialog.htm", nullptr, &result), IDCANCEL);
+  const HtmlDialogEnd none = runner.RunHtmlDialog(std::string(TELLMAR_FIXTURES_DIR) + "/dialog.htm", nullptr, &result);
+  EXPECT_EQ(none.button, IDCANCEL);
+  EXPECT_FALSE(none.pageLoaded);
   EXPECT_EQ(result, "untouched");
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_NE(prompter.messages[0].text.find(dir.path().string() + "/libtellmar_pageview.so"), std::string::npos)

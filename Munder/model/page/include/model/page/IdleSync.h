@@ -46,6 +46,9 @@ class CIdleSync {
   /// Marks a refresh pending 100 ms from now and, when the page parsed, sets
   /// the DOM's current node from the markers.
   void ScheduleRefresh();
+  /// Sets the DOM's current node from the markers when the page parsed,
+  /// else clears it.
+  void FindCurrentNode();
   /// A view of this page became active after another page's: the page shows
   /// in the simulators and the Properties Explorer 100 ms later, and the
   /// formatting bar's font sizes follow a valid page.

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "base/HResult.h"
 #include "base/WinTypes.h"
@@ -179,6 +181,10 @@ class CMunderDoc : private IMunderDocHost, private IMarkupPage, private IIdleSyn
   void UndoRedo(BOOL undo);
   /// The DOM's XML text becomes the page text, as an undoable edit.
   void CommitDomChanges();
+  /// Drops what was changed in the DOM through its nodes and not committed:
+  /// the page text, unchanged, is parsed again whole. The views, the undo
+  /// history and the modified flag stay as they are.
+  void RevertDomChanges();
 
   // -- Idle work and the Properties Explorer ---------------------------------
 
@@ -292,6 +298,9 @@ class CMunderDoc : private IMunderDocHost, private IMarkupPage, private IIdleSyn
   CUndoStore undo_;
   CMarkupCommit commit_{*this, undo_};
   CIdleSync idle_{*this, SteadyClock()};
+  // The last text made raw and its raw form (RawForm); forgotten when a load
+  // finds the page's declarations and scripts anew.
+  std::optional<std::pair<std::string, std::string>> rawFormCache_;
   // Last, so that it is detached before anything it reads goes away.
   XMunderDocPtr m_xMunderDoc;
 };

@@ -87,6 +87,12 @@ class CXmlDocument {
   /// The XML text of the whole document (its XML declaration only when it
   /// has one); E_POINTER without a DOM.
   virtual HRESULT GetXml(std::string& out);
+  /// The same text, with the text of each child of the document element kept
+  /// for the next call, so that a page changed by a partial parse is written
+  /// again only where it changed. For a DOM that changes only by parses
+  /// between two calls (tellmar::xml::Document::XmlReusing), as a page's DOM
+  /// does: whoever changes it in place commits the change as a new text.
+  HRESULT GetXmlReusing(std::string& out);
   virtual tellmar::xml::Document& GetDomDocument() { return m_pDoc; }
   virtual tellmar::xml::Node& GetRootElement() { return m_pRoot; }
   /// The current node (a null handle when there is none).
@@ -136,6 +142,10 @@ class CXmlDocument {
   /// parse. For a document that takes one changed text after another (a
   /// page being edited); it keeps a copy of the text last parsed.
   void ReuseParses() { reuseParses_ = true; }
+  /// The DOM no longer stands for the text parsed last (it was changed
+  /// through its nodes): the next LoadXml parses its text whole, also when
+  /// it is that same text.
+  void ForgetParsedText() { parsedText_.reset(); }
 
  protected:
   /// Blank text between elements is dropped where the parser judges it
@@ -176,6 +186,7 @@ class CXmlDocument {
   bool dropIgnorableBlanks_ = false;
   bool keepAllBlankText_ = false;
   bool reuseParses_ = false;
+  tellmar::xml::XmlPieces xmlPieces_;
   // The text the DOM is the parse of, while nothing else changed it.
   std::optional<std::string> parsedText_;
   bool parsedValidated_ = false;

@@ -15,7 +15,7 @@ class FakeHtmlDialogRunner : public IHtmlDialogRunner {
     std::optional<std::string> argument;
   };
 
-  int RunHtmlDialog(const std::string& url, const std::string* argument, std::string* returnValue) override {
+  HtmlDialogEnd RunHtmlDialog(const std::string& url, const std::string* argument, std::string* returnValue) override {
     calls.push_back({url, argument ? std::optional<std::string>(*argument) : std::nullopt});
     if (returnValue != nullptr && pageReturns) *returnValue = *pageReturns;
     return result;
@@ -23,6 +23,6 @@ class FakeHtmlDialogRunner : public IHtmlDialogRunner {
 
   /// What the page puts in dialogReturnValue; nothing when unset.
   std::optional<std::string> pageReturns;
-  int result = IDOK;
+  HtmlDialogEnd result{IDOK, true, false};
   std::vector<Call> calls;
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@ class FakePrompter : public IPrompter {
   std::optional<std::vector<std::string>> ChooseFiles(const FileDialogRequest& request) override;
   /// Takes the next scripted folder; with none left, a cancelled chooser.
   std::optional<std::string> ChooseFolder(const FolderDialogRequest& request) override;
+
+  /// Runs inside each MessageBox, while a real box would be showing (its
+  /// focus change, events of the window behind); none by default.
+  std::function<void(const Message&)> whileShown;
 
   std::deque<int> answers;
   std::deque<std::optional<std::vector<std::string>>> fileChoices;

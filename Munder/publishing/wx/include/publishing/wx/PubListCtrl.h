@@ -12,8 +12,9 @@ class CPubListCtrl : public CSortedListCtrl {
  public:
   CPubListCtrl(wxWindow* parent, wxWindowID id, BOOL checkBoxes);
 
-  /// Columns, rows of `entries`, grid lines, proportional widths, and the
-  /// first sort (first column, ascending).
+  /// Columns, rows of `entries`, grid lines and the first sort (first
+  /// column, ascending); the dialog turns on proportional widths once it
+  /// has made room for the columns.
   void Init(const std::vector<IPublishItem*>& entries, const PlatformNameLookup& platformName);
   /// The rows in the list's current order.
   std::vector<const CPublishItem*> Rows() const;

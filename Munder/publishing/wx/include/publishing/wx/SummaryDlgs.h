@@ -19,6 +19,10 @@ class CPublishSummaryDlg : public wxDialog {
   CPublishSummaryDlg(wxWindow* parent, const wxString& caption, const wxString& text, BOOL checkBoxes);
   /// Lays the buttons out right of the text; call once after adding them.
   void FinishLayout(const std::vector<wxWindow*>& buttons);
+  /// After the list is filled: the dialog widens, as far as the screen
+  /// allows, until every column shows, and the columns then keep their
+  /// proportions as it is resized.
+  void ShowEveryColumn();
 
   CPubListCtrl* list_ = nullptr;
   wxString text_;

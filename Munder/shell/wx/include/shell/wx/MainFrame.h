@@ -8,8 +8,10 @@
 #include <optional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
+#include "base/ProductTitle.h"
 #include "model/services/MainFrame.h"
 #include "shell/AppHost.h"
 #include "shell/CommandRouting.h"
@@ -115,7 +117,7 @@ class CMainFrame : public wxFrame,
                    private shell::IMainFrameWindow,
                    private shell::IFrameCommandState {
  public:
-  static constexpr const char* kTitle = "Zorvek Tellmar";
+  static constexpr const char* kTitle = tellmar::kProductTitle;
 
   explicit CMainFrame(CTellmarApp& app);
   ~CMainFrame() override;
@@ -323,6 +325,16 @@ class CMainFrame : public wxFrame,
   shell::CMainProjectExplorer* explorerBar_ = nullptr;
   shell::IProjectDialogs* dialogs_ = nullptr;
   bool commandGuard_ = false;
+  // What the focus route found for each window of the focus's ancestry last
+  // time, with the window's type: every idle pass asks for the route once per
+  // menu item and toolbar button, and a window of the same type at the same
+  // place answers the same.
+  struct RouteStep {
+    wxWindow* window = nullptr;
+    const std::type_info* type = nullptr;
+    shell::RouteWindow route;
+  };
+  std::vector<RouteStep> routeSteps_;
   CFindReplaceSheet* findSheet_ = nullptr;  ///< owned by its window; clears this when destroyed
   wxRect normalRect_;
   /// The title the project commands set; the active page's title follows it.

@@ -42,6 +42,11 @@ bool IsLastCard(const Document& document, const Element* element);
 /// Moves the pointer beside the atomic unit it stands in; false (pointer
 /// unmoved) when it stands in none.
 bool MovePointerOutOfAtomic(MarkupPointer& pointer, Adjacency adjacency);
+/// Moves a pointer that stands in an atomic unit beside it, to the nearer
+/// side (before it on a tie): where a caret that a move or a click beside
+/// the unit put inside it belongs. False (pointer unmoved) when it stands in
+/// none.
+bool MovePointerBesideAtomic(MarkupPointer& pointer);
 /// Widens a range so that no atomic unit is cut: the start before the unit
 /// it stands in, the end after its own. True when either moved.
 bool SnapPointersOutOfAtomic(MarkupPointer& start, MarkupPointer& end);
@@ -65,6 +70,14 @@ bool LeftArrowPastAtomic(MarkupPointer& pointer);
 /// The same for the Right arrow.
 bool RightArrowPastAtomic(MarkupPointer& pointer);
 
+/// Where a plain Left (or Right) arrow at the very start (or end) of a
+/// card's content goes: to the end of the nearest paragraph before the card
+/// (or the start of the nearest one after it), never into the card's frame,
+/// which stands for the whole card. True when the pointer (at the caret)
+/// stands at such an edge: moved there, or left where it was when no
+/// paragraph lies that way; false when the component's own move stands.
+bool ArrowPastCardEdge(MarkupPointer& pointer, bool left);
+
 /// A selection whose ends stand just outside paragraphs' start tags is
 /// drawn into them: both moved and still a range, true (the view selects
 /// it again); otherwise the pointers may have moved but the selection stands.
@@ -74,6 +87,9 @@ bool ShrinkSelectionToParagraph(MarkupPointer& start, MarkupPointer& end);
 /// whose start tag lies before it (where a click beside the paragraphs puts
 /// the caret); false when there is none.
 bool MoveToParagraphEndBefore(MarkupPointer& pointer);
+/// Moves the pointer to the start of the content of the nearest paragraph
+/// whose start tag lies after it; false when there is none.
+bool MoveToParagraphStartAfter(MarkupPointer& pointer);
 /// The first paragraph inside `card`; null when it has none.
 ElementPtr FirstParagraphIn(const Document& document, const Element& card);
 

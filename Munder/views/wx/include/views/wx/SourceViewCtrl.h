@@ -59,7 +59,7 @@ class CSourceViewCtrl : public wxStyledTextCtrl, private ISourceEditor {
   // ISourceEditor
   void LoadText(const CTokenizedSource& source) override;
   void Restyle(const CTokenizedSource& source) override;
-  void ReplaceText(const CTokenizedSource& source, long from, long removed, long inserted) override;
+  void ReplaceText(const CTokenizedSource& source, const TokenEdit& edit) override;
   std::string GetText() override;
   void ApplyStyles(const SourceStyleSet& styles, bool readOnly) override;
   void MarkErrorLine(int line) override;
@@ -90,6 +90,12 @@ class CSourceViewCtrl : public wxStyledTextCtrl, private ISourceEditor {
   long styledUpTo_ = 0;
   // The text is being replaced by the view, not by the user.
   bool loading_ = false;
+  // The styles and read-only look last applied, and the line marked as the
+  // parse error (-1: none): each load hands them over again, and setting
+  // them anew has the editor lay out and paint the whole text.
+  std::optional<SourceStyleSet> appliedStyles_;
+  bool appliedReadOnly_ = false;
+  int markedLine_ = -1;
   // The selection the view set itself: the editor's report of it is no user's move.
   std::optional<EditSpan> programSelection_;
   // The width the caret was last placed at by the program: a window laid out

@@ -5,6 +5,7 @@
 #include <wx/timer.h>
 #include <wx/window.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -91,6 +92,10 @@ class HtmlEditCtrl : public wxWindow, private IEditHost, private IDocumentObserv
   wxTimer blink_;
   bool caretOn_ = true;
   bool refreshPending_ = false;
+  // The scroll bars as last set (position, thumb, range; vertical, then
+  // horizontal): setting a bar, even to what it shows, has the toolkit lay
+  // the whole window out again.
+  std::array<int, 6> scrollBars_{-1, -1, -1, -1, -1, -1};
   // Mouse: a press inside the selection may start a drag.
   bool pressPending_ = false;
   bool selecting_ = false;

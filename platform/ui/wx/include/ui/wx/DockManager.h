@@ -93,6 +93,7 @@ class CDockManager : public wxAuiManager {
   void OnRightDown(wxMouseEvent& event);
   void ToggleAfterClick();
   void OnFrameSize(wxSizeEvent& event);
+  void OnFramePaint(wxPaintEvent& event);
   /// The bar's remembered size for the way the pane is placed, its minimum
   /// and its floating size, into the pane.
   void GiveRememberedSize(CBaseControlBar* bar, wxAuiPaneInfo& pane);

@@ -9,7 +9,7 @@ namespace tellmar::ui {
 
 /// IPrompter over wxWidgets. Message boxes show the Windows button sets
 /// (OK, OK/Cancel, Yes/No, Yes/No/Cancel, Retry/Cancel, Abort/Retry/Ignore),
-/// icons and default buttons of their MB_* flags, with the program's name as
+/// icons and default buttons of their MB_* flags, with the product title as
 /// caption when none is given, over the active top-level window. Used on the
 /// user-interface thread only.
 class CWxPrompter : public IPrompter {

@@ -1,4 +1,4 @@
-// The layout the project commands' Yes/No questions share: an icon beside the texts, Yes and No below.
+// The layout the project commands' Yes/No questions share: an icon beside the texts, No and Yes below.
 #pragma once
 
 #include <wx/dialog.h>

@@ -13,7 +13,7 @@
 class CWxHtmlDialogRunner : public IHtmlDialogRunner {
  public:
   explicit CWxHtmlDialogRunner(std::function<std::vector<std::string>()> roots) : roots_(std::move(roots)) {}
-  int RunHtmlDialog(const std::string& url, const std::string* argument, std::string* returnValue) override;
+  HtmlDialogEnd RunHtmlDialog(const std::string& url, const std::string* argument, std::string* returnValue) override;
 
  private:
   std::function<std::vector<std::string>()> roots_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/Result.h"
+#include "model/services/HtmlDialog.h"
 
 class wxWindow;
 
@@ -26,9 +27,9 @@ class IPageViewer {
   /// Makes a view of the splash or news page file inside `parent`, at its
   /// size, and returns once the page has loaded (or could not).
   virtual NewsPageView LoadNewsPage(wxWindow* parent, const std::string& pageFile) = 0;
-  /// Runs an HTML dialog over `parent` (see `IHtmlDialogRunner`): IDOK or IDCANCEL.
-  virtual int RunHtmlDialog(wxWindow* parent, const std::string& url, const std::vector<std::string>& roots,
-                            const std::string* argument, std::string* result) = 0;
+  /// Runs an HTML dialog over `parent` (see `IHtmlDialogRunner`).
+  virtual HtmlDialogEnd RunHtmlDialog(wxWindow* parent, const std::string& url, const std::vector<std::string>& roots,
+                                      const std::string* argument, std::string* result) = 0;
 
  protected:
   ~IPageViewer() = default;

@@ -20,6 +20,10 @@ class CHtmlDialog : public wxDialog {
   /// when the page asked to close before it was shown.
   bool Prepare();
   wxWebView* View() const { return view_; }
+  /// The page itself was shown, not the error page.
+  bool PageLoaded() const { return pageLoaded_; }
+  /// The user closed the window (its close button, the desktop's close), not the page.
+  bool ClosedByUser() const { return closedByUser_; }
 
  private:
   void ShowErrorPage();
@@ -30,4 +34,6 @@ class CHtmlDialog : public wxDialog {
   CHtmlDlgExternal external_;
   wxWebView* view_ = nullptr;
   bool prepared_ = false;
+  bool pageLoaded_ = false;
+  bool closedByUser_ = false;
 };

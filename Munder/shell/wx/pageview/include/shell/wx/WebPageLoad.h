@@ -1,9 +1,11 @@
-// Waiting, in the event loop and with a time limit, for a web view's page to finish loading; and what WebKit must not do.
+// Waiting, in the event loop and with a time limit, for a web view's page to finish loading and for the program's
+// scripts in it; and what WebKit must not do.
 #pragma once
 
 #include <chrono>
 #include <string>
 
+class wxString;
 class wxWebView;
 
 enum class PageLoad { Loaded, Failed, TimedOut };
@@ -15,6 +17,19 @@ inline constexpr char kTextPageUrl[] = "https://tellmar.invalid/page";
 /// Runs the event loop until `view` reports the page at `url` loaded or
 /// failed, or `limit` passes. Does not spin: the loop sleeps between events.
 PageLoad WaitForPage(wxWebView* view, const std::string& url, std::chrono::milliseconds limit);
+
+/// How long the program waits for a script of its own to answer from a page.
+inline constexpr std::chrono::seconds kPageScriptLimit{5};
+
+/// Runs `script` in the page and waits in the event loop, at most `limit`, for its value
+/// as text. A page whose own script never ends holds it no longer: the page's web process
+/// is ended (the view shows nothing until it loads a page again). False when the script
+/// gave no value.
+bool RunPageScript(wxWebView* view, const wxString& script, wxString* output, std::chrono::milliseconds limit);
+
+/// Ends the web process behind the view's page, which a script of the page may hold for
+/// ever; the view loads pages again afterwards.
+void EndPageProcess(wxWebView* view);
 
 /// Scripts written in the page do not run (the program's own still do).
 void DisablePageScripts(wxWebView* view);

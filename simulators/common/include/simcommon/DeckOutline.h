@@ -1,0 +1,33 @@
+// Where a deck's text holds its document element and its first card: what showing a changed deck again may skip.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tellmar::sim {
+
+/// The places in a deck's text that the WML parsers' reading of it turns on,
+/// found without parsing it.
+struct DeckOutline {
+  std::size_t rootTagEnd = 0;    ///< after the document element's start tag
+  std::size_t firstCardEnd = 0;  ///< after the end tag of the first element read as a card
+  std::string rootName;
+};
+
+/// The outline of a deck whose text is plain enough for it: a prologue
+/// without an internal DTD subset, a document element that no parser takes
+/// for a deck's element, and a first card that is one of its children, with
+/// nothing before it read as a card. Elements are read as the parsers read
+/// them (a name that begins with "card" is a card). Nothing when the text is
+/// not so plain, has no card, or ends in the middle of something.
+std::optional<DeckOutline> OutlineDeck(std::string_view text);
+
+/// Whether the text after a deck's first card (`tail`) can only add cards
+/// that are left out of the screen: no template, head or html element, no
+/// name with a prefix, and no entity reference but the character ones and
+/// the WML DTD's no-break space and soft hyphen, which could hide markup.
+bool IsPlainDeckTail(std::string_view tail);
+
+}  // namespace tellmar::sim
