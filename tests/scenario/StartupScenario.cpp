@@ -95,7 +95,7 @@ TEST_F(Startup, ABrokenProjectHandedOverLeavesTheOpenProjectOpen) {
 
   HandOver({broken.string()});
   // The file is reported; the open project is not given up for it.
-  ASSERT_NE(WaitForActive("Tellmar"), 0u) << "no message about the broken file";
+  ASSERT_NE(WaitForActive("Zorvek Tellmar"), 0u) << "no message about the broken file";
   WaitForQuiet();
   Shot("broken-project-reported");
   ASSERT_TRUE(user_.Key("Return"));
