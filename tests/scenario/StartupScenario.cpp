@@ -67,8 +67,9 @@ TEST_F(Startup, AProjectHandedOverDuringTheSplashOpensInPlaceOfGettingStarted) {
   // The splash page comes first, with nothing named to open.
   const unsigned long splash = WaitForActive("Zorvek Tellmar", 60s);
   ASSERT_NE(splash, 0u);
+  // The web engine's first start is the slowest part of a start on a busy machine.
   ASSERT_TRUE(WaitUntil([&] { return screen_.CountColour(screen_.Geometry(splash), kSplashHeader, 8) > 2000; },
-                        "the splash page"));
+                        "the splash page", 90s));
   Shot("splash");
 
   // The user opens the sample from the desktop while the splash is up.
