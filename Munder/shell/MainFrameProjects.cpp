@@ -34,9 +34,13 @@ std::string NewProjectPath(const std::string& folder, const std::string& name) {
 
 BOOL CMainFrameProjects::OpenProject(const std::string& path, BOOL reportErrors) {
   CProjectDocument& project = app_.GetProject();
+  if (projectOpen_ && !project.IsOpen() && !CloseProject(FALSE)) return FALSE;
+  // The new project loads beside the open one, which closes only once it
+  // has: a file that does not open leaves the user's project open.
+  const HRESULT loaded = project.LoadInPlaceOf(path, [this] { return CloseProject(FALSE); });
   // A cancelled save question keeps the open project and drops this one.
-  if (projectOpen_ && !CloseProject(FALSE)) return FALSE;
-  if (project.Load(path) == S_OK) {
+  if (loaded == S_FALSE) return FALSE;
+  if (loaded == S_OK) {
     app_.SetProjectPath(path);
     window_.ShowProject();
     window_.ShowMenu(true);
@@ -50,7 +54,7 @@ BOOL CMainFrameProjects::OpenProject(const std::string& path, BOOL reportErrors)
     return TRUE;
   }
   const std::string why = project.GetLoadErrorText();
-  (void)project.Close();
+  if (!projectOpen_) (void)project.Close();
   if (reportErrors) {
     const std::string text =
         "An error occurred opening " + path + ": " + (why.empty() ? "The file does not exist." : why);

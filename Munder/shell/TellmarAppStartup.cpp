@@ -116,8 +116,15 @@ BOOL CTellmarApp::RunStartupStep(StartupStep step) {
 
 BOOL CTellmarApp::RunFirstAction() {
   IAppMainFrame* frame = host_.GetMainFrame();
+  // A project another start handed over (during the splash, say) opens once
+  // start-up is over: the user has chosen already.
+  if (host_.WasProjectHandedOver()) return TRUE;
+  // Drawn before Getting Started or the last project keeps the loop busy.
+  frame->UpdateWindow();
   LoadSettings();
   if (options_.ShowGettingStarted && frame->RunGettingStarted()) return TRUE;
+  // One handed over while Getting Started was up ended it.
+  if (host_.WasProjectHandedOver()) return TRUE;
   LoadSettings();
   // Shift held while the program starts: the user wants no project reopened.
   if (options_.AutoProjectReopen && !GetPrompter().IsShiftDown()) {

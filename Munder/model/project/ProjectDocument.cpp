@@ -7,10 +7,12 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "ProjectEntryIndex.h"
 #include "ProjectFileHold.h"
@@ -152,6 +154,53 @@ HRESULT CProjectDocument::Load(const std::string& path) {
   hold_->Hold(path);
   ::setenv("ProjectName", GetProjectName().c_str(), 1);
   return S_OK;
+}
+
+HRESULT CProjectDocument::LoadInPlaceOf(const std::string& path, const std::function<BOOL()>& closeOpen) {
+  if (!IsOpen()) return Load(path);
+  std::error_code error;
+  if (std::filesystem::equivalent(path, GetPathName(), error)) {
+    // The same file again: read as closing this one leaves it (saved and laid out).
+    if (!closeOpen() || IsOpen()) return S_FALSE;
+    return Load(path);
+  }
+  // The next project is read whole while this one stays open: a file that
+  // does not open costs the user nothing.
+  CProjectDocument next;
+  const HRESULT loaded = next.Load(path);
+  if (loaded != S_OK) {
+    loadError_ = next.loadError_;
+    return loaded;
+  }
+  if (!closeOpen() || IsOpen()) {
+    // The name of the project that stays open, which the load replaced.
+    ::setenv("ProjectName", GetProjectName().c_str(), 1);
+    return S_FALSE;
+  }
+  SwapProject(next);
+  loadError_.clear();
+  ::setenv("ProjectName", GetProjectName().c_str(), 1);
+  return S_OK;
+}
+
+void CProjectDocument::SwapProject(CProjectDocument& other) noexcept {
+  using std::swap;
+  SwapDocument(other);
+  swap(m_bAutoSave, other.m_bAutoSave);
+  swap(m_bModified, other.m_bModified);
+  swap(hold_, other.hold_);
+  swap(index_, other.index_);
+  swap(saved_, other.saved_);
+  swap(discardApproved_, other.discardApproved_);
+  swap(loadError_, other.loadError_);
+  swap(simulatorLayout_, other.simulatorLayout_);
+  swap(projectName_, other.projectName_);
+  swap(enumeration_, other.enumeration_);
+  swap(enumerated_, other.enumerated_);
+  // The publishing settings are read from the document when first asked for;
+  // what this object held went with the project it closed.
+  publishingInfo_.ResetSettings();
+  publishingInfo_.ForgetPassword();
 }
 
 HRESULT CProjectDocument::CheckEntries() {

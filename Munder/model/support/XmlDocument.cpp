@@ -2,6 +2,7 @@
 #include "model/support/XmlDocument.h"
 
 #include <cerrno>
+#include <utility>
 
 #include "model/services/ShellServices.h"
 #include "model/support/DomNodeHelpers.h"
@@ -225,6 +226,32 @@ HRESULT CXmlDocument::Reset() {
   m_bValid = false;
   m_bParsed = false;
   return ReleaseDocument();
+}
+
+void CXmlDocument::SwapDocument(CXmlDocument& other) noexcept {
+  using std::swap;
+  swap(m_bRootLoaded, other.m_bRootLoaded);
+  swap(m_bCreated, other.m_bCreated);
+  swap(m_bParsed, other.m_bParsed);
+  swap(m_bValid, other.m_bValid);
+  swap(m_strRootName, other.m_strRootName);
+  swap(m_strValidationError, other.m_strValidationError);
+  swap(m_nErrorFilePos, other.m_nErrorFilePos);
+  swap(m_nErrorLinePos, other.m_nErrorLinePos);
+  swap(m_nErrorLine, other.m_nErrorLine);
+  swap(m_vSource, other.m_vSource);
+  swap(m_pDoc, other.m_pDoc);
+  swap(m_pRoot, other.m_pRoot);
+  swap(m_pCurrent, other.m_pCurrent);
+  swap(parseError_, other.parseError_);
+  swap(allowedRoots_, other.allowedRoots_);
+  swap(baseUrl_, other.baseUrl_);
+  swap(dropIgnorableBlanks_, other.dropIgnorableBlanks_);
+  swap(keepAllBlankText_, other.keepAllBlankText_);
+  swap(reuseParses_, other.reuseParses_);
+  swap(parsedText_, other.parsedText_);
+  swap(parsedValidated_, other.parsedValidated_);
+  swap(reparses_, other.reparses_);
 }
 
 HRESULT CXmlDocument::ReleaseDocument() {

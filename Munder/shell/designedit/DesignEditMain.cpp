@@ -34,6 +34,7 @@ class CNoWindow final : public IAppHost, public IAppMainFrame {
   BOOL CreateMainFrame() override { return TRUE; }
   IAppMainFrame* GetMainFrame() override { return this; }
   void EnableShellOpen() override {}
+  bool WasProjectHandedOver() override { return false; }
   void AddToRecentDocuments(const std::string&) override {}
   BOOL OpenDocumentFile(const std::string&) override { return FALSE; }
 
@@ -41,6 +42,7 @@ class CNoWindow final : public IAppHost, public IAppMainFrame {
   BOOL OpenRecentProject(UINT, BOOL) override { return FALSE; }
   BOOL RunGettingStarted() override { return FALSE; }
   void ShowWindow(int) override {}
+  void UpdateWindow() override {}
   bool IsMinimized() override { return false; }
   void BringToForeground() override {}
   bool GetPlacement(WindowPlacement&) override { return false; }

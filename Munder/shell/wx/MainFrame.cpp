@@ -47,6 +47,7 @@
 #include "ui/Prompter.h"
 #include "ui/wx/BaseControlBar.h"
 #include "ui/wx/DockManager.h"
+#include "ui/wx/EventWait.h"
 #include "views/wx/FindReplaceSheet.h"
 #include "views/wx/SourcePrintout.h"
 
@@ -102,7 +103,11 @@ CMainFrame::CMainFrame(CTellmarApp& app)
   normalRect_ = GetRect();
   frameDialogs_.options = [this](COptionsSheet& sheet) { return COptionsDialog(this, sheet).ShowModal() == wxID_OK; };
   frameDialogs_.gettingStarted = [this](CGettingStartedDlg& model, const std::vector<std::string>& recent) {
-    return CGettingStartedDialog(this, model, recent).Run() == IDOK;
+    CGettingStartedDialog dialog(this, model, recent);
+    gettingStartedWindow_ = &dialog;
+    const bool ok = dialog.Run() == IDOK;
+    gettingStartedWindow_ = nullptr;
+    return ok;
   };
   frameDialogs_.productNews = [this] { ShowProductNews(this, true, app_.GetProfileStore()); };
   frameDialogs_.about = [this, iconFile] {
@@ -459,7 +464,8 @@ BOOL CMainFrame::RunGettingStarted() {
   CGettingStartedDlg model;
   BOOL acted = FALSE;
   bool again = true;
-  while (again) {
+  // A project another start handed over is the user's choice: no more asking.
+  while (again && !app_.GetHost().WasProjectHandedOver()) {
     std::vector<std::string> recent;
     for (int i = 0; i < CTellmarApp::kRecentListSize; ++i) {
       const std::string path = app_.GetRecentProject(i);
@@ -488,6 +494,11 @@ BOOL CMainFrame::RunGettingStarted() {
   app_.GetOptions().ShowGettingStarted = model.dontBother ? FALSE : TRUE;
   app_.SaveSettings();
   return acted;
+}
+
+void CMainFrame::EndGettingStarted() {
+  if (gettingStartedWindow_ != nullptr && gettingStartedWindow_->IsModal())
+    gettingStartedWindow_->EndModal(wxID_CANCEL);
 }
 
 std::vector<CCmdTarget*> CMainFrame::FocusTargets() {
@@ -766,6 +777,12 @@ void CMainFrame::ShowWindow(int showCmd) {
       break;
   }
   Show();
+}
+
+void CMainFrame::UpdateWindow() {
+  // The status bar is drawn with the rest of the window, in one go.
+  if (IsShown() && !IsIconized() && statusBar_ != nullptr)
+    (void)tellmar::ui::WaitUntilDrawn(*statusBar_, std::chrono::seconds(2));
 }
 
 void CMainFrame::BringToForeground() {

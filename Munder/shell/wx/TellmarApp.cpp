@@ -30,6 +30,7 @@
 #include "shell/wx/FileOperationProgressWnd.h"
 #include "shell/wx/HtmlDialogRunner.h"
 #include "shell/wx/ProductNewsWindow.h"
+#include "ui/wx/FrameExtents.h"
 #include "ui/wx/IdleDriver.h"
 #include "ui/wx/WxPrompter.h"
 
@@ -57,6 +58,9 @@ class TellmarWxApp : public wxApp, public IAppHost {
     SetAppDisplayName(kProductTitle);
     SetVendorName("Zorvek");
     if (HandedOver()) return true;
+    // Asked now, answered while start-up goes on: the first window shown
+    // opens at once where it belongs.
+    frameExtents_ = std::make_unique<tellmar::ui::CFrameExtentsProbe>();
     StartFontSetup();
 
     // A new user starts with the starter tools; a failure only leaves the Tools Explorer empty.
@@ -70,7 +74,10 @@ class TellmarWxApp : public wxApp, public IAppHost {
                           .launcher = &launcher_});
     idle_ = std::make_unique<ui::CIdleDriver>([this](LONG count) { return app_->OnIdle(count); },
                                               [this] { return app_->NextIdleWait(); });
-    if (app_->InitInstance(commandLine_)) return true;
+    if (app_->InitInstance(commandLine_)) {
+      RunPendingCommands();
+      return true;
+    }
     // A start-up that failed still lets go of what it took, as an exit does.
     (void)OnExit();
     return false;
@@ -84,6 +91,7 @@ class TellmarWxApp : public wxApp, public IAppHost {
     if (app_) code = app_->ExitInstance();
     idle_.reset();
     channel_.reset();
+    frameExtents_.reset();
     InstallShellServices({});
     frame_ = nullptr;
     app_.reset();
@@ -110,9 +118,12 @@ class TellmarWxApp : public wxApp, public IAppHost {
 
   // -- IAppHost ------------------------------------------------------------------
 
-  void ShowNews(BOOL force) override { ShowProductNews(frame_, force != FALSE, app_->GetProfileStore()); }
+  void ShowNews(BOOL force) override {
+    ShowProductNews(frame_, force != FALSE, app_->GetProfileStore(), [this] { WaitForFrameExtents(); });
+  }
 
   BOOL CreateMainFrame() override {
+    WaitForFrameExtents();
     frame_ = new CMainFrame(*app_);
     if (!frame_->Create()) {
       // A part of the window that cannot be made ends start-up without a message.
@@ -121,6 +132,8 @@ class TellmarWxApp : public wxApp, public IAppHost {
       return FALSE;
     }
     SetTopWindow(frame_);
+    // The main window is there to keep the program running: the probe may go.
+    frameExtents_.reset();
     ShellServices services = GetShellServices();
     services.mainFrame = frame_;
     InstallShellServices(services);
@@ -139,12 +152,13 @@ class TellmarWxApp : public wxApp, public IAppHost {
   IAppMainFrame* GetMainFrame() override { return frame_; }
 
   void EnableShellOpen() override {
-    // From here on the main window takes what other starts hand over; what
-    // came while start-up ran is taken now, in the order it came.
+    // From here on the main window takes what other starts hand over; it is
+    // carried out once start-up is over (RunPendingCommands), so nothing
+    // opens under a dialog of start-up.
     shellOpen_ = true;
-    for (std::string& command : pendingCommands_) RunHandedCommand(std::move(command));
-    pendingCommands_.clear();
   }
+
+  bool WasProjectHandedOver() override { return projectHandedOver_; }
 
   void AddToRecentDocuments(const std::string& path) override { AddToDesktopRecentDocuments(path); }
 
@@ -187,13 +201,30 @@ class TellmarWxApp : public wxApp, public IAppHost {
     // Commands arrive on the channel's thread and run on this one.
     (void)channel_->Listen([this](std::string command) {
       CallAfter([this, command = std::move(command)]() mutable {
-        if (shellOpen_) {
+        if (shellOpen_ && startupOver_) {
           RunHandedCommand(std::move(command));
-        } else {
-          pendingCommands_.push_back(std::move(command));
+          return;
         }
+        if (const OpenCommand open = ParseOpenCommand(command); open.path && CheckOpenPath(*open.path)) {
+          // A project handed over takes the place of Getting Started (ended
+          // when it is up) and of the project reopened from the last session.
+          projectHandedOver_ = true;
+          if (frame_) frame_->EndGettingStarted();
+        }
+        pendingCommands_.push_back(std::move(command));
       });
     });
+  }
+
+  // What later starts handed over while start-up ran, in the order it came.
+  void RunPendingCommands() {
+    startupOver_ = true;
+    for (std::string& command : pendingCommands_) RunHandedCommand(std::move(command));
+    pendingCommands_.clear();
+  }
+
+  void WaitForFrameExtents() {
+    if (frameExtents_) (void)frameExtents_->Wait(std::chrono::seconds(2));
   }
 
   void RunHandedCommand(std::string command) {
@@ -230,9 +261,12 @@ class TellmarWxApp : public wxApp, public IAppHost {
   CCommandLineInfo commandLine_;
   bool handedOver_ = false;  // this start ends at once: it handed over, or could not
   int handOverStatus_ = 0;
-  // Until the main window takes them, the commands of later starts wait here.
+  // Until start-up is over, the commands of later starts wait here.
   bool shellOpen_ = false;
+  bool startupOver_ = false;
+  bool projectHandedOver_ = false;
   std::vector<std::string> pendingCommands_;
+  std::unique_ptr<tellmar::ui::CFrameExtentsProbe> frameExtents_;
 };
 
 }  // namespace tellmar

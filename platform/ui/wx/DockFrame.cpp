@@ -28,6 +28,34 @@ CZorvekDockFrameWnd::CZorvekDockFrameWnd(wxWindow* parent, CDockManager* owner, 
   GetAuiManager().Bind(wxEVT_LEFT_DCLICK, &CZorvekDockFrameWnd::OnLeftDown, this);
 }
 
+CZorvekDockFrameWnd::~CZorvekDockFrameWnd() { StopWaitingForParent(); }
+
+bool CZorvekDockFrameWnd::Show(bool show) {
+  wxWindow* parent = GetParent();
+  if (show && parent != nullptr && !parent->IsShown()) {
+    if (!waitingForParent_) {
+      waitingForParent_ = true;
+      parent->Bind(wxEVT_SHOW, &CZorvekDockFrameWnd::OnParentShown, this);
+    }
+    return false;
+  }
+  if (!show) StopWaitingForParent();
+  return wxAuiFloatingFrame::Show(show);
+}
+
+void CZorvekDockFrameWnd::OnParentShown(wxShowEvent& event) {
+  event.Skip();
+  if (!event.IsShown()) return;
+  StopWaitingForParent();
+  ShowWithoutActivating();
+}
+
+void CZorvekDockFrameWnd::StopWaitingForParent() {
+  if (!waitingForParent_) return;
+  waitingForParent_ = false;
+  if (wxWindow* parent = GetParent()) parent->Unbind(wxEVT_SHOW, &CZorvekDockFrameWnd::OnParentShown, this);
+}
+
 void CZorvekDockFrameWnd::SetTitle(const wxString& title) {
   wxAuiFloatingFrame::SetTitle(title);
   // The pane is in place once its title is set: show its caption from now on.

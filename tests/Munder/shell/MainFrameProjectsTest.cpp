@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ class NoHost : public IAppHost {
   BOOL CreateMainFrame() override { return FALSE; }
   IAppMainFrame* GetMainFrame() override { return nullptr; }
   void EnableShellOpen() override {}
+  bool WasProjectHandedOver() override { return false; }
   void AddToRecentDocuments(const std::string&) override {}
   BOOL OpenDocumentFile(const std::string&) override { return FALSE; }
 };
@@ -157,6 +159,46 @@ TEST_F(MainFrameProjectsTest, ACancelledSaveQuestionKeepsTheOpenProjectAndStarts
   EXPECT_EQ(app_.GetProject().GetProjectName(), "Shop 2");
   EXPECT_FALSE(std::filesystem::exists(root_.path() / "fresh"));
   EXPECT_EQ(window_.title, "Shop - Zorvek Tellmar");
+}
+
+// A file that does not open, named while a project is open (from the desktop,
+// a recent entry), costs the user nothing: the open project stays, untouched.
+TEST_F(MainFrameProjectsTest, AProjectThatDoesNotOpenLeavesTheOpenProjectOpen) {
+  const std::string shop = WriteProject("shop/Shop.zpj", "Shop");
+  const std::string shopBytes = tellmar::testing::ReadAll(shop);
+  const std::string cases[] = {
+      root_.Write("broken/Broken.zpj", "<?xml version=\"1.0\"?>\n<Project><ProjectSettings>"),
+      root_.Write("other/NotAProject.zpj", "<?xml version=\"1.0\"?>\n<Deck/>\n"),
+      root_.path().string() + "/missing/Missing.zpj",
+  };
+  ASSERT_TRUE(projects_.OpenProjectFile(shop));
+  for (const std::string& file : cases) {
+    window_.log.clear();
+    prompter_.messages.clear();
+    EXPECT_FALSE(projects_.OpenProjectFile(file)) << file;
+    ASSERT_EQ(prompter_.messages.size(), 1u) << file;
+    EXPECT_EQ(prompter_.messages[0].text.rfind("An error occurred opening " + file + ": ", 0), 0u);
+    // Nothing of the open project was let go.
+    EXPECT_EQ(window_.log, std::vector<std::string>{}) << file;
+    EXPECT_TRUE(projects_.IsProjectOpen());
+    EXPECT_TRUE(app_.GetProject().IsOpen());
+    EXPECT_TRUE(app_.GetProject().IsFileHeld());
+    EXPECT_EQ(app_.GetProject().GetPathName(), shop);
+    EXPECT_EQ(window_.title, "Shop - Zorvek Tellmar");
+    EXPECT_STREQ(std::getenv("ProjectName"), "Shop");
+    EXPECT_EQ(app_.GetRecentProject(0), shop);
+  }
+  EXPECT_EQ(tellmar::testing::ReadAll(shop), shopBytes);
+
+  // A project that opens still takes the open one's place, which closes first.
+  const std::string other = WriteProject("other/Other.zpj", "Other");
+  window_.log.clear();
+  ASSERT_TRUE(projects_.OpenProjectFile(other));
+  EXPECT_EQ(window_.log, (std::vector<std::string>{"release", "menu 128", "explorer shows", "menu 129", "simulators"}));
+  EXPECT_EQ(app_.GetProject().GetPathName(), other);
+  EXPECT_EQ(app_.GetProject().GetProjectName(), "Other");
+  EXPECT_STREQ(std::getenv("ProjectName"), "Other");
+  EXPECT_EQ(window_.title, "Other - Zorvek Tellmar");
 }
 
 TEST_F(MainFrameProjectsTest, NewProjectCreatesTheFileOpensItAndAddsEachDeviceNode) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,11 @@ class FakeFrame : public IAppMainFrame {
   }
   BOOL RunGettingStarted() override {
     ++gettingStartedRuns;
+    if (whileGettingStarted) whileGettingStarted();
     return gettingStartedAction;
   }
   void ShowWindow(int showCmd) override { shown.push_back(showCmd); }
+  void UpdateWindow() override { ++updated; }
   bool IsMinimized() override { return minimized; }
   void BringToForeground() override { ++raised; }
   bool GetPlacement(WindowPlacement& p) override {
@@ -50,6 +53,7 @@ class FakeFrame : public IAppMainFrame {
 
   BOOL openResult = TRUE;
   BOOL gettingStartedAction = FALSE;
+  std::function<void()> whileGettingStarted;
   bool minimized = false;
   std::vector<std::string> opened;
   std::vector<UINT> recentOpened;
@@ -57,6 +61,7 @@ class FakeFrame : public IAppMainFrame {
   int gettingStartedRuns = 0;
   std::vector<int> shown;
   int raised = 0;
+  int updated = 0;
   int placed = 0;
   WindowPlacement placement;
 };
@@ -70,6 +75,7 @@ class FakeHost : public IAppHost {
   }
   IAppMainFrame* GetMainFrame() override { return created && createResult ? &frame : nullptr; }
   void EnableShellOpen() override { shellOpen = true; }
+  bool WasProjectHandedOver() override { return handedOver; }
   void AddToRecentDocuments(const std::string& path) override { recentDocuments.push_back(path); }
   BOOL OpenDocumentFile(const std::string& path) override {
     documentsOpened.push_back(path);
@@ -80,6 +86,7 @@ class FakeHost : public IAppHost {
   BOOL createResult = TRUE;
   bool created = false;
   bool shellOpen = false;
+  bool handedOver = false;
   std::vector<BOOL> news;
   std::vector<std::string> recentDocuments;
   std::vector<std::string> documentsOpened;
@@ -149,8 +156,10 @@ TEST_F(StartupTest, AnEmptyConfigurationStartsFromTheStagedInstallAndRegistersIt
   EXPECT_FALSE(app_.GetViewSource());
   EXPECT_TRUE(host_.shellOpen);
   EXPECT_EQ(host_.news, std::vector<BOOL>{FALSE});
-  // No placement stored: shown with the show command of process start.
+  // No placement stored: shown with the show command of process start, and
+  // drawn before the first action.
   EXPECT_EQ(host_.frame.shown, std::vector<int>{SW_SHOWNORMAL});
+  EXPECT_EQ(host_.frame.updated, 1);
   // Getting Started offered no action; the last project is asked for, quietly.
   EXPECT_EQ(host_.frame.gettingStartedRuns, 1);
   EXPECT_EQ(host_.frame.recentOpened, std::vector<UINT>{CTellmarApp::kFirstRecentProject});
@@ -288,6 +297,7 @@ TEST_F(StartupTest, AProjectOnTheCommandLineIsOpenedAndNothingElse) {
   ASSERT_TRUE(app_.InitInstance(commandLine));
   EXPECT_EQ(host_.frame.opened, std::vector<std::string>{"/p/Project.zpj"});
   EXPECT_EQ(host_.frame.gettingStartedRuns, 0);
+  EXPECT_EQ(host_.frame.updated, 0) << "nothing slow follows the window shown";
   EXPECT_TRUE(host_.frame.recentOpened.empty());
 }
 
@@ -296,6 +306,40 @@ TEST_F(StartupTest, AProjectOnTheCommandLineThatDoesNotOpenEndsTheProgram) {
   EXPECT_FALSE(app_.InitInstance({CCommandLineInfo::FileOpen, "/p/Missing.zpj"}));
   EXPECT_EQ(app_.steps.back(), StartupStep::CommandLine);
   EXPECT_TRUE(host_.frame.shown.empty());
+}
+
+// A project another start hands over while start-up runs (during the splash,
+// or while Getting Started is up, which it ends) is what the user chose: no
+// Getting Started after it, no project of the last session over it.
+TEST_F(StartupTest, AProjectHandedOverDuringStartUpTakesThePlaceOfGettingStartedAndTheReopen) {
+  struct Case {
+    const char* when;
+    bool beforeTheFirstAction;
+    bool whileGettingStarted;
+    int gettingStartedRuns;
+    bool reopened;
+  } cases[] = {
+      {"during the splash", true, false, 0, false},
+      {"while Getting Started is up", false, true, 1, false},
+      {"not at all", false, false, 1, true},
+  };
+  for (const Case& c : cases) {
+    CAppProfile profile("Zorvek", "Tellmar");
+    ASSERT_TRUE(profile.WriteProfileString("Settings", "ShowGettingStarted", "yes"));
+    ASSERT_TRUE(profile.WriteProfileString("Settings", "AutoProjectReopen", "yes"));
+    FakeHost host;
+    host.handedOver = c.beforeTheFirstAction;
+    if (c.whileGettingStarted) host.frame.whileGettingStarted = [&host] { host.handedOver = true; };
+    FakePrompter prompter;
+    RecordingApp app(host);
+    InstallShellServices({.application = &app, .prompter = &prompter});
+    ASSERT_TRUE(app.InitInstance({})) << c.when;
+    EXPECT_EQ(host.frame.gettingStartedRuns, c.gettingStartedRuns) << c.when;
+    EXPECT_EQ(!host.frame.recentOpened.empty(), c.reopened) << c.when;
+    EXPECT_EQ(host.frame.shown.size(), 1u) << "the window shows in every case";
+    app.ExitInstance();
+  }
+  InstallShellServices({.application = &app_, .prompter = &prompter_});
 }
 
 TEST_F(StartupTest, GettingStartedAndTheReopenFollowTheOptionsAndTheShiftKey) {

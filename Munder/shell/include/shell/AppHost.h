@@ -21,6 +21,9 @@ class IAppMainFrame : public IPlacementWindow {
   virtual BOOL RunGettingStarted() = 0;
   /// Shows the window with a show command (SW_*).
   virtual void ShowWindow(int showCmd) = 0;
+  /// Draws the shown window now, before Getting Started or the last project
+  /// reopened keep the event loop busy.
+  virtual void UpdateWindow() = 0;
   virtual bool IsMinimized() = 0;
   /// Raises the window above the others and gives it the focus.
   virtual void BringToForeground() = 0;
@@ -37,8 +40,13 @@ class IAppHost {
   virtual BOOL CreateMainFrame() = 0;
   /// The main window, or nullptr while there is none.
   virtual IAppMainFrame* GetMainFrame() = 0;
-  /// From now on the program takes open commands from later starts of it.
+  /// From now on the program takes open commands from later starts of it;
+  /// what comes while start-up still runs is carried out once it is over.
   virtual void EnableShellOpen() = 0;
+  /// True once a later start has handed over a project while start-up runs:
+  /// that project is what the user asked for, in place of Getting Started
+  /// and of the project reopened from the last session.
+  virtual bool WasProjectHandedOver() = 0;
   /// Adds `path` to the desktop's list of recently used documents.
   virtual void AddToRecentDocuments(const std::string& path) = 0;
   /// Opens `path` as a page through the page document template; FALSE when

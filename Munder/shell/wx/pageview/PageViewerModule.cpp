@@ -2,7 +2,7 @@
 #include <wx/window.h>
 
 #include "shell/wx/HtmlDialog.h"
-#include "shell/wx/NewsDialog.h"
+#include "shell/wx/NewsPage.h"
 #include "shell/wx/PageViewer.h"
 #include "ui/Prompter.h"
 
@@ -10,10 +10,8 @@ namespace {
 
 class CPageViewer final : public IPageViewer {
  public:
-  void ShowNewsPage(wxWindow* parent, const std::string& pageFile) override {
-    CNewsDialog dialog(parent, pageFile);
-    (void)dialog.Prepare();
-    dialog.ShowModal();
+  NewsPageView LoadNewsPage(wxWindow* parent, const std::string& pageFile) override {
+    return ::LoadNewsPage(parent, pageFile);
   }
 
   HtmlDialogEnd RunHtmlDialog(wxWindow* parent, const std::string& url, const std::vector<std::string>& roots,

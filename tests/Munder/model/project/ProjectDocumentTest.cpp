@@ -73,6 +73,72 @@ TEST_F(ProjectDocumentTest, OpeningRemovesWhatAKilledSaveLeftBeside) {
   EXPECT_TRUE(std::filesystem::exists(other));
 }
 
+// Another project is read before the open one closes: a file that does not
+// load, or a close the user declines, leaves the open project as it was.
+TEST_F(ProjectDocumentTest, AnotherProjectIsTakenInOnlyOnceItHasLoadedAndTheOpenOneClosed) {
+  CreateProject();
+  Node entry;
+  int id = 0;
+  ASSERT_EQ(project.AddEntry(0, entry, id, kTypePageEntry, "index.all"), S_OK);
+  const std::string broken = dir.Write("Broken.zpj", "<?xml version=\"1.0\"?>\n<Project><ProjectSettings>");
+  const std::string other = dir / "Other.zpj";
+  {
+    CProjectDocument made;
+    ASSERT_EQ(made.Create(other, "Other"), S_OK);
+    ASSERT_EQ(made.AddEntry(0, entry, id, kTypePageEntry, "news.all"), S_OK);
+    ASSERT_EQ(made.Close(), S_OK);
+  }
+  int closes = 0;
+  const auto close = [&] {
+    ++closes;
+    return project.Close() == S_OK ? TRUE : FALSE;
+  };
+  const auto keep = [&] {
+    ++closes;
+    return FALSE;
+  };
+
+  EXPECT_TRUE(FAILED(project.LoadInPlaceOf(broken, close)));
+  EXPECT_NE(project.GetLoadErrorText(), "");
+  EXPECT_EQ(project.LoadInPlaceOf(other, keep), S_FALSE);
+  EXPECT_EQ(closes, 1) << "asked to close only once the other project had loaded";
+  // The open project is as it was, its name in the environment again.
+  EXPECT_EQ(project.GetPathName(), path);
+  EXPECT_TRUE(project.IsFileHeld());
+  EXPECT_STREQ(std::getenv("ProjectName"), "Sample");
+  ASSERT_EQ(project.FindEntry(1, entry), S_OK);
+  EXPECT_EQ(ReadAll(path).find("\n  <ProjectSettings>"), std::string::npos) << "not closed";
+
+  ASSERT_EQ(project.LoadInPlaceOf(other, close), S_OK) << project.GetLoadErrorText();
+  EXPECT_EQ(closes, 2);
+  EXPECT_NE(ReadAll(path).find("\n  <ProjectSettings>"), std::string::npos) << "the first closed as a close does";
+  EXPECT_EQ(project.GetPathName(), other);
+  EXPECT_EQ(project.GetProjectName(), "Other");
+  EXPECT_STREQ(std::getenv("ProjectName"), "Other");
+  EXPECT_TRUE(project.IsFileHeld());
+  ASSERT_EQ(project.FindEntry(1, entry), S_OK);
+  EXPECT_EQ(project.GetValueString(entry, "Name", ""), "news.all");
+  // Changes go to the project taken in, and only there.
+  const std::string first = ReadAll(path);
+  ASSERT_EQ(project.AddEntry(0, entry, id, kTypePageEntry, "more.all"), S_OK);
+  EXPECT_EQ(id, 2);
+  EXPECT_NE(ReadAll(other).find("more.all"), std::string::npos);
+  EXPECT_EQ(ReadAll(path), first);
+
+  // The same file again is read as closing leaves it: closed first.
+  closes = 0;
+  ASSERT_EQ(project.LoadInPlaceOf(other,
+                                  [&] {
+                                    EXPECT_EQ(ReadAll(other).find("\n  <ProjectSettings>"), std::string::npos)
+                                        << "asked before it closes";
+                                    return close();
+                                  }),
+            S_OK);
+  EXPECT_EQ(closes, 1);
+  ASSERT_EQ(project.FindEntry(2, entry), S_OK);
+  EXPECT_EQ(project.GetValueString(entry, "Name", ""), "more.all");
+}
+
 TEST_F(ProjectDocumentTest, EntriesAndFoldersAreWrittenAsTheyChange) {
   CreateProject();
   Node entry;

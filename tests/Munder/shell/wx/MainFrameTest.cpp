@@ -104,6 +104,7 @@ class NoHost : public IAppHost {
   BOOL CreateMainFrame() override { return FALSE; }
   IAppMainFrame* GetMainFrame() override { return nullptr; }
   void EnableShellOpen() override {}
+  bool WasProjectHandedOver() override { return false; }
   void AddToRecentDocuments(const std::string&) override {}
   BOOL OpenDocumentFile(const std::string&) override { return FALSE; }
 };

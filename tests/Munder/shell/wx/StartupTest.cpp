@@ -89,7 +89,11 @@ TEST_F(ProgramTest, StartsWithAnEmptyConfigurationAndClosesCleanly) {
   // A new user first sees the splash page; closing it lets the start go on.
   const unsigned long splash = probe_.WaitForWindow("Zorvek Tellmar", kShow);
   ASSERT_NE(splash, 0u) << "the splash page did not appear";
-  // The page viewer came with the first page shown.
+  // The window comes before the page: the page viewer is loaded while it shows.
+  const auto loaded = std::chrono::steady_clock::now() + 30s;
+  while (!HasLoaded(program, "libtellmar_pageview.so") && std::chrono::steady_clock::now() < loaded) {
+    std::this_thread::sleep_for(50ms);
+  }
   EXPECT_TRUE(HasLoaded(program, "libtellmar_pageview.so"));
   Screenshot(splash, "startup-splash");
   ASSERT_TRUE(probe_.RequestClose(splash));

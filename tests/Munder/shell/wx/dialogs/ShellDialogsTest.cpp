@@ -4,6 +4,7 @@
 #include <wx/button.h>
 #include <wx/bookctrl.h>
 #include <wx/checkbox.h>
+#include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
@@ -11,6 +12,7 @@
 #include <wx/uiaction.h>
 #include <wx/webview.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -25,6 +27,7 @@
 #include "shell/wx/HtmlDialog.h"
 #include "shell/wx/NewProjectWizardDialog.h"
 #include "shell/wx/NewsDialog.h"
+#include "shell/wx/NewsPage.h"
 #include "shell/wx/HtmlDialogRunner.h"
 #include "shell/wx/PageViewer.h"
 #include "shell/wx/OptionsDialog.h"
@@ -221,12 +224,29 @@ TEST(ShellDialogsTest, WizardWalksToFinish) {
   EXPECT_EQ(profile.GetProfileString("Settings", "DefaultNewProjectLocation", ""), home.Str() + "/Tellmar Projects");
 }
 
-TEST(ShellDialogsTest, SplashPageSizesTheWindowByItsFormat) {
+TEST(ShellDialogsTest, SplashWindowShowsAtOnceThenTakesThePageAndItsFormat) {
   if (!IsPageViewerAvailable()) GTEST_SKIP() << "no web view here";
-  CNewsDialog dialog(nullptr, std::string(TELLMAR_TEST_INSTALL_DIR) + "/splash.mht");
-  ASSERT_TRUE(dialog.Prepare());
+  const std::string install = TELLMAR_TEST_INSTALL_DIR;
+  CNewsDialog dialog(nullptr, install + "/tellmar.svg");
+  // Up and drawn, centred on the screen, before the web view is made.
+  dialog.ShowWaiting(std::chrono::seconds(10));
+  EXPECT_TRUE(dialog.IsShown());
+  const wxRect screen = wxDisplay(&dialog).GetClientArea();
+  const auto expectCentred = [&] {
+    const wxRect place = dialog.GetRect();
+    EXPECT_NEAR(place.x + place.width / 2, screen.x + screen.width / 2, 1) << place.x << " " << place.width;
+    EXPECT_NEAR(place.y + place.height / 2, screen.y + screen.height / 2, 1) << place.y << " " << place.height;
+  };
+  expectCentred();
+  SaveScreenshot("dialog-splash-waiting");
+
+  const NewsPageView page = LoadNewsPage(dialog.PageArea(), install + "/splash.mht");
+  ASSERT_TRUE(page.loaded);
+  ASSERT_TRUE(page.formatContent.has_value());
+  dialog.ShowPage(page);
   EXPECT_EQ(dialog.GetSize(), wxSize(480, 380));
-  dialog.Show();
+  expectCentred();
+  EXPECT_EQ(page.view->GetSize(), dialog.PageArea()->GetClientSize());
   Pump(40);
   SaveScreenshot("dialog-splash");
   dialog.Hide();
@@ -242,13 +262,15 @@ TEST(ShellDialogsTest, ANewsPageThatWouldGrowTooMuchShowsWhyItIsNotShown) {
       "news.mht", "Content-Type: multipart/related; boundary=b\r\n\r\n--b\r\nContent-Type: text/html\r\n\r\n" + html +
                       "\r\n--b\r\nContent-Type: image/png\r\nContent-Location: p\r\n\r\n" + std::string(2000, 'P') +
                       "\r\n--b--\r\n");
-  CNewsDialog dialog(nullptr, file);
-  ASSERT_TRUE(dialog.Prepare());
+  CNewsDialog dialog(nullptr, "");
+  dialog.ShowWaiting(std::chrono::seconds(10));
+  const NewsPageView page = LoadNewsPage(dialog.PageArea(), file);
+  ASSERT_TRUE(page.loaded);
   wxString text;
-  ASSERT_TRUE(dialog.View()->RunScript("document.body.textContent", &text));
+  ASSERT_TRUE(static_cast<wxWebView*>(page.view)->RunScript("document.body.textContent", &text));
   EXPECT_NE(text.Find("is not shown"), wxNOT_FOUND) << text;
+  dialog.ShowPage(page);
   EXPECT_EQ(dialog.GetSize(), wxSize(440, 220));
-  dialog.Show();
   Pump(40);
   SaveScreenshot("dialog-news-refused");
   dialog.Hide();

@@ -1,6 +1,7 @@
 // The open project file (.zpj): its entries, folders and settings, saved as they change.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +70,13 @@ class CProjectDocument : public CXmlSettingsDocument, public IProjectSettings {
   /// two entries or two folders share an id, or its folders lie inside each
   /// other. A project must be closed first (E_UNEXPECTED otherwise).
   virtual HRESULT Load(const std::string& path);
+  /// Opens the project file `path` as Load does, but beside the open
+  /// project, and takes it in only once `closeOpen` has closed that one
+  /// (returned TRUE); with no project open `closeOpen` is not called. A file
+  /// that does not load leaves the open project as it was (the failure and
+  /// GetLoadErrorText as Load gives them), and so does a `closeOpen` that
+  /// keeps it (S_FALSE).
+  HRESULT LoadInPlaceOf(const std::string& path, const std::function<BOOL()>& closeOpen);
   /// Closes the project; S_OK when none is open. When the project holds a
   /// change not yet on disk it is saved first, and when that fails the
   /// project stays open and the failure is returned (unless the user chose
@@ -182,6 +190,9 @@ class CProjectDocument : public CXmlSettingsDocument, public IProjectSettings {
   using CXmlSettingsDocument::Load;
 
   HRESULT FailLoad(HRESULT result, std::string reason);
+  /// Exchanges everything of the open project with `other`'s (the item
+  /// factory stays).
+  void SwapProject(CProjectDocument& other) noexcept;
   HRESULT CheckEntries();
   HRESULT SaveChange(HRESULT changed);
   HRESULT RemoveElement(const tellmar::xml::Node& element);

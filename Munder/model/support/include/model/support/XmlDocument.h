@@ -152,6 +152,9 @@ class CXmlDocument {
   /// ignorable, not only in element content (for settings documents, whose
   /// files are indented).
   void DropIgnorableBlanks() { dropIgnorableBlanks_ = true; }
+  /// Exchanges the whole document, its source and state, with `other`'s (a
+  /// document made the same way).
+  void SwapDocument(CXmlDocument& other) noexcept;
 
   bool m_bRootLoaded = false;
   bool m_bCreated = false;

@@ -35,6 +35,7 @@ class CProjectItem;
 namespace tellmar::ui {
 class CPageArea;
 }
+class wxDialog;
 class wxMenuBar;
 class wxToolBar;
 class wxHtmlHelpController;
@@ -136,9 +137,13 @@ class CMainFrame : public wxFrame,
   // -- IAppMainFrame -------------------------------------------------------------
   BOOL OpenProjectFile(const std::string& path) override { return projects_.OpenProjectFile(path); }
   BOOL OpenRecentProject(UINT id, BOOL reportErrors) override { return projects_.OpenRecentProject(id, reportErrors); }
-  /// Getting Started until the user acts or cancels; TRUE when an action was taken.
+  /// Getting Started until the user acts or cancels; TRUE when an action was
+  /// taken. It is not shown again once another start has handed a project over.
   BOOL RunGettingStarted() override;
+  /// Ends Getting Started as Cancel does, when it is up.
+  void EndGettingStarted();
   void ShowWindow(int showCmd) override;
+  void UpdateWindow() override;
   bool IsMinimized() override { return IsIconized(); }
   void BringToForeground() override;
   bool GetPlacement(WindowPlacement& placement) override;
@@ -312,6 +317,7 @@ class CMainFrame : public wxFrame,
   wxMenuBar* projectMenu_ = nullptr;  ///< shown while one is
   FrameHooks hooks_;
   FrameDialogs frameDialogs_;
+  wxDialog* gettingStartedWindow_ = nullptr;  ///< while Getting Started is up
   std::unique_ptr<CSimulatorDock> simulators_;
   std::unique_ptr<shell::CWxProjectDialogs> projectDialogs_;
   std::unique_ptr<wxHtmlHelpController> help_;  ///< made at the first Help command

@@ -17,6 +17,7 @@ class CDockManager;
 class CZorvekDockFrameWnd : public wxAuiFloatingFrame {
  public:
   CZorvekDockFrameWnd(wxWindow* parent, CDockManager* owner, const wxAuiPaneInfo& pane);
+  ~CZorvekDockFrameWnd() override;
 
   /// The bar the frame shows, or nullptr.
   CBaseControlBar* GetBar() const { return bar_; }
@@ -26,14 +27,22 @@ class CZorvekDockFrameWnd : public wxAuiFloatingFrame {
   void FitToBar(const wxSize& size);
 
   void SetTitle(const wxString& title) override;
+  /// Shown before the main window is (a saved layout, at start-up), the
+  /// frame shows once the main window does, above it and without taking the
+  /// focus: the window manager stacks a frame shown first under a main
+  /// window that comes after it.
+  bool Show(bool show = true) override;
 
  private:
   void OnPaneButton(wxAuiManagerEvent& event);
   void OnLeftDown(wxMouseEvent& event);
+  void OnParentShown(wxShowEvent& event);
+  void StopWaitingForParent();
 
   CDockManager* owner_;
   CBaseControlBar* bar_;
   bool captionShown_ = false;
+  bool waitingForParent_ = false;
   wxLongLong lastCaptionPress_ = 0;
   wxPoint lastCaptionPoint_;
 };

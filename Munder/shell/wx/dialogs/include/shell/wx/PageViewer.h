@@ -2,6 +2,7 @@
 // their own, loaded when first shown: the web engine and its hundred libraries stay off the start-up path.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,11 +11,22 @@
 
 class wxWindow;
 
+/// The splash or news page made inside the news window, loaded and measured.
+struct NewsPageView {
+  wxWindow* view = nullptr;  ///< the page's view, a child of the window given
+  bool loaded = false;       ///< the page loaded in time
+  bool measured = false;     ///< its size below was read from it
+  int scrollWidth = 0, scrollHeight = 0;
+  /// The content of the page's first META named exactly "FORMAT", when it has one.
+  std::optional<std::string> formatContent;
+};
+
 /// What the module does; the program's side only ever holds the module's one object.
 class IPageViewer {
  public:
-  /// Shows the splash or news page file modally over `parent`.
-  virtual void ShowNewsPage(wxWindow* parent, const std::string& pageFile) = 0;
+  /// Makes a view of the splash or news page file inside `parent`, at its
+  /// size, and returns once the page has loaded (or could not).
+  virtual NewsPageView LoadNewsPage(wxWindow* parent, const std::string& pageFile) = 0;
   /// Runs an HTML dialog over `parent` (see `IHtmlDialogRunner`).
   virtual HtmlDialogEnd RunHtmlDialog(wxWindow* parent, const std::string& url, const std::vector<std::string>& roots,
                                       const std::string* argument, std::string* result) = 0;
