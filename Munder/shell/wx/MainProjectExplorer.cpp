@@ -3,11 +3,8 @@
 
 #include "explorers/wx/FilePropertiesSheet.h"
 #include "model/catalogue/Catalogue.h"
-#include "model/publishing/ProjectPublishItems.h"
-#include "model/publishing/PublishingEngine.h"
 #include "explorers/wx/ProjectTreeCtrl.h"
 #include "model/project/ProjectItem.h"
-#include "publishing/ProjectPublishSource.h"
 #include "publishing/wx/WxPublishDialogs.h"
 #include "shell/GettingStarted.h"
 #include "shell/ProjectItemDialogs.h"
@@ -29,7 +26,12 @@ CMainProjectExplorer::CMainProjectExplorer(CTellmarApp& app, std::function<CMund
                                            std::function<std::vector<CChildFrame*>()> pageWindows)
     : CProjectExplorerBar(app.GetCatalogue(), Hooks(std::move(openPage))),
       app_(app),
-      pageWindows_(std::move(pageWindows)) {
+      pageWindows_(std::move(pageWindows)),
+      publishRun_([this](IPublishSource& source) {
+        auto dialogs = std::make_unique<CWxPublishDialogs>(this);
+        dialogs->SetSource(&source);
+        return std::unique_ptr<IPublishDialogs>(std::move(dialogs));
+      }) {
   SetPageWindows(&pageWindows_);
   ProjectExplorerHooks& hooks = GetHooks();
   hooks.confirmExtension = [this] {
@@ -98,18 +100,7 @@ bool CMainProjectExplorer::RootSelected() {
 void CMainProjectExplorer::RunPublish(IProjectTree* tree, bool selection, bool shift) {
   CCatalogue* catalogue = app_.GetCatalogue();
   if (catalogue == nullptr) return;
-  // Each run's dialog copies the project as it is now, with the explorer's
-  // selection; the engine's entries point into that copy, so both are made
-  // afresh and the engine goes first.
-  engine_.reset();
-  publishDialogs_.reset();
-  publishSource_ = std::make_unique<CProjectPublishSource>(app_.GetProject(), SelectedItemPath(), RootSelected());
-  auto dialogs = std::make_unique<CWxPublishDialogs>(this);
-  dialogs->SetSource(publishSource_.get());
-  publishDialogs_ = std::move(dialogs);
-  if (!regeneration_) regeneration_ = std::make_unique<CProjectItemRegeneration>(*catalogue);
-  engine_ = std::make_unique<CPublishingEngine>(*publishDialogs_, *regeneration_);
-  engine_->Publish(tree, app_.GetProject(), selection ? TRUE : FALSE, shift ? TRUE : FALSE);
+  publishRun_.Publish(*catalogue, app_.GetProject(), tree, SelectedItemPath(), RootSelected(), selection, shift);
 }
 
 }  // namespace shell

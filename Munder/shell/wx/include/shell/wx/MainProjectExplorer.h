@@ -7,13 +7,10 @@
 
 #include "explorers/wx/ProjectExplorerBar.h"
 #include "shell/CommandRouting.h"
+#include "shell/PublishRun.h"
 #include "shell/wx/FramePageWindows.h"
 
 class CTellmarApp;
-class CProjectPublishSource;
-class CPublishingEngine;
-class IPublishDialogs;
-class IPublishRegeneration;
 
 namespace shell {
 
@@ -47,10 +44,7 @@ class CMainProjectExplorer : public CProjectExplorerBar, public CCmdTarget {
 
   CTellmarApp& app_;
   CFramePageWindows pageWindows_;
-  std::unique_ptr<CProjectPublishSource> publishSource_;
-  std::unique_ptr<IPublishDialogs> publishDialogs_;
-  std::unique_ptr<IPublishRegeneration> regeneration_;
-  std::unique_ptr<CPublishingEngine> engine_;
+  CPublishRun publishRun_;
 };
 
 }  // namespace shell
