@@ -10,6 +10,10 @@ namespace {
 
 constexpr char32_t kNbsp = 0xA0;
 
+// White space the layout collapses: the page's own line breaks and tabs
+// around a blank count as much as a typed blank does.
+bool IsCollapsible(char32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
 std::string Utf8Of(char32_t c) {
   std::string s;
   utf8::Append(s, c);
@@ -122,8 +126,8 @@ bool EditActions::InsertCharacter(char32_t c) {
   if (c == ' ') {
     // Blanks the user typed must stay visible: no plain blank at a line's
     // edge or next to another blank.
-    const bool leftBlank = left.text && (left.c == ' ' || left.c == kNbsp);
-    if (!left.text || !right.text || right.c == ' ' || right.c == kNbsp) {
+    const bool leftBlank = left.text && (IsCollapsible(left.c) || left.c == kNbsp);
+    if (!left.text || !right.text || IsCollapsible(right.c) || right.c == kNbsp) {
       typed = kNbsp;
     } else if (leftBlank && left.c == ' ') {
       ReplaceChar(doc_, *left.text, left.offset, kNbsp);
@@ -134,7 +138,7 @@ bool EditActions::InsertCharacter(char32_t c) {
     // A U+00A0 kept visible at the end of a line can go back to a blank now
     // that text follows it.
     const CharAt beforeIt = CharNear(doc_.BeginCp(*left.text) + static_cast<long>(left.offset), false);
-    if (beforeIt.text && beforeIt.c != ' ' && beforeIt.c != kNbsp) {
+    if (beforeIt.text && !IsCollapsible(beforeIt.c) && beforeIt.c != kNbsp) {
       ReplaceChar(doc_, *left.text, left.offset, ' ');
     }
   }

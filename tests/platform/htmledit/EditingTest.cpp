@@ -56,6 +56,10 @@ TEST(Typing, InsertsAtTheCaretAndKeepsBlanksVisible) {
       {"<p>a|b^cd</p>", Act::Type, "X", "<p>aX|cd</p>"},
       {"<p>a|</p><p>b^c</p>", Act::Type, "X", "<p>aX|c</p>"},
       {"<p>|</p>", Act::Type, "\xC3\xA9", "<p>\xC3\xA9|</p>"},
+      // The page's own line break or tab beside a blank: an authored no-break
+      // space stays one, and a typed blank stays visible.
+      {"<p>a\n\t\t\xC2\xA0|</p>", Act::Type, "Z", "<p>a\n\t\t\xC2\xA0Z|</p>"},
+      {"<p>a\t|b</p>", Act::Type, " ", "<p>a\t\xC2\xA0|b</p>"},
   });
 }
 
