@@ -178,10 +178,12 @@ TEST_F(ProgramTest, ASecondStartDuringTheSplashPageHandsItsProjectToTheFirst) {
   ASSERT_TRUE(probe_.RequestClose(splash));
   const unsigned long window = probe_.WaitForWindow("Sample - Zorvek Tellmar", kShow);
   ASSERT_NE(window, 0u) << "the handed-over project did not open";
-  // A new user's start asks Getting Started whatever it was handed.
-  const unsigned long gettingStarted = probe_.WaitForWindow("Getting Started", kShow);
-  ASSERT_NE(gettingStarted, 0u) << "Getting Started did not appear";
-  ASSERT_TRUE(probe_.RequestClose(gettingStarted));
+  // The handed-over project takes Getting Started's place: it must not come
+  // up over the project.
+  if (const unsigned long gettingStarted = probe_.WaitForWindow("Getting Started", 5s)) {
+    ADD_FAILURE() << "Getting Started came up over the handed-over project";
+    ASSERT_TRUE(probe_.RequestClose(gettingStarted));
+  }
   Screenshot(window, "startup-handed-during-splash");
   CloseAndWait(first, window);
 }
