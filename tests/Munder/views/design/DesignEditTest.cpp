@@ -566,11 +566,11 @@ const std::string kTwoCards = kWmlHeader +
 
 // Text the design sheets write another way than the author did.
 const std::string kCdataBesideText = kWmlHeader +
-                           "<wml>\n"
-                           "  <card id=\"one\" title=\"One\">\n"
-                           "    <p>Fish <![CDATA[a < b]]> done</p>\n"
-                           "  </card>\n"
-                           "</wml>\n";
+                                     "<wml>\n"
+                                     "  <card id=\"one\" title=\"One\">\n"
+                                     "    <p>Fish <![CDATA[a < b]]> done</p>\n"
+                                     "  </card>\n"
+                                     "</wml>\n";
 const std::string kBlankReferences = kWmlHeader +
                                      "<wml>\n"
                                      "  <card id=\"one\" title=\"One\">\n"
@@ -613,7 +613,10 @@ TEST_F(EditedPage, InlineToolsLandInsideAParagraphOnEveryPage) {
        kTwoCards,
        {"tool:Menu Key", "tool:Link"},
        Replaced(kTwoCards, "<p>First</p>\n", "<p>First</p>\n" + menuKey + "    <p>" + link + "</p>\n")},
-      {"after a CDATA section", kCdataBesideText, {"tool:Link"}, Replaced(kCdataBesideText, "done</p>", "done" + link + "</p>")},
+      {"after a CDATA section",
+       kCdataBesideText,
+       {"tool:Link"},
+       Replaced(kCdataBesideText, "done</p>", "done" + link + "</p>")},
       {"before a CDATA section",
        kCdataBesideText,
        {"caret:1", "press:Right", "tool:Link"},
