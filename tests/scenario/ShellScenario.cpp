@@ -16,6 +16,10 @@ constexpr int kHelpItemX = 385, kHelpItemY = 56;         // Help > Tellmar Help.
 constexpr int kAboutItemX = 385, kAboutItemY = 157;      // Help > About Tellmar...
 constexpr int kReopenBoxX = 404, kReopenBoxY = 380;      // Options: "Automatically open last project"
 constexpr int kOptionsOkX = 842, kOptionsOkY = 699;
+constexpr int kHelpSimulatorsLinkX = 632, kHelpSimulatorsLinkY = 668;  // the welcome page's "Simulators"
+// Text as the toolkit and the help page draw it.
+constexpr Rgb kShellText{0, 0, 0};
+constexpr Rgb kShellLink{27, 106, 203};
 
 using Shell = Scenario;
 
@@ -32,9 +36,14 @@ TEST_F(Shell, OptionsAboutAndHelpFromTheMenus) {
   ASSERT_NE(WaitForActive(kMain), 0u);
 
   Choose(kHelpMenuX, kAboutItemX, kAboutItemY);
-  ASSERT_NE(WaitForActive("About Tellmar"), 0u);
+  const unsigned long about = WaitForActive("About Tellmar");
+  ASSERT_NE(about, 0u);
   WaitForQuiet();
   Shot("about");
+  // The name and version, and the maker's link, beside the picture.
+  const Rect aboutPlace = screen_.Geometry(about);
+  EXPECT_GT(screen_.CountColour(aboutPlace, kShellText, 80), 400) << "no name or version";
+  EXPECT_GT(screen_.CountColour(aboutPlace, kShellLink, 40), 200) << "no link";
   ASSERT_TRUE(user_.Key("Escape"));
   ASSERT_NE(WaitForActive(kMain), 0u);
 
@@ -43,6 +52,16 @@ TEST_F(Shell, OptionsAboutAndHelpFromTheMenus) {
   ASSERT_NE(help, 0u);
   WaitForQuiet();
   Shot("help");
+  // The page beside the contents holds text, and its links lead on.
+  const Rect helpPlace = screen_.Geometry(help);
+  const Rect helpPage{helpPlace.x + helpPlace.width / 2, helpPlace.y + 80, helpPlace.width / 2 - 20,
+                      helpPlace.height - 120};
+  EXPECT_GT(screen_.CountColour(helpPage, kShellText, 80), 2000) << "the help page shows no text";
+  ASSERT_TRUE(user_.Click(kHelpSimulatorsLinkX, kHelpSimulatorsLinkY));
+  ASSERT_NE(WaitForActive("Help: Simulators"), 0u) << "the link did not lead on";
+  WaitForQuiet();
+  Shot("help-followed");
+  EXPECT_GT(screen_.CountColour(helpPage, kShellText, 80), 2000) << "the linked help page shows no text";
   // The whole help window lies on the screen.
   const Rect place = screen_.Geometry(help);
   EXPECT_GE(place.x, 0);
