@@ -208,14 +208,15 @@ function(_tellmar_test_environment)
   tellmar_warnings(tellmar_test_environment)
 endfunction()
 
-# tellmar_test(name SOURCES ... LIBS ... [GUI] [SERIAL])
+# tellmar_test(name SOURCES ... LIBS ... [GUI] [SERIAL] [EACH_TEST])
 # One GoogleTest binary; GUI tests carry the label "gui", all others carry
 # "headless". Every GUI test runs on a virtual display of its own
 # (tests/support/own-display.sh), so those that move the real pointer or
 # photograph the screen (marked SERIAL) run beside others all the same: no
-# other window can disturb them.
+# other window can disturb them. EACH_TEST: one process per test (see
+# tellmar_add_test_suites).
 function(tellmar_test name)
-  cmake_parse_arguments(ARG "GUI;SERIAL" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;SERIAL;EACH_TEST" "" "SOURCES;LIBS" ${ARGN})
   if(NOT TELLMAR_BUILD_TESTS OR (ARG_GUI AND NOT TELLMAR_BUILD_GUI))
     return()
   endif()
@@ -258,7 +259,11 @@ function(tellmar_test name)
   if(ARG_GUI)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tests/support/own-display.sh)
   endif()
-  tellmar_add_test_suites(${name} LABEL ${label} COST ${cost} ENVIRONMENT ${TELLMAR_TEST_ENV})
+  set(each "")
+  if(ARG_EACH_TEST)
+    set(each EACH_TEST)
+  endif()
+  tellmar_add_test_suites(${name} ${each} LABEL ${label} COST ${cost} ENVIRONMENT ${TELLMAR_TEST_ENV})
 endfunction()
 
 # wxWidgets as one imported target with SYSTEM includes.

@@ -115,7 +115,10 @@ bool XClick(wxPoint screen, int count) {
         std::chrono::milliseconds(doubleClickTime > 0 ? doubleClickTime : 500) + std::chrono::milliseconds(100);
     std::this_thread::sleep_until(lastClick + apart);
   }
-  std::vector<std::string> args{"click", "--repeat", std::to_string(count), "--delay", "80", "1"};
+  // The presses of a double click go out together: with a pause between
+  // them a busy machine could hold xdotool back long enough for the toolkit
+  // to see two single clicks.
+  std::vector<std::string> args{"click", "--repeat", std::to_string(count), "--delay", "10", "1"};
   // xdotool's --sync waits until the pointer has moved, which it never does
   // when it is there already: xdotool then gives up only after some 15 s.
   if (wxGetMousePosition() != screen) {
