@@ -49,14 +49,6 @@ class FirstDay : public Scenario {
     WaitForQuiet();
     Shot("group-" + name);
   }
-  // One press of a phone key that changes what its screen shows.
-  bool PressPhoneKey(int x, int y, const std::string& what) {
-    if (!ActAndWaitForChange(
-            kOpenwaveScreen, [&] { return user_.Click(x, y); }, what))
-      return false;
-    WaitForQuiet(kOpenwaveScreen);
-    return true;
-  }
 };
 
 TEST_F(FirstDay, OneToolOfEachStarterGroupMakesADeckAPhoneTakes) {
@@ -135,10 +127,11 @@ TEST_F(FirstDay, FirstSimulatorFollowsAnEditAndALinkPressedOnItsKeys) {
   // Down through the links to the third, "About this site" (a card of this
   // deck), and the left soft key follows it: the phone shows the edited
   // deck's other card.
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(PressPhoneKey(kOpenwaveDownX, kOpenwaveDownY, "the phone's focus moving"));
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(PressPhoneKey(kOpenwaveScreen, kOpenwaveDownX, kOpenwaveDownY, "the phone's focus moving"));
   Shot("simulator-on-link");
   const Image onLink = screen_.Grab(kOpenwaveScreen);
-  ASSERT_TRUE(PressPhoneKey(kOpenwaveOkX, kOpenwaveOkY, "the simulator following the link"));
+  ASSERT_TRUE(PressPhoneKey(kOpenwaveScreen, kOpenwaveOkX, kOpenwaveOkY, "the simulator following the link"));
   Shot("simulator-followed-link");
   const Image followed = screen_.Grab(kOpenwaveScreen);
   EXPECT_TRUE(followed.pixels != onLink.pixels);

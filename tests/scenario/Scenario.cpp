@@ -218,6 +218,14 @@ void Scenario::Choose(int menuX, int itemX, int itemY, int submenuY) {
   ASSERT_TRUE(user_.Click(itemX, itemY));
 }
 
+bool Scenario::PressPhoneKey(const Rect& screen, int x, int y, const std::string& what) {
+  if (!ActAndWaitForChange(
+          screen, [&] { return user_.Click(x, y); }, what))
+    return false;
+  WaitForQuiet(screen);
+  return true;
+}
+
 bool Scenario::ActAndWaitForChange(const Rect& area, const std::function<bool()>& action, const std::string& what) {
   const Image before = screen_.Grab(area);
   if (!action()) {

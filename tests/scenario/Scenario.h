@@ -67,6 +67,10 @@ class Scenario : public ::testing::Test {
   /// (a menu opened, a list filled).
   bool ActAndWaitForChange(const Rect& area, const std::function<bool()>& action, const std::string& what);
 
+  /// Clicks a phone key at (x, y) and waits until the phone's `screen` shows
+  /// something else and then settles.
+  bool PressPhoneKey(const Rect& screen, int x, int y, const std::string& what);
+
   /// Photographs the screen into the scenario's folder as NN-name.png.
   std::string Shot(const std::string& name);
 

@@ -24,17 +24,7 @@ constexpr Rect kPhoneText{1126, 415, 120, 85};  // its browser area, less the sc
 constexpr int kFileMenuX = 19;
 constexpr int kCloseProjectX = 73, kCloseProjectY = 157;  // File > Close Project
 
-class Simulator : public Scenario {
- protected:
-  // One press of a phone key that changes what its screen shows.
-  bool Press(int x, int y, const std::string& what) {
-    if (!ActAndWaitForChange(
-            kPhoneScreen, [&] { return user_.Click(x, y); }, what))
-      return false;
-    WaitForQuiet(kPhoneScreen);
-    return true;
-  }
-};
+class Simulator : public Scenario {};
 
 TEST_F(Simulator, SecondSimulatorFollowsEditsAndLinksAndLetsGoOfAClosedProject) {
   const std::string original = ProjectFile("All Devices/index.all");
@@ -67,7 +57,8 @@ TEST_F(Simulator, SecondSimulatorFollowsEditsAndLinksAndLetsGoOfAClosedProject) 
   // on the way. OK asks the project for the card; it has no file of its own,
   // so nothing is shown in its place: the saved deck, without the typed
   // words, never stands in for the page being edited.
-  for (int i = 0; i < 6; ++i) ASSERT_TRUE(Press(kPhoneDownX, kPhoneDownY, "the phone's focus moving"));
+  for (int i = 0; i < 6; ++i)
+    ASSERT_TRUE(PressPhoneKey(kPhoneScreen, kPhoneDownX, kPhoneDownY, "the phone's focus moving"));
   const Image onAbout = screen_.Grab(kPhoneScreen);
   ASSERT_TRUE(user_.Click(kPhoneOkX, kPhoneOkY));
   WaitForQuiet(kPhoneScreen);
@@ -75,9 +66,9 @@ TEST_F(Simulator, SecondSimulatorFollowsEditsAndLinksAndLetsGoOfAClosedProject) 
   EXPECT_TRUE(screen_.Grab(kPhoneScreen).pixels == onAbout.pixels) << "the phone left the edited page";
 
   // Up to "Contact us", another deck of the node, and OK follows it.
-  ASSERT_TRUE(Press(kPhoneUpX, kPhoneUpY, "the phone's focus moving up"));
+  ASSERT_TRUE(PressPhoneKey(kPhoneScreen, kPhoneUpX, kPhoneUpY, "the phone's focus moving up"));
   const Image onContact = screen_.Grab(kPhoneScreen);
-  ASSERT_TRUE(Press(kPhoneOkX, kPhoneOkY, "the simulator following the link"));
+  ASSERT_TRUE(PressPhoneKey(kPhoneScreen, kPhoneOkX, kPhoneOkY, "the simulator following the link"));
   Shot("simulator-followed-link");
   EXPECT_TRUE(screen_.Grab(kPhoneScreen).pixels != onContact.pixels);
 
