@@ -27,7 +27,7 @@
 #
 # Goals: load <= 1.3 x the peers; a keystroke on the 500 KB page <= 50 ms;
 # removing, adding and moving a card and a source-view commit <= 50 ms each
-# on the 500 KB page.
+# on the 500 KB page; a card added with the Card tool <= 100 ms there.
 #
 # Notes on the load: our process pays for a larger start than the peers'
 # (about a fifth of a 5 KB run is the dynamic linker with our libraries,
@@ -142,14 +142,15 @@ for b in json.load(open(sys.argv[1]))["benchmarks"]:
     name, arg = b["run_name"].split("/")
     cards.setdefault(name, {})[arg] = b["real_time"]
 names = {"5120": "5 KB", "51200": "50 KB", "512000": "500 KB"}
-labels = [("BM_DesignViewRemoveCard", "Design view: remove a card", True),
-          ("BM_DesignViewCopyCard", "Design view: add a card (copy)", True),
-          ("BM_DesignViewMoveCard", "Design view: move a card", True),
-          ("BM_SourceCommitUpdatesDesign", "Source-view commit reaching the design view", True),
-          ("BM_DesignViewCardTool", "Design view: add a card with the Card tool", False)]
+# The goal of each at 500 KB, in ms.
+labels = [("BM_DesignViewRemoveCard", "Design view: remove a card", 50),
+          ("BM_DesignViewCopyCard", "Design view: add a card (copy)", 50),
+          ("BM_DesignViewMoveCard", "Design view: move a card", 50),
+          ("BM_SourceCommitUpdatesDesign", "Source-view commit reaching the design view", 50),
+          ("BM_DesignViewCardTool", "Design view: add a card with the Card tool", 100)]
 for name, label, goal in labels:
     for arg, size in names.items():
         if arg in cards.get(name, {}):
             results.value("%s, %s page" % (label, size), cards[name][arg], "ms",
-                          at_most=50 if goal and arg == "512000" else None)
+                          at_most=goal if arg == "512000" else None)
 PY

@@ -66,7 +66,13 @@ BOOL CZorvekEditView::InsertMarkupAtCaret(const std::string& markup, BOOL valida
   document_->GetMarkup(text);
   // A common-form page is not validated as it is edited, yet one that its
   // DTD accepts is never made one that the DTD rejects by mark-up put in.
-  const bool checkDtd = validate && (!document_->IsCommonForm() || ParsesValid(text));
+  // Whether it was accepted is asked only of a result the DTD rejects: a
+  // whole page parsed and validated once less in the usual case.
+  const auto acceptedBefore = [this] {
+    std::string before;
+    document_->GetMarkup(before);
+    return ParsesValid(before);
+  };
   if (const std::size_t caret = text.find(kCaretMarker.instruction); caret != std::string::npos) {
     if (select) {
       text.replace(caret, kCaretMarker.instruction.size(),
@@ -85,7 +91,9 @@ BOOL CZorvekEditView::InsertMarkupAtCaret(const std::string& markup, BOOL valida
   }
   // Elements put between elements take their neighbours' layout.
   text = document_->SplicedMarkup(text);
-  if (validate && !ParsesValid(text, checkDtd)) return FALSE;
+  if (validate && !ParsesValid(text) && (!document_->IsCommonForm() || acceptedBefore() || !ParsesValid(text, false))) {
+    return FALSE;
+  }
   document_->SetMarkup(text, nullptr, kMarkupEdit, FALSE);
   return TRUE;
 }
