@@ -15,7 +15,9 @@ namespace tellmar {
 /// about as much as a few dozen.
 ///
 /// The flushes are asked for once every file is written: a flush while files
-/// are still being made would hold up their making. Each file is reopened
+/// are still being made would hold up their making. Before them, one thread
+/// starts the writing of every file's data in the order added, so that the
+/// disk gets the writes together and the flushes mostly wait for them. Each file is reopened
 /// for its flush, so that no descriptor stays open meanwhile; a write error
 /// the disk met after the writer closed the file shows in its flush.
 class FileSyncer {
