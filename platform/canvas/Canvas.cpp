@@ -44,6 +44,14 @@ Canvas::Canvas(int width, int height, int bitsPerPixel)
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0),
       clip_{0, 0, width_, height_} {}
 
+void Canvas::ExtendRows(int height, Color fill) {
+  if (height <= height_) return;
+  // Rows are stored top-down: new rows go after the old ones.
+  const std::uint32_t value = bitsPerPixel_ == 1 ? NearestMono(fill) : (fill & kRgbMask);
+  pixels_.Resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height), value);
+  height_ = height;
+}
+
 Color Canvas::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return kInvalidColor;
   return Row(y)[x] & kRgbMask;
@@ -137,6 +145,22 @@ bool Canvas::BitBlt(int x, int y, int cx, int cy, const Canvas& src, int sx, int
     }
     copy.bkColor_ = bkColor_;
     return BitBlt(r.left, r.top, r.Width(), r.Height(), copy, 0, 0, rop);
+  }
+  const unsigned table = (rop >> 16) & 0xFF;
+  if (bitsPerPixel_ == 32 && src.bitsPerPixel_ == 32 && (table == 0xCC || table == 0x88)) {
+    // Copying and masking between colour bitmaps, which every card does
+    // row by row: whole rows at once.
+    for (int row = r.top; row < r.bottom; ++row) {
+      std::uint32_t* d = Row(row) + r.left;
+      const std::uint32_t* s = src.Row(row - y + sy) + (r.left - x + sx);
+      const std::size_t n = static_cast<std::size_t>(r.Width());
+      if (table == 0xCC) {
+        for (std::size_t i = 0; i < n; ++i) d[i] = s[i] & kRgbMask;
+      } else {
+        for (std::size_t i = 0; i < n; ++i) d[i] = s[i] & d[i] & kRgbMask;
+      }
+    }
+    return true;
   }
   const std::uint32_t p = Brush32();
   for (int row = r.top; row < r.bottom; ++row) {

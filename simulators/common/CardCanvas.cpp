@@ -76,19 +76,9 @@ void CCardCanvas::ForgetTask(const CTask* task) {
 void CCardCanvas::GrowLayoutBitmap(int rows) {
   rows = RowsWithin(rows);
   if (!drawn_ || rows <= layout_.Height()) return;
-  // Doubling keeps the copies few while a long card is laid out.
-  const int height = std::min(std::max(rows, 2 * layout_.Height()), kBitmapRows);
-  tellmar::canvas::Canvas grown(pageWidth_, height);
-  grown.FillRect(grown.Bounds(), layoutFill_);
-  grown.BitBlt(0, 0, pageWidth_, layout_.Height(), layout_, 0, 0, tellmar::canvas::SRCCOPY);
-  grown.SelectFont(layout_.SelectFont(nullptr));  // the old bitmap goes; its font stays in use
-  grown.SetTextColor(layout_.TextColor());
-  grown.SetBkColor(layout_.BkColor());
-  grown.SetBkMode(layout_.BkMode());
-  grown.SetTextAlign(layout_.TextAlign());
-  grown.SelectBrush(layout_.Brush());
-  grown.SetStretchBltMode(layout_.StretchBltMode());
-  layout_ = std::move(grown);
+  // Doubling keeps the moves few while a long card is laid out.
+  layout_.ExtendRows(std::min(std::max(rows, 2 * layout_.Height()), kBitmapRows), layoutFill_);
+  layout_.RemoveClip();  // the clip box is the whole bitmap, as on a new one
 }
 
 void CCardCanvas::SizeShownBitmaps(int composedRows, int highlightRows, tellmar::canvas::Color background) {

@@ -100,6 +100,65 @@ TEST(Canvas, BlitOperationsOnSmallBitmaps) {
   }
 }
 
+TEST(Canvas, CopiesBetweenColourBitmapsKeepOnlyTheColourBits) {
+  // Whole-row copies and masks: a source pixel's top byte never reaches the destination.
+  Canvas source = FromArt({"r.#b"});
+  source.Row(0)[1] |= 0xFF000000u;
+  for (const RasterOp rop : {SRCCOPY, SRCAND}) {
+    Canvas dest = FromArt({"....", "...."});
+    ASSERT_TRUE(dest.BitBlt(1, 1, 3, 1, source, 1, 0, rop));
+    EXPECT_EQ(Art(dest), "....\n..#b\n") << rop;
+    EXPECT_EQ(dest.Row(1)[1], kWhite) << rop;
+  }
+}
+
+TEST(Canvas, ExtendRowsKeepsPixelsStateAndClip) {
+  Canvas c = FromArt({"#.", ".#"});
+  c.SetTextColor(Rgb(0, 0, 255));
+  c.SelectClipRect({0, 0, 1, 2});
+  c.ExtendRows(4, Rgb(255, 0, 0));
+  EXPECT_EQ(Art(c), "#.\n.#\nrr\nrr\n");
+  EXPECT_EQ(c.TextColor(), Rgb(0, 0, 255));
+  EXPECT_EQ(c.ClipBox(), (Rect{0, 0, 1, 2}));
+  c.ExtendRows(1, kBlack);  // never shrinks
+  EXPECT_EQ(c.Height(), 4);
+
+  Canvas mono(2, 1, 1);
+  mono.ExtendRows(2, Rgb(250, 250, 250));
+  EXPECT_EQ(Art(mono), "##\n..\n");
+}
+
+TEST(Canvas, LargeBitmapsMadeAgainStartBlackAndStayApart) {
+  // Large pixel blocks are kept for the next bitmap; none may bring old
+  // pixels along or be shared by two bitmaps.
+  constexpr int kWide = 400, kTall = 300;
+  const Rect all{0, 0, kWide, kTall};
+  const auto black = [](const Canvas& c) {
+    for (int y = 0; y < c.Height(); ++y) {
+      for (int x = 0; x < c.Width(); ++x) {
+        if (c.GetPixel(x, y) != kBlack) return false;
+      }
+    }
+    return true;
+  };
+  for (int round = 0; round < 3; ++round) {
+    Canvas first(kWide, kTall);
+    EXPECT_TRUE(black(first));
+    first.FillRect(all, kWhite);
+    Canvas grown(kWide, kTall / 3);
+    grown.FillRect(all, Rgb(0, 255, 0));
+    grown.ExtendRows(kTall, Rgb(255, 0, 0));
+    Canvas copy = first;
+    copy.FillRect(all, Rgb(0, 0, 255));
+    EXPECT_EQ(first.GetPixel(kWide - 1, kTall - 1), kWhite);
+    EXPECT_EQ(grown.GetPixel(0, kTall / 3 - 1), Rgb(0, 255, 0));
+    EXPECT_EQ(grown.GetPixel(0, kTall / 3), Rgb(255, 0, 0));
+    first = Canvas(kWide, kTall);
+    EXPECT_TRUE(black(first));
+    EXPECT_EQ(copy.GetPixel(kWide - 1, kTall - 1), Rgb(0, 0, 255));
+  }
+}
+
 TEST(Canvas, HighlightInversionWithPSna) {
   // Black text on white, inverted into a coloured highlight: text takes the
   // brush colour, paper becomes black.

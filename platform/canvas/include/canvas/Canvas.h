@@ -8,6 +8,7 @@
 #include "base/WinTypes.h"
 #include "canvas/Font.h"
 #include "canvas/Geometry.h"
+#include "canvas/PixelBuffer.h"
 #include "canvas/RasterOp.h"
 
 namespace tellmar::canvas {
@@ -54,6 +55,10 @@ class Canvas {
   int BitsPerPixel() const { return bitsPerPixel_; }
   bool IsEmpty() const { return width_ == 0 || height_ == 0; }
   Rect Bounds() const { return {0, 0, width_, height_}; }
+  /// Makes the canvas `height` rows tall in place, keeping its pixels, its
+  /// drawing state and its clip box; the new rows below take `fill`. A
+  /// smaller height changes nothing.
+  void ExtendRows(int height, Color fill);
 
   /// The pixel at (x, y); kInvalidColor outside the canvas.
   Color GetPixel(int x, int y) const;
@@ -125,7 +130,7 @@ class Canvas {
   int width_ = 0;
   int height_ = 0;
   int bitsPerPixel_ = 32;
-  std::vector<std::uint32_t> pixels_;
+  PixelBuffer pixels_;
   Rect clip_;
   Color textColor_ = kBlack;
   Color bkColor_ = kWhite;

@@ -1,0 +1,116 @@
+// Pixel storage with a small shared store of large blocks, so that bitmaps made on every layout reuse their pages.
+#include "canvas/PixelBuffer.h"
+
+#include <algorithm>
+#include <mutex>
+#include <utility>
+
+namespace tellmar::canvas {
+
+namespace {
+
+// Blocks below this many pixels come cheaply from the heap; larger ones
+// would be mapped afresh each time.
+constexpr std::size_t kSmallestKept = 4 * 1024;
+// Enough for the bitmaps of the cards two simulators show, at their largest.
+constexpr std::size_t kMostBlocks = 12;
+constexpr std::size_t kMostPixels = 6 * 400 * 2000;
+
+class SpareBlocks {
+ public:
+  // The smallest kept block that holds `count` pixels, else a new empty one.
+  std::vector<std::uint32_t> Take(std::size_t count) {
+    if (count < kSmallestKept) return {};
+    std::lock_guard lock(mutex_);
+    auto best = blocks_.end();
+    for (auto it = blocks_.begin(); it != blocks_.end(); ++it) {
+      if (it->capacity() >= count && (best == blocks_.end() || it->capacity() < best->capacity())) best = it;
+    }
+    if (best == blocks_.end()) return {};
+    std::vector<std::uint32_t> block = std::move(*best);
+    blocks_.erase(best);
+    pixels_ -= block.capacity();
+    return block;
+  }
+
+  void Give(std::vector<std::uint32_t>&& block) {
+    const std::size_t capacity = block.capacity();
+    if (capacity < kSmallestKept || capacity > kMostPixels) return;
+    block.clear();
+    std::lock_guard lock(mutex_);
+    // The smallest block makes room for a larger one.
+    while (!blocks_.empty() && (blocks_.size() >= kMostBlocks || pixels_ + capacity > kMostPixels)) {
+      const auto smallest = std::min_element(blocks_.begin(), blocks_.end(),
+                                             [](const auto& a, const auto& b) { return a.capacity() < b.capacity(); });
+      if (smallest->capacity() >= capacity) return;
+      pixels_ -= smallest->capacity();
+      blocks_.erase(smallest);
+    }
+    pixels_ += capacity;
+    blocks_.push_back(std::move(block));
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::vector<std::uint32_t>> blocks_;
+  std::size_t pixels_ = 0;
+};
+
+SpareBlocks& Spares() {
+  static SpareBlocks* spares = new SpareBlocks;  // never destroyed: canvases may outlive static destruction
+  return *spares;
+}
+
+}  // namespace
+
+PixelBuffer::PixelBuffer(std::size_t count, std::uint32_t value) : pixels_(Spares().Take(count)) {
+  pixels_.assign(count, value);
+}
+
+PixelBuffer::PixelBuffer(const PixelBuffer& other) : pixels_(Spares().Take(other.size())) {
+  pixels_.assign(other.pixels_.begin(), other.pixels_.end());
+}
+
+PixelBuffer::PixelBuffer(PixelBuffer&& other) noexcept : pixels_(std::move(other.pixels_)) {}
+
+PixelBuffer& PixelBuffer::operator=(const PixelBuffer& other) {
+  if (this != &other) {
+    if (pixels_.capacity() < other.size()) {
+      Release();
+      pixels_ = Spares().Take(other.size());
+    }
+    pixels_.assign(other.pixels_.begin(), other.pixels_.end());
+  }
+  return *this;
+}
+
+PixelBuffer& PixelBuffer::operator=(PixelBuffer&& other) noexcept {
+  if (this != &other) {
+    Release();
+    pixels_ = std::move(other.pixels_);
+  }
+  return *this;
+}
+
+PixelBuffer::~PixelBuffer() { Release(); }
+
+void PixelBuffer::Resize(std::size_t count, std::uint32_t value) {
+  if (count > pixels_.capacity()) {
+    // A larger block, kept or new, at least twice the size, so that growing row by row moves few pixels.
+    const std::size_t wanted = std::max(count, 2 * pixels_.size());
+    std::vector<std::uint32_t> larger = Spares().Take(wanted);
+    if (larger.capacity() < wanted) larger.reserve(wanted);
+    larger.assign(pixels_.begin(), pixels_.end());
+    Release();
+    pixels_ = std::move(larger);
+  }
+  pixels_.resize(count, value);
+}
+
+void PixelBuffer::Release() {
+  if (pixels_.capacity() == 0) return;
+  Spares().Give(std::move(pixels_));
+  pixels_ = {};
+}
+
+}  // namespace tellmar::canvas
