@@ -5,9 +5,38 @@
 #include <mutex>
 #include <utility>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TELLMAR_POISON_SPARES 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TELLMAR_POISON_SPARES 1
+#endif
+#endif
+#if defined(TELLMAR_POISON_SPARES)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace tellmar::canvas {
 
 namespace {
+
+// A kept block is out of bounds until it is taken again, so that the address
+// sanitizer still catches a stale pointer into pixels a bitmap let go.
+void Poison(std::vector<std::uint32_t>& block) {
+#if defined(TELLMAR_POISON_SPARES)
+  ASAN_POISON_MEMORY_REGION(block.data(), block.capacity() * sizeof(std::uint32_t));
+#else
+  (void)block;
+#endif
+}
+
+void Unpoison(std::vector<std::uint32_t>& block) {
+#if defined(TELLMAR_POISON_SPARES)
+  ASAN_UNPOISON_MEMORY_REGION(block.data(), block.capacity() * sizeof(std::uint32_t));
+#else
+  (void)block;
+#endif
+}
 
 // Blocks below this many pixels come cheaply from the heap; larger ones
 // would be mapped afresh each time.
@@ -30,6 +59,7 @@ class SpareBlocks {
     std::vector<std::uint32_t> block = std::move(*best);
     blocks_.erase(best);
     pixels_ -= block.capacity();
+    Unpoison(block);
     return block;
   }
 
@@ -44,9 +74,11 @@ class SpareBlocks {
                                              [](const auto& a, const auto& b) { return a.capacity() < b.capacity(); });
       if (smallest->capacity() >= capacity) return;
       pixels_ -= smallest->capacity();
+      Unpoison(*smallest);
       blocks_.erase(smallest);
     }
     pixels_ += capacity;
+    Poison(block);
     blocks_.push_back(std::move(block));
   }
 
