@@ -6,15 +6,15 @@
 #include <functional>
 #include <unordered_map>
 
+#include "DeckText.h"
+#include "DeckUpdate.h"
 #include "htmledit/HtmlEditor.h"
 #include "htmledit/Serializer.h"
 #include "model/page/Markers.h"
 #include "model/page/MunderDoc.h"
 #include "model/project/PageEntry.h"
 #include "model/text/MarkupSplice.h"
-#include "views/DeckText.h"
-#include "views/DeckUpdate.h"
-#include "views/DesignCardTracker.h"
+#include "views/design/DesignCardTracker.h"
 #include "xml/Escape.h"
 
 namespace {

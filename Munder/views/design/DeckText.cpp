@@ -1,5 +1,5 @@
 // Reading a deck's text without parsing it: where its cards stand, and carrying caret markers onto an equal text.
-#include "views/DeckText.h"
+#include "DeckText.h"
 
 #include <algorithm>
 

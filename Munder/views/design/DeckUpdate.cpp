@@ -1,11 +1,11 @@
 // What a new page text changes in the cards the design view shows: which cards stay, which are made again.
-#include "views/DeckUpdate.h"
+#include "DeckUpdate.h"
 
 #include <functional>
 
+#include "DeckText.h"
 #include "model/page/Markers.h"
 #include "model/text/SequenceMatch.h"
-#include "views/DeckText.h"
 
 namespace {
 
