@@ -92,8 +92,6 @@ bool IsMarkerSpan(const Node& node) {
   return id == kCaretMarker.name || id == kStartMarker.name || id == kEndMarker.name;
 }
 
-bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
-
 // The design cards inside `card`, in document order.
 void CollectNestedCards(const Node& card, std::vector<const Node*>& out) {
   const Element* element = card.AsElement();
@@ -102,10 +100,6 @@ void CollectNestedCards(const Node& card, std::vector<const Node*>& out) {
     if (IsDesignCard(*child)) out.push_back(child.get());
     CollectNestedCards(*child, out);
   }
-}
-
-std::string_view Bytes(std::string_view text, const TextSpan& span) {
-  return text.substr(span.begin, span.end - span.begin);
 }
 
 // The body's children sorted: the cards, and what else is not blank text or a marker.

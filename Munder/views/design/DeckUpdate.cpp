@@ -9,12 +9,6 @@
 
 namespace {
 
-std::string_view Bytes(std::string_view text, const TextSpan& span) {
-  return text.substr(span.begin, span.end - span.begin);
-}
-
-bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
-
 bool HasMarker(std::string_view text) { return text.find("<?ZORVEKTELLMAR_") != std::string_view::npos; }
 
 // Only blank text stands between the cards.
