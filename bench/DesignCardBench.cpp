@@ -21,7 +21,7 @@
 #include "model/page/Markers.h"
 #include "model/page/MarkupCommit.h"
 #include "model/services/ShellServices.h"
-#include "views/DesignCardTracker.h"
+#include "views/design/DesignCardTracker.h"
 
 namespace {
 

@@ -1,10 +1,12 @@
 # Fails when a file of layer LAYER includes a header it may not use. Run by the
 # build for every checked layer. The check looks at includes that start with
 # WATCH (when WATCH is empty: every include in quotes); each of those must name
-# a header under one of the prefixes in ALLOW. ALLOW and FILES come with '|'
-# between their items.
+# a header under one of the prefixes in ALLOW and under none of those in DENY
+# (which carves a part out of an allowed one). ALLOW, DENY and FILES come with
+# '|' between their items.
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "|" ";" ALLOW "${ALLOW}")
+string(REPLACE "|" ";" DENY "${DENY}")
 string(REPLACE "|" ";" FILES "${FILES}")
 if(WATCH STREQUAL "")
   set(watched "^[ \t]*#[ \t]*include[ \t]+\"")
@@ -27,6 +29,12 @@ foreach(file IN LISTS FILES)
       string(REPLACE ";" ", " allowedList "${ALLOW}")
       message(FATAL_ERROR "${file}: ${line}: ${LAYER} may include only headers under: ${allowedList}")
     endif()
+    foreach(prefix IN LISTS DENY)
+      string(FIND "${header}" "${prefix}" at)
+      if(at EQUAL 0)
+        message(FATAL_ERROR "${file}: ${line}: ${LAYER} may not include ${prefix}")
+      endif()
+    endforeach()
   endforeach()
 endforeach()
 file(TOUCH ${STAMP})

@@ -14,9 +14,9 @@ set(TELLMAR_UNITY_ALONE
   Munder/shell/wx/dialogs/NewProjectWizardDialog.cpp
   Munder/shell/wx/dialogs/QuestionDialogs.cpp
   Munder/shell/wx/pageview/HtmlDialog.cpp
-  Munder/views/DesignCardTracker.cpp
   Munder/views/SourceTokenizer.cpp
   Munder/views/design/ContextCommands.cpp
+  Munder/views/design/DesignCardTracker.cpp
   Munder/views/design/ToolInsertion.cpp
   MunderTools/core/EightBall.cpp
   MunderTools/wx/ScriptWaitWindows.cpp

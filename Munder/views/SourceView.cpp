@@ -13,7 +13,7 @@
 #include "model/services/ShellServices.h"
 #include "model/support/XmlDocument.h"
 #include "views/SourceSnap.h"
-#include "views/design/DesignViewBound.h"
+#include "views/DesignViewBound.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "model/page/MunderDoc.h"
 #include "model/project/PageFileEntry.h"
 #include "model/services/MonotonicClock.h"
-#include "views/DesignCardTracker.h"
+#include "views/design/DesignCardTracker.h"
 #include "views/MunderView.h"
 
 namespace {

@@ -6,15 +6,15 @@
 #include <functional>
 #include <unordered_map>
 
+#include "DeckText.h"
+#include "DeckUpdate.h"
 #include "htmledit/HtmlEditor.h"
 #include "htmledit/Serializer.h"
 #include "model/page/Markers.h"
 #include "model/page/MunderDoc.h"
 #include "model/project/PageEntry.h"
 #include "model/text/MarkupSplice.h"
-#include "views/DeckText.h"
-#include "views/DeckUpdate.h"
-#include "views/DesignCardTracker.h"
+#include "views/design/DesignCardTracker.h"
 #include "xml/Escape.h"
 
 namespace {
@@ -92,8 +92,6 @@ bool IsMarkerSpan(const Node& node) {
   return id == kCaretMarker.name || id == kStartMarker.name || id == kEndMarker.name;
 }
 
-bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
-
 // The design cards inside `card`, in document order.
 void CollectNestedCards(const Node& card, std::vector<const Node*>& out) {
   const Element* element = card.AsElement();
@@ -104,9 +102,248 @@ void CollectNestedCards(const Node& card, std::vector<const Node*>& out) {
   }
 }
 
-std::string_view Bytes(std::string_view text, const TextSpan& span) {
-  return text.substr(span.begin, span.end - span.begin);
+// The body's children sorted: the cards, and what else is not blank text or a marker.
+void SortChildren(const std::vector<NodePtr>& children, std::vector<const Node*>& cards,
+                  std::vector<const Node*>& others) {
+  for (const NodePtr& child : children) {
+    if (IsDesignCard(*child)) {
+      cards.push_back(child.get());
+    } else if (!IsBlankText(*child) && !IsMarkerSpan(*child)) {
+      others.push_back(child.get());
+    }
+  }
 }
+
+// One read-back of the changed cards, a function per phase, each leaving
+// what the next one reads. Cards are design elements, known by address: those
+// of the body now and those the tracker held when the document stood for the
+// page text.
+class CChangedCardsPass {
+ public:
+  CChangedCardsPass(ICardReadBackContext& context, const Element& html, const Element& body)
+      : context_(context), tracker_(context.GetCardTracker()), html_(html), body_(body) {}
+
+  // The body's cards now and when the document stood for the page text.
+  // False when there is no card, or the rest of the body (head, template,
+  // comments) is not as it stood then.
+  bool SortBody() {
+    std::vector<const Node*> others, inStepOthers;
+    SortChildren(body_.Children(), cards_, others);
+    SortChildren(tracker_.InStepChildren(), inStepCards_, inStepOthers);
+    return others == inStepOthers && !cards_.empty();
+  }
+
+  // The page text without markers, whose cards must be the cards in step.
+  bool MatchPageText(CMunderDoc& page) {
+    (void)page.GetMarkup(text_);
+    StripMarkers(text_);
+    std::optional<std::vector<TextSpan>> spans = FindDeckCards(text_);
+    if (!spans || spans->size() != inStepCards_.size()) return false;
+    spans_ = std::move(*spans);
+    for (std::size_t k = 0; k < inStepCards_.size(); ++k) textCard_.emplace(inStepCards_[k], k);
+    return true;
+  }
+
+  // The cards to read back: the edited and the new ones, those holding a
+  // dropped card, and the one the markers stand in (both ends in one card).
+  void ChooseCards(const MarkupPointer* start, const MarkupPointer* end) {
+    FindDroppedCards();
+    if (start != nullptr && end != nullptr) {
+      marked_ = CardAt(*start, body_);
+      if (marked_ != CardAt(*end, body_)) marked_ = nullptr;
+    }
+    for (std::size_t i = 0; i < cards_.size(); ++i) {
+      if (IsEditedOrNew(*cards_[i]) || cards_[i] == marked_ || !nested_[i].empty()) {
+        chosen_.push_back(i);
+        expected_ += 1 + nested_[i].size();
+      }
+    }
+  }
+
+  // The deck's cards as they now stand, in order, and how that order
+  // differs from the text's.
+  void PlanOrder() {
+    for (std::size_t i = 0; i < cards_.size(); ++i) {
+      planned_.push_back({cards_[i], {}});
+      for (const Node* inner : nested_[i]) planned_.push_back({inner, {}});
+    }
+    for (const Planned& card : planned_) order_.push_back(card.node);
+    regrouped_ = order_ != inStepCards_;
+    // Cards only taken out: the others stand where they stood, whatever lies
+    // between them (comments, scripts).
+    std::vector<const Node*> kept;
+    for (const Node* card : inStepCards_) {
+      if (IsInDeck(card)) kept.push_back(card);
+    }
+    onlyRemoved_ = regrouped_ && kept == order_;
+  }
+
+  bool NothingToRead() const { return chosen_.empty() && !regrouped_; }
+  const std::string& Text() const { return text_; }
+
+  // Cards added or moved: the deck is written again from its cards, which
+  // needs nothing but blank text between them.
+  bool CardsFitTheirPlaces() const {
+    if (!IsWrittenAgain()) return true;
+    for (std::size_t k = 1; k < spans_.size(); ++k) {
+      if (!IsBlank(std::string_view(text_).substr(spans_[k - 1].end, spans_[k].begin - spans_[k - 1].end))) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // The chosen cards alone in the document's frame, read back as one deck.
+  bool ReadChosenCards(const MarkupPointer* start, const MarkupPointer* end) {
+    if (chosen_.empty()) return true;
+    const bool markers = marked_ != nullptr;
+    std::string deck =
+        context_.WithMarkers(markers ? start : nullptr, markers ? end : nullptr, [this] { return ChosenCardsHtml(); });
+    if (!context_.ConvertToMarkup(deck)) return false;
+    std::size_t otherCount = 0;
+    const std::optional<std::vector<TextSpan>> readSpans = FindDeckCards(deck, &otherCount);
+    // The deck's repairs may have moved something out of a card other than
+    // a dropped card (a head): only the whole page reads that back right.
+    if (!readSpans || readSpans->size() != expected_ || otherCount != 0) return false;
+    std::size_t n = 0;
+    for (const std::size_t i : chosen_) {
+      read_[cards_[i]] = std::string(Bytes(deck, (*readSpans)[n++]));
+      for (const Node* inner : nested_[i]) read_[inner] = std::string(Bytes(deck, (*readSpans)[n++]));
+    }
+    return true;
+  }
+
+  // Each card as the page should now hold it.
+  void WriteCardTexts() {
+    // The cards that left the deck: a card the component moved comes back
+    // as a new element that may carry one of their ids.
+    for (std::size_t k = 0; k < inStepCards_.size(); ++k) {
+      if (!IsInDeck(inStepCards_[k])) gone_.push_back(spans_[k]);
+    }
+    for (Planned& card : planned_) card.text = CardText(card.node);
+  }
+
+  // The page text with the cards written in. What was read back changes the
+  // page only where it differs from it. The old markers go whatever the
+  // splice does, so it starts from the text without them: where they stood
+  // makes no difference to what it compares.
+  std::string SplicedText() const {
+    std::string revised = IsWrittenAgain() ? DeckWrittenAgain() : CardsInPlace();
+    tellmar::Result<std::string> spliced = SpliceMarkup(text_, revised, {.idsWrittenOnce = true});
+    return spliced.ok() ? std::move(*spliced) : std::move(revised);
+  }
+
+ private:
+  struct Planned {
+    const Node* node;
+    std::string text;
+  };
+
+  bool IsEdited(const Node& card) const { return tracker_.IsCardChanged(static_cast<const Element&>(card)); }
+  bool IsEditedOrNew(const Node& card) const { return IsEdited(card) || !textCard_.contains(&card); }
+  bool IsInDeck(const Node* card) const { return std::find(order_.begin(), order_.end(), card) != order_.end(); }
+  bool IsWrittenAgain() const { return regrouped_ && !onlyRemoved_; }
+
+  // Cards dropped into a card: the read-back puts them after it. Only an
+  // edited or a new card can hold one.
+  void FindDroppedCards() {
+    nested_.resize(cards_.size());
+    for (std::size_t i = 0; i < cards_.size(); ++i) {
+      if (IsEditedOrNew(*cards_[i])) CollectNestedCards(*cards_[i], nested_[i]);
+    }
+  }
+
+  std::string ChosenCardsHtml() const {
+    std::string out = StartTag(html_);
+    for (const NodePtr& child : html_.Children()) {
+      if (child.get() != &body_) {
+        out += tellmar::htmledit::OuterHtml(*child);
+        continue;
+      }
+      out += StartTag(body_);
+      for (const std::size_t i : chosen_) out += tellmar::htmledit::OuterHtml(*cards_[i]);
+      out += "</body>";
+    }
+    return out + "</html>";
+  }
+
+  // An unchanged card with its own bytes (and the markers carried in), an
+  // edited, new or moved one as read back.
+  std::string CardText(const Node* node) const {
+    const auto known = textCard_.find(node);
+    const std::string_view before = known != textCard_.end() ? Bytes(text_, spans_[known->second]) : std::string_view();
+    const auto fresh = read_.find(node);
+    if (fresh == read_.end()) return std::string(before);
+    if (known != textCard_.end() && !IsEdited(*node) && node == marked_) {
+      // Not edited: the card keeps its text, only the markers move in. Where
+      // the text reads otherwise than it is written (CDATA, the page's own
+      // entities), the splice keeps its bytes and places the markers.
+      return PlaceMarkersLike(fresh->second, before).value_or(fresh->second);
+    }
+    // An id the edit brought into a card (a copy of an element or of a card)
+    // that another card already has: the copy loses it, wherever it lands,
+    // and the card that had it keeps it. (Where the page held an id twice
+    // already, the splice keeps it where it stood.)
+    std::vector<TextSpan> skip = gone_;
+    if (known != textCard_.end()) skip.push_back(spans_[known->second]);
+    std::string text = fresh->second;
+    for (const std::string& id : IdsIn(fresh->second)) {
+      if (!IdUsedAt(text_, skip, id).empty()) text = WithoutId(std::move(text), id);
+    }
+    return text;
+  }
+
+  // Each card in its place in the text, the ones taken out with nothing.
+  std::string CardsInPlace() const {
+    std::vector<std::pair<TextSpan, std::string_view>> places;
+    for (const Planned& card : planned_) places.emplace_back(spans_[textCard_.at(card.node)], card.text);
+    for (const TextSpan& left : gone_) places.emplace_back(left, std::string_view());
+    std::sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.first.begin > b.first.begin; });
+    std::string revised = text_;
+    for (const auto& [span, replacement] : places) revised.replace(span.begin, span.end - span.begin, replacement);
+    return revised;
+  }
+
+  // Each card after the white space it had in the text (a new one after its
+  // predecessor's), so that the deck differs only where cards did.
+  std::string DeckWrittenAgain() const {
+    std::string revised = text_.substr(0, spans_.front().begin);
+    std::string_view space = "\n";
+    for (std::size_t i = 0; i < planned_.size(); ++i) {
+      const auto known = textCard_.find(planned_[i].node);
+      if (known != textCard_.end() && known->second > 0) {
+        const TextSpan& previous = spans_[known->second - 1];
+        space = std::string_view(text_).substr(previous.end, spans_[known->second].begin - previous.end);
+      }
+      if (i > 0) revised += space;
+      revised += planned_[i].text;
+    }
+    return revised + text_.substr(spans_.back().end);
+  }
+
+  ICardReadBackContext& context_;
+  CDesignCardTracker& tracker_;
+  const Element& html_;
+  const Element& body_;
+  std::vector<const Node*> cards_;
+  std::vector<const Node*> inStepCards_;
+  // The page text without markers and its cards' spans, card k of the text being inStepCards_[k].
+  std::string text_;
+  std::vector<TextSpan> spans_;
+  std::unordered_map<const Node*, std::size_t> textCard_;
+  // For each card of cards_, the cards dropped into it.
+  std::vector<std::vector<const Node*>> nested_;
+  const Node* marked_ = nullptr;
+  std::vector<std::size_t> chosen_;
+  // How many cards the chosen ones read back as, the dropped ones included.
+  std::size_t expected_ = 0;
+  std::vector<Planned> planned_;
+  std::vector<const Node*> order_;
+  bool regrouped_ = false;
+  bool onlyRemoved_ = false;
+  std::unordered_map<const Node*, std::string> read_;
+  std::vector<TextSpan> gone_;
+};
 
 }  // namespace
 
@@ -154,191 +391,20 @@ void CCardReadBack::LiftDroppedCards() {
 std::optional<std::string> CCardReadBack::ReadBackChangedCards(const MarkupPointer* start, const MarkupPointer* end) {
   CMunderDoc* page = context_.GetPage();
   tellmar::htmledit::HtmlEditor* editor = context_.GetEditor();
-  CDesignCardTracker& cardTracker = context_.GetCardTracker();
-  if (page == nullptr || editor == nullptr || cardTracker.IsWholeChanged()) return std::nullopt;
+  if (page == nullptr || editor == nullptr || context_.GetCardTracker().IsWholeChanged()) return std::nullopt;
   tellmar::htmledit::Document& doc = editor->GetDocument();
   const ElementPtr html = doc.DocumentElement();
   const ElementPtr body = doc.Body();
   if (!html || !body || body->Parent() != html.get()) return std::nullopt;
 
-  // The body's cards now and when the document stood for the page text; the
-  // rest of the body (head, template, comments) must be as it stood then.
-  std::vector<const Node*> cards, others, inStepCards, inStepOthers;
-  for (const NodePtr& child : body->Children()) {
-    if (IsDesignCard(*child)) {
-      cards.push_back(child.get());
-    } else if (!IsBlankText(*child) && !IsMarkerSpan(*child)) {
-      others.push_back(child.get());
-    }
-  }
-  for (const NodePtr& child : cardTracker.InStepChildren()) {
-    if (IsDesignCard(*child)) {
-      inStepCards.push_back(child.get());
-    } else if (!IsBlankText(*child) && !IsMarkerSpan(*child)) {
-      inStepOthers.push_back(child.get());
-    }
-  }
-  if (others != inStepOthers || cards.empty()) return std::nullopt;
-
-  std::string original;
-  (void)page->GetMarkup(original);
-  std::string text = original;
-  StripMarkers(text);
-  const std::optional<std::vector<TextSpan>> spans = FindDeckCards(text);
-  if (!spans || spans->size() != inStepCards.size()) return std::nullopt;
-  std::unordered_map<const Node*, std::size_t> textCard;
-  for (std::size_t k = 0; k < inStepCards.size(); ++k) textCard.emplace(inStepCards[k], k);
-
-  // Cards dropped into a card: the read-back puts them after it. Only an
-  // edited or a new card can hold one.
-  std::vector<std::vector<const Node*>> nested(cards.size());
-  for (std::size_t i = 0; i < cards.size(); ++i) {
-    if (cardTracker.IsCardChanged(static_cast<const Element&>(*cards[i])) || !textCard.contains(cards[i])) {
-      CollectNestedCards(*cards[i], nested[i]);
-    }
-  }
-
-  // The cards to read back: the edited and the new ones, those holding a
-  // dropped card, and the one the markers stand in (both ends in one card).
-  const Node* marked = nullptr;
-  if (start != nullptr && end != nullptr) {
-    marked = CardAt(*start, *body);
-    if (marked != CardAt(*end, *body)) marked = nullptr;
-  }
-  std::vector<std::size_t> chosen;
-  std::size_t expected = 0;
-  for (std::size_t i = 0; i < cards.size(); ++i) {
-    const auto& card = static_cast<const Element&>(*cards[i]);
-    if (cardTracker.IsCardChanged(card) || !textCard.contains(cards[i]) || cards[i] == marked || !nested[i].empty()) {
-      chosen.push_back(i);
-      expected += 1 + nested[i].size();
-    }
-  }
-  // The deck's cards as they now stand, in order, each with the text it will have.
-  struct Planned {
-    const Node* node;
-    std::string text;
-  };
-  std::vector<Planned> planned;
-  for (std::size_t i = 0; i < cards.size(); ++i) {
-    planned.push_back({cards[i], {}});
-    for (const Node* inner : nested[i]) planned.push_back({inner, {}});
-  }
-  std::vector<const Node*> order;
-  for (const Planned& card : planned) order.push_back(card.node);
-  const bool regrouped = order != inStepCards;
-  if (chosen.empty() && !regrouped) return text;
-  // Cards only taken out: the others stand where they stood, whatever lies
-  // between them (comments, scripts).
-  std::vector<const Node*> kept;
-  for (const Node* card : inStepCards) {
-    if (std::find(order.begin(), order.end(), card) != order.end()) kept.push_back(card);
-  }
-  const bool onlyRemoved = regrouped && kept == order;
-  // Cards added or moved: the deck is written again from its cards, which
-  // needs nothing but blank text between them.
-  if (regrouped && !onlyRemoved) {
-    for (std::size_t k = 1; k < spans->size(); ++k) {
-      if (!IsBlank(std::string_view(text).substr((*spans)[k - 1].end, (*spans)[k].begin - (*spans)[k - 1].end))) {
-        return std::nullopt;
-      }
-    }
-  }
-
-  // The chosen cards alone in the document's frame, read back as one deck.
-  std::unordered_map<const Node*, std::string> read;
-  if (!chosen.empty()) {
-    std::string deck =
-        context_.WithMarkers(marked != nullptr ? start : nullptr, marked != nullptr ? end : nullptr, [&] {
-          std::string out = StartTag(*html);
-          for (const NodePtr& child : html->Children()) {
-            if (child != body) {
-              out += tellmar::htmledit::OuterHtml(*child);
-              continue;
-            }
-            out += StartTag(*body);
-            for (const std::size_t i : chosen) out += tellmar::htmledit::OuterHtml(*cards[i]);
-            out += "</body>";
-          }
-          return out + "</html>";
-        });
-    if (!context_.ConvertToMarkup(deck)) return std::nullopt;
-    std::size_t otherCount = 0;
-    const std::optional<std::vector<TextSpan>> readSpans = FindDeckCards(deck, &otherCount);
-    // The deck's repairs may have moved something out of a card other than
-    // a dropped card (a head): only the whole page reads that back right.
-    if (!readSpans || readSpans->size() != expected || otherCount != 0) return std::nullopt;
-    std::size_t n = 0;
-    for (const std::size_t i : chosen) {
-      read[cards[i]] = std::string(Bytes(deck, (*readSpans)[n++]));
-      for (const Node* inner : nested[i]) read[inner] = std::string(Bytes(deck, (*readSpans)[n++]));
-    }
-  }
-
-  // The cards that left the deck: a card the component moved comes back as
-  // a new element that may carry one of their ids.
-  std::vector<TextSpan> gone;
-  for (std::size_t k = 0; k < inStepCards.size(); ++k) {
-    if (std::find(order.begin(), order.end(), inStepCards[k]) == order.end()) gone.push_back((*spans)[k]);
-  }
-  // Each card as the page should now hold it: an unchanged one with its own
-  // bytes (and the markers carried in), an edited, new or moved one as read back.
-  for (Planned& card : planned) {
-    const auto known = textCard.find(card.node);
-    const std::string_view before = known != textCard.end() ? Bytes(text, (*spans)[known->second]) : std::string_view();
-    const auto fresh = read.find(card.node);
-    const bool marker = card.node == marked;
-    if (fresh == read.end()) {
-      card.text = std::string(before);
-    } else if (known != textCard.end() && !cardTracker.IsCardChanged(static_cast<const Element&>(*card.node)) &&
-               marker) {
-      // Not edited: the card keeps its text, only the markers move in. Where
-      // the text reads otherwise than it is written (CDATA, the page's own
-      // entities), the splice below keeps its bytes and places the markers.
-      card.text = PlaceMarkersLike(fresh->second, before).value_or(fresh->second);
-    } else {
-      // An id the edit brought into a card (a copy of an element or of a
-      // card) that another card already has: the copy loses it, wherever it
-      // lands, and the card that had it keeps it. (Where the page held an id
-      // twice already, the splice keeps it where it stood.)
-      std::vector<TextSpan> skip = gone;
-      if (known != textCard.end()) skip.push_back((*spans)[known->second]);
-      card.text = fresh->second;
-      for (const std::string& id : IdsIn(fresh->second)) {
-        if (!IdUsedAt(text, skip, id).empty()) card.text = WithoutId(std::move(card.text), id);
-      }
-    }
-  }
-  std::string revised;
-  if (!regrouped || onlyRemoved) {
-    // Each card in its place in the text, the ones taken out with nothing.
-    std::vector<std::pair<TextSpan, std::string_view>> places;
-    for (const Planned& card : planned) places.emplace_back((*spans)[textCard.at(card.node)], card.text);
-    for (const TextSpan& left : gone) places.emplace_back(left, std::string_view());
-    std::sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.first.begin > b.first.begin; });
-    revised = text;
-    for (const auto& [span, replacement] : places) revised.replace(span.begin, span.end - span.begin, replacement);
-  } else {
-    // Each card after the white space it had in the text (a new one after
-    // its predecessor's), so that the deck differs only where cards did.
-    revised = text.substr(0, spans->front().begin);
-    std::string_view space = "\n";
-    for (std::size_t i = 0; i < planned.size(); ++i) {
-      const auto known = textCard.find(planned[i].node);
-      if (known != textCard.end() && known->second > 0) {
-        const TextSpan& previous = (*spans)[known->second - 1];
-        space = std::string_view(text).substr(previous.end, (*spans)[known->second].begin - previous.end);
-      }
-      if (i > 0) revised += space;
-      revised += planned[i].text;
-    }
-    revised += text.substr(spans->back().end);
-  }
-  // What was read back changes the page only where it differs from it. The
-  // old markers go whatever the splice does, so it starts from the text
-  // without them: where they stood makes no difference to what it compares.
-  tellmar::Result<std::string> spliced = SpliceMarkup(text, revised, {.idsWrittenOnce = true});
-  return spliced.ok() ? std::move(*spliced) : std::move(revised);
+  CChangedCardsPass pass(context_, *html, *body);
+  if (!pass.SortBody() || !pass.MatchPageText(*page)) return std::nullopt;
+  pass.ChooseCards(start, end);
+  pass.PlanOrder();
+  if (pass.NothingToRead()) return pass.Text();
+  if (!pass.CardsFitTheirPlaces() || !pass.ReadChosenCards(start, end)) return std::nullopt;
+  pass.WriteCardTexts();
+  return pass.SplicedText();
 }
 
 BOOL CCardReadBack::UpdateChangedCards(bool& withMarkers) {

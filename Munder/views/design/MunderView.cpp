@@ -15,7 +15,7 @@
 #include "model/text/MarkupSplice.h"
 #include "sheets/ElementSheets.h"
 #include "views/CmdUI.h"
-#include "views/design/DesignViewBound.h"
+#include "views/DesignViewBound.h"
 #include "xml/Escape.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "htmledit/HtmlEditor.h"
 #include "model/services/ShellServices.h"
-#include "views/DesignCardTracker.h"
+#include "views/design/DesignCardTracker.h"
 #include "views/design/DesignRules.h"
 
 namespace {

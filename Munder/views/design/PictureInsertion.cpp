@@ -1,11 +1,11 @@
 // Pictures put into the design view: at the caret, at a point, dropped or pasted as files.
 #include "views/design/PictureInsertion.h"
 
+#include "DroppedImages.h"
 #include "htmledit/HtmlEditor.h"
 #include "model/page/MunderDoc.h"
 #include "model/project/PageEntry.h"
 #include "model/services/ShellServices.h"
-#include "views/DroppedImages.h"
 #include "views/design/ToolInsertion.h"
 
 BOOL CPictureInsertion::InsertImage(const std::string& reference) {

@@ -1,5 +1,5 @@
 // Cards found in a deck's text, and markers carried onto a text of the same content written another way.
-#include "views/DeckText.h"
+#include "DeckText.h"
 
 #include <gtest/gtest.h>
 

@@ -21,7 +21,7 @@
 #include "model/testing/FakeClock.h"
 #include "views/CmdUI.h"
 #include "views/MunderView.h"
-#include "views/design/DesignViewBound.h"
+#include "views/DesignViewBound.h"
 
 namespace tellmar::test {
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ChildProcess.h"
+#include "DroppedImages.h"
 #include "FakeTool.h"
 #include "TempDir.h"
 #include "explorers/PropertyDocument.h"
@@ -16,7 +17,6 @@
 #include "ViewedPage.h"
 #include "htmledit/HtmlEditor.h"
 #include "model/page/Markers.h"
-#include "views/DroppedImages.h"
 
 namespace tellmar::test {
 namespace {

@@ -15,7 +15,7 @@
 #include "model/page/MunderView.h"
 #include "model/support/XmlDocument.h"
 #include "views/ContextMenu.h"
-#include "views/DesignCardTracker.h"
+#include "views/design/DesignCardTracker.h"
 #include "views/FontChoice.h"
 #include "views/ZorvekHtmlView.h"
 #include "views/design/CardReadBack.h"

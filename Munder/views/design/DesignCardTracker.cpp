@@ -1,5 +1,5 @@
 // Which cards of the design view's document were changed since the page text last matched it.
-#include "views/DesignCardTracker.h"
+#include "views/design/DesignCardTracker.h"
 
 using tellmar::htmledit::DocumentChange;
 using tellmar::htmledit::Element;

@@ -1,4 +1,4 @@
-#include "views/design/DesignViewBound.h"
+#include "views/DesignViewBound.h"
 
 #include "model/page/MunderDoc.h"
 

@@ -1,19 +1,13 @@
 // What a new page text changes in the cards the design view shows: which cards stay, which are made again.
-#include "views/DeckUpdate.h"
+#include "DeckUpdate.h"
 
 #include <functional>
 
+#include "DeckText.h"
 #include "model/page/Markers.h"
 #include "model/text/SequenceMatch.h"
-#include "views/DeckText.h"
 
 namespace {
-
-std::string_view Bytes(std::string_view text, const TextSpan& span) {
-  return text.substr(span.begin, span.end - span.begin);
-}
-
-bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
 bool HasMarker(std::string_view text) { return text.find("<?ZORVEKTELLMAR_") != std::string_view::npos; }
 

@@ -1,5 +1,5 @@
 // Reading a deck's text without parsing it: where its cards stand, and carrying caret markers onto an equal text.
-#include "views/DeckText.h"
+#include "DeckText.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@ namespace {
 
 constexpr const MarkerForm* kMarkerForms[] = {&kCaretMarker, &kStartMarker, &kEndMarker};
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsBlankChar(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // One piece of a well-formed XML text: a tag, a character of text (an entity
 // or character reference counts as one), a reference to an entity of the
@@ -80,7 +80,7 @@ class XmlScanner {
         continue;
       }
       const char c = text_[at_];
-      if (IsBlank(c)) {
+      if (IsBlankChar(c)) {
         ++at_;
         continue;
       }
@@ -145,7 +145,7 @@ class XmlScanner {
     const bool closing = rest.starts_with("</");
     std::size_t i = at_ + (closing ? 2 : 1);
     const std::size_t nameBegin = i;
-    while (i < text_.size() && !IsBlank(text_[i]) && text_[i] != '>' && text_[i] != '/') ++i;
+    while (i < text_.size() && !IsBlankChar(text_[i]) && text_[i] != '>' && text_[i] != '/') ++i;
     const std::string_view name = text_.substr(nameBegin, i - nameBegin);
     char quote = 0;
     for (; i < text_.size(); ++i) {
@@ -217,6 +217,12 @@ std::optional<Pieces> ReadPieces(std::string_view text) {
 bool IsText(const Token& token) { return token.kind == Token::Kind::Char || token.kind == Token::Kind::Entity; }
 
 }  // namespace
+
+std::string_view Bytes(std::string_view text, const TextSpan& span) {
+  return text.substr(span.begin, span.end - span.begin);
+}
+
+bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
 std::optional<std::vector<TextSpan>> FindDeckCards(std::string_view text, std::size_t* others) {
   std::vector<TextSpan> cards;
@@ -296,8 +302,8 @@ std::optional<std::string> PlaceMarkersLike(std::string_view marked, std::string
     // all blank text, so that it points at that node; any other after as
     // much of the blank text as the marked text had before it.
     std::size_t position = std::max(n == 0 ? std::size_t{0} : pieces[n - 1].after, copied);
-    for (std::size_t b = 0; position < plain.size() && IsBlank(plain[position]) && (marker.tight || b < marker.blanks);
-         ++b) {
+    for (std::size_t b = 0;
+         position < plain.size() && IsBlankChar(plain[position]) && (marker.tight || b < marker.blanks); ++b) {
       ++position;
     }
     out.append(plain.substr(copied, position - copied));

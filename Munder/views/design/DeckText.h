@@ -13,6 +13,12 @@ struct TextSpan {
   std::size_t end = 0;
 };
 
+/// The bytes of `text` that `span` covers.
+std::string_view Bytes(std::string_view text, const TextSpan& span);
+
+/// True when `text` is nothing but spaces, tabs and line ends.
+bool IsBlank(std::string_view text);
+
 /// The byte ranges of the card elements that are children of the root
 /// element of a well-formed deck text, from the card's "<" to the ">" of its
 /// end tag, in order; `others` (when given) counts the root's other child

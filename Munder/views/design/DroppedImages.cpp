@@ -1,5 +1,5 @@
 // Pictures dropped onto a page: which files are pictures, the reference the page uses and the mark-up that shows one.
-#include "views/DroppedImages.h"
+#include "DroppedImages.h"
 
 #include <strings.h>
 
