@@ -7,7 +7,7 @@
 
 namespace shell {
 
-BOOL CCmdTarget::OnCmdMsg(UINT id, CmdMode mode, ICommandUpdate* update) {
+BOOL CCmdTarget::OnCmdMsg(UINT id, CmdMode mode, CCmdUI* update) {
   for (const Entry& entry : entries_) {
     if (id < entry.first || id > entry.last) continue;
     switch (mode) {
@@ -61,7 +61,7 @@ std::vector<CCmdTarget*> FocusRoute(const std::vector<RouteWindow>& ancestry) {
   return {};  // the focus lies in another top-level window
 }
 
-BOOL CCommandRouter::Route(UINT id, CmdMode mode, ICommandUpdate* update, const std::vector<CCmdTarget*>& focusRoute,
+BOOL CCommandRouter::Route(UINT id, CmdMode mode, CCmdUI* update, const std::vector<CCmdTarget*>& focusRoute,
                            const std::vector<CCmdTarget*>& standardRoute) {
   const bool reentered = routing_;
   routing_ = true;
@@ -83,14 +83,13 @@ BOOL CCommandRouter::Route(UINT id, CmdMode mode, ICommandUpdate* update, const 
 namespace {
 
 // Records what an update decided, for a command that has no menu item at hand.
-class EnableProbe : public ICommandUpdate {
+class EnableProbe final : public CCmdUI {
  public:
   explicit EnableProbe(UINT id) : id_(id) {}
   UINT GetId() const override { return id_; }
-  bool HasMenu() const override { return false; }
   IMenuItems* GetSubMenu() override { return nullptr; }
   void Enable(bool enable) override { enabled_ = enable; }
-  void Check(bool) override {}
+  void SetCheck(bool) override {}
   void SetText(const std::string&) override {}
   bool enabled() const { return enabled_; }
 
@@ -101,7 +100,7 @@ class EnableProbe : public ICommandUpdate {
 
 }  // namespace
 
-void CCommandRouter::Update(ICommandUpdate& update, const std::vector<CCmdTarget*>& focusRoute,
+void CCommandRouter::Update(CCmdUI& update, const std::vector<CCmdTarget*>& focusRoute,
                             const std::vector<CCmdTarget*>& standardRoute) {
   const UINT id = update.GetId();
   if (IsCommandWithoutHandler(id)) {
@@ -125,8 +124,8 @@ BOOL CCommandRouter::Execute(UINT id, const std::vector<CCmdTarget*>& focusRoute
   return Route(id, CmdMode::Run, nullptr, focusRoute, standardRoute);
 }
 
-void SetMenuTextWithName(ICommandUpdate& update, const std::string* name) {
-  IMenuItems* popup = update.HasMenu() ? update.GetSubMenu() : nullptr;
+void SetMenuTextWithName(CCmdUI& update, const std::string* name) {
+  IMenuItems* popup = update.GetSubMenu();
   if (!popup) return;
   static std::map<UINT, std::string> firstTexts;
   auto [it, added] = firstTexts.try_emplace(update.GetId());

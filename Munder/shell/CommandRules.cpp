@@ -96,9 +96,9 @@ constexpr FrameCommandRule kAppRules[] = {
     {ID_SEND_FEEDBACK, ID_SEND_FEEDBACK, Always},
 };
 
-bool EditFromView(Page& page, UINT id, ICommandUpdate& update) { return page.UpdateEditCommand(id, update); }
+bool EditFromView(Page& page, UINT id, CCmdUI& update) { return page.UpdateEditCommand(id, update); }
 // The design view's own commands do nothing while the source view is active.
-bool DesignFromView(Page& page, UINT id, ICommandUpdate& update) {
+bool DesignFromView(Page& page, UINT id, CCmdUI& update) {
   return !page.IsSourceViewActive() && page.UpdateDesignCommand(id, update);
 }
 

@@ -8,7 +8,7 @@
 #include "registry/AppProfile.h"
 #include "registry/Registry.h"
 #include "registry/ScopedKey.h"
-#include "shell/CommandUpdate.h"
+#include "ui/CmdUI.h"
 
 namespace {
 
@@ -156,7 +156,7 @@ std::string CRecentPathList::GetDisplayName(int index, const std::string& curren
   return entry.empty() ? std::string() : AbbreviatePath(entry, currentFolder, maxDisplay_);
 }
 
-void CRecentPathList::UpdateMenu(ICommandUpdate& update) {
+void CRecentPathList::UpdateMenu(CCmdUI& update) {
   IMenuItems* popup = update.GetSubMenu();
   if (placeholder_.empty() && popup) placeholder_ = popup->GetItemText(update.GetId());
   if (names_.empty() || names_[0].empty()) {
@@ -164,7 +164,7 @@ void CRecentPathList::UpdateMenu(ICommandUpdate& update) {
     update.Enable(false);
     return;
   }
-  if (!update.HasMenu() || !popup) return;
+  if (!popup) return;
   // Only the list's own items go; anything else in the popup stays.
   const UINT first = update.GetId();
   const UINT last = first + static_cast<UINT>(names_.size());

@@ -7,7 +7,7 @@
 #include "model/page/MunderView.h"
 #include "model/support/PathHelpers.h"
 #include "registry/ScopedKey.h"
-#include "shell/CommandUpdate.h"
+#include "ui/CmdUI.h"
 #include "model/support/DocumentTypes.h"
 
 namespace {
@@ -156,7 +156,7 @@ BOOL CTellmarApp::OnOpenRecentFile(UINT id) {
   return path.empty() ? FALSE : host_.OpenDocumentFile(path);
 }
 
-void CTellmarApp::OnUpdateRecentProjectMenu(ICommandUpdate& update) {
+void CTellmarApp::OnUpdateRecentProjectMenu(CCmdUI& update) {
   if (recentProjects_) {
     recentProjects_->UpdateMenu(update);
   } else {
@@ -164,7 +164,7 @@ void CTellmarApp::OnUpdateRecentProjectMenu(ICommandUpdate& update) {
   }
 }
 
-void CTellmarApp::OnUpdateRecentFileMenu(ICommandUpdate& update) {
+void CTellmarApp::OnUpdateRecentFileMenu(CCmdUI& update) {
   if (recentFiles_) {
     recentFiles_->UpdateMenu(update);
   } else {

@@ -5,7 +5,7 @@
 #include "model/page/MunderDoc.h"
 #include "model/services/MainFrame.h"
 #include "model/services/ShellServices.h"
-#include "views/CmdUI.h"
+#include "ui/CmdUI.h"
 
 namespace {
 

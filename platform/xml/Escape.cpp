@@ -21,6 +21,16 @@ const char* Reference(char c, EscapeMode mode) {
   }
 }
 
+// The reference that stands for `c` in a value between `quote` characters.
+const char* ValueReference(char c, char quote) {
+  switch (c) {
+    case '"':
+    case '\'': return c != quote ? nullptr : c == '"' ? "&quot;" : "&apos;";
+    case '>': return nullptr;
+    default: return Reference(c, EscapeMode::Attribute);
+  }
+}
+
 }  // namespace
 
 void AppendEscaped(std::string& out, std::string_view text, EscapeMode mode) {
@@ -42,6 +52,19 @@ std::string Escaped(std::string_view text, EscapeMode mode) {
   std::string out;
   out.reserve(text.size());
   AppendEscaped(out, text, mode);
+  return out;
+}
+
+std::string EscapedValue(std::string_view value, char quote) {
+  std::string out;
+  out.reserve(value.size());
+  for (const char c : value) {
+    if (const char* reference = ValueReference(c, quote)) {
+      out += reference;
+    } else {
+      out += c;
+    }
+  }
   return out;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "model/text/MarkupTree.h"
+#include "xml/Escape.h"
 
 namespace markup_expansion {
 namespace {
@@ -112,17 +113,6 @@ void ReadDeclarations(std::string_view subset, Entities& entities) {
   }
 }
 
-void EscapeText(std::string_view text, std::string& out) {
-  for (const char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out.push_back(c);
-    }
-  }
-}
-
 class Expander {
  public:
   explicit Expander(const Entities& entities) : entities_(entities) {}
@@ -151,7 +141,9 @@ class Expander {
       } else if (StartsAt(text, i, "<![CDATA[")) {
         const std::size_t close = text.find("]]>", i + 9);
         if (close == std::string_view::npos) return false;
-        piece(i, close + 3, [&] { EscapeText(text.substr(i + 9, close - i - 9), out); });
+        piece(i, close + 3, [&] {
+          tellmar::xml::AppendEscaped(out, text.substr(i + 9, close - i - 9), tellmar::xml::EscapeMode::Text);
+        });
         i = close + 3;
       } else if (StartsAt(text, i, "<!--") || StartsAt(text, i, "<?")) {
         i = SkipOpaque(text, i);

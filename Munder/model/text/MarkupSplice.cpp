@@ -15,6 +15,7 @@
 #include "base/TextChange.h"
 #include "model/text/MarkupTree.h"
 #include "model/text/SequenceMatch.h"
+#include "xml/Escape.h"
 
 namespace {
 
@@ -66,23 +67,6 @@ std::string_view LineIndent(std::string_view blank) {
   if (lf == std::string_view::npos) return blank;
   if (lf > 0 && blank[lf - 1] == '\r') --lf;  // a CRLF page's line break
   return blank.substr(lf);
-}
-
-std::string EscapeValue(std::string_view value, char quote) {
-  std::string out;
-  for (const char c : value) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '\t': out += "&#9;"; break;
-      case '\n': out += "&#10;"; break;
-      case '\r': out += "&#13;"; break;
-      case '"': out += quote == '"' ? "&quot;" : "\""; break;
-      case '\'': out += quote == '\'' ? "&apos;" : "'"; break;
-      default: out.push_back(c);
-    }
-  }
-  return out;
 }
 
 // What every splice of one page shares: its indentation step, and the ids
@@ -359,7 +343,7 @@ class Splicer {
       Remove(attribute.valueBegin, attribute.valueEnd);
       Insert(attribute.valueBegin, revised->quote == attribute.quote
                                        ? std::string(rt.Span(revised->valueBegin, revised->valueEnd))
-                                       : EscapeValue(value, attribute.quote));
+                                       : tellmar::xml::EscapedValue(value, attribute.quote));
     }
     for (std::uint32_t a = 0; a < rn.attributeCount; ++a) {
       const MarkupAttribute& attribute = rt.attributes[rn.firstAttribute + a];

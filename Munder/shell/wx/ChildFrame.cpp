@@ -20,10 +20,10 @@
 #include "shell/PageTemplate.h"
 #include "sheets/wx/LinkChooser.h"
 #include "sheets/wx/WxSheetRunner.h"
-#include "views/CmdUI.h"
 #include "views/ContextMenu.h"
 #include "views/MunderView.h"
 #include "views/SourceView.h"
+#include "views/design/DesignCommands.h"
 #include "views/wx/MunderViewCtrl.h"
 #include "views/wx/SourceViewCtrl.h"
 
@@ -57,24 +57,6 @@ constexpr EditEntry kEditCommands[] = {
     {ID_EDIT_PASTE, EditCommand::Paste}, {ID_EDIT_SELECT_ALL, EditCommand::SelectAll},
     {ID_EDIT_UNDO, EditCommand::Undo},   {ID_EDIT_REDO, EditCommand::Redo},
     {ID_EDIT_FIND, EditCommand::Find},   {ID_EDIT_REPLACE, EditCommand::Replace},
-};
-
-// The design view's own commands (formatting, justification, lists, colour).
-constexpr UINT kDesignCommands[] = {
-    design_cmd::kBold,          design_cmd::kItalic,       design_cmd::kUnderline,    design_cmd::kJustifyLeft,
-    design_cmd::kJustifyCenter, design_cmd::kJustifyRight, design_cmd::kNumberedList, design_cmd::kBullets,
-    design_cmd::kIndentLeft,    design_cmd::kIndentRight,  design_cmd::kSetTextColor,
-};
-
-// A view's command update on a menu item or button of the frame's route.
-class RouteCmdUI final : public CCmdUI {
- public:
-  explicit RouteCmdUI(ICommandUpdate& update) : update_(update) {}
-  void Enable(bool enable) override { update_.Enable(enable); }
-  void SetCheck(bool check) override { update_.Check(check); }
-
- private:
-  ICommandUpdate& update_;
 };
 
 bool IsWithin(wxWindow* window, wxWindow* ancestor) {
@@ -185,8 +167,9 @@ void CChildFrame::RegisterCommands() {
   OnCommand(ID_FILE_PROPERTIES, [this] {
     if (!sourceActive_) (void)design_->GetDesignView().GetContextCommands().Run(context_cmd::kPageProperties);
   });
-  for (const UINT id : kDesignCommands) {
-    OnCommand(id, [this, id] {
+  for (const DesignCommand& command : DesignCommands()) {
+    if (!IsPageFrameCommand(command)) continue;
+    OnCommand(command.id, [this, id = command.id] {
       if (!sourceActive_) (void)design_->GetDesignView().OnCommand(id);
     });
   }
@@ -202,18 +185,16 @@ bool CChildFrame::IsPageReadOnly() { return document_->IsReadOnly(); }
 
 std::string CChildFrame::PageName() { return document_->GetUnmarkedTitle(); }
 
-bool CChildFrame::UpdateEditCommand(UINT id, ICommandUpdate& update) {
+bool CChildFrame::UpdateEditCommand(UINT id, CCmdUI& ui) {
   CZorvekEditView* view = GetFrameActiveView();
   const auto entry = std::find_if(std::begin(kEditCommands), std::end(kEditCommands),
                                   [id](const EditEntry& edit) { return edit.id == id; });
   if (view == nullptr || entry == std::end(kEditCommands)) return false;
-  RouteCmdUI ui(update);
   view->OnUpdateEditCommand(entry->command, ui);
   return true;
 }
 
-bool CChildFrame::UpdateDesignCommand(UINT id, ICommandUpdate& update) {
-  RouteCmdUI ui(update);
+bool CChildFrame::UpdateDesignCommand(UINT id, CCmdUI& ui) {
   return design_->GetDesignView().OnUpdateCommand(id, ui) != FALSE;
 }
 

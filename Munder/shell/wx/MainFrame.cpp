@@ -42,7 +42,7 @@
 #include "publishing/ProjectPublishSource.h"
 #include "ui/wx/PageArea.h"
 #include "shell/wx/ProjectDialogs.h"
-#include "shell/wx/WxCommandUpdate.h"
+#include "ui/wx/WxCmdUI.h"
 #include "simhost/wx/SimulatorDock.h"
 #include "ui/Prompter.h"
 #include "ui/wx/BaseControlBar.h"
@@ -562,7 +562,8 @@ bool CMainFrame::TryBefore(wxEvent& event) {
     }
     if (menu || toolbar) {
       commandGuard_ = true;
-      WxCommandUpdate update(static_cast<wxUpdateUIEvent&>(event), menu ? FindPopupOf(*menu, target) : nullptr);
+      tellmar::ui::CWxCmdUI update(static_cast<wxUpdateUIEvent&>(event),
+                                   menu ? tellmar::ui::FindPopupOf(*menu, target) : nullptr);
       router_.Update(update, FocusTargets(), StandardTargets());
       commandGuard_ = false;
       return true;
@@ -616,19 +617,19 @@ void CMainFrame::OnMenuOpen(wxMenuEvent& event) {
 void CMainFrame::UpdateRecentPopups() {
   wxMenuBar* bar = GetMenuBar();
   if (!bar) return;
-  const auto rebuild = [bar](UINT first, const std::function<void(ICommandUpdate&)>& update) {
+  const auto rebuild = [bar](UINT first, const std::function<void(CCmdUI&)>& update) {
     wxMenu* popup = nullptr;
     if (!bar->FindItem(WxIdOf(first), &popup) || !popup) return;
     wxUpdateUIEvent event(WxIdOf(first));
-    WxCommandUpdate command(event, popup);
+    tellmar::ui::CWxCmdUI command(event, popup);
     update(command);
     if (wxMenuItem* item = popup->FindChildItem(WxIdOf(first))) {
       if (event.GetSetText()) item->SetItemLabel(event.GetText());
       if (event.GetSetEnabled()) item->Enable(event.GetEnabled());
     }
   };
-  rebuild(CTellmarApp::kFirstRecentProject, [this](ICommandUpdate& u) { app_.OnUpdateRecentProjectMenu(u); });
-  rebuild(CTellmarApp::kFirstRecentFile, [this](ICommandUpdate& u) { app_.OnUpdateRecentFileMenu(u); });
+  rebuild(CTellmarApp::kFirstRecentProject, [this](CCmdUI& u) { app_.OnUpdateRecentProjectMenu(u); });
+  rebuild(CTellmarApp::kFirstRecentFile, [this](CCmdUI& u) { app_.OnUpdateRecentFileMenu(u); });
 }
 
 // -- Projects ------------------------------------------------------------------------

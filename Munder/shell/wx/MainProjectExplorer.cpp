@@ -52,7 +52,7 @@ CMainProjectExplorer::CMainProjectExplorer(CTellmarApp& app, std::function<CMund
   for (UINT id : {kAddFiles, kDelete, kRename, kNewDeviceNodeMenu, kProperties, kNewPage, kNewFolder, kNewDeviceNode,
                   kOpen, kDetach, kCopy, kCut, kPaste}) {
     OnCommand(id, [this, id] { (void)RunCommand(id); });
-    OnUpdate(id, [this, id](ICommandUpdate& update) { update.Enable(IsCommandEnabled(id)); });
+    OnUpdate(id, [this, id](CCmdUI& update) { update.Enable(IsCommandEnabled(id)); });
   }
 }
 

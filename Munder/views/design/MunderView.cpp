@@ -14,7 +14,7 @@
 #include "model/services/ShellServices.h"
 #include "model/text/MarkupSplice.h"
 #include "sheets/ElementSheets.h"
-#include "views/CmdUI.h"
+#include "ui/CmdUI.h"
 #include "views/DesignViewBound.h"
 #include "xml/Escape.h"
 
@@ -55,35 +55,6 @@ void RemoveInstruction(Document& doc, const NodePtr& instruction) {
   (void)doc.RemoveNode(parent, index);
   doc.NormalizeAround(parent, index);
 }
-
-struct FormatCommand {
-  unsigned id;
-  const char* name;
-  DWORD bit;
-};
-
-// The formatting commands the component runs by name, with their bit of the platform's mask.
-constexpr FormatCommand kFormatCommands[] = {
-    {design_cmd::kBold, "Bold", 0x1},
-    {design_cmd::kItalic, "Italic", 0x2},
-    {design_cmd::kUnderline, "Underline", 0x4},
-    {design_cmd::kNumberedList, "InsertOrderedList", 0x10},
-    {design_cmd::kBullets, "InsertUnorderedList", 0x10},
-    {design_cmd::kIndentLeft, "Outdent", 0x20},
-    {design_cmd::kIndentRight, "Indent", 0x20},
-};
-
-struct JustifyCommand {
-  unsigned id;
-  const char* name;
-  const char* align;
-};
-
-constexpr JustifyCommand kJustifyCommands[] = {
-    {design_cmd::kJustifyLeft, "JustifyLeft", "left"},
-    {design_cmd::kJustifyCenter, "JustifyCenter", "center"},
-    {design_cmd::kJustifyRight, "JustifyRight", "right"},
-};
 
 }  // namespace
 
@@ -528,56 +499,40 @@ void CMunderView::UpdateFormatCommand(CCmdUI& ui, std::string_view name, DWORD b
 }
 
 BOOL CMunderView::OnCommand(unsigned id) {
-  for (const FormatCommand& command : kFormatCommands) {
-    if (command.id != id) continue;
-    (void)ExecCommandByName(command.name);
-    SetContentChanged();
-    return TRUE;
-  }
-  for (const JustifyCommand& command : kJustifyCommands) {
-    if (command.id != id) continue;
-    JustifyParagraphs(command.align);
-    SetContentChanged();
-    return TRUE;
-  }
-  switch (id) {
-    case design_cmd::kSetTextColor: (void)ExecCommand(tellmar::htmledit::cmdid::kSetTextColor); return TRUE;
-    case design_cmd::kPaste:
+  const DesignCommand* command = FindDesignCommand(id);
+  if (command == nullptr) return FALSE;
+  switch (command->kind) {
+    case DesignCommandKind::Format:
+      (void)ExecCommandByName(command->name);
+      SetContentChanged();
+      return TRUE;
+    case DesignCommandKind::Justify:
+      JustifyParagraphs(command->align);
+      SetContentChanged();
+      return TRUE;
+    case DesignCommandKind::TextColor: (void)ExecCommand(tellmar::htmledit::cmdid::kSetTextColor); return TRUE;
+    case DesignCommandKind::Clipboard:
       if (IsSelectionInAtomicMaster()) {
         Beep();
+      } else if (id != design_cmd::kPaste) {
+        (void)CZorvekHtmlView::OnEditCommand(id == design_cmd::kCopy ? EditCommand::Copy : EditCommand::Cut);
       } else if (!pictures_.PasteImageFiles()) {
         (void)ExecCommandByName("Paste");
       }
       return TRUE;
-    case design_cmd::kCopy:
-    case design_cmd::kCut:
-      if (IsSelectionInAtomicMaster()) {
-        Beep();
-      } else {
-        (void)CZorvekHtmlView::OnEditCommand(id == design_cmd::kCopy ? EditCommand::Copy : EditCommand::Cut);
-      }
-      return TRUE;
-    case design_cmd::kPrint: (void)ExecCommand(tellmar::htmledit::cmdid::kPrint); return TRUE;
-    default: return FALSE;
+    case DesignCommandKind::Print: (void)ExecCommand(tellmar::htmledit::cmdid::kPrint); return TRUE;
   }
+  return FALSE;
 }
 
 BOOL CMunderView::OnUpdateCommand(unsigned id, CCmdUI& ui) {
-  for (const FormatCommand& command : kFormatCommands) {
-    if (command.id != id) continue;
-    UpdateFormatCommand(ui, command.name, command.bit);
-    return TRUE;
-  }
-  for (const JustifyCommand& command : kJustifyCommands) {
-    if (command.id != id) continue;
-    UpdateFormatCommand(ui, command.name, 0x8);
-    return TRUE;
-  }
-  switch (id) {
-    case design_cmd::kSetTextColor: ui.Enable(false); return TRUE;
-    case design_cmd::kPaste:
-    case design_cmd::kCopy:
-    case design_cmd::kCut:
+  const DesignCommand* command = FindDesignCommand(id);
+  if (command == nullptr) return FALSE;
+  switch (command->kind) {
+    case DesignCommandKind::Format:
+    case DesignCommandKind::Justify: UpdateFormatCommand(ui, command->name, command->bit); return TRUE;
+    case DesignCommandKind::TextColor: ui.Enable(false); return TRUE;
+    case DesignCommandKind::Clipboard:
       if (IsSelectionInAtomicMaster()) {
         ui.Enable(false);
       } else {
@@ -587,9 +542,9 @@ BOOL CMunderView::OnUpdateCommand(unsigned id, CCmdUI& ui) {
                                              ui);
       }
       return TRUE;
-    case design_cmd::kPrint: ui.Enable(true); return TRUE;
-    default: return FALSE;
+    case DesignCommandKind::Print: ui.Enable(true); return TRUE;
   }
+  return FALSE;
 }
 
 namespace {

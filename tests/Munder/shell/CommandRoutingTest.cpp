@@ -193,7 +193,7 @@ TEST(CommandRoutingTest, ACommandIsEnabledByItsUpdateElseByHavingAHandlerAnywher
   Target page("page", log, {ID_EDIT_UNDO, ID_CHECK_SPELLING});
   Target frame("frame", log, {ID_CLOSE_PROJECT});
   bool projectOpen = false;
-  frame.OnUpdate(ID_CLOSE_PROJECT, [&](ICommandUpdate& u) { u.Enable(projectOpen); });
+  frame.OnUpdate(ID_CLOSE_PROJECT, [&](CCmdUI& u) { u.Enable(projectOpen); });
   CCommandRouter router;
   const std::vector<CCmdTarget*> standard{&page, &frame};
 

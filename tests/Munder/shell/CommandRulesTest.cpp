@@ -52,14 +52,14 @@ struct FakePage : IPageCommandState {
   bool IsSourceViewActive() override { return sourceActive; }
   bool IsPageReadOnly() override { return readOnly; }
   std::string PageName() override { return "index.wml"; }
-  bool UpdateEditCommand(UINT, ICommandUpdate& update) override { return Answer(hasView, update); }
-  bool UpdateDesignCommand(UINT, ICommandUpdate& update) override { return Answer(designKnows, update); }
+  bool UpdateEditCommand(UINT, CCmdUI& update) override { return Answer(hasView, update); }
+  bool UpdateDesignCommand(UINT, CCmdUI& update) override { return Answer(designKnows, update); }
 
-  bool Answer(bool answers, ICommandUpdate& update) {
+  bool Answer(bool answers, CCmdUI& update) {
     ++asked;
     if (!answers) return false;
     update.Enable(viewEnables);
-    update.Check(true);
+    update.SetCheck(true);
     return true;
   }
 

@@ -10,7 +10,7 @@
 
 #include "ShellFixture.h"
 #include "registry/AppProfile.h"
-#include "shell/CommandUpdate.h"
+#include "ui/CmdUI.h"
 #include "shell/RecentPathList.h"
 
 namespace tellmar::test {
@@ -35,14 +35,13 @@ class FakeMenu : public IMenuItems {
   std::vector<std::pair<UINT, std::string>> items;
 };
 
-class FakeUpdate : public ICommandUpdate {
+class FakeUpdate : public CCmdUI {
  public:
   explicit FakeUpdate(FakeMenu* menu) : menu_(menu) {}
   UINT GetId() const override { return kFirst; }
-  bool HasMenu() const override { return menu_ != nullptr; }
   IMenuItems* GetSubMenu() override { return menu_; }
   void Enable(bool enable) override { enabled = enable; }
-  void Check(bool) override {}
+  void SetCheck(bool) override {}
   void SetText(const std::string& text) override { this->text = text; }
   bool enabled = true;
   std::string text;

@@ -5,20 +5,19 @@
 #include <string>
 #include <utility>
 
-#include "shell/CommandUpdate.h"
+#include "ui/CmdUI.h"
 
 namespace shell {
 
 /// With a first text the update is a menu item's whose popup holds only it;
 /// without one a toolbar button's.
-class RecordedUpdate : public ICommandUpdate, public IMenuItems {
+class RecordedUpdate : public CCmdUI, public IMenuItems {
  public:
   explicit RecordedUpdate(UINT id, std::string text = {}) : id_(id), text_(std::move(text)) {}
   UINT GetId() const override { return id_; }
-  bool HasMenu() const override { return !text_.empty(); }
-  IMenuItems* GetSubMenu() override { return HasMenu() ? this : nullptr; }
+  IMenuItems* GetSubMenu() override { return text_.empty() ? nullptr : this; }
   void Enable(bool enable) override { enabled = enable; }
-  void Check(bool check) override { checked = check; }
+  void SetCheck(bool check) override { checked = check; }
   void SetText(const std::string& text) override { shown = text; }
   int GetItemCount() const override { return 1; }
   UINT GetItemId(int) const override { return id_; }

@@ -8,7 +8,7 @@
 #include "PageDocFixture.h"
 #include "model/page/Markers.h"
 #include "model/testing/FakeClock.h"
-#include "views/CmdUI.h"
+#include "ui/CmdUI.h"
 
 namespace tellmar::test {
 namespace {
@@ -16,8 +16,11 @@ namespace {
 const std::string kDeck = "<?xml version=\"1.0\"?>\n<wml><card id=\"c1\"><p>Hello</p></card></wml>\n";
 
 struct RecordedUI : CCmdUI {
+  UINT GetId() const override { return 0; }
+  IMenuItems* GetSubMenu() override { return nullptr; }
   void Enable(bool enable) override { enabled = enable; }
   void SetCheck(bool check) override { checked = check; }
+  void SetText(const std::string&) override {}
   std::optional<bool> enabled;
   std::optional<bool> checked;
 };

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "EditorSupport.h"
-#include "views/CmdUI.h"
+#include "ui/CmdUI.h"
 #include "views/ZorvekHtmlView.h"
 
 namespace tellmar::test {
@@ -66,8 +66,11 @@ struct TestWindow : IHtmlViewWindow {
 };
 
 struct RecordedUI : CCmdUI {
+  UINT GetId() const override { return 0; }
+  IMenuItems* GetSubMenu() override { return nullptr; }
   void Enable(bool enable) override { enabled = enable; }
   void SetCheck(bool check) override { checked = check; }
+  void SetText(const std::string&) override {}
   bool enabled = false;
   bool checked = false;
 };

@@ -6,6 +6,7 @@
 #include "xml/Escape.h"
 
 using tellmar::xml::Escaped;
+using tellmar::xml::EscapedValue;
 using tellmar::xml::EscapeMode;
 
 namespace {
@@ -28,6 +29,16 @@ TEST(Escape, EachModeWritesItsReferences) {
   for (const Case& c : cases) EXPECT_EQ(Escaped(kSample, c.mode), c.out) << static_cast<int>(c.mode);
   // A lone lead byte of the no-break space at the end stays as it is.
   EXPECT_EQ(Escaped("x\xC2", EscapeMode::HtmlText), "x\xC2");
+}
+
+TEST(Escape, AValueEscapesOnlyItsOwnQuote) {
+  EXPECT_EQ(EscapedValue(kSample, '"'), "a&amp;b&lt;c>d&quot;e'f&#9;g&#10;h&#13;i\xC2\xA0j\xC3\xA9");
+  EXPECT_EQ(EscapedValue(kSample, '\''), "a&amp;b&lt;c>d\"e&apos;f&#9;g&#10;h&#13;i\xC2\xA0j\xC3\xA9");
+  // Between quotes of either kind the parser reads the value back as it was.
+  for (const char quote : {'"', '\''}) {
+    const std::string q(1, quote);
+    EXPECT_EQ(Parsed("<a v=" + q + EscapedValue(kSample, quote) + q + "/>").Root().GetAttribute("v"), kSample) << q;
+  }
 }
 
 TEST(Escape, ParserReadsBackTheTextExactly) {

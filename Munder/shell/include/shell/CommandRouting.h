@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/WinTypes.h"
-#include "shell/CommandUpdate.h"
+#include "ui/CmdUI.h"
 
 namespace shell {
 
@@ -22,13 +22,13 @@ enum class CmdMode {
 class CCmdTarget {
  public:
   using Handler = std::function<void(UINT id)>;
-  using UpdateHandler = std::function<void(ICommandUpdate& update)>;
+  using UpdateHandler = std::function<void(CCmdUI& update)>;
 
   virtual ~CCmdTarget() = default;
 
   /// TRUE when this target has the handler the mode asks for (and, for Run
   /// and Update, has run it).
-  virtual BOOL OnCmdMsg(UINT id, CmdMode mode, ICommandUpdate* update);
+  virtual BOOL OnCmdMsg(UINT id, CmdMode mode, CCmdUI* update);
 
   void OnCommand(UINT id, std::function<void()> handler);
   void OnCommandRange(UINT first, UINT last, Handler handler);
@@ -70,13 +70,13 @@ class CCommandRouter {
   /// Updates the command's menu item or button: the first update handler
   /// decides; without one the command is enabled exactly when some target
   /// has a handler for it.
-  void Update(ICommandUpdate& update, const std::vector<CCmdTarget*>& focusRoute,
+  void Update(CCmdUI& update, const std::vector<CCmdTarget*>& focusRoute,
               const std::vector<CCmdTarget*>& standardRoute);
   /// Whether the update of `id` leaves it enabled.
   bool IsEnabled(UINT id, const std::vector<CCmdTarget*>& focusRoute, const std::vector<CCmdTarget*>& standardRoute);
 
  private:
-  BOOL Route(UINT id, CmdMode mode, ICommandUpdate* update, const std::vector<CCmdTarget*>& focusRoute,
+  BOOL Route(UINT id, CmdMode mode, CCmdUI* update, const std::vector<CCmdTarget*>& focusRoute,
              const std::vector<CCmdTarget*>& standardRoute);
 
   bool routing_ = false;
@@ -85,6 +85,6 @@ class CCommandRouter {
 /// Sets a menu command's text from the text it first had, with every "["
 /// replaced by `name` (removed without a name). The first texts are kept per
 /// command for the whole program. Nothing happens for a toolbar button.
-void SetMenuTextWithName(ICommandUpdate& update, const std::string* name);
+void SetMenuTextWithName(CCmdUI& update, const std::string* name);
 
 }  // namespace shell

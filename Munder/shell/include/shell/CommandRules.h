@@ -55,10 +55,10 @@ class IPageCommandState {
   virtual std::string PageName() = 0;
   /// The active view sets the update of the Edit command `id`; false when
   /// there is no view to ask.
-  virtual bool UpdateEditCommand(UINT id, ICommandUpdate& update) = 0;
+  virtual bool UpdateEditCommand(UINT id, CCmdUI& update) = 0;
   /// The design view sets the update of its own command `id`; false when it
   /// does not know the command.
-  virtual bool UpdateDesignCommand(UINT id, ICommandUpdate& update) = 0;
+  virtual bool UpdateDesignCommand(UINT id, CCmdUI& update) = 0;
 };
 
 /// One rule of a command or range of commands over the state `State`.
@@ -74,7 +74,7 @@ struct CommandRule {
   /// alone, an empty answer removes the "[".
   std::optional<std::string> (*name)(State& state) = nullptr;
   /// A view answers for the command; false from it disables the command.
-  bool (*view)(State& state, UINT id, ICommandUpdate& update) = nullptr;
+  bool (*view)(State& state, UINT id, CCmdUI& update) = nullptr;
 };
 
 using FrameCommandRule = CommandRule<IFrameCommandState>;
@@ -98,7 +98,7 @@ const CommandRule<State>* FindRule(std::span<const CommandRule<State>> rules, UI
 
 /// Sets `update` as `rule` answers over `state`.
 template <class State>
-void ApplyRule(const CommandRule<State>& rule, std::type_identity_t<State>& state, ICommandUpdate& update) {
+void ApplyRule(const CommandRule<State>& rule, std::type_identity_t<State>& state, CCmdUI& update) {
   const UINT id = update.GetId();
   if (rule.name) {
     const std::optional<std::string> name = rule.name(state);
@@ -109,7 +109,7 @@ void ApplyRule(const CommandRule<State>& rule, std::type_identity_t<State>& stat
     return;
   }
   update.Enable(rule.enabled(state, id));
-  if (rule.checked) update.Check(rule.checked(state, id));
+  if (rule.checked) update.SetCheck(rule.checked(state, id));
 }
 
 /// Makes `rules` the update handlers of `target`, answered over `state`
@@ -117,8 +117,7 @@ void ApplyRule(const CommandRule<State>& rule, std::type_identity_t<State>& stat
 template <class State>
 void BindRules(CCmdTarget& target, std::span<const CommandRule<State>> rules, std::type_identity_t<State>& state) {
   for (const CommandRule<State>& rule : rules) {
-    target.OnUpdateRange(rule.first, rule.last,
-                         [&rule, &state](ICommandUpdate& update) { ApplyRule(rule, state, update); });
+    target.OnUpdateRange(rule.first, rule.last, [&rule, &state](CCmdUI& update) { ApplyRule(rule, state, update); });
   }
 }
 

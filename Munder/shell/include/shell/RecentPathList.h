@@ -7,7 +7,7 @@
 #include "base/WinTypes.h"
 
 class CAppProfile;
-class ICommandUpdate;
+class CCmdUI;
 
 /// The program's own list of recently used paths. Entry 0 is the most
 /// recent; empty entries are free places and end the shown list. The list
@@ -30,7 +30,7 @@ class CRecentPathList {
   /// Rebuilds the list's items in the popup of `update` (ids from the
   /// update's id, texts "&1 " ... with '&' doubled), or shows the popup's
   /// first text greyed while the list is empty.
-  void UpdateMenu(ICommandUpdate& update);
+  void UpdateMenu(CCmdUI& update);
   /// Every entry from the profile; missing ones are empty.
   void ReadList();
   /// Replaces the profile section with the non-empty entries; writes

@@ -26,7 +26,7 @@
 #include "ui/ProfileStore.h"
 #include "vexlo/Vexlo.h"
 
-class ICommandUpdate;
+class CCmdUI;
 
 /// The steps of start-up, in the order InitInstance runs them.
 enum class StartupStep {
@@ -202,8 +202,8 @@ class CTellmarApp : public IApplication {
   /// The update of the first item of either list (32851 or 57616) while its
   /// menu opens: the list rebuilds its items, or without a list the item is
   /// disabled.
-  void OnUpdateRecentProjectMenu(ICommandUpdate& update);
-  void OnUpdateRecentFileMenu(ICommandUpdate& update);
+  void OnUpdateRecentProjectMenu(CCmdUI& update);
+  void OnUpdateRecentFileMenu(CCmdUI& update);
 
  protected:
   /// Runs one step of start-up; FALSE ends it.

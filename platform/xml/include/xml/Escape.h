@@ -31,4 +31,10 @@ void AppendEscaped(std::string& out, std::string_view text, EscapeMode mode);
 /// `text` escaped for `mode`.
 std::string Escaped(std::string_view text, EscapeMode mode);
 
+/// `value` escaped to stand between two `quote` characters (' or ") in a tag
+/// an author wrote, changing no more than it must: & and < as "&amp;" and
+/// "&lt;", TAB, LF and CR as "&#9;", "&#10;" and "&#13;", the quote as
+/// "&quot;" or "&apos;"; > and the other quote stay as they are.
+std::string EscapedValue(std::string_view value, char quote);
+
 }  // namespace tellmar::xml

@@ -1,6 +1,7 @@
 // The design view over the real style sheets and HTML Tidy: loads, read-backs and commits, failures, the editing rules and the commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <functional>
@@ -19,9 +20,10 @@
 #include "model/page/MarkupCommit.h"
 #include "model/support/XmlDocument.h"
 #include "model/testing/FakeClock.h"
-#include "views/CmdUI.h"
+#include "ui/CmdUI.h"
 #include "views/MunderView.h"
 #include "views/DesignViewBound.h"
+#include "views/design/DesignCommands.h"
 
 namespace tellmar::test {
 namespace {
@@ -988,8 +990,11 @@ TEST(DesignViewRules, ClicksOutsideParagraphsPutTheCaretIntoOne) {
 
 // Records what an update handler sets.
 struct RecordedUI : CCmdUI {
+  UINT GetId() const override { return 0; }
+  IMenuItems* GetSubMenu() override { return nullptr; }
   void Enable(bool enable) override { enabled = enable; }
   void SetCheck(bool check) override { checked = check; }
+  void SetText(const std::string&) override {}
   bool enabled = true;
   bool checked = false;
 };
@@ -1019,6 +1024,53 @@ TEST(DesignViewCommands, FormattingFollowsThePlatformMaskAndNeverOffersListsOrIn
   }
   RecordedUI other;
   EXPECT_FALSE(page.view.OnUpdateCommand(12345, other));
+}
+
+// The one list the view, its window and the page window read: each id once,
+// with the component's command it runs, and the windows that route it.
+TEST(DesignViewCommands, TheCommandListNamesEachCommandOnceWithWhatItRuns) {
+  using K = DesignCommandKind;
+  const struct {
+    unsigned id;
+    K kind;
+    const char* name;
+    DWORD bit;
+    const char* align;
+    bool window;
+    bool frame;
+  } cases[] = {
+      {design_cmd::kBold, K::Format, "Bold", 0x1, nullptr, true, true},
+      {design_cmd::kItalic, K::Format, "Italic", 0x2, nullptr, true, true},
+      {design_cmd::kUnderline, K::Format, "Underline", 0x4, nullptr, true, true},
+      {design_cmd::kJustifyLeft, K::Justify, "JustifyLeft", 0x8, "left", true, true},
+      {design_cmd::kJustifyCenter, K::Justify, "JustifyCenter", 0x8, "center", true, true},
+      {design_cmd::kJustifyRight, K::Justify, "JustifyRight", 0x8, "right", true, true},
+      {design_cmd::kNumberedList, K::Format, "InsertOrderedList", 0x10, nullptr, true, true},
+      {design_cmd::kBullets, K::Format, "InsertUnorderedList", 0x10, nullptr, true, true},
+      {design_cmd::kIndentLeft, K::Format, "Outdent", 0x20, nullptr, true, true},
+      {design_cmd::kIndentRight, K::Format, "Indent", 0x20, nullptr, true, true},
+      {design_cmd::kSetTextColor, K::TextColor, nullptr, 0, nullptr, true, true},
+      {design_cmd::kPaste, K::Clipboard, nullptr, 0, nullptr, false, false},
+      {design_cmd::kCopy, K::Clipboard, nullptr, 0, nullptr, false, false},
+      {design_cmd::kCut, K::Clipboard, nullptr, 0, nullptr, false, false},
+      {design_cmd::kPrint, K::Print, nullptr, 0, nullptr, true, false},
+  };
+  ASSERT_EQ(DesignCommands().size(), std::size(cases));
+  for (const auto& c : cases) {
+    const DesignCommand* command = FindDesignCommand(c.id);
+    ASSERT_NE(command, nullptr) << c.id;
+    EXPECT_EQ(std::count_if(DesignCommands().begin(), DesignCommands().end(),
+                            [&c](const DesignCommand& each) { return each.id == c.id; }),
+              1)
+        << c.id;
+    EXPECT_EQ(command->kind, c.kind) << c.id;
+    EXPECT_STREQ(command->name, c.name) << c.id;
+    EXPECT_EQ(command->bit, c.bit) << c.id;
+    EXPECT_STREQ(command->align, c.align) << c.id;
+    EXPECT_EQ(IsWindowCommand(*command), c.window) << c.id;
+    EXPECT_EQ(IsPageFrameCommand(*command), c.frame) << c.id;
+  }
+  EXPECT_EQ(FindDesignCommand(12345), nullptr);
 }
 
 TEST(DesignViewCommands, JustifyingSetsTheAlignOfEveryParagraphTheSelectionTouches) {

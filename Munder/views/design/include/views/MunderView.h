@@ -20,6 +20,7 @@
 #include "views/ZorvekHtmlView.h"
 #include "views/design/CardReadBack.h"
 #include "views/design/ContextCommands.h"
+#include "views/design/DesignCommands.h"
 #include "views/design/DesignContext.h"
 #include "views/design/DesignViewState.h"
 #include "views/design/FontCommand.h"
@@ -28,25 +29,6 @@
 
 struct IHtmlTidy;
 class ISheetRunner;
-
-/// Command ids of the design view's own commands (the program's menu ids).
-namespace design_cmd {
-inline constexpr unsigned kBold = 32867;
-inline constexpr unsigned kItalic = 32872;
-inline constexpr unsigned kUnderline = 32873;
-inline constexpr unsigned kJustifyLeft = 32874;
-inline constexpr unsigned kJustifyCenter = 32875;
-inline constexpr unsigned kJustifyRight = 32876;
-inline constexpr unsigned kNumberedList = 32877;
-inline constexpr unsigned kBullets = 32878;
-inline constexpr unsigned kIndentLeft = 32879;
-inline constexpr unsigned kIndentRight = 32880;
-inline constexpr unsigned kSetTextColor = 32881;
-inline constexpr unsigned kPaste = 57637;
-inline constexpr unsigned kCopy = 57634;
-inline constexpr unsigned kCut = 57635;
-inline constexpr unsigned kPrint = 57607;
-}  // namespace design_cmd
 
 /// The status-bar text when the design view's HTML could not be turned back
 /// into page mark-up; the edit stays pending and is tried again.

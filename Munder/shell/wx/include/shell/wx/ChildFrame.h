@@ -75,8 +75,8 @@ class CChildFrame : public tellmar::ui::CPageWindow,
   bool IsSourceViewActive() override;
   bool IsPageReadOnly() override;
   std::string PageName() override;
-  bool UpdateEditCommand(UINT id, ICommandUpdate& update) override;
-  bool UpdateDesignCommand(UINT id, ICommandUpdate& update) override;
+  bool UpdateEditCommand(UINT id, CCmdUI& update) override;
+  bool UpdateDesignCommand(UINT id, CCmdUI& update) override;
   void LayoutContent() override;
   void EqualizeRows();
   void OnChildFocus(wxChildFocusEvent& event);

@@ -4,7 +4,7 @@
 #include <wx/event.h>
 
 #include "views/ZorvekEditView.h"
-#include "views/wx/UpdateUICmdUI.h"
+#include "ui/wx/WxCmdUI.h"
 
 struct EditCommandId {
   int id;
@@ -41,6 +41,6 @@ inline void RouteEditCommandUpdate(CZorvekEditView& view, wxUpdateUIEvent& event
     event.Skip();
     return;
   }
-  CUpdateUICmdUI ui(event, false);
+  tellmar::ui::CWxCmdUI ui(event, nullptr, false);
   view.OnUpdateEditCommand(entry->command, ui);
 }

@@ -1,10 +1,12 @@
-// A menu item's or toolbar button's update, and a popup's items, as the command layer sees them.
-#include "shell/wx/WxCommandUpdate.h"
+// A wx update event of a menu item or toolbar button as a command's update handler sees it, and a popup's items.
+#include "ui/wx/WxCmdUI.h"
+
+#include <algorithm>
 
 #include "base/VisibleText.h"
-#include "shell/wx/FrameMenus.h"
+#include "ui/wx/CommandIds.h"
 
-namespace shell {
+namespace tellmar::ui {
 
 int WxMenuItems::GetItemCount() const { return static_cast<int>(menu_.GetMenuItemCount()); }
 
@@ -30,11 +32,11 @@ void WxMenuItems::InsertItemAt(int position, UINT id, const std::string& text) {
   menu_.Insert(at, WxIdOf(id), wxString::FromUTF8(tellmar::VisibleText(text)));
 }
 
-WxCommandUpdate::WxCommandUpdate(wxUpdateUIEvent& event, wxMenu* menu) : event_(event), menu_(menu) {
-  if (menu_) items_ = std::make_unique<WxMenuItems>(*menu_);
+CWxCmdUI::CWxCmdUI(wxUpdateUIEvent& event, wxMenu* menu, bool checkable) : event_(event), checkable_(checkable) {
+  if (menu) items_.emplace(*menu);
 }
 
-UINT WxCommandUpdate::GetId() const { return CommandOf(event_.GetId()); }
+UINT CWxCmdUI::GetId() const { return CommandOf(event_.GetId()); }
 
 wxMenu* FindPopupOf(wxMenu& menu, UINT id) {
   for (wxMenuItem* item : menu.GetMenuItems()) {
@@ -47,4 +49,4 @@ wxMenu* FindPopupOf(wxMenu& menu, UINT id) {
   return nullptr;
 }
 
-}  // namespace shell
+}  // namespace tellmar::ui

@@ -1,4 +1,4 @@
-// A menu item's update as the command rules and the application's lists see it: enable, check, text, and its popup.
+// A command's menu item or toolbar button as its update handler sets it: enabled, checked, its text and its popup.
 #pragma once
 
 #include <string>
@@ -19,18 +19,21 @@ class IMenuItems {
   virtual void InsertItemAt(int position, UINT id, const std::string& text) = 0;
 };
 
-/// The update of one command's user interface while its menu opens (or
-/// while a toolbar refreshes).
-class ICommandUpdate {
+/// What an update handler sets on the user interface of one command while
+/// its menu opens or a toolbar refreshes. The toolkit's updates come through
+/// one adapter (`ui/wx/WxCmdUI.h`); tests record the calls.
+class CCmdUI {
  public:
-  virtual ~ICommandUpdate() = default;
+  /// The command being updated.
   virtual UINT GetId() const = 0;
-  /// True when the update is for a menu item, false for a toolbar button.
-  virtual bool HasMenu() const = 0;
-  /// The popup that holds the item, or nullptr.
+  /// The popup that holds the command's menu item, which the update may
+  /// rebuild; nullptr for a toolbar button or an update with no menu at hand.
   virtual IMenuItems* GetSubMenu() = 0;
   virtual void Enable(bool enable) = 0;
   /// Sets the check mark of a command that has one.
-  virtual void Check(bool check) = 0;
+  virtual void SetCheck(bool check) = 0;
   virtual void SetText(const std::string& text) = 0;
+
+ protected:
+  ~CCmdUI() = default;
 };
