@@ -10,6 +10,7 @@
 
 #include "base/TextChange.h"
 #include "model/page/MunderDoc.h"
+#include "ui/wx/IdleDriver.h"
 #include "views/wx/EditCommandIds.h"
 #include "views/wx/FocusHandOver.h"
 #include "views/wx/SourcePrintout.h"
@@ -75,6 +76,9 @@ CSourceViewCtrl::CSourceViewCtrl(wxWindow* parent, std::unique_ptr<CSourceView> 
   SetPrintColourMode(wxSTC_PRINT_COLOURONWHITE);
   SetPrintWrapMode(wxSTC_WRAP_WORD);
 
+  // Scintilla tells of each paint, a blink of the caret's too: no command
+  // state changes with it.
+  tellmar::ui::AddPaintNotice(wxEVT_STC_PAINTED);
   Bind(wxEVT_STC_MODIFIED, &CSourceViewCtrl::OnModified, this);
   Bind(wxEVT_STC_STYLENEEDED, &CSourceViewCtrl::OnStyleNeeded, this);
   Bind(wxEVT_STC_UPDATEUI, &CSourceViewCtrl::OnSelectionUpdate, this);

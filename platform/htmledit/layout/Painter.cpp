@@ -27,10 +27,15 @@ void FillRect(cairo_t* cr, double x, double y, double w, double h, const Rgba& c
   cairo_fill(cr);
 }
 
+// The area to paint, in page coordinates.
+struct DocRange {
+  double left, top, right, bottom;
+};
+
 class Painter {
  public:
-  Painter(LayoutState& s, cairo_t* cr, double top, double bottom, const PaintOptions& options)
-      : s_(s), cr_(cr), top_(top), bottom_(bottom), options_(options) {
+  Painter(LayoutState& s, cairo_t* cr, const DocRange& area, const PaintOptions& options)
+      : s_(s), cr_(cr), left_(area.left), top_(area.top), right_(area.right), bottom_(area.bottom), options_(options) {
     Selection& sel = s.editor->GetSelection();
     if (sel.GetType() == SelectionType::Text) {
       selStart_ = sel.Start();
@@ -99,6 +104,11 @@ class Painter {
       if (top + line.height < top_) continue;
       for (const Fragment& f : line.fragments) {
         const InlineItem& item = b.inlines->items[static_cast<std::size_t>(f.item)];
+        // Text is shaped again for each paint: a small area (the caret's, as
+        // it blinks) leaves out the rest of the line. Glyphs and grab handles
+        // may reach a little past the fragment's advance.
+        const double slack = std::max(4.0, item.style ? item.style->font.sizePx : 0.0);
+        if (cx + f.x + f.width + slack < left_ || cx + f.x - slack > right_) continue;
         const double baseline = top + line.baseline;
         switch (item.kind) {
           case InlineItem::Kind::Text: Text(item, f, cx + f.x, baseline); break;
@@ -269,7 +279,7 @@ class Painter {
 
   LayoutState& s_;
   cairo_t* cr_;
-  double top_, bottom_;
+  double left_, top_, right_, bottom_;
   const PaintOptions& options_;
   long selStart_ = -1, selEnd_ = -1;
   const Element* control_ = nullptr;
@@ -298,7 +308,9 @@ void PaintPage(LayoutState& s, cairo_t* cr, const ClientRect& clip, const PaintO
     return;
   }
   cairo_translate(cr, -s.scrollX, -s.scrollY);
-  Painter(s, cr, clip.top + s.scrollY, clip.top + clip.height + s.scrollY, options).Run();
+  const DocRange area{double(clip.left + s.scrollX), double(clip.top + s.scrollY),
+                      double(clip.left + clip.width + s.scrollX), double(clip.top + clip.height + s.scrollY)};
+  Painter(s, cr, area, options).Run();
   if (options.caret) {
     Selection& sel = s.editor->GetSelection();
     const SelectionType type = sel.GetType();

@@ -49,7 +49,7 @@ HtmlEditCtrl::HtmlEditCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
       text_(MakePangoTextBackend()),
       editor_(*this),
       view_(editor_, *text_),
-      blink_(this) {
+      blink_(*this) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   editor_.GetDocument().AddObserver(this);
   editor_.AddEventSink(this);
@@ -88,7 +88,6 @@ void HtmlEditCtrl::Hooks(bool on) {
   hook(wxEVT_CONTEXT_MENU, &HtmlEditCtrl::OnContextMenu);
   hook(wxEVT_SET_FOCUS, &HtmlEditCtrl::OnFocus);
   hook(wxEVT_KILL_FOCUS, &HtmlEditCtrl::OnFocus);
-  hook(wxEVT_TIMER, &HtmlEditCtrl::OnBlink);
 }
 
 HtmlEditCtrl::~HtmlEditCtrl() {
@@ -424,7 +423,7 @@ void HtmlEditCtrl::OnFocus(wxFocusEvent& event) {
   event.Skip();
 }
 
-void HtmlEditCtrl::OnBlink(wxTimerEvent&) {
+void HtmlEditCtrl::Blink() {
   caretOn_ = !caretOn_;
   if (const auto caret = view_.CaretRect()) {
     RefreshRect(wxRect(caret->left - 2, caret->top - 1, caret->width + 4, caret->height + 2));

@@ -66,6 +66,10 @@ CBaseControlBar* BarOfPane(const wxAuiPaneInfo& pane) { return dynamic_cast<CBas
 
 CDockManager::CDockManager(wxWindow* frame) : wxAuiManager(frame, kFlags) {
   SetArtProvider(new CDockArt);
+  // The manager answers the frame's erase event by drawing nothing; with the
+  // background left to the paint handler the toolkit does not make a drawing
+  // context for that event at every repaint of a window inside the frame.
+  if (frame != nullptr) frame->SetBackgroundStyle(wxBG_STYLE_PAINT);
   Bind(wxEVT_AUI_PANE_BUTTON, &CDockManager::OnPaneButton, this);
   Bind(wxEVT_LEFT_DCLICK, &CDockManager::OnDoubleClick, this);
   Bind(wxEVT_LEFT_UP, &CDockManager::OnLeftUp, this);

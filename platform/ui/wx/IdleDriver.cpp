@@ -6,12 +6,31 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace tellmar::ui {
 
+namespace {
+
+std::vector<wxEventType>& PaintNotices() {
+  static std::vector<wxEventType> types;
+  return types;
+}
+
+}  // namespace
+
 bool IsIdleProcessingEvent(wxEventType type) {
-  return type == wxEVT_IDLE || type == wxEVT_UPDATE_UI || type == wxEVT_PAINT || type == wxEVT_ERASE_BACKGROUND ||
-         type == wxEVT_NC_PAINT;
+  if (type == wxEVT_IDLE || type == wxEVT_UPDATE_UI || type == wxEVT_PAINT || type == wxEVT_ERASE_BACKGROUND ||
+      type == wxEVT_NC_PAINT) {
+    return true;
+  }
+  const std::vector<wxEventType>& notices = PaintNotices();
+  return std::find(notices.begin(), notices.end(), type) != notices.end();
+}
+
+void AddPaintNotice(wxEventType type) {
+  std::vector<wxEventType>& notices = PaintNotices();
+  if (std::find(notices.begin(), notices.end(), type) == notices.end()) notices.push_back(type);
 }
 
 CIdleDriver::CIdleDriver(IdleHandler onIdle, WaitQuery nextWait)
@@ -33,8 +52,9 @@ int CIdleDriver::FilterEvent(wxEvent& event) {
   const wxEventType type = event.GetEventType();
   if (!IsIdleProcessingEvent(type)) {
     counter_.Reset();
-    // The wake-up only brings the idle processing back: it changes no state.
-    if (!(type == wxEVT_TIMER && event.GetEventObject() == &wake_)) statesStale_ = true;
+    // The wake-up too: it brings work that waited for its time, or the
+    // command states that waited for the interval.
+    statesStale_ = true;
   }
   return wxEventFilter::Event_Skip;
 }
@@ -57,16 +77,16 @@ void CIdleDriver::OnWake(wxTimerEvent& /*event*/) { wxWakeUpIdle(); }
 
 void CIdleDriver::OnIdle(wxIdleEvent& event) {
   event.Skip();  // other idle handlers of the application still run
-  // The application's idle handler runs before the windows' idle work: when
-  // the interval allows it, this pass sends the command states.
-  wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-  if (top == nullptr || wxUpdateUIEvent::CanUpdate(top)) {
-    statesStale_ = false;
-  } else if (statesStale_) {
-    Arm(kUpdateIntervalMs);
-  }
   const LONG count = counter_.Next();
-  if (onIdle_ && onIdle_(count)) {
+  const bool more = onIdle_ && onIdle_(count) != FALSE;
+  // The documents' idle work may change what the commands show (a page
+  // parsed): so may the call after the last that asked for more. The calls
+  // before the documents' turn ask for more by rule, not for work.
+  const bool working = more && count >= kDocumentIdleCount;
+  if (working || idleWorked_) statesStale_ = true;
+  idleWorked_ = working;
+  SendStatesIfStale();
+  if (more) {
     event.RequestMore();
     return;
   }
@@ -77,6 +97,23 @@ void CIdleDriver::OnIdle(wxIdleEvent& event) {
     } else {
       Arm(*wait);
     }
+  }
+}
+
+void CIdleDriver::SendStatesIfStale() {
+  // The application's idle handler runs before the windows' idle work, which
+  // sends the command states when the interval allows it. With nothing new
+  // since the last round (an idle pass after a caret's blink) it sends none.
+  if (!statesStale_) {
+    wxUpdateUIEvent::SetUpdateInterval(-1);
+    return;
+  }
+  wxUpdateUIEvent::SetUpdateInterval(kUpdateIntervalMs);
+  wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+  if (top == nullptr || wxUpdateUIEvent::CanUpdate(top)) {
+    statesStale_ = false;
+  } else {
+    Arm(kUpdateIntervalMs);
   }
 }
 

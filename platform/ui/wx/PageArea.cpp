@@ -16,6 +16,17 @@ namespace {
 Rect ToRect(const wxRect& r) { return Rect::FromSize(r.x, r.y, r.width, r.height); }
 wxRect ToWx(const Rect& r) { return wxRect(r.left, r.top, r.Width(), r.Height()); }
 
+// The part of the window's update region its shown children leave uncovered.
+// A child's own repaint (a caret's blink) reaches its parents too, and then
+// nothing of theirs is to be drawn, nor a drawing context made.
+wxRegion BareUpdateRegion(const wxWindow& window) {
+  wxRegion bare = window.GetUpdateRegion();
+  for (const wxWindow* child : window.GetChildren()) {
+    if (child->IsShown()) bare.Subtract(child->GetRect());
+  }
+  return bare;
+}
+
 }  // namespace
 
 // -- A page window ---------------------------------------------------------------------
@@ -66,6 +77,7 @@ int CPageWindow::ButtonAt(const wxPoint& point) const {
 }
 
 void CPageWindow::OnPaint(wxPaintEvent&) {
+  if (BareUpdateRegion(*this).IsEmpty()) return;
   wxAutoBufferedPaintDC dc(this);
   const wxSize size = GetClientSize();
   dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
@@ -198,7 +210,18 @@ void CPageWindow::OnCaptureLost(wxMouseCaptureLostEvent&) {
 CPageArea::CPageArea(wxWindow* parent, wxWindowID id)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxCLIP_CHILDREN) {
   SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE));
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
   Bind(wxEVT_SIZE, &CPageArea::OnSize, this);
+  Bind(wxEVT_PAINT, &CPageArea::OnPaint, this);
+}
+
+void CPageArea::OnPaint(wxPaintEvent& /*event*/) {
+  const wxRegion bare = BareUpdateRegion(*this);
+  if (bare.IsEmpty()) return;
+  wxPaintDC dc(this);
+  dc.SetPen(*wxTRANSPARENT_PEN);
+  dc.SetBrush(wxBrush(GetBackgroundColour()));
+  for (wxRegionIterator part(bare); part; ++part) dc.DrawRectangle(part.GetRect());
 }
 
 CPageArea::~CPageArea() {

@@ -3,6 +3,10 @@
 // fonts a machine has. TELLMAR_UPDATE_RENDER_REFERENCES=1 writes the references anew.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "LayoutSupport.h"
 #include "RenderSupport.h"
 
@@ -70,6 +74,59 @@ TEST(Render, TablesPicturesAndWrapping) {
       kDesignCss, 200, Pango());
   f.layout.SetImageFolders({TELLMAR_FIXTURES_DIR});
   ExpectLooksLike(Render(f, 200, 120, {}).get(), "render-table");
+}
+
+// Pango's text, with the strings drawn written down.
+class DrawLog final : public ITextBackend {
+ public:
+  FontMetrics Metrics(const FontSpec& font) override { return pango_->Metrics(font); }
+  void Advances(const FontSpec& font, std::string_view text, std::vector<float>& out) override {
+    pango_->Advances(font, text, out);
+  }
+  void Draw(cairo_t* cr, const FontSpec& font, std::string_view text, double x, double baseline,
+            const Rgba& color) override {
+    drawn.emplace_back(text);
+    pango_->Draw(cr, font, text, x, baseline, color);
+  }
+  std::vector<std::string> drawn;
+
+ private:
+  std::unique_ptr<ITextBackend> pango_ = MakePangoTextBackend();
+};
+
+TEST(Render, ACaretsAreaDrawsOnlyTheTextBesideItAsTheWholePageShowsIt) {
+  auto owned = std::make_unique<DrawLog>();
+  DrawLog& log = *owned;
+  LayoutFixture f("<body contenteditable='true'><p>first <b>second</b> third <i>fourth</i> fifth</p></body>",
+                  kDesignCss, 400, std::move(owned));
+  const Surface whole = Render(f, 400, 40, {});
+  const ClientRect caret = f.Caret("fou|rth");
+  ASSERT_GE(caret.left, 0);
+  const ClientRect area{caret.left - 2, caret.top - 1, caret.width + 4, caret.height + 2};
+  log.drawn.clear();
+  // The area painted over a picture of the whole page painted in another colour.
+  Surface part(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 400, 40));
+  cairo_t* cr = cairo_create(part.get());
+  cairo_set_source_rgb(cr, 1, 0, 1);
+  cairo_paint(cr);
+  f.layout.Paint(cr, area, {});
+  cairo_destroy(cr);
+  cairo_surface_flush(part.get());
+
+  EXPECT_EQ(std::count(log.drawn.begin(), log.drawn.end(), "fourth"), 1);
+  for (const char* far : {"first ", "second"}) {
+    EXPECT_EQ(std::count(log.drawn.begin(), log.drawn.end(), far), 0) << far << " is drawn for the caret's area";
+  }
+  const auto* a = cairo_image_surface_get_data(whole.get());
+  const auto* b = cairo_image_surface_get_data(part.get());
+  const int stride = cairo_image_surface_get_stride(whole.get());
+  int differing = 0;
+  for (int y = area.top; y < area.top + area.height; ++y) {
+    for (int x = area.left; x < area.left + area.width; ++x) {
+      for (int c = 0; c < 4; ++c) differing += a[y * stride + x * 4 + c] != b[y * stride + x * 4 + c] ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(differing, 0) << "the caret's area looks otherwise than in the whole page";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/eventfilter.h>
 #include <wx/evtloop.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
@@ -127,6 +128,53 @@ TEST(IdleDriver, WorkWaitingForADeadlineSleepsOnATimerInsteadOfPolling) {
   // they waited; the timer wakes them a few times at most.
   EXPECT_LE(idleCalls, 10);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400)) << "the loop ran to its end";
+}
+
+TEST(IdleDriver, CommandStatesFollowEventsAndNotATimerThatChangesNothing) {
+  CIdleDriver driver([](LONG count) { return RunIdle(count, FALSE, [] { return FALSE; }); });
+  wxFrame frame(nullptr, wxID_ANY, "states");
+  int rounds = 0;  // rounds of command states the frame was asked for
+  frame.Bind(wxEVT_UPDATE_UI, [&](wxUpdateUIEvent& event) {
+    if (event.GetId() == frame.GetId()) ++rounds;
+    event.Skip();
+  });
+  frame.Show();
+  tellmar::test::Pump(5);
+
+  // Any other event seen while the quiet timer runs (the window system's late
+  // word on the new frame) makes the wait start over.
+  struct EventWatch : wxEventFilter {
+    int seen = 0;
+    int FilterEvent(wxEvent& event) override {
+      if (!IsIdleProcessingEvent(event.GetEventType())) ++seen;
+      return Event_Skip;
+    }
+  } watch;
+  wxEvtHandler::AddFilter(&watch);
+  // A timer that calls back without an event, as a caret's blink does, well past the interval.
+  struct QuietTimer : wxTimer {
+    wxGUIEventLoop loop;
+    void Notify() override { loop.Exit(); }
+  } quiet;
+  int before = 0;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    watch.seen = 0;
+    quiet.StartOnce(3 * CIdleDriver::kUpdateIntervalMs);
+    quiet.loop.Run();
+    before = rounds;
+    wxTheApp->ProcessIdle();
+    wxTheApp->ProcessIdle();
+    if (watch.seen == 0) break;
+  }
+  wxEvtHandler::RemoveFilter(&watch);
+  ASSERT_EQ(watch.seen, 0) << "the window system did not leave the frame alone";
+  EXPECT_EQ(rounds, before) << "idle passes with nothing new asked for the command states";
+
+  // An event: the states follow it, at once or when the interval has passed.
+  wxCommandEvent command(wxEVT_BUTTON, wxID_OK);
+  frame.GetEventHandler()->ProcessEvent(command);
+  EXPECT_TRUE(tellmar::test::PumpUntil([&] { return rounds > before; })) << "an event brought no command states";
+  frame.Destroy();
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ class HtmlEditCtrl : public wxWindow, private IEditHost, private IDocumentObserv
   void OnCaptureLost(wxMouseCaptureLostEvent& event);
   void OnContextMenu(wxContextMenuEvent& event);
   void OnFocus(wxFocusEvent& event);
-  void OnBlink(wxTimerEvent& event);
+  void Blink();
 
   MouseInput InputAt(const wxPoint& client, int button, const wxMouseState& state) const;
   void StartDrag(const wxPoint& at);
@@ -89,7 +89,18 @@ class HtmlEditCtrl : public wxWindow, private IEditHost, private IDocumentObserv
   std::unique_ptr<ITextBackend> text_;
   HtmlEditor editor_;
   HtmlLayout view_;
-  wxTimer blink_;
+  // The caret's blink calls back directly rather than sending a timer event:
+  // the idle processing takes every event for the user's doing and would ask
+  // each command's state again at every blink.
+  class BlinkTimer final : public wxTimer {
+   public:
+    explicit BlinkTimer(HtmlEditCtrl& owner) : owner_(owner) {}
+    void Notify() override { owner_.Blink(); }
+
+   private:
+    HtmlEditCtrl& owner_;
+  };
+  BlinkTimer blink_;
   bool caretOn_ = true;
   bool refreshPending_ = false;
   // The scroll bars as last set (position, thumb, range; vertical, then

@@ -26,8 +26,11 @@ namespace tellmar::ui {
 /// the handler answers FALSE, the wait query names how long until the next
 /// deadline and a one-shot timer wakes the idle processing then. Command
 /// states (update-UI events at idle time) are sent at most once per
-/// kUpdateIntervalMs; when input came after the last update, a wake-up at the
-/// end of the interval sends the update it skipped.
+/// kUpdateIntervalMs, and only after something that may change them: an
+/// event, or idle work. When such a thing came after the last update, a
+/// wake-up at the end of the interval sends the update it skipped. Timers
+/// that change no state (a caret's blink) call back without an event and so
+/// bring no update.
 ///
 /// One driver at a time, made after the application object and destroyed
 /// before it; user-interface thread only.
@@ -56,6 +59,7 @@ class CIdleDriver : public wxEventFilter {
   void OnIdle(wxIdleEvent& event);
   void OnWake(wxTimerEvent& event);
   void Arm(std::uint64_t milliseconds);
+  void SendStatesIfStale();
 
   IdleHandler onIdle_;
   WaitQuery nextWait_;
@@ -63,12 +67,19 @@ class CIdleDriver : public wxEventFilter {
   wxEvtHandler* app_ = nullptr;
   wxTimer wake_;
   std::chrono::steady_clock::time_point wakeAt_;
-  // Input arrived since the command states were last sent.
-  bool statesStale_ = false;
+  // An event arrived, or idle work ran, since the command states were last sent.
+  bool statesStale_ = true;
+  // The last idle call asked for more.
+  bool idleWorked_ = false;
 };
 
 /// True for the events that belong to idle processing and so leave the idle
-/// count alone: idle, update-UI and painting (and the driver's own wake-up).
+/// count alone: idle, update-UI and painting.
 bool IsIdleProcessingEvent(wxEventType type);
+
+/// Counts a control's own notice that it painted (a text control sends one
+/// after each blink of its caret) as painting: it ends no idle period and
+/// sends no command states again. User-interface thread only.
+void AddPaintNotice(wxEventType type);
 
 }  // namespace tellmar::ui

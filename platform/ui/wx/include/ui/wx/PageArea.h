@@ -116,6 +116,7 @@ class CPageArea : public wxPanel {
   std::vector<CPageWindow*> ShownWindows(bool backFirst) const;
   void PlaceMaximized();
   void SetActive(CPageWindow* window);
+  void OnPaint(wxPaintEvent& event);
   void OnSize(wxSizeEvent& event);
 
   std::vector<CPageWindow*> zOrder_;
