@@ -17,8 +17,9 @@ using namespace std::chrono_literals;
 namespace {
 
 // Limits only: a window is waited for until it shows, a program until it
-// ends. A sanitizer build on a busy machine starts slowly.
-constexpr auto kShow = 120s;
+// ends. A sanitizer build starts slowly, and several starting at once on a
+// busy machine take minutes (as the scenarios allow).
+constexpr auto kShow = 240s;
 constexpr auto kEnd = 60s;
 
 class ProgramTest : public ::testing::Test {
