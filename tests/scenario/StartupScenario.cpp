@@ -42,7 +42,7 @@ class Startup : public Scenario {
   void HandOver(const std::vector<std::string>& arguments) {
     test::ChildProcess later;
     ASSERT_TRUE(Start(later, arguments));
-    const std::optional<int> status = later.Wait(test::Scaled(60s));
+    const std::optional<int> status = later.Wait(test::Scaled(kProgramEnd));
     ASSERT_TRUE(status.has_value()) << "the second start did not end";
     EXPECT_EQ(*status, 0) << "the second start did not hand over";
   }
@@ -55,7 +55,7 @@ class Startup : public Scenario {
 
   void CloseAndWaitForExit(test::ChildProcess* process = nullptr) {
     ASSERT_TRUE(user_.Key("alt+F4"));
-    const auto status = process ? process->Wait(test::Scaled(60s)) : WaitForExit(60s);
+    const auto status = process ? process->Wait(test::Scaled(kProgramEnd)) : WaitForExit(kProgramEnd);
     ASSERT_TRUE(status.has_value()) << "the program did not end";
     EXPECT_EQ(*status, 0);
   }
