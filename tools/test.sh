@@ -76,12 +76,15 @@ echo "== Tests (sanitizer build) =="
 # now and then dies with a signal while it stops a busy process at exit, after
 # the test itself passed: as a last guard a failed test gets one more run, and
 # every test that needed it is named below, to be mended. A real leak or fault
-# fails both runs. The outer display is for whatever finds no display of its
-# own; window tests and scenarios each start theirs.
+# fails both runs. TELLMAR_TEST_RETRY=0 turns the second run off, to prove the
+# suite passes as it stands. The outer display is for whatever finds no display
+# of its own; window tests and scenarios each start theirs.
+runs=2
+[ "${TELLMAR_TEST_RETRY:-1}" = 0 ] && runs=1
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:suppressions="$PWD/tools/ubsan.supp" \
   LSAN_OPTIONS=suppressions="$PWD/tools/lsan.supp" \
   bash tests/support/own-display.sh dbus-run-session -- \
-  ctest --test-dir build-asan --output-on-failure --repeat until-pass:2 -j "$test_jobs" </dev/null || status=1
+  ctest --test-dir build-asan --output-on-failure --repeat until-pass:$runs -j "$test_jobs" </dev/null || status=1
 
 # CTest's log holds one entry per run of a test: a test run twice whose last
 # run passed failed its first.

@@ -130,7 +130,7 @@ TEST_F(Editing, BothViewsFollowEachOtherUndoRedoPropertiesAndTheSaveQuestion) {
   ASSERT_NE(WaitForActive("Zorvek Tellmar"), 0u) << "no save question";
   Shot("save-question");
   ASSERT_TRUE(user_.Key("alt+y"));
-  const auto status = WaitForExit(120s);
+  const auto status = WaitForExit(kProgramEnd);
   ASSERT_TRUE(status.has_value()) << "the program did not end";
   EXPECT_EQ(*status, 0);
   EXPECT_EQ(ProjectFile(kPage), Replaced(linked, "$(who). Bye</p>", "$(who). Bye Later</p>"));

@@ -133,8 +133,7 @@ void Scenario::StartProgram(const std::string& title, std::string project) {
   ASSERT_TRUE(program_.Start({"/bin/sh", "-c", "e=$1; shift; exec \"$@\" 2>>\"$e\"", "sh",
                               (folder_ / "program.stderr").string(), std::string(TELLMAR_TEST_INSTALL_DIR) + "/tellmar",
                               project}));
-  // Several sanitizer-built programs starting at once on a busy machine take minutes.
-  ASSERT_NE(WaitForActive(title, 240s), 0u) << "the main window \"" << title << "\" did not come up";
+  ASSERT_NE(WaitForActive(title, kWindowsUp), 0u) << "the main window \"" << title << "\" did not come up";
 }
 
 std::optional<int> Scenario::WaitForExit(std::chrono::milliseconds limit) {

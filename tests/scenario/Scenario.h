@@ -27,6 +27,13 @@ class Scenario : public ::testing::Test {
   /// every scenario's user has; before StartProgram.
   void SetUserKeys(const std::string& keys);
 
+  /// How long a sanitizer-built program may take to bring up its first
+  /// windows: several starting at once on a busy machine take minutes.
+  static constexpr std::chrono::seconds kWindowsUp{240};
+  /// How long such a program may take to end once told to: its leak check
+  /// at exit walks the whole heap, slowly on a busy machine.
+  static constexpr std::chrono::seconds kProgramEnd{240};
+
   /// Starts the program on `project` (the home's sample copy when empty) and
   /// waits for the main window titled `title`.
   void StartProgram(const std::string& title = "Sample - Zorvek Tellmar", std::string project = {});

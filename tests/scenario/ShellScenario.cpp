@@ -73,7 +73,7 @@ TEST_F(Shell, OptionsAboutAndHelpFromTheMenus) {
 
   // Closing the program keeps the option for the next start.
   ASSERT_TRUE(user_.Key("alt+F4"));
-  const auto status = WaitForExit(120s);
+  const auto status = WaitForExit(kProgramEnd);
   ASSERT_TRUE(status.has_value()) << "the program did not end";
   EXPECT_EQ(*status, 0);
   const std::string hive = ReadFile(Home() / ".config" / "Zorvek" / "Tellmar" / "HKEY_CURRENT_USER.xml");

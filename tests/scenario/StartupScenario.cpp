@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "Scenario.h"
+#include "TestTime.h"
 
 using namespace std::chrono_literals;
 
@@ -41,7 +42,7 @@ class Startup : public Scenario {
   void HandOver(const std::vector<std::string>& arguments) {
     test::ChildProcess later;
     ASSERT_TRUE(Start(later, arguments));
-    const std::optional<int> status = later.Wait(60s);
+    const std::optional<int> status = later.Wait(test::Scaled(kProgramEnd));
     ASSERT_TRUE(status.has_value()) << "the second start did not end";
     EXPECT_EQ(*status, 0) << "the second start did not hand over";
   }
@@ -54,7 +55,7 @@ class Startup : public Scenario {
 
   void CloseAndWaitForExit(test::ChildProcess* process = nullptr) {
     ASSERT_TRUE(user_.Key("alt+F4"));
-    const auto status = process ? process->Wait(60s) : WaitForExit(60s);
+    const auto status = process ? process->Wait(test::Scaled(kProgramEnd)) : WaitForExit(kProgramEnd);
     ASSERT_TRUE(status.has_value()) << "the program did not end";
     EXPECT_EQ(*status, 0);
   }
@@ -65,7 +66,7 @@ TEST_F(Startup, AProjectHandedOverDuringTheSplashOpensInPlaceOfGettingStarted) {
   test::ChildProcess first;
   ASSERT_TRUE(Start(first, {}));
   // The splash page comes first, with nothing named to open.
-  const unsigned long splash = WaitForActive("Zorvek Tellmar", 60s);
+  const unsigned long splash = WaitForActive("Zorvek Tellmar", kWindowsUp);
   ASSERT_NE(splash, 0u);
   // The web engine's first start is the slowest part of a start on a busy machine.
   ASSERT_TRUE(WaitUntil([&] { return screen_.CountColour(screen_.Geometry(splash), kSplashHeader, 8) > 2000; },
@@ -78,8 +79,9 @@ TEST_F(Startup, AProjectHandedOverDuringTheSplashOpensInPlaceOfGettingStarted) {
   ClickOk(splash);
 
   // The project opens and nothing asks how to begin: Getting Started would
-  // take the focus (a modal dialog) and keep it.
-  ASSERT_NE(WaitForActive(kSampleWindow, 60s), 0u);
+  // take the focus (a modal dialog) and keep it. The main window is made only
+  // now, as at any start.
+  ASSERT_NE(WaitForActive(kSampleWindow, kWindowsUp), 0u);
   WaitForQuiet();
   Shot("handed-over-project");
   EXPECT_EQ(screen_.FindWindowContaining("Getting Started"), 0u);

@@ -17,9 +17,10 @@ using namespace std::chrono_literals;
 namespace {
 
 // Limits only: a window is waited for until it shows, a program until it
-// ends. A sanitizer build on a busy machine starts slowly.
-constexpr auto kShow = 120s;
-constexpr auto kEnd = 60s;
+// ends. A sanitizer build starts and ends (its leak check) slowly, and
+// several at once on a busy machine take minutes (as the scenarios allow).
+constexpr auto kShow = 240s;
+constexpr auto kEnd = 240s;
 
 class ProgramTest : public ::testing::Test {
  protected:

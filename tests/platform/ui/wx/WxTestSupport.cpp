@@ -105,14 +105,17 @@ bool RunXdotool(std::vector<std::string> args) {
 
 bool XClick(wxPoint screen, int count) {
   // A click right after another at the same place would join it into a
-  // double or triple click: a person's next click comes later.
+  // double or triple click: a person's next click comes later. GTK makes a
+  // triple click of a press that follows the first press of a double click
+  // within twice the double-click time, and the press after that a single
+  // one: a second double click sooner than that would open nothing.
   static std::chrono::steady_clock::time_point lastClick;
   static wxPoint lastPlace(-100, -100);
   if (std::abs(screen.x - lastPlace.x) <= kDoubleClickDistance &&
       std::abs(screen.y - lastPlace.y) <= kDoubleClickDistance) {
     const int doubleClickTime = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
     const auto apart =
-        std::chrono::milliseconds(doubleClickTime > 0 ? doubleClickTime : 500) + std::chrono::milliseconds(100);
+        2 * std::chrono::milliseconds(doubleClickTime > 0 ? doubleClickTime : 500) + std::chrono::milliseconds(100);
     std::this_thread::sleep_until(lastClick + apart);
   }
   // The presses of a double click go out together: with a pause between
