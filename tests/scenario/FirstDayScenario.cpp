@@ -70,22 +70,32 @@ TEST_F(FirstDay, OneToolOfEachStarterGroupMakesADeckAPhoneTakes) {
   ASSERT_TRUE(ActAndWaitForChange(
       {230, 130, 820, 500}, [&] { return user_.Click(kSecondToolX, kToolRowY); }, "the Card in the page"));
   WaitForQuiet();
-  // Demo: the 8 Ball shows its answer first; Cancel puts nothing in.
+  // Demo: the 8 Ball shows its answer first; Cancel puts nothing in. The
+  // page is saved first, so that its title tells whether Cancel edited it;
+  // on the screen only the caret may differ, caught once lit and once not.
   NextGroup("Demo");
+  ASSERT_TRUE(user_.Key("ctrl+s"));
+  ASSERT_NE(WaitForActive(kFirstDayTitle), 0u) << "the page was not saved";
+  WaitForQuiet();
+  const std::string savedBeforeBall = ProjectFile(kFirstDayIndex);
   const Image beforeBall = screen_.Grab(kFirstDayPage);
   ASSERT_TRUE(user_.Click(kFirstToolX, kToolRowY));
   ASSERT_NE(WaitForActive("EightBall"), 0u) << "the 8 Ball's dialog did not come up";
   WaitForQuiet();
   Shot("eight-ball");
   ASSERT_TRUE(user_.Key("Escape"));
-  ASSERT_NE(WaitForActive(kFirstDayEdited), 0u);
+  // Back in the main window, its title with or without the edited mark.
+  ASSERT_TRUE(
+      WaitUntil([&] { return screen_.ActiveTitle().starts_with(kFirstDayTitle); }, "the 8 Ball's dialog closing"));
   WaitForQuiet();
   Shot("tools-inserted");
-  EXPECT_TRUE(screen_.Grab(kFirstDayPage).pixels == beforeBall.pixels) << "the cancelled 8 Ball changed the page";
+  EXPECT_EQ(screen_.ActiveTitle(), kFirstDayTitle) << "the cancelled 8 Ball edited the page";
+  EXPECT_TRUE(SameApartFromCaret(screen_.Grab(kFirstDayPage), beforeBall)) << "the cancelled 8 Ball changed the page";
 
   ASSERT_TRUE(user_.Key("ctrl+s"));
   ASSERT_NE(WaitForActive(kFirstDayTitle), 0u) << "the page was not saved";
   const std::string page = ProjectFile(kFirstDayIndex);
+  EXPECT_EQ(page, savedBeforeBall) << "the cancelled 8 Ball changed the saved page";
   // The timer first in the caret's card, the field where the caret stood,
   // and the new card right after the caret's.
   for (const char* mark :

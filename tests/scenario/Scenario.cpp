@@ -242,6 +242,22 @@ std::string Scenario::Shot(const std::string& name) {
   return path;
 }
 
+bool SameApartFromCaret(const Image& a, const Image& b) {
+  constexpr int kCaretWidth = 2, kLineHeight = 32;
+  if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size()) return false;
+  int left = a.width, right = -1, top = a.height, bottom = -1;
+  for (int y = 0; y < a.height; ++y) {
+    for (int x = 0; x < a.width; ++x) {
+      if (a.At(x, y) == b.At(x, y)) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  return right < 0 || (right - left < kCaretWidth && bottom - top < kLineHeight);
+}
+
 std::string Scenario::ProjectFile(const std::string& relative) const { return ReadFile(project_ / relative); }
 
 std::string Scenario::ProgramErrors() const { return ReadFile(folder_ / "program.stderr"); }

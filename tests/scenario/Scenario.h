@@ -103,6 +103,12 @@ class Scenario : public ::testing::Test {
 /// The whole content of a file, or "" when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
 
+/// Whether `a` and `b` differ in nothing but a text caret: every differing
+/// pixel lies in one column at most two pixels wide and a line high. A
+/// focused editor's caret blinks, so two looks at an unchanged page may
+/// catch it once drawn and once not.
+bool SameApartFromCaret(const Image& a, const Image& b);
+
 /// What xmllint says of the deck at `path`, validated against the DTD the
 /// program ships (found through its catalog): "" when the deck is valid.
 std::string DeckErrors(const std::filesystem::path& path);
