@@ -81,6 +81,26 @@ Window Find(Display* dpy, Window root, const std::function<bool(const std::strin
   return found;
 }
 
+enum class Waited { kSeen, kEnded, kTimedOut };
+
+// Waits for an event of the server that `seen` accepts; `running` is asked
+// now and then, also without an event, to notice a program that ended.
+Waited WaitForServerEvent(Display* dpy, std::chrono::milliseconds limit, const std::function<bool(const XEvent&)>& seen,
+                          const std::function<bool()>& running) {
+  const auto deadline = std::chrono::steady_clock::now() + test::Scaled(limit);
+  for (;;) {
+    while (XPending(dpy) > 0) {
+      XEvent event;
+      XNextEvent(dpy, &event);
+      if (seen(event)) return Waited::kSeen;
+    }
+    if (!running()) return Waited::kEnded;
+    if (std::chrono::steady_clock::now() >= deadline) return Waited::kTimedOut;
+    pollfd p{ConnectionNumber(dpy), POLLIN, 0};
+    ::poll(&p, 1, 250);
+  }
+}
+
 }  // namespace
 
 VirtualDisplay::~VirtualDisplay() {
@@ -142,10 +162,30 @@ std::string VirtualDisplay::Start(const std::string& folder) {
   const std::string rcPath = folder + "/openbox-rc.xml";
   std::ofstream(rcPath) << rc;
 
-  // The manager has taken the display once it names its check window on the
-  // root: told by the property's change, watched from before it starts.
   Display* dpy = D(display_);
   const Window root = DefaultRootWindow(dpy);
+
+  // The server's keyboard follows the device that typed last, and each
+  // change of device tells every client that the keymap changed. The
+  // window manager answers by giving up all its key grabs and taking them
+  // back, a round trip each: a key pressed meanwhile, such as the alt+F4 of
+  // a scenario that typed nothing before, goes past it to the program, which
+  // stays open. A key typed now through the device the scenarios type with
+  // makes that change before anyone listens; its release on the root tells
+  // it is done.
+  XSelectInput(dpy, root, KeyReleaseMask);
+  XSync(dpy, False);
+  test::ChildProcess xdotool;
+  if (!xdotool.Start({"/usr/bin/xdotool", "key", "shift"}) || xdotool.Wait(test::Scaled(30s)) != 0) {
+    return "xdotool could not type on " + name_;
+  }
+  const auto released = [](const XEvent& event) { return event.type == KeyRelease; };
+  if (WaitForServerEvent(dpy, 60s, released, [&] { return server_.Running(); }) != Waited::kSeen) {
+    return "the first key typed on " + name_ + " never came";
+  }
+
+  // The manager has taken the display once it names its check window on the
+  // root: told by the property's change, watched from before it starts.
   const Atom check = XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", False);
   XSelectInput(dpy, root, PropertyChangeMask);
   XSync(dpy, False);
@@ -161,20 +201,13 @@ std::string VirtualDisplay::Start(const std::string& folder) {
     if (data) XFree(data);
     return count == 1;
   };
-  const auto deadline = std::chrono::steady_clock::now() + test::Scaled(60s);
-  bool done = managed();
-  while (!done) {
-    if (!windowManager_.Running()) return "openbox ended at start (its log: " + folder + "/openbox.log)";
-    if (std::chrono::steady_clock::now() >= deadline) return "openbox did not take the display";
-    // Woken by the server's events; now and then without one, to notice a
-    // manager that ended.
-    pollfd p{ConnectionNumber(dpy), POLLIN, 0};
-    if (XPending(dpy) == 0) ::poll(&p, 1, 250);
-    while (XPending(dpy) > 0) {
-      XEvent event;
-      XNextEvent(dpy, &event);
-      if (event.type == PropertyNotify && event.xproperty.atom == check) done = managed();
-    }
+  if (!managed()) {
+    const Waited waited = WaitForServerEvent(
+        dpy, 60s,
+        [&](const XEvent& event) { return event.type == PropertyNotify && event.xproperty.atom == check && managed(); },
+        [&] { return windowManager_.Running(); });
+    if (waited == Waited::kEnded) return "openbox ended at start (its log: " + folder + "/openbox.log)";
+    if (waited == Waited::kTimedOut) return "openbox did not take the display";
   }
   XSelectInput(dpy, root, NoEventMask);
   return {};

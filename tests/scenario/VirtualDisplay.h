@@ -36,7 +36,9 @@ class VirtualDisplay {
   VirtualDisplay& operator=(const VirtualDisplay&) = delete;
 
   /// Starts a free display of 1280x1024 and its window manager (its settings
-  /// written into `folder`); sets $DISPLAY for this process and its children.
+  /// written into `folder`), with one key typed first so that the keyboard's
+  /// map never changes under the scenario; sets $DISPLAY for this process and
+  /// its children.
   /// Empty on success, else what failed.
   std::string Start(const std::string& folder);
   const std::string& Name() const { return name_; }
