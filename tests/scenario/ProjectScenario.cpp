@@ -170,7 +170,11 @@ TEST_F(Project, NewProjectWizardThenPagesAFolderAConvertedPictureARenameADeleteA
   Choose(kFileMenuX, kAddFilesX, kAddFilesY);
   ASSERT_NE(WaitForActive("Select File to Insert"), 0u);
   WaitForQuiet();
-  ASSERT_TRUE(user_.Type(picture.string()));
+  // The path pasted whole into the chooser's location field: typed key by
+  // key, the field's completion, late on a busy machine, adds letters between.
+  ASSERT_TRUE(user_.Key("ctrl+l"));
+  ASSERT_TRUE(user_.Key("ctrl+a"));
+  ASSERT_TRUE(user_.Paste(picture.string()));
   ASSERT_TRUE(user_.Key("Return"));
   ASSERT_NE(WaitForActive("Zorvek Tellmar"), 0u) << "no offer to convert the picture";
   Shot("convert-question");

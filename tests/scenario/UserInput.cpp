@@ -1,6 +1,8 @@
 #include "UserInput.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <poll.h>
 
 #include <cstdlib>
 #include <thread>
@@ -34,9 +36,72 @@ UserInput::~UserInput() {
   if (display_) XCloseDisplay(static_cast<Display*>(display_));
 }
 
-bool UserInput::PointerAt(int x, int y) {
+void* UserInput::Connection() {
   if (!display_) display_ = XOpenDisplay(nullptr);
+  return display_;
+}
+
+bool UserInput::Paste(const std::string& text) {
+  auto* dpy = static_cast<Display*>(Connection());
+  if (!dpy) return false;
+  if (!clipboard_) clipboard_ = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
+  const Atom clipboard = XInternAtom(dpy, "CLIPBOARD", False);
+  XSetSelectionOwner(dpy, clipboard, clipboard_, CurrentTime);
+  // A round trip: the server has made us the owner before the key reaches the program.
+  if (XGetSelectionOwner(dpy, clipboard) != clipboard_) return false;
+  // xdotool only sends the keys; the program asks for the text afterwards.
+  const bool pasted = Key("ctrl+v") && HandOver(text);
+  if (XGetSelectionOwner(dpy, clipboard) == clipboard_) XSetSelectionOwner(dpy, clipboard, None, CurrentTime);
+  XSync(dpy, False);
+  return pasted;
+}
+
+bool UserInput::HandOver(const std::string& text) {
   auto* dpy = static_cast<Display*>(display_);
+  const Atom targets = XInternAtom(dpy, "TARGETS", False);
+  const Atom utf8 = XInternAtom(dpy, "UTF8_STRING", False);
+  const auto deadline = std::chrono::steady_clock::now() + test::Scaled(60s);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (XPending(dpy) == 0) {
+      pollfd connection{ConnectionNumber(dpy), POLLIN, 0};
+      poll(&connection, 1, 200);
+      continue;
+    }
+    XEvent event;
+    XNextEvent(dpy, &event);
+    if (event.type == SelectionClear) return false;
+    if (event.type != SelectionRequest) continue;
+    const XSelectionRequestEvent& request = event.xselectionrequest;
+    XSelectionEvent reply{};
+    reply.type = SelectionNotify;
+    reply.display = dpy;
+    reply.requestor = request.requestor;
+    reply.selection = request.selection;
+    reply.target = request.target;
+    reply.time = request.time;
+    // Clients older than the conventions name no property: the target serves.
+    const Atom property = request.property != None ? request.property : request.target;
+    bool taken = false;
+    if (request.target == targets) {
+      Atom offered[] = {targets, utf8, XA_STRING};
+      XChangeProperty(dpy, request.requestor, property, XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<unsigned char*>(offered), 3);
+      reply.property = property;
+    } else if (request.target == utf8 || request.target == XA_STRING) {
+      XChangeProperty(dpy, request.requestor, property, request.target, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+      reply.property = property;
+      taken = true;
+    }  // any other kind is refused: reply.property stays None
+    XSendEvent(dpy, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+    XSync(dpy, False);
+    if (taken) return true;
+  }
+  return false;
+}
+
+bool UserInput::PointerAt(int x, int y) {
+  auto* dpy = static_cast<Display*>(Connection());
   if (!dpy) return false;
   Window root = 0, child = 0;
   int rootX = -1, rootY = -1, winX = 0, winY = 0;
