@@ -9,6 +9,7 @@
 #include "registry/Registry.h"
 #include "registry/ScopedKey.h"
 #include "ui/CmdUI.h"
+#include "ui/MenuText.h"
 
 namespace {
 
@@ -25,15 +26,6 @@ std::string AbsolutePath(const std::string& path) {
   std::string normal = absolute.lexically_normal().string();
   while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
   return normal;
-}
-
-std::string DoubleAmpersands(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    out += c;
-    if (c == '&') out += '&';
-  }
-  return out;
 }
 
 }  // namespace
@@ -177,7 +169,7 @@ void CRecentPathList::UpdateMenu(CCmdUI& update) {
   for (int i = 0; i < GetSize(); ++i) {
     if (names_[static_cast<std::size_t>(i)].empty()) break;
     const std::string text = "&" + std::to_string((firstNumber_ + static_cast<UINT>(i) + 1) % 10) + " " +
-                             DoubleAmpersands(GetDisplayName(i, current));
+                             tellmar::ui::MenuText(GetDisplayName(i, current));
     popup->InsertItemAt(i, first + static_cast<UINT>(i), text);
   }
 }

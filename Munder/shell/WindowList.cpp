@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "shell/FrameCommands.h"
+#include "ui/MenuText.h"
 
 using namespace shell;
 
@@ -15,12 +16,8 @@ std::vector<WindowMenuEntry> WindowMenuEntries(const std::vector<std::string>& t
       entries.push_back({ID_WINDOWS, "&Windows...", false});
       break;
     }
-    std::string title;
-    for (const char c : titles[i]) {
-      title += c;
-      if (c == '&') title += '&';
-    }
-    entries.push_back({ID_WINDOW_FIRST + static_cast<UINT>(i), "&" + std::to_string(i + 1) + " " + title, i == 0});
+    entries.push_back({ID_WINDOW_FIRST + static_cast<UINT>(i),
+                       "&" + std::to_string(i + 1) + " " + tellmar::ui::MenuText(titles[i]), i == 0});
   }
   return entries;
 }
