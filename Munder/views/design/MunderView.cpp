@@ -159,6 +159,9 @@ BOOL CMunderView::LoadFromXmlDocument(CXmlDocument* page) {
     cards_.MarkInStep(shown);
   }
   state_.SetShowingDesign();
+  // Before the first paint: set when the load completes, the base and the
+  // picture folders would lay the whole page out a second time.
+  ResolveAgainstPageFolder();
   return TRUE;
 }
 
@@ -183,6 +186,26 @@ BOOL CMunderView::SetMarkupText(const std::string& text) {
 
 // -- After loading ----------------------------------------------------------------------
 
+void CMunderView::ResolveAgainstPageFolder() {
+  // Relative pictures and links resolve against the page's folder.
+  ElementPtr base;
+  CMunderDoc* doc = GetDocument();
+  if (!GetBaseElement(base) || doc == nullptr || doc->GetEntry() == nullptr) return;
+  std::string path = doc->GetEntry()->GetFullPath();
+  ReplaceEvery(path, "\\", "/");
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+  GetHtmlDocument()->GetDocument().SetAttributeValue(*base, "href", "file://" + folder + "/");
+  // Pictures come from the page's folder and its project, nowhere else.
+  if (IHtmlViewWindow* window = GetWindow()) {
+    std::vector<std::string> folders{folder};
+    if (IApplication* app = GetTellmarApp(); app != nullptr && !app->GetProjectPath(true).empty()) {
+      folders.push_back(app->GetProjectPath(true));
+    }
+    window->ShowPicturesFrom(folders);
+  }
+}
+
 HRESULT CMunderView::OnDocumentComplete() {
   const HRESULT hr = CZorvekHtmlView::OnDocumentComplete();
   if (hr != S_OK) return hr;
@@ -191,24 +214,7 @@ HRESULT CMunderView::OnDocumentComplete() {
     SetReadOnly(TRUE);
     return hr;
   }
-  // Relative pictures and links resolve against the page's folder.
-  ElementPtr base;
-  CMunderDoc* doc = GetDocument();
-  if (GetBaseElement(base) && doc != nullptr && doc->GetEntry() != nullptr) {
-    std::string path = doc->GetEntry()->GetFullPath();
-    ReplaceEvery(path, "\\", "/");
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
-    GetHtmlDocument()->GetDocument().SetAttributeValue(*base, "href", "file://" + folder + "/");
-    // Pictures come from the page's folder and its project, nowhere else.
-    if (IHtmlViewWindow* window = GetWindow()) {
-      std::vector<std::string> folders{folder};
-      if (IApplication* app = GetTellmarApp(); app != nullptr && !app->GetProjectPath(true).empty()) {
-        folders.push_back(app->GetProjectPath(true));
-      }
-      window->ShowPicturesFrom(folders);
-    }
-  }
+  ResolveAgainstPageFolder();
   (void)ExecCommand(tellmar::htmledit::cmdid::kRespectVisibilityInDesign, CommandValue(true));
   (void)ExecCommand(tellmar::htmledit::cmdid::kAutoUrlDetectMode, CommandValue(false));
   if (IsReadOnly()) SetReadOnly(TRUE);

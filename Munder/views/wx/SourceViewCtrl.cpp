@@ -117,7 +117,12 @@ void CSourceViewCtrl::LoadText(const CTokenizedSource& source) {
   loading_ = true;
   const bool readOnly = GetReadOnly();
   SetReadOnly(false);
+  // Nothing follows a load's own changes, and their notices would carry
+  // the whole text, converted to a wxString each.
+  const int notices = GetModEventMask();
+  SetModEventMask(0);
   SetTextRaw(source.text.c_str());
+  SetModEventMask(notices);
   EmptyUndoBuffer();
   SetReadOnly(readOnly);
   loading_ = false;

@@ -159,8 +159,7 @@ bool HtmlLayout::ScrollCaretIntoView() {
 }
 
 void HtmlLayout::SetImageFolders(std::vector<std::string> folders) {
-  impl_->state.ctx.images.SetFolders(std::move(folders));
-  impl_->state.full = true;
+  if (impl_->state.ctx.images.SetFolders(std::move(folders))) impl_->state.full = true;
 }
 
 void HtmlLayout::Paint(cairo_t* cr, const ClientRect& clip, const PaintOptions& options) {

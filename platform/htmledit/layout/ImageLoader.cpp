@@ -67,14 +67,17 @@ std::string LocalPath(std::string_view ref) {
 
 }  // namespace
 
-void ImageLoader::SetFolders(std::vector<std::string> folders) {
-  folders_.clear();
+bool ImageLoader::SetFolders(std::vector<std::string> folders) {
+  std::vector<std::string> allowed;
   for (const std::string& f : folders) {
     std::error_code ec;
     const fs::path canonical = fs::canonical(f, ec);
-    if (!ec) folders_.push_back(WithSlash(canonical.string()));
+    if (!ec) allowed.push_back(WithSlash(canonical.string()));
   }
+  if (allowed == folders_) return false;
+  folders_ = std::move(allowed);
   cache_.clear();
+  return true;
 }
 
 void ImageLoader::SetBase(std::string_view href) {

@@ -23,8 +23,9 @@ class ImageLoader {
   static constexpr long kMaxPixels = 16L << 20;
 
   /// The folders pictures may come from (page folder first; relative
-  /// sources are read against it unless the page names a base).
-  void SetFolders(std::vector<std::string> folders);
+  /// sources are read against it unless the page names a base); false
+  /// when they are the ones already set.
+  bool SetFolders(std::vector<std::string> folders);
   /// The page's base (`<base href>`): a file URL or an absolute path.
   void SetBase(std::string_view href);
 

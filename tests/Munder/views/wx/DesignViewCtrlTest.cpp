@@ -172,6 +172,22 @@ TEST_F(PageWindowTest, APageThatStopsParsingTurnsTheDesignViewGreyUntilItParsesA
   EXPECT_NE(design_->Editor().GetDocument().Body()->GetAttribute("bgcolor").value_or(""), "threedface");
 }
 
+TEST_F(PageWindowTest, ALoadedPageIsLaidOutOnceWithItsBaseAndPicturesInPlace) {
+  // The page loaded again, as opening it loads it: the base and the picture
+  // folders are the page's before the first layout (set once the load
+  // completed, they laid the whole page out a second time).
+  CMunderView& view = design_->GetDesignView();
+  const long builds = design_->View().Stats().fullBuilds;
+  ASSERT_TRUE(static_cast<CZorvekEditView&>(view).LoadFromXmlDocument(&page_->doc->GetXmlDocument()));
+  ASSERT_TRUE(PumpUntil([&view] { return view.IsDocumentComplete() == TRUE; }));
+  Pump();
+  EXPECT_EQ(design_->View().Stats().fullBuilds, builds + 1);
+  const std::vector<htmledit::ElementPtr> bases = design_->Editor().GetDocument().ElementsByTagName("base");
+  ASSERT_FALSE(bases.empty());
+  const std::string href = bases.front()->GetAttribute("href").value_or("");
+  EXPECT_TRUE(href.starts_with("file:///") && href.ends_with("/")) << href;
+}
+
 TEST_F(PageWindowTest, APictureOfTheProjectDroppedIntoThePageShowsThere) {
   // The sample's logo inside the page's project (the world's project folder).
   DesignWorld& world = DesignWorld::Get();

@@ -95,5 +95,26 @@ TEST(Pictures, OnlyFromTheAllowedFolders) {
   EXPECT_EQ(PictureSize("<img src='sub/red.png'/>", {}), "16 16");
 }
 
+TEST(Pictures, NamingTheSameFoldersAgainKeepsTheLayout) {
+  tellmar::testing::TempDir dir("again");
+  LayoutFixture f("<body/>", "", 100);
+  f.layout.SetImageFolders({kFixtures});
+  (void)f.editor.LoadXml("<html><body style='margin:0'><p style='margin:0'><img src='red.png'/></p></body></html>");
+  const auto size = [&f] {
+    const std::string dump = f.layout.Dump();
+    return dump.substr(dump.find("img IMG "), 40);
+  };
+  const std::string shown = size();
+  const long builds = f.layout.Stats().fullBuilds;
+  // The same folder, written another way: nothing to lay out again.
+  f.layout.SetImageFolders({kFixtures + "/."});
+  EXPECT_EQ(size(), shown);
+  EXPECT_EQ(f.layout.Stats().fullBuilds, builds);
+  // Another folder: the picture is looked for again, and is not there.
+  f.layout.SetImageFolders({dir.Str()});
+  EXPECT_NE(size(), shown);
+  EXPECT_EQ(f.layout.Stats().fullBuilds, builds + 1);
+}
+
 }  // namespace
 }  // namespace layout_test

@@ -156,6 +156,9 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder, public IT
   void PlaceCaretInFirstParagraph();
   void RestoreSelectionFromMarkers(BOOL probe);
   void ApplyDesignFont();
+  /// Points the design's base and its pictures at the page's folder; what is
+  /// already so is left alone.
+  void ResolveAgainstPageFolder();
   void ShowUnshownPage(const std::string& reason);
   void ReportReadBackFailure();
   /// The page's new text card by card (CCardReadBack::UpdateChangedCards),

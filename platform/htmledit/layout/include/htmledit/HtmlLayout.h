@@ -89,6 +89,7 @@ class HtmlLayout final : public ILayoutView {
 
   /// The folders pictures may be read from (page folder first, then the
   /// project folder and the install folder's pictures). None by default.
+  /// The same folders again leave the layout as it is.
   void SetImageFolders(std::vector<std::string> folders);
 
   // --- Painting -----------------------------------------------------------------------
