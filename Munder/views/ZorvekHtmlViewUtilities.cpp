@@ -135,11 +135,16 @@ BOOL CZorvekHtmlView::CreateBodyRange(std::optional<TextRange>& range) {
 }
 
 BOOL CZorvekHtmlView::GetBaseElement(ElementPtr& element) {
-  if (editor_ == nullptr) return FALSE;
-  const std::vector<ElementPtr> bases = editor_->GetDocument().ElementsByTagName("BASE");
-  if (bases.empty()) return FALSE;
-  element = bases.front();
-  return TRUE;
+  // Only the head holds it: the body of a large page is not walked.
+  const ElementPtr head = editor_ != nullptr ? editor_->GetDocument().Head() : nullptr;
+  if (!head) return FALSE;
+  for (const tellmar::htmledit::NodePtr& child : head->Children()) {
+    if (child->IsElement() && std::static_pointer_cast<Element>(child)->LocalName() == "base") {
+      element = std::static_pointer_cast<Element>(child);
+      return TRUE;
+    }
+  }
+  return FALSE;
 }
 
 BOOL CZorvekHtmlView::HasSelection() {

@@ -200,7 +200,7 @@ class CZorvekHtmlView : public CZorvekEditView, private IEditorSeam, private tel
   BOOL GetSelectionRange(std::optional<TextRange>& range);
   /// A range over the body, collapsed to its start.
   BOOL CreateBodyRange(std::optional<TextRange>& range);
-  /// The first BASE element.
+  /// The first BASE element of the head.
   BOOL GetBaseElement(ElementPtr& element);
   /// The selection spans something: its two ends differ.
   BOOL HasSelection();
