@@ -359,9 +359,18 @@ void ShowMarkersAsSpans(std::string& html) {
 }
 
 void CCardReadBack::MarkInStep(const std::string& text) {
+  shownText_ = text;  // into the room the last text had
+  TakeShownText();
+}
+
+void CCardReadBack::MarkInStep(std::string&& text) {
+  shownText_ = std::move(text);
+  TakeShownText();
+}
+
+void CCardReadBack::TakeShownText() {
   LiftDroppedCards();
   context_.GetCardTracker().MarkInStep();
-  shownText_ = text;
   StripMarkers(shownText_);
 }
 

@@ -156,7 +156,7 @@ BOOL CMunderView::LoadFromXmlDocument(CXmlDocument* page) {
   if (page == &doc->GetXmlDocument()) {
     std::string shown;
     (void)doc->GetMarkup(shown);
-    cards_.MarkInStep(shown);
+    cards_.MarkInStep(std::move(shown));
   }
   state_.SetShowingDesign();
   // Before the first paint: set when the load completes, the base and the

@@ -52,6 +52,7 @@ class CCardReadBack {
   /// The design document stands for `text` (markers are dropped) as it is
   /// now, once the cards dropped into a card stand after it as in the text.
   void MarkInStep(const std::string& text);
+  void MarkInStep(std::string&& text);
   /// The design document stands for no page text (nothing or a reason is shown).
   void Forget() { shownText_.clear(); }
 
@@ -69,6 +70,8 @@ class CCardReadBack {
   BOOL UpdateChangedCards(bool& withMarkers);
 
  private:
+  // The rest of MarkInStep, once shownText_ holds the new text.
+  void TakeShownText();
   // Cards dropped into an edited card moved out to follow it.
   void LiftDroppedCards();
 
