@@ -14,12 +14,6 @@ using tellmar::htmledit::MarkupPointer;
 using tellmar::htmledit::SelectionType;
 using tellmar::htmledit::TextRange;
 
-// The first element whose id (or name) is exactly `id`.
-ElementPtr FirstNamed(tellmar::htmledit::Document& doc, std::string_view id) {
-  const std::vector<ElementPtr> named = doc.AllNamed(id);
-  return named.empty() ? nullptr : named.front();
-}
-
 bool IsBlockBoundary(const Element* element) {
   if (element == nullptr) return false;
   const std::string& name = element->LocalName();
@@ -164,7 +158,7 @@ BOOL CZorvekHtmlView::ExtractMarkerSpans(MarkupPointer& start, MarkupPointer& en
   if (editor_ == nullptr) return FALSE;
   tellmar::htmledit::Document& doc = editor_->GetDocument();
   tellmar::htmledit::MarkupServices& markup = editor_->Markup();
-  if (const ElementPtr caret = FirstNamed(doc, kCaretMarker.name)) {
+  if (const ElementPtr caret = doc.FirstNamed(kCaretMarker.name)) {
     start.MoveAdjacentToElement(*caret, tellmar::htmledit::Adjacency::AfterEnd);
     (void)markup.RemoveElement(*caret);
     end.MoveToPointer(start);
@@ -184,11 +178,11 @@ BOOL CZorvekHtmlView::ExtractMarkerSpans(MarkupPointer& start, MarkupPointer& en
     }
   } else {
     if (probe != nullptr) *probe = FALSE;
-    if (const ElementPtr first = FirstNamed(doc, kStartMarker.name)) {
+    if (const ElementPtr first = doc.FirstNamed(kStartMarker.name)) {
       start.MoveAdjacentToElement(*first, tellmar::htmledit::Adjacency::BeforeBegin);
       (void)markup.RemoveElement(*first);
     }
-    if (const ElementPtr last = FirstNamed(doc, kEndMarker.name)) {
+    if (const ElementPtr last = doc.FirstNamed(kEndMarker.name)) {
       end.MoveAdjacentToElement(*last, tellmar::htmledit::Adjacency::BeforeBegin);
       (void)markup.RemoveElement(*last);
     }

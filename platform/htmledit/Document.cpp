@@ -27,6 +27,32 @@ void Collect(const Element& el, std::vector<ElementPtr>& out, const auto& wanted
   }
 }
 
+// The first element under `el` in document order that `wanted` takes, or null.
+ElementPtr FindFirst(const Element& el, const auto& wanted) {
+  for (const NodePtr& child : el.Children()) {
+    if (!child->IsElement()) continue;
+    const Element& childEl = *child->AsElement();
+    if (wanted(childEl)) return std::static_pointer_cast<Element>(child);
+    if (ElementPtr found = FindFirst(childEl, wanted)) return found;
+  }
+  return nullptr;
+}
+
+// True when the element's id or name attribute equals `name` exactly; read
+// in place, as GetAttribute reads them (the first of each counts).
+bool IsNamed(const Element& el, std::string_view name) {
+  const Attribute* id = nullptr;
+  const Attribute* named = nullptr;
+  for (const Attribute& a : el.Attributes()) {
+    if (id == nullptr && utf8::EqualsNoCase(a.name, "id")) {
+      id = &a;
+    } else if (named == nullptr && utf8::EqualsNoCase(a.name, "name")) {
+      named = &a;
+    }
+  }
+  return (id != nullptr && id->value == name) || (named != nullptr && named->value == name);
+}
+
 ElementPtr FindChild(const Element& parent, std::string_view name) {
   for (const NodePtr& child : parent.Children()) {
     if (child->IsElement() && child->AsElement()->LocalName() == name) {
@@ -90,9 +116,12 @@ std::vector<ElementPtr> Document::All() const {
 
 std::vector<ElementPtr> Document::AllNamed(std::string_view name) const {
   std::vector<ElementPtr> out;
-  Collect(*root_, out,
-          [&](const Element& el) { return el.GetAttribute("id") == name || el.GetAttribute("name") == name; });
+  Collect(*root_, out, [&](const Element& el) { return IsNamed(el, name); });
   return out;
+}
+
+ElementPtr Document::FirstNamed(std::string_view name) const {
+  return FindFirst(*root_, [&](const Element& el) { return IsNamed(el, name); });
 }
 
 std::vector<ElementPtr> Document::ElementsByTagName(std::string_view tagName) const {

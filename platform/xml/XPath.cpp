@@ -64,7 +64,7 @@ xmlNodePtr NextInSubtree(xmlNodePtr n, xmlNodePtr top) {
 
 }  // namespace
 
-std::vector<Node> Node::FindInstructions(std::span<const std::string_view> targets) const {
+std::vector<Node> Node::FindInstructions(std::span<const std::string_view> targets, bool firstEnds) const {
   std::vector<Node> found(targets.size());
   std::size_t missing = targets.size();
   xmlNodePtr top = node_;
@@ -75,7 +75,7 @@ std::vector<Node> Node::FindInstructions(std::span<const std::string_view> targe
       for (std::size_t k = 0; k < targets.size(); ++k) {
         if (found[k].IsNull() && name == targets[k]) {
           found[k] = detail::Access::MakeNode(doc_, n);
-          --missing;
+          missing = firstEnds && k == 0 ? 0 : missing - 1;
         }
       }
     }

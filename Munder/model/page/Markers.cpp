@@ -71,9 +71,10 @@ bool IsMarkerInstruction(const Node& node) {
 Node FindMarkedNode(const Node& document) {
   if (document.IsNull()) return {};
   const Node root = document.OwnerDocument();
-  // One walk for the three: on a long page each walk is felt.
+  // One walk for the three: on a long page each walk is felt. A caret
+  // decides alone, so the walk ends there.
   const std::string_view names[] = {kCaretMarker.name, kStartMarker.name, kEndMarker.name};
-  const std::vector<Node> found = root.FindInstructions(names);
+  const std::vector<Node> found = root.FindInstructions(names, true);
   if (!found[0].IsNull()) return found[0].Parent();
 
   const Node& start = found[1];

@@ -1,6 +1,9 @@
 // Server-script blocks: the script kinds of "scripts.xml" and the markers that stand for scripts while a page is edited.
 #include "model/text/ScriptLibrary.h"
 
+#include <algorithm>
+#include <array>
+#include <bitset>
 #include <utility>
 
 #include "base/AppPaths.h"
@@ -320,25 +323,54 @@ BOOL CScriptLibrary::EncodeScriptBlocks(std::string& text, std::string& preDeclS
   bool changed = SplitPreDeclaration(text, preDeclScripts, preDeclSpace);
 
   // One pass from left to right over every kind at once, so that a script
-  // is never looked for inside another one's marker.
-  enum : char { kUnknown, kKnown, kExhausted };
-  std::vector<size_t> next(kinds_.size(), 0);
-  std::vector<char> state(kinds_.size(), kUnknown);
+  // is never looked for inside another one's marker. The kinds' first bytes
+  // are looked for in one scan, and their first two bytes sift what it
+  // finds: each kind starts with '<', which a page is full of, and a search
+  // per kind would stop at every one of them.
+  std::array<bool, 256> firstBytes{};
+  std::array<bool, 256> startsAlone{};  // a kind of one byte starts there
+  std::bitset<65536> firstPairs;
+  bool emptyStart = false;
+  for (const auto& kind : kinds_) {
+    const std::string& start = kind->m_strStart;
+    if (start.empty()) {
+      emptyStart = true;
+      continue;
+    }
+    const auto first = static_cast<unsigned char>(start[0]);
+    firstBytes[first] = true;
+    if (start.size() == 1) {
+      startsAlone[first] = true;
+    } else {
+      firstPairs.set(first << 8 | static_cast<unsigned char>(start[1]));
+    }
+  }
+  const auto isFirstByte = [&firstBytes](char c) { return firstBytes[static_cast<unsigned char>(c)]; };
+  const auto mayStart = [&](size_t at) {
+    const auto first = static_cast<unsigned char>(text[at]);
+    return emptyStart || startsAlone[first] ||
+           (at + 1 < text.size() && firstPairs.test(first << 8 | static_cast<unsigned char>(text[at + 1])));
+  };
+  std::vector<char> exhausted(kinds_.size(), 0);
   Splicer splice(text);
   size_t pos = 0;
   for (;;) {
     size_t best = npos;
     size_t bestKind = 0;
-    for (size_t k = 0; k < kinds_.size(); ++k) {
-      if (state[k] == kExhausted) continue;
-      if (state[k] == kUnknown || next[k] < pos) {
-        next[k] = text.find(kinds_[k]->m_strStart, pos);
-        state[k] = next[k] == npos ? kExhausted : kKnown;
-        if (state[k] == kExhausted) continue;
+    for (size_t at = pos; best == npos && at <= text.size(); ++at) {
+      if (!emptyStart) {
+        at = static_cast<size_t>(std::find_if(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), isFirstByte) -
+                                 text.begin());
+        if (at == text.size()) break;
       }
-      if (next[k] < best) {
-        best = next[k];
-        bestKind = k;
+      if (at < text.size() && !mayStart(at)) continue;
+      const std::string_view rest = std::string_view(text).substr(at);
+      for (size_t k = 0; k < kinds_.size(); ++k) {
+        if (!exhausted[k] && rest.starts_with(kinds_[k]->m_strStart)) {
+          best = at;
+          bestKind = k;
+          break;
+        }
       }
     }
     if (best == npos) break;
@@ -346,7 +378,7 @@ BOOL CScriptLibrary::EncodeScriptBlocks(std::string& text, std::string& preDeclS
     const size_t endDelimiter = text.find(kind.m_strEnd, best + kind.m_strStart.size());
     if (endDelimiter == npos) {
       // No later script of this kind can end either.
-      state[bestKind] = kExhausted;
+      exhausted[bestKind] = 1;
       continue;
     }
     const size_t scriptEnd = endDelimiter + kind.m_strEnd.size();

@@ -279,7 +279,7 @@ void CMunderView::RestoreSelectionFromMarkers(BOOL probe) {
   if (IsFocusInside()) probe = FALSE;
   Document& doc = editor->GetDocument();
   MarkupPointer start(doc), end(doc);
-  const bool caretMarker = !doc.AllNamed(kCaretMarker.name).empty();
+  const bool caretMarker = doc.FirstNamed(kCaretMarker.name) != nullptr;
   cardTracker_.SetMuted(true);
   const BOOL extracted = ExtractMarkerSpans(start, end, &probe);
   cardTracker_.SetMuted(false);

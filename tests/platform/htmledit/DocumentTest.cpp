@@ -40,6 +40,21 @@ TEST(Document, AllByNameGivesOneOrSeveralAndComparesExactly) {
   EXPECT_TRUE(doc.AllNamed("none").empty());
 }
 
+// The first named element is the collection's first, found in a walk that
+// stops there: nested, by name, by an upper-case attribute, an id beside a name.
+TEST(Document, FirstByNameIsTheCollectionsFirst) {
+  Document doc;
+  LoadBody(doc,
+           "<div><p><b><span id='deep'>d</span></b></p></div><span NAME='deep'></span>"
+           "<span name='both' id='other'></span><span id='both'></span><i ID='up'></i>"
+           "<span id='x' name='y'></span><span name='y'></span>");
+  for (const char* name : {"deep", "both", "other", "up", "x", "y", "UP", "none", ""}) {
+    const std::vector<ElementPtr> all = doc.AllNamed(name);
+    EXPECT_EQ(doc.FirstNamed(name), all.empty() ? nullptr : all.front()) << name;
+  }
+  EXPECT_EQ(doc.FirstNamed("deep")->InnerText(), "d");
+}
+
 TEST(Document, MalformedXmlFallsBackToHtml) {
   Document doc;
   ASSERT_TRUE(doc.LoadXml("<html><body><p>a<br>b&nbsp;c</body></html>").ok());

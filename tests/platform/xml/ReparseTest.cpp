@@ -202,6 +202,17 @@ TEST(FindInstruction, FindsWhatTheQueryFindsFirst) {
   for (std::size_t k = 0; k < found.size(); ++k) {
     EXPECT_EQ(found[k], doc->AsNode().FindInstruction(targets[k])) << targets[k];
   }
+  // Ended by the first target: the others only from before it.
+  const std::string_view first[] = {"mark", "other", "top"};
+  const std::vector<tellmar::xml::Node> ended = doc->AsNode().FindInstructions(first, true);
+  ASSERT_EQ(ended.size(), 3u);
+  EXPECT_EQ(ended[0].Xml(), "<?mark 1?>");
+  EXPECT_EQ(ended[1], doc->AsNode().FindInstruction("other"));
+  EXPECT_EQ(ended[2].Xml(), "<?top x?>");
+  const std::string_view topFirst[] = {"top", "mark"};
+  const std::vector<tellmar::xml::Node> early = doc->AsNode().FindInstructions(topFirst, true);
+  EXPECT_EQ(early[0].Xml(), "<?top x?>");
+  EXPECT_TRUE(early[1].IsNull()) << "the walk ended at the first target";
 }
 
 }  // namespace

@@ -91,6 +91,8 @@ class Document {
   /// The elements whose id or name attribute equals `name` exactly, in
   /// document order (all(name): one element, or a collection when several).
   std::vector<ElementPtr> AllNamed(std::string_view name) const;
+  /// The first of those, or null; the walk stops there.
+  ElementPtr FirstNamed(std::string_view name) const;
   /// The elements with this tag name (compared without case), in document order.
   std::vector<ElementPtr> ElementsByTagName(std::string_view tagName) const;
 

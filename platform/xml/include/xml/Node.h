@@ -115,8 +115,9 @@ class Node {
   /// selects first from the document), or a null handle; the walk stops there.
   Node FindInstruction(std::string_view target) const;
   /// The first of each of `targets` the same way, in one walk that stops
-  /// once each is found.
-  std::vector<Node> FindInstructions(std::span<const std::string_view> targets) const;
+  /// once each is found, or with `firstEnds` once the first target is found
+  /// (the others then hold what came before it).
+  std::vector<Node> FindInstructions(std::span<const std::string_view> targets, bool firstEnds = false) const;
   /// The elements of this node's subtree, this node included, counted up to
   /// `limit`: past it the count stops at limit + 1.
   std::size_t CountElements(std::size_t limit) const;

@@ -87,6 +87,8 @@ TEST(Markers, MarkedNodeFollowsTheInstructions) {
   } cases[] = {
       {"caret in an element", "<wml><card><p>ab</p>" + C + "</card></wml>", "card:ab"},
       {"caret in text", "<wml><card><p>a" + C + "b</p></card></wml>", "p:ab"},
+      {"caret after a selection", "<wml><p>" + S + "x" + E + "</p><p>y" + C + "</p></wml>", "p:y"},
+      {"caret before a selection", "<wml><p>y" + C + "</p><p>" + S + "x" + E + "</p></wml>", "p:y"},
       {"selection of an element", "<wml><card>" + S + "<p>x</p>" + E + "</card></wml>", "p:x"},
       {"selection starting in text", "<wml><card><p>" + S + "xy" + E + "</p></card></wml>", "p:xy"},
       {"selection of a comment", "<wml><card>" + S + "<!--c-->" + E + "</card></wml>", "#comment:c"},

@@ -287,6 +287,22 @@ TEST(ScriptLibrary, LoadingReadsSectionsInOrderUpToTheFirstWithoutName) {
   EXPECT_FALSE(kinds[3]->StartsImmediately());  // only "yes" counts
   EXPECT_EQ(kinds[3]->m_nStart, -1);
 
+  // Kinds of one byte and of two, starting with different bytes: each
+  // script is found among near misses, one kind without an end stops alone.
+  const std::string page = "<p>a[b] {x} {{y}}<b>&lt;{{[z]}}</b> {{w</p>";
+  std::string encoded = page;
+  const std::string mixedPath =
+      dir.Write("mixed.xml",
+                "<Properties><Script1><Name>One</Name><Start>[</Start><End>]</End></Script1>"
+                "<Script2><Name>Two</Name><Start>{{</Start><End>}}</End></Script2></Properties>");
+  CScriptLibrary mixed(mixedPath);
+  std::string preDecl, preSpace;
+  EXPECT_TRUE(mixed.EncodeScriptBlocks(encoded, preDecl, preSpace));
+  for (const char* script : {"[b]", "{{y}}", "{{[z]}}"}) EXPECT_EQ(encoded.find(script), std::string::npos) << script;
+  for (const char* kept : {"{x}", "{{w</p>", "<p>a"}) EXPECT_NE(encoded.find(kept), std::string::npos) << kept;
+  EXPECT_TRUE(mixed.DecodeScriptBlocks(encoded, preDecl, preSpace));
+  EXPECT_EQ(encoded, page);
+
   CScriptLibrary missing(dir / "none.xml");
   EXPECT_TRUE(missing.IsEmpty());
   std::string text = "<p><%=x%></p>", scripts, space;
