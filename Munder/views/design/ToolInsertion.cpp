@@ -331,7 +331,10 @@ BOOL CToolInsertion::InsertPendingTool(bool select) {
     ShowMessage(kToolGaveNoMarkup, MB_OK);
     return FALSE;
   }
-  if (!PlaceCaretForTool(platform.Get()) || !HasInsertionPlace(doc)) {
+  // The caret placed in the page text alone is committed with the mark-up:
+  // on a long page each commit is felt.
+  std::optional<std::string> placed;
+  if (!PlaceCaret(platform.Get(), &placed) || !(placed || HasInsertionPlace(doc))) {
     if (!refusal_.empty()) {
       ShowMessage(refusal_, MB_OK | MB_ICONSTOP);
     } else {
@@ -340,7 +343,9 @@ BOOL CToolInsertion::InsertPendingTool(bool select) {
     return FALSE;
   }
   if (!wrapIn_.empty()) text = "<" + wrapIn_ + ">" + text + "</" + wrapIn_ + ">";
-  if (!context_.InsertMarkupAtCaret(text, TRUE, select ? TRUE : FALSE)) {
+  if (!context_.InsertMarkupAtCaret(text, TRUE, select ? TRUE : FALSE, placed ? &*placed : nullptr)) {
+    // The caret stays where the tool would have gone.
+    if (placed) (void)doc->SetMarkup(*placed, nullptr, kMarkupEdit, FALSE);
     ShowMessage(kToolMakesPageInvalid, MB_OK);
     return FALSE;
   }
@@ -348,7 +353,9 @@ BOOL CToolInsertion::InsertPendingTool(bool select) {
   return TRUE;
 }
 
-BOOL CToolInsertion::PlaceCaretForTool(BSTR platformId) {
+BOOL CToolInsertion::PlaceCaretForTool(BSTR platformId) { return PlaceCaret(platformId, nullptr); }
+
+BOOL CToolInsertion::PlaceCaret(BSTR platformId, std::optional<std::string>* placed) {
   refusal_.clear();
   wrapIn_.clear();
   CMunderDoc* doc = context_.GetPage();
@@ -427,10 +434,14 @@ BOOL CToolInsertion::PlaceCaretForTool(BSTR platformId) {
   if (chosenHow == insertAfterEnd) {
     std::string text;
     (void)doc->GetMarkup(text);
-    if (const std::optional<std::string> moved = CaretAfterInText(text, chosen)) {
+    if (std::optional<std::string> moved = CaretAfterInText(text, chosen)) {
       // What the DOM's commit does with the same text.
       doc->SetModified(TRUE);
-      (void)doc->SetMarkup(*moved, nullptr, kMarkupEdit, FALSE);
+      if (placed != nullptr) {
+        *placed = std::move(moved);
+      } else {
+        (void)doc->SetMarkup(*moved, nullptr, kMarkupEdit, FALSE);
+      }
       return TRUE;
     }
   }

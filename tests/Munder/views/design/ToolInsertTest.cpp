@@ -188,6 +188,15 @@ TEST_F(ToolPage, ACaretPlacedAfterAnElementLandsWhereTheDomsCommitPutsIt) {
     EXPECT_TRUE(page->page->doc->IsModified());
     page->view.GetToolInsertion().ReleasePendingTool();
 
+    // Mark-up the page refuses: the caret stays where the tool would have gone.
+    Open(c.deck);
+    messages().clear();
+    (void)Insert("<bogus/>", {{c.expression, insertAfterEnd}});
+    EXPECT_FALSE(inserted);
+    EXPECT_EQ(page->page->Markup(), expected) << c.expression;
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text, kInvalidMessage);
+
     // The tool's whole insertion, then one undo: the page's bytes as they were.
     Open(c.deck);
     const std::string before = page->Plain();
