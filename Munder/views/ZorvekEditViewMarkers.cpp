@@ -63,25 +63,22 @@ void CZorvekEditView::ClearSelectionMarkers(BOOL collapse) {
 BOOL CZorvekEditView::InsertMarkupAtCaret(const std::string& markup, BOOL validate, BOOL select,
                                           const std::string* page) {
   if (document_ == nullptr) return FALSE;
-  std::string text;
-  if (page != nullptr) {
-    text = *page;
-  } else {
-    document_->GetMarkup(text);
-  }
+  // The page text, or the one handed in to stand for it.
+  const auto pageText = [this, page] {
+    std::string out;
+    if (page != nullptr) {
+      out = *page;
+    } else {
+      document_->GetMarkup(out);
+    }
+    return out;
+  };
+  std::string text = pageText();
   // A common-form page is not validated as it is edited, yet one that its
   // DTD accepts is never made one that the DTD rejects by mark-up put in.
   // Whether it was accepted is asked only of a result the DTD rejects: a
   // whole page parsed and validated once less in the usual case.
-  const auto acceptedBefore = [this, page] {
-    std::string before;
-    if (page != nullptr) {
-      before = *page;
-    } else {
-      document_->GetMarkup(before);
-    }
-    return ParsesValid(before);
-  };
+  const auto acceptedBefore = [this, &pageText] { return ParsesValid(pageText()); };
   if (const std::size_t caret = text.find(kCaretMarker.instruction); caret != std::string::npos) {
     if (select) {
       text.replace(caret, kCaretMarker.instruction.size(),
