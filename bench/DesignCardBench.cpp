@@ -118,8 +118,8 @@ void BM_DesignViewRemoveCard(benchmark::State& state) {
 
 // The Tools Explorer's Card tool clicked with the caret in the card in the
 // middle. The tool's own script asks for the whole page's mark-up, and the
-// insertion commits three times (the caret, the caret placed for the tool,
-// the mark-up), each with the page parsed again.
+// insertion commits twice (the user's caret, then the caret placed for the
+// tool with the mark-up), the mark-up validated against the whole page.
 void BM_DesignViewCardTool(benchmark::State& state) {
   // The tools module and the starter tools, as a new user's first start has
   // them: registered into the world's configuration, so made after it.

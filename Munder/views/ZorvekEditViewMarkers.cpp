@@ -60,19 +60,25 @@ void CZorvekEditView::ClearSelectionMarkers(BOOL collapse) {
   xml.RemoveNode(start);
 }
 
-BOOL CZorvekEditView::InsertMarkupAtCaret(const std::string& markup, BOOL validate, BOOL select) {
+BOOL CZorvekEditView::InsertMarkupAtCaret(const std::string& markup, BOOL validate, BOOL select,
+                                          const std::string* page) {
   if (document_ == nullptr) return FALSE;
-  std::string text;
-  document_->GetMarkup(text);
+  // The page text, or the one handed in to stand for it.
+  const auto pageText = [this, page] {
+    std::string out;
+    if (page != nullptr) {
+      out = *page;
+    } else {
+      document_->GetMarkup(out);
+    }
+    return out;
+  };
+  std::string text = pageText();
   // A common-form page is not validated as it is edited, yet one that its
   // DTD accepts is never made one that the DTD rejects by mark-up put in.
   // Whether it was accepted is asked only of a result the DTD rejects: a
   // whole page parsed and validated once less in the usual case.
-  const auto acceptedBefore = [this] {
-    std::string before;
-    document_->GetMarkup(before);
-    return ParsesValid(before);
-  };
+  const auto acceptedBefore = [this, &pageText] { return ParsesValid(pageText()); };
   if (const std::size_t caret = text.find(kCaretMarker.instruction); caret != std::string::npos) {
     if (select) {
       text.replace(caret, kCaretMarker.instruction.size(),
@@ -90,7 +96,7 @@ BOOL CZorvekEditView::InsertMarkupAtCaret(const std::string& markup, BOOL valida
     }
   }
   // Elements put between elements take their neighbours' layout.
-  text = document_->SplicedMarkup(text);
+  text = document_->SplicedMarkup(text, page);
   if (validate && !ParsesValid(text) && (!document_->IsCommonForm() || acceptedBefore() || !ParsesValid(text, false))) {
     return FALSE;
   }

@@ -64,10 +64,10 @@ bool CMunderDoc::GetDomMarkup(std::string& out) {
   return true;
 }
 
-std::string CMunderDoc::SplicedMarkup(const std::string& revised) const {
+std::string CMunderDoc::SplicedMarkup(const std::string& revised, const std::string* original) const {
   // The DOM writes the whole page its own way; only what it changed may
   // reach the text.
-  tellmar::Result<std::string> spliced = SpliceMarkup(m_strMarkup, revised);
+  tellmar::Result<std::string> spliced = SpliceMarkup(original != nullptr ? *original : m_strMarkup, revised);
   return spliced.ok() ? std::move(*spliced) : revised;
 }
 

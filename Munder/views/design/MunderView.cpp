@@ -628,8 +628,9 @@ tellmar::htmledit::HtmlEditor* CMunderView::Context::GetEditor() { return view_.
 CMunderDoc* CMunderView::Context::GetPage() { return view_.GetDocument(); }
 IPrompter& CMunderView::Context::GetPrompter() { return ::GetPrompter(); }
 void CMunderView::Context::CommitNow() { view_.CommitNow(); }
-BOOL CMunderView::Context::InsertMarkupAtCaret(const std::string& markup, BOOL validate, BOOL select) {
-  return view_.InsertMarkupAtCaret(markup, validate, select);
+BOOL CMunderView::Context::InsertMarkupAtCaret(const std::string& markup, BOOL validate, BOOL select,
+                                               const std::string* page) {
+  return view_.InsertMarkupAtCaret(markup, validate, select, page);
 }
 BOOL CMunderView::Context::PlaceCaretMarker(const tellmar::xml::Node& node, int where) {
   return view_.PlaceCaretMarker(node, where);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "model/services/ShellServices.h"
 #include "model/support/DomNodeHelpers.h"
 #include "model/support/XmlDocument.h"
+#include "model/text/MarkupTree.h"
 
 namespace {
 
@@ -76,28 +79,76 @@ bool HoldsAnchor(const Node& node, const Node& anchor) {
   return !anchor.IsNull() && (IsSameNodeSkippingMarkers(node, anchor) || IsNodeInside(node, anchor));
 }
 
-// Whether `candidate` (placed by `how`) stands nearer the anchor than `chosen` (placed by `chosenHow`).
-bool IsNearer(const Node& candidate, int how, const Node& chosen, int chosenHow, const Node& anchor) {
-  int chosenDepth = 0, candidateDepth = 0;
-  const int chosenDistance = GetNodeDistance(anchor, chosen, chosenDepth);
-  const int candidateDistance = GetNodeDistance(anchor, candidate, candidateDepth);
-  if (candidateDistance != chosenDistance) return candidateDistance < chosenDistance;
-  if (candidateDepth != chosenDepth) return candidateDepth < chosenDepth;
-  if (!AreSiblingNodes(chosen, candidate) || !AreSiblingNodes(chosen, anchor)) return false;
+// A candidate place: its node, how the mark-up goes there, and its distance
+// and depth difference from the anchor.
+struct Place {
+  Node node;
+  int how = insertInvalid;
+  int distance = 0;
+  int depth = 0;
+};
+
+// GetNodeDistance from one anchor, the sibling index of each of the anchor's
+// ancestors counted once: a deck of hundreds of cards would count the cards
+// before the anchor's card again for every candidate.
+class AnchorDistance {
+ public:
+  explicit AnchorDistance(const Node& anchor) : depth_(GetNodeDepth(anchor)) {
+    for (Node n = anchor; !n.IsNull(); n = n.Parent()) ancestors_.push_back({n, -1});
+  }
+
+  Place Measure(const Node& node, int how) {
+    Place place{node, how, 0, 0};
+    std::size_t up = 0;  // the anchor-side node is ancestors_[up]
+    Node b = node;
+    int depthB = GetNodeDepth(b);
+    place.depth = std::abs(depth_ - depthB);
+    place.distance = place.depth;
+    for (int depthA = depth_; depthA > depthB; --depthA) ++up;
+    for (; depthB > depth_; --depthB) MoveToParentNode(b);
+    while (At(up) != b) {
+      if (AreSiblingNodes(At(up), b)) {
+        place.distance += std::abs(IndexAt(up) - GetSiblingIndex(b));
+        break;
+      }
+      place.distance += 2;
+      ++up;
+      MoveToParentNode(b);
+    }
+    return place;
+  }
+
+ private:
+  Node At(std::size_t up) const { return up < ancestors_.size() ? ancestors_[up].first : Node(); }
+  int IndexAt(std::size_t up) {
+    int& index = ancestors_[up].second;
+    if (index < 0) index = GetSiblingIndex(ancestors_[up].first);
+    return index;
+  }
+
+  int depth_;
+  std::vector<std::pair<Node, int>> ancestors_;  // the anchor up to the document, each with its index once counted
+};
+
+// Whether `candidate` stands nearer the anchor than `chosen`.
+bool IsNearer(const Place& candidate, const Place& chosen, const Node& anchor) {
+  if (candidate.distance != chosen.distance) return candidate.distance < chosen.distance;
+  if (candidate.depth != chosen.depth) return candidate.depth < chosen.depth;
+  if (!AreSiblingNodes(chosen.node, candidate.node) || !AreSiblingNodes(chosen.node, anchor)) return false;
   const int at = GetSiblingIndex(anchor);
-  return std::abs(at - (GetSiblingIndex(candidate) + IndexOffset(how))) <
-         std::abs(at - (GetSiblingIndex(chosen) + IndexOffset(chosenHow)));
+  return std::abs(at - (GetSiblingIndex(candidate.node) + IndexOffset(candidate.how))) <
+         std::abs(at - (GetSiblingIndex(chosen.node) + IndexOffset(chosen.how)));
 }
 
 // Whether `candidate` wins over `chosen`. Of two places that replace the
 // selection, the one that holds it wins: beside a link at the caret, the
 // mark-up goes at the caret, not after the link.
-bool IsBetter(const Node& candidate, int how, const Node& chosen, int chosenHow, const Node& anchor) {
-  if (how == insertReplaceSelection && chosenHow == insertReplaceSelection) {
-    const bool holds = HoldsAnchor(candidate, anchor);
-    if (holds != HoldsAnchor(chosen, anchor)) return holds;
+bool IsBetter(const Place& candidate, const Place& chosen, const Node& anchor) {
+  if (candidate.how == insertReplaceSelection && chosen.how == insertReplaceSelection) {
+    const bool holds = HoldsAnchor(candidate.node, anchor);
+    if (holds != HoldsAnchor(chosen.node, anchor)) return holds;
   }
-  return IsNearer(candidate, how, chosen, chosenHow, anchor);
+  return IsNearer(candidate, chosen, anchor);
 }
 
 bool Contains(const std::vector<Node>& nodes, const Node& node) {
@@ -170,6 +221,53 @@ std::vector<std::string> LeadingNames(std::string_view expression) {
   return names;
 }
 
+// The page text with its markers taken out and the caret put right after
+// `element`, where the DOM's commit puts it: before the next sibling element,
+// past the blank line break and indentation that lead to it. Only there:
+// nothing when the element is not followed that way, when the text does not
+// hold the element where the DOM does, or when it does not read. On a long
+// page this reads the text once and spares the whole page written out by
+// the DOM and compared with the text.
+std::optional<std::string> CaretAfterInText(const std::string& text, const Node& element) {
+  if (element.Type() != tellmar::xml::NodeType::Element) return std::nullopt;
+  // The element's place among the elements of each parent, from the root down.
+  std::vector<std::pair<std::size_t, std::string>> path;
+  for (Node node = element; node.Parent().Type() == tellmar::xml::NodeType::Element; node = node.Parent()) {
+    std::size_t index = 0;
+    for (Node before = node.PreviousSibling(); !before.IsNull(); before = before.PreviousSibling()) {
+      if (before.Type() == tellmar::xml::NodeType::Element) ++index;
+    }
+    path.emplace_back(index, node.Name());
+  }
+  if (path.empty()) return std::nullopt;  // the root: nothing follows it
+  // A card stands among the root's children, which a shallow reading keeps.
+  const auto tree = ReadMarkupTree(text, path.size() == 1);
+  if (!tree.ok()) return std::nullopt;
+  using Kind = MarkupNode::Kind;
+  std::uint32_t at = tree->Root();
+  for (auto step = path.rbegin(); step != path.rend() && at != MarkupNode::kNone; ++step) {
+    std::uint32_t child = (*tree)[at].firstChild;
+    for (std::size_t elements = 0; child != MarkupNode::kNone; child = (*tree)[child].nextSibling) {
+      if ((*tree)[child].kind == Kind::Element && elements++ == step->first) break;
+    }
+    if (child == MarkupNode::kNone || (*tree)[child].name != step->second) return std::nullopt;
+    at = child;
+  }
+  if (at == MarkupNode::kNone) return std::nullopt;
+  std::uint32_t next = (*tree)[at].nextSibling;
+  if (next != MarkupNode::kNone && (*tree)[next].kind == Kind::Text) {
+    const std::string_view blank = tree->Bytes((*tree)[next]);
+    if (!std::all_of(blank.begin(), blank.end(), IsMarkupBlank)) return std::nullopt;
+    next = (*tree)[next].nextSibling;
+  }
+  if (next == MarkupNode::kNone || (*tree)[next].kind != Kind::Element) return std::nullopt;
+  const std::size_t place = (*tree)[next].begin;
+  std::string before = text.substr(0, place), after = text.substr(place);
+  StripMarkers(before);
+  StripMarkers(after);
+  return before + std::string(kCaretMarker.instruction) + after;
+}
+
 }  // namespace
 
 BOOL CToolInsertion::SetPendingTool(const std::string& toolId) {
@@ -233,7 +331,10 @@ BOOL CToolInsertion::InsertPendingTool(bool select) {
     ShowMessage(kToolGaveNoMarkup, MB_OK);
     return FALSE;
   }
-  if (!PlaceCaretForTool(platform.Get()) || !HasInsertionPlace(doc)) {
+  // The caret placed in the page text alone is committed with the mark-up:
+  // on a long page each commit is felt.
+  std::optional<std::string> placed;
+  if (!PlaceCaret(platform.Get(), &placed) || !(placed || HasInsertionPlace(doc))) {
     if (!refusal_.empty()) {
       ShowMessage(refusal_, MB_OK | MB_ICONSTOP);
     } else {
@@ -242,7 +343,9 @@ BOOL CToolInsertion::InsertPendingTool(bool select) {
     return FALSE;
   }
   if (!wrapIn_.empty()) text = "<" + wrapIn_ + ">" + text + "</" + wrapIn_ + ">";
-  if (!context_.InsertMarkupAtCaret(text, TRUE, select ? TRUE : FALSE)) {
+  if (!context_.InsertMarkupAtCaret(text, TRUE, select ? TRUE : FALSE, placed ? &*placed : nullptr)) {
+    // The caret stays where the tool would have gone.
+    if (placed) (void)doc->SetMarkup(*placed, nullptr, kMarkupEdit, FALSE);
     ShowMessage(kToolMakesPageInvalid, MB_OK);
     return FALSE;
   }
@@ -250,7 +353,9 @@ BOOL CToolInsertion::InsertPendingTool(bool select) {
   return TRUE;
 }
 
-BOOL CToolInsertion::PlaceCaretForTool(BSTR platformId) {
+BOOL CToolInsertion::PlaceCaretForTool(BSTR platformId) { return PlaceCaret(platformId, nullptr); }
+
+BOOL CToolInsertion::PlaceCaret(BSTR platformId, std::optional<std::string>* placed) {
   refusal_.clear();
   wrapIn_.clear();
   CMunderDoc* doc = context_.GetPage();
@@ -260,8 +365,9 @@ BOOL CToolInsertion::PlaceCaretForTool(BSTR platformId) {
   IMunderDoc* munderDoc = doc->GetMunderDoc();
   const Node anchor = FindAnchor(xml);
 
-  Node chosen;
-  int chosenHow = insertInvalid;
+  Place best;
+  std::optional<AnchorDistance> distance;
+  if (!anchor.IsNull()) distance.emplace(anchor);
   std::vector<Node> matched;        // every node the expressions named
   std::vector<std::string> wanted;  // the elements they start from, while every one can be read
   bool readable = true;
@@ -284,17 +390,17 @@ BOOL CToolInsertion::PlaceCaretForTool(BSTR platformId) {
     matched.insert(matched.end(), nodes->begin(), nodes->end());
     for (const Node& node : *nodes) {
       if (anchor.IsNull()) {
-        chosen = node;
-        chosenHow = how;
+        best.node = node;
+        best.how = how;
         done = true;
         break;
       }
-      if (chosen.IsNull() || IsBetter(node, how, chosen, chosenHow, anchor)) {
-        chosen = node;
-        chosenHow = how;
-      }
+      const Place place = distance->Measure(node, how);
+      if (best.node.IsNull() || IsBetter(place, best, anchor)) best = place;
     }
   }
+  const Node chosen = best.node;
+  const int chosenHow = best.how;
   // A tool without expressions leaves the caret where the user had it.
   if (chosen.IsNull() && index == 0) return TRUE;
   if (chosen.IsNull()) {
@@ -324,6 +430,20 @@ BOOL CToolInsertion::PlaceCaretForTool(BSTR platformId) {
     context_.ClearSelectionMarkers(TRUE);
     doc->CommitDomChanges();
     return TRUE;
+  }
+  if (chosenHow == insertAfterEnd) {
+    std::string text;
+    (void)doc->GetMarkup(text);
+    if (std::optional<std::string> moved = CaretAfterInText(text, chosen)) {
+      // What the DOM's commit does with the same text.
+      doc->SetModified(TRUE);
+      if (placed != nullptr) {
+        *placed = std::move(moved);
+      } else {
+        (void)doc->SetMarkup(*moved, nullptr, kMarkupEdit, FALSE);
+      }
+      return TRUE;
+    }
   }
   MoveCaretMarkerForTool(chosen, anchor, chosenHow);
   doc->CommitDomChanges();

@@ -177,7 +177,10 @@ class CZorvekEditView : public IMunderView, public IEditView {
   /// must parse and validate (a page in the common form only when it
   /// validated before), or nothing changes and FALSE is returned. With `select` a caret marker
   /// becomes selection markers around the mark-up, so the next load selects it.
-  BOOL InsertMarkupAtCaret(const std::string& markup, BOOL validate, BOOL select = FALSE);
+  /// Into `page` in place of the page text when given (a text the page has
+  /// not committed yet, which the edit then commits with the mark-up).
+  BOOL InsertMarkupAtCaret(const std::string& markup, BOOL validate, BOOL select = FALSE,
+                           const std::string* page = nullptr);
   /// Removes the line ends right after the caret marker, or right after the
   /// start marker and right before the end marker.
   static void TrimMarkerLineBreaks(std::string& text);

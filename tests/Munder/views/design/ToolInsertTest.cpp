@@ -17,6 +17,7 @@
 #include "ViewedPage.h"
 #include "htmledit/HtmlEditor.h"
 #include "model/page/Markers.h"
+#include "model/support/XmlDocument.h"
 
 namespace tellmar::test {
 namespace {
@@ -145,6 +146,65 @@ TEST_F(ToolPage, TheCandidateNearestTheCaretWinsAndTiesKeepTheEarlier) {
   com::Bstr platform(kAllDevices);
   ASSERT_TRUE(page->view.GetToolInsertion().PlaceCaretForTool(platform.Get()));
   EXPECT_EQ(page->Deck(), "<wml><card id=\"a\"><p>A</p><p>B</p>" + kC + "<p>D</p></card></wml>");
+}
+
+TEST_F(ToolPage, ACaretPlacedAfterAnElementLandsWhereTheDomsCommitPutsIt) {
+  // Laid out as authors lay decks out; the caret (or a selection) somewhere,
+  // the place after the element the expression names.
+  const std::string s = "<?ZORVEKTELLMAR_START ?>", e = "<?ZORVEKTELLMAR_END ?>";
+  const std::string a = "\n  <card id=\"a\">\n    <p>O" + kC + "ne</p>\n    <p>Two &amp; &#169;</p>\n  </card>";
+  const std::string b = "\n  <card id=\"b\">\n    <p>Three<![CDATA[ <x> ]]></p>\n  </card>";
+  const struct {
+    std::string deck;
+    const char* expression;
+    const char* markup = "<card id=\"n\"><p>N</p></card>";
+  } cases[] = {
+      {"<wml>" + a + b + "\n</wml>", "//card[@id='a']"},
+      {"<wml>" + a + b + "\n</wml>", "//card[@id='b']"},  // the last: the root's end tag follows
+      {"<wml>" + a + "\n  <!-- next -->" + b + "\n</wml>", "//card[@id='a']"},
+      {"<wml>" + a + b + "</wml>", "//card[@id='a']//p[2]", "<p>N</p>"},
+      {"<wml>" + a + b + "</wml>", "//card[@id='a']//p[1]", "<p>N</p>"},
+      {"<wml><card id=\"a\"><p>One</p></card><card id=\"b\"><p>T" + kC + "wo</p></card></wml>", "//card[@id='a']"},
+      {"<wml>\r\n\t<card id=\"a\"><p>" + s + "One" + e + "</p></card>\r\n\t<card id=\"b\"><p>Two</p></card>\r\n</wml>",
+       "//card[@id='a']"},
+      {"<wml><card id=\"a\"><p>One <b>bold</b> " + kC + "tail</p></card></wml>", "//b", "<i>N</i>"},  // text follows
+  };
+  for (const auto& c : cases) {
+    // As the DOM does it: the marker moved among the nodes, the DOM committed.
+    Open(c.deck);
+    CXmlDocument& xml = page->page->doc->GetXmlDocument();
+    auto node = xml.GetDomDocument().AsNode().SelectSingleNode(c.expression);
+    ASSERT_TRUE(node.ok() && !node->IsNull()) << c.expression;
+    ASSERT_TRUE(page->view.PlaceCaretMarker(*node, 3));
+    page->page->doc->CommitDomChanges();
+    const std::string expected = page->page->Markup();
+
+    Open(c.deck);
+    tool.expressions = {{c.expression, insertAfterEnd}};
+    ASSERT_TRUE(page->view.GetToolInsertion().SetPendingTool(kToolId));
+    com::Bstr platform(kAllDevices);
+    ASSERT_TRUE(page->view.GetToolInsertion().PlaceCaretForTool(platform.Get()));
+    EXPECT_EQ(page->page->Markup(), expected) << c.expression;
+    EXPECT_TRUE(page->page->doc->IsModified());
+    page->view.GetToolInsertion().ReleasePendingTool();
+
+    // Mark-up the page refuses: the caret stays where the tool would have gone.
+    Open(c.deck);
+    messages().clear();
+    (void)Insert("<bogus/>", {{c.expression, insertAfterEnd}});
+    EXPECT_FALSE(inserted);
+    EXPECT_EQ(page->page->Markup(), expected) << c.expression;
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text, kInvalidMessage);
+
+    // The tool's whole insertion, then one undo: the page's bytes as they were.
+    Open(c.deck);
+    const std::string before = page->Plain();
+    EXPECT_NE(Insert(c.markup, {{c.expression, insertAfterEnd}}), before) << c.expression;
+    page->page->doc->UndoRedo(TRUE);
+    page->Idle();
+    EXPECT_EQ(page->Plain(), before) << c.expression;
+  }
 }
 
 TEST_F(ToolPage, SiblingsOfTheCaretTieByTheirSideOfIt) {

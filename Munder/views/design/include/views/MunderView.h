@@ -198,7 +198,8 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder, public IT
     CMunderDoc* GetPage() override;
     IPrompter& GetPrompter() override;
     void CommitNow() override;
-    BOOL InsertMarkupAtCaret(const std::string& markup, BOOL validate, BOOL select) override;
+    BOOL InsertMarkupAtCaret(const std::string& markup, BOOL validate, BOOL select,
+                             const std::string* page = nullptr) override;
     BOOL PlaceCaretMarker(const tellmar::xml::Node& node, int where) override;
     void ClearSelectionMarkers(BOOL collapse) override;
     void ActivateView() override;

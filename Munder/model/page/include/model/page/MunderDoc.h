@@ -127,8 +127,9 @@ class CMunderDoc : private IMunderDocHost, private IMarkupPage, private IIdleSyn
   std::size_t GetMarkupLength() const { return m_strMarkup.size(); }
   /// The page text changed only where `revised` (the page written out again,
   /// by the DOM or a transform) reads differently from it; `revised` itself
-  /// when the two cannot be compared.
-  std::string SplicedMarkup(const std::string& revised) const;
+  /// when the two cannot be compared. Against `original` in place of the
+  /// page text when given.
+  std::string SplicedMarkup(const std::string& revised, const std::string* original = nullptr) const;
   /// Where and why the last parse or validation failed (null positions skipped).
   BOOL GetParseErrorText(int* filePos, int* line, int* linePos, std::string& text);
   /// Puts the editing DOCTYPE into a text (toEditing) or the page's own back,

@@ -31,7 +31,10 @@ class IDesignContext {
   /// `markup` put into the page text at its caret marker, or in place of
   /// the text between its selection markers, as an edit; with `validate`
   /// only when the page still parses, with `select` selected after the load.
-  virtual BOOL InsertMarkupAtCaret(const std::string& markup, BOOL validate, BOOL select) = 0;
+  /// Into `page` in place of the page text when given: the page text with a
+  /// caret placed and not yet committed.
+  virtual BOOL InsertMarkupAtCaret(const std::string& markup, BOOL validate, BOOL select,
+                                   const std::string* page = nullptr) = 0;
   /// Moves the page DOM's caret marker relative to `node` (0 before, 1 first
   /// child, 2 last child, 3 after) and drops the selection markers.
   virtual BOOL PlaceCaretMarker(const tellmar::xml::Node& node, int where) = 0;

@@ -1,6 +1,7 @@
 // Tool insertion in the design view: the pending tool, its mark-up for the page's platform, where it goes and the insertion.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "com/Unknown.h"
@@ -53,6 +54,9 @@ class CToolInsertion {
   CToolObjects& GetToolObjects() { return objects_; }
 
  private:
+  // PlaceCaretForTool; where the caret can be placed in the page text alone
+  // and `placed` is given, that text goes there, not committed.
+  BOOL PlaceCaret(BSTR platformId, std::optional<std::string>* placed);
   void MoveCaretMarkerForTool(const tellmar::xml::Node& node, const tellmar::xml::Node& anchor, int how);
   void ShowMessage(const std::string& text, UINT flags);
 
