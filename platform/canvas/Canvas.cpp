@@ -2,6 +2,7 @@
 #include "canvas/Canvas.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "canvas/FontLibrary.h"
@@ -104,8 +105,17 @@ void Canvas::Store(std::uint32_t* at, std::uint32_t value) const {
 
 void Canvas::FillRect(const Rect& rect, Color color) {
   const Rect r = rect.Intersect(clip_);
+  if (r.IsEmpty()) return;
   const std::uint32_t value = bitsPerPixel_ == 1 ? NearestMono(color) : (color & kRgbMask);
-  for (int y = r.top; y < r.bottom; ++y) std::fill(Row(y) + r.left, Row(y) + r.right, value);
+  // One pixel set, then the rest of its row and the other rows copied from
+  // it in blocks: the same pixels as setting each, in far fewer steps.
+  std::uint32_t* first = Row(r.top) + r.left;
+  const std::size_t width = static_cast<std::size_t>(r.Width());
+  first[0] = value;
+  for (std::size_t done = 1; done < width; done *= 2) {
+    std::memcpy(first + done, first, std::min(done, width - done) * sizeof *first);
+  }
+  for (int y = r.top + 1; y < r.bottom; ++y) std::memcpy(Row(y) + r.left, first, width * sizeof *first);
 }
 
 void Canvas::FrameRect(const Rect& rect, Color color) {

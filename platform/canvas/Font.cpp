@@ -56,6 +56,7 @@ void Slant(Glyph& g) {
 
 }  // namespace
 
+// Made-up bold and italic glyphs; plain ones are the face's own.
 struct Font::Cache {
   std::mutex mutex;
   std::unordered_map<char32_t, Glyph> glyphs;  // node-based: references stay valid
@@ -78,11 +79,11 @@ Font::Font(std::shared_ptr<FontFace> face, FontDesc desc, bool emboldened, bool 
 Font::~Font() = default;
 
 const Glyph& Font::GetGlyph(char32_t ch) const {
+  if (!emboldened_ && !slanted_) return face_->Rendered(ch);
   std::lock_guard lock(cache_->mutex);
   auto it = cache_->glyphs.find(ch);
   if (it != cache_->glyphs.end()) return it->second;
-  Glyph g;
-  face_->Render(ch, g);
+  Glyph g = face_->Rendered(ch);
   if (emboldened_) Embolden(g);
   if (slanted_) Slant(g);
   return cache_->glyphs.emplace(ch, std::move(g)).first->second;

@@ -92,6 +92,15 @@ void FontFace::Underline(int& offset, int& thickness) const {
   offset = std::max(1, static_cast<int>(std::lround(-position - thick / 2)));
 }
 
+const Glyph& FontFace::Rendered(char32_t ch) {
+  std::lock_guard lock(glyphsMutex_);
+  auto it = glyphs_.find(ch);
+  if (it != glyphs_.end()) return it->second;
+  Glyph g;
+  Render(ch, g);
+  return glyphs_.emplace(ch, std::move(g)).first->second;
+}
+
 void FontFace::Render(char32_t ch, Glyph& glyph) {
   std::lock_guard lock(engine_->mutex());
   glyph = Glyph{};

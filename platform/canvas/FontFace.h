@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "canvas/Font.h"
 
@@ -29,7 +30,8 @@ class FontEngine {
   std::mutex mutex_;
 };
 
-/// A face at one size. Keeps the engine and the file's bytes alive.
+/// A face at one size. Keeps the engine and the file's bytes alive. Fonts
+/// of the same file and size share it, and with it its rendered glyphs.
 class FontFace {
  public:
   /// Opens `bytes` at `pixelHeight`: the em height, or with `cellHeight` the
@@ -45,17 +47,20 @@ class FontFace {
   TextMetrics BaseMetrics() const;
   /// Underline offset below the baseline and thickness, in pixels.
   void Underline(int& offset, int& thickness) const;
-  /// Renders one character without anti-aliasing into `glyph`.
-  void Render(char32_t ch, Glyph& glyph);
+  /// The character rendered without anti-aliasing, rendered once for the face.
+  const Glyph& Rendered(char32_t ch);
 
  private:
   FontFace(std::shared_ptr<FontEngine> engine, std::shared_ptr<const std::string> bytes, FT_Face face)
       : engine_(std::move(engine)), bytes_(std::move(bytes)), face_(face) {}
+  void Render(char32_t ch, Glyph& glyph);
 
   std::shared_ptr<FontEngine> engine_;
   std::shared_ptr<const std::string> bytes_;
   FT_Face face_ = nullptr;
   int emPixels_ = 0;
+  std::mutex glyphsMutex_;
+  std::unordered_map<char32_t, Glyph> glyphs_;  // node-based: references stay valid
 };
 
 }  // namespace tellmar::canvas

@@ -96,6 +96,19 @@ std::string FontLibrary::FileFor(std::string_view face, bool bold, bool italic) 
 }
 
 std::shared_ptr<FontFace> FontLibrary::OpenFace(const std::string& file, int pixelHeight, bool cellHeight) {
+  for (auto kept = keptFaces_.begin(); kept != keptFaces_.end(); ++kept) {
+    if (kept->file != file || kept->pixelHeight != pixelHeight || kept->cellHeight != cellHeight) continue;
+    std::rotate(kept, kept + 1, keptFaces_.end());
+    return keptFaces_.back().face;
+  }
+  auto face = ReadFace(file, pixelHeight, cellHeight);
+  if (!face) return nullptr;
+  if (keptFaces_.size() == kKeptFaces) keptFaces_.erase(keptFaces_.begin());
+  keptFaces_.push_back({file, pixelHeight, cellHeight, face});
+  return face;
+}
+
+std::shared_ptr<FontFace> FontLibrary::ReadFace(const std::string& file, int pixelHeight, bool cellHeight) {
   auto it = fileBytes_.find(file);
   if (it == fileBytes_.end()) {
     std::shared_ptr<const std::string> bytes;

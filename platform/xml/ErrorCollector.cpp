@@ -30,6 +30,9 @@ ErrorCollector::ErrorCollector()
 ErrorCollector::~ErrorCollector() {
   xmlSetStructuredErrorFunc(previousStructuredContext_, previousStructured_);
   xmlSetGenericErrorFunc(previousGenericContext_, previousGeneric_);
+  // libxml2 also keeps a copy of the thread's last error, which nothing here
+  // reads: dropped, so that a call leaves no allocation of its own behind.
+  xmlResetLastError();
 }
 
 void ErrorCollector::Add(int level, std::string message, int line, int column) {

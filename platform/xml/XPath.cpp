@@ -1,6 +1,8 @@
 #include <libxml/xpath.h>
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "DocState.h"
 #include "EntityLoader.h"
@@ -11,18 +13,55 @@ namespace tellmar::xml {
 
 using detail::Access;
 
+namespace {
+
+// The evaluation context of this thread, made once: making one registers
+// every XPath function anew, which costs more than most evaluations do.
+// Each evaluation starts from what a new context holds.
+xmlXPathContextPtr ThreadContext(xmlDocPtr doc, xmlNodePtr node) {
+  thread_local std::unique_ptr<xmlXPathContext, decltype(&xmlXPathFreeContext)> kept(nullptr, &xmlXPathFreeContext);
+  if (!kept) kept.reset(xmlXPathNewContext(nullptr));
+  xmlXPathContextPtr ctxt = kept.get();
+  if (ctxt == nullptr) return nullptr;
+  ctxt->doc = doc;
+  ctxt->node = node;
+  ctxt->contextSize = -1;
+  ctxt->proximityPosition = -1;
+  ctxt->opCount = 0;
+  ctxt->depth = 0;
+  xmlResetError(&ctxt->lastError);
+  return ctxt;
+}
+
+// The expressions this thread compiled: readers ask the same few again for
+// every skin and every setting. Null when `expr` does not compile (its errors
+// reported as every time).
+xmlXPathCompExprPtr Compiled(const std::string& expr, xmlXPathContextPtr ctxt) {
+  constexpr std::size_t kKept = 256;
+  using Kept = std::unique_ptr<xmlXPathCompExpr, decltype(&xmlXPathFreeCompExpr)>;
+  thread_local std::unordered_map<std::string, Kept> kept;
+  if (auto it = kept.find(expr); it != kept.end()) return it->second.get();
+  xmlXPathCompExprPtr compiled = xmlXPathCtxtCompile(ctxt, reinterpret_cast<const xmlChar*>(expr.c_str()));
+  if (compiled == nullptr) return nullptr;
+  if (kept.size() == kKept) kept.clear();
+  return kept.emplace(expr, Kept(compiled, &xmlXPathFreeCompExpr)).first->second.get();
+}
+
+}  // namespace
+
 Result<std::vector<Node>> Node::SelectNodes(std::string_view expression) const {
   if (node_ == nullptr) return Status::Error(ErrorKind::Invalid, "No context node.");
   detail::EnsureInitialized();
   try {
     detail::ErrorCollector errors;
-    std::unique_ptr<xmlXPathContext, decltype(&xmlXPathFreeContext)> ctxt(xmlXPathNewContext(doc_->doc),
-                                                                          &xmlXPathFreeContext);
-    if (!ctxt) return Status::Error(ErrorKind::Internal, "Out of memory.");
-    ctxt->node = node_;
+    xmlXPathContextPtr ctxt = ThreadContext(doc_->doc, node_);
+    if (ctxt == nullptr) return Status::Error(ErrorKind::Internal, "Out of memory.");
     const std::string expr(expression);
+    xmlXPathCompExprPtr compiled = Compiled(expr, ctxt);
     std::unique_ptr<xmlXPathObject, decltype(&xmlXPathFreeObject)> result(
-        xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(expr.c_str()), ctxt.get()), &xmlXPathFreeObject);
+        compiled != nullptr ? xmlXPathCompiledEval(compiled, ctxt) : nullptr, &xmlXPathFreeObject);
+    ctxt->doc = nullptr;
+    ctxt->node = nullptr;
     if (!result) {
       const detail::CapturedError* first = errors.FirstAtLeast(XML_ERR_ERROR);
       return Status::Error(ErrorKind::Invalid, first ? first->message : "Not a valid XPath expression: " + expr);

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "com/Bstr.h"
@@ -47,24 +48,41 @@ constexpr const char* kSkin = R"(<skin><display>
   <highlightmode>MODE</highlightmode><font name="TestBitmap" height="10"/><characterset width="6" height="10"/>
 </parser></skin>)";
 
+// The fuzz skin with one focus look and soft-key presentation, parsed once for the run.
+const tellmar::xml::Document& Skin(int look) {
+  static const auto parsed = [] {
+    std::vector<tellmar::xml::Document> docs;
+    for (const char* mode : {"1", "2", "4"}) {
+      std::string skin = kSkin;
+      skin.replace(skin.find("MODE"), 4, mode);
+      skin.replace(skin.find("PRESENTATION"), 12, mode);
+      auto doc = tellmar::xml::Document::Parse(skin);
+      Check(doc.ok(), "the fuzz skin parses");
+      docs.push_back(std::move(*doc));
+    }
+    return docs;
+  }();
+  return parsed[static_cast<std::size_t>(look)];
+}
+
+// Pictures and decks come from the host only; nothing is read from disk.
+tellmar::net::FetchResult NoDirectFetch(const std::string&) {
+  return tellmar::net::FetchResult::Error(tellmar::net::FetchFailure::NotFound, "not in the fuzz run");
+}
+
+// A simulator as a new control makes it, so that no input's run depends on
+// an earlier one's history, variables, caches or shown deck.
 struct Simulator {
   std::unique_ptr<CBrowserEngine> engine = std::make_unique<CBrowserEngine>();
   tellmar::com::ComPtr<EchoHost> host = tellmar::com::Make<EchoHost>();
 
-  Simulator(int mode, int presentation, bool secondBrowser) {
-    std::string skin = kSkin;
-    skin.replace(skin.find("MODE"), 4, std::to_string(mode));
-    skin.replace(skin.find("PRESENTATION"), 12, std::to_string(presentation));
-    auto doc = tellmar::xml::Document::Parse(skin);
-    Check(doc.ok(), "the fuzz skin parses");
-    (void)engine->Screen().LoadSkin(doc->Root());
-    Check(SUCCEEDED(engine->SetupParser(doc->Root())), "the parser is set up");
+  Simulator(int look, bool secondBrowser) {
+    const tellmar::xml::Node skin = Skin(look).Root();
+    (void)engine->Screen().LoadSkin(skin);
+    Check(SUCCEEDED(engine->SetupParser(skin)), "the parser is set up");
     engine->Parser()->SetSecondBrowserRules(secondBrowser);
     engine->SetHost(host.Get());
-    // Pictures and decks come from the host only; nothing is read from disk.
-    engine->Loader().SetDirectFetcher([](const std::string&) {
-      return tellmar::net::FetchResult::Error(tellmar::net::FetchFailure::NotFound, "not in the fuzz run");
-    });
+    engine->Loader().SetDirectFetcher(NoDirectFetch);
   }
 };
 
@@ -111,17 +129,11 @@ struct SecondSimulator {
   tellmar::com::ComPtr<EchoHost> host = tellmar::com::Make<EchoHost>();
 
   SecondSimulator() {
-    std::string skin = kSkin;
-    skin.replace(skin.find("MODE"), 4, "1");
-    skin.replace(skin.find("PRESENTATION"), 12, "1");
-    auto doc = tellmar::xml::Document::Parse(skin);
-    Check(doc.ok(), "the fuzz skin parses");
-    (void)engine->Screen().LoadSkin(doc->Root());
-    Check(SUCCEEDED(engine->SetupParser(doc->Root())), "the second parser is set up");
+    const tellmar::xml::Node skin = Skin(0).Root();
+    (void)engine->Screen().LoadSkin(skin);
+    Check(SUCCEEDED(engine->SetupParser(skin)), "the second parser is set up");
     engine->SetHost(host.Get());
-    engine->Loader().SetDirectFetcher([](const std::string&) {
-      return tellmar::net::FetchResult::Error(tellmar::net::FetchFailure::NotFound, "not in the fuzz run");
-    });
+    engine->Loader().SetDirectFetcher(NoDirectFetch);
   }
 };
 
@@ -159,9 +171,10 @@ void Run(Sim& sim, const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // One focus look per input (by its length), the second browser's rules on one of them.
-  static Simulator simulators[] = {{1, 1, false}, {2, 2, true}, {4, 4, false}};
-  Run(simulators[size % 3], data, size);
-  static SecondSimulator second;
+  const int look = static_cast<int>(size % 3);
+  Simulator first(look, look == 1);
+  Run(first, data, size);
+  SecondSimulator second;
   Run(second, data, size);
   return 0;
 }

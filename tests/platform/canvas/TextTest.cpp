@@ -75,6 +75,21 @@ TEST(Fonts, MadeUpStylesWidenAndSlant) {
   EXPECT_GT(topInk, bottomInk);
 }
 
+TEST(Fonts, FontsOfOneFaceKeepTheirOwnStyles) {
+  // Fonts of one file and size share the face and its glyphs; a made-up
+  // style stays the font's own, before and after the library let the face go.
+  auto plain = Fixed();
+  auto bold = Fixed(FW_BOLD);
+  ASSERT_TRUE(plain && bold);
+  EXPECT_EQ(bold->Extent("Test").cx, 28);
+  EXPECT_EQ(plain->Extent("Test").cx, 24);
+  for (int height = 30; height < 60; ++height) ASSERT_TRUE(FontLibrary::Shared().CreateFont(FontDesc{"", -height}));
+  EXPECT_EQ(Fixed()->Extent("Test").cx, 24);
+  EXPECT_EQ(Fixed(FW_BOLD)->Extent("Test").cx, 28);
+  EXPECT_EQ(Fixed()->GetGlyph(U'T').ink, plain->GetGlyph(U'T').ink);
+  EXPECT_NE(bold->GetGlyph(U'T').ink, plain->GetGlyph(U'T').ink);
+}
+
 TEST(Fonts, OutlineFacesScaleAndStyle) {
   FontLibrary& fonts = FontLibrary::Shared();
   auto small = fonts.CreateFont(FontDesc{"", -12});

@@ -188,6 +188,21 @@ TEST(XPath, SelectsInDocumentOrderFromTheContextNode) {
   EXPECT_EQ(Node().SelectNodes("/").status().kind(), ErrorKind::Invalid);
 }
 
+TEST(XPath, EachEvaluationSeesOnlyItsOwnDocument) {
+  // Evaluations reuse what they can from one call to the next; none sees
+  // another's document, position or error.
+  Document first = Parsed("<wml><card id='a'/><card id='b'/></wml>");
+  Document second = Parsed("<wml><card id='c'/></wml>");
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(first.AsNode().SelectNodes("//*[").status().kind(), ErrorKind::Invalid);
+    EXPECT_EQ(Select(first.Root(), "/wml/card[last()]").GetAttribute("id"), "b");
+    EXPECT_EQ(Select(second.Root(), "/wml/card[last()]").GetAttribute("id"), "c");
+    EXPECT_EQ(Select(Select(first.Root(), "card[2]"), "/wml/card").GetAttribute("id"), "a");
+    EXPECT_EQ(Select(Select(second.Root(), "card"), "/wml/card").GetAttribute("id"), "c");
+  }
+}
+
 TEST(Count, ElementsOfASubtreeUpToALimit) {
   // Five elements; text, comments, instructions and attributes are not counted.
   Document doc = Parsed("<wml a='1'><card><p>x<!-- c --><?pi ?><br/></p></card><card/></wml>");

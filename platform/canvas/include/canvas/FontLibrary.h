@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/Result.h"
 #include "canvas/Font.h"
@@ -51,7 +52,9 @@ class FontLibrary {
     std::string files[4];  // regular, bold, italic, bold italic
   };
   const Entry* Find(std::string_view face) const;
+  /// A kept face, else one read anew and kept.
   std::shared_ptr<FontFace> OpenFace(const std::string& file, int pixelHeight, bool cellHeight);
+  std::shared_ptr<FontFace> ReadFace(const std::string& file, int pixelHeight, bool cellHeight);
 
   std::string folder_;
   bool loaded_ = false;
@@ -59,6 +62,16 @@ class FontLibrary {
   std::map<std::string, Entry> faces_;  // lower-case name
   std::shared_ptr<FontEngine> engine_;
   std::map<std::string, std::shared_ptr<const std::string>> fileBytes_;
+  /// The faces asked for last, the latest at the back: a simulator's screen
+  /// and layouts ask for the same few sizes again for every deck and skin.
+  struct KeptFace {
+    std::string file;
+    int pixelHeight = 0;
+    bool cellHeight = false;
+    std::shared_ptr<FontFace> face;
+  };
+  static constexpr std::size_t kKeptFaces = 16;
+  std::vector<KeptFace> keptFaces_;
   std::unique_ptr<Font> stock_;
   std::once_flag stockOnce_;
   std::mutex mutex_;
