@@ -1,6 +1,7 @@
 // The window of the source view: Scintilla set up as the view's editor, colouring in pieces, keys, drags and the context menu.
 #include "views/wx/SourceViewCtrl.h"
 
+#include <cairo.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
 
@@ -75,6 +76,10 @@ CSourceViewCtrl::CSourceViewCtrl(wxWindow* parent, std::unique_ptr<CSourceView> 
   // grounds stay on screen. Long lines wrap rather than run off the paper.
   SetPrintColourMode(wxSTC_PRINT_COLOURONWHITE);
   SetPrintWrapMode(wxSTC_WRAP_WORD);
+  // The editor keeps its caret shown and leaves the drawing of it here.
+  blinkMs_ = GetCaretPeriod();
+  SetCaretPeriod(0);
+  SetCaretStyle(wxSTC_CARETSTYLE_INVISIBLE);
 
   // Scintilla tells of each paint, a blink of the caret's too: no command
   // state changes with it.
@@ -89,6 +94,8 @@ CSourceViewCtrl::CSourceViewCtrl(wxWindow* parent, std::unique_ptr<CSourceView> 
   Bind(wxEVT_SIZE, &CSourceViewCtrl::OnSize, this);
   Bind(wxEVT_IDLE, &CSourceViewCtrl::OnIdle, this);
   Bind(wxEVT_SET_FOCUS, &CSourceViewCtrl::OnFocus, this);
+  Bind(wxEVT_KILL_FOCUS, &CSourceViewCtrl::OnKillFocus, this);
+  Bind(wxEVT_PAINT, &CSourceViewCtrl::OnPaint, this);
   for (const EditCommandId& entry : kEditCommandIds) {
     Bind(wxEVT_MENU, &CSourceViewCtrl::OnMenu, this, entry.id);
     Bind(wxEVT_UPDATE_UI, &CSourceViewCtrl::OnUpdateUI, this, entry.id);
@@ -107,6 +114,8 @@ CSourceViewCtrl::~CSourceViewCtrl() {
   Unbind(wxEVT_STC_MODIFIED, &CSourceViewCtrl::OnModified, this);
   Unbind(wxEVT_STC_UPDATEUI, &CSourceViewCtrl::OnSelectionUpdate, this);
   Unbind(wxEVT_SET_FOCUS, &CSourceViewCtrl::OnFocus, this);
+  Unbind(wxEVT_KILL_FOCUS, &CSourceViewCtrl::OnKillFocus, this);
+  blink_.Stop();
   Unbind(wxEVT_SHOW, &CSourceViewCtrl::OnShow, this);
   view_->AttachEditor(nullptr);
 }
@@ -325,6 +334,7 @@ void CSourceViewCtrl::OnModified(wxStyledTextEvent& event) {
 
 void CSourceViewCtrl::OnSelectionUpdate(wxStyledTextEvent& event) {
   event.Skip();
+  if (event.GetUpdated() & (wxSTC_UPDATE_SELECTION | wxSTC_UPDATE_CONTENT)) RestartBlink();
   if (!(event.GetUpdated() & wxSTC_UPDATE_SELECTION)) return;
   const EditSpan now{GetSelectionStart(), GetSelectionEnd()};
   const bool byProgram = programSelection_ && *programSelection_ == now;
@@ -386,7 +396,77 @@ void CSourceViewCtrl::OnSize(wxSizeEvent& event) {
 
 void CSourceViewCtrl::OnFocus(wxFocusEvent& event) {
   view_->OnActivateView(true, view_.get(), nullptr);
+  RestartBlink();
   event.Skip();
+}
+
+void CSourceViewCtrl::OnKillFocus(wxFocusEvent& event) {
+  blink_.Stop();
+  caretOn_ = false;
+  RepaintCaret();
+  event.Skip();
+}
+
+// -- Painting and the caret ----------------------------------------------------------------
+
+void CSourceViewCtrl::Refresh(bool eraseBackground, const wxRect* rect) {
+  paintCache_.Forget(rect);
+  wxStyledTextCtrl::Refresh(eraseBackground, rect);
+}
+
+void CSourceViewCtrl::ScrollWindow(int dx, int dy, const wxRect* rect) {
+  paintCache_.Forget(nullptr);
+  wxStyledTextCtrl::ScrollWindow(dx, dy, rect);
+  // The caret's pixels moved with the text.
+  if (caretShown_) caretShown_->Offset(dx, dy);
+}
+
+void CSourceViewCtrl::OnPaint(wxPaintEvent& event) {
+  cairo_t* cr = GTKPaintContext();
+  if (cr == nullptr) {
+    wxStyledTextCtrl::OnPaint(event);
+    return;
+  }
+  paintCache_.Paint(cr, GetClientSize(), GetUpdateRegion(), [&] { wxStyledTextCtrl::OnPaint(event); });
+  caretShown_ = caretOn_ && wxWindow::HasFocus() ? CaretRect() : std::nullopt;
+  if (!caretShown_) return;
+  const wxColour colour = GetCaretForeground();
+  cairo_set_source_rgb(cr, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0);
+  cairo_rectangle(cr, caretShown_->x, caretShown_->y, caretShown_->width, caretShown_->height);
+  cairo_fill(cr);
+}
+
+// Where the editor would draw its line caret: overlapping the cells on both
+// sides of the position, a line high.
+std::optional<wxRect> CSourceViewCtrl::CaretRect() {
+  const int pos = GetCurrentPos();
+  const int line = LineFromPosition(pos);
+  if (!GetLineVisible(line)) return std::nullopt;
+  const wxPoint at = PointFromPosition(pos);
+  const int lineStart = PointFromPosition(PositionFromLine(line)).x;
+  const int left = at.x > lineStart ? at.x - 1 : at.x;
+  const wxRect caret(left, at.y, std::max(1, GetCaretWidth()), TextHeight(line));
+  if (!caret.Intersects(wxRect(GetClientSize()))) return std::nullopt;
+  return caret;
+}
+
+void CSourceViewCtrl::RestartBlink() {
+  caretOn_ = true;
+  RepaintCaret();
+  if (blinkMs_ > 0 && wxWindow::HasFocus()) blink_.Start(blinkMs_);
+}
+
+void CSourceViewCtrl::Blink() {
+  caretOn_ = !caretOn_;
+  RepaintCaret();
+}
+
+// The caret's old place and its new: the editor's pixels there still hold.
+void CSourceViewCtrl::RepaintCaret() {
+  if (caretShown_) wxStyledTextCtrl::Refresh(false, &*caretShown_);
+  if (const std::optional<wxRect> caret = CaretRect(); caret && caret != caretShown_) {
+    wxStyledTextCtrl::Refresh(false, &*caret);
+  }
 }
 
 void CSourceViewCtrl::OnMenu(wxCommandEvent& event) { RouteEditCommand(*view_, event); }

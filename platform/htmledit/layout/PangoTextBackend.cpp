@@ -72,12 +72,10 @@ class PangoTextBackend final : public ITextBackend {
   void Draw(cairo_t* cr, const FontSpec& font, std::string_view text, double x, double baseline,
             const Rgba& color) override {
     if (text.empty()) return;
-    std::unique_ptr<PangoLayout, GObjectUnref> layout(pango_layout_new(context_.get()));
-    pango_layout_set_single_paragraph_mode(layout.get(), TRUE);
-    Prepare(layout.get(), font, text);
+    const Shaped& shaped = ShapedPiece(font, text);
     cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
-    cairo_move_to(cr, x, baseline - pango_layout_get_baseline(layout.get()) / double(PANGO_SCALE));
-    pango_cairo_show_layout(cr, layout.get());
+    cairo_move_to(cr, x, baseline - shaped.baseline);
+    pango_cairo_show_layout(cr, shaped.layout.get());
   }
 
  private:
@@ -86,10 +84,35 @@ class PangoTextBackend final : public ITextBackend {
     pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
   }
 
-  const PangoFontDescription* Describe(const FontSpec& font) {
+  // A piece of text laid out once and drawn as often as it is painted: a
+  // caret's blink repaints the same few words twice a second.
+  struct Shaped {
+    std::unique_ptr<PangoLayout, GObjectUnref> layout;
+    double baseline = 0;
+  };
+
+  const Shaped& ShapedPiece(const FontSpec& font, std::string_view text) {
+    std::string key = FontKey(font);
+    key += '\n';
+    key += text;
+    if (auto it = shaped_.find(key); it != shaped_.end()) return it->second;
+    // Bounded: a page painted whole lays out a few hundred pieces.
+    if (shaped_.size() >= kShapedPieces) shaped_.clear();
+    Shaped piece{std::unique_ptr<PangoLayout, GObjectUnref>(pango_layout_new(context_.get())), 0};
+    pango_layout_set_single_paragraph_mode(piece.layout.get(), TRUE);
+    Prepare(piece.layout.get(), font, text);
+    piece.baseline = pango_layout_get_baseline(piece.layout.get()) / double(PANGO_SCALE);
+    return shaped_.emplace(std::move(key), std::move(piece)).first->second;
+  }
+
+  static std::string FontKey(const FontSpec& font) {
     char size[32];
     std::snprintf(size, sizeof size, "%.3f", font.sizePx);
-    const std::string key = font.family + "|" + size + (font.bold ? "|b" : "|") + (font.italic ? "i" : "");
+    return font.family + "|" + size + (font.bold ? "|b" : "|") + (font.italic ? "i" : "");
+  }
+
+  const PangoFontDescription* Describe(const FontSpec& font) {
+    const std::string key = FontKey(font);
     auto it = descriptions_.find(key);
     if (it != descriptions_.end()) return it->second.get();
     PangoFontDescription* d = pango_font_description_new();
@@ -104,6 +127,8 @@ class PangoTextBackend final : public ITextBackend {
   std::unique_ptr<PangoContext, GObjectUnref> context_;
   std::unique_ptr<PangoLayout, GObjectUnref> layout_;
   std::unordered_map<std::string, std::unique_ptr<PangoFontDescription, FontDescFree>> descriptions_;
+  static constexpr std::size_t kShapedPieces = 1024;
+  std::unordered_map<std::string, Shaped> shaped_;
 };
 
 }  // namespace

@@ -140,16 +140,28 @@ void HtmlEditCtrl::Changed() {
 }
 
 void HtmlEditCtrl::OnPaint(wxPaintEvent&) {
-  wxAutoBufferedPaintDC dc(this);
   wxRect box = GetUpdateRegion().GetBox();
   if (box.IsEmpty()) box = wxRect(GetClientSize());
   const PaintOptions options{caretOn_ && HasFocus() && blink_.IsRunning(), HasFocus()};
-  wxGraphicsContext* gc = dc.GetGraphicsContext();
-  auto* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
-  if (!cr) {
-    PaintViaImage(view_, dc, box, options);
+#ifdef __WXGTK3__
+  // The toolkit's own context, double-buffered already: a device context
+  // round it would set up its pens and fonts at every blink of the caret.
+  if (auto* cr = static_cast<cairo_t*>(GTKPaintContext())) {
+    PaintOn(cr, box, options);
     return;
   }
+#endif
+  wxAutoBufferedPaintDC dc(this);
+  wxGraphicsContext* gc = dc.GetGraphicsContext();
+  if (auto* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr) {
+    PaintOn(cr, box, options);
+  } else {
+    PaintViaImage(view_, dc, box, options);
+  }
+}
+
+void HtmlEditCtrl::PaintOn(void* cairo, const wxRect& box, const PaintOptions& options) {
+  auto* cr = static_cast<cairo_t*>(cairo);
   view_.Paint(cr, {box.x, box.y, box.width, box.height}, options);
   PaintDropCaret(cr);
 }

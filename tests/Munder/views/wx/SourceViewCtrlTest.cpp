@@ -5,6 +5,7 @@
 #include <wx/sizer.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "PageDocFixture.h"
+#include "PaintRecorder.h"
 #include "SourceViewWindowFixture.h"
 #include "ViewTestSupport.h"
 #include "WxTestSupport.h"
@@ -276,6 +278,111 @@ TEST_F(SourceViewCtrlTest, PrintsTheTextInItsColoursOnWhitePagesThatNeverCutALin
   // The tag names and the text print in their own colours.
   EXPECT_TRUE(HasColour(pages.front(), body, ctrl_->StyleGetForeground(csTagName)));
   EXPECT_TRUE(HasColour(pages.back(), body, ctrl_->StyleGetForeground(csTagName)));
+}
+
+// The editor's paints, and how many times the editor itself drew.
+struct EditorPaints : PaintRecorder {
+  explicit EditorPaints(wxWindow& window) : PaintRecorder(window) {
+    Bind(wxEVT_STC_PAINTED, [this](wxStyledTextEvent& event) {
+      ++drawn;
+      event.Skip();
+    });
+  }
+  int drawn = 0;
+};
+
+TEST_F(SourceViewCtrlTest, ABlinkRepaintsTheCaretOnlyAndTheCaretFollowsKeys) {
+  Open("page.all", "<?xml version=\"1.0\"?>\n<wml><card id=\"c1\"><p>Some words to blink in</p></card></wml>\n");
+  ASSERT_TRUE(PumpUntil([this] { return wxWindow::FindFocus() == ctrl_; })) << "the editor did not get the focus";
+  const std::string shown = ctrl_->GetTextRaw().data();
+  const int at = static_cast<int>(shown.find("words"));
+  ctrl_->SetSelection(at, at);
+  Pump();
+  EditorPaints paints(*ctrl_);
+  ctrl_->PushEventHandler(&paints);
+  // The caret: one pixel wide, a line high, overlapping the cells on both sides.
+  const auto caretAt = [this](int pos) {
+    const wxPoint p = ctrl_->PointFromPosition(pos);
+    return wxRect(p.x - 1, p.y, 1, ctrl_->TextHeight(ctrl_->LineFromPosition(pos)));
+  };
+  // The page painted once; after that only the blinking paints.
+  ASSERT_TRUE(PumpUntil([&] {
+    return std::find(paints.boxes.begin(), paints.boxes.end(), caretAt(at)) != paints.boxes.end();
+  })) << "the caret did not blink";
+  paints.boxes.clear();
+  paints.drawn = 0;
+  const bool blinked = PumpUntil([&] { return paints.boxes.size() >= 3; });
+  const std::vector<wxRect> blinks = paints.boxes;
+  const int drawn = paints.drawn;
+  ASSERT_TRUE(blinked) << "the caret did not blink";
+  for (const wxRect& box : blinks) {
+    EXPECT_EQ(box, caretAt(at)) << "a blink repainted " << box.x << "," << box.y << " " << box.width << "x"
+                                << box.height;
+  }
+  EXPECT_EQ(drawn, 0) << "the editor drew its lines again for a blink";
+
+  // A key moves the caret: its new place is painted at once, without waiting for the blink.
+  paints.boxes.clear();
+  wxUIActionSimulator keys;
+  ASSERT_TRUE(keys.Char(WXK_RIGHT));
+  ASSERT_TRUE(PumpUntil([&] { return ctrl_->GetCurrentPos() == at + 1; })) << "the key did not move the caret";
+  const wxRect moved = caretAt(at + 1);
+  const bool painted = PumpUntil([&] {
+    return std::any_of(paints.boxes.begin(), paints.boxes.end(), [&](const wxRect& r) { return r.Contains(moved); });
+  });
+  ctrl_->PopEventHandler();
+  EXPECT_TRUE(painted) << "the moved caret was not painted";
+}
+
+// The toolkit's own repaint (a scroll bar's indicator fading over the text) is
+// copied from what the editor drew, pixel for pixel; a scroll has it draw anew.
+TEST_F(SourceViewCtrlTest, ARepaintTheEditorDidNotAskIsCopiedFromWhatItLastDrew) {
+  std::string page = "<?xml version=\"1.0\"?>\n<wml><card id=\"c1\">\n";
+  for (int line = 1; line <= 80; ++line)
+    page += "<p align=\"left\">Line " + std::to_string(line) + " of the page</p>\n";
+  Open("page.all", page + "</card></wml>\n");
+  EditorPaints paints(*ctrl_);
+  ctrl_->PushEventHandler(&paints);
+  const wxRect client(ctrl_->GetClientSize());
+  const wxRect screen(ctrl_->GetScreenPosition(), client.GetSize());
+  const auto whole = [&] {
+    return std::any_of(paints.boxes.begin(), paints.boxes.end(), [&](const wxRect& r) { return r.Contains(client); });
+  };
+  ctrl_->Refresh();
+  ASSERT_TRUE(PumpUntil(whole)) << "the editor was not painted";
+  EXPECT_GT(paints.drawn, 0);
+  const wxImage drawn = SaveScreenshot("source-drawn");
+  paints.boxes.clear();
+  paints.drawn = 0;
+  ctrl_->wxWindow::Refresh(false);
+  ASSERT_TRUE(PumpUntil(whole)) << "the repaint did not come";
+  EXPECT_EQ(paints.drawn, 0) << "the editor drew again for a repaint it did not ask";
+  const wxImage copied = SaveScreenshot("source-copied");
+  const wxPoint caret = ctrl_->ClientToScreen(ctrl_->PointFromPosition(ctrl_->GetCurrentPos()));
+  int differing = 0;
+  for (int y = screen.GetTop(); y <= screen.GetBottom(); ++y) {
+    for (int x = screen.GetLeft(); x <= screen.GetRight(); ++x) {
+      if (x == caret.x - 1 || x == caret.x) continue;  // the caret's column, which blinks meanwhile
+      differing += PixelAt(drawn, {x, y}) != PixelAt(copied, {x, y}) ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(differing, 0) << "the copied pixels differ from those drawn";
+
+  // The lines scrolled in are drawn; then all of it comes back as the editor draws it.
+  ctrl_->ScrollLines(3);
+  EXPECT_TRUE(PumpUntil([&] { return paints.drawn > 0; })) << "a scroll was painted from the kept pixels";
+  const wxImage scrolled = SaveScreenshot("source-scrolled");
+  ctrl_->Refresh();
+  ASSERT_TRUE(PumpUntil(whole));
+  const wxImage redrawn = SaveScreenshot("source-scrolled-redrawn");
+  differing = 0;
+  for (int y = screen.GetTop(); y <= screen.GetBottom(); ++y) {
+    for (int x = screen.GetLeft(); x <= screen.GetRight(); ++x) {
+      differing += PixelAt(scrolled, {x, y}) != PixelAt(redrawn, {x, y}) ? 1 : 0;
+    }
+  }
+  EXPECT_LT(differing, 40) << "the scrolled text differs from the text drawn anew";
+  ctrl_->PopEventHandler();
 }
 
 TEST_F(SourceViewCtrlTest, CtrlPPrintsAndSetTextColorIsNeverAvailable) {

@@ -129,5 +129,27 @@ TEST(Render, ACaretsAreaDrawsOnlyTheTextBesideItAsTheWholePageShowsIt) {
   EXPECT_EQ(differing, 0) << "the caret's area looks otherwise than in the whole page";
 }
 
+// Text is laid out once and drawn again at each paint: the same words in
+// another font or colour must not come out as they were first drawn.
+TEST(Render, TheSameWordsInAnotherStyleLookAsAFreshPaintShowsThem) {
+  const std::string before = "<body><p>Same words</p><p><i>Same words</i></p></body>";
+  const std::string after =
+      "<body><p><b>Same words</b></p><p style='font-size:20pt;color:#c00000'>Same words</p>"
+      "<p style='font-family:monospace'>Same words</p></body>";
+  LayoutFixture reused(before, kDesignCss, 300, Pango());
+  (void)Render(reused, 300, 120, {});
+  reused.Load(after, kDesignCss);
+  const Surface again = Render(reused, 300, 120, {});
+  LayoutFixture fresh(after, kDesignCss, 300, Pango());
+  const Surface first = Render(fresh, 300, 120, {});
+  const auto* a = cairo_image_surface_get_data(again.get());
+  const auto* b = cairo_image_surface_get_data(first.get());
+  const int bytes = cairo_image_surface_get_stride(first.get()) * 120;
+  EXPECT_TRUE(std::equal(a, a + bytes, b)) << "the words keep the looks of an earlier paint";
+  int inked = 0;
+  for (int k = 0; k < bytes; k += 4) inked += b[k + 3] != 0 && (b[k] < 128 || b[k + 2] < 128) ? 1 : 0;
+  EXPECT_GT(inked, 100) << "nothing was drawn";
+}
+
 }  // namespace
 }  // namespace layout_test

@@ -16,6 +16,7 @@
 #include <functional>
 #include <vector>
 
+#include "PaintRecorder.h"
 #include "TestTime.h"
 #include "XWindowProbe.h"
 #include "htmledit/wx/HtmlEditCtrl.h"
@@ -23,6 +24,7 @@
 namespace {
 
 using namespace tellmar::htmledit;
+using tellmar::test::PaintRecorder;
 
 class WxEnvironment : public ::testing::Environment {
  public:
@@ -302,21 +304,6 @@ TEST_F(HtmlEditCtrlTest, ScrollsTheCaretIntoView) {
   EXPECT_LE(caret->top + caret->height, ctrl_->View().ViewportHeight());
   EXPECT_EQ(ctrl_->GetScrollPos(wxVERTICAL), ctrl_->View().ScrollY());
 }
-
-// Sees the window's paint events before the window does, and lets them on.
-class PaintRecorder : public wxEvtHandler {
- public:
-  explicit PaintRecorder(wxWindow& window) : window_(window) {
-    Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
-      boxes.push_back(window_.GetUpdateRegion().GetBox());
-      event.Skip();
-    });
-  }
-  std::vector<wxRect> boxes;
-
- private:
-  wxWindow& window_;
-};
 
 TEST_F(HtmlEditCtrlTest, ABlinkRepaintsTheCaretOnly) {
   PaintRecorder paints(*ctrl_);

@@ -3,6 +3,7 @@
 
 #include <wx/print.h>
 #include <wx/stc/stc.h>
+#include <wx/timer.h>
 
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "views/SourceView.h"
+#include "views/wx/SourcePaintCache.h"
 
 /// Shows a source view in a Scintilla editor. The window owns the view and
 /// is its editor: it loads the view's text, colours it (what is shown at
@@ -45,6 +47,11 @@ class CSourceViewCtrl : public wxStyledTextCtrl, private ISourceEditor {
   std::unique_ptr<wxPrintout> MakePrintout();
   /// Replaces the print dialog (tests); an empty runner restores it.
   void SetPrintRunner(PrintRunner runner) { printRunner_ = std::move(runner); }
+
+  // The editor asks for what it changes through these: its pixels elsewhere
+  // stay as kept.
+  void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
+  void ScrollWindow(int dx, int dy, const wxRect* rect = nullptr) override;
 
  private:
   // IEditorSeam
@@ -82,6 +89,15 @@ class CSourceViewCtrl : public wxStyledTextCtrl, private ISourceEditor {
   void OnMenu(wxCommandEvent& event);
   void OnUpdateUI(wxUpdateUIEvent& event);
   void OnPrint(wxCommandEvent& event);
+  void OnPaint(wxPaintEvent& event);
+  void OnKillFocus(wxFocusEvent& event);
+
+  // The caret is drawn here, over the editor's pixels, so that a blink
+  // repaints the caret's own few pixels rather than its lines.
+  std::optional<wxRect> CaretRect();
+  void RestartBlink();
+  void Blink();
+  void RepaintCaret();
 
   std::unique_ptr<CSourceView> view_;
   // One style byte per byte of the text, from the last tokenizing; what is
@@ -102,4 +118,20 @@ class CSourceViewCtrl : public wxStyledTextCtrl, private ISourceEditor {
   // afterwards (a row shown, a splitter placed) places it again.
   std::optional<int> caretPlacedAt_;
   PrintRunner printRunner_;
+
+  CSourcePaintCache paintCache_;
+  // The blink calls back directly: a timer event would count as the user's
+  // doing and have every command's state asked again at each blink.
+  class BlinkTimer final : public wxTimer {
+   public:
+    explicit BlinkTimer(CSourceViewCtrl& owner) : owner_(owner) {}
+    void Notify() override { owner_.Blink(); }
+
+   private:
+    CSourceViewCtrl& owner_;
+  };
+  BlinkTimer blink_{*this};
+  int blinkMs_ = 0;
+  bool caretOn_ = true;
+  std::optional<wxRect> caretShown_;
 };

@@ -84,6 +84,7 @@ class HtmlEditCtrl : public wxWindow, private IEditHost, private IDocumentObserv
   void SyncScrollBars();
   void Changed();
   void RestartBlink();
+  void PaintOn(void* cairo, const wxRect& box, const PaintOptions& options);
   void PaintDropCaret(void* cairo);
 
   std::unique_ptr<ITextBackend> text_;
