@@ -32,7 +32,7 @@ Status Refused(const std::string& path, const std::string& why, int error) {
   return Status::Error(ErrorKind::AccessDenied, path + " " + why, error);
 }
 
-std::string TemporaryName(const std::string& folder, const std::string& name) {
+unsigned RandomDigits() {
   unsigned random = 0;
   if (::getrandom(&random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
     // Without the kernel's randomness the clock and the counter still keep names apart.
@@ -41,9 +41,13 @@ std::string TemporaryName(const std::string& folder, const std::string& name) {
     ::clock_gettime(CLOCK_MONOTONIC, &now);
     random = static_cast<unsigned>(now.tv_nsec) ^ (static_cast<unsigned>(::getpid()) << 16) ^ counter++;
   }
-  char digits[kTemporaryDigits + 1];
-  std::snprintf(digits, sizeof digits, "%08x", random);
-  return folder + "/." + name + std::string(kTemporaryMark) + digits;
+  return random;
+}
+
+std::string TemporaryName(const std::string& folder, const std::string& name, unsigned digits) {
+  char text[kTemporaryDigits + 1];
+  std::snprintf(text, sizeof text, "%08x", digits);
+  return folder + "/." + name + std::string(kTemporaryMark) + text;
 }
 
 struct FolderCloser {
@@ -98,15 +102,29 @@ Result<Target> Examine(const std::string& path) {
   return target;
 }
 
+unsigned TemporaryNames::Next() {
+  if (!drawn_) Redraw();
+  return next_++;
+}
+
+void TemporaryNames::Redraw() {
+  next_ = RandomDigits();
+  drawn_ = true;
+}
+
 // A file that a cleaner removed between our creating and locking it is let
 // go and another name taken.
 Result<UniqueFd> CreateTemporary(const std::string& folder, const std::string& name, mode_t mode, bool lock,
-                                 std::string& temporary) {
+                                 std::string& temporary, TemporaryNames* names) {
   for (int attempt = 0; attempt < 32; ++attempt) {
-    temporary = TemporaryName(folder, name);
+    temporary = TemporaryName(folder, name, names != nullptr ? names->Next() : RandomDigits());
     UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode));
     if (!fd.valid()) {
-      if (errno == EEXIST) continue;
+      if (errno == EEXIST) {
+        // Someone else's run of names: a fresh start leaves it.
+        if (names != nullptr) names->Redraw();
+        continue;
+      }
       return IoError("Cannot create a temporary file for", folder + "/" + name, errno);
     }
     if (!lock) return fd;

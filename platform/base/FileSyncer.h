@@ -1,38 +1,76 @@
 // Flushing many files to disk at once from a few threads.
 #pragma once
 
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "base/File.h"
+
 namespace tellmar {
 
-/// Flushes many files (or folders) to disk (fsync), named by path. Flushing
-/// file by file waits for no other program's writes, as a sync of the whole
-/// file system would; flushing several at once from a few threads lets the
-/// file system commit them together, so that a thousand small files cost
-/// about as much as a few dozen.
+/// Calls `work` for every index below `count`, from up to `threads` threads
+/// (this one among them); each index once, in no set order.
+template <class Work>
+void ForEachInParallel(std::size_t count, std::size_t threads, Work work) {
+  std::atomic<std::size_t> next{0};
+  auto loop = [&] {
+    for (std::size_t i = next++; i < count; i = next++) work(i);
+  };
+  std::vector<std::thread> workers;
+  for (std::size_t i = 1; i < std::min(threads, count); ++i) {
+    try {
+      workers.emplace_back(loop);
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: those there are, and this one, do it all
+    }
+  }
+  loop();
+  for (std::thread& worker : workers) worker.join();
+}
+
+/// Opens and flushes one file or folder (fsync): 0 or the system's error number.
+int FlushPath(const std::string& path);
+
+/// Flushes many files (or folders) to disk (fsync). Flushing file by file
+/// waits for no other program's writes, as a sync of the whole file system
+/// would; flushing several at once from a few threads lets the file system
+/// commit them together, so that a thousand small files cost about as much
+/// as a few dozen.
 ///
 /// The flushes are asked for once every file is written: a flush while files
 /// are still being made would hold up their making. Before them, one thread
 /// starts the writing of every file's data in the order added, so that the
-/// disk gets the writes together and the flushes mostly wait for them. Each file is reopened
-/// for its flush, so that no descriptor stays open meanwhile; a write error
-/// the disk met after the writer closed the file shows in its flush.
+/// disk gets the writes together and the flushes mostly wait for them. A
+/// file added with its descriptor is flushed through it and closed (a write
+/// error the disk met shows in the flush or the close); one added by path is
+/// reopened, so that its writer need not keep a descriptor open meanwhile.
 class FileSyncer {
  public:
   static constexpr std::size_t kThreads = 16;
 
   /// Flushes `path` at the next Finish; `tag` names it among the failures.
-  void Add(std::size_t tag, std::string path) { paths_.emplace_back(tag, std::move(path)); }
+  void Add(std::size_t tag, std::string path) { files_.push_back({tag, std::move(path), UniqueFd()}); }
+  /// Flushes the file open as `fd` (written through it or another
+  /// descriptor) at the next Finish, then closes it.
+  void Add(std::size_t tag, UniqueFd fd) { files_.push_back({tag, {}, std::move(fd)}); }
 
-  /// Flushes every path added and forgets them: the tag and the system's
+  /// Flushes every file added and forgets them: the tag and the system's
   /// error number of each that failed.
   std::vector<std::pair<std::size_t, int>> Finish();
 
  private:
-  std::vector<std::pair<std::size_t, std::string>> paths_;
+  struct File {
+    std::size_t tag;
+    std::string path;  // when there is no descriptor
+    UniqueFd fd;
+  };
+  std::vector<File> files_;
 };
 
 }  // namespace tellmar

@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,9 +36,32 @@ bool IsAtOrBelow(const std::string& path, const std::string& folder) {
   return path.size() == folder.size() || path[folder.size()] == '/' || folder == "/";
 }
 
+// How many temporaries may stay open: half of the files the process may
+// open, the other half left to the rest of it. With `raise`, the soft limit
+// is raised to the hard one first.
+std::size_t TemporariesToKeepOpen(bool raise) {
+  struct rlimit limit {};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
+  if (raise && limit.rlim_cur < limit.rlim_max) {
+    struct rlimit raised = limit;
+    raised.rlim_cur = limit.rlim_max;
+    if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
+  }
+  // An unlimited limit is still more than a batch ever stages.
+  return static_cast<std::size_t>(std::min<rlim_t>(limit.rlim_cur, rlim_t{1} << 30) / 2);
+}
+
 }  // namespace
 
+ReplaceBatch::ReplaceBatch() : names_(std::make_unique<replace::TemporaryNames>()) {}
+
 ReplaceBatch::~ReplaceBatch() { Abandon(); }
+
+bool ReplaceBatch::MayKeepOpen() {
+  // The soft limit first; only a batch that outgrows it raises it.
+  while (open_ >= openLimit_ && limitLooks_ < 2) openLimit_ = TemporariesToKeepOpen(++limitLooks_ == 2);
+  return open_ < openLimit_;
+}
 
 Status ReplaceBatch::MakeFolders(const std::string& path, mode_t mode) {
   const std::string folder = WithoutTrailingSlashes(path);
@@ -106,36 +130,75 @@ Status ReplaceBatch::Stage(const std::string& path, std::string_view bytes, cons
   if (!(*folder)->created) RemoveStale(**folder, target.folder, target.name);
 
   std::string temporary;
-  Result<UniqueFd> created =
-      replace::CreateTemporary(target.folder, target.name, replace::TemporaryMode(target, options), false, temporary);
+  Result<UniqueFd> created = replace::CreateTemporary(
+      target.folder, target.name, replace::TemporaryMode(target, options), false, temporary, names_.get());
   if (!created.ok()) return created.status();
   UniqueFd fd = std::move(*created);
   Status status = WriteAll(fd.get(), bytes);
   if (!status.ok()) status = IoError("Cannot write", temporary, status.sysError());
   if (status.ok()) status = replace::TakeOverPermissions(fd.get(), temporary, target);
-  if (const int closed = fd.Close(); status.ok() && closed != 0) status = IoError("Cannot write", temporary, closed);
+  // Kept open for its flush: no second opening of the file by its name.
+  const bool keepOpen = status.ok() && MayKeepOpen();
+  if (!keepOpen) {
+    if (const int closed = fd.Close(); status.ok() && closed != 0) status = IoError("Cannot write", temporary, closed);
+  }
   if (!status.ok()) {
     ::unlink(temporary.c_str());
     return status;
   }
-  staged_.push_back(Staged{std::move(temporary), target.path, path, target.folder});
+  if (keepOpen) ++open_;
+  staged_.push_back(Staged{std::move(temporary), target.path, path, target.folder, std::move(fd)});
   stagedBytes_ += bytes.size();
   return Status::Ok();
 }
 
-void ReplaceBatch::SyncFolders(const std::vector<std::string>& renamedInto, std::vector<Status>& statuses) {
-  std::vector<std::string> folders = renamedInto;
-  folders.insert(folders.end(), madeIn_.begin(), madeIn_.end());
-  std::sort(folders.begin(), folders.end());
-  folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
-  FileSyncer syncer;
-  for (std::size_t i = 0; i < folders.size(); ++i) syncer.Add(i, folders[i]);
+bool ReplaceBatch::PutInPlace(const Staged& file, Status& status) {
+  if (status.ok()) {
+    // What changed since staging: a file made read-only is still kept.
+    struct stat st {};
+    if (::lstat(file.target.c_str(), &st) == 0 && !S_ISLNK(st.st_mode))
+      status = replace::CheckReplaceable(file.shownPath, st);
+  }
+  if (status.ok() && ::rename(file.temporary.c_str(), file.target.c_str()) != 0) {
+    status = IoError("Cannot replace", file.shownPath, errno);
+  }
+  if (status.ok()) return true;
+  ::unlink(file.temporary.c_str());
+  return false;
+}
+
+void ReplaceBatch::PutInPlaceAndSyncFolders(std::vector<Status>& statuses) {
+  // One task a folder: its files renamed in the order staged (a file staged
+  // twice ends as staged last), then the folder flushed. Folders apart go at
+  // once: a thousand renames and dozens of flushes overlap.
+  struct Task {
+    std::string folder;
+    std::vector<std::size_t> files;
+    bool made = false;  // a folder was made in it: its entry needs the flush
+    int error = 0;
+  };
+  std::vector<Task> tasks;
+  std::unordered_map<std::string_view, std::size_t> taskOf;  // names kept in staged_ and madeIn_
+  auto taskFor = [&](const std::string& folder) -> Task& {
+    const auto [found, added] = taskOf.try_emplace(folder, tasks.size());
+    if (added) tasks.push_back(Task{folder, {}, false, 0});
+    return tasks[found->second];
+  };
+  for (std::size_t i = 0; i < staged_.size(); ++i) taskFor(staged_[i].folder).files.push_back(i);
+  for (const std::string& parent : madeIn_) taskFor(parent).made = true;
+  ForEachInParallel(tasks.size(), FileSyncer::kThreads, [&](std::size_t t) {
+    Task& task = tasks[t];
+    bool changed = task.made;
+    for (const std::size_t file : task.files) changed = PutInPlace(staged_[file], statuses[file]) || changed;
+    if (changed) task.error = FlushPath(task.folder);
+  });
   // A folder that may not keep its entries fails every file it leads to:
   // those may be gone after a crash.
-  for (const auto& [i, error] : syncer.Finish()) {
+  for (const Task& task : tasks) {
+    if (task.error == 0) continue;
     for (std::size_t file = 0; file < staged_.size(); ++file) {
-      if (statuses[file].ok() && IsAtOrBelow(staged_[file].folder, folders[i])) {
-        statuses[file] = IoError("Cannot write", staged_[file].shownPath, error);
+      if (statuses[file].ok() && IsAtOrBelow(staged_[file].folder, task.folder)) {
+        statuses[file] = IoError("Cannot write", staged_[file].shownPath, task.error);
       }
     }
   }
@@ -147,29 +210,18 @@ std::vector<Status> ReplaceBatch::Commit() {
   // Every temporary on disk before any rename: a crash then finds each
   // target old, or new and whole.
   FileSyncer syncer;
-  for (std::size_t i = 0; i < staged_.size(); ++i) syncer.Add(i, staged_[i].temporary);
-  for (const auto& [i, error] : syncer.Finish()) statuses[i] = IoError("Cannot write", staged_[i].shownPath, error);
-  std::vector<std::string> renamedInto;
   for (std::size_t i = 0; i < staged_.size(); ++i) {
-    const Staged& file = staged_[i];
-    if (statuses[i].ok()) {
-      // What changed since staging: a file made read-only is still kept.
-      struct stat st {};
-      if (::lstat(file.target.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
-        statuses[i] = replace::CheckReplaceable(file.shownPath, st);
-      }
-    }
-    if (statuses[i].ok() && ::rename(file.temporary.c_str(), file.target.c_str()) != 0) {
-      statuses[i] = IoError("Cannot replace", file.shownPath, errno);
-    }
-    if (statuses[i].ok()) {
-      if (renamedInto.empty() || renamedInto.back() != file.folder) renamedInto.push_back(file.folder);
+    Staged& file = staged_[i];
+    if (file.fd.valid()) {
+      syncer.Add(i, std::move(file.fd));
     } else {
-      ::unlink(file.temporary.c_str());
+      syncer.Add(i, file.temporary);
     }
   }
+  open_ = 0;
+  for (const auto& [i, error] : syncer.Finish()) statuses[i] = IoError("Cannot write", staged_[i].shownPath, error);
   // The renames, and the folders made, reach the disk with their folders.
-  SyncFolders(renamedInto, statuses);
+  PutInPlaceAndSyncFolders(statuses);
   staged_.clear();
   stagedBytes_ = 0;
   return statuses;
@@ -178,6 +230,7 @@ std::vector<Status> ReplaceBatch::Commit() {
 void ReplaceBatch::Abandon() {
   for (const Staged& file : staged_) ::unlink(file.temporary.c_str());
   staged_.clear();
+  open_ = 0;
   stagedBytes_ = 0;
   madeIn_.clear();
 }

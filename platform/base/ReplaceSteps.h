@@ -34,11 +34,24 @@ Result<Target> Examine(const std::string& path);
 /// The refusals of Examine for a file that exists with `st`.
 Status CheckReplaceable(const std::string& path, const struct stat& st);
 
-/// Creates a new temporary file beside `folder`/`name` with `mode`. With
-/// `lock` it is locked until the descriptor closes, which tells cleaners it
-/// is being written.
+/// The digits of the temporaries of many replaces: one random start, then
+/// counting up, so that one draw of the kernel's randomness serves them all.
+class TemporaryNames {
+ public:
+  unsigned Next();
+  /// Starts again at a new random point (the names ahead are taken).
+  void Redraw();
+
+ private:
+  bool drawn_ = false;
+  unsigned next_ = 0;
+};
+
+/// Creates a new temporary file beside `folder`/`name` with `mode`, its
+/// digits from `names` or, without, drawn anew. With `lock` it is locked
+/// until the descriptor closes, which tells cleaners it is being written.
 Result<UniqueFd> CreateTemporary(const std::string& folder, const std::string& name, mode_t mode, bool lock,
-                                 std::string& temporary);
+                                 std::string& temporary, TemporaryNames* names = nullptr);
 
 /// The mode a temporary for `target` is created with: private for a file
 /// that exists (it gets the old file's permissions once written).

@@ -1,6 +1,8 @@
 #include "FileSyncer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -35,12 +37,22 @@ TEST(FileSyncer, FlushesEveryPathFromSeveralThreadsAndTagsEachFailure) {
 
   tellmar::FileSyncer syncer;
   for (std::size_t i = 0; i < cases.size(); ++i) syncer.Add(i, cases[i].path);
+  // Files handed over open: flushed through their descriptors, whatever
+  // their names are now; a pipe cannot be flushed.
+  const std::string open = dir.Write("open.wml", "x");
+  syncer.Add(cases.size(), tellmar::UniqueFd(::open(open.c_str(), O_WRONLY | O_CLOEXEC)));
+  fs::remove(open);
+  int pipe[2] = {-1, -1};
+  ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+  tellmar::UniqueFd writeEnd(pipe[1]);
+  syncer.Add(cases.size() + 1, tellmar::UniqueFd(pipe[0]));
   std::vector<std::pair<std::size_t, int>> failures = syncer.Finish();
   std::sort(failures.begin(), failures.end());
   std::vector<std::pair<std::size_t, int>> expected;
   for (std::size_t i = 0; i < cases.size(); ++i) {
     if (cases[i].error != 0) expected.emplace_back(i, cases[i].error);
   }
+  expected.emplace_back(cases.size() + 1, EINVAL);
   EXPECT_EQ(failures, expected);
   // Forgotten once finished.
   EXPECT_TRUE(syncer.Finish().empty());

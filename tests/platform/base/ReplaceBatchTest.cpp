@@ -1,10 +1,13 @@
 #include "base/ReplaceBatch.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -130,4 +133,44 @@ TEST(ReplaceBatch, AFileThatCannotBeFlushedKeepsItsTarget) {
   EXPECT_EQ(ReadAll(kept), "old");
   EXPECT_EQ(ReadAll(replaced), "new");
   EXPECT_EQ(Tree(dir.Str()), (std::vector<std::string>{"kept.wml", "replaced.wml"}));
+}
+
+// Many more files than the process may open at once: each temporary that
+// cannot stay open until its flush is closed and reopened, and every file
+// is replaced whole. With room under the hard limit the soft one is raised
+// instead. In a child process, whose limits go with it.
+TEST(ReplaceBatch, MoreFilesThanTheProcessMayOpenAreAllReplaced) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct rlimit original {};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &original), 0);
+  constexpr rlim_t kLow = 40;
+  ASSERT_GT(original.rlim_max, kLow);
+  for (const rlim_t hard : {kLow, original.rlim_max}) {
+    TempDir dir("batchmany");
+    const std::string kept = dir.Write("site/kept.wml", "old");
+    auto publish = [&] {
+      const struct rlimit low { kLow, hard };
+      if (::setrlimit(RLIMIT_NOFILE, &low) != 0) std::_Exit(2);
+      tellmar::ReplaceBatch batch;
+      constexpr int kFiles = 300;
+      for (int i = 0; i < kFiles; ++i) {
+        const std::string folder = dir / ("site/f" + std::to_string(i % 3));
+        const std::string name = folder + "/" + std::to_string(i) + ".wml";
+        if (!batch.MakeFolders(folder).ok() || !batch.Stage(name, name).ok()) std::_Exit(3);
+      }
+      if (!batch.Stage(kept, "new").ok()) std::_Exit(3);
+      for (const tellmar::Status& status : batch.Commit()) {
+        if (!status.ok()) std::_Exit(4);
+      }
+      for (int i = 0; i < kFiles; ++i) {
+        const std::string name = dir / ("site/f" + std::to_string(i % 3) + "/" + std::to_string(i) + ".wml");
+        if (ReadAll(name) != name) std::_Exit(5);
+      }
+      if (ReadAll(kept) != "new" || Tree(dir / "site").size() != kFiles + 4) std::_Exit(5);
+      struct rlimit now {};
+      ::getrlimit(RLIMIT_NOFILE, &now);
+      std::_Exit(now.rlim_cur == hard ? 0 : 6);
+    };
+    EXPECT_EXIT(publish(), ::testing::ExitedWithCode(0), "") << "hard limit " << hard;
+  }
 }

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,6 +13,10 @@
 #include "base/File.h"
 
 namespace tellmar {
+
+namespace replace {
+class TemporaryNames;
+}  // namespace replace
 
 /// Writes many files the way ReplaceFile writes one, but without waiting for
 /// the disk file by file: Stage writes each file's bytes into a temporary
@@ -35,10 +40,15 @@ namespace tellmar {
 /// the commit: a cleaner of another process may take one away, and that
 /// file's commit then fails (ENOENT); nothing else is lost.
 ///
+/// Each temporary stays open from its writing to its flush, as far as the
+/// process may open files: up to half its limit on open files (the soft
+/// limit raised to the hard one once that half is reached). Past that, a
+/// temporary is closed once written and reopened for its flush.
+///
 /// One thread uses a batch at a time.
 class ReplaceBatch {
  public:
-  ReplaceBatch() = default;
+  ReplaceBatch();
   ~ReplaceBatch();
   ReplaceBatch(const ReplaceBatch&) = delete;
   ReplaceBatch& operator=(const ReplaceBatch&) = delete;
@@ -73,6 +83,7 @@ class ReplaceBatch {
     std::string target;
     std::string shownPath;  // as the caller named it, for messages
     std::string folder;
+    UniqueFd fd;  // the temporary, open until its flush; none past the limit
   };
   struct Folder {
     bool created = false;                                             // made by this batch: no stale temporaries in it
@@ -84,14 +95,24 @@ class ReplaceBatch {
   Result<Folder*> FolderOf(const std::string& folder);
   // Removes what killed replaces left for `name` in `folder`.
   void RemoveStale(Folder& folder, const std::string& path, const std::string& name);
-  // Flushes the folders renamed into and the parents of the folders made;
-  // the files a failed one leads to fail.
-  void SyncFolders(const std::vector<std::string>& renamedInto, std::vector<Status>& statuses);
+  // Whether another temporary may stay open until the commit.
+  bool MayKeepOpen();
+  // Renames a flushed temporary over its target, or removes it when its
+  // file failed (`status`, the rename): true when renamed.
+  bool PutInPlace(const Staged& file, Status& status);
+  // Renames the flushed temporaries into place folder by folder and flushes
+  // each folder renamed into, and the parents of the folders made; the files
+  // a failed one leads to fail.
+  void PutInPlaceAndSyncFolders(std::vector<Status>& statuses);
 
   std::unordered_map<std::string, Folder> folders_;
   std::vector<std::string> madeIn_;  // parents of the folders made since the last commit
   std::vector<Staged> staged_;
   std::size_t stagedBytes_ = 0;
+  std::unique_ptr<replace::TemporaryNames> names_;
+  std::size_t open_ = 0;       // temporaries open now
+  std::size_t openLimit_ = 0;  // how many may be
+  int limitLooks_ = 0;         // 1: the soft limit seen, 2: raised as far as allowed
 };
 
 }  // namespace tellmar
