@@ -49,7 +49,7 @@ HtmlEditCtrl::HtmlEditCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
       text_(MakePangoTextBackend()),
       editor_(*this),
       view_(editor_, *text_),
-      blink_(*this) {
+      blink_([this] { Blink(); }) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   editor_.GetDocument().AddObserver(this);
   editor_.AddEventSink(this);

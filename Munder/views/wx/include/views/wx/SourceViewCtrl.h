@@ -11,6 +11,7 @@
 #include <string>
 
 #include "views/SourceView.h"
+#include "htmledit/wx/CaretBlinkTimer.h"
 #include "views/wx/SourcePaintCache.h"
 
 /// Shows a source view in a Scintilla editor. The window owns the view and
@@ -120,17 +121,7 @@ class CSourceViewCtrl : public wxStyledTextCtrl, private ISourceEditor {
   PrintRunner printRunner_;
 
   CSourcePaintCache paintCache_;
-  // The blink calls back directly: a timer event would count as the user's
-  // doing and have every command's state asked again at each blink.
-  class BlinkTimer final : public wxTimer {
-   public:
-    explicit BlinkTimer(CSourceViewCtrl& owner) : owner_(owner) {}
-    void Notify() override { owner_.Blink(); }
-
-   private:
-    CSourceViewCtrl& owner_;
-  };
-  BlinkTimer blink_{*this};
+  tellmar::htmledit::CaretBlinkTimer blink_{[this] { Blink(); }};
   int blinkMs_ = 0;
   bool caretOn_ = true;
   std::optional<wxRect> caretShown_;

@@ -15,6 +15,7 @@
 #include "htmledit/HtmlEditor.h"
 #include "htmledit/HtmlLayout.h"
 #include "htmledit/TextBackend.h"
+#include "htmledit/wx/CaretBlinkTimer.h"
 
 namespace tellmar::htmledit {
 
@@ -90,18 +91,7 @@ class HtmlEditCtrl : public wxWindow, private IEditHost, private IDocumentObserv
   std::unique_ptr<ITextBackend> text_;
   HtmlEditor editor_;
   HtmlLayout view_;
-  // The caret's blink calls back directly rather than sending a timer event:
-  // the idle processing takes every event for the user's doing and would ask
-  // each command's state again at every blink.
-  class BlinkTimer final : public wxTimer {
-   public:
-    explicit BlinkTimer(HtmlEditCtrl& owner) : owner_(owner) {}
-    void Notify() override { owner_.Blink(); }
-
-   private:
-    HtmlEditCtrl& owner_;
-  };
-  BlinkTimer blink_;
+  CaretBlinkTimer blink_;
   bool caretOn_ = true;
   bool refreshPending_ = false;
   // The scroll bars as last set (position, thumb, range; vertical, then
