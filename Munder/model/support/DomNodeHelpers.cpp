@@ -39,22 +39,37 @@ bool AreSiblingNodes(const Node& first, const Node& second) {
 }
 
 int GetNodeDistance(const Node& first, const Node& second, int& depthDifference) {
-  Node a = first;
+  return NodeDistanceFrom(first).Measure(second, depthDifference);
+}
+
+NodeDistanceFrom::NodeDistanceFrom(const Node& first) : depth_(GetNodeDepth(first)) {
+  for (Node n = first; !n.IsNull(); n = n.Parent()) ancestors_.emplace_back(n, -1);
+}
+
+Node NodeDistanceFrom::At(std::size_t up) const { return up < ancestors_.size() ? ancestors_[up].first : Node(); }
+
+int NodeDistanceFrom::IndexAt(std::size_t up) {
+  int& index = ancestors_[up].second;
+  if (index < 0) index = GetSiblingIndex(ancestors_[up].first);
+  return index;
+}
+
+int NodeDistanceFrom::Measure(const Node& second, int& depthDifference) {
+  std::size_t up = 0;  // the first node's side stands at ancestors_[up]
   Node b = second;
-  int depthA = GetNodeDepth(a);
   int depthB = GetNodeDepth(b);
-  depthDifference = std::abs(depthA - depthB);
+  depthDifference = std::abs(depth_ - depthB);
   int distance = depthDifference;
-  for (; depthA > depthB; --depthA) MoveToParentNode(a);
-  for (; depthB > depthA; --depthB) MoveToParentNode(b);
+  for (int depthA = depth_; depthA > depthB; --depthA) ++up;
+  for (; depthB > depth_; --depthB) MoveToParentNode(b);
   // Two null nodes are the same node, so the climb always ends.
-  while (a != b) {
-    if (AreSiblingNodes(a, b)) {
-      distance += std::abs(GetSiblingIndex(a) - GetSiblingIndex(b));
+  while (At(up) != b) {
+    if (AreSiblingNodes(At(up), b)) {
+      distance += std::abs(IndexAt(up) - GetSiblingIndex(b));
       break;
     }
     distance += 2;
-    MoveToParentNode(a);
+    ++up;
     MoveToParentNode(b);
   }
   return distance;

@@ -88,47 +88,12 @@ struct Place {
   int depth = 0;
 };
 
-// GetNodeDistance from one anchor, the sibling index of each of the anchor's
-// ancestors counted once: a deck of hundreds of cards would count the cards
-// before the anchor's card again for every candidate.
-class AnchorDistance {
- public:
-  explicit AnchorDistance(const Node& anchor) : depth_(GetNodeDepth(anchor)) {
-    for (Node n = anchor; !n.IsNull(); n = n.Parent()) ancestors_.push_back({n, -1});
-  }
-
-  Place Measure(const Node& node, int how) {
-    Place place{node, how, 0, 0};
-    std::size_t up = 0;  // the anchor-side node is ancestors_[up]
-    Node b = node;
-    int depthB = GetNodeDepth(b);
-    place.depth = std::abs(depth_ - depthB);
-    place.distance = place.depth;
-    for (int depthA = depth_; depthA > depthB; --depthA) ++up;
-    for (; depthB > depth_; --depthB) MoveToParentNode(b);
-    while (At(up) != b) {
-      if (AreSiblingNodes(At(up), b)) {
-        place.distance += std::abs(IndexAt(up) - GetSiblingIndex(b));
-        break;
-      }
-      place.distance += 2;
-      ++up;
-      MoveToParentNode(b);
-    }
-    return place;
-  }
-
- private:
-  Node At(std::size_t up) const { return up < ancestors_.size() ? ancestors_[up].first : Node(); }
-  int IndexAt(std::size_t up) {
-    int& index = ancestors_[up].second;
-    if (index < 0) index = GetSiblingIndex(ancestors_[up].first);
-    return index;
-  }
-
-  int depth_;
-  std::vector<std::pair<Node, int>> ancestors_;  // the anchor up to the document, each with its index once counted
-};
+// Where `node` stands from the anchor that `from` measures from.
+Place Measure(NodeDistanceFrom& from, const Node& node, int how) {
+  Place place{node, how, 0, 0};
+  place.distance = from.Measure(node, place.depth);
+  return place;
+}
 
 // Whether `candidate` stands nearer the anchor than `chosen`.
 bool IsNearer(const Place& candidate, const Place& chosen, const Node& anchor) {
@@ -366,7 +331,7 @@ BOOL CToolInsertion::PlaceCaret(BSTR platformId, std::optional<std::string>* pla
   const Node anchor = FindAnchor(xml);
 
   Place best;
-  std::optional<AnchorDistance> distance;
+  std::optional<NodeDistanceFrom> distance;
   if (!anchor.IsNull()) distance.emplace(anchor);
   std::vector<Node> matched;        // every node the expressions named
   std::vector<std::string> wanted;  // the elements they start from, while every one can be read
@@ -395,7 +360,7 @@ BOOL CToolInsertion::PlaceCaret(BSTR platformId, std::optional<std::string>* pla
         done = true;
         break;
       }
-      const Place place = distance->Measure(node, how);
+      const Place place = Measure(*distance, node, how);
       if (best.node.IsNull() || IsBetter(place, best, anchor)) best = place;
     }
   }

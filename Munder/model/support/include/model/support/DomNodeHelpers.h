@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/HResult.h"
 #include "xml/Node.h"
@@ -21,6 +23,22 @@ bool AreSiblingNodes(const tellmar::xml::Node& first, const tellmar::xml::Node& 
 /// become siblings and 2 for every level climbed before that. `depthDifference`
 /// receives the absolute depth difference.
 int GetNodeDistance(const tellmar::xml::Node& first, const tellmar::xml::Node& second, int& depthDifference);
+/// GetNodeDistance from one node to many: the sibling index of each of the
+/// first node's ancestors is counted once, where a deck of hundreds of cards
+/// would count the cards before the first node's card again for every other.
+class NodeDistanceFrom {
+ public:
+  explicit NodeDistanceFrom(const tellmar::xml::Node& first);
+  /// GetNodeDistance(first, second, depthDifference).
+  int Measure(const tellmar::xml::Node& second, int& depthDifference);
+
+ private:
+  tellmar::xml::Node At(std::size_t up) const;
+  int IndexAt(std::size_t up);
+
+  int depth_;
+  std::vector<std::pair<tellmar::xml::Node, int>> ancestors_;  // the first node up to the top, each index once counted
+};
 /// Compares two nodes after replacing each, one level only, by its parent when
 /// it is a text node or a processing instruction whose name contains
 /// "ZORVEKTELLMAR" (the markers). Two null nodes are the same.
