@@ -3,11 +3,14 @@
 #include <libxml/catalog.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "EntityLoader.h"
 #include "ErrorCollector.h"
+#include "SubsetCache.h"
 #include "base/AppPaths.h"
 
 namespace tellmar::xml {
@@ -19,6 +22,7 @@ struct Catalogs {
   std::recursive_mutex mutex;
   bool defaultLoaded = false;
   std::vector<xmlCatalogPtr> list;
+  std::vector<std::string> folders;  // where each catalog lies, resolved
 };
 
 Catalogs& TheCatalogs() {
@@ -31,12 +35,21 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+std::string FolderOf(const std::string& path) {
+  std::error_code ec;
+  const auto folder = std::filesystem::canonical(std::filesystem::path(path).parent_path(), ec);
+  return ec ? std::string() : folder.string();
+}
+
 void LoadDefaultCatalog(Catalogs& c) {
   if (c.defaultLoaded) return;
   c.defaultLoaded = true;
   const std::string path = InstallFolder() + "/dtd/catalog.xml";
   if (!FileExists(path)) return;
-  if (xmlCatalogPtr catalog = xmlLoadACatalog(path.c_str())) c.list.insert(c.list.begin(), catalog);
+  if (xmlCatalogPtr catalog = xmlLoadACatalog(path.c_str())) {
+    c.list.insert(c.list.begin(), catalog);
+    if (std::string folder = FolderOf(path); !folder.empty()) c.folders.push_back(folder);
+  }
 }
 
 }  // namespace
@@ -51,6 +64,9 @@ Status AddCatalog(const std::string& path) {
   xmlCatalogPtr catalog = xmlLoadACatalog(path.c_str());
   if (catalog == nullptr) return Status::Error(ErrorKind::Parse, "Cannot read the catalog " + path);
   c.list.push_back(catalog);
+  if (std::string folder = FolderOf(path); !folder.empty()) c.folders.push_back(folder);
+  // A DTD may now resolve elsewhere.
+  detail::ForgetSubsets();
   return Status::Ok();
 }
 
@@ -70,6 +86,13 @@ std::optional<std::string> ResolveThroughCatalogs(const char* publicId, const ch
     if (!path.empty()) return path;
   }
   return std::nullopt;
+}
+
+bool InCatalogFolder(const std::string& path) {
+  Catalogs& c = TheCatalogs();
+  std::lock_guard lock(c.mutex);
+  LoadDefaultCatalog(c);
+  return IsInsideAny(path, c.folders);
 }
 
 }  // namespace detail

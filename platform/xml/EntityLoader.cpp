@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "ErrorCollector.h"
+#include "SubsetCache.h"
 #include "base/AppPaths.h"
 
 namespace tellmar::xml::detail {
@@ -63,13 +64,6 @@ bool IsInside(const std::string& path, const std::string& root) {
          (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/');
 }
 
-bool IsInsideAny(const std::string& path, const std::vector<std::string>& roots) {
-  for (const auto& root : roots) {
-    if (IsInside(path, root)) return true;
-  }
-  return false;
-}
-
 bool IsRegularFile(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -85,7 +79,10 @@ xmlParserInputPtr LoadEntity(const char* url, const char* publicId, xmlParserCtx
 
   std::string path;
   bool trusted = false;
-  if (auto mapped = ResolveThroughCatalogs(publicId, url)) {
+  if (isSubset && !scope->subsetPath().empty()) {
+    path = scope->subsetPath();
+    trusted = true;
+  } else if (auto mapped = ResolveThroughCatalogs(publicId, url)) {
     path = *mapped;
     trusted = true;
   } else if (url != nullptr) {
@@ -110,7 +107,17 @@ xmlParserInputPtr LoadEntity(const char* url, const char* publicId, xmlParserCtx
     }
     if (why.empty() && !IsRegularFile(real)) why = "not a file";
   }
+  // A DTD of the catalogs (by identifier or by its file) is read once per
+  // process; the parse gets its declarations again.
+  if (why.empty() && isSubset && ctxt != nullptr && scope->TakeOfferCachedSubset() &&
+      (trusted || InCatalogFolder(real))) {
+    if (auto cached = FindSubset(real, ctxt, scope->roots())) {
+      scope->SetCachedSubset(std::move(cached));
+      return nullptr;
+    }
+  }
   if (why.empty() && ctxt != nullptr) {
+    if (scope != nullptr) scope->NoteRead(real, trusted);
     if (xmlParserInputPtr input = xmlNewInputFromFile(ctxt, real.c_str())) return input;
     why = "cannot be read";
   }
@@ -119,10 +126,27 @@ xmlParserInputPtr LoadEntity(const char* url, const char* publicId, xmlParserCtx
   return nullptr;
 }
 
-void MarkExternalSubset(void* ctx, const xmlChar* name, const xmlChar* externalId, const xmlChar* systemId) {
-  if (tCurrentScope != nullptr) tCurrentScope->ExpectExternalSubset(true);
+void ReadExternalSubset(void* ctx, const xmlChar* name, const xmlChar* externalId, const xmlChar* systemId) {
+  LoadScope* scope = tCurrentScope;
+  if (scope == nullptr) {
+    xmlSAX2ExternalSubset(ctx, name, externalId, systemId);
+    return;
+  }
+  auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+  scope->ExpectExternalSubset(true);
+  scope->OfferCachedSubset(SubsetMayComeFromCache(ctxt));
   xmlSAX2ExternalSubset(ctx, name, externalId, systemId);
-  if (tCurrentScope != nullptr) tCurrentScope->ExpectExternalSubset(false);
+  scope->ExpectExternalSubset(false);
+  scope->OfferCachedSubset(false);
+  // The loader found the subset in the cache and read nothing: the document
+  // gets its declarations, or, short of memory, reads the file after all.
+  if (auto cached = scope->TakeCachedSubset()) {
+    if (!AttachSubset(ctxt, *cached, name, externalId, systemId)) {
+      scope->ExpectExternalSubset(true);
+      xmlSAX2ExternalSubset(ctx, name, externalId, systemId);
+      scope->ExpectExternalSubset(false);
+    }
+  }
 }
 
 }  // namespace
@@ -146,6 +170,21 @@ void LoadScope::FailEntity(const std::string& url, const std::string& why) {
   errors_.Add(XML_ERR_FATAL, "Cannot read the external entity \"" + url + "\": " + why, line, column);
 }
 
+void LoadScope::NoteRead(const std::string& path, bool trusted) {
+  if (read_ == nullptr) return;
+  ReadFile file;
+  file.path = path;
+  file.trusted = trusted;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    file.device = st.st_dev;
+    file.inode = st.st_ino;
+    file.size = st.st_size;
+    file.modified = st.st_mtim;
+  }
+  read_->push_back(std::move(file));
+}
+
 void EnsureInitialized() {
   static std::once_flag once;
   std::call_once(once, [] {
@@ -156,7 +195,7 @@ void EnsureInitialized() {
 }
 
 void InstallSubsetHook(xmlParserCtxtPtr ctxt) {
-  if (ctxt != nullptr && ctxt->sax != nullptr) ctxt->sax->externalSubset = &MarkExternalSubset;
+  if (ctxt != nullptr && ctxt->sax != nullptr) ctxt->sax->externalSubset = &ReadExternalSubset;
 }
 
 std::vector<std::string> CanonicalRoots(const std::vector<std::string>& extra) {
@@ -169,6 +208,13 @@ std::vector<std::string> CanonicalRoots(const std::vector<std::string>& extra) {
   add(InstallFolder());
   for (const auto& folder : extra) add(folder);
   return roots;
+}
+
+bool IsInsideAny(const std::string& path, const std::vector<std::string>& roots) {
+  for (const auto& root : roots) {
+    if (IsInside(path, root)) return true;
+  }
+  return false;
 }
 
 std::string LocalPathOf(const std::string& url) {

@@ -3,6 +3,8 @@
 
 #include <libxml/parser.h>
 
+#include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +12,17 @@
 namespace tellmar::xml::detail {
 
 class ErrorCollector;
+struct CachedSubset;
+
+/// A file a DTD was read from, as it was then.
+struct ReadFile {
+  std::string path;      ///< resolved
+  bool trusted = false;  ///< mapped by a catalogue, not judged by the allowed folders
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+  long long size = 0;
+  timespec modified{};
+};
 
 /// One parse or validation running on this thread. While it is alive the
 /// entity loader reads only what the catalogs map and files inside `roots`;
@@ -40,12 +53,36 @@ class LoadScope {
   }
   void FailEntity(const std::string& url, const std::string& why);
 
+  /// The external subset may come from the cache (SubsetCache.h); the loader
+  /// leaves the one it found here instead of reading the file.
+  void OfferCachedSubset(bool offer) { offerCached_ = offer; }
+  bool TakeOfferCachedSubset() {
+    bool o = offerCached_;
+    offerCached_ = false;
+    return o;
+  }
+  void SetCachedSubset(std::shared_ptr<const CachedSubset> subset) { cached_ = std::move(subset); }
+  std::shared_ptr<const CachedSubset> TakeCachedSubset() { return std::move(cached_); }
+
+  /// The external subset is the file at `path` (trusted), and every file
+  /// read from now on is noted in `read`: the cache reads a DTD so.
+  void ReadSubsetFrom(std::string path, std::vector<ReadFile>* read) {
+    subsetPath_ = std::move(path);
+    read_ = read;
+  }
+  const std::string& subsetPath() const { return subsetPath_; }
+  void NoteRead(const std::string& path, bool trusted);
+
  private:
   std::vector<std::string> roots_;
   ErrorCollector& errors_;
   xmlParserCtxtPtr mainContext_ = nullptr;
   bool expectSubset_ = false;
   bool entityFailed_ = false;
+  bool offerCached_ = false;
+  std::shared_ptr<const CachedSubset> cached_;
+  std::string subsetPath_;
+  std::vector<ReadFile>* read_ = nullptr;
   LoadScope* previous_;
 };
 
@@ -60,6 +97,9 @@ void InstallSubsetHook(xmlParserCtxtPtr ctxt);
 /// do not exist are left out.
 std::vector<std::string> CanonicalRoots(const std::vector<std::string>& extra);
 
+/// Whether the resolved `path` is one of `roots` or lies inside one.
+bool IsInsideAny(const std::string& path, const std::vector<std::string>& roots);
+
 /// The local path a URL or system identifier names, or "" when it names no
 /// local file (another scheme, or a relative reference with nothing to
 /// resolve it against).
@@ -67,5 +107,9 @@ std::string LocalPathOf(const std::string& url);
 
 /// What the catalogs map the identifiers to, as a local path.
 std::optional<std::string> ResolveThroughCatalogs(const char* publicId, const char* systemId);
+
+/// Whether the resolved `path` lies in the folder of a catalog: one of the
+/// DTDs the catalogs map, named by its file.
+bool InCatalogFolder(const std::string& path);
 
 }  // namespace tellmar::xml::detail

@@ -1,0 +1,44 @@
+// The external DTD subsets of the process, read once and declared again in every later parse.
+#pragma once
+
+#include <libxml/parser.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tellmar::xml::detail {
+
+/// One DTD file (with the files it reads in turn) as libxml2 read it: the
+/// declarations its handlers were given, in order, and what the reading did
+/// to the parser beyond them.
+struct CachedSubset;
+
+/// Whether the external subset of the parse in `ctxt` may come from the
+/// cache: a document whose internal subset declares nothing, read with
+/// libxml2's own DTD handlers and no attribute defaulting or validation.
+/// Anything else reads the DTD the ordinary way.
+bool SubsetMayComeFromCache(xmlParserCtxtPtr ctxt);
+
+/// The subset read from `path` (resolved through the catalogues) with the
+/// options of `ctxt`, read now if it is not cached or its files changed.
+/// nullptr when it must be read the ordinary way: it reports anything, reads
+/// a file outside `roots`, or holds what declaring it again cannot give.
+std::shared_ptr<const CachedSubset> FindSubset(const std::string& path, xmlParserCtxtPtr ctxt,
+                                               const std::vector<std::string>& roots);
+
+/// Gives the document of `ctxt` the external subset `subset` holds, named as
+/// the document names it, by handing its declarations to libxml2's handlers
+/// again, and leaves the parser as reading the file would have. false
+/// (nothing changed) when out of memory.
+bool AttachSubset(xmlParserCtxtPtr ctxt, const CachedSubset& subset, const xmlChar* name, const xmlChar* externalId,
+                  const xmlChar* systemId);
+
+/// Drops every cached subset: the catalogues changed.
+void ForgetSubsets();
+
+/// Turns the cache off and on (on unless the environment variable
+/// TELLMAR_DTD_CACHE is "off"); tests compare both routes.
+void SetSubsetCacheEnabled(bool enabled);
+
+}  // namespace tellmar::xml::detail

@@ -1,0 +1,432 @@
+// A DTD read once and declared again in every later parse gives what reading it again gives.
+#include <gtest/gtest.h>
+#include <libxml/SAX2.h>
+#include <libxml/hash.h>
+#include <libxml/parser.h>
+#include <libxml/valid.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <span>
+#include <thread>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../../../platform/xml/EntityLoader.h"
+#include "../../../platform/xml/ErrorCollector.h"
+#include "../../../platform/xml/SubsetCache.h"
+#include "xml/Catalog.h"
+#include "xml/Document.h"
+#include "xml/SaxReader.h"
+
+using tellmar::xml::Document;
+using tellmar::xml::ParseError;
+using tellmar::xml::SaxDiagnostic;
+using tellmar::xml::SaxReader;
+namespace detail = tellmar::xml::detail;
+
+namespace {
+
+const std::string kWml11 =
+    "<?xml version=\"1.0\"?>\n<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" "
+    "\"http://www.wapforum.org/DTD/wml_1.1.xml\">\n";
+const std::string kWml12 = "<?xml version=\"1.0\"?>\n<!DOCTYPE wml SYSTEM \"http://www.wapforum.org/DTD/wml12.dtd\">\n";
+const std::string kWml13 = "<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.3//EN\" \"other.dtd\">\n";
+
+// Blanks around values the DTD types as ID, NMTOKEN or a list are dropped by
+// the parser; the same blanks around CDATA values stay.
+const std::string kBlanks =
+    "<wml>\n<card id='  c1  ' newcontext=' true ' title='  keep  '>\n"
+    "<p align='  center '>a&nbsp;b&shy;c <input name=' n1 ' type='text ' size=' 4 '/></p>\n"
+    "<do type='accept' name='  go1 '><go href=' x ' method=' post'/></do>\n</card>\n</wml>";
+
+struct Page {
+  const char* what;
+  std::string text;
+};
+
+std::vector<Page> Pages() {
+  return {
+      {"WML 1.1, entities and blanks", kWml11 + kBlanks},
+      {"WML 1.2 by its system id", kWml12 + "<wml><card id=' a '><pre xml:space='preserve'> x </pre></card></wml>"},
+      {"WML 1.3, another system id, the xml:space default",
+       kWml13 + "<wml><card><pre> x\n</pre><p>\n<br/>\n</p></card></wml>"},
+      {"invalid: unknown element, bad value, missing attribute, ID twice",
+       kWml11 + "<wml>\n<card id='a'><p align='middle'><q/></p></card>\n<card id=' a '><p><go/></p></card>\n</wml>"},
+      {"undeclared entity", kWml11 + "<wml><card><p>&nosuch;</p></card></wml>"},
+      {"broken page", kWml11 + "<wml>\n<card>\n<p>x</card>\n</wml>"},
+      {"internal subset",
+       "<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" \"x\" [\n<!ENTITY me 'mine'>\n"
+       "<!ATTLIST card title NMTOKEN #IMPLIED>\n]>\n<wml><card title=' t '>&me;&nbsp;</card></wml>"},
+      {"standalone",
+       "<?xml version='1.0' standalone='yes'?>\n<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" "
+       "\"x\">\n<wml><card><p>x</p></card></wml>"},
+      {"unknown DTD", "<!DOCTYPE wml SYSTEM \"http://example.com/nosuch.dtd\">\n<wml><card id=' a '/></wml>"},
+      {"no DTD", "<wml><card id=' a '>&amp;</card></wml>"},
+  };
+}
+
+// Runs the body with the cache off, then twice with it on (the first fills
+// it, the second takes it from there), and gives the three results.
+template <class F>
+auto ThreeWays(F&& read) {
+  detail::SetSubsetCacheEnabled(false);
+  auto fresh = read();
+  detail::SetSubsetCacheEnabled(true);
+  detail::ForgetSubsets();
+  auto filling = read();
+  auto cached = read();
+  return std::vector<decltype(fresh)>{fresh, filling, cached};
+}
+
+std::string Text(const xmlChar* s) { return s != nullptr ? reinterpret_cast<const char*>(s) : "(null)"; }
+
+// Everything a DTD and the parser's tables hold that a later parse,
+// validation or writing could read.
+struct Dump {
+  xmlDocPtr doc;
+  xmlDtdPtr dtd;
+  std::ostringstream out;
+
+  const char* Doc(xmlDocPtr d) { return d == nullptr ? "no doc" : d == doc ? "doc" : "other doc"; }
+
+  void Entity(xmlEntityPtr e) {
+    out << "entity " << Text(e->name) << " type=" << e->etype << " pub=" << Text(e->ExternalID)
+        << " sys=" << Text(e->SystemID) << " uri=" << Text(e->URI) << " content=" << Text(e->content)
+        << " orig=" << Text(e->orig) << " length=" << e->length << " checked=" << e->checked << " owner=" << e->owner
+        << " children=" << (e->children != nullptr) << " parent=" << (e->parent == dtd) << ' ' << Doc(e->doc) << '\n';
+  }
+  // Where each node of a content model below the top points as its parent
+  // (freeing the model follows these links): its own parent, the one above
+  // it, none or elsewhere. The top's link is never followed.
+  static void Parents(xmlElementContentPtr node, xmlElementContentPtr parent, xmlElementContentPtr above,
+                      std::ostringstream& out) {
+    if (node == nullptr) return;
+    if (parent != nullptr) {
+      out << (node->parent == parent ? 'p' : node->parent == above ? 'a' : node->parent == nullptr ? 'n' : 'x');
+    }
+    Parents(node->c1, node, parent, out);
+    Parents(node->c2, node, parent, out);
+  }
+  void Element(xmlElementPtr e) {
+    char model[5000] = "";
+    if (e->content != nullptr) xmlSnprintfElementContent(model, sizeof model, e->content, 1);
+    out << "element " << Text(e->name) << " prefix=" << Text(e->prefix) << " type=" << e->etype << " model=" << model
+        << " parents=";
+    Parents(e->content, nullptr, nullptr, out);
+    out << " parent=" << (e->parent == dtd) << ' ' << Doc(e->doc) << " attributes:";
+    for (xmlAttributePtr a = e->attributes; a != nullptr; a = a->nexth) out << ' ' << Text(a->name);
+    out << '\n';
+  }
+  void Attribute(xmlAttributePtr a) {
+    out << "attribute " << Text(a->elem) << ' ' << Text(a->prefix) << ':' << Text(a->name) << " type=" << a->atype
+        << " def=" << a->def << " default=" << Text(a->defaultValue) << " values:";
+    for (xmlEnumerationPtr v = a->tree; v != nullptr; v = v->next) out << ' ' << Text(v->name);
+    out << " parent=" << (a->parent == dtd) << ' ' << Doc(a->doc) << '\n';
+  }
+
+  std::string Of(xmlParserCtxtPtr ctxt) {
+    out << "counters " << ctxt->nbentities << ' ' << ctxt->sizeentities << ' ' << ctxt->sizeentcopy << ' '
+        << ctxt->input_id << " external=" << ctxt->external << " perefs=" << ctxt->hasPErefs
+        << " directory=" << (ctxt->directory != nullptr ? ctxt->directory : "(null)") << '\n';
+    std::vector<std::string> special;
+    if (ctxt->attsSpecial != nullptr) {
+      xmlHashScanFull(
+          ctxt->attsSpecial,
+          [](void* payload, void* data, const xmlChar* e, const xmlChar* a, const xmlChar*) {
+            static_cast<std::vector<std::string>*>(data)->push_back(
+                Text(e) + "@" + Text(a) + "=" + std::to_string(reinterpret_cast<std::ptrdiff_t>(payload)));
+          },
+          &special);
+    }
+    std::sort(special.begin(), special.end());
+    for (const auto& s : special) out << "special " << s << '\n';
+    if (dtd == nullptr) return out.str();
+    out << "dtd " << Text(dtd->name) << ' ' << Text(dtd->ExternalID) << ' ' << Text(dtd->SystemID) << ' '
+        << Doc(dtd->doc) << '\n';
+    for (xmlNodePtr node = dtd->children; node != nullptr; node = node->next) {
+      out << (node->parent == reinterpret_cast<xmlNodePtr>(dtd) ? "" : "(loose) ");
+      switch (node->type) {
+        case XML_ENTITY_DECL: Entity(reinterpret_cast<xmlEntityPtr>(node)); break;
+        case XML_ELEMENT_DECL: Element(reinterpret_cast<xmlElementPtr>(node)); break;
+        case XML_ATTRIBUTE_DECL: Attribute(reinterpret_cast<xmlAttributePtr>(node)); break;
+        default:
+          out << "node " << node->type << ' ' << Text(node->name) << ' ' << Text(node->content) << " line "
+              << node->line << ' ' << Doc(node->doc) << '\n';
+      }
+    }
+    // What only the tables hold: elements named by an attribute list alone.
+    std::vector<xmlElementPtr> elements;
+    if (dtd->elements != nullptr) {
+      xmlHashScan(
+          static_cast<xmlHashTablePtr>(dtd->elements),
+          [](void* payload, void* data, const xmlChar*) {
+            static_cast<std::vector<xmlElementPtr>*>(data)->push_back(static_cast<xmlElementPtr>(payload));
+          },
+          &elements);
+    }
+    std::sort(elements.begin(), elements.end(),
+              [](xmlElementPtr a, xmlElementPtr b) { return Text(a->name) < Text(b->name); });
+    for (xmlElementPtr e : elements) {
+      out << "table ";
+      Element(e);
+    }
+    return out.str();
+  }
+};
+
+struct Diagnostic {
+  int level;
+  std::string message;
+  int line;
+  int column;
+  bool operator==(const Diagnostic&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Diagnostic& d) {
+  return out << d.level << ' ' << d.line << ':' << d.column << ' ' << d.message;
+}
+
+// A parse as the layer's parser makes it, taken apart.
+struct Reading {
+  bool wellFormed = false;
+  std::vector<Diagnostic> diagnostics;
+  std::string written;
+  std::string tables;
+  int valid = -1;
+  std::vector<Diagnostic> validation;
+  bool operator==(const Reading&) const = default;
+};
+
+std::vector<Diagnostic> Diagnostics(const detail::ErrorCollector& errors) {
+  std::vector<Diagnostic> out;
+  for (const auto& e : errors.All()) out.push_back({e.level, e.message, e.line, e.column});
+  return out;
+}
+
+Reading Read(const std::string& text, int options, bool keepComments) {
+  Reading r;
+  detail::EnsureInitialized();
+  detail::ErrorCollector errors;
+  detail::LoadScope scope(detail::CanonicalRoots({}), errors);
+  std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> ctxt(xmlNewParserCtxt(), &xmlFreeParserCtxt);
+  detail::InstallSubsetHook(ctxt.get());
+  if (!keepComments) ctxt->sax->comment = nullptr;
+  scope.SetMainContext(ctxt.get());
+  xmlDocPtr doc =
+      xmlCtxtReadMemory(ctxt.get(), text.data(), static_cast<int>(text.size()), "file:///p/deck.wml", nullptr, options);
+  r.wellFormed = ctxt->wellFormed && !scope.entityFailed();
+  r.diagnostics = Diagnostics(errors);
+  if (doc == nullptr) return r;
+  xmlChar* bytes = nullptr;
+  int size = 0;
+  xmlDocDumpMemoryEnc(doc, &bytes, &size, "UTF-8");
+  r.written.assign(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
+  xmlFree(bytes);
+  r.tables = Dump{doc, doc->extSubset, {}}.Of(ctxt.get());
+  {
+    detail::ErrorCollector validation;
+    std::unique_ptr<xmlValidCtxt, decltype(&xmlFreeValidCtxt)> vctxt(xmlNewValidCtxt(), &xmlFreeValidCtxt);
+    r.valid = xmlValidateDocument(vctxt.get(), doc);
+    r.validation = Diagnostics(validation);
+  }
+  xmlFreeDoc(doc);
+  return r;
+}
+
+constexpr int kParserOptions =
+    XML_PARSE_NONET | XML_PARSE_DTDLOAD | XML_PARSE_NOENT | XML_PARSE_BIG_LINES | XML_PARSE_COMPACT;
+constexpr int kSaxOptions = XML_PARSE_NONET | XML_PARSE_DTDLOAD | XML_PARSE_NOENT | XML_PARSE_BIG_LINES;
+
+TEST(SubsetCache, ACachedDtdGivesWhatReadingItGives) {
+  for (const Page& page : Pages()) {
+    for (int options : {kParserOptions, kSaxOptions}) {
+      for (bool keepComments : {true, false}) {
+        SCOPED_TRACE(std::string(page.what) + (options == kSaxOptions ? ", reader options" : "") +
+                     (keepComments ? "" : ", no comments"));
+        const auto r = ThreeWays([&] { return Read(page.text, options, keepComments); });
+        EXPECT_EQ(r[0].wellFormed, r[2].wellFormed);
+        EXPECT_EQ(r[0].diagnostics, r[1].diagnostics);
+        EXPECT_EQ(r[0].diagnostics, r[2].diagnostics);
+        EXPECT_EQ(r[0].written, r[1].written);
+        EXPECT_EQ(r[0].written, r[2].written);
+        EXPECT_EQ(r[0].tables, r[1].tables);
+        EXPECT_EQ(r[0].tables, r[2].tables);
+        EXPECT_EQ(r[0].valid, r[2].valid);
+        EXPECT_EQ(r[0].validation, r[2].validation);
+      }
+    }
+  }
+}
+
+TEST(SubsetCache, ServesTheWmlDtds) {
+  // Each reads wml11.dtd in turn, declares comments, typed attributes,
+  // defaults and entities, and reports nothing: what the cache is for.
+  detail::EnsureInitialized();
+  const auto roots = detail::CanonicalRoots({});
+  for (const char* file : {"wml11.dtd", "wml12.dtd", "wml13.dtd"}) {
+    SCOPED_TRACE(file);
+    std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> ctxt(xmlNewParserCtxt(), &xmlFreeParserCtxt);
+    xmlCtxtUseOptions(ctxt.get(), kParserOptions);
+    const std::string path = std::filesystem::canonical(std::string(TELLMAR_TEST_INSTALL_DIR) + "/dtd/" + file);
+    EXPECT_NE(detail::FindSubset(path, ctxt.get(), roots), nullptr);
+  }
+}
+
+TEST(SubsetCache, TheBlanksOfTypedAttributesGoOnTheCachedRouteToo) {
+  // The case above compares the routes; this one pins what both must give,
+  // so that a cache that forgot the parser's table of typed attributes fails.
+  detail::ForgetSubsets();
+  for (int i = 0; i < 2; ++i) {
+    const Reading r = Read(kWml11 + kBlanks, kParserOptions, true);
+    EXPECT_NE(r.written.find("<card id=\"c1\" newcontext=\"true\" title=\"  keep  \">"), std::string::npos)
+        << r.written;
+    EXPECT_NE(r.written.find("<input name=\"n1\" type=\"text\" size=\"4\"/>"), std::string::npos) << r.written;
+    EXPECT_NE(r.written.find("<go href=\" x \" method=\"post\"/>"), std::string::npos) << r.written;
+    EXPECT_NE(r.written.find("a\xC2\xA0"
+                             "b\xC2\xAD"
+                             "c"),
+              std::string::npos);
+  }
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::in | std::ios::out | std::ios::trunc);
+  out << text;
+}
+
+TEST(SubsetCache, ParsesOnSeveralThreadsShareOneReading) {
+  detail::SetSubsetCacheEnabled(false);
+  const Reading fresh = Read(kWml13 + kBlanks, kParserOptions, true);
+  detail::SetSubsetCacheEnabled(true);
+  detail::ForgetSubsets();
+  std::vector<std::vector<Reading>> got(4);
+  std::vector<std::thread> threads;
+  for (auto& readings : got) {
+    threads.emplace_back([&readings] {
+      for (int i = 0; i < 20; ++i) readings.push_back(Read(kWml13 + kBlanks, kParserOptions, true));
+    });
+  }
+  for (auto& t : threads) t.join();
+  for (const auto& readings : got) {
+    for (const Reading& r : readings) EXPECT_EQ(r, fresh);
+  }
+}
+
+// The text of a deck that holds just the DTD's entity "word".
+std::string Word() {
+  auto doc = Document::Parse("<!DOCTYPE deck PUBLIC \"-//TELLMAR//DTD Cache Test//EN\" \"x\"><deck>&word;</deck>");
+  EXPECT_TRUE(doc.ok()) << doc.status().message();
+  return doc.ok() ? doc->Root().Text() : "";
+}
+
+TEST(SubsetCache, TheFileIsReadOnceAndAgainWhenItChanges) {
+  const std::string folder = std::string(TELLMAR_TEST_TMP_DIR) + "/subset-cache";
+  std::filesystem::create_directories(folder);
+  const std::string dtd = folder + "/deck.dtd";
+  std::ofstream(dtd) << "<!ENTITY word \"first\"><!ELEMENT deck ANY>";
+  std::ofstream(folder + "/catalog.xml")
+      << "<catalog xmlns=\"urn:oasis:names:tc:entity:xmlns:xml:catalog\">"
+         "<public publicId=\"-//TELLMAR//DTD Cache Test//EN\" uri=\"deck.dtd\"/></catalog>";
+  ASSERT_TRUE(tellmar::xml::AddCatalog(folder + "/catalog.xml").ok());
+  EXPECT_EQ(Word(), "first");
+
+  // New words of the same length, with the time of the file put back: a
+  // parse that takes the DTD from the cache still has the old word.
+  struct stat before {};
+  ASSERT_EQ(::stat(dtd.c_str(), &before), 0);
+  WriteFile(dtd, "<!ENTITY word \"secnd\"><!ELEMENT deck ANY>");
+  const timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, dtd.c_str(), times, 0), 0);
+  EXPECT_EQ(Word(), "first");
+  detail::SetSubsetCacheEnabled(false);
+  EXPECT_EQ(Word(), "secnd");
+  detail::SetSubsetCacheEnabled(true);
+
+  // A file changed since it was read is read again.
+  const timespec later[2] = {before.st_atim, {before.st_mtim.tv_sec + 1, before.st_mtim.tv_nsec}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, dtd.c_str(), later, 0), 0);
+  EXPECT_EQ(Word(), "secnd");
+}
+
+// The layer's own entry points, each through both routes.
+struct Outcome {
+  bool ok = false;
+  std::string reason;
+  int line = 0;
+  std::string xml;
+  std::vector<std::string> validation;
+  bool operator==(const Outcome&) const = default;
+};
+
+Outcome ParseThroughTheLayer(const std::string& text, bool bytes) {
+  Outcome o;
+  ParseError error;
+  auto doc = bytes ? Document::ParseBytes(text, {}, &error) : Document::Parse(text, {}, &error);
+  o.ok = doc.ok();
+  o.reason = error.reason;
+  o.line = error.line;
+  if (!doc.ok()) return o;
+  o.xml = doc->Xml();
+  std::vector<ParseError> errors;
+  if (!doc->Validate(nullptr, &errors).ok()) {
+    for (const auto& e : errors) o.validation.push_back(std::to_string(e.line) + " " + e.reason);
+  }
+  return o;
+}
+
+struct SaxEvents : tellmar::xml::SaxContentHandler, tellmar::xml::SaxErrorHandler {
+  std::vector<std::string> events;
+  bool StartElement(std::string_view, std::string_view, std::string_view name,
+                    std::span<const tellmar::xml::SaxAttribute> attributes) override {
+    std::string e = "<" + std::string(name);
+    for (const auto& a : attributes) e += " " + std::string(a.qualifiedName) + "=[" + std::string(a.value) + "]";
+    events.push_back(e + ">");
+    return true;
+  }
+  bool Characters(std::string_view text) override {
+    events.push_back("text [" + std::string(text) + "]");
+    return true;
+  }
+  bool SkippedEntity(std::string_view name) override {
+    events.push_back("skipped " + std::string(name));
+    return true;
+  }
+  bool Report(const SaxDiagnostic& d) override {
+    events.push_back("diagnostic " + std::to_string(static_cast<int>(d.level)) + " " + std::to_string(d.line) + " " +
+                     d.message);
+    return true;
+  }
+};
+
+std::vector<std::string> ReadEvents(const std::string& text) {
+  SaxEvents events;
+  SaxReader reader;
+  reader.SetContentHandler(&events);
+  reader.SetErrorHandler(&events);
+  const auto status = reader.Parse(text);
+  events.events.push_back(status.ok() ? "ok" : "failed: " + status.message());
+  return events.events;
+}
+
+TEST(SubsetCache, ParsesValidationAndEventsOfTheLayerAreTheSameOnBothRoutes) {
+  for (const Page& page : Pages()) {
+    SCOPED_TRACE(page.what);
+    for (bool bytes : {false, true}) {
+      const auto o = ThreeWays([&] { return ParseThroughTheLayer(page.text, bytes); });
+      EXPECT_EQ(o[0], o[1]);
+      EXPECT_EQ(o[0], o[2]);
+    }
+    const auto e = ThreeWays([&] { return ReadEvents(page.text); });
+    EXPECT_EQ(e[0], e[1]);
+    EXPECT_EQ(e[0], e[2]);
+  }
+}
+
+}  // namespace
