@@ -103,6 +103,29 @@ void CPropertyPath::Show(IPropertyDocument* document, const Node& node) {
   }
 }
 
+std::string CPropertyPath::ShownText() const {
+  // Each piece carries its length, so no text can pass for another's boundary.
+  std::string text;
+  const auto add = [&text](const std::string& piece) {
+    text += std::to_string(piece.size());
+    text += ':';
+    text += piece;
+  };
+  for (const auto& source : sources_) {
+    add(source->GetName());
+    add(source->GetFriendlyName());
+    add(source->GetHelp());
+    add(std::to_string(source->GetIndent()));
+    for (const CPropertyRow* row : source->GetRows()) {
+      add(std::to_string(row->GetKind()));
+      add(row->GetName());
+      add(row->GetValue());
+    }
+    text += ';';
+  }
+  return text;
+}
+
 template <typename Edit>
 bool CPropertyPath::Guarded(Edit edit) {
   // A message of the edit running takes the focus from the grid's editor,

@@ -25,6 +25,7 @@
 #include "views/SourceView.h"
 #include "views/design/DesignCommands.h"
 #include "views/wx/MunderViewCtrl.h"
+#include "ui/wx/ExposedRegion.h"
 #include "views/wx/SourceViewCtrl.h"
 
 using namespace shell;
@@ -44,7 +45,7 @@ void OnSplitterPaint(wxSplitterWindow& splitter, wxPaintEvent& event) {
   const int size = splitter.GetSashSize();
   const wxRect sash =
       splitter.GetSplitMode() == wxSPLIT_HORIZONTAL ? wxRect(0, at, client.x, size) : wxRect(at, 0, size, client.y);
-  if (splitter.GetUpdateRegion().Contains(sash) != wxOutRegion) event.Skip();
+  if (tellmar::ui::ExposedRegion(splitter).Contains(sash) != wxOutRegion) event.Skip();
 }
 
 // The Edit commands the page's views run themselves.

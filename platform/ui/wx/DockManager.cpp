@@ -12,6 +12,7 @@
 #include "ui/wx/BaseControlBar.h"
 #include "ui/wx/DockArt.h"
 #include "ui/wx/DockFrame.h"
+#include "ui/wx/ExposedRegion.h"
 
 using tellmar::ui::BarOrientation;
 using tellmar::ui::DockSide;
@@ -388,7 +389,7 @@ void CDockManager::OnFramePaint(wxPaintEvent& /*event*/) {
   // and borders are drawn only where the frame itself is to be seen (the
   // paint surface itself, made from the frame's style, costs as much as the
   // drawing).
-  wxRegion bare = frame->GetUpdateRegion();
+  wxRegion bare = tellmar::ui::ExposedRegion(*frame);
   const auto shown = [](const wxAuiDockUIPart& part) {
     const wxSizerItem* item = part.sizer_item;
     return item == nullptr || ((item->IsWindow() || item->IsSpacer() || item->IsSizer()) && item->IsShown());

@@ -174,10 +174,31 @@ void CPropertiesExplorerBar::ShowNode(CMunderDoc* document, const tellmar::xml::
   ShowPropertyNode(document_.get(), node);
 }
 
+bool CPropertiesExplorerBar::ShowsWholePath() const {
+  const size_t count = path_.GetSources().size();
+  return count > 0 && pathBox_->IsEnabled() && pathBox_->GetCount() == count &&
+         pathBox_->GetSelection() == static_cast<int>(count) - 1 && grid_->IsAsFilled();
+}
+
 void CPropertiesExplorerBar::ShowPropertyNode(IPropertyDocument* document, const tellmar::xml::Node& node) {
+  // Each commit parses the page into a new DOM and shows the node at the
+  // caret again. When the bar would look as it does (a key typed into the
+  // text of the same element), the rows move to the new nodes and nothing
+  // is filled or drawn again. The grid shows no editor then, so nothing
+  // reads the rows before they are replaced.
+  const bool reused = ShowsWholePath();
+  if (reused) {
+    const std::string before = path_.ShownText();
+    path_.Show(document, node);
+    if (!path_.GetSources().empty() && path_.ShownText() == before) {
+      grid_->ReplaceRows(path_.GetSources().back()->GetRows());
+      return;
+    }
+  }
+  ++fills_;
   pathBox_->Clear();
   grid_->Reset();
-  path_.Show(document, node);
+  if (!reused) path_.Show(document, node);
   pathBox_->Enable(true);
   grid_->Enable(true);
   FillPathBox();

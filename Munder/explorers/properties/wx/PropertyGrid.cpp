@@ -103,6 +103,16 @@ int CPropertyGrid::AddRow(CPropertyRow* row) {
   return static_cast<int>(rows_.size()) - 1;
 }
 
+void CPropertyGrid::ReplaceRows(std::vector<CPropertyRow*> rows) {
+  if (rows.size() != rows_.size()) return;
+  rows_ = std::move(rows);
+}
+
+bool CPropertyGrid::IsAsFilled() const {
+  return current_ == 0 && !editing_ && GetSelection() == wxNOT_FOUND && GetVisibleRowsBegin() == 0 &&
+         GetItemCount() == rows_.size();
+}
+
 void CPropertyGrid::SetSplitter(int x) {
   splitter_ = tellmar::properties::ClampSplitter(x, GetClientSize().x);
   PlaceEditors();

@@ -64,14 +64,21 @@ void CSimulatorView::OnPaint(wxPaintEvent&) {
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size.x) * size.y, 0x00D4D0C8);
   const ControlSurface surface{pixels.data(), size.x, size.y, size.x};
   core_.Draw(surface, ControlRect{0, 0, size.x, size.y});
-  wxImage image(size.x, size.y, false);
+  // Only the part to draw again goes to the window: after a commit that is
+  // the phone's screen, not the whole phone around it.
+  wxRect box = GetUpdateRegion().GetBox().Intersect(wxRect(size));
+  if (box.IsEmpty()) box = wxRect(size);
+  wxImage image(box.width, box.height, false);
   unsigned char* rgb = image.GetData();
-  for (std::size_t i = 0; i < pixels.size(); ++i) {
-    rgb[3 * i] = static_cast<unsigned char>(pixels[i] >> 16);
-    rgb[3 * i + 1] = static_cast<unsigned char>(pixels[i] >> 8);
-    rgb[3 * i + 2] = static_cast<unsigned char>(pixels[i]);
+  for (int y = 0; y < box.height; ++y) {
+    const std::uint32_t* row = pixels.data() + static_cast<std::size_t>(box.y + y) * size.x + box.x;
+    for (int x = 0; x < box.width; ++x, rgb += 3) {
+      rgb[0] = static_cast<unsigned char>(row[x] >> 16);
+      rgb[1] = static_cast<unsigned char>(row[x] >> 8);
+      rgb[2] = static_cast<unsigned char>(row[x]);
+    }
   }
-  dc.DrawBitmap(wxBitmap(image), 0, 0);
+  dc.DrawBitmap(wxBitmap(image), box.x, box.y);
 }
 
 void CSimulatorView::OnMouse(wxMouseEvent& event) {

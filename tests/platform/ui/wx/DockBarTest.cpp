@@ -5,6 +5,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "WxTestSupport.h"
 #include "ui/wx/BaseControlBar.h"
 #include "ui/wx/CaptionPaint.h"
+#include "ui/wx/DockArt.h"
 #include "ui/wx/DockFrame.h"
 #include "ui/wx/DockManager.h"
 
@@ -150,6 +152,36 @@ TEST_F(DockBars, BarsAddedWhileTheLayoutWaitsEndWhereOneLayoutPerBarPutsThem) {
     EXPECT_EQ(Bar(id)->GetScreenRect(), eager[id]) << id;
     EXPECT_TRUE(Bar(id)->IsShown()) << id;
   }
+}
+
+// Windows drawn again at once far apart (the page and a simulator after a
+// commit) leave the captions between them alone; a caption exposed itself is
+// drawn.
+TEST_F(DockBars, OnlyTheCaptionsARepaintReachesAreDrawnAgain) {
+  class CountingArt : public CDockArt {
+   public:
+    void DrawCaption(wxDC& dc, wxWindow* window, const wxString& text, const wxRect& rect,
+                     wxAuiPaneInfo& pane) override {
+      captions.push_back(text.utf8_string());
+      CDockArt::DrawCaption(dc, window, text, rect, pane);
+    }
+    std::vector<std::string> captions;
+  };
+  auto* art = new CountingArt;
+  dock_->SetArtProvider(art);
+  frame_->Refresh();
+  ASSERT_TRUE(PumpUntil([&] { return !art->captions.empty(); }));
+  Pump(20);
+  art->captions.clear();
+  page_->Refresh();
+  Bar(kSimulatorBar)->Refresh();
+  Pump(20);
+  EXPECT_TRUE(art->captions.empty()) << art->captions.front();
+
+  const wxPoint caption = frame_->ScreenToClient(CaptionPoint(Bar(kSimulatorBar), 40));
+  frame_->RefreshRect(wxRect(caption.x, caption.y, 4, 2), false);
+  ASSERT_TRUE(PumpUntil([&] { return !art->captions.empty(); }));
+  EXPECT_NE(std::find(art->captions.begin(), art->captions.end(), "Phone"), art->captions.end());
 }
 
 TEST_F(DockBars, StartDockedWhereTheirStyleSaysWithTheirRememberedSizes) {

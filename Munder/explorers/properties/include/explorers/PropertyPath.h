@@ -45,6 +45,11 @@ class CPropertyPath {
   bool SetRowValue(CPropertyRow& row, const std::string& text);
   bool DoRowAction(CPropertyRow& row);
 
+  /// What the bar shows of the path: each source's names, depth and help
+  /// and its rows' kinds, names and values. Two paths with the same text look
+  /// alike, whichever nodes (of whichever DOM) they were built over.
+  std::string ShownText() const;
+
   const std::vector<std::unique_ptr<CPropertySource>>& GetSources() const { return sources_; }
   IPropertyDocument* GetDocument() const { return document_; }
   const tellmar::xml::Node& GetNode() const { return node_; }

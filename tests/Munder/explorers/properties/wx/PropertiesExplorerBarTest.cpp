@@ -8,6 +8,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -16,8 +17,10 @@
 #include "PropertyTestSupport.h"
 #include "WxTestSupport.h"
 #include "explorers/PropertyDocument.h"
+#include "explorers/PropertyRow.h"
 #include "explorers/wx/PropertiesExplorerBar.h"
 #include "explorers/wx/PropertyGrid.h"
+#include "model/page/MarkupCommit.h"
 #include "model/testing/FakeClock.h"
 #include "ui/wx/ColorButton.h"
 #include "ui/wx/DockManager.h"
@@ -390,6 +393,93 @@ TEST_F(PropertiesBarTest, ARefusedValueLeavesTheAttributeAsItWasHoweverTheEditor
   ASSERT_TRUE(PumpUntil([&] { return Markup().find("<a href=\"news.wml\" id=\"today\">") != std::string::npos; }));
   EXPECT_TRUE(shell().prompter.messages.empty());
   EXPECT_EQ(doc_->GetUndoStore().GetUndoCount(), 1u);
+}
+
+// What the bar shows and where its rows write: a node shown again after a
+// commit must leave the bar as one filled anew with that node would be.
+struct BarState {
+  std::vector<std::string> entries;
+  int selection = -1;
+  bool enabled = false;
+  std::vector<std::string> rows;  // name=value
+  std::vector<Node> elements;     // each attribute row's element
+  std::string name, help;
+  bool asFilled = false;
+  bool operator==(const BarState&) const = default;
+};
+
+TEST_F(PropertiesBarTest, ANodeShownAgainLooksAsIfFilledAnewAndIsFilledOnlyWhenItsLookChanged) {
+  const auto state = [&] {
+    BarState s;
+    for (int i = 0; i < static_cast<int>(bar_->PathBox()->GetCount()); ++i) {
+      s.entries.push_back(bar_->EntryText(i).utf8_string());
+    }
+    s.selection = bar_->PathBox()->GetSelection();
+    s.enabled = bar_->PathBox()->IsEnabled() && Grid().IsEnabled();
+    for (int i = 0; i < static_cast<int>(Grid().GetItemCount()); ++i) {
+      const CPropertyRow* row = Grid().GetRow(i);
+      s.rows.push_back(row->GetName() + "=" + row->GetValue());
+      if (const auto* attribute = dynamic_cast<const CAttributeRow*>(row))
+        s.elements.push_back(attribute->GetElement());
+    }
+    s.name = bar_->NameText()->GetLabel().utf8_string();
+    s.help = bar_->HelpText()->GetLabel().utf8_string();
+    s.asFilled = Grid().IsAsFilled();
+    return s;
+  };
+  struct Case {
+    const char* what;
+    const char* before;  // the node shown first
+    bool chooseRow;      // the user chose a row of it
+    const char* find;    // the edit of the page text
+    const char* replace;
+    const char* after;  // the node shown after the commit
+    bool filled;
+  };
+  const Case cases[] = {
+      {"a key typed into the text", "/wml/card[1]/p[2]/b/text()", false, "<b>Sample", "<b>Samples",
+       "/wml/card[1]/p[2]/b/text()", false},
+      {"text typed around the element", "/wml/card[1]/p[2]/b", false, "Welcome to", "Welcome all to",
+       "/wml/card[1]/p[2]/b", false},
+      {"the caret moved within the element", "/wml/card[1]/p[2]/text()[1]", false, "", "",
+       "/wml/card[1]/p[2]/text()[2]", false},
+      {"an attribute of the element added", "/wml/card[1]/p[2]/text()[1]", false, "<p>Welcome",
+       "<p align=\"right\">Welcome", "/wml/card[1]/p[2]/text()[1]", true},
+      {"an attribute of an ancestor changed", "/wml/card[1]/p[2]/b", false, "title=\"Sample\"", "title=\"Samples\"",
+       "/wml/card[1]/p[2]/b", true},
+      {"the element renamed", "/wml/card[1]/p[2]/b/text()", false, "<b>Sample</b>", "<i>Sample</i>",
+       "/wml/card[1]/p[2]/i/text()", true},
+      {"another element shown", "/wml/card[1]/p[2]", false, "", "", "/wml/card[2]/p", true},
+      {"a row chosen before the key", "/wml/card[1]/p[2]/b/text()", true, "<b>Sample", "<b>Samples",
+       "/wml/card[1]/p[2]/b/text()", true},
+  };
+  std::vector<std::unique_ptr<CMunderDoc>> pages;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open();
+    ShowAt(c.before);
+    if (c.chooseRow) Choose(1);
+    const int fills = bar_->FillCount();
+    std::string text = Markup();
+    if (*c.find != '\0') {
+      const size_t at = text.find(c.find);
+      ASSERT_NE(at, std::string::npos);
+      text.replace(at, std::strlen(c.find), c.replace);
+    }
+    // A commit parses the text into a new DOM, as a view's commit does.
+    ASSERT_TRUE(doc_->SetMarkup(text, nullptr, kMarkupEdit, TRUE));
+    ShowAt(c.after);
+    EXPECT_EQ(bar_->FillCount() - fills, c.filled ? 1 : 0);
+    const BarState again = state();
+    EXPECT_TRUE(again.asFilled);
+    EXPECT_FALSE(again.elements.empty());
+    for (const Node& element : again.elements) EXPECT_EQ(element.OwnerDocument(), Select(c.after).OwnerDocument());
+    bar_->Clear();
+    ShowAt(c.after);
+    EXPECT_EQ(state(), again);
+    pages.push_back(std::move(doc_));
+  }
+  for (auto& page : pages) page->OnCloseDocument();
 }
 
 TEST_F(PropertiesBarTest, UpAndDownMoveTheEditorAndStopAtTheEnds) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "LoopbackHttpServer.h"
 #include "ProjectEntryFixture.h"
@@ -22,6 +23,7 @@
 
 namespace {
 
+using tellmar::test::PixelAt;
 using tellmar::test::Pump;
 using tellmar::test::SaveScreenshot;
 
@@ -149,12 +151,29 @@ TEST_F(SimulatorBarGui, ShowsThePageFollowsAnEditAndSwitchesToTheScreenOnly) {
   CSimulatorBar& bar = window->Core();
   EXPECT_EQ(ShownTitle(bar), "Sample");
   EXPECT_EQ(window->View()->GetSize(), wxSize(180, 400));
-  SaveScreenshot("simulator-bar-page");
 
-  // The page is edited: the accepted edit reaches the phone.
+  // The page is edited: the accepted edit reaches the phone. Only its screen
+  // is drawn again, and the window then shows what a whole repaint shows.
+  const auto shown = [&](const std::string& name) {
+    const wxImage shot = SaveScreenshot(name);
+    std::vector<std::uint32_t> pixels;
+    const wxSize size = window->View()->GetClientSize();
+    for (int y = 0; y < size.y; ++y) {
+      for (int x = 0; x < size.x; ++x) {
+        const wxColour c = PixelAt(shot, window->View()->ClientToScreen(wxPoint(x, y)));
+        pixels.push_back(static_cast<std::uint32_t>(c.Red() << 16 | c.Green() << 8 | c.Blue()));
+      }
+    }
+    return pixels;
+  };
+  const std::vector<std::uint32_t> before = shown("simulator-bar-page");
   RetitleThePage();
   EXPECT_EQ(ShownTitle(bar), "Edited");
-  SaveScreenshot("simulator-bar-edited");
+  const std::vector<std::uint32_t> edited = shown("simulator-bar-edited");
+  EXPECT_NE(edited, before);
+  window->View()->Refresh();
+  Pump();
+  EXPECT_EQ(shown("simulator-bar-edited-whole"), edited);
 
   // Down and Enter on the focused phone follow the first link of the page: the news deck,
   // which the bar serves from the project.

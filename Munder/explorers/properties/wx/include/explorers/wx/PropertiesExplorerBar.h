@@ -46,6 +46,9 @@ class CPropertiesExplorerBar : public CBaseControlBar, public IPropertiesExplore
   void ShowSource();
 
   CPropertyPath& Path() { return path_; }
+  /// How many times ShowNode filled the path box and the grid anew (a node
+  /// shown again that looks as before is not filled again).
+  int FillCount() const { return fills_; }
   CPropertyGrid* Grid() const { return grid_; }
   wxOwnerDrawnComboBox* PathBox() const { return pathBox_; }
   wxStaticText* NameText() const { return nameText_; }
@@ -62,6 +65,8 @@ class CPropertiesExplorerBar : public CBaseControlBar, public IPropertiesExplore
  private:
   void LayoutChildren();
   void FillPathBox();
+  // The path box and the grid as ShowPropertyNode left them, untouched since.
+  bool ShowsWholePath() const;
   // After a commit rebuilt the path: the same path entry and row again.
   void FollowRebuild();
 
@@ -87,4 +92,5 @@ class CPropertiesExplorerBar : public CBaseControlBar, public IPropertiesExplore
   int minGridBottom_ = 0;
   int minHelpPaneHeight_ = 0;
   bool draggingHelp_ = false;
+  int fills_ = 0;
 };

@@ -51,6 +51,13 @@ class CPropertyGrid : public wxVListBox, public IPropertyRowList {
   /// Moves the current row one up or down and shows its editor.
   void MoveCurrent(bool up);
 
+  /// Puts `rows` in place of the rows shown, which look the same (as many,
+  /// alike in name and value): nothing is drawn again, nothing else changes.
+  void ReplaceRows(std::vector<CPropertyRow*> rows);
+  /// As Reset and AddRows leave it: row 0 current, no editor, none chosen,
+  /// scrolled to the top.
+  bool IsAsFilled() const;
+
   int GetCurrentRow() const { return current_; }
   /// Makes `row` the current row and shows its editor, which keeps the
   /// focus when an editor of the grid had it.
