@@ -499,7 +499,10 @@ span.w-do,span.w-onevent,span.w-timer,span.w-comment,span.w-script,span.w-pi,spa
     </xsl:if>
     <xsl:attribute name="{concat('data-wml-', substring('xml--', 1, 5 * (namespace-uri() != '')), local-name())}">
       <xsl:choose>
-        <xsl:when test="translate(., '%&#9;&#10;&#13;&lt;', '') = .">
+        <!-- contains() rather than translate(): the processor gives each
+             translate() a buffer of its own, and every attribute comes here. -->
+        <xsl:when test="not(contains(., '%') or contains(., '&#9;') or contains(., '&#10;')
+                        or contains(., '&#13;') or contains(., '&lt;'))">
           <xsl:value-of select="."/>
         </xsl:when>
         <xsl:otherwise>

@@ -93,14 +93,55 @@ Result<std::string> StyleSheet::ApplyToBytes(const Document& source, const std::
   return Run(source, parameters, extensions, true);
 }
 
+Result<StyleSheet::TreeOrText> StyleSheet::ApplyToTree(const Document& source,
+                                                       const std::vector<StyleSheetParameter>& parameters,
+                                                       const ExtensionFunctions& extensions) const {
+  return RunOn(source, parameters, extensions, static_cast<int>(detail::IXsltEngine::Output::TreeOrText), false);
+}
+
+Result<std::string> StyleSheet::Apply(Document&& source, const std::vector<StyleSheetParameter>& parameters,
+                                      const ExtensionFunctions& extensions) const {
+  Document taken = std::move(source);
+  source = Document();
+  const std::shared_ptr<detail::DocState>& state = Access::State(taken);
+  const bool scratch = state != nullptr && state.use_count() == 1 && state->detached.empty();
+  Result<TreeOrText> result =
+      RunOn(taken, parameters, extensions, static_cast<int>(detail::IXsltEngine::Output::Text), scratch);
+  if (!result.ok()) return result.status();
+  return std::move(result->text);
+}
+
 Result<std::string> StyleSheet::Run(const Document& source, const std::vector<StyleSheetParameter>& parameters,
                                     const ExtensionFunctions& extensions, bool encoded) const {
+  using Output = detail::IXsltEngine::Output;
+  Result<TreeOrText> result =
+      RunOn(source, parameters, extensions, static_cast<int>(encoded ? Output::Bytes : Output::Text), false);
+  if (!result.ok()) return result.status();
+  return std::move(result->text);
+}
+
+Result<StyleSheet::TreeOrText> StyleSheet::RunOn(const Document& source,
+                                                 const std::vector<StyleSheetParameter>& parameters,
+                                                 const ExtensionFunctions& extensions, int output,
+                                                 bool sourceIsScratch) const {
   if (compiled_ == nullptr) return Status::Error(ErrorKind::Internal, "The style sheet is not compiled.");
   if (source.IsNull()) return Status::Error(ErrorKind::Invalid, "No source document.");
   detail::EnsureInitialized();
   try {
     detail::ErrorCollector libxmlErrors;
-    return compiled_->engine.Run(compiled_->style, Access::State(source)->doc, parameters, extensions, encoded);
+    Result<detail::IXsltEngine::RunResult> run =
+        compiled_->engine.Run(compiled_->style, Access::State(source)->doc, parameters, extensions,
+                              static_cast<detail::IXsltEngine::Output>(output), sourceIsScratch);
+    if (!run.ok()) return run.status();
+    TreeOrText result;
+    if (run->tree != nullptr) {
+      DocPtr tree(run->tree);
+      result.tree = Access::MakeDocument(std::make_shared<detail::DocState>(tree.get()));
+      tree.release();
+    } else {
+      result.text = std::move(run->text);
+    }
+    return result;
   } catch (...) {
     return Status::Error(ErrorKind::Internal, "Out of memory.");
   }

@@ -21,10 +21,18 @@ class IXsltEngine {
   /// the error (ErrorKind::Invalid) carries the processor's text.
   virtual Result<_xsltStylesheet*> Compile(xmlDocPtr sheet) = 0;
   virtual void Free(_xsltStylesheet* style) = 0;
-  /// StyleSheet::Apply (`encoded` false) or ApplyToBytes (true) of `style` on a copy of `source`.
-  virtual Result<std::string> Run(_xsltStylesheet* style, xmlDocPtr source,
-                                  const std::vector<StyleSheetParameter>& parameters,
-                                  const ExtensionFunctions& extensions, bool encoded) = 0;
+  /// What a run gives: its text, encoded or not, or its result tree when that tree is the one its text would
+  /// parse back into (the text is then not written).
+  enum class Output { Text, Bytes, TreeOrText };
+  struct RunResult {
+    std::string text;
+    xmlDocPtr tree = nullptr;  // the caller's to free
+  };
+  /// Runs `style` on `source`: on a copy, unless `sourceIsScratch` says no one else sees the source (the run
+  /// may then change it).
+  virtual Result<RunResult> Run(_xsltStylesheet* style, xmlDocPtr source,
+                                const std::vector<StyleSheetParameter>& parameters,
+                                const ExtensionFunctions& extensions, Output output, bool sourceIsScratch) = 0;
 
  protected:
   ~IXsltEngine() = default;

@@ -2,6 +2,7 @@
 #include <libxml/xmlIO.h>
 #include <libxml/xpathInternals.h>
 #include <libxslt/extensions.h>
+#include <libxslt/imports.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
 #include <libxslt/variables.h>
@@ -177,6 +178,46 @@ void CallExtension(xmlXPathParserContextPtr parser, int nargs) {
   valuePush(parser, xmlXPathNewString(BAD_CAST answer.c_str()));
 }
 
+// True when writing `result` as `style` asks and parsing that text again
+// (blank text kept) gives the same nodes: XML output, not indented, no text
+// written unescaped or as CDATA sections, text nodes as a parse makes them
+// (never empty, never two side by side). The DTD xsl:output names is not read
+// into the tree.
+bool ReadsBackAsItself(xsltStylesheetPtr style, xmlDocPtr result) {
+  if (result->type != XML_DOCUMENT_NODE) return false;
+  // xsl:output's settings, each from the sheet of highest precedence that sets it.
+  const xmlChar* method = nullptr;
+  int indent = -1;
+  for (xsltStylesheetPtr s = style; s != nullptr; s = xsltNextImport(s)) {
+    if (method == nullptr) method = s->method;
+    if (indent == -1) indent = s->indent;
+    if (s->cdataSection != nullptr) return false;
+  }
+  if ((method != nullptr && !xmlStrEqual(method, BAD_CAST "xml")) || indent == 1) return false;
+  // Text that xsl:text or xsl:value-of asked to be written unescaped is so named.
+  static const xmlChar* const unescaped = BAD_CAST "textnoenc";
+  xmlNodePtr node = result->children;
+  while (node != nullptr) {
+    if (node->type == XML_TEXT_NODE &&
+        (xmlStrEqual(node->name, unescaped) || node->content == nullptr || *node->content == 0 ||
+         (node->next != nullptr && node->next->type == XML_TEXT_NODE))) {
+      return false;
+    }
+    if (node->type == XML_CDATA_SECTION_NODE && xmlStrstr(node->content, BAD_CAST "]]>") != nullptr) return false;
+    if (node->type == XML_ENTITY_REF_NODE) return false;
+    if (node->type == XML_ELEMENT_NODE && node->children != nullptr) {
+      node = node->children;
+      continue;
+    }
+    while (node != nullptr && node->next == nullptr) {
+      node = node->parent;
+      if (node == reinterpret_cast<xmlNodePtr>(result)) node = nullptr;
+    }
+    if (node != nullptr) node = node->next;
+  }
+  return true;
+}
+
 class LibxsltEngine final : public detail::IXsltEngine {
  public:
   Result<xsltStylesheetPtr> Compile(xmlDocPtr sheet) override {
@@ -195,17 +236,18 @@ class LibxsltEngine final : public detail::IXsltEngine {
 
   void Free(xsltStylesheetPtr style) override { xsltFreeStylesheet(style); }
 
-  Result<std::string> Run(xsltStylesheetPtr style, xmlDocPtr source, const std::vector<StyleSheetParameter>& parameters,
-                          const ExtensionFunctions& extensions, bool encoded) override {
+  Result<RunResult> Run(xsltStylesheetPtr style, xmlDocPtr source, const std::vector<StyleSheetParameter>& parameters,
+                        const ExtensionFunctions& extensions, Output output, bool sourceIsScratch) override {
     EnsureXsltInitialized();
     try {
       MessageScope messages;
       // A run may change its input (white space stripping, document order
-      // marks); it works on a copy so the caller's DOM and its node handles
-      // stay exactly as they were.
-      DocPtr input(xmlCopyDoc(source, 1));
-      if (!input) return Status::Error(ErrorKind::Internal, "Out of memory.");
-      std::unique_ptr<xsltTransformContext, ContextFree> ctxt(xsltNewTransformContext(style, input.get()));
+      // marks); unless no one else sees it, it works on a copy so the
+      // caller's DOM and its node handles stay exactly as they were.
+      DocPtr copy(sourceIsScratch ? nullptr : xmlCopyDoc(source, 1));
+      if (!sourceIsScratch && !copy) return Status::Error(ErrorKind::Internal, "Out of memory.");
+      xmlDocPtr input = sourceIsScratch ? source : copy.get();
+      std::unique_ptr<xsltTransformContext, ContextFree> ctxt(xsltNewTransformContext(style, input));
       if (!ctxt) return Status::Error(ErrorKind::Internal, "Out of memory.");
       if (Prefs() == nullptr || xsltSetCtxtSecurityPrefs(Prefs(), ctxt.get()) != 0) {
         return Status::Error(ErrorKind::Internal, "The style sheet's access rules could not be set.");
@@ -228,22 +270,27 @@ class LibxsltEngine final : public detail::IXsltEngine {
         }
       }
 
-      DocPtr output(xsltApplyStylesheetUser(style, input.get(), nullptr, nullptr, nullptr, ctxt.get()));
+      DocPtr result(xsltApplyStylesheetUser(style, input, nullptr, nullptr, nullptr, ctxt.get()));
       if (!run.failure.empty()) return Status::Error(ErrorKind::Invalid, run.failure);
-      if (!output || ctxt->state != XSLT_STATE_OK) {
+      if (!result || ctxt->state != XSLT_STATE_OK) {
         return Status::Error(ErrorKind::Invalid, messages.Text("The transform did not finish."));
       }
-      if (encoded) {
+      RunResult answer;
+      if (output == Output::TreeOrText && ReadsBackAsItself(style, result.get())) {
+        answer.tree = result.release();
+        return answer;
+      }
+      if (output == Output::Bytes) {
         xmlChar* bytes = nullptr;
         int size = 0;
-        if (xsltSaveResultToString(&bytes, &size, output.get(), style) != 0) {
+        if (xsltSaveResultToString(&bytes, &size, result.get(), style) != 0) {
           xmlFree(bytes);
           return Status::Error(ErrorKind::Internal, "The transform's result could not be written.");
         }
-        std::string result(bytes != nullptr ? reinterpret_cast<const char*>(bytes) : "",
+        answer.text.assign(bytes != nullptr ? reinterpret_cast<const char*>(bytes) : "",
                            static_cast<std::size_t>(size));
         xmlFree(bytes);
-        return result;
+        return answer;
       }
       // Written without an encoder: the text stays UTF-8 while its XML
       // declaration names the encoding xsl:output asked for, which is the form
@@ -252,13 +299,13 @@ class LibxsltEngine final : public detail::IXsltEngine {
       if (!buffer) return Status::Error(ErrorKind::Internal, "Out of memory.");
       xmlOutputBufferPtr out = xmlOutputBufferCreateBuffer(buffer.get(), nullptr);
       if (out == nullptr) return Status::Error(ErrorKind::Internal, "Out of memory.");
-      const int written = xsltSaveResultTo(out, output.get(), style);
+      const int written = xsltSaveResultTo(out, result.get(), style);
       if (xmlOutputBufferClose(out) < 0 || written < 0) {
         return Status::Error(ErrorKind::Internal, "The transform's result could not be written.");
       }
-      std::string text(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
-                       static_cast<std::size_t>(xmlBufferLength(buffer.get())));
-      return text;
+      answer.text.assign(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
+                         static_cast<std::size_t>(xmlBufferLength(buffer.get())));
+      return answer;
     } catch (...) {
       return Status::Error(ErrorKind::Internal, "Out of memory.");
     }

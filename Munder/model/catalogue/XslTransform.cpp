@@ -174,21 +174,19 @@ std::vector<StyleSheetParameter> CXslTransform::ParametersForRun(const std::opti
   return run;
 }
 
+std::optional<CXslTransform::PreparedRun> CXslTransform::TakeRun(const std::optional<std::string>& pagePath,
+                                                                 const std::string* imgReplExt) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (CompileLocked() != S_OK) return std::nullopt;
+  return PreparedRun{compiled_, ParametersForRun(pagePath, imgReplExt), extensions_};
+}
+
 HRESULT CXslTransform::RunToText(CXmlDocument& source, std::string& text, const std::optional<std::string>& pagePath,
                                  const std::string* imgReplExt) {
   try {
-    StyleSheet sheet;
-    std::vector<StyleSheetParameter> parameters;
-    tellmar::xml::ExtensionFunctions extensions;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (CompileLocked() != S_OK) return E_FAIL;
-      sheet = compiled_;
-      parameters = ParametersForRun(pagePath, imgReplExt);
-      extensions = extensions_;
-    }
-    if (!source.IsCreated()) return E_FAIL;
-    auto output = sheet.Apply(source.GetDomDocument(), parameters, extensions);
+    std::optional<PreparedRun> run = TakeRun(pagePath, imgReplExt);
+    if (!run || !source.IsCreated()) return E_FAIL;
+    auto output = run->sheet.Apply(source.GetDomDocument(), run->parameters, run->extensions);
     if (!output.ok()) return E_FAIL;
     text = std::move(*output);
     return S_OK;
@@ -197,19 +195,48 @@ HRESULT CXslTransform::RunToText(CXmlDocument& source, std::string& text, const 
   }
 }
 
+HRESULT CXslTransform::ReadResult(const std::string& output, CXmlDocument& result) {
+  // The style sheet lays its output out: its blank text stays as written.
+  result.KeepAllBlankText();
+  const HRESULT hr = result.LoadXml(output, FALSE);
+  if (hr == S_FALSE) {
+    SetErrorDetail(XSLT_E_NOTWELLFORMED, "The transformed page is not well-formed: " + result.GetParseErrorText());
+    return XSLT_E_NOTWELLFORMED;
+  }
+  return hr;
+}
+
 HRESULT CXslTransform::Run(CXmlDocument& source, CXmlDocument& result, const std::optional<std::string>& pagePath,
                            const std::string* imgReplExt) {
   try {
     std::string output;
     if (const HRESULT hr = RunToText(source, output, pagePath, imgReplExt); hr != S_OK) return hr;
-    // The style sheet lays its output out: its blank text stays as written.
-    result.KeepAllBlankText();
-    const HRESULT hr = result.LoadXml(output, FALSE);
-    if (hr == S_FALSE) {
-      SetErrorDetail(XSLT_E_NOTWELLFORMED, "The transformed page is not well-formed: " + result.GetParseErrorText());
-      return XSLT_E_NOTWELLFORMED;
+    return ReadResult(output, result);
+  } catch (...) {
+    return E_OUTOFMEMORY;
+  }
+}
+
+HRESULT CXslTransform::TransformThenToText(CXmlDocument& source, CXslTransform& next, std::string& text,
+                                           const std::optional<std::string>& pagePath) {
+  try {
+    std::optional<PreparedRun> run = TakeRun(pagePath, nullptr);
+    if (!run || !source.IsCreated()) return E_FAIL;
+    auto between = run->sheet.ApplyToTree(source.GetDomDocument(), run->parameters, run->extensions);
+    if (!between.ok()) return E_FAIL;
+    if (between->tree.IsNull()) {
+      // Written out: it is read back as Transform reads it.
+      CXmlDocument result;
+      if (const HRESULT hr = ReadResult(between->text, result); hr != S_OK) return hr;
+      return next.TransformToText(result, text, pagePath);
     }
-    return hr;
+    std::optional<PreparedRun> then = next.TakeRun(pagePath, nullptr);
+    if (!then) return E_FAIL;
+    // No one else holds the tree in between: the run needs no copy of it.
+    auto output = then->sheet.Apply(std::move(between->tree), then->parameters, then->extensions);
+    if (!output.ok()) return E_FAIL;
+    text = std::move(*output);
+    return S_OK;
   } catch (...) {
     return E_OUTOFMEMORY;
   }

@@ -374,29 +374,22 @@ bool CMunderDoc::TransformFromDesign(std::string& html) {
   return true;
 }
 
-template <typename Publish>
-BOOL CMunderDoc::PublishForDesign(CXmlDocument& src, Publish publish) {
-  CXslTransform* designPublisher = FindTransform(true, kDesignWindowPlatform);
-  if (designPublisher == nullptr) return FALSE;
-  const std::string basePath = TransformBasePath();
-  if (m_bCommonForm) return publish(*designPublisher, src, basePath) == S_OK ? TRUE : FALSE;
-  CXslTransform* importer = GetPlatformImporter();
-  if (importer == nullptr) return FALSE;
-  CXmlDocument imported;
-  if (importer->Transform(src, imported, basePath) != S_OK) return FALSE;
-  return publish(*designPublisher, imported, basePath) == S_OK ? TRUE : FALSE;
-}
-
 BOOL CMunderDoc::TransformToDesign(CXmlDocument& src, CXmlDocument& dst) {
-  return PublishForDesign(src, [&dst](CXslTransform& publisher, CXmlDocument& from, const std::string& basePath) {
-    return publisher.Transform(from, dst, basePath);
-  });
+  std::string html;
+  if (!TransformToDesignText(src, html)) return FALSE;
+  // As CXslTransform::Transform reads a result: its blank text as written.
+  dst.KeepAllBlankText();
+  return dst.LoadXml(html, FALSE) == S_OK ? TRUE : FALSE;
 }
 
 BOOL CMunderDoc::TransformToDesignText(CXmlDocument& src, std::string& html) {
-  return PublishForDesign(src, [&html](CXslTransform& publisher, CXmlDocument& from, const std::string& basePath) {
-    return publisher.TransformToText(from, html, basePath);
-  });
+  CXslTransform* designPublisher = FindTransform(true, kDesignWindowPlatform);
+  if (designPublisher == nullptr) return FALSE;
+  const std::string basePath = TransformBasePath();
+  if (m_bCommonForm) return designPublisher->TransformToText(src, html, basePath) == S_OK ? TRUE : FALSE;
+  CXslTransform* importer = GetPlatformImporter();
+  if (importer == nullptr) return FALSE;
+  return importer->TransformThenToText(src, *designPublisher, html, basePath) == S_OK ? TRUE : FALSE;
 }
 
 BOOL CMunderDoc::TransformTextToDesign(std::string& text) {

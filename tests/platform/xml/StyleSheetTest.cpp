@@ -117,3 +117,79 @@ TEST(StyleSheet, CompilingLeavesADocumentSomeoneStillHoldsAsItWas) {
     }
   }
 }
+
+TEST(StyleSheet, AResultTreeIsTheDocumentItsTextParsesInto) {
+  const std::string copy =
+      "<xsl:template match=\"@*|node()\"><xsl:copy><xsl:apply-templates select=\"@*|node()\"/></xsl:copy>"
+      "</xsl:template>";
+  const std::string xml = "<xsl:output method=\"xml\" doctype-system=\"deck.dtd\"/>";
+  struct Case {
+    const char* name;
+    std::string output, body;
+    bool tree;
+  };
+  const Case cases[] = {
+      {"copied as it stands", xml, copy, true},
+      {"text made by the sheet", xml,
+       "<xsl:template match=\"/\"><deck a=\"&#9;&lt;\">1 <xsl:value-of select=\"//b\"/> &amp; "
+       "<xsl:comment>c</xsl:comment><xsl:processing-instruction name=\"m\">x</xsl:processing-instruction>"
+       "</deck></xsl:template>",
+       true},
+      {"written unescaped", xml,
+       "<xsl:template match=\"/\"><deck><xsl:text disable-output-escaping=\"yes\">&lt;b/&gt;</xsl:text></deck>"
+       "</xsl:template>",
+       false},
+      {"indented", "<xsl:output method=\"xml\" indent=\"yes\"/>", copy, false},
+      {"as CDATA sections", "<xsl:output method=\"xml\" cdata-section-elements=\"p\"/>", copy, false},
+      {"HTML", "<xsl:output method=\"html\"/>", copy, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StyleSheet sheet = Compiled(c.body, c.output);
+    auto text = sheet.Apply(kPage, {});
+    auto result = sheet.ApplyToTree(kPage, {});
+    ASSERT_TRUE(text.ok() && result.ok());
+    ASSERT_EQ(!result->tree.IsNull(), c.tree);
+    if (c.tree) {
+      tellmar::xml::ParseOptions keepBlanks;
+      keepBlanks.preserveWhiteSpace = true;
+      auto reparsed = tellmar::xml::Document::Parse(*text, keepBlanks);
+      ASSERT_TRUE(reparsed.ok()) << reparsed.status().message();
+      EXPECT_EQ(result->tree.Root().Xml(), reparsed->Root().Xml());
+      // A further run reads the tree as it would read the parsed text.
+      StyleSheet again = Compiled(copy, xml);
+      EXPECT_EQ(*again.Apply(result->tree, {}), *again.Apply(*reparsed, {}));
+    } else {
+      EXPECT_EQ(result->text, *text);
+    }
+  }
+}
+
+TEST(StyleSheet, ARunOnAHandedOverSourceLeavesOtherHoldersTheirDocument) {
+  // Stripping blank text changes the run's input: a source someone still
+  // holds is copied first.
+  StyleSheet sheet = Compiled(
+      "<xsl:strip-space elements=\"*\"/><xsl:template match=\"@*|node()\"><xsl:copy>"
+      "<xsl:apply-templates select=\"@*|node()\"/></xsl:copy></xsl:template>",
+      "<xsl:output method=\"xml\" omit-xml-declaration=\"yes\"/>");
+  const std::string page = "<deck>\n  <card>\n    <p>a</p>\n  </card>\n</deck>";
+  tellmar::xml::ParseOptions keepBlanks;
+  keepBlanks.preserveWhiteSpace = true;
+  enum class Holder { Document, Node, Nobody };
+  for (Holder holder : {Holder::Document, Holder::Node, Holder::Nobody}) {
+    SCOPED_TRACE(static_cast<int>(holder));
+    auto source = tellmar::xml::Document::Parse(page, keepBlanks);
+    ASSERT_TRUE(source.ok());
+    tellmar::xml::Document other = holder == Holder::Document ? *source : tellmar::xml::Document();
+    tellmar::xml::Node card = holder == Holder::Node ? source->Root().FirstChild() : tellmar::xml::Node();
+    auto out = sheet.Apply(std::move(*source), {});
+    ASSERT_TRUE(out.ok()) << out.status().message();
+    EXPECT_EQ(*out, "<deck><card><p>a</p></card></deck>\n");
+    EXPECT_TRUE(source->IsNull());
+    if (holder == Holder::Document) {
+      EXPECT_EQ(other.Root().Xml(), page);
+    } else if (holder == Holder::Node) {
+      EXPECT_EQ(card.Parent().Xml(), page);
+    }
+  }
+}

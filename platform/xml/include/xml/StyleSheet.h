@@ -88,9 +88,30 @@ class StyleSheet {
   Result<std::string> ApplyToBytes(const Document& source, const std::vector<StyleSheetParameter>& parameters,
                                    const ExtensionFunctions& extensions = {}) const;
 
+  /// What ApplyToTree gives: the result tree, or (`tree` null) the text of
+  /// Apply when the tree would not parse back into itself.
+  struct TreeOrText {
+    Document tree;
+    std::string text;
+  };
+  /// Apply for a caller that would parse the text again (blank text kept),
+  /// without writing it: the run's own tree, the same nodes that parse would
+  /// give, but without the DTD the DOCTYPE names read in. When the written
+  /// text would read back differently (HTML or text output, indenting, text
+  /// written unescaped or as CDATA sections) the text comes instead.
+  Result<TreeOrText> ApplyToTree(const Document& source, const std::vector<StyleSheetParameter>& parameters,
+                                 const ExtensionFunctions& extensions = {}) const;
+  /// Apply on `source` itself, without a copy, when no other handle or node
+  /// shares it (the run may change it); otherwise on a copy. `source` is null
+  /// afterwards either way.
+  Result<std::string> Apply(Document&& source, const std::vector<StyleSheetParameter>& parameters,
+                            const ExtensionFunctions& extensions = {}) const;
+
  private:
   Result<std::string> Run(const Document& source, const std::vector<StyleSheetParameter>& parameters,
                           const ExtensionFunctions& extensions, bool encoded) const;
+  Result<TreeOrText> RunOn(const Document& source, const std::vector<StyleSheetParameter>& parameters,
+                           const ExtensionFunctions& extensions, int output, bool sourceIsScratch) const;
 
   struct Compiled;
   std::shared_ptr<const Compiled> compiled_;

@@ -179,6 +179,31 @@ TEST(DesignPage, EveryPageLaysOut) {
   }
 }
 
+// A page of a device node reaches the design view through its platform's
+// importer and the design publisher; the importer's result goes on as a tree.
+// The design HTML is byte for byte what the importer's written result, parsed
+// again, gives.
+TEST(DesignPage, TheImportedPageNeedNotBeWrittenOut) {
+  for (const char* file : kCorpus) {
+    SCOPED_TRACE(file);
+    auto page = DesignWorld::Get().Open(Fixture(file), Node::Wap);
+    ASSERT_TRUE(page);
+    ASSERT_FALSE(page->doc->IsCommonForm());
+    CXmlDocument& xml = page->doc->GetXmlDocument();
+    std::string html;
+    ASSERT_TRUE(page->doc->TransformToDesignText(xml, html));
+
+    CTransformerInfo* publisher = DesignWorld::Get().catalogue.GetPublishers().Find(kDesignWindowPlatform);
+    ASSERT_NE(publisher, nullptr);
+    const std::string folder = page->entry->GetParentPathWithSlash();
+    CXmlDocument imported;
+    ASSERT_EQ(page->doc->GetPlatformImporter()->Transform(xml, imported, folder), S_OK);
+    std::string expected;
+    ASSERT_EQ(publisher->GetTransform().TransformToText(imported, expected, folder), S_OK);
+    EXPECT_EQ(html, expected);
+  }
+}
+
 // Scripts show as their kind's picture; in a card's header only when the
 // user setting asks for pictures. The deck is the same either way.
 TEST(DesignPage, ScriptsShowAsPictures) {

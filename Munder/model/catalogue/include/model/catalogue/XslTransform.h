@@ -87,6 +87,12 @@ class CXslTransform {
   /// not loaded or the run fails.
   HRESULT TransformToText(CXmlDocument& source, std::string& text,
                           const std::optional<std::string>& pagePath = std::nullopt);
+  /// Transforms `source`, then runs `next` on the result, giving `next`'s
+  /// output text as TransformToText does: what Transform and then `next`'s
+  /// TransformToText give, without writing the result in between out and
+  /// parsing it again where its tree is the one that parse would give.
+  HRESULT TransformThenToText(CXmlDocument& source, CXslTransform& next, std::string& text,
+                              const std::optional<std::string>& pagePath = std::nullopt);
   /// Transform with `imgReplExt` as ImgReplExt for this run alone; the kept
   /// value is untouched, so a run on another thread never sees it.
   HRESULT TransformWithImgReplExt(CXmlDocument& source, CXmlDocument& result,
@@ -114,6 +120,15 @@ class CXslTransform {
                                                                   const std::string* imgReplExt);
   void SetPagePath(const std::optional<std::string>& pagePath);
   HRESULT CompileLocked();
+  // The compiled sheet with one run's parameters and functions; none when it does not compile.
+  struct PreparedRun {
+    tellmar::xml::StyleSheet sheet;
+    std::vector<tellmar::xml::StyleSheetParameter> parameters;
+    tellmar::xml::ExtensionFunctions extensions;
+  };
+  std::optional<PreparedRun> TakeRun(const std::optional<std::string>& pagePath, const std::string* imgReplExt);
+  // Parses a run's output text into `result` as Transform gives it.
+  static HRESULT ReadResult(const std::string& output, CXmlDocument& result);
   HRESULT RunToText(CXmlDocument& source, std::string& text, const std::optional<std::string>& pagePath,
                     const std::string* imgReplExt);
   HRESULT Run(CXmlDocument& source, CXmlDocument& result, const std::optional<std::string>& pagePath,

@@ -263,10 +263,6 @@ class CMunderDoc : private IMunderDocHost, private IMarkupPage, private IIdleSyn
   // catalogue has them now; nullptr when it has none.
   static CXslTransform* FindTransform(bool publisher, const std::string& platformId);
   std::string TransformBasePath() const;
-  // The page's DOM brought to the all-devices form, then handed with the
-  // design publisher to `publish`.
-  template <typename Publish>
-  BOOL PublishForDesign(CXmlDocument& src, Publish publish);
 
   // What commits and undo need of the document (MunderDocEditing.cpp).
   std::string RawForm(const std::string& text, IMunderView* sender) override;
