@@ -12,7 +12,7 @@
 
 #include "views/SourceView.h"
 #include "htmledit/wx/CaretBlinkTimer.h"
-#include "views/wx/SourcePaintCache.h"
+#include "htmledit/wx/PaintCache.h"
 
 /// Shows a source view in a Scintilla editor. The window owns the view and
 /// is its editor: it loads the view's text, colours it (what is shown at
@@ -120,7 +120,7 @@ class CSourceViewCtrl : public wxStyledTextCtrl, private ISourceEditor {
   std::optional<int> caretPlacedAt_;
   PrintRunner printRunner_;
 
-  CSourcePaintCache paintCache_;
+  tellmar::htmledit::PaintCache paintCache_;
   tellmar::htmledit::CaretBlinkTimer blink_{[this] { Blink(); }};
   int blinkMs_ = 0;
   bool caretOn_ = true;
