@@ -5,6 +5,7 @@
 #include <wx/stc/stc.h>
 #include <wx/timer.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -125,4 +126,9 @@ class CSourceViewCtrl : public wxStyledTextCtrl, private ISourceEditor {
   int blinkMs_ = 0;
   bool caretOn_ = true;
   std::optional<wxRect> caretShown_;
+  // Where the caret was last measured, for the caret's position, first line
+  // shown and sideways scroll then: measuring sets up a drawing surface in
+  // the editor, too much for each frame of a scroll bar's fading.
+  std::optional<wxRect> caretMeasured_;
+  std::array<int, 3> caretMeasuredFor_{-1, -1, -1};
 };
