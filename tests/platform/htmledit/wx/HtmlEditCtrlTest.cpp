@@ -356,7 +356,8 @@ TEST_F(HtmlEditCtrlTest, ARepaintTheWindowDidNotAskIsCopiedFromWhatItLastDrew) {
     return std::any_of(paints.boxes.begin(), paints.boxes.end(), [&](const wxRect& r) { return r.Contains(client); });
   };
   ASSERT_TRUE(PumpUntil([&] { return !ctrl_->HasFocus() && whole(); })) << "the page was not painted";
-  const wxRect screen(ctrl_->GetScreenPosition(), client.GetSize());
+  // The whole window: the page reaches under the scroll bars too.
+  const wxRect screen(ctrl_->GetScreenPosition(), ctrl_->GetSize());
   const auto differing = [&](const wxImage& a, const wxImage& b) {
     int count = 0;
     for (int y = screen.GetTop(); y <= screen.GetBottom(); ++y) {
