@@ -427,8 +427,16 @@ void CSourceViewCtrl::OnPaint(wxPaintEvent& event) {
     wxStyledTextCtrl::OnPaint(event);
     return;
   }
-  paintCache_.Paint(cr, GetClientSize(), GetUpdateRegion(), [&] { wxStyledTextCtrl::OnPaint(event); });
-  caretShown_ = caretOn_ && wxWindow::HasFocus() ? CaretRect() : std::nullopt;
+  const bool drew =
+      paintCache_.Paint(cr, GetClientSize(), GetUpdateRegion(), [&] { wxStyledTextCtrl::OnPaint(event); });
+  // Pixels copied back, with the caret's line and the view where they were:
+  // the caret too is where it was measured.
+  const std::array<int, 3> measuredFor{GetCurrentPos(), GetFirstVisibleLine(), GetXOffset()};
+  if (drew || measuredFor != caretMeasuredFor_) {
+    caretMeasured_ = CaretRect();
+    caretMeasuredFor_ = measuredFor;
+  }
+  caretShown_ = caretOn_ && wxWindow::HasFocus() ? caretMeasured_ : std::nullopt;
   if (!caretShown_) return;
   const wxColour colour = GetCaretForeground();
   cairo_set_source_rgb(cr, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0);

@@ -139,6 +139,11 @@ void HtmlEditCtrl::Changed() {
   });
 }
 
+void HtmlEditCtrl::Refresh(bool eraseBackground, const wxRect* rect) {
+  paintCache_.Forget(rect);
+  wxWindow::Refresh(eraseBackground, rect);
+}
+
 void HtmlEditCtrl::OnPaint(wxPaintEvent&) {
   wxRect box = GetUpdateRegion().GetBox();
   if (box.IsEmpty()) box = wxRect(GetClientSize());
@@ -146,8 +151,10 @@ void HtmlEditCtrl::OnPaint(wxPaintEvent&) {
 #ifdef __WXGTK3__
   // The toolkit's own context, double-buffered already: a device context
   // round it would set up its pens and fonts at every blink of the caret.
+  // What this window did not ask to repaint is as it last drew it. The
+  // pixels kept reach under the scroll bars, which fade in over the page.
   if (auto* cr = static_cast<cairo_t*>(GTKPaintContext())) {
-    PaintOn(cr, box, options);
+    paintCache_.Paint(cr, GetSize(), GetUpdateRegion(), [&] { PaintOn(cr, box, options); });
     return;
   }
 #endif

@@ -390,6 +390,8 @@ void CDockManager::OnFramePaint(wxPaintEvent& /*event*/) {
   // paint surface itself, made from the frame's style, costs as much as the
   // drawing).
   wxRegion bare = tellmar::ui::ExposedRegion(*frame);
+  // Only the panes over the area asked for take from it (each a region operation).
+  const wxRect asked = bare.GetBox();
   const auto shown = [](const wxAuiDockUIPart& part) {
     const wxSizerItem* item = part.sizer_item;
     return item == nullptr || ((item->IsWindow() || item->IsSpacer() || item->IsSizer()) && item->IsShown());
@@ -397,7 +399,7 @@ void CDockManager::OnFramePaint(wxPaintEvent& /*event*/) {
   for (size_t i = 0; i < m_uiParts.GetCount(); ++i) {
     const wxAuiDockUIPart& part = m_uiParts.Item(i);
     if (part.type == wxAuiDockUIPart::typePane && part.sizer_item != nullptr && part.sizer_item->IsWindow() &&
-        shown(part)) {
+        part.rect.Intersects(asked) && shown(part)) {
       bare.Subtract(part.rect);
     }
   }

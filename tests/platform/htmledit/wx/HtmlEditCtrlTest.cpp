@@ -4,6 +4,7 @@
 #include <optional>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
+#include <wx/button.h>
 #include <wx/dnd.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
@@ -14,10 +15,12 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "PaintRecorder.h"
 #include "TestTime.h"
+#include "WxTestSupport.h"
 #include "XWindowProbe.h"
 #include "htmledit/wx/HtmlEditCtrl.h"
 
@@ -329,6 +332,57 @@ TEST_F(HtmlEditCtrlTest, ABlinkRepaintsTheCaretOnly) {
     EXPECT_TRUE(around.Contains(box)) << "a blink repainted " << box.x << "," << box.y << " " << box.width << "x"
                                       << box.height << ", the caret is at " << caret->left << "," << caret->top;
   }
+}
+
+// The toolkit's own repaint (a scroll bar's indicator fading over the page at
+// every frame) is copied from what the window last drew, not drawn anew: the
+// view scrolled behind the window's back still shows as before. What the
+// window asks to repaint is drawn anew.
+TEST_F(HtmlEditCtrlTest, ARepaintTheWindowDidNotAskIsCopiedFromWhatItLastDrew) {
+  std::string page =
+      "<html><head><style>body{margin:4px;font-size:16px} p{margin:0px}</style></head>"
+      "<body contenteditable=\"true\">";
+  for (int line = 1; line <= 40; ++line) page += "<p>Line " + std::to_string(line) + " of the page</p>";
+  ASSERT_TRUE(ctrl_->Editor().LoadXml(page + "</body></html>").ok());
+  // The focus elsewhere: no caret blinks in the pictures.
+  auto* elsewhere = new wxButton(frame_, wxID_ANY, "Elsewhere");
+  frame_->GetSizer()->Add(elsewhere);
+  frame_->Layout();
+  elsewhere->SetFocus();
+  PaintRecorder paints(*ctrl_);
+  ctrl_->PushEventHandler(&paints);
+  const wxRect client(ctrl_->GetClientSize());
+  const auto whole = [&] {
+    return std::any_of(paints.boxes.begin(), paints.boxes.end(), [&](const wxRect& r) { return r.Contains(client); });
+  };
+  ASSERT_TRUE(PumpUntil([&] { return !ctrl_->HasFocus() && whole(); })) << "the page was not painted";
+  // The whole window: the page reaches under the scroll bars too.
+  const wxRect screen(ctrl_->GetScreenPosition(), ctrl_->GetSize());
+  const auto differing = [&](const wxImage& a, const wxImage& b) {
+    int count = 0;
+    for (int y = screen.GetTop(); y <= screen.GetBottom(); ++y) {
+      for (int x = screen.GetLeft(); x <= screen.GetRight(); ++x) {
+        count += tellmar::test::PixelAt(a, {x, y}) != tellmar::test::PixelAt(b, {x, y}) ? 1 : 0;
+      }
+    }
+    return count;
+  };
+  const wxImage drawn = tellmar::test::SaveScreenshot("design-drawn");
+  ASSERT_TRUE(drawn.IsOk()) << "the screen could not be read";
+
+  ctrl_->View().SetScrollPosition(0, 48);
+  paints.boxes.clear();
+  ctrl_->wxWindow::Refresh(false);
+  ASSERT_TRUE(PumpUntil(whole)) << "the repaint did not come";
+  EXPECT_EQ(differing(drawn, tellmar::test::SaveScreenshot("design-copied")), 0)
+      << "a repaint the window did not ask for drew the page anew";
+
+  paints.boxes.clear();
+  ctrl_->Refresh();
+  ASSERT_TRUE(PumpUntil(whole)) << "the asked repaint did not come";
+  ctrl_->PopEventHandler();
+  EXPECT_GT(differing(drawn, tellmar::test::SaveScreenshot("design-scrolled")), 100)
+      << "the asked repaint was copied from the pixels before the scroll";
 }
 
 TEST_F(HtmlEditCtrlTest, TypingPastTheRightEdgeWidensThePageAndDeletingNarrowsIt) {

@@ -5,6 +5,7 @@
 #include <wx/stc/stc.h>
 #include <wx/timer.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,7 +13,7 @@
 
 #include "views/SourceView.h"
 #include "htmledit/wx/CaretBlinkTimer.h"
-#include "views/wx/SourcePaintCache.h"
+#include "htmledit/wx/PaintCache.h"
 
 /// Shows a source view in a Scintilla editor. The window owns the view and
 /// is its editor: it loads the view's text, colours it (what is shown at
@@ -120,9 +121,14 @@ class CSourceViewCtrl : public wxStyledTextCtrl, private ISourceEditor {
   std::optional<int> caretPlacedAt_;
   PrintRunner printRunner_;
 
-  CSourcePaintCache paintCache_;
+  tellmar::htmledit::PaintCache paintCache_;
   tellmar::htmledit::CaretBlinkTimer blink_{[this] { Blink(); }};
   int blinkMs_ = 0;
   bool caretOn_ = true;
   std::optional<wxRect> caretShown_;
+  // Where the caret was last measured, for the caret's position, first line
+  // shown and sideways scroll then: measuring sets up a drawing surface in
+  // the editor, too much for each frame of a scroll bar's fading.
+  std::optional<wxRect> caretMeasured_;
+  std::array<int, 3> caretMeasuredFor_{-1, -1, -1};
 };

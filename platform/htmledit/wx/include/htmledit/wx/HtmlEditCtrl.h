@@ -16,6 +16,7 @@
 #include "htmledit/HtmlLayout.h"
 #include "htmledit/TextBackend.h"
 #include "htmledit/wx/CaretBlinkTimer.h"
+#include "htmledit/wx/PaintCache.h"
 
 namespace tellmar::htmledit {
 
@@ -48,6 +49,9 @@ class HtmlEditCtrl : public wxWindow, private IEditHost, private IDocumentObserv
 
   /// What the print command prints: the page fitted to the paper's width.
   std::unique_ptr<wxPrintout> MakePrintout();
+
+  /// Everything that changes what the window shows comes through here.
+  void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
 
  private:
   friend class EditDropTarget;
@@ -92,6 +96,7 @@ class HtmlEditCtrl : public wxWindow, private IEditHost, private IDocumentObserv
   HtmlEditor editor_;
   HtmlLayout view_;
   CaretBlinkTimer blink_;
+  PaintCache paintCache_;
   bool caretOn_ = true;
   bool refreshPending_ = false;
   // The scroll bars as last set (position, thumb, range; vertical, then

@@ -1,7 +1,9 @@
-// The pixels the source editor last painted, kept to repaint from.
-#include "views/wx/SourcePaintCache.h"
+// The pixels an editing window last painted, kept to repaint from.
+#include "htmledit/wx/PaintCache.h"
 
 #include <cairo.h>
+
+namespace tellmar::htmledit {
 
 namespace {
 
@@ -22,11 +24,11 @@ void CopyOver(cairo_t* cr, const wxRegion& region, cairo_pattern_t* source) {
 
 }  // namespace
 
-CSourcePaintCache::~CSourcePaintCache() {
+PaintCache::~PaintCache() {
   if (pixels_) cairo_surface_destroy(pixels_);
 }
 
-void CSourcePaintCache::Forget(const wxRect* rect) {
+void PaintCache::Forget(const wxRect* rect) {
   if (rect) {
     held_.Subtract(*rect);
   } else {
@@ -34,8 +36,7 @@ void CSourcePaintCache::Forget(const wxRect* rect) {
   }
 }
 
-bool CSourcePaintCache::Paint(cairo_t* cr, const wxSize& size, const wxRegion& region,
-                              const std::function<void()>& draw) {
+bool PaintCache::Paint(cairo_t* cr, const wxSize& size, const wxRegion& region, const std::function<void()>& draw) {
   if (size != size_) {
     if (pixels_) cairo_surface_destroy(pixels_);
     pixels_ = nullptr;
@@ -66,3 +67,5 @@ bool CSourcePaintCache::Paint(cairo_t* cr, const wxSize& size, const wxRegion& r
   cairo_pattern_destroy(drawn);
   return true;
 }
+
+}  // namespace tellmar::htmledit
