@@ -38,11 +38,14 @@ fi
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/gui_session.sh"
 
-# CPU milliseconds per second over `span` seconds of rest, after one second
-# for what the click itself set going.
+# CPU milliseconds per second over `span` seconds of rest, after three
+# seconds for what the click itself set going: the toolkit shows an overlay
+# scroll bar under the moved pointer and fades it out about 1.2 s later, some
+# 60 frames over a second, in any view that scrolls (the peer's one-line box
+# does not). The fade is paid once per move of the mouse, not per idle second.
 rest_rate() {
   local c0 c1
-  sleep 1
+  sleep 3
   c0=$(cpu_ms "$1")
   sleep "$span"
   c1=$(cpu_ms "$1")
