@@ -55,22 +55,29 @@ std::vector<std::string> IdsIn(std::string_view card) {
   return ids;
 }
 
-// Where `text` outside the spans `skip` writes an id attribute with `id`.
-std::vector<std::size_t> IdUsedAt(std::string_view text, const std::vector<TextSpan>& skip, const std::string& id) {
-  std::vector<std::size_t> found;
-  for (const char quote : {'"', '\''}) {
-    // A blank opens nearly every attribute: a plain search would stop at each.
-    const std::string written = std::string(" id=") + quote + id + quote;
-    const std::boyer_moore_horspool_searcher searcher(written.begin(), written.end());
-    for (auto it = std::search(text.begin(), text.end(), searcher); it != text.end();
-         it = std::search(it + 1, text.end(), searcher)) {
-      const auto at = static_cast<std::size_t>(it - text.begin());
-      if (std::none_of(skip.begin(), skip.end(), [at](const TextSpan& s) { return at >= s.begin && at < s.end; })) {
-        found.push_back(at);
-      }
+// For each of `ids`, whether `text` outside the spans `skip` writes an id
+// attribute with it, in either quotes: one pass over a long page for them all.
+std::vector<bool> IdsUsed(std::string_view text, const std::vector<TextSpan>& skip, const std::vector<std::string>& ids) {
+  std::vector<bool> used(ids.size(), false);
+  if (ids.empty()) return used;
+  // A blank opens nearly every attribute: a plain search would stop at each.
+  constexpr std::string_view kWritten = " id=";
+  const std::boyer_moore_horspool_searcher searcher(kWritten.begin(), kWritten.end());
+  for (auto it = std::search(text.begin(), text.end(), searcher); it != text.end();
+       it = std::search(it + 1, text.end(), searcher)) {
+    const auto at = static_cast<std::size_t>(it - text.begin()) + kWritten.size();
+    if (at >= text.size() || (text[at] != '"' && text[at] != '\'')) continue;
+    const std::size_t begin = at - kWritten.size();
+    if (std::any_of(skip.begin(), skip.end(), [begin](const TextSpan& s) { return begin >= s.begin && begin < s.end; })) {
+      continue;
+    }
+    const std::string_view value = text.substr(at + 1);
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+      const std::string& id = ids[k];
+      if (value.size() > id.size() && value.starts_with(id) && value[id.size()] == text[at]) used[k] = true;
     }
   }
-  return found;
+  return used;
 }
 
 // `card` (as the importer writes it) without its first id attribute `id`.
@@ -287,8 +294,10 @@ class CChangedCardsPass {
     std::vector<TextSpan> skip = gone_;
     if (known != textCard_.end()) skip.push_back(spans_[known->second]);
     std::string text = fresh->second;
-    for (const std::string& id : IdsIn(fresh->second)) {
-      if (!IdUsedAt(text_, skip, id).empty()) text = WithoutId(std::move(text), id);
+    const std::vector<std::string> ids = IdsIn(fresh->second);
+    const std::vector<bool> used = IdsUsed(text_, skip, ids);
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+      if (used[k]) text = WithoutId(std::move(text), ids[k]);
     }
     return text;
   }
@@ -359,11 +368,13 @@ void ShowMarkersAsSpans(std::string& html) {
 }
 
 void CCardReadBack::MarkInStep(const std::string& text) {
+  shownCards_.reset();
   shownText_ = text;  // into the room the last text had
   TakeShownText();
 }
 
 void CCardReadBack::MarkInStep(std::string&& text) {
+  shownCards_.reset();
   shownText_ = std::move(text);
   TakeShownText();
 }
@@ -385,7 +396,9 @@ void CCardReadBack::LiftDroppedCards() {
   cardTracker.SetMuted(true);
   for (std::size_t i = 0; i < body->Children().size(); ++i) {
     const NodePtr card = body->Children()[i];
-    if (!IsDesignCard(*card) || !cardTracker.IsCardChanged(static_cast<const Element&>(*card))) continue;
+    // The tracker's answer first: a long page has few edited cards.
+    const Element* element = card->AsElement();
+    if (element == nullptr || !cardTracker.IsCardChanged(*element) || !IsDesignCard(*card)) continue;
     std::vector<const Node*> nested;
     CollectNestedCards(*card, nested);
     for (const Node* inner : nested) {
@@ -439,7 +452,7 @@ BOOL CCardReadBack::UpdateChangedCards(bool& withMarkers) {
   }
   std::string now;
   (void)page->GetMarkup(now);
-  const std::optional<DeckUpdate> update = PlanDeckUpdate(shownText_, now);
+  std::optional<DeckUpdate> update = PlanDeckUpdate(shownText_, now, shownCards_.get());
   if (!update || update->oldCount != shownCards.size()) return FALSE;
 
   // The cards to make, through the design sheets as a deck of their own.
@@ -493,6 +506,7 @@ BOOL CCardReadBack::UpdateChangedCards(bool& withMarkers) {
   }
   cardTracker.SetMuted(false);
   MarkInStep(now);
+  shownCards_ = std::make_shared<const DeckCards>(std::move(update->shown));
   withMarkers = now.find("<?ZORVEKTELLMAR_") != std::string::npos;
   return TRUE;
 }

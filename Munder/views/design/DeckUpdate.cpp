@@ -46,17 +46,73 @@ bool TakeMarkers(std::string_view text, bool atEnd, std::string& plain, std::vec
   return true;
 }
 
+// The cards of `now` where they stand in `plain`, which is `now` with its
+// markers taken out (StripMarkers): each place moves back over the markers
+// before it. No value when the markers found here are not all it took out.
+std::optional<std::vector<TextSpan>> WithoutMarkers(std::string_view now, std::size_t plainSize,
+                                                    const std::vector<TextSpan>& marked) {
+  std::vector<std::pair<std::size_t, std::size_t>> cuts;  // begin, length
+  std::size_t removed = 0;
+  for (std::size_t at = now.find("<?ZORVEKTELLMAR_"); at != std::string_view::npos;
+       at = now.find("<?ZORVEKTELLMAR_", at + 1)) {
+    for (const MarkerForm* form : {&kCaretMarker, &kStartMarker, &kEndMarker}) {
+      if (now.substr(at).starts_with(form->instruction)) {
+        cuts.emplace_back(at, form->instruction.size());
+        removed += form->instruction.size();
+        break;
+      }
+    }
+  }
+  if (now.size() - removed != plainSize) return std::nullopt;
+  std::vector<TextSpan> spans;
+  spans.reserve(marked.size());
+  std::size_t next = 0, before = 0;  // the cuts before a place, and their bytes
+  const auto moved = [&](std::size_t at) {
+    for (; next < cuts.size() && cuts[next].first < at; ++next) before += cuts[next].second;
+    return at - before;
+  };
+  for (const TextSpan& span : marked) {
+    const std::size_t begin = moved(span.begin);
+    spans.push_back({begin, moved(span.end)});
+  }
+  return spans;
+}
+
+std::vector<std::uint64_t> KeysOf(std::string_view text, const std::vector<TextSpan>& spans) {
+  std::vector<std::uint64_t> keys;
+  keys.reserve(spans.size());
+  const std::hash<std::string_view> hash;
+  for (const TextSpan& span : spans) keys.push_back(hash(Bytes(text, span)));
+  return keys;
+}
+
 }  // namespace
 
-std::optional<DeckUpdate> PlanDeckUpdate(std::string_view shown, std::string_view now) {
+std::optional<DeckCards> ReadDeckCards(std::string_view plain) {
+  std::optional<std::vector<TextSpan>> spans = FindDeckCards(plain);
+  if (!spans) return std::nullopt;
+  DeckCards cards;
+  cards.keys = KeysOf(plain, *spans);
+  cards.spans = std::move(*spans);
+  return cards;
+}
+
+std::optional<DeckUpdate> PlanDeckUpdate(std::string_view shown, std::string_view now, const DeckCards* shownCards) {
+  std::optional<DeckCards> read;
+  if (shownCards == nullptr) {
+    read = ReadDeckCards(shown);
+    if (!read) return std::nullopt;
+    shownCards = &*read;
+  }
+  const std::vector<TextSpan>* before = &shownCards->spans;
   std::string plain(now);
   StripMarkers(plain);
-  const auto before = FindDeckCards(shown);
-  const auto after = FindDeckCards(plain);
   const auto marked = FindDeckCards(now);
-  if (!before || !after || !marked || before->empty() || after->empty() || marked->size() != after->size()) {
-    return std::nullopt;
-  }
+  if (!marked) return std::nullopt;
+  std::optional<std::vector<TextSpan>> after =
+      plain.size() == now.size() ? marked : WithoutMarkers(now, plain.size(), *marked);
+  if (!after) after = FindDeckCards(plain);
+  if (!after || before->empty() || after->empty() || marked->size() != after->size()) return std::nullopt;
   DeckUpdate update;
   // Everything outside the cards reads as it did; markers may stand between
   // the cards (where a tool puts the caret), nowhere else outside them.
@@ -82,10 +138,8 @@ std::optional<DeckUpdate> PlanDeckUpdate(std::string_view shown, std::string_vie
   }
   markersBefore(marked->size());
 
-  std::vector<std::uint64_t> oldKeys, newKeys;
-  const std::hash<std::string_view> hash;
-  for (const TextSpan& span : *before) oldKeys.push_back(hash(Bytes(shown, span)));
-  for (const TextSpan& span : *after) newKeys.push_back(hash(Bytes(plain, span)));
+  const std::vector<std::uint64_t>& oldKeys = shownCards->keys;
+  std::vector<std::uint64_t> newKeys = KeysOf(plain, *after);
   update.oldCount = before->size();
   update.cards.assign(after->size(), DeckUpdate::kMade);
   for (const auto& [o, n] : MatchSequences(oldKeys, newKeys)) {
@@ -110,5 +164,6 @@ std::optional<DeckUpdate> PlanDeckUpdate(std::string_view shown, std::string_vie
   std::string suffix;
   (void)TakeMarkers(now.substr(marked->back().end), false, suffix, ignored);
   update.deck += suffix;
+  update.shown = {std::move(*after), std::move(newKeys)};
   return update;
 }

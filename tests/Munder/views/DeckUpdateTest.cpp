@@ -1,0 +1,78 @@
+// Plans from one page text's cards to the next: the cards of the shown text handed in from the last plan give the same plan as reading them again.
+#include "DeckUpdate.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/page/Markers.h"
+
+namespace tellmar::test {
+namespace {
+
+const std::string C = "<?ZORVEKTELLMAR_CARET ?>", S = "<?ZORVEKTELLMAR_START ?>", E = "<?ZORVEKTELLMAR_END ?>";
+
+std::string Deck(const std::string& cards) {
+  return "<?xml version=\"1.0\"?>\n<wml><head><meta name='a' content='b'/></head>\n" + cards + "\n</wml>\n";
+}
+
+std::vector<std::size_t> Begins(const std::vector<TextSpan>& spans) {
+  std::vector<std::size_t> out;
+  for (const TextSpan& span : spans) {
+    out.push_back(span.begin);
+    out.push_back(span.end);
+  }
+  return out;
+}
+
+TEST(DeckUpdate, CardsCarriedFromTheLastPlanPlanAsCardsReadAgain) {
+  const std::string a = "<card id='a'><p>one</p></card>", b = "<card id='b'><p>two</p></card>",
+                    c = "<card id='c'><p>three &amp; <b>3</b></p></card>";
+  struct Step {
+    const char* what;
+    std::string now;
+  };
+  const Step steps[] = {
+      {"a word typed, the caret after it", Deck(a + "\n" + "<card id='b'><p>two more" + C + "</p></card>\n" + c)},
+      {"no marker", Deck(a + "\n" + "<card id='b'><p>two more</p></card>\n" + c)},
+      {"a selection over two cards",
+       Deck("<card id='a'><p>" + S + "one</p></card>\n<card id='b'><p>two" + E + " more</p></card>\n" + c)},
+      {"the caret between cards", Deck(a + "\n" + C + "<card id='b'><p>two more</p></card>\n" + c)},
+      {"a card added with the caret in it", Deck(a + "\n<card id='d'><p>" + C + "</p></card>\n" + b + "\n" + c)},
+      {"a card removed", Deck(a + "\n" + c)},
+      {"the cards moved, the caret in the last",
+       Deck(c + "\n<card id='a'><p>one" + C + "</p></card>")},
+      {"a marker of the bare form stays in the text", Deck(a + "\n<card id='b'><p>t<?ZORVEKTELLMAR_CARET?>wo</p></card>")},
+  };
+  std::string shown = Deck(a + "\n" + b + "\n" + c);
+  std::optional<DeckCards> carried = ReadDeckCards(shown);
+  ASSERT_TRUE(carried);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const std::optional<DeckUpdate> read = PlanDeckUpdate(shown, step.now);
+    const std::optional<DeckUpdate> planned = PlanDeckUpdate(shown, step.now, &*carried);
+    ASSERT_TRUE(read);
+    ASSERT_TRUE(planned);
+    EXPECT_EQ(planned->cards, read->cards);
+    EXPECT_EQ(planned->deck, read->deck);
+    EXPECT_EQ(planned->oldCount, read->oldCount);
+    ASSERT_EQ(planned->markers.size(), read->markers.size());
+    for (std::size_t k = 0; k < read->markers.size(); ++k) {
+      EXPECT_EQ(planned->markers[k].beforeCard, read->markers[k].beforeCard);
+      EXPECT_EQ(planned->markers[k].instruction, read->markers[k].instruction);
+    }
+    // The cards the plan hands on are those of the new text without markers.
+    std::string plain = step.now;
+    StripMarkers(plain);
+    const std::optional<DeckCards> again = ReadDeckCards(plain);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(Begins(planned->shown.spans), Begins(again->spans));
+    EXPECT_EQ(planned->shown.keys, again->keys);
+    shown = plain;
+    carried = planned->shown;
+  }
+}
+
+}  // namespace
+}  // namespace tellmar::test
