@@ -140,11 +140,13 @@ class CChangedCardsPass {
     return others == inStepOthers && !cards_.empty();
   }
 
-  // The page text without markers, whose cards must be the cards in step.
-  bool MatchPageText(CMunderDoc& page) {
+  // The page text without markers, whose cards must be the cards in step;
+  // when it is the text the document stands for, those are `shownCards`.
+  bool MatchPageText(CMunderDoc& page, const std::string& shownText, const DeckCards* shownCards) {
     (void)page.GetMarkup(text_);
     StripMarkers(text_);
-    std::optional<std::vector<TextSpan>> spans = FindDeckCards(text_);
+    std::optional<std::vector<TextSpan>> spans =
+        shownCards != nullptr && text_ == shownText ? shownCards->spans : FindDeckCards(text_);
     if (!spans || spans->size() != inStepCards_.size()) return false;
     spans_ = std::move(*spans);
     for (std::size_t k = 0; k < inStepCards_.size(); ++k) textCard_.emplace(inStepCards_[k], k);
@@ -368,21 +370,29 @@ void ShowMarkersAsSpans(std::string& html) {
 }
 
 void CCardReadBack::MarkInStep(const std::string& text) {
-  shownCards_.reset();
-  shownText_ = text;  // into the room the last text had
+  plainText_ = text;  // into the room the last text had
   TakeShownText();
 }
 
 void CCardReadBack::MarkInStep(std::string&& text) {
-  shownCards_.reset();
-  shownText_ = std::move(text);
+  plainText_ = std::move(text);
   TakeShownText();
 }
 
 void CCardReadBack::TakeShownText() {
   LiftDroppedCards();
   context_.GetCardTracker().MarkInStep();
-  StripMarkers(shownText_);
+  StripMarkers(plainText_);
+  // A commit changed a card or a few: the cards around them are carried
+  // over, not read again from the whole page.
+  std::shared_ptr<const DeckCards> cards;
+  if (shownCards_ && !shownText_.empty()) {
+    if (std::optional<DeckCards> carried = CarryDeckCards(shownText_, *shownCards_, plainText_)) {
+      cards = std::make_shared<const DeckCards>(std::move(*carried));
+    }
+  }
+  shownCards_ = std::move(cards);
+  shownText_.swap(plainText_);
 }
 
 void CCardReadBack::LiftDroppedCards() {
@@ -419,8 +429,14 @@ std::optional<std::string> CCardReadBack::ReadBackChangedCards(const MarkupPoint
   const ElementPtr body = doc.Body();
   if (!html || !body || body->Parent() != html.get()) return std::nullopt;
 
+  // The cards of the text shown are read once; later commits carry them.
+  if (!shownCards_ && !shownText_.empty()) {
+    if (std::optional<DeckCards> read = ReadDeckCards(shownText_)) {
+      shownCards_ = std::make_shared<const DeckCards>(std::move(*read));
+    }
+  }
   CChangedCardsPass pass(context_, *html, *body);
-  if (!pass.SortBody() || !pass.MatchPageText(*page)) return std::nullopt;
+  if (!pass.SortBody() || !pass.MatchPageText(*page, shownText_, shownCards_.get())) return std::nullopt;
   pass.ChooseCards(start, end);
   pass.PlanOrder();
   if (pass.NothingToRead()) return pass.Text();

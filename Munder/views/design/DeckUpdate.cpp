@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include "base/TextChange.h"
+
 #include "DeckText.h"
 #include "model/page/Markers.h"
 #include "model/text/SequenceMatch.h"
@@ -95,6 +97,38 @@ std::optional<DeckCards> ReadDeckCards(std::string_view plain) {
   cards.keys = KeysOf(plain, *spans);
   cards.spans = std::move(*spans);
   return cards;
+}
+
+std::optional<DeckCards> CarryDeckCards(std::string_view before, const DeckCards& cards, std::string_view after) {
+  const std::vector<TextSpan>& spans = cards.spans;
+  if (spans.empty()) return std::nullopt;
+  const tellmar::TextChange change = tellmar::FindTextChange(before, after);
+  if (change.prefix == before.size() && before.size() == after.size()) return cards;
+  const std::size_t changedEnd = before.size() - change.suffix;  // [prefix, changedEnd) of `before` differs
+  // The cards wholly before the difference, and from `last` on those wholly after it.
+  std::size_t first = 0;
+  while (first < spans.size() && spans[first].end <= change.prefix) ++first;
+  std::size_t last = first;
+  while (last < spans.size() && spans[last].begin < changedEnd) ++last;
+  // From the end of the last card before the difference (the text's start
+  // when none) to the start of the first after it (the text's end).
+  const std::size_t from = first > 0 ? spans[first - 1].end : 0;
+  const std::size_t to = last < spans.size() ? spans[last].begin + after.size() - before.size() : after.size();
+  std::optional<std::vector<TextSpan>> between = FindDeckCardsBetween(after, from, to);
+  if (!between) return std::nullopt;
+  DeckCards carried;
+  carried.spans.reserve(spans.size() + between->size() - (last - first));
+  carried.keys.reserve(carried.spans.capacity());
+  carried.spans.assign(spans.begin(), spans.begin() + static_cast<std::ptrdiff_t>(first));
+  carried.keys.assign(cards.keys.begin(), cards.keys.begin() + static_cast<std::ptrdiff_t>(first));
+  const std::vector<std::uint64_t> betweenKeys = KeysOf(after, *between);
+  carried.spans.insert(carried.spans.end(), between->begin(), between->end());
+  carried.keys.insert(carried.keys.end(), betweenKeys.begin(), betweenKeys.end());
+  for (std::size_t k = last; k < spans.size(); ++k) {
+    carried.spans.push_back({spans[k].begin + after.size() - before.size(), spans[k].end + after.size() - before.size()});
+    carried.keys.push_back(cards.keys[k]);
+  }
+  return carried;
 }
 
 std::optional<DeckUpdate> PlanDeckUpdate(std::string_view shown, std::string_view now, const DeckCards* shownCards) {

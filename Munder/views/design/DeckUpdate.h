@@ -20,6 +20,12 @@ struct DeckCards {
 /// The cards of `plain`; no value when it cannot be read.
 std::optional<DeckCards> ReadDeckCards(std::string_view plain);
 
+/// The cards of `after` from `cards`, those of `before`: the cards the two
+/// texts share whole before and after their difference are moved, the
+/// stretch between read again; what ReadDeckCards(after) gives, no value
+/// when that stretch does not read.
+std::optional<DeckCards> CarryDeckCards(std::string_view before, const DeckCards& cards, std::string_view after);
+
 /// How the design view goes from the cards of one page text to those of the
 /// next without loading the page again.
 struct DeckUpdate {

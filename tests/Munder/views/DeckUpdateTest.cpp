@@ -74,5 +74,46 @@ TEST(DeckUpdate, CardsCarriedFromTheLastPlanPlanAsCardsReadAgain) {
   }
 }
 
+// A commit's new text: the cards carried from the last text are those read
+// from the new one, wherever the change fell; none when it does not read.
+TEST(DeckUpdate, CardsCarriedAcrossAnEditAreTheCardsReadAgain) {
+  const std::string a = "<card id='a'><p>one</p></card>", b = "<card id='b'><p>two <!-- </card> --></p></card>",
+                    c = "<card id='c'><p>three<![CDATA[<card>]]></p></card>", d = "<card id='d'/>";
+  const std::string before = Deck(a + "\n" + b + "\n" + c + "\n" + d);
+  struct Edit {
+    const char* what;
+    std::string after;
+    bool carried;
+  };
+  const Edit edits[] = {
+      {"nothing changed", before, true},
+      {"a word typed in a card", Deck(a + "\n" + "<card id='b'><p>two more <!-- </card> --></p></card>\n" + c + "\n" + d), true},
+      {"a letter typed in the first card", Deck("<card id='a'><p>once</p></card>\n" + b + "\n" + c + "\n" + d), true},
+      {"a letter typed in the last card", Deck(a + "\n" + b + "\n" + c + "\n<card id='e'/>"), true},
+      {"a card added between two", Deck(a + "\n" + b + "\n<card id='x'><p>new</p></card>\n" + c + "\n" + d), true},
+      {"a card removed", Deck(a + "\n" + c + "\n" + d), true},
+      {"two cards made one", Deck(a + "\n<card id='b'><p>two</p><p>three</p></card>\n" + d), true},
+      {"a paragraph between cards", Deck(a + "\n" + b + "<p>stray</p>\n" + c + "\n" + d), true},
+      {"a card left open", Deck(a + "\n<card id='b'><p>two</p>\n" + c + "\n" + d), false},
+      {"the head changed", "<?xml version=\"1.0\"?>\n<wml><head><meta name='a' content='c'/></head>\n" + a + "\n" +
+                               b + "\n" + c + "\n" + d + "\n</wml>\n", true},
+      {"the deck's end changed", Deck(a + "\n" + b + "\n" + c + "\n" + d + "<!-- end -->"), true},
+      {"the deck left open", Deck(a + "\n" + b + "\n" + c + "\n" + d).substr(0, before.size() - 7), false},
+  };
+  const std::optional<DeckCards> cards = ReadDeckCards(before);
+  ASSERT_TRUE(cards);
+  ASSERT_EQ(cards->spans.size(), 4u);
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.what);
+    const std::optional<DeckCards> carried = CarryDeckCards(before, *cards, edit.after);
+    ASSERT_EQ(carried.has_value(), edit.carried);
+    if (!carried) continue;
+    const std::optional<DeckCards> read = ReadDeckCards(edit.after);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(Begins(carried->spans), Begins(read->spans));
+    EXPECT_EQ(carried->keys, read->keys);
+  }
+}
+
 }  // namespace
 }  // namespace tellmar::test

@@ -75,7 +75,7 @@ class CCardReadBack {
   BOOL UpdateChangedCards(bool& withMarkers);
 
  private:
-  // The rest of MarkInStep, once shownText_ holds the new text.
+  // The rest of MarkInStep, once plainText_ holds the new text.
   void TakeShownText();
   // Cards dropped into an edited card moved out to follow it.
   void LiftDroppedCards();
@@ -83,6 +83,9 @@ class CCardReadBack {
   ICardReadBackContext& context_;
   // The page text (without markers) the design document stands for.
   std::string shownText_;
-  // The cards of shownText_, kept from the last update that made it.
+  // The cards of shownText_ (none when not known yet), carried from one
+  // text to the next where a commit changed a few cards.
   std::shared_ptr<const DeckCards> shownCards_;
+  // The room the next text is taken into.
+  std::string plainText_;
 };
