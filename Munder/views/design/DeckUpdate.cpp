@@ -1,6 +1,7 @@
 // What a new page text changes in the cards the design view shows: which cards stay, which are made again.
 #include "DeckUpdate.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "base/TextChange.h"
@@ -48,34 +49,60 @@ bool TakeMarkers(std::string_view text, bool atEnd, std::string& plain, std::vec
   return true;
 }
 
-// The cards of `now` where they stand in `plain`, which is `now` with its
-// markers taken out (StripMarkers): each place moves back over the markers
-// before it. No value when the markers found here are not all it took out.
-std::optional<std::vector<TextSpan>> WithoutMarkers(std::string_view now, std::size_t plainSize,
-                                                    const std::vector<TextSpan>& marked) {
-  std::vector<std::pair<std::size_t, std::size_t>> cuts;  // begin, length
+// The markers of a marked text: where each "<?ZORVEKTELLMAR_" begins, and
+// of those the instructions StripMarkers takes out, each with its length.
+struct MarkerPlaces {
+  std::vector<std::size_t> found;
+  std::vector<std::pair<std::size_t, std::size_t>> cuts;
+};
+
+// The markers of `now`, whose text without them is `plainSize` long; no
+// value when the cuts found here are not all StripMarkers took out.
+std::optional<MarkerPlaces> FindMarkerPlaces(std::string_view now, std::size_t plainSize) {
+  MarkerPlaces places;
   std::size_t removed = 0;
-  for (std::size_t at = now.find("<?ZORVEKTELLMAR_"); at != std::string_view::npos;
-       at = now.find("<?ZORVEKTELLMAR_", at + 1)) {
+  // Looked for by the name: a search for "<" would stop at every tag.
+  constexpr std::string_view kName = "ZORVEKTELLMAR_";
+  for (std::size_t at = now.find(kName, 2); at != std::string_view::npos; at = now.find(kName, at + 1)) {
+    if (now.compare(at - 2, 2, "<?") != 0) continue;
+    places.found.push_back(at - 2);
     for (const MarkerForm* form : {&kCaretMarker, &kStartMarker, &kEndMarker}) {
-      if (now.substr(at).starts_with(form->instruction)) {
-        cuts.emplace_back(at, form->instruction.size());
+      if (now.substr(at - 2).starts_with(form->instruction)) {
+        places.cuts.emplace_back(at - 2, form->instruction.size());
         removed += form->instruction.size();
         break;
       }
     }
   }
   if (now.size() - removed != plainSize) return std::nullopt;
+  return places;
+}
+
+// Whether a marker's "<?ZORVEKTELLMAR_" lies wholly in `span` of the marked text.
+bool HasMarker(const MarkerPlaces& places, const TextSpan& span) {
+  const auto at = std::lower_bound(places.found.begin(), places.found.end(), span.begin);
+  return at != places.found.end() && *at + 16 <= span.end;
+}
+
+// The cards of the text without markers where they stand in the marked
+// text: each place moves on over the markers before it (a marker right
+// before a card's start tag is before the card, one right after its end tag
+// after it).
+std::vector<TextSpan> WithMarkers(const MarkerPlaces& places, const std::vector<TextSpan>& plain) {
   std::vector<TextSpan> spans;
-  spans.reserve(marked.size());
-  std::size_t next = 0, before = 0;  // the cuts before a place, and their bytes
-  const auto moved = [&](std::size_t at) {
-    for (; next < cuts.size() && cuts[next].first < at; ++next) before += cuts[next].second;
-    return at - before;
+  spans.reserve(plain.size());
+  std::size_t next = 0, before = 0;  // the cuts passed, and their bytes
+  const auto moved = [&](std::size_t at, bool atStart) {
+    for (; next < places.cuts.size(); ++next) {
+      const std::size_t cutAt = places.cuts[next].first - before;  // where it stands in the plain text
+      if (cutAt > at || (cutAt == at && !atStart)) break;
+      before += places.cuts[next].second;
+    }
+    return at + before;
   };
-  for (const TextSpan& span : marked) {
-    const std::size_t begin = moved(span.begin);
-    spans.push_back({begin, moved(span.end)});
+  for (const TextSpan& span : plain) {
+    const std::size_t begin = moved(span.begin, true);
+    spans.push_back({begin, moved(span.end, false)});
   }
   return spans;
 }
@@ -141,12 +168,19 @@ std::optional<DeckUpdate> PlanDeckUpdate(std::string_view shown, std::string_vie
   const std::vector<TextSpan>* before = &shownCards->spans;
   std::string plain(now);
   StripMarkers(plain);
-  const auto marked = FindDeckCards(now);
-  if (!marked) return std::nullopt;
-  std::optional<std::vector<TextSpan>> after =
-      plain.size() == now.size() ? marked : WithoutMarkers(now, plain.size(), *marked);
-  if (!after) after = FindDeckCards(plain);
-  if (!after || before->empty() || after->empty() || marked->size() != after->size()) return std::nullopt;
+  // The new text's cards carried from those shown where a card or a few changed.
+  std::optional<DeckCards> after;
+  if (!read) after = CarryDeckCards(shown, *shownCards, plain);
+  if (!after) after = ReadDeckCards(plain);
+  const std::optional<MarkerPlaces> places = FindMarkerPlaces(now, plain.size());
+  const std::optional<std::vector<TextSpan>> marked =
+      !after ? std::nullopt : places ? std::optional(WithMarkers(*places, after->spans)) : FindDeckCards(now);
+  if (!after || !marked || before->empty() || after->spans.empty() || marked->size() != after->spans.size()) {
+    return std::nullopt;
+  }
+  const auto holdsMarker = [&](const TextSpan& span) {
+    return places ? HasMarker(*places, span) : HasMarker(Bytes(now, span));
+  };
   DeckUpdate update;
   // Everything outside the cards reads as it did; markers may stand between
   // the cards (where a tool puts the caret), nowhere else outside them.
@@ -172,13 +206,11 @@ std::optional<DeckUpdate> PlanDeckUpdate(std::string_view shown, std::string_vie
   }
   markersBefore(marked->size());
 
-  const std::vector<std::uint64_t>& oldKeys = shownCards->keys;
-  std::vector<std::uint64_t> newKeys = KeysOf(plain, *after);
   update.oldCount = before->size();
-  update.cards.assign(after->size(), DeckUpdate::kMade);
-  for (const auto& [o, n] : MatchSequences(oldKeys, newKeys)) {
+  update.cards.assign(after->spans.size(), DeckUpdate::kMade);
+  for (const auto& [o, n] : MatchSequences(shownCards->keys, after->keys)) {
     // Equal keys of unequal texts never stay.
-    if (Bytes(shown, (*before)[o]) == Bytes(plain, (*after)[n]) && !HasMarker(Bytes(now, (*marked)[n]))) {
+    if (Bytes(shown, (*before)[o]) == Bytes(plain, after->spans[n]) && !holdsMarker((*marked)[n])) {
       update.cards[n] = o;
     }
   }
@@ -189,7 +221,7 @@ std::optional<DeckUpdate> PlanDeckUpdate(std::string_view shown, std::string_vie
   (void)TakeMarkers(now.substr(0, marked->front().begin), true, prefix, ignored);
   update.deck = prefix;
   bool any = false;
-  for (std::size_t n = 0; n < after->size(); ++n) {
+  for (std::size_t n = 0; n < after->spans.size(); ++n) {
     if (update.cards[n] != DeckUpdate::kMade) continue;
     if (any) update.deck += '\n';
     update.deck += Bytes(now, (*marked)[n]);
@@ -198,6 +230,6 @@ std::optional<DeckUpdate> PlanDeckUpdate(std::string_view shown, std::string_vie
   std::string suffix;
   (void)TakeMarkers(now.substr(marked->back().end), false, suffix, ignored);
   update.deck += suffix;
-  update.shown = {std::move(*after), std::move(newKeys)};
+  update.shown = std::move(*after);
   return update;
 }

@@ -39,6 +39,7 @@ TEST(DeckUpdate, CardsCarriedFromTheLastPlanPlanAsCardsReadAgain) {
       {"a selection over two cards",
        Deck("<card id='a'><p>" + S + "one</p></card>\n<card id='b'><p>two" + E + " more</p></card>\n" + c)},
       {"the caret between cards", Deck(a + "\n" + C + "<card id='b'><p>two more</p></card>\n" + c)},
+      {"the caret right after a card", Deck(a + C + "\n<card id='b'><p>two more</p></card>" + C + "\n" + c)},
       {"a card added with the caret in it", Deck(a + "\n<card id='d'><p>" + C + "</p></card>\n" + b + "\n" + c)},
       {"a card removed", Deck(a + "\n" + c)},
       {"the cards moved, the caret in the last",
