@@ -284,16 +284,19 @@ TEST_F(XmlDoc, ElementCountsFollowEveryEditAsAWholeCountWould) {
       {"a paragraph added to a card",
        "<wml><card id='a'>one</card><card id='b'><p>xy</p><p>z</p></card><card id='c'/></wml>", true},
       {"paragraphs in the last card",
-       "<wml><card id='a'>one</card><card id='b'><p>xy</p><p>z</p></card><card id='c'><p/><p/><p/></card></wml>",
-       true},
+       "<wml><card id='a'>one</card><card id='b'><p>xy</p><p>z</p></card><card id='c'><p/><p/><p/></card></wml>", true},
       {"a card's paragraphs taken out",
        "<wml><card id='a'>one</card><card id='b'></card><card id='c'><p/><p/><p/></card></wml>", true},
-      {"a card added", "<wml><card id='a'>one</card><card id='b'></card><card id='d'><p/></card><card id='c'><p/><p/><p/>"
-       "</card></wml>", true},
+      {"a card added",
+       "<wml><card id='a'>one</card><card id='b'></card><card id='d'><p/></card><card id='c'><p/><p/><p/>"
+       "</card></wml>",
+       true},
       {"a card removed", "<wml><card id='a'>one</card><card id='d'><p/></card><card id='c'><p/><p/><p/></card></wml>",
        true},
-      {"the first card edited", "<wml><card id='a'><p>one</p></card><card id='d'><p/></card><card id='c'><p/><p/><p/>"
-       "</card></wml>", false},
+      {"the first card edited",
+       "<wml><card id='a'><p>one</p></card><card id='d'><p/></card><card id='c'><p/><p/><p/>"
+       "</card></wml>",
+       false},
   };
   for (const Edit& edit : edits) {
     SCOPED_TRACE(edit.what);

@@ -57,7 +57,8 @@ std::vector<std::string> IdsIn(std::string_view card) {
 
 // For each of `ids`, whether `text` outside the spans `skip` writes an id
 // attribute with it, in either quotes: one pass over a long page for them all.
-std::vector<bool> IdsUsed(std::string_view text, const std::vector<TextSpan>& skip, const std::vector<std::string>& ids) {
+std::vector<bool> IdsUsed(std::string_view text, const std::vector<TextSpan>& skip,
+                          const std::vector<std::string>& ids) {
   std::vector<bool> used(ids.size(), false);
   if (ids.empty()) return used;
   // A blank opens nearly every attribute: a plain search would stop at each.
@@ -68,7 +69,8 @@ std::vector<bool> IdsUsed(std::string_view text, const std::vector<TextSpan>& sk
     const auto at = static_cast<std::size_t>(it - text.begin()) + kWritten.size();
     if (at >= text.size() || (text[at] != '"' && text[at] != '\'')) continue;
     const std::size_t begin = at - kWritten.size();
-    if (std::any_of(skip.begin(), skip.end(), [begin](const TextSpan& s) { return begin >= s.begin && begin < s.end; })) {
+    if (std::any_of(skip.begin(), skip.end(),
+                    [begin](const TextSpan& s) { return begin >= s.begin && begin < s.end; })) {
       continue;
     }
     const std::string_view value = text.substr(at + 1);

@@ -152,7 +152,8 @@ std::optional<DeckCards> CarryDeckCards(std::string_view before, const DeckCards
   carried.spans.insert(carried.spans.end(), between->begin(), between->end());
   carried.keys.insert(carried.keys.end(), betweenKeys.begin(), betweenKeys.end());
   for (std::size_t k = last; k < spans.size(); ++k) {
-    carried.spans.push_back({spans[k].begin + after.size() - before.size(), spans[k].end + after.size() - before.size()});
+    carried.spans.push_back(
+        {spans[k].begin + after.size() - before.size(), spans[k].end + after.size() - before.size()});
     carried.keys.push_back(cards.keys[k]);
   }
   return carried;
@@ -173,8 +174,9 @@ std::optional<DeckUpdate> PlanDeckUpdate(std::string_view shown, std::string_vie
   if (!read) after = CarryDeckCards(shown, *shownCards, plain);
   if (!after) after = ReadDeckCards(plain);
   const std::optional<MarkerPlaces> places = FindMarkerPlaces(now, plain.size());
-  const std::optional<std::vector<TextSpan>> marked =
-      !after ? std::nullopt : places ? std::optional(WithMarkers(*places, after->spans)) : FindDeckCards(now);
+  const std::optional<std::vector<TextSpan>> marked = !after   ? std::nullopt
+                                                      : places ? std::optional(WithMarkers(*places, after->spans))
+                                                               : FindDeckCards(now);
   if (!after || !marked || before->empty() || after->spans.empty() || marked->size() != after->spans.size()) {
     return std::nullopt;
   }

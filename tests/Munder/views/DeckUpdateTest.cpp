@@ -42,9 +42,9 @@ TEST(DeckUpdate, CardsCarriedFromTheLastPlanPlanAsCardsReadAgain) {
       {"the caret right after a card", Deck(a + C + "\n<card id='b'><p>two more</p></card>" + C + "\n" + c)},
       {"a card added with the caret in it", Deck(a + "\n<card id='d'><p>" + C + "</p></card>\n" + b + "\n" + c)},
       {"a card removed", Deck(a + "\n" + c)},
-      {"the cards moved, the caret in the last",
-       Deck(c + "\n<card id='a'><p>one" + C + "</p></card>")},
-      {"a marker of the bare form stays in the text", Deck(a + "\n<card id='b'><p>t<?ZORVEKTELLMAR_CARET?>wo</p></card>")},
+      {"the cards moved, the caret in the last", Deck(c + "\n<card id='a'><p>one" + C + "</p></card>")},
+      {"a marker of the bare form stays in the text",
+       Deck(a + "\n<card id='b'><p>t<?ZORVEKTELLMAR_CARET?>wo</p></card>")},
   };
   std::string shown = Deck(a + "\n" + b + "\n" + c);
   std::optional<DeckCards> carried = ReadDeckCards(shown);
@@ -88,7 +88,8 @@ TEST(DeckUpdate, CardsCarriedAcrossAnEditAreTheCardsReadAgain) {
   };
   const Edit edits[] = {
       {"nothing changed", before, true},
-      {"a word typed in a card", Deck(a + "\n" + "<card id='b'><p>two more <!-- </card> --></p></card>\n" + c + "\n" + d), true},
+      {"a word typed in a card",
+       Deck(a + "\n" + "<card id='b'><p>two more <!-- </card> --></p></card>\n" + c + "\n" + d), true},
       {"a letter typed in the first card", Deck("<card id='a'><p>once</p></card>\n" + b + "\n" + c + "\n" + d), true},
       {"a letter typed in the last card", Deck(a + "\n" + b + "\n" + c + "\n<card id='e'/>"), true},
       {"a card added between two", Deck(a + "\n" + b + "\n<card id='x'><p>new</p></card>\n" + c + "\n" + d), true},
@@ -96,8 +97,10 @@ TEST(DeckUpdate, CardsCarriedAcrossAnEditAreTheCardsReadAgain) {
       {"two cards made one", Deck(a + "\n<card id='b'><p>two</p><p>three</p></card>\n" + d), true},
       {"a paragraph between cards", Deck(a + "\n" + b + "<p>stray</p>\n" + c + "\n" + d), true},
       {"a card left open", Deck(a + "\n<card id='b'><p>two</p>\n" + c + "\n" + d), false},
-      {"the head changed", "<?xml version=\"1.0\"?>\n<wml><head><meta name='a' content='c'/></head>\n" + a + "\n" +
-                               b + "\n" + c + "\n" + d + "\n</wml>\n", true},
+      {"the head changed",
+       "<?xml version=\"1.0\"?>\n<wml><head><meta name='a' content='c'/></head>\n" + a + "\n" + b + "\n" + c + "\n" +
+           d + "\n</wml>\n",
+       true},
       {"the deck's end changed", Deck(a + "\n" + b + "\n" + c + "\n" + d + "<!-- end -->"), true},
       {"the deck left open", Deck(a + "\n" + b + "\n" + c + "\n" + d).substr(0, before.size() - 7), false},
   };
