@@ -78,7 +78,7 @@ class DesignViewPage : public IDocumentFrame, private ISourceEditor {
   void ReplaceText(const CTokenizedSource& tokenized, const TokenEdit&) override {
     sourceLength = tokenized.text.size();
   }
-  std::string GetText() override { return {}; }
+  std::string_view GetText() override { return {}; }
   void ApplyStyles(const SourceStyleSet&, bool) override {}
   void MarkErrorLine(int) override {}
   bool HasFocus() override { return false; }

@@ -31,12 +31,11 @@ std::optional<std::string> PageBeyondDesignView(CMunderDoc& page, const DesignVi
     return "It is " + FileSize(page.GetMarkupLength()) + ", more than the " + FileSize(bound.bytes) +
            " the design view shows.";
   }
-  const tellmar::xml::Node root = page.GetXmlDocument().GetDomDocument().Root();
-  const std::size_t elements = root ? root.CountElements(bound.elements + 1) : 0;
+  // Counted again only where a commit changed the page.
+  const std::size_t elements = page.GetXmlDocument().CountElements();
   if (elements > bound.elements) {
-    // Counted only up to the bound: the whole count is taken once it is to be told.
-    return "It has " + Grouped(root.CountElements(static_cast<std::size_t>(-1))) + " elements, more than the " +
-           Grouped(bound.elements) + " the design view shows.";
+    return "It has " + Grouped(elements) + " elements, more than the " + Grouped(bound.elements) +
+           " the design view shows.";
   }
   return std::nullopt;
 }

@@ -169,7 +169,7 @@ void CSourceView::ShowTokens(const std::optional<TokenEdit>& edit) {
     }
     return;
   }
-  const std::string shown = source_->GetText();
+  const std::string_view shown = source_->GetText();
   const std::string& text = tokens_.text;
   if (shown.empty() || text.empty()) {
     source_->LoadText(tokens_);
@@ -288,7 +288,7 @@ void CSourceView::Recolor() {
   if (source_ == nullptr) return;
   const std::optional<EditSpan> selection = source_->GetSelectionSpan();
   if (!selection) return;
-  const std::string text = source_->GetText();
+  const std::string_view text = source_->GetText();
   const std::optional<TokenEdit> edit = RetokenizeMarkup(tokens_, text);
   tokensStale_ = false;
   if (tokens_.text == text) {

@@ -267,3 +267,46 @@ TEST_F(XmlDoc, BlankTextStaysInMixedContent) {
 }
 
 }  // namespace
+
+// A page re-parsed card by card counts again only the cards it replaced:
+// after every edit the count equals a count of the whole tree, whether the
+// edit left the first card's node in place or not.
+TEST_F(XmlDoc, ElementCountsFollowEveryEditAsAWholeCountWould) {
+  doc.ReuseParses();
+  struct Edit {
+    const char* what;
+    std::string body;
+    bool sameFirstCard;  // the edit left the first card's node in place
+  };
+  const Edit edits[] = {
+      {"the first text", "<wml><card id='a'>one</card><card id='b'><p>x</p></card><card id='c'/></wml>", false},
+      {"a word typed in a card", "<wml><card id='a'>one</card><card id='b'><p>xy</p></card><card id='c'/></wml>", true},
+      {"a paragraph added to a card",
+       "<wml><card id='a'>one</card><card id='b'><p>xy</p><p>z</p></card><card id='c'/></wml>", true},
+      {"paragraphs in the last card",
+       "<wml><card id='a'>one</card><card id='b'><p>xy</p><p>z</p></card><card id='c'><p/><p/><p/></card></wml>", true},
+      {"a card's paragraphs taken out",
+       "<wml><card id='a'>one</card><card id='b'></card><card id='c'><p/><p/><p/></card></wml>", true},
+      {"a card added",
+       "<wml><card id='a'>one</card><card id='b'></card><card id='d'><p/></card><card id='c'><p/><p/><p/>"
+       "</card></wml>",
+       true},
+      {"a card removed", "<wml><card id='a'>one</card><card id='d'><p/></card><card id='c'><p/><p/><p/></card></wml>",
+       true},
+      {"the first card edited",
+       "<wml><card id='a'><p>one</p></card><card id='d'><p/></card><card id='c'><p/><p/><p/>"
+       "</card></wml>",
+       false},
+  };
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.what);
+    const Node firstCard = Select("//card");
+    ASSERT_EQ(doc.LoadXml(Page(edit.body), TRUE), S_OK);
+    EXPECT_EQ(Select("//card") == firstCard, edit.sameFirstCard);
+    EXPECT_EQ(doc.CountElements(), doc.GetRootElement().CountElements(static_cast<std::size_t>(-1)));
+    // Counted twice, the count stays.
+    EXPECT_EQ(doc.CountElements(), doc.GetRootElement().CountElements(static_cast<std::size_t>(-1)));
+  }
+  doc.Reset();
+  EXPECT_EQ(doc.CountElements(), 0u);
+}

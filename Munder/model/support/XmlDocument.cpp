@@ -2,6 +2,7 @@
 #include "model/support/XmlDocument.h"
 
 #include <cerrno>
+#include <optional>
 #include <utility>
 
 #include "model/services/ShellServices.h"
@@ -199,6 +200,35 @@ HRESULT CXmlDocument::LoadXml(const std::string& text, BOOL validate) {
   }
 }
 
+std::size_t CXmlDocument::CountElements() {
+  const Node root = m_bCreated ? m_pDoc.Root() : Node();
+  if (!root) {
+    childCounts_.clear();
+    return 0;
+  }
+  std::vector<std::pair<Node, std::size_t>> counts;
+  std::size_t total = root.Type() == tellmar::xml::NodeType::Element ? 1 : 0;
+  // A re-parse keeps the children's order: the old ones are met in turn,
+  // a few replaced, added or removed between them.
+  constexpr std::size_t kLookAhead = 4;
+  std::size_t next = 0;
+  for (Node child = root.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
+    std::optional<std::size_t> known;
+    for (std::size_t k = next; k < childCounts_.size() && k < next + kLookAhead; ++k) {
+      if (childCounts_[k].first == child) {
+        known = childCounts_[k].second;
+        next = k + 1;
+        break;
+      }
+    }
+    const std::size_t count = known ? *known : child.CountElements(static_cast<std::size_t>(-1));
+    total += count;
+    counts.emplace_back(child, count);
+  }
+  childCounts_ = std::move(counts);
+  return total;
+}
+
 HRESULT CXmlDocument::SaveToStream(tellmar::xml::Stream& stream) {
   if (!m_bCreated) return E_POINTER;
   try {
@@ -219,6 +249,7 @@ HRESULT CXmlDocument::Save() {
 
 HRESULT CXmlDocument::Reset() {
   parsedText_.reset();
+  childCounts_.clear();
   m_pRoot = Node();
   m_pCurrent = Node();
   m_strRootName.clear();

@@ -1098,7 +1098,9 @@ std::string Collapsed(std::string_view original, const markup_expansion::Expansi
 
 // The values of the id attributes that `text` writes more than once.
 std::vector<std::string> RepeatedIds(std::string_view text) {
-  std::vector<std::string> seen, repeated;
+  // Each value met, and whether it is in `repeated` already.
+  std::unordered_map<std::string_view, bool> seen;
+  std::vector<std::string> repeated;
   for (std::size_t at = text.find("id"); at != std::string_view::npos; at = text.find("id", at + 2)) {
     if (at == 0 || !IsMarkupBlank(text[at - 1])) continue;
     std::size_t i = at + 2;
@@ -1109,11 +1111,11 @@ std::vector<std::string> RepeatedIds(std::string_view text) {
     if (i >= text.size() || (text[i] != '"' && text[i] != '\'')) continue;
     const std::size_t close = text.find(text[i], i + 1);
     if (close == std::string_view::npos) break;
-    std::string value(text.substr(i + 1, close - i - 1));
-    if (std::find(seen.begin(), seen.end(), value) == seen.end()) {
-      seen.push_back(std::move(value));
-    } else if (std::find(repeated.begin(), repeated.end(), value) == repeated.end()) {
-      repeated.push_back(std::move(value));
+    const std::string_view value = text.substr(i + 1, close - i - 1);
+    auto [known, fresh] = seen.emplace(value, false);
+    if (!fresh && !known->second) {
+      known->second = true;
+      repeated.emplace_back(value);
     }
   }
   return repeated;

@@ -204,11 +204,13 @@ class Reader {
       if (close == std::string_view::npos) return NotRead(i, "A value is not closed");
       attribute.valueEnd = close;
       i = close + 1;
-      tree_.attributes.push_back(attribute);
-      ++element.attributeCount;
+      // A shallow reading checks the attributes of deeper elements but keeps none.
+      if (Kept()) {
+        tree_.attributes.push_back(attribute);
+        ++element.attributeCount;
+      }
     }
     at_ = element.startTagEnd;
-    if (!Kept()) tree_.attributes.resize(element.firstAttribute);
     const std::uint32_t index = Append(element);
     if (!element.selfClosing) open_.push_back({index, element.name});
     return Status::Ok();

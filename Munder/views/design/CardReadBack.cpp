@@ -55,22 +55,31 @@ std::vector<std::string> IdsIn(std::string_view card) {
   return ids;
 }
 
-// Where `text` outside the spans `skip` writes an id attribute with `id`.
-std::vector<std::size_t> IdUsedAt(std::string_view text, const std::vector<TextSpan>& skip, const std::string& id) {
-  std::vector<std::size_t> found;
-  for (const char quote : {'"', '\''}) {
-    // A blank opens nearly every attribute: a plain search would stop at each.
-    const std::string written = std::string(" id=") + quote + id + quote;
-    const std::boyer_moore_horspool_searcher searcher(written.begin(), written.end());
-    for (auto it = std::search(text.begin(), text.end(), searcher); it != text.end();
-         it = std::search(it + 1, text.end(), searcher)) {
-      const auto at = static_cast<std::size_t>(it - text.begin());
-      if (std::none_of(skip.begin(), skip.end(), [at](const TextSpan& s) { return at >= s.begin && at < s.end; })) {
-        found.push_back(at);
-      }
+// For each of `ids`, whether `text` outside the spans `skip` writes an id
+// attribute with it, in either quotes: one pass over a long page for them all.
+std::vector<bool> IdsUsed(std::string_view text, const std::vector<TextSpan>& skip,
+                          const std::vector<std::string>& ids) {
+  std::vector<bool> used(ids.size(), false);
+  if (ids.empty()) return used;
+  // A blank opens nearly every attribute: a plain search would stop at each.
+  constexpr std::string_view kWritten = " id=";
+  const std::boyer_moore_horspool_searcher searcher(kWritten.begin(), kWritten.end());
+  for (auto it = std::search(text.begin(), text.end(), searcher); it != text.end();
+       it = std::search(it + 1, text.end(), searcher)) {
+    const auto at = static_cast<std::size_t>(it - text.begin()) + kWritten.size();
+    if (at >= text.size() || (text[at] != '"' && text[at] != '\'')) continue;
+    const std::size_t begin = at - kWritten.size();
+    if (std::any_of(skip.begin(), skip.end(),
+                    [begin](const TextSpan& s) { return begin >= s.begin && begin < s.end; })) {
+      continue;
+    }
+    const std::string_view value = text.substr(at + 1);
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+      const std::string& id = ids[k];
+      if (value.size() > id.size() && value.starts_with(id) && value[id.size()] == text[at]) used[k] = true;
     }
   }
-  return found;
+  return used;
 }
 
 // `card` (as the importer writes it) without its first id attribute `id`.
@@ -133,11 +142,13 @@ class CChangedCardsPass {
     return others == inStepOthers && !cards_.empty();
   }
 
-  // The page text without markers, whose cards must be the cards in step.
-  bool MatchPageText(CMunderDoc& page) {
+  // The page text without markers, whose cards must be the cards in step;
+  // when it is the text the document stands for, those are `shownCards`.
+  bool MatchPageText(CMunderDoc& page, const std::string& shownText, const DeckCards* shownCards) {
     (void)page.GetMarkup(text_);
     StripMarkers(text_);
-    std::optional<std::vector<TextSpan>> spans = FindDeckCards(text_);
+    std::optional<std::vector<TextSpan>> spans =
+        shownCards != nullptr && text_ == shownText ? shownCards->spans : FindDeckCards(text_);
     if (!spans || spans->size() != inStepCards_.size()) return false;
     spans_ = std::move(*spans);
     for (std::size_t k = 0; k < inStepCards_.size(); ++k) textCard_.emplace(inStepCards_[k], k);
@@ -287,8 +298,10 @@ class CChangedCardsPass {
     std::vector<TextSpan> skip = gone_;
     if (known != textCard_.end()) skip.push_back(spans_[known->second]);
     std::string text = fresh->second;
-    for (const std::string& id : IdsIn(fresh->second)) {
-      if (!IdUsedAt(text_, skip, id).empty()) text = WithoutId(std::move(text), id);
+    const std::vector<std::string> ids = IdsIn(fresh->second);
+    const std::vector<bool> used = IdsUsed(text_, skip, ids);
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+      if (used[k]) text = WithoutId(std::move(text), ids[k]);
     }
     return text;
   }
@@ -359,19 +372,29 @@ void ShowMarkersAsSpans(std::string& html) {
 }
 
 void CCardReadBack::MarkInStep(const std::string& text) {
-  shownText_ = text;  // into the room the last text had
+  plainText_ = text;  // into the room the last text had
   TakeShownText();
 }
 
 void CCardReadBack::MarkInStep(std::string&& text) {
-  shownText_ = std::move(text);
+  plainText_ = std::move(text);
   TakeShownText();
 }
 
 void CCardReadBack::TakeShownText() {
   LiftDroppedCards();
   context_.GetCardTracker().MarkInStep();
-  StripMarkers(shownText_);
+  StripMarkers(plainText_);
+  // A commit changed a card or a few: the cards around them are carried
+  // over, not read again from the whole page.
+  std::shared_ptr<const DeckCards> cards;
+  if (shownCards_ && !shownText_.empty()) {
+    if (std::optional<DeckCards> carried = CarryDeckCards(shownText_, *shownCards_, plainText_)) {
+      cards = std::make_shared<const DeckCards>(std::move(*carried));
+    }
+  }
+  shownCards_ = std::move(cards);
+  shownText_.swap(plainText_);
 }
 
 void CCardReadBack::LiftDroppedCards() {
@@ -385,7 +408,9 @@ void CCardReadBack::LiftDroppedCards() {
   cardTracker.SetMuted(true);
   for (std::size_t i = 0; i < body->Children().size(); ++i) {
     const NodePtr card = body->Children()[i];
-    if (!IsDesignCard(*card) || !cardTracker.IsCardChanged(static_cast<const Element&>(*card))) continue;
+    // The tracker's answer first: a long page has few edited cards.
+    const Element* element = card->AsElement();
+    if (element == nullptr || !cardTracker.IsCardChanged(*element) || !IsDesignCard(*card)) continue;
     std::vector<const Node*> nested;
     CollectNestedCards(*card, nested);
     for (const Node* inner : nested) {
@@ -406,8 +431,14 @@ std::optional<std::string> CCardReadBack::ReadBackChangedCards(const MarkupPoint
   const ElementPtr body = doc.Body();
   if (!html || !body || body->Parent() != html.get()) return std::nullopt;
 
+  // The cards of the text shown are read once; later commits carry them.
+  if (!shownCards_ && !shownText_.empty()) {
+    if (std::optional<DeckCards> read = ReadDeckCards(shownText_)) {
+      shownCards_ = std::make_shared<const DeckCards>(std::move(*read));
+    }
+  }
   CChangedCardsPass pass(context_, *html, *body);
-  if (!pass.SortBody() || !pass.MatchPageText(*page)) return std::nullopt;
+  if (!pass.SortBody() || !pass.MatchPageText(*page, shownText_, shownCards_.get())) return std::nullopt;
   pass.ChooseCards(start, end);
   pass.PlanOrder();
   if (pass.NothingToRead()) return pass.Text();
@@ -439,7 +470,7 @@ BOOL CCardReadBack::UpdateChangedCards(bool& withMarkers) {
   }
   std::string now;
   (void)page->GetMarkup(now);
-  const std::optional<DeckUpdate> update = PlanDeckUpdate(shownText_, now);
+  std::optional<DeckUpdate> update = PlanDeckUpdate(shownText_, now, shownCards_.get());
   if (!update || update->oldCount != shownCards.size()) return FALSE;
 
   // The cards to make, through the design sheets as a deck of their own.
@@ -493,6 +524,7 @@ BOOL CCardReadBack::UpdateChangedCards(bool& withMarkers) {
   }
   cardTracker.SetMuted(false);
   MarkInStep(now);
+  shownCards_ = std::make_shared<const DeckCards>(std::move(update->shown));
   withMarkers = now.find("<?ZORVEKTELLMAR_") != std::string::npos;
   return TRUE;
 }

@@ -51,7 +51,7 @@ class XmlScanner {
   // Without `chars`, runs of text (CDATA sections too) are stepped over whole
   // and give no tokens; with it, each character of text is a token, a CDATA
   // section's as well, and a blank written as a character reference is blank.
-  XmlScanner(std::string_view text, bool chars) : text_(text), chars_(chars) {}
+  XmlScanner(std::string_view text, bool chars, std::size_t from = 0) : text_(text), chars_(chars), at_(from) {}
 
   Token Next() {
     while (at_ < text_.size()) {
@@ -168,7 +168,7 @@ class XmlScanner {
 
   std::string_view text_;
   bool chars_;
-  std::size_t at_ = 0;
+  std::size_t at_;
   // The CDATA section the scanner is in: where its "]]>" begins and ends.
   std::size_t cdataEnd_ = std::string_view::npos;
   std::size_t cdataAfter_ = std::string_view::npos;
@@ -224,17 +224,22 @@ std::string_view Bytes(std::string_view text, const TextSpan& span) {
 
 bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
-std::optional<std::vector<TextSpan>> FindDeckCards(std::string_view text, std::size_t* others) {
+namespace {
+
+// FindDeckCards from `from` on, where the scan stands `depth` deep (at the
+// text's start 0, between the root's children 1), to the text's end, where
+// it must stand `endDepth` deep.
+std::optional<std::vector<TextSpan>> ScanDeckCards(std::string_view text, std::size_t from, int depth, int endDepth,
+                                                   std::size_t* others) {
   std::vector<TextSpan> cards;
   std::size_t otherCount = 0;
-  XmlScanner scanner(text, false);
-  int depth = 0;
+  XmlScanner scanner(text, false, from);
   std::size_t cardBegin = std::string_view::npos;
   for (Token token = scanner.Next();; token = scanner.Next()) {
     switch (token.kind) {
       case Token::Kind::Bad: return std::nullopt;
       case Token::Kind::Done:
-        if (depth != 0) return std::nullopt;
+        if (depth != endDepth) return std::nullopt;
         if (others != nullptr) *others = otherCount;
         return cards;
       case Token::Kind::Start:
@@ -243,7 +248,7 @@ std::optional<std::vector<TextSpan>> FindDeckCards(std::string_view text, std::s
         ++depth;
         break;
       case Token::Kind::End:
-        if (--depth < 0) return std::nullopt;
+        if (--depth < endDepth) return std::nullopt;
         if (depth == 1 && cardBegin != std::string_view::npos) {
           if (token.name != "card") return std::nullopt;
           cards.push_back({cardBegin, token.end});
@@ -257,6 +262,17 @@ std::optional<std::vector<TextSpan>> FindDeckCards(std::string_view text, std::s
       default: break;
     }
   }
+}
+
+}  // namespace
+
+std::optional<std::vector<TextSpan>> FindDeckCards(std::string_view text, std::size_t* others) {
+  return ScanDeckCards(text, 0, 0, 0, others);
+}
+
+std::optional<std::vector<TextSpan>> FindDeckCardsBetween(std::string_view text, std::size_t from, std::size_t to) {
+  if (from > to || to > text.size()) return std::nullopt;
+  return ScanDeckCards(text.substr(0, to), from, from == 0 ? 0 : 1, to == text.size() ? 0 : 1, nullptr);
 }
 
 std::optional<std::string> PlaceMarkersLike(std::string_view marked, std::string_view plain) {

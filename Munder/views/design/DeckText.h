@@ -25,6 +25,13 @@ bool IsBlank(std::string_view text);
 /// elements. No value when the text cannot be read as XML.
 std::optional<std::vector<TextSpan>> FindDeckCards(std::string_view text, std::size_t* others = nullptr);
 
+/// The cards FindDeckCards finds in [from, to) of `text`, where each of
+/// `from` and `to` is the text's start or end or stands between children of
+/// the root element (after one's end, before another's start); no value
+/// when that stretch does not read so (a piece runs past `to`, the root
+/// ends or is left open).
+std::optional<std::vector<TextSpan>> FindDeckCardsBetween(std::string_view text, std::size_t from, std::size_t to);
+
 /// `plain` (without markers) with the caret and selection markers of
 /// `marked` at the same places: after the same number of tags and non-blank
 /// characters, and after as much of the blank text that follows as `marked`

@@ -2,10 +2,29 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "DeckText.h"
+
+/// The cards of a deck text without markers (see FindDeckCards), with a key
+/// of each card's bytes: equal cards have equal keys.
+struct DeckCards {
+  std::vector<TextSpan> spans;
+  std::vector<std::uint64_t> keys;
+};
+
+/// The cards of `plain`; no value when it cannot be read.
+std::optional<DeckCards> ReadDeckCards(std::string_view plain);
+
+/// The cards of `after` from `cards`, those of `before`: the cards the two
+/// texts share whole before and after their difference are moved, the
+/// stretch between read again; what ReadDeckCards(after) gives, no value
+/// when that stretch does not read.
+std::optional<DeckCards> CarryDeckCards(std::string_view before, const DeckCards& cards, std::string_view after);
 
 /// How the design view goes from the cards of one page text to those of the
 /// next without loading the page again.
@@ -26,6 +45,9 @@ struct DeckUpdate {
     std::string instruction;
   };
   std::vector<Marker> markers;
+  /// The cards of the new text without markers: the cards shown once the
+  /// update is made, for the next plan.
+  DeckCards shown;
 };
 
 /// Plans the update from `shown` (the page text the view shows, without
@@ -35,4 +57,7 @@ struct DeckUpdate {
 /// but not between them (in the head or template), or when either text
 /// cannot be read: the view then loads the page again. A card that holds a
 /// marker is made anew, so that the view can put the caret there.
-std::optional<DeckUpdate> PlanDeckUpdate(std::string_view shown, std::string_view now);
+/// `shownCards`, when given, are the cards of `shown` (from the last plan):
+/// a long page is then read once per plan, not twice.
+std::optional<DeckUpdate> PlanDeckUpdate(std::string_view shown, std::string_view now,
+                                         const DeckCards* shownCards = nullptr);

@@ -1,6 +1,9 @@
 // Which cards of the design view's document were changed since the page text last matched it.
 #include "views/design/DesignCardTracker.h"
 
+#include <algorithm>
+#include <string_view>
+
 using tellmar::htmledit::DocumentChange;
 using tellmar::htmledit::Element;
 using tellmar::htmledit::Node;
@@ -71,6 +74,17 @@ void CDesignCardTracker::OnDocumentChanged(const DocumentChange& change) {
 }
 
 bool IsDesignCard(const tellmar::htmledit::Node& node) {
-  const auto* element = dynamic_cast<const tellmar::htmledit::Element*>(&node);
-  return element != nullptr && element->GetAttribute("data-wml").value_or("") == "card";
+  const Element* element = node.AsElement();
+  if (element == nullptr) return false;
+  // Read in place, not copied: a commit on a long page asks it of every card.
+  constexpr std::string_view kName = "data-wml";
+  const auto sameName = [kName](std::string_view name) {
+    return name.size() == kName.size() && std::equal(name.begin(), name.end(), kName.begin(), [](char a, char b) {
+             return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+           });
+  };
+  for (const auto& attribute : element->Attributes()) {
+    if (sameName(attribute.name)) return attribute.value == "card";
+  }
+  return false;
 }

@@ -138,10 +138,12 @@ void CSourceViewCtrl::LoadText(const CTokenizedSource& source) {
   programSelection_ = EditSpan{};
   // A new text holds no colours yet.
   styledUpTo_ = 0;
+  typed_.reset();
   Restyle(source);
 }
 
 void CSourceViewCtrl::Restyle(const CTokenizedSource& source) {
+  StyleTyped();
   std::string styles = StyleBytes(source);
   // The editor keeps the colours it was given up to the first that changed.
   const std::size_t same = std::min(styles.size(), styles_.size());
@@ -153,6 +155,7 @@ void CSourceViewCtrl::Restyle(const CTokenizedSource& source) {
 
 void CSourceViewCtrl::ReplaceText(const CTokenizedSource& source, const TokenEdit& edit) {
   const long from = edit.from, removed = edit.removed, inserted = edit.inserted;
+  StyleTyped();
   if (removed != 0 || inserted != 0) {
     loading_ = true;
     const bool readOnly = GetReadOnly();
@@ -193,7 +196,20 @@ void CSourceViewCtrl::ReplaceText(const CTokenizedSource& source, const TokenEdi
   StyleShownText();
 }
 
+void CSourceViewCtrl::StyleTyped() {
+  if (!typed_) return;
+  const long from = typed_->first;
+  const long to = std::min<long>(typed_->second, static_cast<long>(styles_.size()));
+  typed_.reset();
+  if (to <= from) return;
+  StartStyling(static_cast<int>(from));
+  SetStyleBytes(static_cast<int>(to - from), styles_.data() + from);
+  // The editor's colours stand up to styledUpTo_ again.
+  StartStyling(static_cast<int>(styledUpTo_));
+}
+
 void CSourceViewCtrl::StyleUpTo(long end) {
+  StyleTyped();
   end = std::min<long>(end, static_cast<long>(styles_.size()));
   if (end <= styledUpTo_) return;
   StartStyling(static_cast<int>(styledUpTo_));
@@ -212,7 +228,7 @@ void CSourceViewCtrl::OnStyleNeeded(wxStyledTextEvent& event) { StyleUpTo(event.
 
 void CSourceViewCtrl::OnIdle(wxIdleEvent& event) {
   event.Skip();
-  if (styledUpTo_ >= static_cast<long>(styles_.size())) return;
+  if (!typed_ && styledUpTo_ >= static_cast<long>(styles_.size())) return;
   StyleUpTo(styledUpTo_ + kIdleStyleChunk);
   if (styledUpTo_ < static_cast<long>(styles_.size())) event.RequestMore();
 }
@@ -303,9 +319,10 @@ bool CSourceViewCtrl::SelectSpan(const EditSpan& span) {
   return true;
 }
 
-std::string CSourceViewCtrl::GetText() {
-  const wxCharBuffer text = GetTextRaw();
-  return std::string(text.data(), text.length());
+std::string_view CSourceViewCtrl::GetText() {
+  const int length = GetLength();
+  if (length == 0) return {};
+  return {GetCharacterPointer(), static_cast<std::size_t>(length)};
 }
 
 bool CSourceViewCtrl::HasFocus() { return wxWindow::HasFocus(); }
@@ -323,12 +340,32 @@ void CSourceViewCtrl::OnModified(wxStyledTextEvent& event) {
   // The old colours move with the text until the view colours it anew.
   const auto at = static_cast<std::size_t>(std::min<long>(event.GetPosition(), static_cast<long>(styles_.size())));
   const auto length = static_cast<std::size_t>(event.GetLength());
+  // The editor moves the colours after the change with the text: only the
+  // bytes typed need theirs, not the rest of a long page.
+  const auto from = static_cast<long>(at);
   if (type & wxSTC_MOD_INSERTTEXT) {
     styles_.insert(at, length, at > 0 ? styles_[at - 1] : static_cast<char>(csText));
+    const auto to = static_cast<long>(at + length);
+    if (from <= styledUpTo_) {
+      styledUpTo_ += to - from;
+      if (typed_) {
+        // Typed bytes after the insertion moved with it.
+        if (typed_->first >= from) typed_->first += to - from;
+        if (typed_->second > from) typed_->second += to - from;
+      }
+      typed_ = typed_ ? std::pair{std::min(typed_->first, from), std::max(typed_->second, to)} : std::pair{from, to};
+    }
   } else {
-    styles_.erase(at, std::min(length, styles_.size() - at));
+    const long removed = static_cast<long>(std::min(length, styles_.size() - at));
+    styles_.erase(at, static_cast<std::size_t>(removed));
+    // Positions past the removed bytes move back over them.
+    const auto back = [from, removed](long p) { return p <= from ? p : std::max(from, p - removed); };
+    styledUpTo_ = back(styledUpTo_);
+    if (typed_) {
+      typed_ = std::pair{back(typed_->first), back(typed_->second)};
+      if (typed_->second <= typed_->first) typed_.reset();
+    }
   }
-  styledUpTo_ = std::min<long>(styledUpTo_, static_cast<long>(at));
   view_->OnEditorTextChanged();
 }
 

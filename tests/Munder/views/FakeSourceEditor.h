@@ -46,7 +46,7 @@ class FakeSourceEditor : public ISourceEditor {
     ++loads;
     ++replacements;
   }
-  std::string GetText() override { return plain.text; }
+  std::string_view GetText() override { return plain.text; }
   void ApplyStyles(const SourceStyleSet&, bool ro) override { readOnly = ro; }
   void MarkErrorLine(int line) override { errorLine = line; }
   bool HasFocus() override { return focused; }

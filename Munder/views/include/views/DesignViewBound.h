@@ -20,6 +20,5 @@ struct DesignViewBound {
 
 /// Why `page` is beyond `bound`, as a sentence for the user ("It has 140,002
 /// elements, more than the 20,000 the design view shows."); nothing when the
-/// design view shows it. The elements of the page's DOM are counted only up
-/// to the bound.
+/// design view shows it.
 std::optional<std::string> PageBeyondDesignView(CMunderDoc& page, const DesignViewBound& bound = {});

@@ -26,7 +26,8 @@ class ISourceEditor : public IEditorSeam {
   /// from the token runs; what lies outside keeps its place, its colours and
   /// the scroll position.
   virtual void ReplaceText(const CTokenizedSource& source, const TokenEdit& edit) = 0;
-  virtual std::string GetText() = 0;
+  /// The editor's text, valid until it next changes: a long page is not copied.
+  virtual std::string_view GetText() = 0;
   /// Applies the class styles (fonts, colours; read-only turns the view's
   /// own background grey) and whether the user may edit.
   virtual void ApplyStyles(const SourceStyleSet& styles, bool readOnly) = 0;

@@ -105,6 +105,17 @@ class SourceViewCtrlTest : public SourceViewWindowTest {
     doc->OnIdleSync();
     Pump();
   }
+  // Every byte the editor shows in the colour a reload of its text gives it.
+  void ExpectReloadColours() {
+    ctrl_->StyleAll();
+    const CTokenizedSource reload = TokenizeMarkup(std::string(ctrl_->GetTextRaw().data()));
+    std::string styles(reload.text.size(), static_cast<char>(csText));
+    for (const TokenRun& run : reload.runs)
+      std::fill(styles.begin() + run.start, styles.begin() + run.end, run.tokenClass);
+    for (std::size_t i = 0; i < styles.size(); ++i) {
+      ASSERT_EQ(ctrl_->GetStyleAt(static_cast<int>(i)), styles[i]) << "at " << i;
+    }
+  }
 };
 
 TEST_F(SourceViewCtrlTest, TheSamplePageIsColouredTypedIntoCommittedAndUndone) {
@@ -210,15 +221,8 @@ TEST_F(SourceViewCtrlTest, ACommitFromAnotherViewReplacesOnlyItsSpanAndShowsWhat
     std::string marked = page;
     marked.insert(at + edit.to.size(), kCaretMarker.instruction);
     ASSERT_TRUE(doc->SetMarkup(doc->GetEditingForm(marked), nullptr, kMarkupEdit, FALSE));
-    ctrl_->StyleAll();
-    const CTokenizedSource reload = TokenizeMarkup(page);
-    ASSERT_EQ(std::string(ctrl_->GetTextRaw().data()), reload.text);
-    std::string styles(reload.text.size(), static_cast<char>(csText));
-    for (const TokenRun& run : reload.runs)
-      std::fill(styles.begin() + run.start, styles.begin() + run.end, run.tokenClass);
-    for (std::size_t i = 0; i < styles.size(); ++i) {
-      ASSERT_EQ(ctrl_->GetStyleAt(static_cast<int>(i)), styles[i]) << "at " << i;
-    }
+    ASSERT_EQ(std::string(ctrl_->GetTextRaw().data()), page);
+    ExpectReloadColours();
     EXPECT_EQ(ctrl_->GetCurrentPos(), static_cast<int>(at + edit.to.size())) << "the caret where the marker was";
     // The caret of the first edits is in sight: the window stays where it was.
     if (&edit == &edits[0]) {
@@ -226,6 +230,66 @@ TEST_F(SourceViewCtrlTest, ACommitFromAnotherViewReplacesOnlyItsSpanAndShowsWhat
     }
   }
   EXPECT_EQ(view_->GetTokens().text, std::string(ctrl_->GetTextRaw().data()));
+}
+
+// Keys typed into a long page: the editor moves the colours after each key
+// with the text and takes colours for the typed bytes alone, like those
+// before them; the commit then colours the page as a reload would.
+TEST_F(SourceViewCtrlTest, TypedBytesTakeTheirNeighboursColoursAndTheCommitColoursAsAReload) {
+  std::string page = "<?xml version=\"1.0\"?>\n<wml><card id=\"c1\">\n";
+  for (int i = 0; page.size() < 60000; ++i) {
+    page += "<p align=\"left\">Line " + std::to_string(i) + " &amp; <b>bold</b></p>\n";
+  }
+  page += "</card></wml>\n";
+  Open("page.all", page);
+  ASSERT_TRUE(PumpUntil([this, &page] { return ctrl_->GetStyledEnd() == static_cast<long>(page.size()); }));
+  struct Key {
+    const char* what;
+    std::string after;  // the key goes after the first of these
+    std::string typed;  // nothing: the byte before is deleted
+  };
+  // Several keys between two commits, before and after one another.
+  const std::vector<std::vector<Key>> commits = {
+      {{"a letter in a value", "align=\"lef", "x"}},
+      {{"letters in an attribute name, then in a value before it", "Line 300 &amp; <b>bold</b></p>\n<p al", "ig"},
+       {"", "Line 200 &amp; <b>bold</b></p>\n<p align=\"le", "yz"}},
+      {{"a letter deleted in a value", "Line 400 &amp; <b>bold</b></p>\n<p align=\"le", ""},
+       {"a letter typed after the one deleted", "Line 500 &amp; <b>bold</b></p>\n<p align=\"le", "q"}},
+      {{"an entity typed in text", "Line 600 ", "&lt;"}},
+  };
+  for (const std::vector<Key>& keys : commits) {
+    for (const Key& key : keys) {
+      SCOPED_TRACE(key.what);
+      const std::string text = ctrl_->GetTextRaw().data();
+      std::vector<int> tailStyles;
+      for (int i = 0; i < 20; ++i) tailStyles.push_back(ctrl_->GetStyleAt(static_cast<int>(text.size()) - 20 + i));
+      const std::size_t found = text.find(key.after);
+      ASSERT_NE(found, std::string::npos);
+      const auto at = static_cast<int>(found + key.after.size());
+      if (key.typed.empty()) {
+        ctrl_->DeleteRange(at - 1, 1);
+      } else {
+        ctrl_->InsertText(at, wxString::FromUTF8(key.typed));
+      }
+      Pump();
+      ASSERT_TRUE(view_->IsContentChanged());
+      // Before the commit: what was typed looks like the byte before it, the rest as it did.
+      if (!key.typed.empty()) {
+        for (int i = 0; i < static_cast<int>(key.typed.size()); ++i) {
+          EXPECT_EQ(ctrl_->GetStyleAt(at + i), ctrl_->GetStyleAt(at - 1)) << "typed byte " << i;
+        }
+      }
+      // The colours far after the key moved with the text.
+      const int tail = static_cast<int>(text.size()) - 20;
+      const int moved = tail + (key.typed.empty() ? -1 : static_cast<int>(key.typed.size()));
+      for (int i = 0; i < 20; ++i) EXPECT_EQ(ctrl_->GetStyleAt(moved + i), tailStyles[i]) << "tail byte " << i;
+    }
+    Idle();
+    EXPECT_FALSE(view_->IsContentChanged());
+    ExpectReloadColours();
+  }
+  EXPECT_NE(Text().find("<p aligign=\"le"), std::string::npos);
+  EXPECT_NE(Text().find("Line 600 &lt;"), std::string::npos);
 }
 
 TEST_F(SourceViewCtrlTest, PrintsTheTextInItsColoursOnWhitePagesThatNeverCutALine) {

@@ -146,6 +146,10 @@ class CXmlDocument {
   /// through its nodes): the next LoadXml parses its text whole, also when
   /// it is that same text.
   void ForgetParsedText() { parsedText_.reset(); }
+  /// How many elements the document element's tree holds (none without
+  /// one). After a parse that replaced only some children of the document
+  /// element (ReuseParses), only the new children are counted again.
+  std::size_t CountElements();
 
  protected:
   /// Blank text between elements is dropped where the parser judges it
@@ -191,4 +195,8 @@ class CXmlDocument {
   std::optional<std::string> parsedText_;
   bool parsedValidated_ = false;
   int reparses_ = 0;
+  // Each child of the document element with its element count, as the last
+  // CountElements found them; a handle keeps its node, so an equal handle is
+  // that same node.
+  std::vector<std::pair<tellmar::xml::Node, std::size_t>> childCounts_;
 };

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "base/WinTypes.h"
 
 class CDesignCardTracker;
+struct DeckCards;
 class CMunderDoc;
 
 namespace tellmar::htmledit {
@@ -54,7 +56,10 @@ class CCardReadBack {
   void MarkInStep(const std::string& text);
   void MarkInStep(std::string&& text);
   /// The design document stands for no page text (nothing or a reason is shown).
-  void Forget() { shownText_.clear(); }
+  void Forget() {
+    shownText_.clear();
+    shownCards_.reset();
+  }
 
   /// The page text with the cards changed since it last matched the design
   /// read back, the markers between `start` and `end` (none when null), and
@@ -70,7 +75,7 @@ class CCardReadBack {
   BOOL UpdateChangedCards(bool& withMarkers);
 
  private:
-  // The rest of MarkInStep, once shownText_ holds the new text.
+  // The rest of MarkInStep, once plainText_ holds the new text.
   void TakeShownText();
   // Cards dropped into an edited card moved out to follow it.
   void LiftDroppedCards();
@@ -78,4 +83,9 @@ class CCardReadBack {
   ICardReadBackContext& context_;
   // The page text (without markers) the design document stands for.
   std::string shownText_;
+  // The cards of shownText_ (none when not known yet), carried from one
+  // text to the next where a commit changed a few cards.
+  std::shared_ptr<const DeckCards> shownCards_;
+  // The room the next text is taken into.
+  std::string plainText_;
 };

@@ -69,7 +69,7 @@ class CSourceViewCtrl : public wxStyledTextCtrl, private ISourceEditor {
   void LoadText(const CTokenizedSource& source) override;
   void Restyle(const CTokenizedSource& source) override;
   void ReplaceText(const CTokenizedSource& source, const TokenEdit& edit) override;
-  std::string GetText() override;
+  std::string_view GetText() override;
   void ApplyStyles(const SourceStyleSet& styles, bool readOnly) override;
   void MarkErrorLine(int line) override;
   bool HasFocus() override;
@@ -77,6 +77,7 @@ class CSourceViewCtrl : public wxStyledTextCtrl, private ISourceEditor {
 
   void StyleUpTo(long end);
   void StyleShownText();
+  void StyleTyped();
 
   void OnModified(wxStyledTextEvent& event);
   void OnStyleNeeded(wxStyledTextEvent& event);
@@ -106,6 +107,10 @@ class CSourceViewCtrl : public wxStyledTextCtrl, private ISourceEditor {
   // below styledUpTo_ has been handed to the editor.
   std::string styles_;
   long styledUpTo_ = 0;
+  // Bytes below styledUpTo_ the user typed since the editor last took
+  // colours: the editor moved the colours after them with the text, but
+  // holds none for them.
+  std::optional<std::pair<long, long>> typed_;
   // The text is being replaced by the view, not by the user.
   bool loading_ = false;
   // The styles and read-only look last applied, and the line marked as the
