@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "MarkerText.h"
+
 namespace tellmar::test {
 namespace {
 
-const std::string C = "<?ZORVEKTELLMAR_CARET ?>", S = "<?ZORVEKTELLMAR_START ?>", E = "<?ZORVEKTELLMAR_END ?>";
+using marker_text::C;
+using marker_text::E;
+using marker_text::S;
 
 std::vector<std::string> Cards(const std::string& text, std::size_t* others = nullptr) {
   std::vector<std::string> cards;

@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "model/page/Markers.h"
+#include "MarkerText.h"
 
 namespace tellmar::test {
 namespace {
 
-const std::string C = "<?ZORVEKTELLMAR_CARET ?>", S = "<?ZORVEKTELLMAR_START ?>", E = "<?ZORVEKTELLMAR_END ?>";
+using marker_text::C;
+using marker_text::E;
+using marker_text::S;
 
 std::string Deck(const std::string& cards) {
   return "<?xml version=\"1.0\"?>\n<wml><head><meta name='a' content='b'/></head>\n" + cards + "\n</wml>\n";
