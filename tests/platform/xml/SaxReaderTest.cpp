@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "WmlProlog.h"
+
 using tellmar::ErrorKind;
 using tellmar::xml::SaxAttribute;
 using tellmar::xml::SaxDiagnostic;
@@ -60,9 +62,7 @@ tellmar::Status Read(const std::string& text, Recorder& recorder) {
   return reader.Parse(text);
 }
 
-constexpr const char* kWml11 =
-    "<?xml version=\"1.0\"?>\n<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" "
-    "\"http://www.wapforum.org/DTD/wml_1.1.xml\">\n";
+using tellmar::xml::test::kWml11;
 
 TEST(SaxReader, ReportsEventsInDocumentOrderWithTextWhole) {
   Recorder r;

@@ -25,6 +25,8 @@
 #include "xml/Document.h"
 #include "xml/SaxReader.h"
 
+#include "WmlProlog.h"
+
 using tellmar::xml::Document;
 using tellmar::xml::ParseError;
 using tellmar::xml::SaxDiagnostic;
@@ -33,9 +35,7 @@ namespace detail = tellmar::xml::detail;
 
 namespace {
 
-const std::string kWml11 =
-    "<?xml version=\"1.0\"?>\n<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" "
-    "\"http://www.wapforum.org/DTD/wml_1.1.xml\">\n";
+using tellmar::xml::test::kWml11;
 const std::string kWml12 = "<?xml version=\"1.0\"?>\n<!DOCTYPE wml SYSTEM \"http://www.wapforum.org/DTD/wml12.dtd\">\n";
 const std::string kWml13 = "<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.3//EN\" \"other.dtd\">\n";
 
