@@ -29,20 +29,7 @@ namespace {
 using namespace tellmar::htmledit;
 using tellmar::test::PaintRecorder;
 
-class WxEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    static char name[] = "htmledit_wx_tests";
-    static char* argv[] = {name, nullptr};
-    int argc = 1;
-    wxApp::SetInstance(new wxApp());
-    ASSERT_TRUE(wxEntryStart(argc, argv));
-    ASSERT_TRUE(wxTheApp->CallOnInit());
-  }
-  void TearDown() override { wxEntryCleanup(); }
-};
-
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+// The toolkit is started and cleaned up once for the run by the shared window-test support.
 
 // Records the document events it hears; cancels the context menu so that no
 // menu opens during a test.
