@@ -111,7 +111,7 @@ xmlParserInputPtr LoadEntity(const char* url, const char* publicId, xmlParserCtx
   // process; the parse gets its declarations again.
   if (why.empty() && isSubset && ctxt != nullptr && scope->TakeOfferCachedSubset() &&
       (trusted || InCatalogFolder(real))) {
-    if (auto cached = FindSubset(real, ctxt, scope->roots())) {
+    if (auto cached = FindSubset(real, ctxt, *scope)) {
       scope->SetCachedSubset(std::move(cached));
       return nullptr;
     }
@@ -156,7 +156,20 @@ LoadScope::LoadScope(std::vector<std::string> roots, ErrorCollector& errors)
   tCurrentScope = this;
 }
 
+LoadScope::LoadScope(Unresolved folders, ErrorCollector& errors)
+    : unresolved_(folders.folders), resolved_(false), errors_(errors), previous_(tCurrentScope) {
+  tCurrentScope = this;
+}
+
 LoadScope::~LoadScope() { tCurrentScope = previous_; }
+
+const std::vector<std::string>& LoadScope::roots() const {
+  if (!resolved_) {
+    roots_ = CanonicalRoots(unresolved_);
+    resolved_ = true;
+  }
+  return roots_;
+}
 
 LoadScope* LoadScope::Current() { return tCurrentScope; }
 

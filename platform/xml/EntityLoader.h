@@ -32,7 +32,13 @@ struct ReadFile {
 /// has no external declarations), as a page whose DTD is unknown still opens.
 class LoadScope {
  public:
+  /// Folders as given, resolved (CanonicalRoots) only when a load first
+  /// needs them: most parses read nothing outside the catalogs.
+  struct Unresolved {
+    const std::vector<std::string>& folders;
+  };
   LoadScope(std::vector<std::string> roots, ErrorCollector& errors);
+  LoadScope(Unresolved folders, ErrorCollector& errors);
   ~LoadScope();
   LoadScope(const LoadScope&) = delete;
   LoadScope& operator=(const LoadScope&) = delete;
@@ -40,7 +46,7 @@ class LoadScope {
   /// The scope of the innermost parse on this thread, or nullptr.
   static LoadScope* Current();
 
-  const std::vector<std::string>& roots() const { return roots_; }
+  const std::vector<std::string>& roots() const;
   bool entityFailed() const { return entityFailed_; }
   /// The context whose input position is reported with a refused entity.
   void SetMainContext(xmlParserCtxtPtr ctxt) { mainContext_ = ctxt; }
@@ -74,7 +80,9 @@ class LoadScope {
   void NoteRead(const std::string& path, bool trusted);
 
  private:
-  std::vector<std::string> roots_;
+  mutable std::vector<std::string> roots_;
+  mutable std::vector<std::string> unresolved_;
+  mutable bool resolved_ = true;
   ErrorCollector& errors_;
   xmlParserCtxtPtr mainContext_ = nullptr;
   bool expectSubset_ = false;

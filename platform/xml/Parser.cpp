@@ -106,7 +106,7 @@ Result<Document> ParseData(std::string_view data, bool isText, const ParseOption
     return Failure(ErrorKind::Parse, "The document is too large.", error);
   }
   ErrorCollector errors;
-  LoadScope scope(CanonicalRoots(options.allowedRoots), errors);
+  LoadScope scope(LoadScope::Unresolved{options.allowedRoots}, errors);
   std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> ctxt(xmlNewParserCtxt(), &xmlFreeParserCtxt);
   if (!ctxt) return Failure(ErrorKind::Internal, "Out of memory.", error);
   InstallSubsetHook(ctxt.get());

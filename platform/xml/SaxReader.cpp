@@ -154,7 +154,7 @@ Status SaxReader::Parse(std::string_view bytes, const SaxOptions& options) {
     return Status::Error(ErrorKind::Parse, "The document is too large.");
   }
   detail::ErrorCollector collected;
-  detail::LoadScope scope(detail::CanonicalRoots(options.allowedRoots), collected);
+  detail::LoadScope scope(detail::LoadScope::Unresolved{options.allowedRoots}, collected);
   std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> ctxt(
       xmlCreateMemoryParserCtxt(bytes.empty() ? "" : bytes.data(), static_cast<int>(bytes.size())), &xmlFreeParserCtxt);
   if (!ctxt) return Status::Error(ErrorKind::Parse, bytes.empty() ? "The document is empty." : "Out of memory.");

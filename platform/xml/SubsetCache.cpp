@@ -403,8 +403,7 @@ bool SubsetMayComeFromCache(xmlParserCtxtPtr ctxt) {
          sax.resolveEntity == &xmlSAX2ResolveEntity;
 }
 
-std::shared_ptr<const CachedSubset> FindSubset(const std::string& path, xmlParserCtxtPtr ctxt,
-                                               const std::vector<std::string>& roots) {
+std::shared_ptr<const CachedSubset> FindSubset(const std::string& path, xmlParserCtxtPtr ctxt, const LoadScope& scope) {
   const int options = ctxt->options;
   Subsets& subsets = TheSubsets();
   std::shared_ptr<const CachedSubset> found;
@@ -422,7 +421,7 @@ std::shared_ptr<const CachedSubset> FindSubset(const std::string& path, xmlParse
   bool current = found != nullptr;
   for (std::size_t i = 0; current && i < found->files.size(); ++i) current = SameStamp(found->files[i]);
   if (!current) {
-    std::shared_ptr<const CachedSubset> read = ReadSubset(path, options, roots);
+    std::shared_ptr<const CachedSubset> read = ReadSubset(path, options, scope.roots());
     std::lock_guard lock(subsets.mutex);
     for (auto it = subsets.list.begin(); it != subsets.list.end(); ++it) {
       if ((*it)->path == path && (*it)->options == options) {
@@ -438,7 +437,7 @@ std::shared_ptr<const CachedSubset> FindSubset(const std::string& path, xmlParse
   // The files the DTD reads in turn are open to this parse only as its own
   // reading would find them: mapped by a catalogue or inside its folders.
   for (std::size_t i = 1; i < found->files.size(); ++i) {
-    if (!found->files[i].trusted && !IsInsideAny(found->files[i].path, roots)) return nullptr;
+    if (!found->files[i].trusted && !IsInsideAny(found->files[i].path, scope.roots())) return nullptr;
   }
   return found;
 }

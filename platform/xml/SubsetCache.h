@@ -13,6 +13,7 @@ namespace tellmar::xml::detail {
 /// declarations its handlers were given, in order, and what the reading did
 /// to the parser beyond them.
 struct CachedSubset;
+class LoadScope;
 
 /// Whether the external subset of the parse in `ctxt` may come from the
 /// cache: a document whose internal subset declares nothing, read with
@@ -23,9 +24,9 @@ bool SubsetMayComeFromCache(xmlParserCtxtPtr ctxt);
 /// The subset read from `path` (resolved through the catalogues) with the
 /// options of `ctxt`, read now if it is not cached or its files changed.
 /// nullptr when it must be read the ordinary way: it reports anything, reads
-/// a file outside `roots`, or holds what declaring it again cannot give.
-std::shared_ptr<const CachedSubset> FindSubset(const std::string& path, xmlParserCtxtPtr ctxt,
-                                               const std::vector<std::string>& roots);
+/// a file outside the roots of `scope`, or holds what declaring it again
+/// cannot give.
+std::shared_ptr<const CachedSubset> FindSubset(const std::string& path, xmlParserCtxtPtr ctxt, const LoadScope& scope);
 
 /// Gives the document of `ctxt` the external subset `subset` holds, named as
 /// the document names it, by handing its declarations to libxml2's handlers

@@ -16,7 +16,7 @@ Status Document::Validate(ParseError* error, std::vector<ParseError>* errors) co
   detail::EnsureInitialized();
   try {
     detail::ErrorCollector collected;
-    detail::LoadScope scope(detail::CanonicalRoots(state_->allowedRoots), collected);
+    detail::LoadScope scope(detail::LoadScope::Unresolved{state_->allowedRoots}, collected);
     // A DTD the parse could not read is looked for again, as the subset.
     scope.ExpectExternalSubset(true);
     std::unique_ptr<xmlValidCtxt, decltype(&xmlFreeValidCtxt)> ctxt(xmlNewValidCtxt(), &xmlFreeValidCtxt);

@@ -1121,18 +1121,12 @@ std::vector<std::string> RepeatedIds(std::string_view text) {
   return repeated;
 }
 
-}  // namespace
-
-tellmar::Result<std::string> SpliceMarkup(std::string_view original, std::string_view revised,
-                                          const SpliceOptions& options) {
-  if (original == revised) return std::string(original);
-  Page page;
-  page.unit = IndentUnitOf(original);
-  if (options.idsWrittenOnce) page.looseIds = RepeatedIds(original);
+// The splice of two whole texts, with what the page shares worked out.
+tellmar::Result<std::string> SpliceWith(std::string_view original, std::string_view revised, const Page& page,
+                                        const markup_expansion::Entities& entities) {
   // CDATA sections and the page's own entities read as the text they stand
   // for, which is what a view writes back; where the splice keeps that text
   // whole, the page keeps its own form of it.
-  const markup_expansion::Entities entities = markup_expansion::ReadEntities(original);
   const std::optional<markup_expansion::Expansion> expanded = markup_expansion::Expand(original, entities);
   if (!expanded) {
     auto spliced = SpliceText(original, revised, page, {});
@@ -1149,4 +1143,77 @@ tellmar::Result<std::string> SpliceMarkup(std::string_view original, std::string
   auto spliced = SpliceText(expanded->text, want, page, stretches);
   if (!spliced.ok()) return spliced.status();
   return Collapsed(original, *expanded, std::move(*spliced));
+}
+
+// The texts without the stretches the caller vouched for (SpliceOptions::
+// unread): what is left reads as the same children of the document element
+// around the difference, so the splice finds the same window in it.
+// Nothing to gain, or a stretch that holds something written out
+// (a CDATA section): no value.
+struct Shortened {
+  std::string original;
+  std::string revised;
+  std::size_t head = 0;  // bytes of the shortened texts before the first stretch
+  std::size_t tail = 0;  // and after the last one
+};
+
+std::optional<Shortened> WithoutUnread(std::string_view original, std::string_view revised,
+                                       const SpliceOptions::Unread& unread) {
+  const auto& [before, after] = unread;
+  if (before.first > before.second || before.second > after.first || after.first > after.second ||
+      after.second > original.size() || original.size() - after.first > revised.size() ||
+      before.second > revised.size()) {
+    return std::nullopt;
+  }
+  if (before.first == before.second && after.first == after.second) return std::nullopt;
+  for (const auto& [begin, end] : {before, after}) {
+    if (original.substr(begin, end - begin).find("<![CDATA[") != std::string_view::npos) return std::nullopt;
+  }
+  // The revised text shares the first stretch at its offset and the second at its distance from the end.
+  const std::size_t fromEnd = original.size() - after.second;
+  const std::size_t revisedAfter = revised.size() - (original.size() - after.first);
+  if (revisedAfter < before.second) return std::nullopt;
+  Shortened out;
+  out.head = before.first;
+  out.tail = fromEnd;
+  out.original.reserve(original.size() - (before.second - before.first) - (after.second - after.first));
+  out.original.append(original.substr(0, before.first))
+      .append(original.substr(before.second, after.first - before.second))
+      .append(original.substr(after.second));
+  out.revised.append(revised.substr(0, before.first))
+      .append(revised.substr(before.second, revisedAfter - before.second))
+      .append(revised.substr(revised.size() - fromEnd));
+  return out;
+}
+
+}  // namespace
+
+tellmar::Result<std::string> SpliceMarkup(std::string_view original, std::string_view revised,
+                                          const SpliceOptions& options) {
+  if (original == revised) return std::string(original);
+  Page page;
+  page.unit = IndentUnitOf(original);
+  if (options.idsWrittenOnce) page.looseIds = RepeatedIds(original);
+  const markup_expansion::Entities entities = markup_expansion::ReadEntities(original);
+  // Only the part of a long page around the change is read; the stretches
+  // left out keep their bytes, as a splice of the whole keeps them.
+  if (options.unread && entities.empty()) {
+    if (std::optional<Shortened> shortened = WithoutUnread(original, revised, *options.unread)) {
+      tellmar::Result<std::string> spliced = SpliceWith(shortened->original, shortened->revised, page, entities);
+      if (!spliced.ok()) return spliced;
+      const std::string& text = *spliced;
+      const auto& [before, after] = *options.unread;
+      if (text.size() >= shortened->head + shortened->tail &&
+          std::string_view(text).starts_with(original.substr(0, before.first)) &&
+          std::string_view(text).ends_with(original.substr(after.second))) {
+        std::string whole;
+        whole.reserve(original.size() + text.size() - shortened->original.size());
+        whole.append(original.substr(0, before.second))
+            .append(std::string_view(text).substr(shortened->head, text.size() - shortened->head - shortened->tail))
+            .append(original.substr(after.first));
+        return whole;
+      }
+    }
+  }
+  return SpliceWith(original, revised, page, entities);
 }

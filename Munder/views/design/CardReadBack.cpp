@@ -239,8 +239,9 @@ class CChangedCardsPass {
   // splice does, so it starts from the text without them: where they stood
   // makes no difference to what it compares.
   std::string SplicedText() const {
-    std::string revised = IsWrittenAgain() ? DeckWrittenAgain() : CardsInPlace();
-    tellmar::Result<std::string> spliced = SpliceMarkup(text_, revised, {.idsWrittenOnce = true});
+    SpliceOptions options{.idsWrittenOnce = true};
+    std::string revised = IsWrittenAgain() ? DeckWrittenAgain() : CardsInPlace(options.unread);
+    tellmar::Result<std::string> spliced = SpliceMarkup(text_, revised, options);
     return spliced.ok() ? std::move(*spliced) : std::move(revised);
   }
 
@@ -306,11 +307,33 @@ class CChangedCardsPass {
     return text;
   }
 
-  // Each card in its place in the text, the ones taken out with nothing.
-  std::string CardsInPlace() const {
+  // Each card in its place in the text, the ones taken out with nothing;
+  // `unread` is set to the cards that stay as they are, but the two on each
+  // side of those that change, for the splice to leave unread.
+  std::string CardsInPlace(std::optional<SpliceOptions::Unread>& unread) const {
     std::vector<std::pair<TextSpan, std::string_view>> places;
-    for (const Planned& card : planned_) places.emplace_back(spans_[textCard_.at(card.node)], card.text);
-    for (const TextSpan& left : gone_) places.emplace_back(left, std::string_view());
+    std::size_t low = spans_.size(), high = 0;
+    const auto changed = [&](std::size_t k) {
+      low = std::min(low, k);
+      high = std::max(high, k);
+    };
+    for (const Planned& card : planned_) {
+      const std::size_t k = textCard_.at(card.node);
+      places.emplace_back(spans_[k], card.text);
+      if (Bytes(text_, spans_[k]) != card.text) changed(k);
+    }
+    for (const TextSpan& left : gone_) {
+      places.emplace_back(left, std::string_view());
+      changed(static_cast<std::size_t>(
+          std::find_if(spans_.begin(), spans_.end(), [&](const TextSpan& s) { return s.begin == left.begin; }) -
+          spans_.begin()));
+    }
+    if (low < spans_.size() && (low >= 3 || high + 3 < spans_.size())) {
+      const std::size_t first = spans_.front().begin, last = spans_.back().end;
+      const std::size_t before = low >= 2 ? spans_[low - 2].begin : first;
+      const std::size_t after = high + 2 < spans_.size() ? spans_[high + 2].end : last;
+      unread = SpliceOptions::Unread{{first, before}, {after, last}};
+    }
     std::sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.first.begin > b.first.begin; });
     std::string revised = text_;
     for (const auto& [span, replacement] : places) revised.replace(span.begin, span.end - span.begin, replacement);

@@ -269,13 +269,14 @@ TEST(SubsetCache, ServesTheWmlDtds) {
   // Each reads wml11.dtd in turn, declares comments, typed attributes,
   // defaults and entities, and reports nothing: what the cache is for.
   detail::EnsureInitialized();
-  const auto roots = detail::CanonicalRoots({});
+  detail::ErrorCollector errors;
+  const detail::LoadScope scope(detail::CanonicalRoots({}), errors);
   for (const char* file : {"wml11.dtd", "wml12.dtd", "wml13.dtd"}) {
     SCOPED_TRACE(file);
     std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> ctxt(xmlNewParserCtxt(), &xmlFreeParserCtxt);
     xmlCtxtUseOptions(ctxt.get(), kParserOptions);
     const std::string path = std::filesystem::canonical(std::string(TELLMAR_TEST_INSTALL_DIR) + "/dtd/" + file);
-    EXPECT_NE(detail::FindSubset(path, ctxt.get(), roots), nullptr);
+    EXPECT_NE(detail::FindSubset(path, ctxt.get(), scope), nullptr);
   }
 }
 

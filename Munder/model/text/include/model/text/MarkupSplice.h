@@ -1,8 +1,10 @@
 // A page text changed only where a new version of it differs: every other byte stays as the author wrote it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/Result.h"
 
@@ -38,6 +40,16 @@ struct SpliceOptions {
   /// id once: an id `original` holds more than once (a page in common form
   /// may) stays on every element that holds it.
   bool idsWrittenOnce = false;
+  /// Two stretches of `original`, [first, second) each, that a caller who
+  /// knows where the texts differ vouches for: each is a run of whole
+  /// children of the document element, the first before the difference and
+  /// the second after it, with at least two children that are not blank
+  /// text between each and the difference; `revised` holds the first at the
+  /// same offset and the second at the same distance from its end. The
+  /// splice then reads only the rest of a long page, and gives what a
+  /// splice of the whole gives.
+  using Unread = std::pair<std::pair<std::size_t, std::size_t>, std::pair<std::size_t, std::size_t>>;
+  std::optional<Unread> unread = std::nullopt;
 };
 tellmar::Result<std::string> SpliceMarkup(std::string_view original, std::string_view revised,
                                           const SpliceOptions& options = {});
