@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model/text/MarkupSplice.h"
 #include "model/text/MarkupTree.h"
@@ -429,6 +431,93 @@ TEST(MarkupSplice, ACardAtEitherEndOfTheDeckTakesItsLayout) {
             Without(two, "\r\n  <card id=\"a\"><p>A</p></card>"));
   EXPECT_EQ(Splice(two, "<wml><card id=\"a\"><p>A</p></card><card id=\"b\"><p>B</p></card>" + card + "</wml>"),
             With(two, "<p>B</p></card>", "\r\n  <card id=\"n\">\r\n    <p>N</p>\r\n  </card>"));
+}
+
+// -- Reading only the cards around a change ------------------------------------
+
+// A deck of nine cards, laid out unevenly, with a comment and an instruction
+// between cards, an id written twice and a reference far from the edits.
+const std::string kLongDeck =
+    "<?xml version=\"1.0\"?>\n"
+    "<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" \"http://www.wapforum.org/DTD/wml_1.1.xml\">\n"
+    "<wml>\n"
+    "  <head><meta name=\"a\" content=\"b\"/></head>\n"
+    "  <card id=\"c0\"><p>Zero &#169;</p></card>\n"
+    "  <card id=\"c1\">\n    <p>One</p>\n  </card>\n"
+    "  <!-- between -->\n"
+    "  <card id=\"c2\"><p>Two <b>bold</b></p></card>\n\n"
+    "  <card id=\"c3\" title='Three'><p>Three<br/>lines</p></card>\n"
+    "  <card id=\"c4\"><p id=\"twice\">Four</p></card>\n"
+    "  <?tellmar-note keep?>\n"
+    "  <card id=\"c5\"><p>Five</p>\n  </card>\n"
+    "  <card id=\"c6\"><p id=\"twice\">Six</p></card>\n"
+    "  <card id=\"c7\"><p>Seven &amp; more</p></card>\n"
+    "  <card id=\"c8\"><p>Eight</p></card>\n"
+    "</wml>\n";
+
+// The cards' spans in a deck whose cards hold no card.
+std::vector<std::pair<std::size_t, std::size_t>> CardSpans(const std::string& deck) {
+  std::vector<std::pair<std::size_t, std::size_t>> spans;
+  for (std::size_t at = deck.find("<card"); at != std::string::npos; at = deck.find("<card", at + 1)) {
+    spans.emplace_back(at, deck.find("</card>", at) + 7);
+  }
+  return spans;
+}
+
+// The stretches a caller that changed cards [low, high] leaves unread: the
+// cards but two on each side of them.
+SpliceOptions::Unread AroundCards(const std::string& deck, std::size_t low, std::size_t high) {
+  const auto spans = CardSpans(deck);
+  const std::size_t first = spans.front().first, last = spans.back().second;
+  return {{first, low >= 2 ? spans[low - 2].first : first},
+          {high + 2 < spans.size() ? spans[high + 2].second : last, last}};
+}
+
+std::string Spliced(const std::string& original, const std::string& revised, const SpliceOptions& options) {
+  auto spliced = SpliceMarkup(original, revised, options);
+  return spliced.ok() ? *spliced : "(failed: " + spliced.status().message() + ")";
+}
+
+TEST(MarkupSplice, ReadingOnlyTheCardsAroundAChangeGivesWhatTheWholePageGives) {
+  struct Edit {
+    const char* what;
+    std::string revised;
+    std::size_t low, high;  // the cards it touches
+  };
+  const std::string& page = kLongDeck;
+  const std::vector<Edit> edits = {
+      {"a character typed", Replaced(page, "<p>Four</p>", "<p>Fourx</p>"), 4, 4},
+      {"a word typed with the caret", Replaced(page, "<p>Five</p>", "<p>Five more" + C + "</p>"), 5, 5},
+      {"a new paragraph", Replaced(page, "<p>Three<br/>lines</p>", "<p>Three<br/>lines</p><p>new</p>"), 3, 3},
+      {"an attribute changed", Replaced(page, "title='Three'", "title='3'"), 3, 3},
+      {"an element taken out", Replaced(page, "<p>Two <b>bold</b></p>", "<p>Two bold</p>"), 2, 2},
+      {"the first card", Replaced(page, "<p>Zero &#169;</p>", "<p>Zero \xC2\xA9 z</p>"), 0, 0},
+      {"the last card", Replaced(page, "<p>Eight</p>", "<p>Eight" + S + "ei" + E + "</p>"), 8, 8},
+      {"a repeated id written once", Replaced(page, "<p id=\"twice\">Six</p>", "<p>Six!</p>"), 6, 6},
+      {"two cards apart",
+       Replaced(Replaced(page, "<p>Two <b>bold</b></p>", "<p>Two <b>bolder</b></p>"), "<p>Six</p>", "<p>6</p>"), 2, 6},
+      {"a card taken out", Without(page, "<card id=\"c5\"><p>Five</p>\n  </card>"), 5, 5},
+      {"a card emptied", Replaced(page, "<card id=\"c7\"><p>Seven &amp; more</p></card>", "<card id=\"c7\"/>"), 7, 7},
+  };
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.what);
+    for (const bool once : {false, true}) {
+      const std::string whole = Spliced(page, edit.revised, {.idsWrittenOnce = once});
+      ASSERT_EQ(whole.find("(failed"), std::string::npos) << whole;
+      const std::string part =
+          Spliced(page, edit.revised, {.idsWrittenOnce = once, .unread = AroundCards(page, edit.low, edit.high)});
+      EXPECT_EQ(part, whole);
+    }
+  }
+}
+
+TEST(MarkupSplice, TheStretchesLeftUnreadAreNotRead) {
+  // Far from the edit a card does not read (its tags do not nest): a splice
+  // of the whole page refuses it, one that leaves it unread keeps its bytes.
+  const std::string page = Replaced(kLongDeck, "<p>Eight</p>", "<p>Eight</b>");
+  const std::string revised = Replaced(page, "<p>One</p>", "<p>One!</p>");
+  EXPECT_FALSE(SpliceMarkup(page, revised).ok());
+  EXPECT_EQ(Spliced(page, revised, {.unread = AroundCards(page, 1, 1)}), Replaced(page, "<p>One</p>", "<p>One!</p>"));
 }
 
 }  // namespace
