@@ -4,6 +4,7 @@
 #include <libxml/tree.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -12,6 +13,18 @@
 #include "xml/Node.h"
 
 namespace tellmar::xml::detail {
+
+/// Where the element children of the document element lie in a text.
+struct ChildSpan {
+  std::size_t begin = 0;  ///< at its "<"
+  std::size_t end = 0;    ///< after its end tag
+};
+
+struct TopLevel {
+  std::size_t contentBegin = 0;  ///< after the document element's start tag
+  std::size_t contentEnd = 0;    ///< at its end tag
+  std::vector<ChildSpan> children;
+};
 
 /// One parsed or created document. Every handle holds it, so a node never
 /// outlives the memory it lives in. Nodes we create or cut out of the tree are
@@ -33,7 +46,16 @@ struct DocState {
   std::string declaration;
   /// The folders the parse allowed, kept for a later validation's DTD load.
   std::vector<std::string> allowedRoots;
+  /// The text a re-parse last left the document standing for, with its top
+  /// level (Reparse.cpp): the next re-parse from that text reads no more of
+  /// it than the change.
+  std::string reparsedText;
+  std::optional<TopLevel> reparsedTop;
 };
+
+/// How many times this thread has read the top level of a whole text for a
+/// re-parse: a re-parse from the text the last one left reads only its change.
+std::size_t TopLevelScans();
 
 /// The one place that builds handles from raw pointers and back.
 struct Access {

@@ -18,20 +18,10 @@
 namespace tellmar::xml {
 
 using detail::Access;
+using detail::ChildSpan;
+using detail::TopLevel;
 
 namespace {
-
-// Where the element children of the document element lie in a text.
-struct ChildSpan {
-  std::size_t begin = 0;  // at its "<"
-  std::size_t end = 0;    // after its end tag
-};
-
-struct TopLevel {
-  std::size_t contentBegin = 0;  // after the document element's start tag
-  std::size_t contentEnd = 0;    // at its end tag
-  std::vector<ChildSpan> children;
-};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -91,11 +81,17 @@ std::size_t SkipElement(std::string_view text, std::size_t at) {
   return i;
 }
 
+std::optional<std::size_t> ScanChildren(std::string_view text, std::size_t i, std::size_t stop,
+                                        std::vector<ChildSpan>& children);
+
 // The top level of a document's text, when it is plain enough to be
 // spliced: a prologue without an internal subset (its entities could hide
 // markup), and between the children of the document element nothing but
 // blanks, comments and instructions.
+thread_local std::size_t tTopLevelScans = 0;
+
 std::optional<TopLevel> ScanTopLevel(std::string_view text) {
+  ++tTopLevelScans;
   TopLevel top;
   std::size_t i = 0;
   // Prologue: declaration, instructions, comments, the DOCTYPE.
@@ -119,13 +115,22 @@ std::optional<TopLevel> ScanTopLevel(std::string_view text) {
   i = SkipTag(text, i, &empty);
   if (i == std::string_view::npos || empty) return std::nullopt;
   top.contentBegin = i;
+  const std::optional<std::size_t> end = ScanChildren(text, i, std::string_view::npos, top.children);
+  if (!end) return std::nullopt;
+  top.contentEnd = *end;
+  return top;
+}
+
+// The children of the document element from `i` on, up to its end tag or
+// up to `stop` (where a child or that tag begins): where the scan stopped,
+// or no value when the content is not plain enough (ScanTopLevel).
+std::optional<std::size_t> ScanChildren(std::string_view text, std::size_t i, std::size_t stop,
+                                        std::vector<ChildSpan>& children) {
   for (;;) {
-    while (i < text.size() && IsBlank(text[i])) ++i;
+    while (i < text.size() && i != stop && IsBlank(text[i])) ++i;
+    if (i == stop) return i;
     if (i >= text.size() || text[i] != '<') return std::nullopt;
-    if (text.compare(i, 2, "</") == 0) {
-      top.contentEnd = i;
-      return top;
-    }
+    if (text.compare(i, 2, "</") == 0) return i;
     if (text.compare(i, 4, "<!--") == 0 || text.compare(i, 2, "<?") == 0) {
       i = SkipMarkup(text, i);
     } else if (text.compare(i, 2, "<!") == 0 || i + 1 >= text.size() || !IsNameChar(text[i + 1])) {
@@ -133,10 +138,10 @@ std::optional<TopLevel> ScanTopLevel(std::string_view text) {
     } else {
       const std::size_t end = SkipElement(text, i);
       if (end == std::string_view::npos) return std::nullopt;
-      top.children.push_back({i, end});
+      children.push_back({i, end});
       i = end;
     }
-    if (i == std::string_view::npos) return std::nullopt;
+    if (i == std::string_view::npos || (stop != std::string_view::npos && i > stop)) return std::nullopt;
   }
 }
 
@@ -261,6 +266,28 @@ bool RootStillValid(xmlDocPtr doc, xmlNodePtr root) {
   return ctxt && xmlValidateOneElement(ctxt.get(), doc, root) == 1;
 }
 
+// The top level of `text`, which replaced the children [first, last) of
+// `top` (its previous text's) with what lies in [from, newTo), kept for the
+// next re-parse: the children before the run stay, those after it move by
+// `shift` bytes, and only the run is read. Nothing is kept when the run is not plain enough.
+void KeepTopLevel(detail::DocState& state, const TopLevel& top, std::string_view text, std::ptrdiff_t shift,
+                  std::size_t first, std::size_t last, std::size_t from, std::size_t newTo) {
+  state.reparsedTop.reset();
+  TopLevel next;
+  next.contentBegin = top.contentBegin;
+  next.children.assign(top.children.begin(), top.children.begin() + static_cast<std::ptrdiff_t>(first));
+  const std::size_t stop = last < top.children.size() ? newTo : std::string_view::npos;
+  const std::optional<std::size_t> end = ScanChildren(text, from, stop, next.children);
+  if (!end || (stop != std::string_view::npos && *end != newTo)) return;
+  for (std::size_t k = last; k < top.children.size(); ++k) {
+    next.children.push_back({top.children[k].begin + shift, top.children[k].end + shift});
+  }
+  next.contentEnd = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(top.contentEnd) + shift);
+  if (last == top.children.size() && *end != next.contentEnd) return;
+  state.reparsedText.assign(text);
+  state.reparsedTop = std::move(next);
+}
+
 // The change is taken as the run of the document element's children between
 // the last child before it and the first child after it, both untouched: that
 // run is parsed again on its own, in the document's own prologue and on its
@@ -268,7 +295,10 @@ bool RootStillValid(xmlDocPtr doc, xmlNodePtr root) {
 // removed costs its own size, not the page's.
 bool ReparseRun(detail::DocState& state, std::string_view previous, std::string_view text, bool validate,
                 const ParseOptions& options) {
-  const std::optional<TopLevel> top = ScanTopLevel(previous);
+  // The last re-parse left the top level of its text: read again only when
+  // the document stands for another text.
+  const std::optional<TopLevel> top =
+      state.reparsedTop && previous == state.reparsedText ? state.reparsedTop : ScanTopLevel(previous);
   if (!top) return false;
   // The changed span, [prefix, changeEnd) of the previous text. Text put in
   // or taken out may match its neighbours at either end ("<" before "</deck>"):
@@ -366,6 +396,9 @@ bool ReparseRun(detail::DocState& state, std::string_view previous, std::string_
   const bool whole = parsedCount == newRun.size();
   if (whole && (!validate || RootStillValid(doc, root))) {
     ListMissingIds(doc, root, oldIds);
+    KeepTopLevel(state, *top, text,
+                 static_cast<std::ptrdiff_t>(text.size()) - static_cast<std::ptrdiff_t>(previous.size()), first, last,
+                 from, newTo);
     return true;
   }
   // Put back as it was.
@@ -381,6 +414,8 @@ bool ReparseRun(detail::DocState& state, std::string_view previous, std::string_
 }
 
 }  // namespace
+
+std::size_t detail::TopLevelScans() { return tTopLevelScans; }
 
 bool Document::ReparseChange(std::string_view previous, std::string_view text, bool validate,
                              const ParseOptions& options) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../../../platform/xml/DocState.h"
 #include "xml/Document.h"
 
 using tellmar::xml::Document;
@@ -120,6 +121,50 @@ TEST(ReparseChange, EqualsAWholeParseOrLeavesTheDocumentAlone) {
     EXPECT_EQ(doc->Xml(), whole->Xml());
     EXPECT_EQ(IdTable(*doc), IdTable(*whole));
     EXPECT_TRUE(doc->Validate().ok());
+  }
+}
+
+// One edit after another, each from the text the last one left: the top
+// level that re-parse kept stands for the text it left, so every step is
+// still a whole parse's, and a step that changes one card reads no more of
+// the deck's top level than that card; a refused step leaves the kept top
+// level standing.
+TEST(ReparseChange, EditsInTurnReadOnlyTheirChangeAndEqualAWholeParse) {
+  const struct {
+    const char* what;
+    std::string from;
+    std::string to;
+    bool spliced;
+  } steps[] = {
+      {"a character typed", "Hello", "Helloo", true},
+      {"another typed after it", "Helloo", "Hellooo", true},
+      {"a card inserted last", "Third</card>\n", "Third</card>\n<card id='n'>New</card>\n", true},
+      {"the new card typed in", "New", "Newer", true},
+      {"the first card deleted", "<card id='a' title='One'>Hellooo <b>bold</b> world</card>\n", "", true},
+      {"a card no longer valid", "Third", "<i>Third</i>", false},
+      {"a card split in two", "Second", "Sec</card><card>ond", true},
+      {"a comment between cards", "<!-- cards -->", "<!-- decks -->", true},
+      {"a card before the last typed in", "ond", "onds", true},
+      {"the last card emptied", "<card id='n'>Newer</card>", "<card id='n'/>", true},
+  };
+  auto doc = Document::Parse(kDeck, Options());
+  ASSERT_TRUE(doc.ok()) << doc.status().message();
+  std::string text = kDeck;
+  std::size_t reparsed = 0;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    const std::string after = Edit(text, step.from, step.to);
+    const std::size_t scans = tellmar::xml::detail::TopLevelScans();
+    ASSERT_EQ(doc->ReparseChange(text, after, true, Options()), step.spliced);
+    // Only the first re-parse of the parsed text reads its whole top level.
+    EXPECT_EQ(tellmar::xml::detail::TopLevelScans() - scans, reparsed == 0 ? 1u : 0u);
+    if (!step.spliced) continue;
+    ++reparsed;
+    text = after;
+    auto whole = Document::Parse(text, Options());
+    ASSERT_TRUE(whole.ok());
+    EXPECT_EQ(doc->Xml(), whole->Xml());
+    EXPECT_EQ(IdTable(*doc), IdTable(*whole));
   }
 }
 
