@@ -1166,8 +1166,12 @@ std::optional<Shortened> WithoutUnread(std::string_view original, std::string_vi
     return std::nullopt;
   }
   if (before.first == before.second && after.first == after.second) return std::nullopt;
+  // Markup is full of "<": a search that skips ahead by the pattern's length.
+  constexpr std::string_view kCData = "<![CDATA[";
+  const std::boyer_moore_horspool_searcher cdata(kCData.begin(), kCData.end());
   for (const auto& [begin, end] : {before, after}) {
-    if (original.substr(begin, end - begin).find("<![CDATA[") != std::string_view::npos) return std::nullopt;
+    const std::string_view stretch = original.substr(begin, end - begin);
+    if (std::search(stretch.begin(), stretch.end(), cdata) != stretch.end()) return std::nullopt;
   }
   // The revised text shares the first stretch at its offset and the second at its distance from the end.
   const std::size_t fromEnd = original.size() - after.second;

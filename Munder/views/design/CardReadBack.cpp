@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "DeckText.h"
 #include "DeckUpdate.h"
@@ -179,6 +181,7 @@ class CChangedCardsPass {
       for (const Node* inner : nested_[i]) planned_.push_back({inner, {}});
     }
     for (const Planned& card : planned_) order_.push_back(card.node);
+    inDeck_.insert(order_.begin(), order_.end());
     regrouped_ = order_ != inStepCards_;
     // Cards only taken out: the others stand where they stood, whatever lies
     // between them (comments, scripts).
@@ -248,12 +251,17 @@ class CChangedCardsPass {
  private:
   struct Planned {
     const Node* node;
-    std::string text;
+    // None: the card keeps its bytes in the text.
+    std::optional<std::string> text;
   };
+
+  std::string_view TextOf(const Planned& card) const {
+    return card.text ? std::string_view(*card.text) : Bytes(text_, spans_[textCard_.at(card.node)]);
+  }
 
   bool IsEdited(const Node& card) const { return tracker_.IsCardChanged(static_cast<const Element&>(card)); }
   bool IsEditedOrNew(const Node& card) const { return IsEdited(card) || !textCard_.contains(&card); }
-  bool IsInDeck(const Node* card) const { return std::find(order_.begin(), order_.end(), card) != order_.end(); }
+  bool IsInDeck(const Node* card) const { return inDeck_.contains(card); }
   bool IsWrittenAgain() const { return regrouped_ && !onlyRemoved_; }
 
   // Cards dropped into a card: the read-back puts them after it. Only an
@@ -279,13 +287,13 @@ class CChangedCardsPass {
     return out + "</html>";
   }
 
-  // An unchanged card with its own bytes (and the markers carried in), an
-  // edited, new or moved one as read back.
-  std::string CardText(const Node* node) const {
+  // An unchanged card with its own bytes (none: those in the text; or with
+  // the markers carried in), an edited, new or moved one as read back.
+  std::optional<std::string> CardText(const Node* node) const {
     const auto known = textCard_.find(node);
     const std::string_view before = known != textCard_.end() ? Bytes(text_, spans_[known->second]) : std::string_view();
     const auto fresh = read_.find(node);
-    if (fresh == read_.end()) return std::string(before);
+    if (fresh == read_.end()) return known != textCard_.end() ? std::nullopt : std::optional<std::string>("");
     if (known != textCard_.end() && !IsEdited(*node) && node == marked_) {
       // Not edited: the card keeps its text, only the markers move in. Where
       // the text reads otherwise than it is written (CDATA, the page's own
@@ -319,8 +327,9 @@ class CChangedCardsPass {
     };
     for (const Planned& card : planned_) {
       const std::size_t k = textCard_.at(card.node);
-      places.emplace_back(spans_[k], card.text);
-      if (Bytes(text_, spans_[k]) != card.text) changed(k);
+      if (!card.text || Bytes(text_, spans_[k]) == *card.text) continue;
+      places.emplace_back(spans_[k], *card.text);
+      changed(k);
     }
     for (const TextSpan& left : gone_) {
       places.emplace_back(left, std::string_view());
@@ -352,7 +361,7 @@ class CChangedCardsPass {
         space = std::string_view(text_).substr(previous.end, spans_[known->second].begin - previous.end);
       }
       if (i > 0) revised += space;
-      revised += planned_[i].text;
+      revised += TextOf(planned_[i]);
     }
     return revised + text_.substr(spans_.back().end);
   }
@@ -375,6 +384,7 @@ class CChangedCardsPass {
   std::size_t expected_ = 0;
   std::vector<Planned> planned_;
   std::vector<const Node*> order_;
+  std::unordered_set<const Node*> inDeck_;
   bool regrouped_ = false;
   bool onlyRemoved_ = false;
   std::unordered_map<const Node*, std::string> read_;
