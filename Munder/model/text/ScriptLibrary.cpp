@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <functional>
 #include <utility>
 
 #include "base/AppPaths.h"
@@ -405,7 +406,11 @@ BOOL CScriptLibrary::DecodeScriptMarkers(std::string& text, CScriptInfo* firstKi
     for (Marker& marker : markers) {
       if (marker.exhausted) continue;
       if (!marker.known || marker.next < pos) {
-        marker.next = text.find(marker.prefix, pos);
+        // Skipping ahead by the prefix's length: a long page has a "<" at every tag.
+        const std::boyer_moore_horspool_searcher searcher(marker.prefix.begin(), marker.prefix.end());
+        const auto at =
+            std::search(text.begin() + static_cast<std::ptrdiff_t>(std::min(pos, text.size())), text.end(), searcher);
+        marker.next = at == text.end() ? npos : static_cast<size_t>(at - text.begin());
         marker.known = true;
       }
       if (marker.next == npos) {
