@@ -141,7 +141,7 @@ void ReadExternalSubset(void* ctx, const xmlChar* name, const xmlChar* externalI
   // The loader found the subset in the cache and read nothing: the document
   // gets its declarations, or, short of memory, reads the file after all.
   if (auto cached = scope->TakeCachedSubset()) {
-    if (!AttachSubset(ctxt, *cached, name, externalId, systemId)) {
+    if (!AttachSubset(ctxt, *cached, name, externalId, systemId, scope->DeclaredOnly())) {
       scope->ExpectExternalSubset(true);
       xmlSAX2ExternalSubset(ctx, name, externalId, systemId);
       scope->ExpectExternalSubset(false);

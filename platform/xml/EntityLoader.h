@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace tellmar::xml::detail {
@@ -68,6 +70,10 @@ class LoadScope {
     return o;
   }
   void SetCachedSubset(std::shared_ptr<const CachedSubset> subset) { cached_ = std::move(subset); }
+  /// A cached subset declares only these elements (and their attributes);
+  /// null: every one.
+  void DeclareOnly(const std::unordered_set<std::string_view>* elements) { declared_ = elements; }
+  const std::unordered_set<std::string_view>* DeclaredOnly() const { return declared_; }
   std::shared_ptr<const CachedSubset> TakeCachedSubset() { return std::move(cached_); }
 
   /// The external subset is the file at `path` (trusted), and every file
@@ -89,6 +95,7 @@ class LoadScope {
   bool entityFailed_ = false;
   bool offerCached_ = false;
   std::shared_ptr<const CachedSubset> cached_;
+  const std::unordered_set<std::string_view>* declared_ = nullptr;
   std::string subsetPath_;
   std::vector<ReadFile>* read_ = nullptr;
   LoadScope* previous_;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "BlankText.h"
@@ -98,9 +99,27 @@ class ElementOnlyScope {
   const std::vector<std::string>* previous_;
 };
 
+// Every name that follows a "<" as a tag's would: the elements a text can
+// hold, and perhaps a few more (in comments, character data).
+std::unordered_set<std::string_view> ElementNamesIn(std::string_view data) {
+  std::unordered_set<std::string_view> names;
+  for (std::size_t at = data.find('<'); at != std::string_view::npos; at = data.find('<', at + 1)) {
+    const std::size_t begin = at + 1;
+    if (begin >= data.size() || data[begin] == '/' || data[begin] == '!' || data[begin] == '?') continue;
+    std::size_t end = begin;
+    while (end < data.size() && data[end] != ' ' && data[end] != '\t' && data[end] != '\r' && data[end] != '\n' &&
+           data[end] != '/' && data[end] != '>' && data[end] != '<') {
+      ++end;
+    }
+    if (end > begin) names.insert(data.substr(begin, end - begin));
+  }
+  return names;
+}
+
 }  // namespace
 
-Result<Document> ParseData(std::string_view data, bool isText, const ParseOptions& options, ParseError* error) {
+Result<Document> ParseData(std::string_view data, bool isText, const ParseOptions& options, ParseError* error,
+                           bool onlyItsElements) {
   EnsureInitialized();
   if (data.size() > static_cast<std::size_t>(INT_MAX)) {
     return Failure(ErrorKind::Parse, "The document is too large.", error);
@@ -111,6 +130,11 @@ Result<Document> ParseData(std::string_view data, bool isText, const ParseOption
   if (!ctxt) return Failure(ErrorKind::Internal, "Out of memory.", error);
   InstallSubsetHook(ctxt.get());
   scope.SetMainContext(ctxt.get());
+  std::unordered_set<std::string_view> names;
+  if (onlyItsElements) {
+    names = ElementNamesIn(data);
+    scope.DeclareOnly(&names);
+  }
 
   int flags = kBaseOptions;
   // Blank text: with names of element-only elements given, blanks go only

@@ -48,6 +48,7 @@ struct CachedSubset {
   int options = 0;
   std::vector<ReadFile> files;                                   // every file the reading opened, the subset first
   bool usable = false;                                           // false: this DTD is read the ordinary way
+  bool partial = false;  // true: its elements may be declared alone (AttachSubset)
   xmlDocPtr holder = nullptr;                                    // owns the subset as read, as its external subset
   std::vector<std::unique_ptr<SubsetDeclaration>> declarations;  // in the order read
   // The attributes whose values the parser normalises (not CDATA), as the
@@ -284,6 +285,25 @@ bool ReplayCanStandFor(xmlDtdPtr dtd) {
   return true;
 }
 
+// Whether declaring some elements of the subset alone parses and validates a
+// text that names no others as the whole subset does: no entity can put
+// elements in (none is external or holds mark-up), and the declarations
+// pass validation's own checks of them, which then cannot fail on those
+// left out.
+bool MayDeclarePart(const CachedSubset& entry, xmlDocPtr holder) {
+  for (const auto& d : entry.declarations) {
+    if (d->kind == SubsetDeclaration::Kind::UnparsedEntity) return false;
+    if (d->kind == SubsetDeclaration::Kind::Entity &&
+        (d->type != XML_INTERNAL_GENERAL_ENTITY && d->type != XML_INTERNAL_PARAMETER_ENTITY &&
+         d->type != XML_INTERNAL_PREDEFINED_ENTITY)) {
+      return false;
+    }
+    if (d->kind == SubsetDeclaration::Kind::Entity && d->d && d->d->find('<') != std::string::npos) return false;
+  }
+  std::unique_ptr<xmlValidCtxt, decltype(&xmlFreeValidCtxt)> valid(xmlNewValidCtxt(), &xmlFreeValidCtxt);
+  return valid && xmlValidateDtdFinal(valid.get(), holder) == 1;
+}
+
 // Reads the DTD at `path` alone, in a parse of a document that has nothing
 // but the document type, with the options of the parse that asks for it.
 std::shared_ptr<CachedSubset> ReadSubset(const std::string& path, int options, const std::vector<std::string>& roots) {
@@ -316,6 +336,7 @@ std::shared_ptr<CachedSubset> ReadSubset(const std::string& path, int options, c
   entry->usable = recording.read && !recording.unusual && ctxt->wellFormed && ctxt->nsWellFormed &&
                   !scope.entityFailed() && errors.All().empty() && ctxt->lastError.code == XML_ERR_OK &&
                   !entry->files.empty() && ReplayCanStandFor(doc->extSubset);
+  entry->partial = entry->usable && MayDeclarePart(*entry, doc);
   return entry;
 }
 
@@ -443,13 +464,19 @@ std::shared_ptr<const CachedSubset> FindSubset(const std::string& path, xmlParse
 }
 
 bool AttachSubset(xmlParserCtxtPtr ctxt, const CachedSubset& subset, const xmlChar* name, const xmlChar* externalId,
-                  const xmlChar* systemId) {
+                  const xmlChar* systemId, const std::unordered_set<std::string_view>* elements) {
   // The declarations go to libxml2's own handlers once more, as the parser
   // gave them while reading the file: the same tables, built the same way.
   const xmlDocPtr doc = ctxt->myDoc;
   const xmlDtdPtr dtd = xmlNewDtd(doc, name, externalId, systemId);
   if (dtd == nullptr) return false;
-  for (const auto& declaration : subset.declarations) Declare(ctxt, *declaration);
+  const bool some = elements != nullptr && subset.partial;
+  for (const auto& declaration : subset.declarations) {
+    const bool ofElement = declaration->kind == SubsetDeclaration::Kind::Element ||
+                           declaration->kind == SubsetDeclaration::Kind::Attribute;
+    if (some && ofElement && declaration->a && !elements->contains(*declaration->a)) continue;
+    Declare(ctxt, *declaration);
+  }
   const xmlDtdPtr read = subset.holder->extSubset;
   if (read->entities != nullptr) xmlHashScan(static_cast<xmlHashTablePtr>(read->entities), &FinishEntity, dtd);
   if (read->pentities != nullptr) xmlHashScan(static_cast<xmlHashTablePtr>(read->pentities), &FinishEntity, dtd);

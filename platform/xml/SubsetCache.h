@@ -5,6 +5,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace tellmar::xml::detail {
@@ -31,9 +33,13 @@ std::shared_ptr<const CachedSubset> FindSubset(const std::string& path, xmlParse
 /// Gives the document of `ctxt` the external subset `subset` holds, named as
 /// the document names it, by handing its declarations to libxml2's handlers
 /// again, and leaves the parser as reading the file would have. false
-/// (nothing changed) when out of memory.
+/// (nothing changed) when out of memory. With `elements`, only those
+/// elements are declared with their attributes (every entity, notation and
+/// the rest still are), where that parses a text naming no others as the
+/// whole DTD does: none of the subset's entities holds mark-up, and the
+/// subset's own declarations pass validation.
 bool AttachSubset(xmlParserCtxtPtr ctxt, const CachedSubset& subset, const xmlChar* name, const xmlChar* externalId,
-                  const xmlChar* systemId);
+                  const xmlChar* systemId, const std::unordered_set<std::string_view>* elements = nullptr);
 
 /// Drops every cached subset: the catalogues changed.
 void ForgetSubsets();

@@ -19,7 +19,9 @@
 #include <vector>
 
 #include "../../../platform/xml/EntityLoader.h"
+#include "../../../platform/xml/DocState.h"
 #include "../../../platform/xml/ErrorCollector.h"
+#include "../../../platform/xml/Parser.h"
 #include "../../../platform/xml/SubsetCache.h"
 #include "xml/Catalog.h"
 #include "xml/Document.h"
@@ -428,6 +430,61 @@ TEST(SubsetCache, ParsesValidationAndEventsOfTheLayerAreTheSameOnBothRoutes) {
     EXPECT_EQ(e[0], e[1]);
     EXPECT_EQ(e[0], e[2]);
   }
+}
+
+// A card parsed again on its own declares from the cached DTD only the
+// elements its text names: what it parses, and whether it is taken, are
+// those of the whole DTD read from its file.
+TEST(SubsetCache, ACardParsedAgainIsTakenAsWithTheWholeDtd) {
+  const std::string deck = kWml11 +
+                           "<wml>\n<card id='a' title='One'><p>Hello&nbsp;<b>bold</b></p></card>\n"
+                           "<card id='b'><p>Pick <select name='s'><option value='1'>One</option></select></p></card>\n"
+                           "<card id='c'><p>Third</p></card>\n</wml>";
+  const auto edit = [&](const std::string& from, const std::string& to) {
+    std::string text = deck;
+    return text.replace(text.find(from), from.size(), to);
+  };
+  const struct {
+    const char* what;
+    std::string after;
+  } edits[] = {
+      {"a character typed", edit("Hello", "Helloo")},
+      {"an element the card did not have", edit("Third", "Th<i>ir</i>d<br/>")},
+      {"an entity typed", edit("Third", "Third&shy;")},
+      {"a typed attribute with blanks", edit("<card id='c'>", "<card id='c' newcontext=' true '>")},
+      {"a field put in", edit("Third", "<input name='n' type='text'/>")},
+      {"an element the DTD does not know", edit("Third", "<q>Third</q>")},
+      {"an element where it may not stand", edit("<p>Third</p>", "<option>Third</option>")},
+      {"an attribute value out of its list", edit("<p>Third", "<p align='middle'>Third")},
+      {"an attribute an element does not have", edit("<p>Third", "<p name='x'>Third")},
+      {"a select emptied", edit("<option value='1'>One</option>", "")},
+      {"an id another card has", edit("<card id='c'>", "<card id='a'>")},
+  };
+  tellmar::xml::ParseOptions options;
+  for (const auto& e : edits) {
+    SCOPED_TRACE(e.what);
+    std::string taken[2], written[2];
+    for (const bool cached : {true, false}) {
+      detail::SetSubsetCacheEnabled(cached);
+      auto doc = Document::Parse(deck, options);
+      ASSERT_TRUE(doc.ok());
+      taken[cached] = doc->ReparseChange(deck, e.after, true, options) ? "taken" : "refused";
+      written[cached] = doc->Xml();
+    }
+    detail::SetSubsetCacheEnabled(true);
+    EXPECT_EQ(taken[1], taken[0]);
+    EXPECT_EQ(written[1], written[0]);
+  }
+
+  // The part declares the elements it names, not the others.
+  auto part = detail::ParseData(kWml11 + "<wml><card><p>x</p></card></wml>", true, options, nullptr, true);
+  ASSERT_TRUE(part.ok());
+  const xmlDtdPtr dtd = detail::Access::State(*part)->doc->extSubset;
+  ASSERT_NE(dtd, nullptr);
+  EXPECT_NE(xmlGetDtdElementDesc(dtd, BAD_CAST "p"), nullptr);
+  EXPECT_EQ(xmlGetDtdElementDesc(dtd, BAD_CAST "select"), nullptr);
+  EXPECT_NE(xmlGetDtdAttrDesc(dtd, BAD_CAST "card", BAD_CAST "newcontext"), nullptr);
+  EXPECT_EQ(xmlGetDtdAttrDesc(dtd, BAD_CAST "go", BAD_CAST "href"), nullptr);
 }
 
 }  // namespace
