@@ -118,8 +118,7 @@ std::unordered_set<std::string_view> ElementNamesIn(std::string_view data) {
 
 }  // namespace
 
-Result<Document> ParseData(std::string_view data, bool isText, const ParseOptions& options, ParseError* error,
-                           bool onlyItsElements) {
+Result<Document> ParseData(std::string_view data, bool isText, const ParseOptions& options, ParseError* error) {
   EnsureInitialized();
   if (data.size() > static_cast<std::size_t>(INT_MAX)) {
     return Failure(ErrorKind::Parse, "The document is too large.", error);
@@ -131,7 +130,7 @@ Result<Document> ParseData(std::string_view data, bool isText, const ParseOption
   InstallSubsetHook(ctxt.get());
   scope.SetMainContext(ctxt.get());
   std::unordered_set<std::string_view> names;
-  if (onlyItsElements) {
+  if (options.declareNamedElementsOnly) {
     names = ElementNamesIn(data);
     scope.DeclareOnly(&names);
   }

@@ -9,11 +9,7 @@ namespace tellmar::xml::detail {
 
 /// Parses `data`. With `isText` the data is UTF-8 text whose declared
 /// encoding is not applied; otherwise the parser detects the encoding.
-/// With `onlyItsElements`, a DTD that comes from the cache declares only
-/// the elements `data` names (SubsetCache.h): a part of a page parsed again
-/// and validated on its own needs no more.
-Result<Document> ParseData(std::string_view data, bool isText, const ParseOptions& options, ParseError* error,
-                           bool onlyItsElements = false);
+Result<Document> ParseData(std::string_view data, bool isText, const ParseOptions& options, ParseError* error);
 
 /// The XML declaration at the very start of `data` (after a byte order mark),
 /// as text, or "" when there is none. Works for UTF-8 and UTF-16 bytes.

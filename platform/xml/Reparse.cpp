@@ -352,7 +352,9 @@ bool ReparseRun(detail::DocState& state, std::string_view previous, std::string_
                  '\n');
   partial.append(">").append(text.substr(from, newTo - from));
   partial.append("</").append(rootName).append(">");
-  Result<Document> parsed = detail::ParseData(partial, true, options, nullptr, true);
+  ParseOptions partOptions = options;
+  partOptions.declareNamedElementsOnly = true;
+  Result<Document> parsed = detail::ParseData(partial, true, partOptions, nullptr);
   if (!parsed.ok()) return false;
   xmlDocPtr partialDoc = Access::State(*parsed)->doc;
   xmlNodePtr partialRoot = xmlDocGetRootElement(partialDoc);

@@ -279,6 +279,7 @@ void CXmlDocument::SwapDocument(CXmlDocument& other) noexcept {
   swap(baseUrl_, other.baseUrl_);
   swap(dropIgnorableBlanks_, other.dropIgnorableBlanks_);
   swap(keepAllBlankText_, other.keepAllBlankText_);
+  swap(declareNamedElementsOnly_, other.declareNamedElementsOnly_);
   swap(reuseParses_, other.reuseParses_);
   swap(parsedText_, other.parsedText_);
   swap(parsedValidated_, other.parsedValidated_);
@@ -412,6 +413,7 @@ ParseOptions CXmlDocument::ParseOptionsFor(const std::string& baseUrl) const {
   ParseOptions options;
   options.baseUrl = baseUrl;
   options.preserveWhiteSpace = keepAllBlankText_;
+  options.declareNamedElementsOnly = declareNamedElementsOnly_;
   if (!dropIgnorableBlanks_ && !keepAllBlankText_) {
     // Elements of WML and of the design view's HTML whose content is
     // elements alone, for texts without a DTD that says so.

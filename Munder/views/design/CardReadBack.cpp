@@ -512,6 +512,8 @@ BOOL CCardReadBack::UpdateChangedCards(bool& withMarkers) {
       static_cast<std::size_t>(std::count(update->cards.begin(), update->cards.end(), DeckUpdate::kMade));
   if (count > 0) {
     CXmlDocument deck;
+    // The cards alone: their elements' declarations are all the DTD they need.
+    deck.DeclareNamedElementsOnly();
     if (IPageEntry* entry = page->GetEntry()) deck.SetBaseUrl(entry->GetFullPath());
     if (deck.LoadXml(update->deck, page->IsCommonForm() ? FALSE : TRUE) != S_OK) return FALSE;
     std::string html;

@@ -21,7 +21,6 @@
 #include "../../../platform/xml/EntityLoader.h"
 #include "../../../platform/xml/DocState.h"
 #include "../../../platform/xml/ErrorCollector.h"
-#include "../../../platform/xml/Parser.h"
 #include "../../../platform/xml/SubsetCache.h"
 #include "xml/Catalog.h"
 #include "xml/Document.h"
@@ -477,7 +476,8 @@ TEST(SubsetCache, ACardParsedAgainIsTakenAsWithTheWholeDtd) {
   }
 
   // The part declares the elements it names, not the others.
-  auto part = detail::ParseData(kWml11 + "<wml><card><p>x</p></card></wml>", true, options, nullptr, true);
+  options.declareNamedElementsOnly = true;
+  auto part = Document::Parse(kWml11 + "<wml><card><p>x</p></card></wml>", options);
   ASSERT_TRUE(part.ok());
   const xmlDtdPtr dtd = detail::Access::State(*part)->doc->extSubset;
   ASSERT_NE(dtd, nullptr);

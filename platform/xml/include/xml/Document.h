@@ -43,6 +43,11 @@ struct ParseOptions {
   /// Folders besides the install folder from which DTDs and external entities
   /// may be read (the project folder).
   std::vector<std::string> allowedRoots;
+  /// A DTD the process keeps read (the catalogues' own) declares only the
+  /// elements the text names, with their attributes, where that parses and
+  /// validates the text as the whole DTD does: a part of a page parsed on
+  /// its own needs no more. The document's DTD then holds only those.
+  bool declareNamedElementsOnly = false;
 };
 
 /// The text of each child of a document element as Document::XmlReusing last

@@ -136,6 +136,10 @@ class CXmlDocument {
   /// Texts loaded from now on keep all their blank text, between elements
   /// too: a transform's output is laid out by its style sheet.
   void KeepAllBlankText() { keepAllBlankText_ = true; }
+  /// Texts loaded from now on get from a DTD the process keeps read only
+  /// the declarations of the elements they name (ParseOptions::
+  /// declareNamedElementsOnly): for a part of a page, read on its own.
+  void DeclareNamedElementsOnly() { declareNamedElementsOnly_ = true; }
   /// LoadXml of a text that differs from the text last parsed inside one
   /// child of the document element parses only that child again (see
   /// tellmar::xml::Document::ReparseChange); the result equals a whole
@@ -189,6 +193,7 @@ class CXmlDocument {
   std::string baseUrl_;
   bool dropIgnorableBlanks_ = false;
   bool keepAllBlankText_ = false;
+  bool declareNamedElementsOnly_ = false;
   bool reuseParses_ = false;
   tellmar::xml::XmlPieces xmlPieces_;
   // The text the DOM is the parse of, while nothing else changed it.
