@@ -461,6 +461,35 @@ TEST(DesignViewUpdate, AChangeMadeElsewhereRemakesOnlyTheCardsItChanged) {
   }());
 }
 
+// The cards a commit from the source view changed are made again from a
+// deck of their own, which declares only its own elements: in either kind
+// of node each comes out as a load of the page makes it.
+TEST(DesignViewUpdate, ACardMadeAgainIsTheCardALoadOfThePageMakes) {
+  const std::string deck =
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" "
+      "\"http://www.wapforum.org/DTD/wml_1.1.xml\">\n<wml>\n\t<card id=\"a\">\n\t\t<p>Alpha</p>\n\t</card>\n"
+      "\t<card id=\"b\">\n\t\t<p>Beta</p>\n\t</card>\n</wml>\n";
+  const std::string card =
+      "<card id=\"b\" title=\" Two \" newcontext=\"true\">\n\t\t<p align=\"center\">Beta&nbsp;<b>bold</b>"
+      "<br/><select name=\"s\"><option value=\"1\">One</option></select>"
+      "<input name=\"n\" type=\"text\"/></p>\n\t\t<do type=\"accept\"><go href=\"#a\"/></do>\n\t</card>";
+  for (const Node node : {Node::AllDevices, Node::Wap}) {
+    SCOPED_TRACE(node == Node::Wap ? "device node" : "all devices");
+    ViewedPage page(deck, node, false);
+    ASSERT_TRUE(CardOf(page, "b"));
+    const ElementPtr a = CardOf(page, "a");
+    std::string text = page.page->Markup();
+    const std::size_t at = text.find("<card id=\"b\">");
+    text.replace(at, text.find("</card>", at) + 7 - at, card);
+    ASSERT_TRUE(page.page->doc->SetMarkup(text, nullptr, kMarkupEdit, FALSE));
+    EXPECT_EQ(CardOf(page, "a"), a) << "only the changed card is made again";
+    ViewedPage loaded(page.page->Markup(), node, false);
+    ASSERT_TRUE(CardOf(page, "b"));
+    ASSERT_TRUE(CardOf(loaded, "b"));
+    EXPECT_EQ(tellmar::htmledit::OuterHtml(*CardOf(page, "b")), tellmar::htmledit::OuterHtml(*CardOf(loaded, "b")));
+  }
+}
+
 // -- Failures ---------------------------------------------------------------------------
 
 TEST(DesignViewFailure, ACleaningFailureKeepsTheEditPendingTellsOnceAndLosesNothing) {
