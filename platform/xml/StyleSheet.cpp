@@ -96,7 +96,8 @@ Result<std::string> StyleSheet::ApplyToBytes(const Document& source, const std::
 Result<StyleSheet::TreeOrText> StyleSheet::ApplyToTree(const Document& source,
                                                        const std::vector<StyleSheetParameter>& parameters,
                                                        const ExtensionFunctions& extensions) const {
-  return RunOn(source, parameters, extensions, static_cast<int>(detail::IXsltEngine::Output::TreeOrText), false);
+  return RunOn(source, parameters, extensions, static_cast<int>(detail::IXsltEngine::Output::TreeOrText),
+               static_cast<int>(detail::IXsltEngine::Source::ReadInPlace));
 }
 
 Result<std::string> StyleSheet::Apply(Document&& source, const std::vector<StyleSheetParameter>& parameters,
@@ -105,8 +106,9 @@ Result<std::string> StyleSheet::Apply(Document&& source, const std::vector<Style
   source = Document();
   const std::shared_ptr<detail::DocState>& state = Access::State(taken);
   const bool scratch = state != nullptr && state.use_count() == 1 && state->detached.empty();
-  Result<TreeOrText> result =
-      RunOn(taken, parameters, extensions, static_cast<int>(detail::IXsltEngine::Output::Text), scratch);
+  using Use = detail::IXsltEngine::Source;
+  Result<TreeOrText> result = RunOn(taken, parameters, extensions, static_cast<int>(detail::IXsltEngine::Output::Text),
+                                    static_cast<int>(scratch ? Use::Scratch : Use::Copy));
   if (!result.ok()) return result.status();
   return std::move(result->text);
 }
@@ -115,7 +117,8 @@ Result<std::string> StyleSheet::Run(const Document& source, const std::vector<St
                                     const ExtensionFunctions& extensions, bool encoded) const {
   using Output = detail::IXsltEngine::Output;
   Result<TreeOrText> result =
-      RunOn(source, parameters, extensions, static_cast<int>(encoded ? Output::Bytes : Output::Text), false);
+      RunOn(source, parameters, extensions, static_cast<int>(encoded ? Output::Bytes : Output::Text),
+            static_cast<int>(detail::IXsltEngine::Source::Copy));
   if (!result.ok()) return result.status();
   return std::move(result->text);
 }
@@ -123,7 +126,7 @@ Result<std::string> StyleSheet::Run(const Document& source, const std::vector<St
 Result<StyleSheet::TreeOrText> StyleSheet::RunOn(const Document& source,
                                                  const std::vector<StyleSheetParameter>& parameters,
                                                  const ExtensionFunctions& extensions, int output,
-                                                 bool sourceIsScratch) const {
+                                                 int use) const {
   if (compiled_ == nullptr) return Status::Error(ErrorKind::Internal, "The style sheet is not compiled.");
   if (source.IsNull()) return Status::Error(ErrorKind::Invalid, "No source document.");
   detail::EnsureInitialized();
@@ -131,7 +134,8 @@ Result<StyleSheet::TreeOrText> StyleSheet::RunOn(const Document& source,
     detail::ErrorCollector libxmlErrors;
     Result<detail::IXsltEngine::RunResult> run =
         compiled_->engine.Run(compiled_->style, Access::State(source)->doc, parameters, extensions,
-                              static_cast<detail::IXsltEngine::Output>(output), sourceIsScratch);
+                              static_cast<detail::IXsltEngine::Output>(output),
+                              static_cast<detail::IXsltEngine::Source>(use));
     if (!run.ok()) return run.status();
     TreeOrText result;
     if (run->tree != nullptr) {

@@ -28,11 +28,13 @@ class IXsltEngine {
     std::string text;
     xmlDocPtr tree = nullptr;  // the caller's to free
   };
-  /// Runs `style` on `source`: on a copy, unless `sourceIsScratch` says no one else sees the source (the run
-  /// may then change it).
+  /// How a run may use its source: copy it; read it in place and put back what the run marks on its nodes
+  /// (no other thread may use the source meanwhile); or change it at will, no one else seeing it.
+  enum class Source { Copy, ReadInPlace, Scratch };
+  /// Runs `style` on `source` as `use` allows.
   virtual Result<RunResult> Run(_xsltStylesheet* style, xmlDocPtr source,
                                 const std::vector<StyleSheetParameter>& parameters,
-                                const ExtensionFunctions& extensions, Output output, bool sourceIsScratch) = 0;
+                                const ExtensionFunctions& extensions, Output output, Source use) = 0;
 
  protected:
   ~IXsltEngine() = default;

@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 #include "XsltEngine.h"
 
@@ -218,6 +220,104 @@ bool ReadsBackAsItself(xsltStylesheetPtr style, xmlDocPtr result) {
   return true;
 }
 
+// What a run leaves on the source document it reads: libxslt numbers the
+// elements in document order for its sorts (in their unused content field),
+// clears the private pointers it may have set on them and takes the DOCTYPE
+// node out of the document's children. Kept before a run that reads the
+// caller's document in place and put back after it, so that the document is
+// written as before and its later XPath queries, made after edits, never see
+// stale numbers.
+class ElementMarks {
+ public:
+  explicit ElementMarks(xmlDocPtr doc) : doc_(doc), dtd_(reinterpret_cast<xmlNodePtr>(doc->intSubset)) {
+    if (dtd_ != nullptr && dtd_->parent == reinterpret_cast<xmlNodePtr>(doc)) {
+      dtdPrev_ = dtd_->prev;
+      dtdNext_ = dtd_->next;
+    } else {
+      dtd_ = nullptr;
+    }
+    // A parsed page has none: then nothing is kept, and none is what goes back.
+    bool any = false;
+    ForEachElement([&any](xmlNodePtr element) { any = any || element->content != nullptr || element->psvi != nullptr; });
+    if (any) ForEachElement([this](xmlNodePtr element) { saved_.push_back({element->content, element->psvi}); });
+  }
+  ~ElementMarks() {
+    RelinkDoctype();
+    std::size_t i = 0;
+    ForEachElement([this, &i](xmlNodePtr element) {
+      const Saved saved = i < saved_.size() ? saved_[i] : Saved{};
+      element->content = saved.content;
+      element->psvi = saved.psvi;
+      ++i;
+    });
+  }
+  ElementMarks(const ElementMarks&) = delete;
+  ElementMarks& operator=(const ElementMarks&) = delete;
+
+ private:
+  struct Saved {
+    xmlChar* content = nullptr;
+    void* psvi = nullptr;
+  };
+  // The elements in the order libxml2's xmlXPathOrderDocElems numbers them.
+  template <typename Visit>
+  void ForEachElement(Visit visit) const {
+    xmlNodePtr node = doc_->children;
+    while (node != nullptr) {
+      if (node->type == XML_ELEMENT_NODE) {
+        visit(node);
+        if (node->children != nullptr) {
+          node = node->children;
+          continue;
+        }
+      }
+      while (node != nullptr && node->next == nullptr) {
+        node = node->parent;
+        if (node == reinterpret_cast<xmlNodePtr>(doc_)) node = nullptr;
+      }
+      if (node != nullptr) node = node->next;
+    }
+  }
+
+  // Back between the siblings it had, unless the run left it in place.
+  void RelinkDoctype() {
+    if (dtd_ == nullptr || doc_->intSubset != reinterpret_cast<xmlDtdPtr>(dtd_)) return;
+    for (xmlNodePtr node = doc_->children; node != nullptr; node = node->next) {
+      if (node == dtd_) return;
+    }
+    if ((dtdPrev_ != nullptr && dtdPrev_->next != dtdNext_) || (dtdNext_ != nullptr && dtdNext_->prev != dtdPrev_)) {
+      return;
+    }
+    dtd_->parent = reinterpret_cast<xmlNodePtr>(doc_);
+    dtd_->prev = dtdPrev_;
+    dtd_->next = dtdNext_;
+    if (dtdPrev_ != nullptr) {
+      dtdPrev_->next = dtd_;
+    } else {
+      doc_->children = dtd_;
+    }
+    if (dtdNext_ != nullptr) {
+      dtdNext_->prev = dtd_;
+    } else {
+      doc_->last = dtd_;
+    }
+  }
+
+  xmlDocPtr doc_;
+  xmlNodePtr dtd_;
+  xmlNodePtr dtdPrev_ = nullptr;
+  xmlNodePtr dtdNext_ = nullptr;
+  std::vector<Saved> saved_;
+};
+
+// True when the sheet or one it imports has xsl:strip-space.
+bool StripsSpace(xsltStylesheetPtr style) {
+  for (xsltStylesheetPtr s = style; s != nullptr; s = xsltNextImport(s)) {
+    if (s->stripSpaces != nullptr || s->stripAll != 0) return true;
+  }
+  return false;
+}
+
 class LibxsltEngine final : public detail::IXsltEngine {
  public:
   Result<xsltStylesheetPtr> Compile(xmlDocPtr sheet) override {
@@ -237,16 +337,22 @@ class LibxsltEngine final : public detail::IXsltEngine {
   void Free(xsltStylesheetPtr style) override { xsltFreeStylesheet(style); }
 
   Result<RunResult> Run(xsltStylesheetPtr style, xmlDocPtr source, const std::vector<StyleSheetParameter>& parameters,
-                        const ExtensionFunctions& extensions, Output output, bool sourceIsScratch) override {
+                        const ExtensionFunctions& extensions, Output output, Source use) override {
     EnsureXsltInitialized();
     try {
       MessageScope messages;
       // A run may change its input (white space stripping, document order
-      // marks); unless no one else sees it, it works on a copy so the
-      // caller's DOM and its node handles stay exactly as they were.
-      DocPtr copy(sourceIsScratch ? nullptr : xmlCopyDoc(source, 1));
-      if (!sourceIsScratch && !copy) return Status::Error(ErrorKind::Internal, "Out of memory.");
-      xmlDocPtr input = sourceIsScratch ? source : copy.get();
+      // marks); unless no one else sees it, it works on a copy, or on the
+      // caller's document with its marks put back, so that the caller's DOM
+      // and its node handles stay exactly as they were. A sheet that strips
+      // white space would take nodes out: it always gets a copy.
+      if (use == Source::ReadInPlace && StripsSpace(style)) use = Source::Copy;
+      DocPtr copy(use == Source::Copy ? xmlCopyDoc(source, 1) : nullptr);
+      if (use == Source::Copy && !copy) return Status::Error(ErrorKind::Internal, "Out of memory.");
+      xmlDocPtr input = use == Source::Copy ? copy.get() : source;
+      // Declared before the context, so the marks go back after it is freed.
+      std::optional<ElementMarks> marks;
+      if (use == Source::ReadInPlace) marks.emplace(source);
       std::unique_ptr<xsltTransformContext, ContextFree> ctxt(xsltNewTransformContext(style, input));
       if (!ctxt) return Status::Error(ErrorKind::Internal, "Out of memory.");
       if (Prefs() == nullptr || xsltSetCtxtSecurityPrefs(Prefs(), ctxt.get()) != 0) {

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "../../../platform/xml/DocState.h"
 #include "Parsed.h"
 
 using tellmar::ErrorKind;
@@ -162,6 +164,74 @@ TEST(StyleSheet, AResultTreeIsTheDocumentItsTextParsesInto) {
     } else {
       EXPECT_EQ(result->text, *text);
     }
+  }
+}
+
+// What a run may mark on the elements it reads (document order numbers and
+// private pointers), element by element in document order.
+std::vector<std::pair<const void*, const void*>> ElementMarks(const tellmar::xml::Document& doc) {
+  std::vector<std::pair<const void*, const void*>> marks;
+  auto walk = [&marks](auto& self, xmlNodePtr node) -> void {
+    for (; node != nullptr; node = node->next) {
+      if (node->type != XML_ELEMENT_NODE) continue;
+      marks.emplace_back(node->content, node->psvi);
+      self(self, node->children);
+    }
+  };
+  walk(walk, tellmar::xml::detail::Access::State(doc)->doc->children);
+  return marks;
+}
+
+TEST(StyleSheet, ARunToATreeReadsTheSourceItselfAndLeavesItAsItWas) {
+  const std::string copy =
+      "<xsl:template match=\"@*|node()\"><xsl:copy><xsl:apply-templates select=\"@*|node()\"/></xsl:copy>"
+      "</xsl:template>";
+  const std::string xml = "<xsl:output method=\"xml\" omit-xml-declaration=\"yes\"/>";
+  const std::string doctype = "<!DOCTYPE deck [<!ELEMENT deck ANY>]>\n";
+  const std::string page = "<deck>\n  <card id=\"a\">\n    <p>a <b>b</b></p>\n  </card>\n  <card id=\"b\"/>\n</deck>";
+  tellmar::xml::ParseOptions keepBlanks;
+  keepBlanks.preserveWhiteSpace = true;
+  // The root's copy says how the run read it.
+  const std::string seen =
+      "<xsl:template match=\"/*\"><xsl:copy><xsl:attribute name=\"seen\"><xsl:value-of select=\"t:marked()\"/>"
+      "</xsl:attribute><xsl:apply-templates select=\"@*|node()\"/></xsl:copy></xsl:template>";
+  struct Case {
+    const char* name;
+    std::string body, result;
+  };
+  // A sheet that strips blank text would take the page's nodes out: it reads a copy.
+  const Case cases[] = {
+      {"read in place", copy + seen,
+       "<deck seen=\"in place\">\n  <card id=\"a\">\n    <p>a <b>b</b></p>\n  </card>\n  <card id=\"b\"/>\n</deck>"},
+      {"blank text stripped", "<xsl:strip-space elements=\"*\"/>" + copy + seen,
+       "<deck seen=\"copy\"><card id=\"a\"><p>a <b>b</b></p></card><card id=\"b\"/></deck>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto source = tellmar::xml::Document::Parse("<!--first-->\n" + doctype + page, keepBlanks);
+    ASSERT_TRUE(source.ok());
+    const std::string whole = source->AsNode().Xml();
+    // While the run goes on, the source's own elements carry its order marks
+    // exactly when it reads them and not a copy.
+    const xmlNodePtr root = tellmar::xml::detail::Access::Raw(source->Root());
+    // A mark someone else left on an element stays too.
+    int other = 0;
+    const xmlNodePtr card = tellmar::xml::detail::Access::Raw(source->Root().FirstChild().NextSibling());
+    ASSERT_EQ(card->type, XML_ELEMENT_NODE);
+    card->psvi = &other;
+    const auto before = ElementMarks(*source);
+    ExtensionFunctions marked{{"urn:test", "marked", [root](const std::vector<ExtensionArgument>&) -> Result<std::string> {
+                                 return std::string(root->content != nullptr ? "in place" : "copy");
+                               }}};
+    StyleSheet sheet = Compiled(c.body, xml);
+    auto result = sheet.ApplyToTree(*source, {}, marked);
+    ASSERT_TRUE(result.ok()) << result.status().message();
+    ASSERT_FALSE(result->tree.IsNull());
+    EXPECT_EQ(result->tree.Root().Xml(), c.result);
+    EXPECT_EQ(ElementMarks(*source), before);
+    EXPECT_EQ(source->Root().Xml(), page);
+    EXPECT_EQ(source->AsNode().Xml(), whole) << "the DOCTYPE where it was";
+    card->psvi = nullptr;
   }
 }
 

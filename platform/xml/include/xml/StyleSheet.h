@@ -99,6 +99,8 @@ class StyleSheet {
   /// give, but without the DTD the DOCTYPE names read in. When the written
   /// text would read back differently (HTML or text output, indenting, text
   /// written unescaped or as CDATA sections) the text comes instead.
+  /// The run reads `source` itself, not a copy, and puts back what it marks
+  /// on its nodes: no other thread may use `source` while it runs.
   Result<TreeOrText> ApplyToTree(const Document& source, const std::vector<StyleSheetParameter>& parameters,
                                  const ExtensionFunctions& extensions = {}) const;
   /// Apply on `source` itself, without a copy, when no other handle or node
@@ -111,7 +113,7 @@ class StyleSheet {
   Result<std::string> Run(const Document& source, const std::vector<StyleSheetParameter>& parameters,
                           const ExtensionFunctions& extensions, bool encoded) const;
   Result<TreeOrText> RunOn(const Document& source, const std::vector<StyleSheetParameter>& parameters,
-                           const ExtensionFunctions& extensions, int output, bool sourceIsScratch) const;
+                           const ExtensionFunctions& extensions, int output, int use) const;
 
   struct Compiled;
   std::shared_ptr<const Compiled> compiled_;

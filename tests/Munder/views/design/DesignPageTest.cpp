@@ -190,8 +190,13 @@ TEST(DesignPage, TheImportedPageNeedNotBeWrittenOut) {
     ASSERT_TRUE(page);
     ASSERT_FALSE(page->doc->IsCommonForm());
     CXmlDocument& xml = page->doc->GetXmlDocument();
+    std::string before, after;
+    ASSERT_EQ(xml.GetXml(before), S_OK);
     std::string html;
     ASSERT_TRUE(page->doc->TransformToDesignText(xml, html));
+    // The importer reads the page's own document: it leaves it as it was.
+    ASSERT_EQ(xml.GetXml(after), S_OK);
+    EXPECT_EQ(after, before);
 
     CTransformerInfo* publisher = DesignWorld::Get().catalogue.GetPublishers().Find(kDesignWindowPlatform);
     ASSERT_NE(publisher, nullptr);

@@ -91,6 +91,7 @@ class CXslTransform {
   /// output text as TransformToText does: what Transform and then `next`'s
   /// TransformToText give, without writing the result in between out and
   /// parsing it again where its tree is the one that parse would give.
+  /// `source` is read in place, not copied: no other thread may use it meanwhile.
   HRESULT TransformThenToText(CXmlDocument& source, CXslTransform& next, std::string& text,
                               const std::optional<std::string>& pagePath = std::nullopt);
   /// Transform with `imgReplExt` as ImgReplExt for this run alone; the kept
