@@ -239,10 +239,8 @@ std::optional<CUrlLoader::FileStamp> CUrlLoader::StampOf(const std::string& url)
   const std::optional<std::string> path = tellmar::net::LocalPathFromUrl(url);
   struct stat st {};
   if (!path || ::stat(path->c_str(), &st) != 0) return std::nullopt;
-  return FileStamp{static_cast<unsigned long long>(st.st_dev),
-                   static_cast<unsigned long long>(st.st_ino),
-                   static_cast<long long>(st.st_size),
-                   static_cast<long long>(st.st_mtim.tv_sec),
+  return FileStamp{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+                   static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
                    static_cast<long long>(st.st_mtim.tv_nsec)};
 }
 

@@ -235,8 +235,11 @@ TEST(DeviceFrame, APartDrawnAloneHasThePixelsOfTheWholeDrawing) {
     const std::vector<std::uint32_t> whole = drawn(control, width, height, {0, 0, width, height});
     f.site->rects.clear();
     f.control->Frame().InvalidateScreen();
-    std::vector<Rect> parts = {{0, 0, width, height}, {0, 0, 1, 1}, {width - 7, height - 5, width, height},
-                               {3, height / 2, width - 2, height / 2 + 1}, {width / 3, 0, width / 3 + 9, height}};
+    std::vector<Rect> parts = {{0, 0, width, height},
+                               {0, 0, 1, 1},
+                               {width - 7, height - 5, width, height},
+                               {3, height / 2, width - 2, height / 2 + 1},
+                               {width / 3, 0, width / 3 + 9, height}};
     for (const Rect& screen : f.site->rects) {
       if (screen.left < 0) continue;
       parts.push_back(screen);
