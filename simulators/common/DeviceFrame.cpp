@@ -125,15 +125,15 @@ void CDeviceFrame::CopyScreen(Canvas& dc, int x, int y) const {
   dc.BitBlt(x, y, ScreenWidth(), ScreenHeight(), *screen_->Surface(), 0, 0, tellmar::canvas::SRCCOPY);
 }
 
-void CDeviceFrame::DrawCardBitmaps(Canvas& dc) const {
+void CDeviceFrame::DrawCardBitmaps(Canvas& dc, int x, int y) const {
   const CCardCanvas* card = screen_ ? screen_->CurrentCard() : nullptr;
   if (!card) return;
   const int width = card->PageWidth();
   const int rows = card->ClearHeight();
   const Canvas* bitmaps[] = {&card->LayoutBitmap(), &card->ComposedBitmap(), &card->HighlightBitmap()};
-  for (int i = 0; i < 3; ++i) dc.BitBlt(i * width, 0, width, rows, *bitmaps[i], 0, 0, tellmar::canvas::SRCCOPY);
+  for (int i = 0; i < 3; ++i) dc.BitBlt(x + i * width, y, width, rows, *bitmaps[i], 0, 0, tellmar::canvas::SRCCOPY);
   if (const Canvas* strip = screen_->ScrollStrip()) {
-    dc.BitBlt(3 * width, 0, strip->Width(), strip->Height(), *strip, 0, 0, tellmar::canvas::SRCCOPY);
+    dc.BitBlt(x + 3 * width, y, strip->Width(), strip->Height(), *strip, 0, 0, tellmar::canvas::SRCCOPY);
   }
 }
 
@@ -146,7 +146,7 @@ int CDeviceFrame::Draw(Canvas& dc, const Rect& bounds) {
       if (pressed_ >= 0) DrawPictureIn(dc, bounds, pressedPicture_.Get(), &buttons_[pressed_].region);
       CopyScreen(dc, bounds.left + displayOffset_.cx, bounds.top + displayOffset_.cy);
       break;
-    case kDrawCardBitmaps: DrawCardBitmaps(dc); break;
+    case kDrawCardBitmaps: DrawCardBitmaps(dc, bounds.left, bounds.top); break;
     default: {
       const UINT align = dc.SetTextAlign(tellmar::canvas::TA_CENTER | tellmar::canvas::TA_BASELINE);
       dc.TextOut((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2, "Invalid Drawmode");

@@ -1,6 +1,8 @@
 // The URL loader: host first, then a resolved and bounded fetch, with the hand-over cache.
 #include "simcommon/UrlLoader.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <optional>
@@ -208,14 +210,21 @@ HRESULT CUrlLoader::PictureInBackground(const std::string& url, std::string& mim
     if (web && picturesStarted_ >= kBackgroundPictures) return E_FAIL;
     picturesStarted_ += web ? 1 : 0;
     it = pictures_.emplace(url, BackgroundPicture{}).first;
+    if (!web) it->second.stamp = StampOf(url);
     it->second.id = Background().Start(url, pictureLimits_);
   }
   BackgroundPicture& entry = it->second;
   entry.wanted = true;
   if (entry.reread && !entry.reading) {
     entry.reread = false;
-    entry.reading = true;
-    entry.id = Background().Start(url, pictureLimits_);
+    // Each commit lays the page out again: a file as it was read last time
+    // (or still not there) would give what it gave, so it is not read again.
+    std::optional<FileStamp> now = StampOf(url);
+    if (now != entry.stamp) {
+      entry.stamp = std::move(now);
+      entry.reading = true;
+      entry.id = Background().Start(url, pictureLimits_);
+    }
   }
   switch (entry.state) {
     case BackgroundPicture::State::Pending: return E_PENDING;
@@ -224,6 +233,15 @@ HRESULT CUrlLoader::PictureInBackground(const std::string& url, std::string& mim
   }
   mimeType = lasting_ ? std::string(kLastingMimeType) : MimeTypeFromExtension(url);
   return tellmar::com::CreateMemoryStream(entry.bytes.data(), entry.bytes.size(), stream);
+}
+
+std::optional<CUrlLoader::FileStamp> CUrlLoader::StampOf(const std::string& url) {
+  const std::optional<std::string> path = tellmar::net::LocalPathFromUrl(url);
+  struct stat st {};
+  if (!path || ::stat(path->c_str(), &st) != 0) return std::nullopt;
+  return FileStamp{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+                   static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
+                   static_cast<long long>(st.st_mtim.tv_nsec)};
 }
 
 void CUrlLoader::BeginPictures() {

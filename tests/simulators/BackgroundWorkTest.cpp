@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -184,6 +185,48 @@ TEST_P(BackgroundPictures, PicturesOfTheProjectsFilesAreReadOnTheSide) {
   ASSERT_EQ(Load(*phone, cards, dir / "deck.wml"), S_OK);
   DeliverUntilDone(*phone);
   EXPECT_EQ(phone->Lines() == lines, GetParam()) << phone->Lines();
+}
+
+// Each commit lays the page out again: a picture file of the disk is read again only when
+// it changed (or came, or went), and the card shows what a reading would give.
+TEST_P(BackgroundPictures, AFileIsReadAgainOnlyWhenItChanged) {
+  tellmar::testing::TempDir dir("reread");
+  dir.Write("pic.wbmp", simtest::Wbmp(16, 8));
+  const auto phone = MakePhone(GetParam());
+  const std::string deck = "<card><p><img src='pic.wbmp' alt='X'/></p><p><img src='late.wbmp' alt='M'/></p></card>";
+  ASSERT_EQ(Load(*phone, deck, dir / "deck.wml"), S_OK);
+  DeliverUntilDone(*phone);
+  const auto pictures = [&phone] {
+    const std::string lines = phone->Lines();
+    std::size_t count = 0;
+    for (std::size_t at = lines.find("[picture]"); at != std::string::npos; at = lines.find("[picture]", at + 1)) {
+      ++count;
+    }
+    return count;
+  };
+  ASSERT_EQ(pictures(), 1u) << phone->Lines();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::size_t reading;  // pictures read again by the layout, first simulator / second
+    std::size_t secondReading;
+    bool lateShown;
+  };
+  const Step steps[] = {
+      {"nothing changed", [] {}, 0, 0, false},
+      {"the missing picture came", [&] { dir.Write("late.wbmp", simtest::Wbmp(8, 8)); }, 1, 1, true},
+      {"nothing changed since", [] {}, 0, 0, true},
+      // The second simulator keeps what it read for its whole life.
+      {"a picture written anew", [&] { dir.Write("pic.wbmp", simtest::Wbmp(24, 8)); }, 1, 0, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    ASSERT_EQ(Load(*phone, deck, dir / "deck.wml"), S_OK);
+    EXPECT_EQ(phone->Browser().Loader().PicturesPending(), GetParam() ? step.secondReading : step.reading);
+    DeliverUntilDone(*phone);
+    EXPECT_EQ(pictures(), step.lateShown ? 2u : 1u) << phone->Lines();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSimulators, BackgroundPictures, ::testing::Bool(),

@@ -206,6 +206,67 @@ TEST(DeviceFrame, DrawModesShowDeviceScreenCardBitmapsOrTheError) {
   EXPECT_TRUE(tellmar::testing::MatchesGolden(invalid, simtest::FixturePath("goldens/device-invalid-mode.png")));
 }
 
+// A host draws only the part of its window to be drawn again (after a commit the phone's
+// screen): the control laid over pixels of that part alone gives the pixels a whole
+// drawing has there, in each draw mode and before the skin is read.
+TEST(DeviceFrame, APartDrawnAloneHasThePixelsOfTheWholeDrawing) {
+  const std::string skin = std::string(TELLMAR_SOURCE_DIR) + "/data/skins/openwave.xml";
+  const std::string url = std::string(TELLMAR_SOURCE_DIR) + "/data/Sample/Openwave 3.1/index.wml";
+  ControlFixture blank(simtest::TinySkin(), false);
+  ControlFixture f(simtest::TinySkin(), false);
+  ASSERT_EQ(f.control->InitFromFile(Bstr(skin).Get()), S_OK);
+  ASSERT_EQ(f.Load(simtest::ReadFile(url), url), S_OK);
+  ASSERT_TRUE(simtest::DeliverUntilDone(*f.control.Get()));
+  const auto drawn = [](COpenwave& control, int width, int height, const Rect& part) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(part.Width()) * part.Height(), 0x00D4D0C8);
+    const ControlSurface surface{pixels.data(), part.Width(), part.Height(), part.Width()};
+    const ControlRect bounds{-part.left, -part.top, width - part.left, height - part.top};
+    EXPECT_EQ(control.Draw(&surface, &bounds), S_OK);
+    return pixels;
+  };
+  const auto check = [&](COpenwave& control, const char* what) {
+    // Before the skin the control has no area of its own: it fills the host's.
+    int width = 200, height = 40;
+    if (&control != blank.control.Get()) {
+      ASSERT_EQ(control.GetDrawArea(&width, &height), S_OK);
+    }
+    ASSERT_GT(width, 16);
+    ASSERT_GT(height, 16);
+    const std::vector<std::uint32_t> whole = drawn(control, width, height, {0, 0, width, height});
+    f.site->rects.clear();
+    f.control->Frame().InvalidateScreen();
+    std::vector<Rect> parts = {{0, 0, width, height},
+                               {0, 0, 1, 1},
+                               {width - 7, height - 5, width, height},
+                               {3, height / 2, width - 2, height / 2 + 1},
+                               {width / 3, 0, width / 3 + 9, height}};
+    for (const Rect& screen : f.site->rects) {
+      if (screen.left < 0) continue;
+      parts.push_back(screen);
+      parts.push_back({screen.left - 4, screen.top + 3, screen.right - 6, screen.bottom + 2});  // across its edge
+    }
+    for (const Rect& part : parts) {
+      if (part.left < 0 || part.top < 0 || part.right > width || part.bottom > height) continue;
+      SCOPED_TRACE(std::string(what) + ", part at " + std::to_string(part.left) + "," + std::to_string(part.top) +
+                   " to " + std::to_string(part.right) + "," + std::to_string(part.bottom));
+      std::vector<std::uint32_t> expected;
+      for (int y = part.top; y < part.bottom; ++y) {
+        const auto row = whole.begin() + static_cast<std::ptrdiff_t>(y) * width;
+        expected.insert(expected.end(), row + part.left, row + part.right);
+      }
+      EXPECT_EQ(drawn(control, width, height, part), expected);
+    }
+  };
+  f.Press(VK_DOWN, 0);  // the focus moved: the screen's highlight is drawn
+  f.control->Frame().OnMouseMove(140, 192, 0);
+  check(*f.control.Get(), "the device, a button hovered");
+  for (const int mode : {0, 2}) {
+    ASSERT_EQ(f.control->SelectDrawMode(mode), S_OK);
+    check(*f.control.Get(), mode == 0 ? "the screen" : "the card's bitmaps");
+  }
+  check(*blank.control.Get(), "before the skin");
+}
+
 TEST(SimulatorControl, InitialisesOnceAndAfterAFailureTriesAgain) {
   const std::string path = std::string(TELLMAR_TEST_TMP_DIR) + "/control-skin.xml";
   ControlFixture f(simtest::TinySkin(), false);

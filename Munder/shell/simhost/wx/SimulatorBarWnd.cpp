@@ -61,22 +61,21 @@ void CSimulatorView::OnPaint(wxPaintEvent&) {
   wxAutoBufferedPaintDC dc(this);
   const wxSize size = GetClientSize();
   if (size.x <= 0 || size.y <= 0) return;
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size.x) * size.y, 0x00D4D0C8);
-  const ControlSurface surface{pixels.data(), size.x, size.y, size.x};
-  core_.Draw(surface, ControlRect{0, 0, size.x, size.y});
-  // Only the part to draw again goes to the window: after a commit that is
-  // the phone's screen, not the whole phone around it.
+  // Only the part to draw again is drawn and goes to the window: after a
+  // commit that is the phone's screen, not the whole phone around it. The
+  // control draws its whole area laid over pixels of that part alone.
   wxRect box = GetUpdateRegion().GetBox().Intersect(wxRect(size));
   if (box.IsEmpty()) box = wxRect(size);
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(box.width) * box.height, 0x00D4D0C8);
+  const ControlSurface surface{pixels.data(), box.width, box.height, box.width};
+  core_.Draw(surface, ControlRect{-box.x, -box.y, size.x - box.x, size.y - box.y});
   wxImage image(box.width, box.height, false);
   unsigned char* rgb = image.GetData();
-  for (int y = 0; y < box.height; ++y) {
-    const std::uint32_t* row = pixels.data() + static_cast<std::size_t>(box.y + y) * size.x + box.x;
-    for (int x = 0; x < box.width; ++x, rgb += 3) {
-      rgb[0] = static_cast<unsigned char>(row[x] >> 16);
-      rgb[1] = static_cast<unsigned char>(row[x] >> 8);
-      rgb[2] = static_cast<unsigned char>(row[x]);
-    }
+  for (const std::uint32_t pixel : pixels) {
+    rgb[0] = static_cast<unsigned char>(pixel >> 16);
+    rgb[1] = static_cast<unsigned char>(pixel >> 8);
+    rgb[2] = static_cast<unsigned char>(pixel);
+    rgb += 3;
   }
   dc.DrawBitmap(wxBitmap(image), box.x, box.y);
 }

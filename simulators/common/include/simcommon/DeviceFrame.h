@@ -91,7 +91,7 @@ class CDeviceFrame {
   void DrawPictureIn(tellmar::canvas::Canvas& dc, const tellmar::canvas::Rect& bounds, IPicture* picture,
                      const tellmar::canvas::Rect* clip) const;
   void CopyScreen(tellmar::canvas::Canvas& dc, int x, int y) const;
-  void DrawCardBitmaps(tellmar::canvas::Canvas& dc) const;
+  void DrawCardBitmaps(tellmar::canvas::Canvas& dc, int x, int y) const;
   int ScreenWidth() const;
   int ScreenHeight() const;
 

@@ -136,6 +136,13 @@ class CUrlLoader {
 
  private:
   static constexpr std::string_view kLastingMimeType = "bin/data";
+  /// What tells a file of the disk changed: where it lies, its size and when it was written.
+  struct FileStamp {
+    unsigned long long device = 0, inode = 0;
+    long long size = 0, seconds = 0, nanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+  };
+  static std::optional<FileStamp> StampOf(const std::string& url);
   /// A picture fetched in the background, by its URL.
   struct BackgroundPicture {
     enum class State { Pending, Arrived, Failed } state = State::Pending;
@@ -144,6 +151,9 @@ class CUrlLoader {
     bool wanted = true;   ///< asked for by the current layout
     bool reading = true;  ///< fetch `id` is under way
     bool reread = false;  ///< a file of the disk, read again when a layout next asks for it
+    /// The file as it was when its last reading began (none: a web picture, or no file
+    /// there): a layout reads it again only when this has changed.
+    std::optional<FileStamp> stamp;
   };
 
   /// A deck fetched in the background for a go or a prev.
