@@ -440,7 +440,7 @@ void CSourceViewCtrl::OnFocus(wxFocusEvent& event) {
 void CSourceViewCtrl::OnKillFocus(wxFocusEvent& event) {
   blink_.Stop();
   caretOn_ = false;
-  RepaintCaret();
+  RepaintCaret(false);
   event.Skip();
 }
 
@@ -455,7 +455,7 @@ void CSourceViewCtrl::ScrollWindow(int dx, int dy, const wxRect* rect) {
   paintCache_.Forget(nullptr);
   wxStyledTextCtrl::ScrollWindow(dx, dy, rect);
   // The caret's pixels moved with the text.
-  if (caretShown_) caretShown_->Offset(dx, dy);
+  caret_.Scrolled(dx, dy);
 }
 
 void CSourceViewCtrl::OnPaint(wxPaintEvent& event) {
@@ -466,19 +466,25 @@ void CSourceViewCtrl::OnPaint(wxPaintEvent& event) {
   }
   const bool drew =
       paintCache_.Paint(cr, GetClientSize(), GetUpdateRegion(), [&] { wxStyledTextCtrl::OnPaint(event); });
-  // Pixels copied back, with the caret's line and the view where they were:
-  // the caret too is where it was measured.
+  caret_.Painted(cr, caretOn_ && wxWindow::HasFocus() ? MeasuredCaret(drew) : std::nullopt);
+}
+
+// Pixels copied back or blinked, with the caret's line and the view where
+// they were: the caret too is where it was measured. What the editor drew
+// anew (`again`) may have moved it.
+std::optional<wxRect> CSourceViewCtrl::MeasuredCaret(bool again) {
   const std::array<int, 3> measuredFor{GetCurrentPos(), GetFirstVisibleLine(), GetXOffset()};
-  if (drew || measuredFor != caretMeasuredFor_) {
+  if (again || measuredFor != caretMeasuredFor_) {
     caretMeasured_ = CaretRect();
     caretMeasuredFor_ = measuredFor;
   }
-  caretShown_ = caretOn_ && wxWindow::HasFocus() ? caretMeasured_ : std::nullopt;
-  if (!caretShown_) return;
+  return caretMeasured_;
+}
+
+void CSourceViewCtrl::FillCaret(cairo_t* cr) {
   const wxColour colour = GetCaretForeground();
   cairo_set_source_rgb(cr, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0);
-  cairo_rectangle(cr, caretShown_->x, caretShown_->y, caretShown_->width, caretShown_->height);
-  cairo_fill(cr);
+  cairo_paint(cr);
 }
 
 // Where the editor would draw its line caret: overlapping the cells on both
@@ -497,21 +503,19 @@ std::optional<wxRect> CSourceViewCtrl::CaretRect() {
 
 void CSourceViewCtrl::RestartBlink() {
   caretOn_ = true;
-  RepaintCaret();
+  RepaintCaret(true);
   if (blinkMs_ > 0 && wxWindow::HasFocus()) blink_.Start(blinkMs_);
 }
 
 void CSourceViewCtrl::Blink() {
   caretOn_ = !caretOn_;
-  RepaintCaret();
+  RepaintCaret(false);
 }
 
 // The caret's old place and its new: the editor's pixels there still hold.
-void CSourceViewCtrl::RepaintCaret() {
-  if (caretShown_) wxStyledTextCtrl::Refresh(false, &*caretShown_);
-  if (const std::optional<wxRect> caret = CaretRect(); caret && caret != caretShown_) {
-    wxStyledTextCtrl::Refresh(false, &*caret);
-  }
+// After an edit (`measure`) the caret is measured anew.
+void CSourceViewCtrl::RepaintCaret(bool measure) {
+  caret_.Show(*this, paintCache_, caretOn_ && wxWindow::HasFocus() ? MeasuredCaret(measure) : std::nullopt);
 }
 
 void CSourceViewCtrl::OnMenu(wxCommandEvent& event) { RouteEditCommand(*view_, event); }

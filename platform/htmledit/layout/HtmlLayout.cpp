@@ -167,6 +167,17 @@ void HtmlLayout::Paint(cairo_t* cr, const ClientRect& clip, const PaintOptions& 
   PaintPage(impl_->state, cr, clip, options);
 }
 
+ClientRect CaretBox::Pixels() const {
+  const int first = static_cast<int>(std::floor(top));
+  const int end = static_cast<int>(std::ceil(top + height));
+  return ClientRect{static_cast<int>(std::floor(x)), first, 1, end - first};
+}
+
+std::optional<CaretBox> HtmlLayout::CaretPlace() {
+  if (!impl_->Update()) return std::nullopt;
+  return CaretBoxOf(impl_->state);
+}
+
 std::optional<ClientRect> HtmlLayout::PositionRect(long cp) {
   if (!impl_->Update() || cp < 0) return std::nullopt;
   const auto place = Geometry(impl_->state).PlaceOf(cp);

@@ -312,16 +312,27 @@ void PaintPage(LayoutState& s, cairo_t* cr, const ClientRect& clip, const PaintO
                       double(clip.left + clip.width + s.scrollX), double(clip.top + clip.height + s.scrollY)};
   Painter(s, cr, area, options).Run();
   if (options.caret) {
-    Selection& sel = s.editor->GetSelection();
-    const SelectionType type = sel.GetType();
-    if (type != SelectionType::Text && type != SelectionType::Control && sel.CaretPosition() >= 0 &&
-        sel.IsCaretVisible()) {
-      if (auto place = Geometry(s).PlaceOf(sel.CaretPosition())) {
-        FillRect(cr, std::round(place->x), place->top, 1, place->height, {0, 0, 0, 1});
-      }
+    if (const auto box = CaretBoxOf(s)) {
+      cairo_translate(cr, s.scrollX, s.scrollY);
+      PaintCaret(cr, *box);
     }
   }
   cairo_restore(cr);
 }
+
+std::optional<CaretBox> CaretBoxOf(LayoutState& s) {
+  if (!s.doc) return std::nullopt;
+  Selection& sel = s.editor->GetSelection();
+  const SelectionType type = sel.GetType();
+  if (type == SelectionType::Text || type == SelectionType::Control || sel.CaretPosition() < 0 ||
+      !sel.IsCaretVisible()) {
+    return std::nullopt;
+  }
+  const auto place = Geometry(s).PlaceOf(sel.CaretPosition());
+  if (!place || place->height <= 0) return std::nullopt;
+  return CaretBox{std::round(place->x) - s.scrollX, place->top - s.scrollY, place->height};
+}
+
+void PaintCaret(cairo_t* cr, const CaretBox& box) { FillRect(cr, box.x, box.top, 1, box.height, {0, 0, 0, 1}); }
 
 }  // namespace tellmar::htmledit

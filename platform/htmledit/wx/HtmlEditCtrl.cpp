@@ -49,7 +49,10 @@ HtmlEditCtrl::HtmlEditCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
       text_(MakePangoTextBackend()),
       editor_(*this),
       view_(editor_, *text_),
-      blink_([this] { Blink(); }) {
+      blink_([this] { Blink(); }),
+      caret_([this](cairo_t* cr) {
+        if (caretPlace_) PaintCaret(cr, *caretPlace_);
+      }) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   editor_.GetDocument().AddObserver(this);
   editor_.AddEventSink(this);
@@ -153,8 +156,13 @@ void HtmlEditCtrl::OnPaint(wxPaintEvent&) {
   // round it would set up its pens and fonts at every blink of the caret.
   // What this window did not ask to repaint is as it last drew it. The
   // pixels kept reach under the scroll bars, which fade in over the page.
+  // The caret is drawn over the kept pixels, which go without it: a blink
+  // puts them back.
   if (auto* cr = static_cast<cairo_t*>(GTKPaintContext())) {
-    paintCache_.Paint(cr, GetSize(), GetUpdateRegion(), [&] { PaintOn(cr, box, options); });
+    if (paintCache_.Paint(cr, GetSize(), GetUpdateRegion(), [&] { PaintOn(cr, box, {false, options.focused}); })) {
+      caretPlace_ = view_.CaretPlace();
+    }
+    caret_.Painted(cr, CaretStrip());
     return;
   }
 #endif
@@ -444,9 +452,14 @@ void HtmlEditCtrl::OnFocus(wxFocusEvent& event) {
 
 void HtmlEditCtrl::Blink() {
   caretOn_ = !caretOn_;
-  if (const auto caret = view_.CaretRect()) {
-    RefreshRect(wxRect(caret->left - 2, caret->top - 1, caret->width + 4, caret->height + 2));
-  }
+  caret_.Show(*this, paintCache_, CaretStrip());
+}
+
+// The caret's pixels while it shows.
+std::optional<wxRect> HtmlEditCtrl::CaretStrip() {
+  if (!caretOn_ || !caretPlace_ || !HasFocus() || !blink_.IsRunning()) return std::nullopt;
+  const ClientRect pixels = caretPlace_->Pixels();
+  return wxRect(pixels.left, pixels.top, pixels.width, pixels.height);
 }
 
 }  // namespace tellmar::htmledit

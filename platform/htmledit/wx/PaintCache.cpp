@@ -46,9 +46,7 @@ bool PaintCache::Paint(cairo_t* cr, const wxSize& size, const wxRegion& region, 
   wxRegion missing(region);
   missing.Subtract(held_);
   if (pixels_ && missing.IsEmpty()) {
-    cairo_pattern_t* kept = cairo_pattern_create_for_surface(pixels_);
-    CopyOver(cr, region, kept);
-    cairo_pattern_destroy(kept);
+    CopyTo(cr, region);
     return false;
   }
   cairo_push_group_with_content(cr, CAIRO_CONTENT_COLOR);
@@ -66,6 +64,14 @@ bool PaintCache::Paint(cairo_t* cr, const wxSize& size, const wxRegion& region, 
   }
   cairo_pattern_destroy(drawn);
   return true;
+}
+
+bool PaintCache::Holds(const wxRect& rect) const { return pixels_ && held_.Contains(rect) == wxInRegion; }
+
+void PaintCache::CopyTo(cairo_t* cr, const wxRegion& region) const {
+  cairo_pattern_t* kept = cairo_pattern_create_for_surface(pixels_);
+  CopyOver(cr, region, kept);
+  cairo_pattern_destroy(kept);
 }
 
 }  // namespace tellmar::htmledit

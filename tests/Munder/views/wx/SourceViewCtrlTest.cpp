@@ -1,5 +1,6 @@
 // The source view's window under a display: the sample page shown coloured, typed into with real keys, committed and undone; a large page coloured in pieces; printing.
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
@@ -8,7 +9,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -355,47 +358,68 @@ struct EditorPaints : PaintRecorder {
   int drawn = 0;
 };
 
-TEST_F(SourceViewCtrlTest, ABlinkRepaintsTheCaretOnlyAndTheCaretFollowsKeys) {
-  Open("page.all", "<?xml version=\"1.0\"?>\n<wml><card id=\"c1\"><p>Some words to blink in</p></card></wml>\n");
-  ASSERT_TRUE(PumpUntil([this] { return wxWindow::FindFocus() == ctrl_; })) << "the editor did not get the focus";
+// A blink changes the caret's own pixels on the window, asking the toolkit
+// for no repaint; in either phase the window shows what a fresh paint shows,
+// the caret apart, where the caret is now: as placed, moved by a key, and
+// scrolled.
+TEST_F(SourceViewCtrlTest, ABlinkDrawsTheCaretAloneWithoutARepaint) {
+  std::string page = "<?xml version=\"1.0\"?>\n<wml><card id=\"c1\">\n";
+  for (int line = 1; line <= 40; ++line) page += "<p>Some words to blink in, line " + std::to_string(line) + "</p>\n";
+  Open("page.all", page + "</card></wml>\n");
+  auto* elsewhere = new wxButton(frame_, wxID_ANY, "Elsewhere");
+  frame_->GetSizer()->Add(elsewhere);
+  frame_->Layout();
   const std::string shown = ctrl_->GetTextRaw().data();
-  const int at = static_cast<int>(shown.find("words"));
-  ctrl_->SetSelection(at, at);
-  Pump();
+  const int at = static_cast<int>(shown.find("words", shown.find("line 6<")));
   EditorPaints paints(*ctrl_);
   ctrl_->PushEventHandler(&paints);
-  // The caret: one pixel wide, a line high, overlapping the cells on both sides.
-  const auto caretAt = [this](int pos) {
-    const wxPoint p = ctrl_->PointFromPosition(pos);
-    return wxRect(p.x - 1, p.y, 1, ctrl_->TextHeight(ctrl_->LineFromPosition(pos)));
+  const wxRect client(ctrl_->GetClientSize());
+  const auto whole = [&] {
+    return std::any_of(paints.boxes.begin(), paints.boxes.end(), [&](const wxRect& r) { return r.Contains(client); });
   };
-  // The page painted once; after that only the blinking paints.
-  ASSERT_TRUE(PumpUntil([&] {
-    return std::find(paints.boxes.begin(), paints.boxes.end(), caretAt(at)) != paints.boxes.end();
-  })) << "the caret did not blink";
-  paints.boxes.clear();
-  paints.drawn = 0;
-  const bool blinked = PumpUntil([&] { return paints.boxes.size() >= 3; });
-  const std::vector<wxRect> blinks = paints.boxes;
-  const int drawn = paints.drawn;
-  ASSERT_TRUE(blinked) << "the caret did not blink";
-  for (const wxRect& box : blinks) {
-    EXPECT_EQ(box, caretAt(at)) << "a blink repainted " << box.x << "," << box.y << " " << box.width << "x"
-                                << box.height;
-  }
-  EXPECT_EQ(drawn, 0) << "the editor drew its lines again for a blink";
-
-  // A key moves the caret: its new place is painted at once, without waiting for the blink.
-  paints.boxes.clear();
+  // The scroll bars' indicators fade in and out over the edges on their own.
+  const wxRect screen(ctrl_->ClientToScreen({0, 0}), client.GetSize() - wxSize(16, 16));
   wxUIActionSimulator keys;
-  ASSERT_TRUE(keys.Char(WXK_RIGHT));
-  ASSERT_TRUE(PumpUntil([&] { return ctrl_->GetCurrentPos() == at + 1; })) << "the key did not move the caret";
-  const wxRect moved = caretAt(at + 1);
-  const bool painted = PumpUntil([&] {
-    return std::any_of(paints.boxes.begin(), paints.boxes.end(), [&](const wxRect& r) { return r.Contains(moved); });
-  });
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"placed", [&] { ctrl_->SetSelection(at, at); }},
+      {"moved", [&] { ASSERT_TRUE(keys.Char(WXK_RIGHT)); }},
+      {"scrolled", [&] { ctrl_->ScrollLines(2); }},
+  };
+  for (const auto& [what, step] : steps) {
+    SCOPED_TRACE(what);
+    ctrl_->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == ctrl_; })) << "the editor did not get the focus";
+    const int before = ctrl_->GetCurrentPos();
+    step();
+    ASSERT_TRUE(PumpUntil([&] { return std::string(what) != "moved" || ctrl_->GetCurrentPos() == before + 1; }))
+        << "the key did not move the caret";
+    Pump();
+    paints.boxes.clear();
+    // The caret: one pixel wide, a line high, overlapping the cells on both sides.
+    const int pos = ctrl_->GetCurrentPos();
+    const wxPoint p = ctrl_->PointFromPosition(pos);
+    const wxRect caret(p.x - 1, p.y, 1, ctrl_->TextHeight(ctrl_->LineFromPosition(pos)));
+    const wxRect strip(ctrl_->ClientToScreen(caret.GetPosition()), caret.GetSize());
+    ASSERT_TRUE(screen.Contains(strip));
+    const std::optional<BlinkShots> shots = WatchBlink("source-blink", strip, ctrl_->GetCaretForeground());
+    ASSERT_TRUE(shots.has_value()) << "the caret did not blink";
+    // (The window laid out anew after the button came is repainted whole
+    // meanwhile, and a scroll bar's indicator fades out over the edge.)
+    for (const wxRect& box : paints.boxes) {
+      EXPECT_TRUE(box.Contains(client) || !box.Intersects(caret))
+          << "a blink asked the toolkit to repaint " << box.x << "," << box.y << " " << box.width << "x" << box.height;
+    }
+    // The editor drawn afresh with the focus elsewhere shows no caret.
+    elsewhere->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == elsewhere; }));
+    paints.boxes.clear();
+    ctrl_->Refresh();
+    ASSERT_TRUE(PumpUntil(whole)) << "the editor was not painted";
+    const wxImage fresh = SaveScreenshot("source-fresh");
+    EXPECT_EQ(DifferingPixels(shots->off, fresh, screen), 0) << "the caret off left pixels behind";
+    EXPECT_EQ(DifferingPixels(shots->on, fresh, screen, strip), 0) << "the caret on changed pixels beside it";
+  }
   ctrl_->PopEventHandler();
-  EXPECT_TRUE(painted) << "the moved caret was not painted";
 }
 
 // The toolkit's own repaint (a scroll bar's indicator fading over the text) is

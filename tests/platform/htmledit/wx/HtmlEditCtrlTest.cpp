@@ -148,6 +148,18 @@ class HtmlEditCtrlTest : public ::testing::Test {
   }
 
   std::string Body() { return ctrl_->Editor().GetDocument().Body()->InnerHtml(); }
+  // A page taller than the window, and a button below it to take the focus.
+  wxButton* LoadLinesBesideAButton() {
+    std::string page =
+        "<html><head><style>body{margin:4px;font-size:16px} p{margin:0px}</style></head>"
+        "<body contenteditable=\"true\">";
+    for (int line = 1; line <= 40; ++line) page += "<p>Line " + std::to_string(line) + " of the page</p>";
+    EXPECT_TRUE(ctrl_->Editor().LoadXml(page + "</body></html>").ok());
+    auto* button = new wxButton(frame_, wxID_ANY, "Elsewhere");
+    frame_->GetSizer()->Add(button);
+    frame_->Layout();
+    return button;
+  }
 
   // What the frame shows, as a PNG file in the build folder's screenshots.
   void SaveScreenshot(const std::string& name) {
@@ -295,30 +307,66 @@ TEST_F(HtmlEditCtrlTest, ScrollsTheCaretIntoView) {
   EXPECT_EQ(ctrl_->GetScrollPos(wxVERTICAL), ctrl_->View().ScrollY());
 }
 
-TEST_F(HtmlEditCtrlTest, ABlinkRepaintsTheCaretOnly) {
+// A blink changes the caret's own pixels on the window, asking the toolkit
+// for no repaint; in either phase the window shows what a fresh paint shows,
+// the caret apart, where the caret is now: as placed, moved, and scrolled.
+TEST_F(HtmlEditCtrlTest, ABlinkDrawsTheCaretAloneWithoutARepaint) {
+  wxButton* elsewhere = LoadLinesBesideAButton();
   PaintRecorder paints(*ctrl_);
   ctrl_->PushEventHandler(&paints);
-  ctrl_->SetFocus();
-  ASSERT_TRUE(PumpUntil([&] { return ctrl_->HasFocus(); })) << "the window did not get the focus";
-  // A caret moved repaints the window once; after that only the blinking paints.
-  ctrl_->Editor().GetSelection().SetCaret(TextCp("Second", 3));
   const wxRect client(ctrl_->GetClientSize());
-  ASSERT_TRUE(PumpUntil([&] {
+  const auto whole = [&] {
     return std::any_of(paints.boxes.begin(), paints.boxes.end(), [&](const wxRect& r) { return r.Contains(client); });
-  })) << "the moved caret was not painted";
-  paints.boxes.clear();
-  const bool blinked = PumpUntil([&] { return paints.boxes.size() >= 3; });
-  ctrl_->PopEventHandler();
-  ASSERT_TRUE(blinked) << "the caret did not blink";
-  const auto caret = ctrl_->View().CaretRect();
-  ASSERT_TRUE(caret.has_value());
-  wxRect around(caret->left, caret->top, caret->width, caret->height);
-  around.Inflate(3, 2);
-  for (const wxRect& box : paints.boxes) {
-    EXPECT_FALSE(box.IsEmpty());
-    EXPECT_TRUE(around.Contains(box)) << "a blink repainted " << box.x << "," << box.y << " " << box.width << "x"
-                                      << box.height << ", the caret is at " << caret->left << "," << caret->top;
+  };
+  // The scroll bars' indicators fade in and out over the edges on their own.
+  const wxRect screen(ctrl_->ClientToScreen({0, 0}), client.GetSize() - wxSize(16, 16));
+  const auto wheel = [&] {
+    wxMouseEvent event(wxEVT_MOUSEWHEEL);
+    event.m_wheelRotation = -120;
+    event.m_wheelDelta = 120;
+    event.m_linesPerAction = 3;
+    Send(event);
+  };
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"placed", [&] { ctrl_->Editor().GetSelection().SetCaret(TextCp("Line 3 ", 2)); }},
+      {"moved", [&] { ctrl_->Editor().GetSelection().SetCaret(TextCp("Line 7 ", 4)); }},
+      {"scrolled", wheel},
+  };
+  for (const auto& [what, step] : steps) {
+    SCOPED_TRACE(what);
+    if (!ctrl_->HasFocus()) {
+      paints.boxes.clear();
+      ctrl_->SetFocus();
+      ASSERT_TRUE(PumpUntil([&] { return ctrl_->HasFocus() && whole(); })) << "the window did not get the focus";
+    }
+    paints.boxes.clear();
+    step();
+    ASSERT_TRUE(PumpUntil(whole)) << "the window was not painted";
+    paints.boxes.clear();
+    const auto place = ctrl_->View().CaretPlace();
+    ASSERT_TRUE(place.has_value());
+    const ClientRect pixels = place->Pixels();
+    const wxRect strip(ctrl_->ClientToScreen({pixels.left, pixels.top}), wxSize(pixels.width, pixels.height));
+    ASSERT_TRUE(screen.Contains(strip));
+    const std::optional<tellmar::test::BlinkShots> shots = tellmar::test::WatchBlink("design-blink", strip, *wxBLACK);
+    ASSERT_TRUE(shots.has_value()) << "the caret did not blink";
+    // (A repaint of the whole window may still come from the step, and a
+    // scroll bar's indicator fades out over the edge.)
+    const wxRect caret(ctrl_->ScreenToClient(strip.GetPosition()), strip.GetSize());
+    for (const wxRect& box : paints.boxes) {
+      EXPECT_TRUE(box.Contains(client) || !box.Intersects(caret))
+          << "a blink asked the toolkit to repaint " << box.x << "," << box.y << " " << box.width << "x" << box.height;
+    }
+    // The window drawn afresh with the focus elsewhere has no caret.
+    elsewhere->SetFocus();
+    paints.boxes.clear();
+    ASSERT_TRUE(PumpUntil([&] { return !ctrl_->HasFocus() && whole(); })) << "the window was not painted";
+    const wxImage fresh = tellmar::test::SaveScreenshot("design-fresh");
+    EXPECT_EQ(tellmar::test::DifferingPixels(shots->off, fresh, screen), 0) << "the caret off left pixels behind";
+    EXPECT_EQ(tellmar::test::DifferingPixels(shots->on, fresh, screen, strip), 0)
+        << "the caret on changed pixels beside it";
   }
+  ctrl_->PopEventHandler();
 }
 
 // The toolkit's own repaint (a scroll bar's indicator fading over the page at
@@ -326,15 +374,8 @@ TEST_F(HtmlEditCtrlTest, ABlinkRepaintsTheCaretOnly) {
 // view scrolled behind the window's back still shows as before. What the
 // window asks to repaint is drawn anew.
 TEST_F(HtmlEditCtrlTest, ARepaintTheWindowDidNotAskIsCopiedFromWhatItLastDrew) {
-  std::string page =
-      "<html><head><style>body{margin:4px;font-size:16px} p{margin:0px}</style></head>"
-      "<body contenteditable=\"true\">";
-  for (int line = 1; line <= 40; ++line) page += "<p>Line " + std::to_string(line) + " of the page</p>";
-  ASSERT_TRUE(ctrl_->Editor().LoadXml(page + "</body></html>").ok());
   // The focus elsewhere: no caret blinks in the pictures.
-  auto* elsewhere = new wxButton(frame_, wxID_ANY, "Elsewhere");
-  frame_->GetSizer()->Add(elsewhere);
-  frame_->Layout();
+  wxButton* elsewhere = LoadLinesBesideAButton();
   elsewhere->SetFocus();
   PaintRecorder paints(*ctrl_);
   ctrl_->PushEventHandler(&paints);
@@ -346,13 +387,7 @@ TEST_F(HtmlEditCtrlTest, ARepaintTheWindowDidNotAskIsCopiedFromWhatItLastDrew) {
   // The whole window: the page reaches under the scroll bars too.
   const wxRect screen(ctrl_->GetScreenPosition(), ctrl_->GetSize());
   const auto differing = [&](const wxImage& a, const wxImage& b) {
-    int count = 0;
-    for (int y = screen.GetTop(); y <= screen.GetBottom(); ++y) {
-      for (int x = screen.GetLeft(); x <= screen.GetRight(); ++x) {
-        count += tellmar::test::PixelAt(a, {x, y}) != tellmar::test::PixelAt(b, {x, y}) ? 1 : 0;
-      }
-    }
-    return count;
+    return tellmar::test::DifferingPixels(a, b, screen);
   };
   const wxImage drawn = tellmar::test::SaveScreenshot("design-drawn");
   ASSERT_TRUE(drawn.IsOk()) << "the screen could not be read";

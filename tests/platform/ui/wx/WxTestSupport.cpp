@@ -154,6 +154,36 @@ wxColour PixelAt(const wxImage& shot, wxPoint screen) {
   return wxColour(shot.GetRed(screen.x, screen.y), shot.GetGreen(screen.x, screen.y), shot.GetBlue(screen.x, screen.y));
 }
 
+int DifferingPixels(const wxImage& a, const wxImage& b, const wxRect& area, const wxRect& except) {
+  int count = 0;
+  for (int y = area.GetTop(); y <= area.GetBottom(); ++y) {
+    for (int x = area.GetLeft(); x <= area.GetRight(); ++x) {
+      if (except.Contains(x, y)) continue;
+      count += PixelAt(a, {x, y}) != PixelAt(b, {x, y}) ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+std::optional<BlinkShots> WatchBlink(const std::string& name, const wxRect& strip, const wxColour& caret) {
+  BlinkShots shots;
+  const auto caretShown = [&](const wxImage& shot) {
+    for (int y = strip.GetTop(); y <= strip.GetBottom(); ++y) {
+      for (int x = strip.GetLeft(); x <= strip.GetRight(); ++x) {
+        if (PixelAt(shot, {x, y}) != caret) return false;
+      }
+    }
+    return true;
+  };
+  const bool both = PumpUntil([&] {
+    const wxImage shot = SaveScreenshot(name);
+    if (shot.IsOk()) (caretShown(shot) ? shots.on : shots.off) = shot;
+    return shots.on.IsOk() && shots.off.IsOk();
+  });
+  if (!both) return std::nullopt;
+  return shots;
+}
+
 void WhenModal(std::function<void()> step) {
   // A timer cannot delete itself from its own handler, and a deletion queued
   // for later never runs when the test ends first: they all go with the application.

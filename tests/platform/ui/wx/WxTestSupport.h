@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -41,6 +42,18 @@ bool XKeys(const std::string& keys);
 wxImage SaveScreenshot(const std::string& name);
 /// The colour of a screen pixel in a picture from SaveScreenshot.
 wxColour PixelAt(const wxImage& shot, wxPoint screen);
+/// How many pixels of `area` (screen coordinates) differ between two
+/// pictures from SaveScreenshot, those of `except` left out.
+int DifferingPixels(const wxImage& a, const wxImage& b, const wxRect& area, const wxRect& except = wxRect());
+
+/// The screen photographed with a caret blinking at `strip` (screen
+/// coordinates): once with every pixel there in `caret`, once without.
+struct BlinkShots {
+  wxImage on, off;
+};
+/// Photographs the screen (into screenshots/<name>.png) until it has shown
+/// both; none when it does not.
+std::optional<BlinkShots> WatchBlink(const std::string& name, const wxRect& strip, const wxColour& caret);
 
 }  // namespace tellmar::test
 

@@ -52,6 +52,15 @@ struct PaintOptions {
   bool focused = true;  ///< selection in the focused colour, else grey
 };
 
+/// Where the caret is drawn, in client coordinates: a pixel wide.
+struct CaretBox {
+  double x = 0, top = 0, height = 0;
+  /// The pixels it covers.
+  ClientRect Pixels() const;
+};
+/// Draws the caret at `box` (client coordinates) over what was painted.
+void PaintCaret(cairo_t* cr, const CaretBox& box);
+
 /// Lays out an editor's document for a viewport and paints it with Cairo.
 /// It installs itself as the editor's layout (hit testing, line moves) and
 /// as the document's style answers (the page's style sheets decide what is
@@ -96,6 +105,9 @@ class HtmlLayout final : public ILayoutView {
   /// Paints the part of the viewport inside `clip` (client coordinates)
   /// into `cr`, whose origin is the viewport's top left.
   void Paint(cairo_t* cr, const ClientRect& clip, const PaintOptions& options);
+  /// Where the caret shows (none while a selection is shown instead), to
+  /// be drawn alone over a paint without it: a blink changes its pixels only.
+  std::optional<CaretBox> CaretPlace();
 
   // --- Positions (display pointers) ------------------------------------------------------
   /// The caret's rectangle: at the caret, or at the selection's active end.

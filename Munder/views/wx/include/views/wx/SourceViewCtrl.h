@@ -12,6 +12,7 @@
 #include <string>
 
 #include "views/SourceView.h"
+#include "htmledit/wx/BlinkingCaret.h"
 #include "htmledit/wx/CaretBlinkTimer.h"
 #include "htmledit/wx/PaintCache.h"
 
@@ -98,9 +99,11 @@ class CSourceViewCtrl : public wxStyledTextCtrl, private ISourceEditor {
   // The caret is drawn here, over the editor's pixels, so that a blink
   // repaints the caret's own few pixels rather than its lines.
   std::optional<wxRect> CaretRect();
+  std::optional<wxRect> MeasuredCaret(bool again);
   void RestartBlink();
   void Blink();
-  void RepaintCaret();
+  void RepaintCaret(bool measure);
+  void FillCaret(cairo_t* cr);
 
   std::unique_ptr<CSourceView> view_;
   // One style byte per byte of the text, from the last tokenizing; what is
@@ -130,7 +133,7 @@ class CSourceViewCtrl : public wxStyledTextCtrl, private ISourceEditor {
   tellmar::htmledit::CaretBlinkTimer blink_{[this] { Blink(); }};
   int blinkMs_ = 0;
   bool caretOn_ = true;
-  std::optional<wxRect> caretShown_;
+  tellmar::htmledit::BlinkingCaret caret_{[this](cairo_t* cr) { FillCaret(cr); }};
   // Where the caret was last measured, for the caret's position, first line
   // shown and sideways scroll then: measuring sets up a drawing surface in
   // the editor, too much for each frame of a scroll bar's fading.

@@ -15,6 +15,7 @@
 #include "htmledit/HtmlEditor.h"
 #include "htmledit/HtmlLayout.h"
 #include "htmledit/TextBackend.h"
+#include "htmledit/wx/BlinkingCaret.h"
 #include "htmledit/wx/CaretBlinkTimer.h"
 #include "htmledit/wx/PaintCache.h"
 
@@ -82,6 +83,7 @@ class HtmlEditCtrl : public wxWindow, private IEditHost, private IDocumentObserv
   void OnContextMenu(wxContextMenuEvent& event);
   void OnFocus(wxFocusEvent& event);
   void Blink();
+  std::optional<wxRect> CaretStrip();
 
   MouseInput InputAt(const wxPoint& client, int button, const wxMouseState& state) const;
   void StartDrag(const wxPoint& at);
@@ -97,6 +99,11 @@ class HtmlEditCtrl : public wxWindow, private IEditHost, private IDocumentObserv
   HtmlLayout view_;
   CaretBlinkTimer blink_;
   PaintCache paintCache_;
+  BlinkingCaret caret_;
+  // The caret's place, measured as the page was last drawn: whatever moves
+  // the caret or the page has it drawn anew (finding the caret's place walks
+  // the lines, too much for each blink).
+  std::optional<CaretBox> caretPlace_;
   bool caretOn_ = true;
   bool refreshPending_ = false;
   // The scroll bars as last set (position, thumb, range; vertical, then

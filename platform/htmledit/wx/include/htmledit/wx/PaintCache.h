@@ -31,6 +31,11 @@ class PaintCache {
   /// Returns whether `draw` ran.
   bool Paint(cairo_t* cr, const wxSize& size, const wxRegion& region, const std::function<void()>& draw);
 
+  /// Whether the kept pixels hold all of `rect`.
+  bool Holds(const wxRect& rect) const;
+  /// Copies the kept pixels of `region` over `cr`; they must hold it.
+  void CopyTo(cairo_t* cr, const wxRegion& region) const;
+
  private:
   cairo_surface_t* pixels_ = nullptr;
   wxSize size_;
