@@ -125,17 +125,15 @@ Result<std::string> StyleSheet::Run(const Document& source, const std::vector<St
 
 Result<StyleSheet::TreeOrText> StyleSheet::RunOn(const Document& source,
                                                  const std::vector<StyleSheetParameter>& parameters,
-                                                 const ExtensionFunctions& extensions, int output,
-                                                 int use) const {
+                                                 const ExtensionFunctions& extensions, int output, int use) const {
   if (compiled_ == nullptr) return Status::Error(ErrorKind::Internal, "The style sheet is not compiled.");
   if (source.IsNull()) return Status::Error(ErrorKind::Invalid, "No source document.");
   detail::EnsureInitialized();
   try {
     detail::ErrorCollector libxmlErrors;
-    Result<detail::IXsltEngine::RunResult> run =
-        compiled_->engine.Run(compiled_->style, Access::State(source)->doc, parameters, extensions,
-                              static_cast<detail::IXsltEngine::Output>(output),
-                              static_cast<detail::IXsltEngine::Source>(use));
+    Result<detail::IXsltEngine::RunResult> run = compiled_->engine.Run(
+        compiled_->style, Access::State(source)->doc, parameters, extensions,
+        static_cast<detail::IXsltEngine::Output>(output), static_cast<detail::IXsltEngine::Source>(use));
     if (!run.ok()) return run.status();
     TreeOrText result;
     if (run->tree != nullptr) {

@@ -46,10 +46,10 @@ struct SubsetDeclaration {
 struct CachedSubset {
   std::string path;
   int options = 0;
-  std::vector<ReadFile> files;                                   // every file the reading opened, the subset first
-  bool usable = false;                                           // false: this DTD is read the ordinary way
-  bool partial = false;  // true: its elements may be declared alone (AttachSubset)
-  xmlDocPtr holder = nullptr;                                    // owns the subset as read, as its external subset
+  std::vector<ReadFile> files;  // every file the reading opened, the subset first
+  bool usable = false;          // false: this DTD is read the ordinary way
+  bool partial = false;         // true: its elements may be declared alone (AttachSubset)
+  xmlDocPtr holder = nullptr;   // owns the subset as read, as its external subset
   std::vector<std::unique_ptr<SubsetDeclaration>> declarations;  // in the order read
   // The attributes whose values the parser normalises (not CDATA), as the
   // reading left them in the parser's table.

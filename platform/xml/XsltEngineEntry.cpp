@@ -238,7 +238,8 @@ class ElementMarks {
     }
     // A parsed page has none: then nothing is kept, and none is what goes back.
     bool any = false;
-    ForEachElement([&any](xmlNodePtr element) { any = any || element->content != nullptr || element->psvi != nullptr; });
+    ForEachElement(
+        [&any](xmlNodePtr element) { any = any || element->content != nullptr || element->psvi != nullptr; });
     if (any) ForEachElement([this](xmlNodePtr element) { saved_.push_back({element->content, element->psvi}); });
   }
   ~ElementMarks() {

@@ -220,9 +220,10 @@ TEST(StyleSheet, ARunToATreeReadsTheSourceItselfAndLeavesItAsItWas) {
     ASSERT_EQ(card->type, XML_ELEMENT_NODE);
     card->psvi = &other;
     const auto before = ElementMarks(*source);
-    ExtensionFunctions marked{{"urn:test", "marked", [root](const std::vector<ExtensionArgument>&) -> Result<std::string> {
-                                 return std::string(root->content != nullptr ? "in place" : "copy");
-                               }}};
+    ExtensionFunctions marked{
+        {"urn:test", "marked", [root](const std::vector<ExtensionArgument>&) -> Result<std::string> {
+           return std::string(root->content != nullptr ? "in place" : "copy");
+         }}};
     StyleSheet sheet = Compiled(c.body, xml);
     auto result = sheet.ApplyToTree(*source, {}, marked);
     ASSERT_TRUE(result.ok()) << result.status().message();
