@@ -84,6 +84,30 @@ std::vector<bool> IdsUsed(std::string_view text, const std::vector<TextSpan>& sk
   return used;
 }
 
+// IdsUsed from the ids kept with the cards, `skip` holding the indexes of
+// the cards left out; no value when an id holds a quote (a value written in
+// the other quotes could then end inside it).
+std::optional<std::vector<bool>> KeptIdsUsed(const DeckCards& cards, const std::vector<std::size_t>& skip,
+                                             const std::vector<std::string>& ids) {
+  std::vector<bool> used(ids.size(), false);
+  if (ids.empty()) return used;
+  for (const std::string& id : ids) {
+    if (id.find_first_of("\"'") != std::string::npos) return std::nullopt;
+  }
+  const auto mark = [&](const std::vector<std::string>& written) {
+    for (const std::string& value : written) {
+      for (std::size_t k = 0; k < ids.size(); ++k) {
+        if (value == ids[k]) used[k] = true;
+      }
+    }
+  };
+  for (std::size_t k = 0; k < cards.cardIds.size(); ++k) {
+    if (std::find(skip.begin(), skip.end(), k) == skip.end()) mark(cards.cardIds[k]);
+  }
+  for (const std::vector<std::string>& written : cards.aroundIds) mark(written);
+  return used;
+}
+
 // `card` (as the importer writes it) without its first id attribute `id`.
 std::string WithoutId(std::string card, const std::string& id) {
   const std::string written = " id=\"" + id + "\"";
@@ -149,9 +173,10 @@ class CChangedCardsPass {
   bool MatchPageText(CMunderDoc& page, const std::string& shownText, const DeckCards* shownCards) {
     (void)page.GetMarkup(text_);
     StripMarkers(text_);
-    std::optional<std::vector<TextSpan>> spans =
-        shownCards != nullptr && text_ == shownText ? shownCards->spans : FindDeckCards(text_);
+    const bool shown = shownCards != nullptr && text_ == shownText;
+    std::optional<std::vector<TextSpan>> spans = shown ? shownCards->spans : FindDeckCards(text_);
     if (!spans || spans->size() != inStepCards_.size()) return false;
+    if (shown && shownCards->idsKnown) keptIds_ = shownCards;
     spans_ = std::move(*spans);
     for (std::size_t k = 0; k < inStepCards_.size(); ++k) textCard_.emplace(inStepCards_[k], k);
     return true;
@@ -232,7 +257,9 @@ class CChangedCardsPass {
     // The cards that left the deck: a card the component moved comes back
     // as a new element that may carry one of their ids.
     for (std::size_t k = 0; k < inStepCards_.size(); ++k) {
-      if (!IsInDeck(inStepCards_[k])) gone_.push_back(spans_[k]);
+      if (IsInDeck(inStepCards_[k])) continue;
+      gone_.push_back(spans_[k]);
+      goneCards_.push_back(k);
     }
     for (Planned& card : planned_) card.text = CardText(card.node);
   }
@@ -304,13 +331,21 @@ class CChangedCardsPass {
     // that another card already has: the copy loses it, wherever it lands,
     // and the card that had it keeps it. (Where the page held an id twice
     // already, the splice keeps it where it stood.)
-    std::vector<TextSpan> skip = gone_;
-    if (known != textCard_.end()) skip.push_back(spans_[known->second]);
-    std::string text = fresh->second;
     const std::vector<std::string> ids = IdsIn(fresh->second);
-    const std::vector<bool> used = IdsUsed(text_, skip, ids);
+    std::optional<std::vector<bool>> used;
+    if (keptIds_ != nullptr) {
+      std::vector<std::size_t> skipCards = goneCards_;
+      if (known != textCard_.end()) skipCards.push_back(known->second);
+      used = KeptIdsUsed(*keptIds_, skipCards, ids);
+    }
+    if (!used) {
+      std::vector<TextSpan> skip = gone_;
+      if (known != textCard_.end()) skip.push_back(spans_[known->second]);
+      used = IdsUsed(text_, skip, ids);
+    }
+    std::string text = fresh->second;
     for (std::size_t k = 0; k < ids.size(); ++k) {
-      if (used[k]) text = WithoutId(std::move(text), ids[k]);
+      if ((*used)[k]) text = WithoutId(std::move(text), ids[k]);
     }
     return text;
   }
@@ -389,6 +424,9 @@ class CChangedCardsPass {
   bool onlyRemoved_ = false;
   std::unordered_map<const Node*, std::string> read_;
   std::vector<TextSpan> gone_;
+  std::vector<std::size_t> goneCards_;  // their indexes in spans_
+  // The ids of the cards of text_, when kept with them.
+  const DeckCards* keptIds_ = nullptr;
 };
 
 }  // namespace

@@ -115,7 +115,62 @@ std::vector<std::uint64_t> KeysOf(std::string_view text, const std::vector<TextS
   return keys;
 }
 
+// The stretch of `text` before card `k` of `spans` (after the last for k = spans.size()).
+std::string_view Around(std::string_view text, const std::vector<TextSpan>& spans, std::size_t k) {
+  const std::size_t begin = k > 0 ? spans[k - 1].end : 0;
+  return text.substr(begin, (k < spans.size() ? spans[k].begin : text.size()) - begin);
+}
+
+// The ids of cards.spans: read in the cards and stretches around them of
+// [from, to], those of `kept` (when given) elsewhere, where `kept` holds the
+// cards from `to` on at `shift` more than their index here.
+void FillIds(std::string_view text, DeckCards& cards, std::size_t from, std::size_t to, const DeckCards* kept,
+             std::ptrdiff_t shift) {
+  const std::size_t count = cards.spans.size();
+  cards.cardIds.resize(count);
+  cards.aroundIds.resize(count + 1);
+  cards.idsKnown = false;
+  const auto keptAt = [&](std::size_t k) { return k < from ? k : static_cast<std::size_t>(k + shift); };
+  for (std::size_t k = 0; k <= count; ++k) {
+    const bool read = k >= from && k <= to;
+    if (k < count) {
+      if (read && k < to) {
+        std::optional<std::vector<std::string>> ids = IdsWritten(Bytes(text, cards.spans[k]));
+        if (!ids) return;
+        cards.cardIds[k] = std::move(*ids);
+      } else {
+        cards.cardIds[k] = kept->cardIds[keptAt(k)];
+      }
+    }
+    if (read) {
+      std::optional<std::vector<std::string>> ids = IdsWritten(Around(text, cards.spans, k));
+      if (!ids) return;
+      cards.aroundIds[k] = std::move(*ids);
+    } else {
+      cards.aroundIds[k] = kept->aroundIds[keptAt(k)];
+    }
+  }
+  cards.idsKnown = true;
+}
+
 }  // namespace
+
+std::optional<std::vector<std::string>> IdsWritten(std::string_view text) {
+  std::vector<std::string> ids;
+  // A blank opens nearly every attribute: a plain search would stop at each.
+  constexpr std::string_view kWritten = " id=";
+  const std::boyer_moore_horspool_searcher searcher(kWritten.begin(), kWritten.end());
+  for (auto it = std::search(text.begin(), text.end(), searcher); it != text.end();
+       it = std::search(it + 1, text.end(), searcher)) {
+    const auto at = static_cast<std::size_t>(it - text.begin()) + kWritten.size();
+    if (at >= text.size()) return std::nullopt;
+    if (text[at] != '"' && text[at] != '\'') continue;
+    const std::size_t close = text.find(text[at], at + 1);
+    if (close == std::string_view::npos) return std::nullopt;
+    ids.emplace_back(text.substr(at + 1, close - at - 1));
+  }
+  return ids;
+}
 
 std::optional<DeckCards> ReadDeckCards(std::string_view plain) {
   std::optional<std::vector<TextSpan>> spans = FindDeckCards(plain);
@@ -123,6 +178,7 @@ std::optional<DeckCards> ReadDeckCards(std::string_view plain) {
   DeckCards cards;
   cards.keys = KeysOf(plain, *spans);
   cards.spans = std::move(*spans);
+  FillIds(plain, cards, 0, cards.spans.size(), nullptr, 0);
   return cards;
 }
 
@@ -155,6 +211,10 @@ std::optional<DeckCards> CarryDeckCards(std::string_view before, const DeckCards
     carried.spans.push_back(
         {spans[k].begin + after.size() - before.size(), spans[k].end + after.size() - before.size()});
     carried.keys.push_back(cards.keys[k]);
+  }
+  if (cards.idsKnown) {
+    const std::size_t to = first + between->size();
+    FillIds(after, carried, first, to, &cards, static_cast<std::ptrdiff_t>(last) - static_cast<std::ptrdiff_t>(to));
   }
   return carried;
 }

@@ -15,7 +15,17 @@
 struct DeckCards {
   std::vector<TextSpan> spans;
   std::vector<std::uint64_t> keys;
+  /// The id values written (" id=" and a quoted value) in each card, and in
+  /// each stretch around the cards: before the first, between two, after the
+  /// last. Kept only when every value closes in its own stretch (idsKnown).
+  std::vector<std::vector<std::string>> cardIds;
+  std::vector<std::vector<std::string>> aroundIds;
+  bool idsKnown = false;
 };
+
+/// The id values `text` writes as " id=" and a quoted value, in order; no
+/// value when one runs past its end.
+std::optional<std::vector<std::string>> IdsWritten(std::string_view text);
 
 /// The cards of `plain`; no value when it cannot be read.
 std::optional<DeckCards> ReadDeckCards(std::string_view plain);

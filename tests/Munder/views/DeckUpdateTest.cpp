@@ -106,6 +106,13 @@ TEST(DeckUpdate, CardsCarriedAcrossAnEditAreTheCardsReadAgain) {
        true},
       {"the deck's end changed", Deck(a + "\n" + b + "\n" + c + "\n" + d + "<!-- end -->"), true},
       {"the deck left open", Deck(a + "\n" + b + "\n" + c + "\n" + d).substr(0, before.size() - 7), false},
+      {"an id added in a card", Deck(a + "\n" + b + "\n" + c + "\n<card id='d'><p id=\"n\"/></card>"), true},
+      {"an id of another card repeated in a card",
+       Deck("<card id='a'><p id='c'>one</p></card>\n" + b + "\n" + c + "\n" + d), true},
+      {"an id taken out of a card", Deck(a + "\n" + b + "\n" + c + "\n<card/>"), true},
+      {"a card's id changed", Deck(a + "\n<card id='z'><p>two <!-- </card> --></p></card>\n" + c + "\n" + d), true},
+      {"an id between cards", Deck(a + "\n" + b + "<p id='s'/>\n" + c + "\n" + d), true},
+      {"an id left open in a card", Deck(a + "\n<card id='b'><p>x id='</p></card>\n" + c + "\n" + d), true},
   };
   const std::optional<DeckCards> cards = ReadDeckCards(before);
   ASSERT_TRUE(cards);
@@ -119,7 +126,33 @@ TEST(DeckUpdate, CardsCarriedAcrossAnEditAreTheCardsReadAgain) {
     ASSERT_TRUE(read);
     EXPECT_EQ(Begins(carried->spans), Begins(read->spans));
     EXPECT_EQ(carried->keys, read->keys);
+    EXPECT_EQ(carried->idsKnown, read->idsKnown);
+    if (!read->idsKnown) continue;
+    EXPECT_EQ(carried->cardIds, read->cardIds);
+    EXPECT_EQ(carried->aroundIds, read->aroundIds);
   }
+}
+
+// The ids of the cards an edit leaves are carried, not read again: a value
+// planted in the kept ids of a far card stays.
+TEST(DeckUpdate, IdsOfTheCardsAnEditLeavesAreNotReadAgain) {
+  std::string cards;
+  for (int k = 0; k < 8; ++k) cards += "<card id='c" + std::to_string(k) + "'><p>text</p></card>\n";
+  const std::string before = Deck(cards);
+  std::optional<DeckCards> read = ReadDeckCards(before);
+  ASSERT_TRUE(read);
+  ASSERT_TRUE(read->idsKnown);
+  EXPECT_EQ(read->cardIds[7], std::vector<std::string>{"c7"});
+  read->cardIds[7] = {"planted"};
+  read->aroundIds.back() = {"planted"};
+  std::string after = before;
+  after.replace(after.find("<card id='c1'><p>"), 17, "<card id='c1'><p id='p'>");
+  const std::optional<DeckCards> carried = CarryDeckCards(before, *read, after);
+  ASSERT_TRUE(carried);
+  ASSERT_TRUE(carried->idsKnown);
+  EXPECT_EQ(carried->cardIds[1], (std::vector<std::string>{"c1", "p"}));
+  EXPECT_EQ(carried->cardIds[7], std::vector<std::string>{"planted"});
+  EXPECT_EQ(carried->aroundIds.back(), std::vector<std::string>{"planted"});
 }
 
 }  // namespace

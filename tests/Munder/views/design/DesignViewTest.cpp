@@ -167,6 +167,25 @@ TEST(DesignViewCommit, AnIdTheEditCopiedFromAnotherCardIsDroppedFromTheCopy) {
     EXPECT_EQ(page.Plain(), c.expected);
     EXPECT_TRUE(page.view.GetState().IsShowingDesign());
   }
+  {
+    // After a commit the cards' ids are carried with them: the next copy
+    // still finds the id in the card the first commit did not touch.
+    ViewedPage page(
+        Page("<wml><card id=\"a\"><p id=\"dup\">Alpha</p></card><card id=\"b\"><p>Beta</p>"
+             "<p>Gamma</p></card></wml>"));
+    page.Select("Gam|ma");
+    page.Type("x");
+    page.Idle();
+    for (const ElementPtr& p : page.doc().ElementsByTagName("p")) {
+      if (p->InnerText() == "Beta") page.doc().SetAttributeValue(*p, "data-wml-id", std::string("dup"));
+    }
+    page.Select("Be|ta");
+    page.Type("x");
+    page.Idle();
+    EXPECT_EQ(page.Plain(),
+              "<wml><card id=\"a\"><p id=\"dup\">Alpha</p></card><card id=\"b\"><p>Bexta</p>"
+              "<p>Gamxma</p></card></wml>");
+  }
   // A page in common form that held the id twice already keeps it where it
   // stood; the copy has none.
   ViewedPage page(
