@@ -5,8 +5,23 @@
 #include "model/page/MunderView.h"
 #include "model/page/UndoStore.h"
 
+bool CMarkupCommit::KeepsLoadedBase() const {
+  return loadedText_ && undo_.GetUndoCount() == 0 && undo_.GetRedoCount() == 0;
+}
+
 BOOL CMarkupCommit::SetMarkup(const std::string& text, IMunderView* sender, int kind, BOOL noUndo, std::intptr_t hint,
                               void* hintObject) {
+  if (kind == kMarkupCaretInLoadedText) {
+    const std::size_t caret = text.find(kCaretMarker.instruction);
+    if (KeepsLoadedBase() && caret != std::string::npos) {
+      // The base differs from the text only by the caret: the raw form of
+      // the text before it says where it goes, and the page is not read again.
+      undo_.PlaceBaseCaret(page_.RawForm(text.substr(0, caret), sender).size());
+    } else {
+      kind = kMarkupSelection;
+    }
+  }
+  if (kind != kMarkupCaretInLoadedText) loadedText_ = false;
   if (kind == kMarkupSelection && undo_.GetUndoCount() == 0) undo_.ResetBaseline(page_.RawForm(text, sender));
   if (kind == kMarkupEdit && !noUndo && undo_.RecordStep(page_.RawForm(text, sender), sender)) {
     page_.SetModified(TRUE);

@@ -206,6 +206,7 @@ HRESULT CMunderDoc::LoadPage() {
     // any caret move (a tool, the Properties Explorer) then undoes to it
     // rather than to an empty page.
     undo_.ResetBaseline(RawForm(m_strMarkup, nullptr));
+    commit_.MarkTextLoaded();
   }
   return hr;
 }

@@ -12,6 +12,10 @@ void CUndoStore::ResetBaseline(std::string raw) {
   m_strUndoBase = std::move(raw);
 }
 
+void CUndoStore::PlaceBaseCaret(std::size_t at) {
+  m_strUndoBase.insert(std::min(at, m_strUndoBase.size()), kCaretMarker.instruction);
+}
+
 void CUndoStore::ForgetSavedStateInRedo() {
   // A negative count means the saved state is that many steps up the redo
   // stack. Undo can only go down to the base again, so one above the undo

@@ -429,6 +429,50 @@ class CChangedCardsPass {
   const DeckCards* keptIds_ = nullptr;
 };
 
+// Counts the paragraphs before `target` inside `node`, in document order; true once it is reached.
+bool CountParagraphsBefore(const Element& node, const Element& target, std::size_t& count) {
+  for (const NodePtr& child : node.Children()) {
+    const Element* element = child->AsElement();
+    if (element == nullptr) continue;
+    if (element == &target) return true;
+    if (element->LocalName() == "p") ++count;
+    if (CountParagraphsBefore(*element, target, count)) return true;
+  }
+  return false;
+}
+
+// Where a caret at the start of paragraph `index` (from 0) of a card's text
+// goes: past its start tag and the blanks after it, before a plain character.
+// Nothing where a comment, section or instruction comes first (their "<p"
+// is not a tag), or the paragraph starts with markup, a reference, a
+// character beyond ASCII or nothing: only a read-back places the caret there.
+std::optional<std::size_t> AfterParagraphTag(std::string_view card, std::size_t index) {
+  std::size_t seen = 0;
+  for (std::size_t at = card.find('<'); at != std::string_view::npos; at = card.find('<', at + 1)) {
+    if (at + 2 >= card.size() || card[at + 1] == '!' || card[at + 1] == '?') return std::nullopt;
+    const char after = card[at + 2];
+    if (card[at + 1] != 'p' || (after != '>' && after != '/' && !IsBlank(std::string_view(&after, 1)))) continue;
+    if (seen++ < index) continue;
+    // The tag ends at the first ">" outside its attribute values.
+    char quote = 0;
+    for (std::size_t i = at + 2; i < card.size(); ++i) {
+      if (quote != 0) {
+        if (card[i] == quote) quote = 0;
+      } else if (card[i] == '"' || card[i] == '\'') {
+        quote = card[i];
+      } else if (card[i] == '>') {
+        std::size_t at = i + 1;
+        while (at < card.size() && (card[at] == ' ' || card[at] == '\t' || card[at] == '\r' || card[at] == '\n')) ++at;
+        const bool plain = card[i - 1] != '/' && at < card.size() && card[at] > ' ' && card[at] < 0x7f &&
+                           card[at] != '<' && card[at] != '&';
+        return plain ? std::optional<std::size_t>(at) : std::nullopt;
+      }
+    }
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 void ShowMarkersAsSpans(std::string& html) {
@@ -516,6 +560,50 @@ std::optional<std::string> CCardReadBack::ReadBackChangedCards(const MarkupPoint
   if (!pass.CardsFitTheirPlaces() || !pass.ReadChosenCards(start, end)) return std::nullopt;
   pass.WriteCardTexts();
   return pass.SplicedText();
+}
+
+std::optional<std::size_t> CCardReadBack::CaretAtParagraphStart(const MarkupPointer& caret) {
+  CMunderDoc* page = context_.GetPage();
+  tellmar::htmledit::HtmlEditor* editor = context_.GetEditor();
+  const CDesignCardTracker& tracker = context_.GetCardTracker();
+  if (page == nullptr || editor == nullptr || shownText_.empty() || tracker.IsWholeChanged() ||
+      tracker.IsStructureChanged() || tracker.IsAnyCardChanged()) {
+    return std::nullopt;
+  }
+  tellmar::htmledit::Document& doc = editor->GetDocument();
+  const ElementPtr body = doc.Body();
+  const ElementPtr paragraph = caret.CurrentScope();
+  // The placeholder paragraph of a card without one stands for no text.
+  if (!body || !paragraph || paragraph->LocalName() != "p" || paragraph->HasAttribute("data-w-placeholder")) {
+    return std::nullopt;
+  }
+  MarkupPointer start(doc);
+  if (!start.MoveAdjacentToElement(*paragraph, tellmar::htmledit::Adjacency::AfterBegin) || !start.IsEqualTo(caret)) {
+    return std::nullopt;
+  }
+  const Node* card = CardAt(caret, *body);
+  if (card == nullptr) return std::nullopt;
+  std::size_t index = 0, cards = 0;
+  for (const NodePtr& child : body->Children()) {
+    if (child.get() == card) index = cards;
+    if (IsDesignCard(*child)) ++cards;
+  }
+  std::size_t before = 0;
+  if (!CountParagraphsBefore(*card->AsElement(), *paragraph, before)) return std::nullopt;
+  // Only the text the design stands for: nothing typed, no markers yet.
+  std::string text;
+  (void)page->GetMarkup(text);
+  if (text != shownText_) return std::nullopt;
+  if (!shownCards_) {
+    if (std::optional<DeckCards> read = ReadDeckCards(shownText_)) {
+      shownCards_ = std::make_shared<const DeckCards>(std::move(*read));
+    }
+  }
+  if (!shownCards_ || shownCards_->spans.size() != cards) return std::nullopt;
+  const TextSpan& span = shownCards_->spans[index];
+  const std::optional<std::size_t> at = AfterParagraphTag(Bytes(shownText_, span), before);
+  if (!at) return std::nullopt;
+  return span.begin + *at;
 }
 
 BOOL CCardReadBack::UpdateChangedCards(bool& withMarkers) {

@@ -435,6 +435,33 @@ void CMunderView::CommitContent() {
   CZorvekHtmlView::CommitContent();
 }
 
+void CMunderView::CommitSelection() {
+  if (CommitCaretInLoadedText()) {
+    ClearSelectionChanged();
+    return;
+  }
+  CZorvekHtmlView::CommitSelection();
+}
+
+BOOL CMunderView::CommitCaretInLoadedText() {
+  CMunderDoc* page = GetDocument();
+  tellmar::htmledit::HtmlEditor* editor = GetHtmlDocument();
+  if (page == nullptr || editor == nullptr || IsContentChanged() || !state_.IsShowingDesign() || !PageParses() ||
+      !IsDocumentComplete() || page->IsModified() || page->GetUndoStore().GetUndoCount() != 0 ||
+      editor->GetSelection().ControlElement()) {
+    return FALSE;
+  }
+  MarkupPointer start(editor->GetDocument()), end(editor->GetDocument());
+  if (!GetSelectionPointers(start, end) || !start.IsEqualTo(end)) return FALSE;
+  const std::optional<std::size_t> at = cards_.CaretAtParagraphStart(start);
+  if (!at) return FALSE;
+  std::string text;
+  (void)page->GetMarkup(text);
+  text.insert(*at, kCaretMarker.instruction);
+  page->SetMarkup(text, this, kMarkupCaretInLoadedText, FALSE);
+  return TRUE;
+}
+
 void CMunderView::CommitNow() {
   std::string text;
   if (GetDocument() != nullptr && GetMarkupWithMarkers(text)) {

@@ -219,3 +219,24 @@ TEST_F(MarkupCommitTest, CommitDomChangesTakesTheDomTextAsAnEdit) {
   EXPECT_EQ(undo.GetUndoCount(), 1u);
   EXPECT_NE(page.markup.find("id=\"x\""), std::string::npos);
 }
+
+// A caret put into the text as loaded goes into the base the load took; once
+// anything else was committed, the same commit takes a new base as a
+// selection commit does, forgetting the redo steps.
+TEST_F(MarkupCommitTest, ACaretInTheLoadedTextKeepsTheLoadedBaseOnlyUntilAnotherCommit) {
+  undo.ResetBaseline("<p>ab</p>");
+  commit.MarkTextLoaded();
+  ASSERT_TRUE(Commit("<p>a|b</p>", kMarkupCaretInLoadedText));
+  EXPECT_EQ(undo.GetBase(), "<p>a" + kCaret + "b</p>");
+  EXPECT_EQ(page.markup, "<p>a" + kCaret + "b</p>");
+  EXPECT_EQ(page.refreshes, 1);
+  EXPECT_FALSE(page.modified);
+
+  ASSERT_TRUE(Commit("<p>ax|b</p>"));
+  page.designActive = true;
+  commit.UndoRedo(TRUE);
+  ASSERT_EQ(undo.GetRedoCount(), 1u);
+  ASSERT_TRUE(Commit("<p>|ab</p>", kMarkupCaretInLoadedText));
+  EXPECT_EQ(undo.GetBase(), "<p>" + kCaret + "ab</p>");
+  EXPECT_EQ(undo.GetRedoCount(), 0u);
+}

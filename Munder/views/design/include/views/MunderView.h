@@ -60,6 +60,8 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder, public IT
   void OnUpdate();
   /// Commits the view to the document at once, as a caret move (no undo step).
   void CommitNow();
+  /// A caret in the page as loaded goes in without a read-back; any other selection is read back.
+  void CommitSelection() override;
   /// Runs one of the design view's commands (design_cmd); FALSE for another id.
   BOOL OnCommand(unsigned id);
   /// Sets a design command's user interface; FALSE for another id.
@@ -151,6 +153,10 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder, public IT
   /// Unless the caret stands in an editable paragraph, puts it at the start
   /// of the first paragraph and commits.
   void EnsureCaretInParagraph();
+  /// The caret at a paragraph's start in the page text as loaded, as the
+  /// page's caret, found from the cards' places in the text; FALSE when
+  /// only a read-back tells where it goes.
+  BOOL CommitCaretInLoadedText();
   BOOL IsCaretInEditableParagraph();
   bool PageParses() const;
   void PlaceCaretInFirstParagraph();

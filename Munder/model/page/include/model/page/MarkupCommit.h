@@ -45,8 +45,10 @@ class IMarkupPage {
   virtual void SetModified(BOOL modified) = 0;
 };
 
-/// The kind of a commit: an edit of the content, or a caret or selection move only.
-enum MarkupKind : int { kMarkupEdit = 0, kMarkupSelection = 1 };
+/// The kind of a commit: an edit of the content, a caret or selection move
+/// only, or a caret marker put into the text as it was loaded (nothing else
+/// changed), which a selection commit stands in for once the text changed.
+enum MarkupKind : int { kMarkupEdit = 0, kMarkupSelection = 1, kMarkupCaretInLoadedText = 2 };
 
 /// The one way a page's text changes, whoever changes it, with undo and redo
 /// over the raw text. Owned by the page document next to its undo store.
@@ -56,7 +58,9 @@ class CMarkupCommit {
 
   /// Takes `text` as the page text. An edit (kind 0) records an undo step
   /// unless `noUndo`; a selection commit (kind 1) with nothing to undo takes
-  /// the text as the new undo base (and forgets the redo steps). The text is
+  /// the text as the new undo base (and forgets the redo steps). A caret in
+  /// the loaded text (kind 2) gets the caret into the base the load took,
+  /// where a selection commit's new base would have it. The text is
   /// parsed; when it is not well-formed, the markers are taken out and it is
   /// parsed again (a marker where XML allows none). Well-formed (valid or
   /// not): the other views are updated, the refresh scheduled, TRUE.
@@ -69,8 +73,16 @@ class CMarkupCommit {
   void UndoRedo(BOOL undo);
   /// The DOM's changes become the page text, as an edit.
   void CommitDomChanges();
+  /// The undo base was just taken from the page text as loaded.
+  void MarkTextLoaded() { loadedText_ = true; }
 
  private:
+  // Whether a caret commit in the loaded text keeps the base: the base is
+  // still that text and nothing is on either stack.
+  bool KeepsLoadedBase() const;
+
   IMarkupPage& page_;
   CUndoStore& undo_;
+  // No commit but caret ones since the load: the base is the page text.
+  bool loadedText_ = false;
 };

@@ -25,6 +25,8 @@ class CUndoStore {
 
   /// Forgets both stacks and takes `raw` (markers and all) as the new base.
   void ResetBaseline(std::string raw);
+  /// Puts the caret marker into the base at byte `at` (clamped to its end).
+  void PlaceBaseCaret(std::size_t at);
   /// Records the change from the base to `raw` (whose markers give the
   /// caret to restore on redo) as a new step or merged into the newest one.
   /// FALSE when nothing changed: no step, and the page's mark stays as it was.

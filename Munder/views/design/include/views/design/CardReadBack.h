@@ -67,6 +67,13 @@ class CCardReadBack {
   /// changed or the cards cannot be placed: read the whole page back.
   std::optional<std::string> ReadBackChangedCards(const tellmar::htmledit::MarkupPointer* start,
                                                   const tellmar::htmledit::MarkupPointer* end);
+  /// Where a caret at the start of a paragraph stands in the page text, when
+  /// the page text is the one the design shows and nothing was edited since:
+  /// after the paragraph's start tag and the blanks that follow, before its
+  /// first character, as a read-back of its card places it. Nothing when
+  /// that cannot be told without reading back (comments, sections or
+  /// instructions before it in the card; markup or a reference first in it).
+  std::optional<std::size_t> CaretAtParagraphStart(const tellmar::htmledit::MarkupPointer& caret);
   /// Takes the page's new text card by card: the cards that changed are
   /// made again through the design sheets, the others stay. FALSE when more
   /// than cards changed, or the design was edited since it stood for the

@@ -35,6 +35,8 @@ class CDesignCardTracker final : public tellmar::htmledit::IDocumentObserver {
   bool IsWholeChanged() const { return whole_ || doc_ == nullptr; }
   /// True when `card` (a child of the body) was touched. Compares addresses only.
   bool IsCardChanged(const tellmar::htmledit::Element& card) const { return cards_.contains(&card); }
+  /// True when some card was touched.
+  bool IsAnyCardChanged() const { return !cards_.empty(); }
   /// True when the body gained, lost or regrouped children since the document stood for the text.
   bool IsStructureChanged() const { return structure_; }
   /// The body's children when the document last stood for the page text,
