@@ -210,7 +210,13 @@ one_run() {
     # design view anywhere on its first line; in the source view on that
     # paragraph's line (the decks begin with the same head and template).
     if [ "$view" = design ]; then xdotool mousemove 560 262 click 1; else xdotool mousemove 313 608 click 1; fi
+    clicked=$(now_ms)
     settle "$pid" 20 >/dev/null
+    # The idle rate is what the typing is measured less: it starts once the
+    # overlay scroll bar the pointer's move showed has faded out (about 1.2 s
+    # after the move; the keys move no pointer), as in run_idle.sh.
+    rest=$((clicked + 3000 - $(now_ms)))
+    ((rest <= 0)) || sleep "$(awk -v ms=$rest 'BEGIN { printf "%.3f", ms / 1000 }')"
     read -r rate peak < <(idle_profile "$pid")
     [ -n "$peak" ] || fail "the program ended"
     cp "$page" "$work/before.wml"
