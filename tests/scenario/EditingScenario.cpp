@@ -370,5 +370,69 @@ TEST_F(Editing, ReplaceAllInAPage) {
   EXPECT_EQ(ProjectFile(kIndex), expected);
 }
 
+// Keys typed one at a time, as a person types, each waited for until the
+// other view shows it: every key goes through a commit of its own, in the
+// design view and then in the source view (the row under it), and the
+// caret blinks where the typing is, in a caret's width and nothing more.
+TEST_F(Editing, KeysTypedOneAtATimeEachReachTheOtherViewAndTheFile) {
+  constexpr int kSourceThanksX = 1100, kSourceThanksY = 800;  // right of "<p>Thank you, $(who).</p>"
+  const Rect designThanks{236, 292, 700, 24};                 // the line in the design view
+  const Rect sourceThanks{240, 792, 760, 17};                 // the line in the source view
+  StartProgram();
+  WaitForQuiet();
+  OpenPageFromTheProjectExplorer();
+  const std::string original = ProjectFile(kPage);
+  ASSERT_TRUE(user_.Key("ctrl+w"));  // the source view's row under the design view
+  WaitForQuiet();
+
+  // The caret shows, then hides, within the line, and only the caret
+  // changes; where it blinks (the left of the changed pixels).
+  const auto blinkAt = [&](const Rect& line, const std::string& where) {
+    const Image shown = screen_.Grab(line);
+    if (!ActAndWaitForChange(
+            line, [] { return true; }, "the caret blinking in the " + where))
+      return -1;
+    const Image hidden = screen_.Grab(line);
+    EXPECT_TRUE(SameApartFromCaret(shown, hidden)) << "more than the caret changed in the " << where;
+    int left = line.width;
+    for (int y = 0; y < shown.height; ++y)
+      for (int x = 0; x < left; ++x)
+        if (shown.At(x, y) != hidden.At(x, y)) left = x;
+    return line.x + left;
+  };
+  // Each key, then the other view's line changing: the key's own commit.
+  const auto typeKeyByKey = [&](const std::string& keys, const Rect& other, const std::string& what) {
+    for (const char key : keys) {
+      const std::string one(1, key);
+      ASSERT_TRUE(ActAndWaitForChange(other, [&] { return user_.Type(one); }, what + " showing '" + one + "'"));
+    }
+  };
+
+  ASSERT_TRUE(user_.Click(kThanksLineX, kThanksLineY));
+  ASSERT_TRUE(user_.Key("End"));
+  WaitForQuiet(designThanks);
+  const int designCaret = blinkAt(designThanks, "design view");
+  typeKeyByKey(" Bye", sourceThanks, "the source view");
+  // Drawn where the typing left it, not where it blinked before.
+  EXPECT_GT(blinkAt(designThanks, "design view after typing"), designCaret + 15);
+  Shot("typed-in-the-design-view");
+
+  ASSERT_TRUE(user_.Click(kSourceThanksX, kSourceThanksY));
+  ASSERT_TRUE(user_.Keys({"End", "Left", "Left", "Left", "Left"}));  // before "</p>"
+  WaitForQuiet(sourceThanks);
+  const int sourceCaret = blinkAt(sourceThanks, "source view");
+  typeKeyByKey("!&", designThanks, "the design view");  // "&" greys it
+  EXPECT_GT(blinkAt(sourceThanks, "source view after typing"), sourceCaret + 10);
+  Shot("typed-in-the-source-view");
+
+  // "&" alone does not read: the design view greys with the last text that
+  // read and takes no key until the text reads again.
+  ASSERT_TRUE(user_.Type("amp"));
+  typeKeyByKey(";", designThanks, "the design view");
+  WaitEdited();
+  EXPECT_EQ(Save(), Replaced(original, "<p>Thank you, $(who).</p>", "<p>Thank you, $(who). Bye!&amp;</p>"));
+  EXPECT_EQ(DeckErrors(Project() / kPage), "");
+}
+
 }  // namespace
 }  // namespace tellmar::scenario
