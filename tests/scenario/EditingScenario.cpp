@@ -404,7 +404,8 @@ TEST_F(Editing, KeysTypedOneAtATimeEachReachTheOtherViewAndTheFile) {
   const auto typeKeyByKey = [&](const std::string& keys, const Rect& other, const std::string& what) {
     for (const char key : keys) {
       const std::string one(1, key);
-      ASSERT_TRUE(ActAndWaitForChange(other, [&] { return user_.Type(one); }, what + " showing '" + one + "'"));
+      ASSERT_TRUE(ActAndWaitForChange(
+          other, [&] { return user_.Type(one); }, what + " showing '" + one + "'"));
     }
   };
 
