@@ -2,6 +2,7 @@
 
 #include <libxml/SAX2.h>
 #include <libxml/catalog.h>
+#include <dlfcn.h>
 #include <libxml/parserInternals.h>
 #include <sys/stat.h>
 
@@ -17,6 +18,22 @@ namespace tellmar::xml::detail {
 namespace {
 
 thread_local LoadScope* tCurrentScope = nullptr;
+
+// The program's modules (the simulators, the tools) hold copies of this layer
+// while libxml2 keeps one loader for the process: each copy puts its loader
+// over the one before. A load outside this copy's parses goes down to the
+// copy whose parse asked for it, and the first copy serves loads outside any
+// parse of the layer. Without this the last module loaded took every load,
+// with no scope: no DTD came from a copy's cache.
+xmlExternalEntityLoader gEarlierCopy = nullptr;
+
+// Whether `loader` is another copy's rather than libxml2's own.
+bool IsAnotherCopy(xmlExternalEntityLoader loader) {
+  Dl_info theirs{}, libxml{};
+  if (loader == nullptr || dladdr(reinterpret_cast<void*>(loader), &theirs) == 0) return false;
+  return dladdr(reinterpret_cast<void*>(&xmlGetExternalEntityLoader), &libxml) != 0 &&
+         theirs.dli_fbase != libxml.dli_fbase;
+}
 
 bool StartsWithNoCase(const std::string& s, const char* prefix) {
   for (std::size_t i = 0; prefix[i] != '\0'; ++i) {
@@ -74,6 +91,7 @@ bool IsRegularFile(const std::string& path) {
 // catalogs only files inside the allowed folders are read.
 xmlParserInputPtr LoadEntity(const char* url, const char* publicId, xmlParserCtxtPtr ctxt) {
   LoadScope* scope = tCurrentScope;
+  if (scope == nullptr && gEarlierCopy != nullptr) return gEarlierCopy(url, publicId, ctxt);
   const bool isSubset = scope != nullptr && scope->TakeExpectExternalSubset();
   const std::string urlText = url ? url : (publicId ? publicId : "");
 
@@ -203,6 +221,9 @@ void EnsureInitialized() {
   std::call_once(once, [] {
     xmlInitParser();
     xmlCatalogSetDefaults(XML_CATA_ALLOW_NONE);
+    if (const xmlExternalEntityLoader before = xmlGetExternalEntityLoader(); IsAnotherCopy(before)) {
+      gEarlierCopy = before;
+    }
     xmlSetExternalEntityLoader(&LoadEntity);
   });
 }

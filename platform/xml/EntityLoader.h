@@ -101,8 +101,11 @@ class LoadScope {
   LoadScope* previous_;
 };
 
-/// Sets up libxml2 once per process: parser globals, our entity loader, no
-/// default catalogs. Every entry point of the layer calls it first.
+/// Sets up libxml2 once per copy of the layer (the program's modules hold
+/// copies of their own): parser globals, our entity loader, no default
+/// catalogs. Each copy's loader goes over the one before and hands on the
+/// loads no parse of its own asked for. Every entry point of the layer calls
+/// it first.
 void EnsureInitialized();
 
 /// Routes the context's external-subset event through our marker.

@@ -464,8 +464,10 @@ void CSourceViewCtrl::OnPaint(wxPaintEvent& event) {
     wxStyledTextCtrl::OnPaint(event);
     return;
   }
-  const bool drew =
-      paintCache_.Paint(cr, GetClientSize(), GetUpdateRegion(), [&] { wxStyledTextCtrl::OnPaint(event); });
+  const wxRegion& region = GetUpdateRegion();
+  painting_ = &region;
+  const bool drew = paintCache_.Paint(cr, GetClientSize(), region, [&] { wxStyledTextCtrl::OnPaint(event); });
+  painting_ = nullptr;
   caret_.Painted(cr, caretOn_ && wxWindow::HasFocus() ? MeasuredCaret(drew) : std::nullopt);
 }
 
@@ -515,7 +517,15 @@ void CSourceViewCtrl::Blink() {
 // The caret's old place and its new: the editor's pixels there still hold.
 // After an edit (`measure`) the caret is measured anew.
 void CSourceViewCtrl::RepaintCaret(bool measure) {
-  caret_.Show(*this, paintCache_, caretOn_ && wxWindow::HasFocus() ? MeasuredCaret(measure) : std::nullopt);
+  const std::optional<wxRect> strip = caretOn_ && wxWindow::HasFocus() ? MeasuredCaret(measure) : std::nullopt;
+  // The editor tells of a typed key's new caret from inside the paint of the
+  // key's line: where both places of the caret lie in what that paint
+  // repaints, its end draws the caret, with no paint of the caret's own.
+  const auto repainted = [this](const std::optional<wxRect>& rect) {
+    return !rect || painting_->Contains(*rect) == wxInRegion;
+  };
+  if (painting_ != nullptr && repainted(caret_.Shown()) && repainted(strip)) return;
+  caret_.Show(*this, paintCache_, strip);
 }
 
 void CSourceViewCtrl::OnMenu(wxCommandEvent& event) { RouteEditCommand(*view_, event); }

@@ -5,6 +5,7 @@
 #include <libxml/parser.h>
 #include <libxml/valid.h>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -303,6 +304,18 @@ void WriteFile(const std::string& path, const std::string& text) {
   out << text;
 }
 
+// New words of the same length, with the time of the file put back: a parse
+// that takes the DTD from the cache still has the old word. Gives the file's
+// times from before.
+struct stat RewriteKeepingTime(const std::string& dtd, const std::string& text) {
+  struct stat before {};
+  EXPECT_EQ(::stat(dtd.c_str(), &before), 0);
+  WriteFile(dtd, text);
+  const timespec times[2] = {before.st_atim, before.st_mtim};
+  EXPECT_EQ(::utimensat(AT_FDCWD, dtd.c_str(), times, 0), 0);
+  return before;
+}
+
 TEST(SubsetCache, ParsesOnSeveralThreadsShareOneReading) {
   detail::SetSubsetCacheEnabled(false);
   const Reading fresh = Read(kWml13 + kBlanks, kParserOptions, true);
@@ -339,13 +352,7 @@ TEST(SubsetCache, TheFileIsReadOnceAndAgainWhenItChanges) {
   ASSERT_TRUE(tellmar::xml::AddCatalog(folder + "/catalog.xml").ok());
   EXPECT_EQ(Word(), "first");
 
-  // New words of the same length, with the time of the file put back: a
-  // parse that takes the DTD from the cache still has the old word.
-  struct stat before {};
-  ASSERT_EQ(::stat(dtd.c_str(), &before), 0);
-  WriteFile(dtd, "<!ENTITY word \"secnd\"><!ELEMENT deck ANY>");
-  const timespec times[2] = {before.st_atim, before.st_mtim};
-  ASSERT_EQ(::utimensat(AT_FDCWD, dtd.c_str(), times, 0), 0);
+  const struct stat before = RewriteKeepingTime(dtd, "<!ENTITY word \"secnd\"><!ELEMENT deck ANY>");
   EXPECT_EQ(Word(), "first");
   detail::SetSubsetCacheEnabled(false);
   EXPECT_EQ(Word(), "secnd");
@@ -355,6 +362,37 @@ TEST(SubsetCache, TheFileIsReadOnceAndAgainWhenItChanges) {
   const timespec later[2] = {before.st_atim, {before.st_mtim.tv_sec + 1, before.st_mtim.tv_nsec}};
   ASSERT_EQ(::utimensat(AT_FDCWD, dtd.c_str(), later, 0), 0);
   EXPECT_EQ(Word(), "secnd");
+}
+
+// A module with a copy of the layer, loaded after this copy first parsed,
+// puts its entity loader over this copy's: a parse here still resolves
+// through this copy's catalogues and takes its DTD from this copy's cache.
+TEST(SubsetCache, AModuleWithACopyOfTheLayerLeavesThisCopysParsesTheirOwn) {
+  const std::string folder = std::string(TELLMAR_TEST_TMP_DIR) + "/subset-cache-copies";
+  std::filesystem::create_directories(folder);
+  const std::string dtd = folder + "/copies.dtd";
+  WriteFile(dtd, "<!ENTITY word \"first\"><!ELEMENT deck ANY>");
+  WriteFile(folder + "/catalog.xml",
+            "<catalog xmlns=\"urn:oasis:names:tc:entity:xmlns:xml:catalog\">"
+            "<public publicId=\"-//TELLMAR//DTD Copies Test//EN\" uri=\"copies.dtd\"/></catalog>");
+  ASSERT_TRUE(tellmar::xml::AddCatalog(folder + "/catalog.xml").ok());
+  const auto word = [] {
+    auto doc = Document::Parse("<!DOCTYPE deck PUBLIC \"-//TELLMAR//DTD Copies Test//EN\" \"x\"><deck>&word;</deck>");
+    return doc.ok() ? doc->Root().Text() : "not parsed: " + doc.status().message();
+  };
+  EXPECT_EQ(word(), "first");
+
+  void* module = dlopen(XML_SECOND_COPY, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(module, nullptr) << dlerror();
+  const auto start = reinterpret_cast<int (*)()>(dlsym(module, "TellmarXmlSecondCopy"));
+  ASSERT_NE(start, nullptr);
+  ASSERT_EQ(start(), 1);
+  // Only this copy's cache still has the old word.
+  (void)RewriteKeepingTime(dtd, "<!ENTITY word \"secnd\"><!ELEMENT deck ANY>");
+  EXPECT_EQ(word(), "first");
+  // The module's own parses still work, through its own set-up.
+  EXPECT_EQ(start(), 1);
+  // The module stays loaded: its loader stays over this copy's.
 }
 
 // The layer's own entry points, each through both routes.

@@ -509,6 +509,60 @@ TEST(DesignViewUpdate, ACardMadeAgainIsTheCardALoadOfThePageMakes) {
   }
 }
 
+// Commits from the source view one after another, of every kind, each an edit
+// of the text the source view shows: each shows the page a load of the new
+// text shows, whether the design view took it card by card or whole. Only the
+// cards an edit of cards changed are made again; a page that stops parsing
+// keeps the cards it showed, grey, and once mended shows the mended text.
+TEST(DesignViewUpdate, EachSourceEditShowsWhatALoadOfTheNewTextShows) {
+  const std::string deck =
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" "
+      "\"http://www.wapforum.org/DTD/wml_1.1.xml\">\n<wml>\n\t<template><do type=\"prev\"><prev/></do></template>\n"
+      "\t<card id=\"a\">\n\t\t<p>Alpha</p>\n\t</card>\n\t<card id=\"b\">\n\t\t<p>Beta</p>\n\t</card>\n"
+      "\t<card id=\"c\">\n\t\t<p>Gamma</p>\n\t</card>\n</wml>\n";
+  const struct {
+    const char* what;
+    std::string from, to;
+    bool parses;
+    std::vector<std::string> kept;  // cards that stay the same elements
+  } edits[] = {
+      {"text typed in a card", "<p>Beta</p>", "<p>Betas</p>", true, {"a", "c"}},
+      {"an attribute", "<card id=\"b\">", "<card id=\"b\" title=\"Two\">", true, {"a", "c"}},
+      {"a new element", "<p>Gamma</p>", "<p>Gamma<br/><b>bold</b></p>", true, {"a", "b"}},
+      {"a card added", "\n</wml>", "\n\t<card id=\"d\">\n\t\t<p>Delta</p>\n\t</card>\n</wml>", true, {"a", "b", "c"}},
+      {"the mark-up broken", "<p>Alpha</p>", "<p>Alpha</b>", false, {"a", "b", "c", "d"}},
+      {"the mark-up mended", "<p>Alpha</b>", "<p>Alpha!</p>", true, {}},
+      {"a server script", "<p>Betas</p>", "<p>Betas <% Response.Write(name) %></p>", true, {"a", "c", "d"}},
+      {"the template", "<prev/></do></template>", "<prev/></do><do type=\"help\"><prev/></do></template>", true, {}},
+      {"the head", "<wml>\n", "<wml>\n\t<head><meta name=\"x\" content=\"y\"/></head>\n", true, {}},
+  };
+  for (const Node node : {Node::AllDevices, Node::Wap}) {
+    SCOPED_TRACE(node == Node::Wap ? "device node" : "all devices");
+    ViewedPage page(deck, node, false);
+    ASSERT_TRUE(page.view.GetState().IsShowingDesign()) << page.view.GetState().GetUnshownReason();
+    for (const auto& edit : edits) {
+      SCOPED_TRACE(edit.what);
+      std::vector<ElementPtr> before;
+      for (const std::string& id : edit.kept) before.push_back(CardOf(page, id));
+      CMunderDoc& doc = *page.page->doc;
+      std::string text = doc.GetRawForm(page.page->Markup());
+      const std::size_t at = text.find(edit.from);
+      ASSERT_NE(at, std::string::npos);
+      text.replace(at, edit.from.size(), edit.to);
+      (void)doc.SetMarkup(doc.GetEditingForm(text), nullptr, kMarkupEdit, FALSE);
+      for (std::size_t k = 0; k < before.size(); ++k) {
+        EXPECT_EQ(CardOf(page, edit.kept[k]), before[k]) << "card " << edit.kept[k] << " made again";
+      }
+      ASSERT_TRUE(page.view.GetState().IsShowingDesign()) << page.view.GetState().GetUnshownReason();
+      EXPECT_EQ(page.view.IsReadOnly() != FALSE, !edit.parses);
+      if (!edit.parses) continue;
+      ViewedPage loaded(page.page->Markup(), node, false);
+      ASSERT_TRUE(loaded.view.GetState().IsShowingDesign()) << loaded.view.GetState().GetUnshownReason();
+      EXPECT_EQ(htmledit::OuterHtml(*page.doc().Body()), htmledit::OuterHtml(*loaded.doc().Body()));
+    }
+  }
+}
+
 // -- Failures ---------------------------------------------------------------------------
 
 TEST(DesignViewFailure, ACleaningFailureKeepsTheEditPendingTellsOnceAndLosesNothing) {

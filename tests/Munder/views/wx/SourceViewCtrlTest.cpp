@@ -384,6 +384,7 @@ TEST_F(SourceViewCtrlTest, ABlinkDrawsTheCaretAloneWithoutARepaint) {
       {"placed", [&] { ctrl_->SetSelection(at, at); }},
       {"moved", [&] { ASSERT_TRUE(keys.Char(WXK_RIGHT)); }},
       {"scrolled", [&] { ctrl_->ScrollLines(2); }},
+      {"typed", [&] { ASSERT_TRUE(keys.Char('x')); }},
   };
   for (const auto& [what, step] : steps) {
     SCOPED_TRACE(what);
@@ -391,7 +392,8 @@ TEST_F(SourceViewCtrlTest, ABlinkDrawsTheCaretAloneWithoutARepaint) {
     ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == ctrl_; })) << "the editor did not get the focus";
     const int before = ctrl_->GetCurrentPos();
     step();
-    ASSERT_TRUE(PumpUntil([&] { return std::string(what) != "moved" || ctrl_->GetCurrentPos() == before + 1; }))
+    const bool key = std::string(what) == "moved" || std::string(what) == "typed";
+    ASSERT_TRUE(PumpUntil([&] { return !key || ctrl_->GetCurrentPos() == before + 1; }))
         << "the key did not move the caret";
     Pump();
     paints.boxes.clear();
@@ -420,6 +422,47 @@ TEST_F(SourceViewCtrlTest, ABlinkDrawsTheCaretAloneWithoutARepaint) {
     EXPECT_EQ(DifferingPixels(shots->on, fresh, screen, strip), 0) << "the caret on changed pixels beside it";
   }
   ctrl_->PopEventHandler();
+}
+
+// A typed key repaints its line once: the caret at its new place is drawn at
+// the end of that paint, and no paint of the caret's own follows it. (While
+// the scroll bars' indicators fade the toolkit repaints the window whole each
+// frame: only keys typed outside the fade tell.)
+TEST_F(SourceViewCtrlTest, ATypedKeyRepaintsItsLineOnce) {
+  std::string page = "<?xml version=\"1.0\"?>\n<wml><card id=\"c1\">\n";
+  for (int line = 1; line <= 20; ++line) page += "<p>Some words to type in, line " + std::to_string(line) + "</p>\n";
+  // A longer line: the typed one widens nothing.
+  Open("page.all", page + "<p>" + std::string(400, 'w') + "</p>\n</card></wml>\n");
+  const std::string shown = ctrl_->GetTextRaw().data();
+  const int at = static_cast<int>(shown.find("words", shown.find("line 6<")));
+  ctrl_->SetSelection(at, at);
+  ctrl_->SetFocus();
+  ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == ctrl_; })) << "the editor did not get the focus";
+  EditorPaints paints(*ctrl_);
+  ctrl_->PushEventHandler(&paints);
+  const wxRect client(ctrl_->GetClientSize());
+  wxUIActionSimulator keys;
+  int told = 0;
+  for (int typed = 0; typed < 150 && told < 3; ++typed) {
+    paints.boxes.clear();
+    paints.drawn = 0;
+    const int before = ctrl_->GetCurrentPos();
+    ASSERT_TRUE(keys.Char('x'));
+    ASSERT_TRUE(PumpUntil([&] { return ctrl_->GetCurrentPos() == before + 1 && paints.drawn > 0; }))
+        << "the key was not typed and painted";
+    Pump();
+    if (std::any_of(paints.boxes.begin(), paints.boxes.end(), [&](const wxRect& r) { return r.Contains(client); })) {
+      continue;
+    }
+    ++told;
+    const wxRect line(0, ctrl_->PointFromPosition(before).y, client.width,
+                      ctrl_->TextHeight(ctrl_->LineFromPosition(before)));
+    EXPECT_EQ(
+        std::count_if(paints.boxes.begin(), paints.boxes.end(), [&](const wxRect& r) { return r.Intersects(line); }), 1)
+        << "paints for key " << typed;
+  }
+  ctrl_->PopEventHandler();
+  EXPECT_EQ(told, 3) << "the window was repainted whole for every key";
 }
 
 // The toolkit's own repaint (a scroll bar's indicator fading over the text) is

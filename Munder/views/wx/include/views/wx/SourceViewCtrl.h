@@ -138,5 +138,7 @@ class CSourceViewCtrl : public wxStyledTextCtrl, private ISourceEditor {
   // shown and sideways scroll then: measuring sets up a drawing surface in
   // the editor, too much for each frame of a scroll bar's fading.
   std::optional<wxRect> caretMeasured_;
+  // The area the paint under way repaints, while it does.
+  const wxRegion* painting_ = nullptr;
   std::array<int, 3> caretMeasuredFor_{-1, -1, -1};
 };
