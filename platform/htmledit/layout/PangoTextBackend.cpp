@@ -135,7 +135,7 @@ class PangoTextBackend final : public ITextBackend {
     GList* list = nullptr;
   };
 
-  // A piece shaped: its runs in visual order and the ascent of its line, in Pango units.
+  // A piece shaped: its runs in visual order and, once drawn, the ascent of its line, in Pango units.
   struct Runs {
     std::vector<GlyphItemPtr> items;
     int baseline = 0;
@@ -159,9 +159,6 @@ class PangoTextBackend final : public ITextBackend {
       run->item = item;
       run->glyphs = pango_glyph_string_new();
       pango_shape_item(run->item, data, length, nullptr, run->glyphs, PANGO_SHAPE_NONE);
-      PangoRectangle logicalRect{};
-      pango_glyph_string_extents(run->glyphs, run->item->analysis.font, nullptr, &logicalRect);
-      runs.baseline = std::max(runs.baseline, -logicalRect.y);
       runs.items.push_back(std::move(run));
     }
     g_list_free(visual);
@@ -265,6 +262,12 @@ class PangoTextBackend final : public ITextBackend {
       Prepare(piece.layout.get(), font, text);
       piece.baseline = pango_layout_get_baseline(piece.layout.get()) / double(PANGO_SCALE);
     } else {
+      // The line's ascent: the tallest run's (measuring alone does not need it).
+      for (const GlyphItemPtr& run : piece.runs.items) {
+        PangoRectangle logical{};
+        pango_glyph_string_extents(run->glyphs, run->item->analysis.font, nullptr, &logical);
+        piece.runs.baseline = std::max(piece.runs.baseline, -logical.y);
+      }
       piece.baseline = piece.runs.baseline / double(PANGO_SCALE);
     }
     return shaped_.emplace(std::move(key), std::move(piece)).first->second;
@@ -277,6 +280,14 @@ class PangoTextBackend final : public ITextBackend {
   }
 
   const PangoFontDescription* Describe(const FontSpec& font) {
+    // The layout asks for one font many times over: its words one by one.
+    if (lastDescription_ != nullptr && font == lastFont_) return lastDescription_;
+    lastFont_ = font;
+    lastDescription_ = FindDescription(font);
+    return lastDescription_;
+  }
+
+  const PangoFontDescription* FindDescription(const FontSpec& font) {
     const std::string key = FontKey(font);
     auto it = descriptions_.find(key);
     if (it != descriptions_.end()) return it->second.get();
@@ -292,6 +303,8 @@ class PangoTextBackend final : public ITextBackend {
   std::unique_ptr<PangoContext, GObjectUnref> context_;
   std::unique_ptr<PangoLayout, GObjectUnref> layout_;
   std::unordered_map<std::string, std::unique_ptr<PangoFontDescription, FontDescFree>> descriptions_;
+  FontSpec lastFont_;
+  const PangoFontDescription* lastDescription_ = nullptr;
   static constexpr std::size_t kShapedPieces = 1024;
   std::unordered_map<std::string, Shaped> shaped_;
 };
