@@ -3,9 +3,8 @@
 #include <pango/pangofc-font.h>
 
 #include <algorithm>
-#include <cstring>
-
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -44,9 +43,9 @@ class PangoTextBackend final : public ITextBackend {
 
   // The ascent and descent pango_context_get_metrics gives, taken from the
   // fonts themselves: asking Pango for a font's metrics (as a PangoLayout's
-  // line extents also do) lays out sample text in a context of its own,
-  // whose default options make fontconfig find and load every font a second
-  // time, with two threads for each lookup.
+  // line extents also do) lays out sample text in a context of its own, for
+  // which fontconfig looks every font up and loads it a second time, with two
+  // threads for each lookup.
   FontMetrics Metrics(const FontSpec& font) override {
     const PangoFontDescription* desc = Describe(font);
     PangoLanguage* language = pango_context_get_language(context_.get());
@@ -144,13 +143,21 @@ class PangoTextBackend final : public ITextBackend {
   Runs Shape(const FontSpec& font, std::string_view text) {
     const char* data = text.data();
     const int length = static_cast<int>(text.size());
-    // A paragraph's own direction, else the context's, as the layout takes it.
-    // The call the layout makes itself (deprecated to callers, not gone).
-    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-    PangoDirection direction = pango_find_base_dir(data, length);
-    G_GNUC_END_IGNORE_DEPRECATIONS
-    if (direction == PANGO_DIRECTION_NEUTRAL) direction = pango_context_get_base_dir(context_.get());
-    Items logical(context_.get(), direction, data, text.size(), Describe(font));
+    const PangoFontDescription* desc = Describe(font);
+    if (const PangoItem* like = AsciiItem(desc, text)) {
+      // A word of plain ASCII is one item with the analysis its class always gets.
+      Runs runs;
+      GlyphItemPtr run(g_slice_new0(PangoGlyphItem));
+      run->item = pango_item_copy(const_cast<PangoItem*>(like));
+      run->item->offset = 0;
+      run->item->length = length;
+      run->item->num_chars = length;
+      run->glyphs = pango_glyph_string_new();
+      pango_shape_item(run->item, data, length, nullptr, run->glyphs, PANGO_SHAPE_NONE);
+      runs.items.push_back(std::move(run));
+      return runs;
+    }
+    Items logical(context_.get(), BaseDirection(text), data, text.size(), desc);
     GList* visual = pango_reorder_items(logical.list);
     Runs runs;
     for (GList* l = visual; l; l = l->next) {
@@ -166,6 +173,57 @@ class PangoTextBackend final : public ITextBackend {
     g_list_free(logical.list);
     logical.list = nullptr;
     return runs;
+  }
+
+  // Pango itemizes printable ASCII by the character's class: letters set
+  // the run's script, the rest (digits, signs, the blank) take it from them
+  // or stay common; every such character left to right, each in the first
+  // font that has it. When all of a class fall in one item for a font, that
+  // item's analysis is the one every word of the class gets, and a word is
+  // shaped without being itemized. Null for other text.
+  struct ItemFree {
+    void operator()(PangoItem* p) const { pango_item_free(p); }
+  };
+  struct AsciiClasses {
+    std::unique_ptr<PangoItem, ItemFree> letters, signs;
+  };
+
+  const PangoItem* AsciiItem(const PangoFontDescription* desc, std::string_view text) {
+    bool letters = false;
+    for (char c : text) {
+      if (c < 0x20 || c > 0x7e) return nullptr;
+      if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) letters = true;
+    }
+    auto [it, added] = ascii_.try_emplace(desc);
+    if (added) {
+      std::string withLetters, signs;
+      for (char c = 0x20; c <= 0x7e; ++c) {
+        withLetters += c;
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) signs += c;
+      }
+      it->second.letters = OneItem(desc, withLetters);
+      it->second.signs = OneItem(desc, signs);
+    }
+    return letters ? it->second.letters.get() : it->second.signs.get();
+  }
+
+  // A paragraph's own direction, else the context's, as the layout takes it.
+  PangoDirection BaseDirection(std::string_view text) {
+    // The call the layout makes itself (deprecated to callers, not gone).
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    const PangoDirection direction = pango_find_base_dir(text.data(), static_cast<int>(text.size()));
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    return direction == PANGO_DIRECTION_NEUTRAL ? pango_context_get_base_dir(context_.get()) : direction;
+  }
+
+  // The one item Pango makes of `text`, or null when it makes more.
+  std::unique_ptr<PangoItem, ItemFree> OneItem(const PangoFontDescription* desc, const std::string& text) {
+    Items items(context_.get(), BaseDirection(text), text.data(), text.size(), desc);
+    if (items.list == nullptr || items.list->next != nullptr) return nullptr;
+    std::unique_ptr<PangoItem, ItemFree> item(static_cast<PangoItem*>(items.list->data));
+    g_list_free(items.list);
+    items.list = nullptr;
+    return item;
   }
 
   // Text Pango's layout treats apart from a plain line: tabs (set on tab
@@ -303,6 +361,7 @@ class PangoTextBackend final : public ITextBackend {
   std::unique_ptr<PangoContext, GObjectUnref> context_;
   std::unique_ptr<PangoLayout, GObjectUnref> layout_;
   std::unordered_map<std::string, std::unique_ptr<PangoFontDescription, FontDescFree>> descriptions_;
+  std::unordered_map<const PangoFontDescription*, AsciiClasses> ascii_;
   FontSpec lastFont_;
   const PangoFontDescription* lastDescription_ = nullptr;
   static constexpr std::size_t kShapedPieces = 1024;

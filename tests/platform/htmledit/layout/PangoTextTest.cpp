@@ -1,5 +1,6 @@
 // The Pango text backend shapes and draws without a PangoLayout: the metrics, the advances and the pixels are
-// those of Pango's own layout and metrics, and each font is looked up in fontconfig once.
+// those of Pango's own layout and metrics, each font is looked up in fontconfig once, and words of plain ASCII
+// are shaped without being itemized.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <pango/pangocairo.h>
@@ -19,7 +20,19 @@ namespace {
 // pattern (and one sorts it when a fallback font is asked for).
 int g_fontMatches = 0;
 
+// Texts Pango itemized.
+int g_itemized = 0;
+
 }  // namespace
+
+// Counts the texts given to Pango's itemizer, then itemizes them.
+extern "C" GList* pango_itemize_with_base_dir(PangoContext* context, PangoDirection direction, const char* text,
+                                              int start, int length, PangoAttrList* attrs, PangoAttrIterator* cached) {
+  using Itemize = GList* (*)(PangoContext*, PangoDirection, const char*, int, int, PangoAttrList*, PangoAttrIterator*);
+  static const auto real = reinterpret_cast<Itemize>(dlsym(RTLD_NEXT, "pango_itemize_with_base_dir"));
+  ++g_itemized;
+  return real(context, direction, text, start, length, attrs, cached);
+}
 
 // Counts the threads Pango's fontconfig font map starts, then starts them.
 extern "C" GThread* g_thread_new(const gchar* name, GThreadFunc func, gpointer data) {
@@ -114,11 +127,16 @@ std::vector<FontSpec> Fonts() {
   return fonts;
 }
 
-// Latin with kerning, accents and combining marks, right-to-left and mixed
-// runs, joined Arabic, signs; a line separator, a tab and a character no font
-// here has (which the layout draws as a box of hex digits).
+// Plain ASCII words with and without letters, Latin with kerning, accents and
+// combining marks, right-to-left and mixed runs, joined Arabic, signs; a line
+// separator, a tab and a character no font here has (which the layout draws
+// as a box of hex digits).
 const char* const kTexts[] = {"Hello, world",
                               "AVAWAY To Ty LT",
+                              "12 ",
+                              "(1) [x] {~} ",
+                              "12abc-d_e.",
+                              "'\"` ",
                               "na\u00efve caf\u00e9 e\u0301",
                               "\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd",
                               "abc \u05e9\u05dc\u05d5\u05dd 12 def",
@@ -203,6 +221,19 @@ TEST(PangoText, EachFontIsLookedUpOnce) {
   }
   cairo_destroy(cr);
   EXPECT_EQ(g_fontMatches - before, 3);
+}
+
+TEST(PangoText, PlainAsciiWordsAreShapedWithoutBeingItemized) {
+  const FontSpec font{"sans-serif", 15.5, false, false};
+  const auto backend = MakePangoTextBackend();
+  const int before = g_itemized;
+  std::vector<float> advances;
+  for (const char* word : {"Abc ", "def", "g-h ", "12 ", "(3) ", "Abc ", "xyz.", "4,5"})
+    backend->Advances(font, word, advances);
+  // Once for the class with letters, once for the class without.
+  EXPECT_EQ(g_itemized - before, 2);
+  backend->Advances(font, "na\u00efve ", advances);
+  EXPECT_EQ(g_itemized - before, 3);
 }
 
 }  // namespace
