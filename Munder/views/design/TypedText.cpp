@@ -100,15 +100,29 @@ bool PrecedesTag(std::string_view page, std::size_t at) {
   return first == '/' || (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z');
 }
 
+// Whether the white space at `at` is part of a run with other characters
+// of the node on both sides: a blank between words, whatever its bytes, that
+// a comparison folding white space keeps aligned with itself.
+bool IsInnerSpace(std::string_view text, std::size_t at) {
+  std::size_t begin = at, end = at;
+  while (begin > 0 && IsWhiteSpace(text[begin - 1])) --begin;
+  while (end < text.size() && IsWhiteSpace(text[end])) ++end;
+  return begin > 0 && end < text.size();
+}
+
+// A character beside a change or the caret: not white space, or white space
+// between words (a run at the node's end is for the read-back to fold).
+bool IsFirmBeside(std::string_view text, std::size_t at) { return !IsWhiteSpace(text[at]) || IsInnerSpace(text, at); }
+
 // Whether the characters of `now` changed from `before` in [from, to) (the
-// rest being the same bytes) read back as themselves at the same place: each
-// new character written as itself, and no white space at the change that a
-// comparison folding white space could align another way or drop.
-bool IsCertainChange(std::string_view before, std::string_view now, std::size_t from, std::size_t to) {
-  // White space at the node's ends is the element's to fold: none may come to stand there.
-  if (now.empty() || (from == 0 && IsWhiteSpace(now.front())) || (to == now.size() && IsWhiteSpace(now.back()))) {
-    return false;
-  }
+// rest being the same bytes), with the caret at byte `caret`, read back as
+// themselves at the same place, the caret's marker at the caret: each new
+// character written as itself, and no white space at the change or the
+// caret that a comparison folding white space could align another way, fold
+// into a neighbour or drop.
+bool IsCertainChange(std::string_view before, std::string_view now, std::size_t from, std::size_t to,
+                     std::size_t caret) {
+  if (now.empty()) return false;
   for (std::size_t i = from; i < to;) {
     const std::size_t length = WrittenAsItself(now, i);
     if (length == 0 || (now[i] == ' ' && !IsLoneBlank(now, i))) return false;
@@ -118,9 +132,19 @@ bool IsCertainChange(std::string_view before, std::string_view now, std::size_t 
   for (std::size_t i = from; i < removedEnd; ++i) {
     if (IsWhiteSpace(before[i]) && !IsLoneBlank(before, i)) return false;
   }
-  // The characters beside the change.
-  if (from > 0 && IsWhiteSpace(now[from - 1]) && !IsLoneBlank(now, from - 1)) return false;
-  if (to < now.size() && IsWhiteSpace(now[to]) && !IsLoneBlank(now, to)) return false;
+  // The characters beside the change, before it and now; two runs of white
+  // space a deletion joins fold into one.
+  const bool left = from > 0, right = to < now.size();
+  if (left && (!IsFirmBeside(now, from - 1) || !IsFirmBeside(before, from - 1))) return false;
+  if (right && (!IsFirmBeside(now, to) || !IsFirmBeside(before, removedEnd))) return false;
+  if (from == to && left && right && IsWhiteSpace(now[from - 1]) && IsWhiteSpace(now[to])) return false;
+  // White space at the node's ends is for the read-back to fold: none may come to stand there.
+  if ((!left && IsWhiteSpace(now.front())) || (!right && IsWhiteSpace(now.back()))) return false;
+  // The caret's marker: where white space folds, a read-back may put it on either side.
+  const bool afterSpace = caret > 0 && IsWhiteSpace(now[caret - 1]);
+  const bool beforeSpace = caret < now.size() && IsWhiteSpace(now[caret]);
+  if (afterSpace && beforeSpace) return false;
+  if ((afterSpace && !IsInnerSpace(now, caret - 1)) || (beforeSpace && !IsInnerSpace(now, caret))) return false;
   return true;
 }
 
@@ -176,9 +200,9 @@ std::optional<std::string> CTypedText::Commit(const std::string& page, const Nod
   while (same < shorter - from && before[before.size() - 1 - same] == now[now.size() - 1 - same]) ++same;
   while (same > 0 && IsContinuation(now[now.size() - same])) --same;
   const std::size_t to = now.size() - same;
-  if (!IsCertainChange(before, now, from, to)) return std::nullopt;
-
   const std::size_t caretByte = ByteOfCharacter(now, at->offset);
+  if (!IsCertainChange(before, now, from, to, caretByte)) return std::nullopt;
+
   std::string text;
   text.reserve(page.size() + now.size() - before.size());
   text.append(page, 0, runBegin_);

@@ -27,6 +27,7 @@ const std::string kIndented =
     "    <p>\n"
     "      Search monday train. <b>forecast</b> <i>price</i>\n"
     "      Message forward update.\n"
+    "      Weekend support city.\n"
     "    </p>\n"
     "  </card>\n"
     "</wml>\n";
@@ -124,14 +125,19 @@ TEST(DesignTypedText, TypedTextGivesTheReadBacksBytes) {
       {"backspace at a paragraph's start", kCards, Node::AllDevices, "|Some", {std::u32string(1, kBackspace)}, "n"},
       {"in bold", kCards, Node::AllDevices, "bo|ld", {U"x"}, "y"},
       {"after bold", kCards, Node::AllDevices, "bold| and", {U"x"}, "y"},
-      {"in a link", kCards, Node::AllDevices, "a li|nk", {U"x"}, "y"},
+      {"beside a link, whose text takes no caret", kCards, Node::AllDevices, "a l|ink", {U"x", U"y"}, "ny"},
       {"beside an option, which takes no caret", kCards, Node::AllDevices, "first| one", {U"x", U"y"}, "ny"},
       {"in a table cell", kCards, Node::AllDevices, "cell| one", {U"x"}, "y"},
       {"next to a reference", kCards, Node::AllDevices, "More &| more", {U"x"}, "n"},
       {"indented text", kIndented, Node::AllDevices, "monday| train", {U"x", U" ", U"y"}, "yyy"},
       {"indented text's start", kIndented, Node::AllDevices, "|Search", {U"x"}, "n"},
-      {"before bold after a blank", kIndented, Node::AllDevices, "train. |", {U"x"}, "y"},
+      {"before bold after a blank", kIndented, Node::AllDevices, "train. |", {U"x", U"y"}, "ny"},
       {"a second line", kIndented, Node::AllDevices, "Message| forward", {U"x"}, "y"},
+      {"before a line break", kIndented, Node::AllDevices, "update.| Weekend", {U"x", U"y", U"\b\b"}, "yyy"},
+      {"after a line break", kIndented, Node::AllDevices, "update. |Weekend", {U"x", U"\b"}, "nn"},
+      {"before the last line break", kIndented, Node::AllDevices, "city.|", {U"x"}, "n"},
+      {"a blank before a line break", kIndented, Node::AllDevices, "update.| Weekend", {U" "}, "y"},
+      {"words before bold", kIndented, Node::AllDevices, "train.| ", {U" ", U"a", U"\b\b"}, "nnn"},
       {"first keys after the open, by hand", kHandWritten, Node::AllDevices, "|Copyright", {U"x", U"\b"}, "yy"},
       {"after a script, CRLF", kScriptsCrlf, Node::Wap, "see| you", {U"x"}, "n"},
       {"before a script, CRLF", kScriptsCrlf, Node::Wap, "Hel|lo", {U"x"}, "n"},
@@ -148,7 +154,8 @@ TEST(DesignTypedText, TypedTextGivesTheReadBacksBytes) {
       EXPECT_NE(read.texts[k], k > 0 ? read.texts[k - 1] : std::string()) << "nothing was typed";
       EXPECT_EQ(written.texts[k], read.texts[k]);
     }
-    EXPECT_EQ(written.inPlace, c.inPlace) << (getenv("TT_DEBUG") ? read.texts.back() : std::string());
+    EXPECT_EQ(written.inPlace, c.inPlace)
+        << (getenv("TT_DEBUG") ? read.texts.front() + read.texts.back() : std::string());
     EXPECT_EQ(read.inPlace, std::string(c.keys.size(), 'n'));
     EXPECT_EQ(written.undoSteps, read.undoSteps);
     EXPECT_EQ(written.undone, read.undone);
