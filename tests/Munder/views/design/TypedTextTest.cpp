@@ -10,17 +10,17 @@
 namespace tellmar::test {
 namespace {
 
-constexpr char32_t kBackspace = U'\b';
-constexpr char32_t kDelete = 0x7F;
+constexpr char32_t kBackspaceKey = U'\b';
+constexpr char32_t kDeleteKey = 0x7F;
 
-const std::string kCards = Page(
+const std::string kTypingCards = Page(
     "<wml><card id=\"a\"><p>Hello world</p><p>Some <b>bold</b> and <a href=\"#b\">a link</a> here</p></card>"
     "<card id=\"b\"><p>More &amp; more &#169; text</p><p>pick: <select name=\"s\"><option value=\"1\">first one"
     "</option></select></p><p><table columns=\"2\"><tr><td>cell one</td><td>two</td></tr></table></p>"
     "<p>He said \"don't\" twice</p></card></wml>");
 
 // Laid out as the generated decks are, with the paragraph's text on lines of its own.
-const std::string kIndented =
+const std::string kTypingIndented =
     "<?xml version=\"1.0\"?>\n"
     "<wml>\n"
     "  <card id=\"c0\" title=\"t\">\n"
@@ -33,7 +33,7 @@ const std::string kIndented =
     "</wml>\n";
 
 // Written by hand: single quotes, a tag's attribute holding ">", tabs.
-const std::string kHandWritten =
+const std::string kTypingByHand =
     "<?xml version=\"1.0\"?>\n"
     "<wml>\n"
     "\t<!-- two cards -->\n"
@@ -44,7 +44,7 @@ const std::string kHandWritten =
     "</wml>\n";
 
 // Latin-1 with CRLF line ends, a paragraph's text over two lines.
-const std::string kLatinCrlf =
+const std::string kTypingLatinCrlf =
     "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
     "<wml>\r\n"
     "  <card id=\"only\">\r\n"
@@ -61,15 +61,15 @@ struct TypedCase {
   const char* inPlace;               // per commit: 'y' written in place, 'n' read back
 };
 
-struct Outcome {
+struct TypedOutcome {
   std::vector<std::string> texts;
   std::string inPlace;
   std::size_t undoSteps = 0;
   std::string undone;
 };
 
-Outcome TypeAndCommit(const TypedCase& c, bool inPlace) {
-  Outcome out;
+TypedOutcome TypeAndCommit(const TypedCase& c, bool inPlace) {
+  TypedOutcome out;
   ViewedPage page(c.bytes, c.node);
   if (!page.page) {
     ADD_FAILURE() << "the page did not open";
@@ -81,8 +81,8 @@ Outcome TypeAndCommit(const TypedCase& c, bool inPlace) {
   page.Idle();
   for (const std::u32string& keys : c.keys) {
     for (const char32_t key : keys) {
-      if (key == kBackspace || key == kDelete) {
-        page.Key(key == kBackspace ? 8 : 46);
+      if (key == kBackspaceKey || key == kDeleteKey) {
+        page.Key(key == kBackspaceKey ? 8 : 46);
       } else {
         page.session->editor().KeyPress(key, {});
       }
@@ -104,49 +104,59 @@ Outcome TypeAndCommit(const TypedCase& c, bool inPlace) {
 // certain to read back so, and read back elsewhere.
 TEST(DesignTypedText, TypedTextGivesTheReadBacksBytes) {
   const TypedCase cases[] = {
-      {"a letter in a word", kCards, Node::AllDevices, "Hel|lo", {U"x"}, "y"},
-      {"letters at a paragraph's start", kCards, Node::AllDevices, "|Hello", {U"x", U"y"}, "yy"},
-      {"words at a paragraph's end", kCards, Node::AllDevices, "world|", {U"s", U" ", U"a", U"b"}, "yyyy"},
-      {"a blank last, then a blank", kCards, Node::AllDevices, "world|", {U" ", U" ", U"z"}, "yyy"},
-      {"a blank between letters", kCards, Node::AllDevices, "Hel|lo", {U" "}, "y"},
-      {"a blank beside a blank", kCards, Node::AllDevices, "Hello| world", {U" "}, "y"},
-      {"a burst", kCards, Node::AllDevices, "Hel|lo", {U"abc d"}, "y"},
-      {"an ampersand", kCards, Node::AllDevices, "Hel|lo", {U"&", U"x"}, "nn"},
-      {"a less-than sign", kCards, Node::AllDevices, "Hel|lo", {U"<", U"x"}, "nn"},
-      {"quotes", kCards, Node::AllDevices, "Hel|lo", {U"\"", U"'"}, "yy"},
-      {"beside quotes", kCards, Node::AllDevices, "twi|ce", {U"x"}, "y"},
-      {"non-ASCII", kCards, Node::AllDevices, "Hel|lo", {U"\u00e9", U"\u20ac", U"\u4e2d"}, "yyy"},
-      {"beyond the basic plane", kCards, Node::AllDevices, "Hel|lo", {U"\U0001F600", U"x"}, "ny"},
-      {"non-ASCII in a Latin-1 page", kLatinCrlf, Node::Wap, "Plain| words", {U"\u00e9", U"\u20ac"}, "yy"},
-      {"backspace in a word", kCards, Node::AllDevices, "Hel|lo", {std::u32string(1, kBackspace)}, "y"},
-      {"delete in a word", kCards, Node::AllDevices, "Hel|lo", {std::u32string(1, kDelete)}, "y"},
-      {"delete the blank between words", kCards, Node::AllDevices, "Hello| world", {std::u32string(1, kDelete)}, "y"},
-      {"backspace leaving two blanks", kCards, Node::AllDevices, "Some bold a|nd", {U"xx", U"\b\b\b"}, "yn"},
-      {"backspace at a paragraph's start", kCards, Node::AllDevices, "|Some", {std::u32string(1, kBackspace)}, "n"},
-      {"in bold", kCards, Node::AllDevices, "bo|ld", {U"x"}, "y"},
-      {"after bold", kCards, Node::AllDevices, "bold| and", {U"x"}, "y"},
-      {"beside a link, whose text takes no caret", kCards, Node::AllDevices, "a l|ink", {U"x", U"y"}, "ny"},
-      {"beside an option, which takes no caret", kCards, Node::AllDevices, "first| one", {U"x", U"y"}, "ny"},
-      {"in a table cell", kCards, Node::AllDevices, "cell| one", {U"x"}, "y"},
-      {"next to a reference", kCards, Node::AllDevices, "More &| more", {U"x"}, "n"},
-      {"indented text", kIndented, Node::AllDevices, "monday| train", {U"x", U" ", U"y"}, "yyy"},
-      {"indented text's start", kIndented, Node::AllDevices, "|Search", {U"x"}, "n"},
-      {"before bold after a blank", kIndented, Node::AllDevices, "train. |", {U"x", U"y"}, "ny"},
-      {"a second line", kIndented, Node::AllDevices, "Message| forward", {U"x"}, "y"},
-      {"before a line break", kIndented, Node::AllDevices, "update.| Weekend", {U"x", U"y", U"\b\b"}, "yyy"},
-      {"after a line break", kIndented, Node::AllDevices, "update. |Weekend", {U"x", U"\b"}, "nn"},
-      {"before the last line break", kIndented, Node::AllDevices, "city.|", {U"x"}, "n"},
-      {"a blank before a line break", kIndented, Node::AllDevices, "update.| Weekend", {U" "}, "y"},
-      {"words before bold", kIndented, Node::AllDevices, "train.| ", {U" ", U"a", U"\b\b"}, "nnn"},
-      {"first keys after the open, by hand", kHandWritten, Node::AllDevices, "|Copyright", {U"x", U"\b"}, "yy"},
+      {"a letter in a word", kTypingCards, Node::AllDevices, "Hel|lo", {U"x"}, "y"},
+      {"letters at a paragraph's start", kTypingCards, Node::AllDevices, "|Hello", {U"x", U"y"}, "yy"},
+      {"words at a paragraph's end", kTypingCards, Node::AllDevices, "world|", {U"s", U" ", U"a", U"b"}, "yyyy"},
+      {"a blank last, then a blank", kTypingCards, Node::AllDevices, "world|", {U" ", U" ", U"z"}, "yyy"},
+      {"a blank between letters", kTypingCards, Node::AllDevices, "Hel|lo", {U" "}, "y"},
+      {"a blank beside a blank", kTypingCards, Node::AllDevices, "Hello| world", {U" "}, "y"},
+      {"a burst", kTypingCards, Node::AllDevices, "Hel|lo", {U"abc d"}, "y"},
+      {"an ampersand", kTypingCards, Node::AllDevices, "Hel|lo", {U"&", U"x"}, "nn"},
+      {"a less-than sign", kTypingCards, Node::AllDevices, "Hel|lo", {U"<", U"x"}, "nn"},
+      {"quotes", kTypingCards, Node::AllDevices, "Hel|lo", {U"\"", U"'"}, "yy"},
+      {"beside quotes", kTypingCards, Node::AllDevices, "twi|ce", {U"x"}, "y"},
+      {"non-ASCII", kTypingCards, Node::AllDevices, "Hel|lo", {U"\u00e9", U"\u20ac", U"\u4e2d"}, "yyy"},
+      {"beyond the basic plane", kTypingCards, Node::AllDevices, "Hel|lo", {U"\U0001F600", U"x"}, "ny"},
+      {"non-ASCII in a Latin-1 page", kTypingLatinCrlf, Node::Wap, "Plain| words", {U"\u00e9", U"\u20ac"}, "yy"},
+      {"backspace in a word", kTypingCards, Node::AllDevices, "Hel|lo", {std::u32string(1, kBackspaceKey)}, "y"},
+      {"delete in a word", kTypingCards, Node::AllDevices, "Hel|lo", {std::u32string(1, kDeleteKey)}, "y"},
+      {"delete the blank between words",
+       kTypingCards,
+       Node::AllDevices,
+       "Hello| world",
+       {std::u32string(1, kDeleteKey)},
+       "y"},
+      {"backspace leaving two blanks", kTypingCards, Node::AllDevices, "Some bold a|nd", {U"xx", U"\b\b\b"}, "yn"},
+      {"backspace at a paragraph's start",
+       kTypingCards,
+       Node::AllDevices,
+       "|Some",
+       {std::u32string(1, kBackspaceKey)},
+       "n"},
+      {"in bold", kTypingCards, Node::AllDevices, "bo|ld", {U"x"}, "y"},
+      {"after bold", kTypingCards, Node::AllDevices, "bold| and", {U"x"}, "y"},
+      {"beside a link, whose text takes no caret", kTypingCards, Node::AllDevices, "a l|ink", {U"x", U"y"}, "ny"},
+      {"beside an option, which takes no caret", kTypingCards, Node::AllDevices, "first| one", {U"x", U"y"}, "ny"},
+      {"in a table cell", kTypingCards, Node::AllDevices, "cell| one", {U"x"}, "y"},
+      {"next to a reference", kTypingCards, Node::AllDevices, "More &| more", {U"x"}, "n"},
+      {"indented text", kTypingIndented, Node::AllDevices, "monday| train", {U"x", U" ", U"y"}, "yyy"},
+      {"indented text's start", kTypingIndented, Node::AllDevices, "|Search", {U"x"}, "n"},
+      {"before bold after a blank", kTypingIndented, Node::AllDevices, "train. |", {U"x", U"y"}, "ny"},
+      {"a second line", kTypingIndented, Node::AllDevices, "Message| forward", {U"x"}, "y"},
+      {"before a line break", kTypingIndented, Node::AllDevices, "update.| Weekend", {U"x", U"y", U"\b\b"}, "yyy"},
+      {"after a line break", kTypingIndented, Node::AllDevices, "update. |Weekend", {U"x", U"\b"}, "nn"},
+      {"before the last line break", kTypingIndented, Node::AllDevices, "city.|", {U"x"}, "n"},
+      {"a blank before a line break", kTypingIndented, Node::AllDevices, "update.| Weekend", {U" "}, "y"},
+      {"words before bold", kTypingIndented, Node::AllDevices, "train.| ", {U" ", U"a", U"\b\b"}, "nnn"},
+      {"first keys after the open, by hand", kTypingByHand, Node::AllDevices, "|Copyright", {U"x", U"\b"}, "yy"},
       {"after a script, CRLF", kScriptsCrlf, Node::Wap, "see| you", {U"x"}, "n"},
       {"before a script, CRLF", kScriptsCrlf, Node::Wap, "Hel|lo", {U"x"}, "n"},
-      {"text over two lines, CRLF", kLatinCrlf, Node::Wap, "Plain| words", {U"x"}, "y"},
+      {"text over two lines, CRLF", kTypingLatinCrlf, Node::Wap, "Plain| words", {U"x"}, "y"},
   };
   for (const TypedCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const Outcome read = TypeAndCommit(c, false);
-    const Outcome written = TypeAndCommit(c, true);
+    const TypedOutcome read = TypeAndCommit(c, false);
+    const TypedOutcome written = TypeAndCommit(c, true);
     ASSERT_EQ(read.texts.size(), c.keys.size());
     ASSERT_EQ(written.texts.size(), c.keys.size());
     for (std::size_t k = 0; k < c.keys.size(); ++k) {
