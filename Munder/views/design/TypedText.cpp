@@ -114,6 +114,22 @@ bool IsInnerSpace(std::string_view text, std::size_t at) {
 // between words (a run at the node's end is for the read-back to fold).
 bool IsFirmBeside(std::string_view text, std::size_t at) { return !IsWhiteSpace(text[at]) || IsInnerSpace(text, at); }
 
+// Whether an insertion of [from, to) into `text` could as well stand
+// elsewhere: a comparison may place it anywhere it slides to over equal
+// characters (white space folding to one). A slide over white space that is
+// not a lone blank changes where those bytes go.
+bool SlidesOverFoldedSpace(std::string_view text, std::size_t from, std::size_t to) {
+  const auto same = [](char a, char b) { return a == b || (IsWhiteSpace(a) && IsWhiteSpace(b)); };
+  const auto folded = [text](std::size_t at) { return IsWhiteSpace(text[at]) && !IsLoneBlank(text, at); };
+  for (std::size_t b = from, e = to; b > 0 && same(text[b - 1], text[e - 1]); --b, --e) {
+    if (folded(b - 1) || folded(e - 1)) return true;
+  }
+  for (std::size_t b = from, e = to; e < text.size() && same(text[b], text[e]); ++b, ++e) {
+    if (folded(b) || folded(e)) return true;
+  }
+  return false;
+}
+
 // Whether the characters of `now` changed from `before` in [from, to) (the
 // rest being the same bytes), with the caret at byte `caret`, read back as
 // themselves at the same place, the caret's marker at the caret: each new
@@ -131,6 +147,10 @@ bool IsCertainChange(std::string_view before, std::string_view now, std::size_t 
   const std::size_t removedEnd = before.size() - (now.size() - to);
   for (std::size_t i = from; i < removedEnd; ++i) {
     if (IsWhiteSpace(before[i]) && !IsLoneBlank(before, i)) return false;
+  }
+  if ((from < to && SlidesOverFoldedSpace(now, from, to)) ||
+      (from < removedEnd && SlidesOverFoldedSpace(before, from, removedEnd))) {
+    return false;
   }
   // The characters beside the change, before it and now; two runs of white
   // space a deletion joins fold into one.
