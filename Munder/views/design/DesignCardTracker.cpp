@@ -25,6 +25,8 @@ void CDesignCardTracker::MarkInStep() {
   structure_ = false;
   cards_.clear();
   inStep_.clear();
+  textOnly_ = nullptr;
+  otherChange_ = false;
   if (doc_ == nullptr) return;
   if (const tellmar::htmledit::ElementPtr body = doc_->Body()) inStep_ = body->Children();
 }
@@ -34,6 +36,8 @@ void CDesignCardTracker::MarkOutOfStep() {
   structure_ = false;
   cards_.clear();
   inStep_.clear();
+  textOnly_ = nullptr;
+  otherChange_ = false;
 }
 
 void CDesignCardTracker::OnDocumentChanged(const DocumentChange& change) {
@@ -60,6 +64,7 @@ void CDesignCardTracker::OnDocumentChanged(const DocumentChange& change) {
         MarkOutOfStep();
       } else {
         cards_.insert(top);
+        NoteCardChange(change);
       }
       return;
     }
@@ -70,6 +75,15 @@ void CDesignCardTracker::OnDocumentChanged(const DocumentChange& change) {
   if (change.kind == DocumentChange::Kind::Children && element != nullptr &&
       (element->IsRoot() || element->LocalName() == "html")) {
     MarkOutOfStep();
+  }
+}
+
+void CDesignCardTracker::NoteCardChange(const DocumentChange& change) {
+  if (change.kind == DocumentChange::Kind::Text && !otherChange_ &&
+      (textOnly_ == nullptr || textOnly_ == change.node)) {
+    textOnly_ = change.node;
+  } else {
+    otherChange_ = true;
   }
 }
 

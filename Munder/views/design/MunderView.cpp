@@ -340,6 +340,21 @@ BOOL CMunderView::GetMarkupWithMarkers(std::string& out) {
     markers = start.CurrentScope() && end.CurrentScope();
   }
 
+  // Typing into one text node needs no read-back: the page text takes the
+  // new characters where that node's stand.
+  const bool caret = markers && !selection.ControlElement() && start.IsEqualTo(end);
+  if (const tellmar::htmledit::Node* typed = cardTracker_.OnlyTextChanged(); typed != nullptr && caret && typedText_) {
+    std::string page;
+    (void)GetDocument()->GetMarkup(page);
+    if (std::optional<std::string> text = typed_.Commit(page, typed, start)) {
+      out = std::move(*text);
+      readBackFailureShown_ = false;
+      cards_.MarkInStep(out);
+      typed_.Anchor(out, start);
+      return TRUE;
+    }
+  }
+
   // Only the cards edited since the page text last matched the document are
   // read back: the rest of the page keeps its text as it stands.
   if (std::optional<std::string> text =
@@ -347,6 +362,7 @@ BOOL CMunderView::GetMarkupWithMarkers(std::string& out) {
     out = std::move(*text);
     readBackFailureShown_ = false;
     cards_.MarkInStep(out);
+    AnchorTypedText(out, caret);
     return TRUE;
   }
   out = WithMarkers(markers ? &start : nullptr, markers ? &end : nullptr,
@@ -365,7 +381,19 @@ BOOL CMunderView::GetMarkupWithMarkers(std::string& out) {
     TrimMarkerLineBreaks(out);
   }
   cards_.MarkInStep(out);
+  AnchorTypedText(out, caret);
   return TRUE;
+}
+
+void CMunderView::AnchorTypedText(const std::string& page, bool caret) {
+  // The markers the read-back put into the document and took out again may have moved the pointers.
+  tellmar::htmledit::HtmlEditor* editor = GetHtmlDocument();
+  MarkupPointer start(editor->GetDocument()), end(editor->GetDocument());
+  if (caret && GetSelectionPointers(start, end) && start.IsEqualTo(end)) {
+    typed_.Anchor(page, start);
+  } else {
+    typed_.Forget();
+  }
 }
 
 std::string CMunderView::WithMarkers(const MarkupPointer* start, const MarkupPointer* end,
@@ -459,6 +487,7 @@ BOOL CMunderView::CommitCaretInLoadedText() {
   (void)page->GetMarkup(text);
   text.insert(*at, kCaretMarker.instruction);
   page->SetMarkup(text, this, kMarkupCaretInLoadedText, FALSE);
+  typed_.Anchor(text, start);
   return TRUE;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DesignWorld.h"
+#include "htmledit/DocumentObserver.h"
 #include "model/page/Markers.h"
 #include "model/testing/FakeClock.h"
 #include "views/MunderView.h"
@@ -30,6 +31,21 @@ inline std::string DeckOf(const std::string& markup) {
   }
   return deck;
 }
+
+// Counts the changes of the design document: a read-back puts its marker
+// instructions into it and takes them out again.
+class DesignChanges final : public htmledit::IDocumentObserver {
+ public:
+  explicit DesignChanges(htmledit::Document& doc) : doc_(doc) { doc_.AddObserver(this); }
+  ~DesignChanges() { doc_.RemoveObserver(this); }
+  DesignChanges(const DesignChanges&) = delete;
+  DesignChanges& operator=(const DesignChanges&) = delete;
+  void OnDocumentChanged(const htmledit::DocumentChange&) override { ++count; }
+  int count = 0;
+
+ private:
+  htmledit::Document& doc_;
+};
 
 // A page open in a page window whose only view is the design view: the
 // frame reloads the view after changes made elsewhere, idle passes commit.
@@ -113,6 +129,19 @@ inline std::string LongDeck(const std::string& eol) {
   }
   return deck + "</wml>" + eol;
 }
+
+// Server scripts in an attribute and in a paragraph's text, CRLF line ends, Latin-1.
+inline const std::string kScriptsCrlf =
+    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
+    "<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" \"http://www.wapforum.org/DTD/wml_1.1.xml\">\r\n"
+    "<wml>\r\n"
+    "  <card id=\"main\" title=\"<%= title %>\">\r\n"
+    "    <p>Hello <% Response.Write(name) %>, see you.</p>\r\n"
+    "  </card>\r\n"
+    "  <card id=\"more\">\r\n"
+    "    <p>More</p>\r\n"
+    "  </card>\r\n"
+    "</wml>\r\n";
 
 inline std::string Page(const std::string& deck) { return "<?xml version=\"1.0\"?>\n" + deck + "\n"; }
 

@@ -26,6 +26,7 @@
 #include "views/design/FontCommand.h"
 #include "views/design/PictureInsertion.h"
 #include "views/design/ToolInsertion.h"
+#include "views/design/TypedText.h"
 
 struct IHtmlTidy;
 class ISheetRunner;
@@ -87,6 +88,9 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder, public IT
   CPictureInsertion& GetPictureInsertion() { return pictures_; }
   /// What the view shows and whether the caret has been put in.
   const CDesignViewState& GetState() const { return state_; }
+  /// Whether a commit after typing into one text node writes the page text
+  /// in place (on unless turned off, to compare with the read-back's text).
+  void SetTypedTextInPlace(bool on) { typedText_ = on; }
 
  private:
   // The operations the design view replaces stay private: callers reach them
@@ -172,6 +176,8 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder, public IT
   BOOL UpdateChangedCards();
   std::string WithMarkers(const MarkupPointer* start, const MarkupPointer* end,
                           const std::function<std::string()>& serialize);
+  /// After a read-back of `page`: holds the text node of a caret, for the next commit.
+  void AnchorTypedText(const std::string& page, bool caret);
   // The effects of the editing rules (MunderViewRules.cpp).
   BOOL InsertParagraphAt(MarkupPointer& pointer);
   bool DeleteAtomicUnit(MarkupPointer& start, MarkupPointer& end, const ElementPtr& master);
@@ -239,6 +245,8 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder, public IT
   CFontCommand font_{context_};
   CPictureInsertion pictures_{context_};
   CCardReadBack cards_{context_};
+  CTypedText typed_;
+  bool typedText_ = true;
 
   bool readBackFailureShown_ = false;
 };

@@ -39,6 +39,12 @@ class CDesignCardTracker final : public tellmar::htmledit::IDocumentObserver {
   bool IsAnyCardChanged() const { return !cards_.empty(); }
   /// True when the body gained, lost or regrouped children since the document stood for the text.
   bool IsStructureChanged() const { return structure_; }
+  /// The text node whose characters are all that changed since the document
+  /// stood for the page text (typing or deleting inside it); null when
+  /// nothing changed or anything else did.
+  const tellmar::htmledit::Node* OnlyTextChanged() const {
+    return whole_ || structure_ || otherChange_ ? nullptr : textOnly_;
+  }
   /// The body's children when the document last stood for the page text,
   /// held so that no other node can take one's address.
   const std::vector<tellmar::htmledit::NodePtr>& InStepChildren() const { return inStep_; }
@@ -46,10 +52,16 @@ class CDesignCardTracker final : public tellmar::htmledit::IDocumentObserver {
   void OnDocumentChanged(const tellmar::htmledit::DocumentChange& change) override;
 
  private:
+  // A change inside a card: the characters of one text node, or anything else.
+  void NoteCardChange(const tellmar::htmledit::DocumentChange& change);
+
   tellmar::htmledit::Document* doc_ = nullptr;
   std::set<const tellmar::htmledit::Node*> cards_;
   std::vector<tellmar::htmledit::NodePtr> inStep_;
   bool whole_ = true;
   bool structure_ = false;
   bool muted_ = false;
+  // The one text node every change so far went into, unless otherChange_.
+  const tellmar::htmledit::Node* textOnly_ = nullptr;
+  bool otherChange_ = false;
 };
