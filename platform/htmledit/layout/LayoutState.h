@@ -32,6 +32,20 @@ struct LayoutState {
   int scrollY = 0;
   std::vector<Highlight> highlights;
   int nextHighlight = 1;
+  // What changed on screen since the changed area was last taken: the
+  // blocks edits marked (their element and their band before, in document
+  // coordinates), or all of it.
+  struct MarkedBlock {
+    ElementPtr element;
+    double top = 0;
+    double height = 0;
+  };
+  std::vector<MarkedBlock> marked;
+  bool changedAll = true;
+  int takenScrollX = 0;
+  int takenScrollY = 0;
+  double takenHeight = 0;
+  bool takenSelectionShown = false;
   // The horizontal place kept over a series of line moves.
   long stickyCp = -1;
   double stickyX = 0;

@@ -341,7 +341,16 @@ TEST_F(HtmlEditCtrlTest, ABlinkDrawsTheCaretAloneWithoutARepaint) {
     }
     paints.boxes.clear();
     step();
-    ASSERT_TRUE(PumpUntil(whole)) << "the window was not painted";
+    // A caret moved repaints its old and new strips, a scroll the window.
+    const auto caretPainted = [&] {
+      const auto at = ctrl_->View().CaretPlace();
+      if (!at) return false;
+      const ClientRect p = at->Pixels();
+      const wxRect strip(p.left, p.top, p.width, p.height);
+      return std::any_of(paints.boxes.begin(), paints.boxes.end(),
+                         [&](const wxRect& r) { return r.Contains(strip); });
+    };
+    ASSERT_TRUE(PumpUntil(caretPainted)) << "the window was not painted";
     paints.boxes.clear();
     const auto place = ctrl_->View().CaretPlace();
     ASSERT_TRUE(place.has_value());
