@@ -213,8 +213,8 @@ std::optional<ClientRect> HtmlLayout::TakeChangedArea() {
   if (!impl_->Update()) return std::nullopt;
   const double height = s.root->height;
   const bool shown = SelectionShown(*s.editor);
-  bool all = s.changedAll || shown || s.takenSelectionShown || s.scrollX != s.takenScrollX ||
-             s.scrollY != s.takenScrollY;
+  bool all =
+      s.changedAll || shown || s.takenSelectionShown || s.scrollX != s.takenScrollX || s.scrollY != s.takenScrollY;
   double top = 0, bottom = 0;
   bool any = false;
   for (const LayoutState::MarkedBlock& m : s.marked) {

@@ -164,8 +164,8 @@ int DifferingOutside(cairo_surface_t* a, cairo_surface_t* b, const ClientRect& i
   int differing = 0;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      const bool in = x >= inside.left && x < inside.left + inside.width && y >= inside.top &&
-                      y < inside.top + inside.height;
+      const bool in =
+          x >= inside.left && x < inside.left + inside.width && y >= inside.top && y < inside.top + inside.height;
       const std::size_t at = static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 4;
       if (!in && std::memcmp(pa + at, pb + at, 4) != 0) ++differing;
     }
@@ -217,8 +217,8 @@ TEST(Render, TheChangedAreaHoldsEveryPixelAnEditChanged) {
          f.doc().InsertChars(*sheet, sheet->Length(), " p{margin:0px 0px 9px 0px}");
        },
        Expect::All, 0},
-      {"the body's font", [](LayoutFixture& f) { f.doc().Body()->SetStyleProperty("font-size", "14px"); },
-       Expect::Band, 0},
+      {"the body's font", [](LayoutFixture& f) { f.doc().Body()->SetStyleProperty("font-size", "14px"); }, Expect::Band,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

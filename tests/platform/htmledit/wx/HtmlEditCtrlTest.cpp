@@ -347,8 +347,7 @@ TEST_F(HtmlEditCtrlTest, ABlinkDrawsTheCaretAloneWithoutARepaint) {
       if (!at) return false;
       const ClientRect p = at->Pixels();
       const wxRect strip(p.left, p.top, p.width, p.height);
-      return std::any_of(paints.boxes.begin(), paints.boxes.end(),
-                         [&](const wxRect& r) { return r.Contains(strip); });
+      return std::any_of(paints.boxes.begin(), paints.boxes.end(), [&](const wxRect& r) { return r.Contains(strip); });
     };
     ASSERT_TRUE(PumpUntil(caretPainted)) << "the window was not painted";
     paints.boxes.clear();
@@ -455,7 +454,7 @@ TEST_F(HtmlEditCtrlTest, ATypedKeyRepaintsItsLineAndTheWindowShowsIt) {
     const wxRect inner = box.Intersect(middle);
     if (inner.IsEmpty()) continue;
     EXPECT_LE(inner.height, 3 * line->lineHeight) << "a key repainted " << box.x << "," << box.y << " " << box.width
-                                                 << "x" << box.height << " of a window " << client.height << " high";
+                                                  << "x" << box.height << " of a window " << client.height << " high";
     if (inner.y <= line->lineTop && inner.GetBottom() >= line->lineTop + line->lineHeight - 1) ++bands;
   }
   EXPECT_GE(bands, 1) << "the typed line was repainted only with the whole window";
