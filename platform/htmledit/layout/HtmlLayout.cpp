@@ -81,6 +81,18 @@ struct HtmlLayout::Impl final : IDocumentObserver {
     for (BlockBox* b = target; b; b = b->parent) b->needsLayout = true;
   }
 
+  // Where a block's child boxes show, in document coordinates.
+  static std::vector<LayoutState::Band> ChildBands(const BlockBox& box) {
+    std::vector<LayoutState::Band> bands;
+    if (box.inlines) return bands;
+    const double top = Origin(box).y;
+    bands.reserve(box.children.size());
+    for (const auto& child : box.children) {
+      bands.push_back({child->element, child->serial, top + child->y, child->height});
+    }
+    return bands;
+  }
+
   // Keeps where a marked block showed before it is laid out again. A block
   // in a table or an inline block may move what is beside it: all changes.
   void NoteMarked(const BlockBox& target) {
@@ -98,7 +110,7 @@ struct HtmlLayout::Impl final : IDocumentObserver {
       state.marked.clear();
       return;
     }
-    state.marked.push_back({target.element, Origin(target).y, target.height});
+    state.marked.push_back({target.element, Origin(target).y, target.height, ChildBands(target)});
   }
 
   // Brings the boxes up to date.
@@ -225,12 +237,43 @@ std::optional<ClientRect> HtmlLayout::TakeChangedArea() {
       break;
     }
     const double now = Origin(*it->second).y;
+    double first = std::min(m.top, now);
     double end = std::max(m.top + m.height, now + it->second->height);
+    // Of a block whose child boxes changed (a card replaced in the page),
+    // the children from the first that differs to the last.
+    const std::vector<LayoutState::Band> after = Impl::ChildBands(*it->second);
+    if (!m.children.empty() && !after.empty()) {
+      const auto same = [](const LayoutState::Band& a, const LayoutState::Band& b) {
+        return a.element && a.element == b.element && a.serial == b.serial && a.top == b.top && a.height == b.height;
+      };
+      std::size_t lead = 0;
+      while (lead < m.children.size() && lead < after.size() && same(m.children[lead], after[lead])) ++lead;
+      std::size_t tail = 0;
+      while (tail < m.children.size() - lead && tail < after.size() - lead &&
+             same(m.children[m.children.size() - 1 - tail], after[after.size() - 1 - tail])) {
+        ++tail;
+      }
+      double from = end, to = first;
+      for (std::size_t i = lead; i < m.children.size() - tail; ++i) {
+        from = std::min(from, m.children[i].top);
+        to = std::max(to, m.children[i].top + m.children[i].height);
+      }
+      for (std::size_t i = lead; i < after.size() - tail; ++i) {
+        from = std::min(from, after[i].top);
+        to = std::max(to, after[i].top + after[i].height);
+      }
+      if (from > to) continue;  // the same boxes kept at the same places
+      // The block's own edges stay where it neither moved nor changed its height.
+      if (now == m.top) {
+        first = from;
+        if (it->second->height == m.height) end = to;
+      }
+    }
     // A block that grew or shrank moves everything under it.
     if (now != m.top || it->second->height != m.height || height != s.takenHeight) {
       end = std::max({end, height, s.takenHeight});
     }
-    top = any ? std::min({top, m.top, now}) : std::min(m.top, now);
+    top = any ? std::min(top, first) : first;
     bottom = any ? std::max(bottom, end) : end;
     any = true;
   }

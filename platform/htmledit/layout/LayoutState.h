@@ -1,6 +1,7 @@
 // The state behind an HtmlLayout: the box tree, the viewport, highlights, and what is out of date.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -35,10 +36,17 @@ struct LayoutState {
   // What changed on screen since the changed area was last taken: the
   // blocks edits marked (their element and their band before, in document
   // coordinates), or all of it.
+  struct Band {
+    ElementPtr element;  ///< null for an anonymous box
+    std::uint64_t serial = 0;
+    double top = 0;
+    double height = 0;
+  };
   struct MarkedBlock {
     ElementPtr element;
     double top = 0;
     double height = 0;
+    std::vector<Band> children;  ///< its child boxes before (none while it holds inline content)
   };
   std::vector<MarkedBlock> marked;
   bool changedAll = true;

@@ -182,7 +182,8 @@ TEST(Render, TheChangedAreaHoldsEveryPixelAnEditChanged) {
     const char* what;
     std::function<void(LayoutFixture&)> edit;
     Expect expect;
-    int tallest;  // the band's greatest height (0: any)
+    int tallest;         // the band's greatest height (0: any)
+    bool below = false;  // the band leaves the first card out
   };
   const auto type = [](const std::string& at, const std::string& text) {
     return [at, text](LayoutFixture& f) {
@@ -205,6 +206,20 @@ TEST(Render, TheChangedAreaHoldsEveryPixelAnEditChanged) {
          }
        },
        Expect::Band, 0},
+      {"the last card made again with other words",
+       [](LayoutFixture& f) {
+         Element& body = *f.doc().Body();
+         const std::size_t last = body.Children().size() - 1;
+         auto made = f.doc().ParseFragment(
+             "<div class='i-wml-card'><div class='w-table'><div class='w-tr'><div class='w-td'>cell one</div>"
+             "<div class='w-td'>cell two</div></div></div><p>Other words</p></div>");
+         ASSERT_TRUE(made.ok());
+         f.doc().RemoveNode(body, last);
+         f.doc().InsertNode(body, last, made.value().front());
+       },
+       Expect::Band, 0, true},
+      {"a card's background", [](LayoutFixture& f) { f.doc().AllNamed("c2").front()->SetStyleProperty("background-color", "#ffe0e0"); },
+       Expect::Band, 0, true},
       {"a letter typed in a table cell", type("cell |one", "x"), Expect::All, 0},
       {"a selection over text",
        [](LayoutFixture& f) { f.editor.GetSelection().SetRange(f.Cp("<p>Hello |<b>bold"), f.Cp("Second| line")); },
@@ -225,7 +240,7 @@ TEST(Render, TheChangedAreaHoldsEveryPixelAnEditChanged) {
     LayoutFixture f(
         "<body contenteditable='true'><div class='i-wml-card'><div class='w-lbl w-cardhead'>Card c1</div>"
         "<p>Hello <b>bold</b> words</p><p>Second line</p></div>"
-        "<div class='i-wml-card'><div class='w-table'><div class='w-tr'><div class='w-td'>cell one</div>"
+        "<div class='i-wml-card' id='c2'><div class='w-table'><div class='w-tr'><div class='w-td'>cell one</div>"
         "<div class='w-td'>cell two</div></div></div><p>Last words</p></div></body>",
         kDesignCss, 320, Pango());
     const Surface before = Render(f, 320, 240, {});
@@ -247,6 +262,10 @@ TEST(Render, TheChangedAreaHoldsEveryPixelAnEditChanged) {
         EXPECT_GT(area->height, 0);
         if (c.tallest > 0) {
           EXPECT_LE(area->height, c.tallest);
+        }
+        if (c.below) {
+          const ClientRect first = f.layout.ElementClientRect(*f.doc().Body()->Children().front()->AsElement());
+          EXPECT_GE(area->top, first.top + first.height) << "the first card, which did not change, was repainted";
         }
         // Something changed, and the picture is not the one before.
         EXPECT_GT(DifferingOutside(before.get(), after.get(), ClientRect{}), 0);
