@@ -171,6 +171,20 @@ class HtmlEditCtrlTest : public ::testing::Test {
     EXPECT_TRUE(probe.SavePng(window, shot.string()));
   }
 
+  // Whether a paint the recorder saw covered the whole window.
+  bool PaintedWhole(const PaintRecorder& paints) const {
+    const wxRect client(ctrl_->GetClientSize());
+    return std::any_of(paints.boxes.begin(), paints.boxes.end(), [&](const wxRect& r) { return r.Contains(client); });
+  }
+
+  // Gives `elsewhere` the focus (no caret blinks in the pictures), puts the
+  // recorder on the window and waits until the page was painted without it.
+  bool PaintedWithTheFocusOn(wxWindow* elsewhere, PaintRecorder& paints) {
+    elsewhere->SetFocus();
+    ctrl_->PushEventHandler(&paints);
+    return PumpUntil([&] { return !ctrl_->HasFocus() && PaintedWhole(paints); });
+  }
+
   wxFrame* frame_ = nullptr;
   HtmlEditCtrl* ctrl_ = nullptr;
   Recorder recorder_;
@@ -383,15 +397,9 @@ TEST_F(HtmlEditCtrlTest, ABlinkDrawsTheCaretAloneWithoutARepaint) {
 // window asks to repaint is drawn anew.
 TEST_F(HtmlEditCtrlTest, ARepaintTheWindowDidNotAskIsCopiedFromWhatItLastDrew) {
   // The focus elsewhere: no caret blinks in the pictures.
-  wxButton* elsewhere = LoadLinesBesideAButton();
-  elsewhere->SetFocus();
   PaintRecorder paints(*ctrl_);
-  ctrl_->PushEventHandler(&paints);
-  const wxRect client(ctrl_->GetClientSize());
-  const auto whole = [&] {
-    return std::any_of(paints.boxes.begin(), paints.boxes.end(), [&](const wxRect& r) { return r.Contains(client); });
-  };
-  ASSERT_TRUE(PumpUntil([&] { return !ctrl_->HasFocus() && whole(); })) << "the page was not painted";
+  ASSERT_TRUE(PaintedWithTheFocusOn(LoadLinesBesideAButton(), paints)) << "the page was not painted";
+  const auto whole = [&] { return PaintedWhole(paints); };
   // The whole window: the page reaches under the scroll bars too.
   const wxRect screen(ctrl_->GetScreenPosition(), ctrl_->GetSize());
   const auto differing = [&](const wxImage& a, const wxImage& b) {
@@ -428,14 +436,9 @@ TEST_F(HtmlEditCtrlTest, ATypedKeyRepaintsItsLineAndTheWindowShowsIt) {
   auto* elsewhere = new wxButton(frame_, wxID_ANY, "Elsewhere");
   frame_->GetSizer()->Add(elsewhere);
   frame_->Layout();
-  elsewhere->SetFocus();  // no caret blinks in the pictures
   PaintRecorder paints(*ctrl_);
-  ctrl_->PushEventHandler(&paints);
+  ASSERT_TRUE(PaintedWithTheFocusOn(elsewhere, paints)) << "the page was not painted";
   const wxRect client(ctrl_->GetClientSize());
-  const auto whole = [&] {
-    return std::any_of(paints.boxes.begin(), paints.boxes.end(), [&](const wxRect& r) { return r.Contains(client); });
-  };
-  ASSERT_TRUE(PumpUntil([&] { return !ctrl_->HasFocus() && whole(); })) << "the page was not painted";
   ctrl_->Editor().GetSelection().SetCaret(TextCp("Line 3 ", 4));
   Pump();
   const auto line = ctrl_->View().GetLineInfo(TextCp("Line 3 ", 4));
@@ -463,7 +466,7 @@ TEST_F(HtmlEditCtrlTest, ATypedKeyRepaintsItsLineAndTheWindowShowsIt) {
   ASSERT_TRUE(typed.IsOk()) << "the screen could not be read";
   paints.boxes.clear();
   ctrl_->Refresh();
-  ASSERT_TRUE(PumpUntil(whole)) << "the asked repaint did not come";
+  ASSERT_TRUE(PumpUntil([&] { return PaintedWhole(paints); })) << "the asked repaint did not come";
   ctrl_->PopEventHandler();
   EXPECT_EQ(tellmar::test::DifferingPixels(typed, tellmar::test::SaveScreenshot("design-typed-whole"), screen), 0)
       << "the repainted line left the window unlike the page";
