@@ -532,6 +532,27 @@ BOOL CMainFrame::ExecuteCommand(UINT id) { return router_.Execute(id, FocusTarge
 
 bool CMainFrame::IsCommandEnabled(UINT id) { return router_.IsEnabled(id, FocusTargets(), StandardTargets()); }
 
+void CMainFrame::UpdateWindowUI(long flags) {
+  // The frame's own pass would send every button of the standard toolbar its
+  // update a second time in each idle round (the menus are updated as they
+  // open, not at idle time). Asked outside idle time it updates them all.
+  if ((flags & wxUPDATE_UI_FROMIDLE) != 0) {
+    wxWindowBase::UpdateWindowUI(flags);
+    return;
+  }
+  wxFrame::UpdateWindowUI(flags);
+}
+
+bool CMainFrame::SendIdleEvents(wxIdleEvent& event) {
+  bool more = wxWindowBase::SendIdleEvents(event);
+  // The bars the frame holds apart from its children get their round here.
+  for (wxWindow* bar : {static_cast<wxWindow*>(GetMenuBar()), static_cast<wxWindow*>(GetToolBar()),
+                        static_cast<wxWindow*>(GetStatusBar())}) {
+    if (bar != nullptr && !GetChildren().Find(bar) && bar->SendIdleEvents(event)) more = true;
+  }
+  return more;
+}
+
 bool CMainFrame::TryBefore(wxEvent& event) {
   // A command a handler sends while one is routed takes the toolkit's way only.
   if (commandGuard_) return wxFrame::TryBefore(event);

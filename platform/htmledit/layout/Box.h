@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -97,6 +98,9 @@ struct BlockBox {
   /// Called when the box goes, to forget it in the element index.
   std::unordered_map<const Element*, BlockBox*>* index = nullptr;
 
+  /// Tells a box made again apart from one kept (the changed area compares them).
+  const std::uint64_t serial = NextSerial();
+
   BlockBox() = default;
   BlockBox(const BlockBox&) = delete;
   BlockBox& operator=(const BlockBox&) = delete;
@@ -111,6 +115,12 @@ struct BlockBox {
   double ContentTop() const { return border[kTop] + padding[kTop]; }
   double ContentWidth() const { return width - border[kLeft] - border[kRight] - padding[kLeft] - padding[kRight]; }
   bool IsAtomic() const { return kind == Kind::InlineBlock; }
+
+ private:
+  static std::uint64_t NextSerial() {
+    static std::uint64_t next = 0;  // user-interface thread only, as the layout is
+    return ++next;
+  }
 };
 
 /// A decoded picture, premultiplied ARGB in native byte order (Cairo's ARGB32).

@@ -38,6 +38,7 @@ struct HtmlLayout::Impl final : IDocumentObserver {
         return;
       case DocumentChange::Kind::Reset:
         state.full = true;
+        state.changedAll = true;
         state.ctx.styles.Invalidate();
         return;
       default: MarkChanged(change); return;
@@ -64,6 +65,7 @@ struct HtmlLayout::Impl final : IDocumentObserver {
       const std::string& name = e->LocalName();
       if (name == "head" || name == "style") {  // style sheets or the base changed: everything again
         state.full = true;
+        state.changedAll = true;
         state.ctx.styles.Invalidate();
         return;
       }
@@ -74,8 +76,41 @@ struct HtmlLayout::Impl final : IDocumentObserver {
       }
     }
     if (!target) target = state.root.get();
+    NoteMarked(*target);
     target->needsRebuild = true;
     for (BlockBox* b = target; b; b = b->parent) b->needsLayout = true;
+  }
+
+  // Where a block's child boxes show, in document coordinates.
+  static std::vector<LayoutState::Band> ChildBands(const BlockBox& box) {
+    std::vector<LayoutState::Band> bands;
+    if (box.inlines) return bands;
+    const double top = Origin(box).y;
+    bands.reserve(box.children.size());
+    for (const auto& child : box.children) {
+      bands.push_back({child->element, child->serial, top + child->y, child->height});
+    }
+    return bands;
+  }
+
+  // Keeps where a marked block showed before it is laid out again. A block
+  // in a table or an inline block may move what is beside it: all changes.
+  void NoteMarked(const BlockBox& target) {
+    if (state.changedAll) return;
+    for (const BlockBox* b = &target; b; b = b->parent) {
+      if (b->kind == BlockBox::Kind::Root && b != &target) break;
+      if (b->kind != BlockBox::Kind::Block && b->kind != BlockBox::Kind::Anonymous) {
+        state.changedAll = true;
+        state.marked.clear();
+        return;
+      }
+    }
+    if (!target.element || target.laidOutWidth < 0) {
+      state.changedAll = true;
+      state.marked.clear();
+      return;
+    }
+    state.marked.push_back({target.element, Origin(target).y, target.height, ChildBands(target)});
   }
 
   // Brings the boxes up to date.
@@ -88,6 +123,8 @@ struct HtmlLayout::Impl final : IDocumentObserver {
       state.ctx.images.SetBase(bases.empty() ? std::string() : bases.front()->GetAttribute("href").value_or(""));
       state.root = MakeRoot(state.ctx);
       state.full = false;
+      state.changedAll = true;
+      state.marked.clear();
     }
     LayoutBlock(state.ctx, *state.root, std::max(1, state.viewportWidth));
     return true;
@@ -108,8 +145,10 @@ HtmlLayout::HtmlLayout(HtmlEditor& editor, ITextBackend& text) : impl_(std::make
 HtmlLayout::~HtmlLayout() = default;
 
 void HtmlLayout::SetViewportSize(int width, int height) {
-  impl_->state.viewportWidth = std::max(1, width);
-  impl_->state.viewportHeight = std::max(1, height);
+  LayoutState& s = impl_->state;
+  if (std::max(1, width) != s.viewportWidth || std::max(1, height) != s.viewportHeight) s.changedAll = true;
+  s.viewportWidth = std::max(1, width);
+  s.viewportHeight = std::max(1, height);
 }
 int HtmlLayout::ViewportWidth() const { return impl_->state.viewportWidth; }
 int HtmlLayout::ViewportHeight() const { return impl_->state.viewportHeight; }
@@ -159,12 +198,100 @@ bool HtmlLayout::ScrollCaretIntoView() {
 }
 
 void HtmlLayout::SetImageFolders(std::vector<std::string> folders) {
-  if (impl_->state.ctx.images.SetFolders(std::move(folders))) impl_->state.full = true;
+  if (impl_->state.ctx.images.SetFolders(std::move(folders))) {
+    impl_->state.full = true;
+    impl_->state.changedAll = true;
+  }
 }
 
 void HtmlLayout::Paint(cairo_t* cr, const ClientRect& clip, const PaintOptions& options) {
   impl_->Update();
   PaintPage(impl_->state, cr, clip, options);
+}
+
+namespace {
+
+// A selection over text or an element is painted by the page; a caret is not.
+bool SelectionShown(HtmlEditor& editor) {
+  Selection& sel = editor.GetSelection();
+  const SelectionType type = sel.GetType();
+  return type == SelectionType::Control || (type == SelectionType::Text && sel.Start() != sel.End());
+}
+
+}  // namespace
+
+std::optional<ClientRect> HtmlLayout::TakeChangedArea() {
+  LayoutState& s = impl_->state;
+  if (!impl_->Update()) return std::nullopt;
+  const double height = s.root->height;
+  const bool shown = SelectionShown(*s.editor);
+  bool all =
+      s.changedAll || shown || s.takenSelectionShown || s.scrollX != s.takenScrollX || s.scrollY != s.takenScrollY;
+  double top = 0, bottom = 0;
+  bool any = false;
+  for (const LayoutState::MarkedBlock& m : s.marked) {
+    if (all) break;
+    auto it = s.ctx.index.find(m.element.get());
+    if (it == s.ctx.index.end()) {
+      all = true;
+      break;
+    }
+    const double now = Origin(*it->second).y;
+    double first = std::min(m.top, now);
+    double end = std::max(m.top + m.height, now + it->second->height);
+    // Of a block whose child boxes changed (a card replaced in the page),
+    // the children from the first that differs to the last.
+    const std::vector<LayoutState::Band> after = Impl::ChildBands(*it->second);
+    if (!m.children.empty() && !after.empty()) {
+      const auto same = [](const LayoutState::Band& a, const LayoutState::Band& b) {
+        return a.element && a.element == b.element && a.serial == b.serial && a.top == b.top && a.height == b.height;
+      };
+      std::size_t lead = 0;
+      while (lead < m.children.size() && lead < after.size() && same(m.children[lead], after[lead])) ++lead;
+      std::size_t tail = 0;
+      while (tail < m.children.size() - lead && tail < after.size() - lead &&
+             same(m.children[m.children.size() - 1 - tail], after[after.size() - 1 - tail])) {
+        ++tail;
+      }
+      double from = end, to = first;
+      for (std::size_t i = lead; i < m.children.size() - tail; ++i) {
+        from = std::min(from, m.children[i].top);
+        to = std::max(to, m.children[i].top + m.children[i].height);
+      }
+      for (std::size_t i = lead; i < after.size() - tail; ++i) {
+        from = std::min(from, after[i].top);
+        to = std::max(to, after[i].top + after[i].height);
+      }
+      if (from > to) continue;  // the same boxes kept at the same places
+      // The block's own edges stay where it neither moved nor changed its height.
+      if (now == m.top) {
+        first = from;
+        if (it->second->height == m.height) end = to;
+      }
+    }
+    // A block that grew or shrank moves everything under it.
+    if (now != m.top || it->second->height != m.height || height != s.takenHeight) {
+      end = std::max({end, height, s.takenHeight});
+    }
+    top = any ? std::min(top, first) : first;
+    bottom = any ? std::max(bottom, end) : end;
+    any = true;
+  }
+  if (!all && s.marked.empty() && height != s.takenHeight) all = true;
+  s.marked.clear();
+  s.changedAll = false;
+  s.takenScrollX = s.scrollX;
+  s.takenScrollY = s.scrollY;
+  s.takenHeight = height;
+  s.takenSelectionShown = shown;
+  if (all) return std::nullopt;
+  if (!any) return ClientRect{};
+  // A few pixels round the band: glyphs may reach past their line box.
+  constexpr int kBleed = 4;
+  const int first = std::max(0, static_cast<int>(std::floor(top)) - s.scrollY - kBleed);
+  const int end = std::min(s.viewportHeight, static_cast<int>(std::ceil(bottom)) - s.scrollY + kBleed);
+  if (end <= first) return ClientRect{};
+  return ClientRect{0, first, s.viewportWidth, end - first};
 }
 
 ClientRect CaretBox::Pixels() const {
@@ -223,11 +350,14 @@ int HtmlLayout::AddHighlight(const MarkupPointer& start, const MarkupPointer& en
   h.end.MoveToPointer(end);
   h.end.SetGravity(Gravity::Right);
   s.highlights.push_back(std::move(h));
+  s.changedAll = true;
   return s.highlights.back().id;
 }
 
 bool HtmlLayout::RemoveHighlight(int id) {
-  return std::erase_if(impl_->state.highlights, [id](const Highlight& h) { return h.id == id; }) > 0;
+  if (std::erase_if(impl_->state.highlights, [id](const Highlight& h) { return h.id == id; }) == 0) return false;
+  impl_->state.changedAll = true;
+  return true;
 }
 
 long HtmlLayout::PositionAtPoint(int clientX, int clientY) {

@@ -1,6 +1,7 @@
 // The state behind an HtmlLayout: the box tree, the viewport, highlights, and what is out of date.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,27 @@ struct LayoutState {
   int scrollY = 0;
   std::vector<Highlight> highlights;
   int nextHighlight = 1;
+  // What changed on screen since the changed area was last taken: the
+  // blocks edits marked (their element and their band before, in document
+  // coordinates), or all of it.
+  struct Band {
+    ElementPtr element;  ///< null for an anonymous box
+    std::uint64_t serial = 0;
+    double top = 0;
+    double height = 0;
+  };
+  struct MarkedBlock {
+    ElementPtr element;
+    double top = 0;
+    double height = 0;
+    std::vector<Band> children;  ///< its child boxes before (none while it holds inline content)
+  };
+  std::vector<MarkedBlock> marked;
+  bool changedAll = true;
+  int takenScrollX = 0;
+  int takenScrollY = 0;
+  double takenHeight = 0;
+  bool takenSelectionShown = false;
   // The horizontal place kept over a series of line moves.
   long stickyCp = -1;
   double stickyX = 0;

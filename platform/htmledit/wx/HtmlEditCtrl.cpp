@@ -138,8 +138,30 @@ void HtmlEditCtrl::Changed() {
   CallAfter([this] {
     refreshPending_ = false;
     SyncScrollBars();
-    Refresh();
+    RefreshChanged();
   });
+}
+
+void HtmlEditCtrl::RefreshChanged() {
+  // A key changes a line or a block: only the blocks laid out again and the
+  // caret's old and new strips are painted, not the whole window (each
+  // painted pixel is drawn, and sent to the display, again).
+  const std::optional<ClientRect> area = view_.TakeChangedArea();
+  if (!area || dropCp_ >= 0 || dropShown_) {
+    Refresh();
+    return;
+  }
+  wxRegion dirty;
+  if (area->width > 0 && area->height > 0) dirty.Union(wxRect(area->left, area->top, area->width, area->height));
+  if (caret_.Shown()) dirty.Union(*caret_.Shown());
+  if (const std::optional<CaretBox> place = view_.CaretPlace()) {
+    const ClientRect pixels = place->Pixels();
+    dirty.Union(wxRect(pixels.left - 1, pixels.top, pixels.width + 2, pixels.height));
+  }
+  for (wxRegionIterator it(dirty); it; ++it) {
+    const wxRect rect = it.GetRect();
+    Refresh(false, &rect);
+  }
 }
 
 void HtmlEditCtrl::Refresh(bool eraseBackground, const wxRect* rect) {
@@ -182,6 +204,7 @@ void HtmlEditCtrl::PaintOn(void* cairo, const wxRect& box, const PaintOptions& o
 }
 
 void HtmlEditCtrl::PaintDropCaret(void* cairo) {
+  dropShown_ = dropCp_ >= 0;
   if (dropCp_ < 0) return;
   const auto rect = view_.PositionRect(dropCp_);
   if (!rect) return;
@@ -251,8 +274,12 @@ void HtmlEditCtrl::OnWheel(wxMouseEvent& event) {
 }
 
 void HtmlEditCtrl::ShowCaret() {
-  if (view_.ScrollCaretIntoView()) SyncScrollBars();
-  Refresh();
+  if (view_.ScrollCaretIntoView()) {
+    SyncScrollBars();
+    Refresh();
+    return;
+  }
+  Changed();
 }
 
 // --- Keys -----------------------------------------------------------------------------

@@ -25,6 +25,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -275,6 +276,52 @@ TEST_F(MainFrameTest, TheMenusBarsAndEnablingFollowTheOpenProject) {
   EXPECT_EQ(frame_->GetMenuBar()->GetMenuCount(), 4u);
   EXPECT_EQ(frame_->GetTitle(), "Zorvek Tellmar");
   EXPECT_FALSE(app_->GetProject().IsOpen());
+}
+
+// An idle round asks each button of the standard toolbar for its state once
+// (the frame's own pass and the toolbar's both sent every button's update),
+// and the buttons still follow what they stand for.
+TEST_F(MainFrameTest, AnIdleRoundUpdatesEachStandardToolbarButtonOnce) {
+  wxToolBar* bar = frame_->GetToolBar();
+  ASSERT_NE(bar, nullptr);
+  struct Counter : wxEvtHandler {
+    Counter() {
+      Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
+        ++seen[event.GetId()];
+        event.Skip();
+      });
+    }
+    std::map<int, int> seen;
+  } counter;
+  bar->PushEventHandler(&counter);
+  const long interval = wxUpdateUIEvent::GetUpdateInterval();
+  wxUpdateUIEvent::SetUpdateInterval(0);
+  const auto round = [&] {
+    counter.seen.clear();
+    wxIdleEvent idle;
+    frame_->SendIdleEvents(idle);
+  };
+  round();
+  int buttons = 0;
+  for (size_t i = 0; i < bar->GetToolsCount(); ++i) {
+    const wxToolBarToolBase* tool = bar->GetToolByPos(static_cast<int>(i));
+    if (tool->IsSeparator()) continue;
+    ++buttons;
+    EXPECT_EQ(counter.seen[tool->GetId()], 1) << "tool " << tool->GetId();
+  }
+  EXPECT_GT(buttons, 10);
+  EXPECT_FALSE(bar->GetToolEnabled(WxIdOf(ID_PUBLISH)));
+  ASSERT_TRUE(frame_->OpenProjectFile(CopyOfSample()));
+  Pump();
+  round();
+  EXPECT_EQ(counter.seen[WxIdOf(ID_PUBLISH)], 1);
+  EXPECT_TRUE(bar->GetToolEnabled(WxIdOf(ID_PUBLISH)));
+  // Asked outside idle time the frame updates its toolbar too.
+  counter.seen.clear();
+  frame_->UpdateWindowUI();
+  EXPECT_EQ(counter.seen[WxIdOf(ID_PUBLISH)], 1);
+  wxUpdateUIEvent::SetUpdateInterval(interval);
+  bar->PopEventHandler();
 }
 
 TEST_F(MainFrameTest, TheToolsExplorerShowsTheStarterToolsAndAClickWithoutAPageDoesNothing) {

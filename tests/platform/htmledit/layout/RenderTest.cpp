@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -149,6 +153,131 @@ TEST(Render, TheSameWordsInAnotherStyleLookAsAFreshPaintShowsThem) {
   int inked = 0;
   for (int k = 0; k < bytes; k += 4) inked += b[k + 3] != 0 && (b[k] < 128 || b[k + 2] < 128) ? 1 : 0;
   EXPECT_GT(inked, 100) << "nothing was drawn";
+}
+
+// How many pixels differ between two pictures of one size outside `inside`.
+int DifferingOutside(cairo_surface_t* a, cairo_surface_t* b, const ClientRect& inside) {
+  const int width = cairo_image_surface_get_width(a), height = cairo_image_surface_get_height(a);
+  const int stride = cairo_image_surface_get_stride(a);
+  const unsigned char* pa = cairo_image_surface_get_data(a);
+  const unsigned char* pb = cairo_image_surface_get_data(b);
+  int differing = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const bool in =
+          x >= inside.left && x < inside.left + inside.width && y >= inside.top && y < inside.top + inside.height;
+      const std::size_t at = static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 4;
+      if (!in && std::memcmp(pa + at, pb + at, 4) != 0) ++differing;
+    }
+  }
+  return differing;
+}
+
+// After an edit the window repaints only the area the layout names: every
+// pixel the edit changed must be in it, and a key typed in a line names that
+// line's block, not the page. Where it cannot tell, it names none (all).
+TEST(Render, TheChangedAreaHoldsEveryPixelAnEditChanged) {
+  enum class Expect { Band, All, Nothing };
+  struct Case {
+    const char* what;
+    std::function<void(LayoutFixture&)> edit;
+    Expect expect;
+    int tallest;         // the band's greatest height (0: any)
+    bool below = false;  // the band leaves the first card out
+  };
+  const auto type = [](const std::string& at, const std::string& text) {
+    return [at, text](LayoutFixture& f) {
+      f.editor.GetSelection().SetCaret(f.Cp(at));
+      for (char c : text) f.editor.KeyPress(static_cast<char32_t>(c), {});
+    };
+  };
+  const Case cases[] = {
+      {"a letter typed in a line", type("<p>Hello |<b>bold", "x"), Expect::Band, 32},
+      {"a paragraph grows a line", type("<p>Hello |<b>bold", "many more words that wrap onto a new line "),
+       Expect::Band, 0},
+      {"a card removed",
+       [](LayoutFixture& f) {
+         Element& body = *f.doc().Body();
+         for (std::size_t i = 0; i < body.Children().size(); ++i) {
+           if (body.Children()[i]->IsElement()) {
+             f.doc().RemoveNode(body, i);
+             return;
+           }
+         }
+       },
+       Expect::Band, 0},
+      {"the last card made again with other words",
+       [](LayoutFixture& f) {
+         Element& body = *f.doc().Body();
+         const std::size_t last = body.Children().size() - 1;
+         auto made = f.doc().ParseFragment(
+             "<div class='i-wml-card'><div class='w-table'><div class='w-tr'><div class='w-td'>cell one</div>"
+             "<div class='w-td'>cell two</div></div></div><p>Other words</p></div>");
+         ASSERT_TRUE(made.ok());
+         f.doc().RemoveNode(body, last);
+         f.doc().InsertNode(body, last, made.value().front());
+       },
+       Expect::Band, 0, true},
+      {"a card's background", [](LayoutFixture& f) { f.doc().AllNamed("c2").front()->SetStyleProperty("background-color", "#ffe0e0"); },
+       Expect::Band, 0, true},
+      {"a letter typed in a table cell", type("cell |one", "x"), Expect::All, 0},
+      {"a selection over text",
+       [](LayoutFixture& f) { f.editor.GetSelection().SetRange(f.Cp("<p>Hello |<b>bold"), f.Cp("Second| line")); },
+       Expect::All, 0},
+      {"the caret moved", [](LayoutFixture& f) { f.editor.GetSelection().SetCaret(f.Cp("Second| line")); },
+       Expect::Nothing, 0},
+      {"the style sheet changed",
+       [](LayoutFixture& f) {
+         Text* sheet = f.doc().ElementsByTagName("style").front()->FirstChild()->AsText();
+         f.doc().InsertChars(*sheet, sheet->Length(), " p{margin:0px 0px 9px 0px}");
+       },
+       Expect::All, 0},
+      {"the body's font", [](LayoutFixture& f) { f.doc().Body()->SetStyleProperty("font-size", "14px"); }, Expect::Band,
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LayoutFixture f(
+        "<body contenteditable='true'><div class='i-wml-card'><div class='w-lbl w-cardhead'>Card c1</div>"
+        "<p>Hello <b>bold</b> words</p><p>Second line</p></div>"
+        "<div class='i-wml-card' id='c2'><div class='w-table'><div class='w-tr'><div class='w-td'>cell one</div>"
+        "<div class='w-td'>cell two</div></div></div><p>Last words</p></div></body>",
+        kDesignCss, 320, Pango());
+    const Surface before = Render(f, 320, 240, {});
+    (void)f.layout.TakeChangedArea();
+    c.edit(f);
+    const std::optional<ClientRect> area = f.layout.TakeChangedArea();
+    const Surface after = Render(f, 320, 240, {});
+    const ClientRect whole{0, 0, 320, 240};
+    EXPECT_EQ(DifferingOutside(before.get(), after.get(), area.value_or(whole)), 0);
+    switch (c.expect) {
+      case Expect::All: EXPECT_FALSE(area.has_value()); break;
+      case Expect::Nothing:
+        ASSERT_TRUE(area.has_value());
+        EXPECT_EQ(area->width * area->height, 0);
+        break;
+      case Expect::Band:
+        ASSERT_TRUE(area.has_value());
+        EXPECT_EQ(area->width, 320);
+        EXPECT_GT(area->height, 0);
+        if (c.tallest > 0) {
+          EXPECT_LE(area->height, c.tallest);
+        }
+        if (c.below) {
+          const ClientRect first = f.layout.ElementClientRect(*f.doc().Body()->Children().front()->AsElement());
+          EXPECT_GE(area->top, first.top + first.height) << "the first card, which did not change, was repainted";
+        }
+        // Something changed, and the picture is not the one before.
+        EXPECT_GT(DifferingOutside(before.get(), after.get(), ClientRect{}), 0);
+        break;
+    }
+    // Asked again with nothing new: nothing (a selection still shown is all again).
+    if (c.expect != Expect::All) {
+      const std::optional<ClientRect> again = f.layout.TakeChangedArea();
+      ASSERT_TRUE(again.has_value());
+      EXPECT_EQ(again->width * again->height, 0);
+    }
+  }
 }
 
 }  // namespace

@@ -171,6 +171,20 @@ class HtmlEditCtrlTest : public ::testing::Test {
     EXPECT_TRUE(probe.SavePng(window, shot.string()));
   }
 
+  // Whether a paint the recorder saw covered the whole window.
+  bool PaintedWhole(const PaintRecorder& paints) const {
+    const wxRect client(ctrl_->GetClientSize());
+    return std::any_of(paints.boxes.begin(), paints.boxes.end(), [&](const wxRect& r) { return r.Contains(client); });
+  }
+
+  // Gives `elsewhere` the focus (no caret blinks in the pictures), puts the
+  // recorder on the window and waits until the page was painted without it.
+  bool PaintedWithTheFocusOn(wxWindow* elsewhere, PaintRecorder& paints) {
+    elsewhere->SetFocus();
+    ctrl_->PushEventHandler(&paints);
+    return PumpUntil([&] { return !ctrl_->HasFocus() && PaintedWhole(paints); });
+  }
+
   wxFrame* frame_ = nullptr;
   HtmlEditCtrl* ctrl_ = nullptr;
   Recorder recorder_;
@@ -341,7 +355,15 @@ TEST_F(HtmlEditCtrlTest, ABlinkDrawsTheCaretAloneWithoutARepaint) {
     }
     paints.boxes.clear();
     step();
-    ASSERT_TRUE(PumpUntil(whole)) << "the window was not painted";
+    // A caret moved repaints its old and new strips, a scroll the window.
+    const auto caretPainted = [&] {
+      const auto at = ctrl_->View().CaretPlace();
+      if (!at) return false;
+      const ClientRect p = at->Pixels();
+      const wxRect strip(p.left, p.top, p.width, p.height);
+      return std::any_of(paints.boxes.begin(), paints.boxes.end(), [&](const wxRect& r) { return r.Contains(strip); });
+    };
+    ASSERT_TRUE(PumpUntil(caretPainted)) << "the window was not painted";
     paints.boxes.clear();
     const auto place = ctrl_->View().CaretPlace();
     ASSERT_TRUE(place.has_value());
@@ -375,15 +397,9 @@ TEST_F(HtmlEditCtrlTest, ABlinkDrawsTheCaretAloneWithoutARepaint) {
 // window asks to repaint is drawn anew.
 TEST_F(HtmlEditCtrlTest, ARepaintTheWindowDidNotAskIsCopiedFromWhatItLastDrew) {
   // The focus elsewhere: no caret blinks in the pictures.
-  wxButton* elsewhere = LoadLinesBesideAButton();
-  elsewhere->SetFocus();
   PaintRecorder paints(*ctrl_);
-  ctrl_->PushEventHandler(&paints);
-  const wxRect client(ctrl_->GetClientSize());
-  const auto whole = [&] {
-    return std::any_of(paints.boxes.begin(), paints.boxes.end(), [&](const wxRect& r) { return r.Contains(client); });
-  };
-  ASSERT_TRUE(PumpUntil([&] { return !ctrl_->HasFocus() && whole(); })) << "the page was not painted";
+  ASSERT_TRUE(PaintedWithTheFocusOn(LoadLinesBesideAButton(), paints)) << "the page was not painted";
+  const auto whole = [&] { return PaintedWhole(paints); };
   // The whole window: the page reaches under the scroll bars too.
   const wxRect screen(ctrl_->GetScreenPosition(), ctrl_->GetSize());
   const auto differing = [&](const wxImage& a, const wxImage& b) {
@@ -405,6 +421,56 @@ TEST_F(HtmlEditCtrlTest, ARepaintTheWindowDidNotAskIsCopiedFromWhatItLastDrew) {
   ctrl_->PopEventHandler();
   EXPECT_GT(differing(drawn, tellmar::test::SaveScreenshot("design-scrolled")), 100)
       << "the asked repaint was copied from the pixels before the scroll";
+}
+
+// A key typed in a line repaints that line's block (and the caret), not the
+// whole window; what the window then shows is what a repaint of all of it
+// draws.
+TEST_F(HtmlEditCtrlTest, ATypedKeyRepaintsItsLineAndTheWindowShowsIt) {
+  // A page that fits: no scroll bar's indicator fades over it.
+  ASSERT_TRUE(ctrl_->Editor()
+                  .LoadXml("<html><head><style>body{margin:4px;font-size:16px} p{margin:0px}</style></head>"
+                           "<body contenteditable=\"true\"><p>Line 1 of the page</p><p>Line 2 of the page</p>"
+                           "<p>Line 3 of the page</p><p>Line 4 of the page</p></body></html>")
+                  .ok());
+  auto* elsewhere = new wxButton(frame_, wxID_ANY, "Elsewhere");
+  frame_->GetSizer()->Add(elsewhere);
+  frame_->Layout();
+  PaintRecorder paints(*ctrl_);
+  ASSERT_TRUE(PaintedWithTheFocusOn(elsewhere, paints)) << "the page was not painted";
+  const wxRect client(ctrl_->GetClientSize());
+  ctrl_->Editor().GetSelection().SetCaret(TextCp("Line 3 ", 4));
+  Pump();
+  const auto line = ctrl_->View().GetLineInfo(TextCp("Line 3 ", 4));
+  ASSERT_TRUE(line.has_value());
+  paints.boxes.clear();
+  Char('x');
+  ASSERT_TRUE(PumpUntil([&] { return !paints.boxes.empty(); })) << "the typed key was not painted";
+  Pump();
+  // The key's repaint is its line's band; a repaint of the whole window may
+  // still come from the toolkit (the scroll bars' indicators fade over the
+  // page on their own), and would hide the band.
+  const wxRect middle(0, 0, client.width - 16, client.height - 16);
+  int bands = 0;
+  for (const wxRect& box : paints.boxes) {
+    if (box.Contains(client)) continue;
+    const wxRect inner = box.Intersect(middle);
+    if (inner.IsEmpty()) continue;
+    EXPECT_LE(inner.height, 3 * line->lineHeight) << "a key repainted " << box.x << "," << box.y << " " << box.width
+                                                  << "x" << box.height << " of a window " << client.height << " high";
+    if (inner.y <= line->lineTop && inner.GetBottom() >= line->lineTop + line->lineHeight - 1) ++bands;
+  }
+  EXPECT_GE(bands, 1) << "the typed line was repainted only with the whole window";
+  const wxRect screen(ctrl_->ClientToScreen({0, 0}), middle.GetSize());
+  const wxImage typed = tellmar::test::SaveScreenshot("design-typed-line");
+  ASSERT_TRUE(typed.IsOk()) << "the screen could not be read";
+  paints.boxes.clear();
+  ctrl_->Refresh();
+  ASSERT_TRUE(PumpUntil([&] { return PaintedWhole(paints); })) << "the asked repaint did not come";
+  ctrl_->PopEventHandler();
+  EXPECT_EQ(tellmar::test::DifferingPixels(typed, tellmar::test::SaveScreenshot("design-typed-whole"), screen), 0)
+      << "the repainted line left the window unlike the page";
+  EXPECT_NE(Body().find("Linex 3"), std::string::npos);
 }
 
 TEST_F(HtmlEditCtrlTest, TypingPastTheRightEdgeWidensThePageAndDeletingNarrowsIt) {

@@ -105,6 +105,15 @@ class HtmlLayout final : public ILayoutView {
   /// Paints the part of the viewport inside `clip` (client coordinates)
   /// into `cr`, whose origin is the viewport's top left.
   void Paint(cairo_t* cr, const ClientRect& clip, const PaintOptions& options);
+  /// The part of the viewport (client coordinates) whose pixels may differ
+  /// from the last time this was asked, and forgets it: the full width of the
+  /// blocks edits laid out again, where they were and are, down to the end
+  /// of the page when one grew or shrank. None when that cannot be told (the
+  /// page made again, scrolled, a new viewport or picture folders, a
+  /// highlight added or removed, a selection over text or an element shown
+  /// now or then, a block in a table): all of it. An empty rectangle when
+  /// nothing changed. The caret is not in it: it is drawn over the page.
+  std::optional<ClientRect> TakeChangedArea();
   /// Where the caret shows (none while a selection is shown instead), to
   /// be drawn alone over a paint without it: a blink changes its pixels only.
   std::optional<CaretBox> CaretPlace();

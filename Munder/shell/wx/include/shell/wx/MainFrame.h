@@ -226,6 +226,14 @@ class CMainFrame : public wxFrame,
   /// The help book's window once Help has opened it, else null.
   wxFrame* GetHelpWindow();
 
+  /// At idle time the frame's own state only: the standard toolbar is one of
+  /// the frame's windows and updates its buttons in the same idle round.
+  void UpdateWindowUI(long flags = wxUPDATE_UI_NONE) override;
+  /// An idle round over the frame and its windows, each once: the toolkit's
+  /// frame sends its toolbar and status bar a second round beside the one
+  /// they get as the frame's children.
+  bool SendIdleEvents(wxIdleEvent& event) override;
+
  protected:
   bool TryBefore(wxEvent& event) override;
 

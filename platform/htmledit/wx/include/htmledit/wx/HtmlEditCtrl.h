@@ -90,6 +90,7 @@ class HtmlEditCtrl : public wxWindow, private IEditHost, private IDocumentObserv
   void ScrollTo(int x, int y);
   void SyncScrollBars();
   void Changed();
+  void RefreshChanged();
   void RestartBlink();
   void PaintOn(void* cairo, const wxRect& box, const PaintOptions& options);
   void PaintDropCaret(void* cairo);
@@ -106,6 +107,8 @@ class HtmlEditCtrl : public wxWindow, private IEditHost, private IDocumentObserv
   std::optional<CaretBox> caretPlace_;
   bool caretOn_ = true;
   bool refreshPending_ = false;
+  // The drop caret was drawn at the last paint.
+  bool dropShown_ = false;
   // The scroll bars as last set (position, thumb, range; vertical, then
   // horizontal): setting a bar, even to what it shows, has the toolkit lay
   // the whole window out again.
