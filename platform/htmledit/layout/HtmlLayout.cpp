@@ -93,22 +93,32 @@ struct HtmlLayout::Impl final : IDocumentObserver {
     return bands;
   }
 
+  // Whether a block of a fixed height lies in `box` (its lines may show
+  // below it, outside every box the band is made of).
+  static bool HoldsFixedHeight(const BlockBox& box) {
+    if (box.style && box.style->height) return true;
+    for (const auto& child : box.children) {
+      if (HoldsFixedHeight(*child)) return true;
+    }
+    return false;
+  }
+
   // Keeps where a marked block showed before it is laid out again. A block
-  // in a table or an inline block may move what is beside it: all changes.
+  // in a table or an inline block may move what is beside it, and one of a
+  // fixed height may show its lines outside its box: all changes.
   void NoteMarked(const BlockBox& target) {
     if (state.changedAll) return;
-    for (const BlockBox* b = &target; b; b = b->parent) {
-      if (b->kind == BlockBox::Kind::Root && b != &target) break;
-      if (b->kind != BlockBox::Kind::Block && b->kind != BlockBox::Kind::Anonymous) {
-        state.changedAll = true;
-        state.marked.clear();
-        return;
-      }
-    }
-    if (!target.element || target.laidOutWidth < 0) {
+    const auto all = [this] {
       state.changedAll = true;
       state.marked.clear();
-      return;
+    };
+    if (!target.element || target.laidOutWidth < 0 || HoldsFixedHeight(target)) return all();
+    for (const BlockBox* b = &target; b; b = b->parent) {
+      if (b->kind == BlockBox::Kind::Root && b != &target) break;
+      if ((b->kind != BlockBox::Kind::Block && b->kind != BlockBox::Kind::Anonymous) ||
+          (b->style && b->style->height)) {
+        return all();
+      }
     }
     state.marked.push_back({target.element, Origin(target).y, target.height, ChildBands(target)});
   }

@@ -280,5 +280,25 @@ TEST(Render, TheChangedAreaHoldsEveryPixelAnEditChanged) {
   }
 }
 
+// A block of a fixed height shows the lines that overflow it below its box:
+// an edit there changes pixels outside the box, and the area must hold them.
+TEST(Render, TheChangedAreaHoldsTheLinesThatOverflowABlockOfFixedHeight) {
+  for (const char* page : {"<body contenteditable='true'><div style='height:12px'><p>Hello words that wrap onto "
+                           "more lines than the box holds, and then some more</p></div><p>After</p></body>",
+                           "<body contenteditable='true'><div style='height:12px'>Hello words that wrap onto "
+                           "more lines than the box holds, and then some more</div><p>After</p></body>"}) {
+    SCOPED_TRACE(page);
+    LayoutFixture f(page, kDesignCss, 320, Pango());
+    const Surface before = Render(f, 320, 240, {});
+    (void)f.layout.TakeChangedArea();
+    f.editor.GetSelection().SetCaret(f.Cp("Hello |words"));
+    for (char c : std::string("many more ")) f.editor.KeyPress(static_cast<char32_t>(c), {});
+    const std::optional<ClientRect> area = f.layout.TakeChangedArea();
+    const Surface after = Render(f, 320, 240, {});
+    EXPECT_GT(DifferingOutside(before.get(), after.get(), ClientRect{}), 0) << "nothing changed";
+    EXPECT_EQ(DifferingOutside(before.get(), after.get(), area.value_or(ClientRect{0, 0, 320, 240})), 0);
+  }
+}
+
 }  // namespace
 }  // namespace layout_test
