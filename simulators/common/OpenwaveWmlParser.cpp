@@ -52,25 +52,6 @@ void COpenwaveWMLParser::ResetDocumentState() {
   afterLastCard_ = CCardEntryState{};
 }
 
-CCardEntryState COpenwaveWMLParser::CaptureEntryState() const {
-  return CCardEntryState{mode_,       selectVariable_, indexVariable_, run_.accessKey,   run_.markerToken, states_,
-                         alignments_, styles_,         stylePushed_,   linkStylePushed_, paragraph_};
-}
-
-void COpenwaveWMLParser::RestoreEntryState(const CCardEntryState& entry) {
-  mode_ = entry.mode;
-  selectVariable_ = entry.selectVariable;
-  indexVariable_ = entry.indexVariable;
-  run_.accessKey = entry.runAccessKey;
-  run_.markerToken = entry.markerToken;
-  states_ = entry.states;
-  alignments_ = entry.alignments;
-  styles_ = entry.styles;
-  stylePushed_ = entry.stylePushed;
-  linkStylePushed_ = entry.linkStylePushed;
-  paragraph_ = entry.paragraph;
-}
-
 CCardElement* COpenwaveWMLParser::Current() const { return canvas_ ? canvas_->LastElement() : nullptr; }
 
 tellmar::canvas::Canvas* COpenwaveWMLParser::Layout() const { return canvas_ ? &canvas_->LayoutBitmap() : nullptr; }
@@ -235,11 +216,11 @@ HRESULT COpenwaveWMLParser::StartCanvas(bool isTemplate, const AttributeList& li
   if (!isTemplate && !canvas_) {
     if (resume_) {
       // A card read again alone: it starts as it did in the whole deck.
-      RestoreEntryState(resume_->second);
+      CarriedState() = resume_->second;
       cardCounter_ = resume_->first;
       resume_.reset();
     }
-    cardEntries_.push_back(CaptureEntryState());
+    cardEntries_.push_back(CarriedState());
   }
   states_.push_back(isTemplate ? kStateTemplate : kStateCard);
   if (canvas_) return E_FAIL;  // a card or template inside another
@@ -525,6 +506,6 @@ HRESULT COpenwaveWMLParser::EndCard() {
   (void)ComposeCard(card);
   softKey_ = nullptr;
   deck_->AddCard(std::move(canvas_));
-  afterLastCard_ = CaptureEntryState();
+  afterLastCard_ = CarriedState();
   return S_OK;
 }

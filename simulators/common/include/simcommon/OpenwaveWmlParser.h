@@ -8,6 +8,7 @@
 #include <utility>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "canvas/Canvas.h"
@@ -49,22 +50,13 @@ struct CPendingRun {
 };
 
 /// What a card's layout takes over from the cards before it: the parser's
-/// state as the card starts. Two cards that start from equal states and
-/// read equal text are laid out alike, wherever they stand in the deck.
-struct CCardEntryState {
-  int mode = 0;
-  std::string selectVariable;
-  std::string indexVariable;
-  int runAccessKey = -1;
-  int markerToken = -1;
-  std::vector<int> states;
-  std::vector<int> alignments;
-  std::vector<int> styles;
-  std::vector<bool> stylePushed;
-  std::vector<bool> linkStylePushed;
-  bool paragraph = false;
-  bool operator==(const CCardEntryState&) const = default;
-};
+/// state as the card starts (the line mode, the select list's variables, the
+/// pending run's access key and marker, the parse, alignment and style
+/// stacks with what each style start pushed, and whether a paragraph is
+/// open). Two cards that start from equal states and read equal text are
+/// laid out alike, wherever they stand in the deck.
+using CCardEntryState = std::tuple<int, std::string, std::string, int, int, std::vector<int>, std::vector<int>,
+                                   std::vector<int>, std::vector<bool>, std::vector<bool>, bool>;
 
 /// ProgID "Zorvek.OpenwaveWMLParser.1". Reads one deck in one pass and
 /// builds its cards: one canvas per card (and one for the template) with its
@@ -178,8 +170,11 @@ class COpenwaveWMLParser final : public tellmar::sim::WmlContentHandler<IOpenwav
   CCardElement* Current() const;
   tellmar::canvas::Canvas* Layout() const;
   void ResolveMarker();
-  CCardEntryState CaptureEntryState() const;
-  void RestoreEntryState(const CCardEntryState& entry);
+  /// The parser's state a card takes over (CCardEntryState), to read or to set.
+  auto CarriedState() {
+    return std::tie(mode_, selectVariable_, indexVariable_, run_.accessKey, run_.markerToken, states_, alignments_,
+                    styles_, stylePushed_, linkStylePushed_, paragraph_);
+  }
   /// True when a link or option starting here needs a line of its own.
   static bool HoldsLink(const CCardElement& line);
 
