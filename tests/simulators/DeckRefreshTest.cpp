@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "EngineTestSupport.h"
 #include "simcommon/DeckOutline.h"
@@ -152,20 +150,13 @@ TEST(DeckRefresh, ARunOfEditsKeepsMatchingAFreshLoad) {
   EXPECT_EQ(again.engine.WholeDeckReads(), reads);
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Every card of the corpus decks edited in turn: a word typed at the end of
 // its last paragraph, the caret behind it.
 TEST(DeckRefresh, EveryCardOfTheCorpusEditedAloneMatchesAFreshLoad) {
   int alone = 0;
   for (const auto& entry : std::filesystem::directory_iterator(simtest::FixturePath("decks"))) {
     if (entry.path().extension() != ".wml") continue;
-    const std::string deck = ReadFile(entry.path());
+    const std::string deck = simtest::ReadFile(entry.path().string());
     const auto outline = tellmar::sim::OutlineDeck(deck);
     if (!outline) continue;
     const auto cards = tellmar::sim::OutlineCards(deck, *outline);
