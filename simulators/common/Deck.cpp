@@ -27,6 +27,18 @@ void CDeck::AddLeftOutCard(std::string id) {
   ++cardCount_;
 }
 
+void CDeck::ReplaceCard(int index, std::unique_ptr<CCardCanvas> card) {
+  if (index < 0 || index >= static_cast<int>(cards_.size())) return;
+  const auto at = static_cast<std::size_t>(index);
+  cardIds_[at] = card ? card->Id() : std::string();
+  cards_[at] = std::move(card);
+}
+
+std::unique_ptr<CCardCanvas> CDeck::TakeCard(int index) {
+  if (index < 0 || index >= static_cast<int>(cards_.size())) return nullptr;
+  return std::move(cards_[static_cast<std::size_t>(index)]);
+}
+
 CCardCanvas* CDeck::Card(int index) const {
   if (index < 0 || index >= static_cast<int>(cards_.size())) return nullptr;
   return cards_[static_cast<std::size_t>(index)].get();

@@ -135,6 +135,7 @@ std::optional<DeckOutline> OutlineDeck(std::string_view text) {
     if (tag->empty) {
       if (cardDepth == 0 && MatchWmlTag(tag->name, false) == WmlTag::Card) {
         if (depth != 0) return std::nullopt;
+        outline.firstCardBegin = tag->begin;
         outline.firstCardEnd = i;
         return outline;
       }
@@ -145,6 +146,7 @@ std::optional<DeckOutline> OutlineDeck(std::string_view text) {
     } else if (MatchWmlTag(tag->name, false) == WmlTag::Card) {
       if (depth != 0) return std::nullopt;
       cardDepth = 1;
+      outline.firstCardBegin = tag->begin;
     } else {
       ++depth;
     }
@@ -179,6 +181,44 @@ bool IsPlainDeckTail(std::string_view tail) {
     if (!plain) return false;
   }
   return true;
+}
+
+std::optional<std::vector<CardSpan>> OutlineCards(std::string_view text, const DeckOutline& outline) {
+  std::vector<CardSpan> cards;
+  // Depth 0 is the document element's content; the scan ends with its end tag.
+  int depth = 0;
+  std::size_t cardBegin = npos;
+  int cardDepth = 0;
+  std::size_t i = outline.firstCardBegin;
+  while (const std::optional<Tag> tag = NextTag(text, i)) {
+    i = tag->end;
+    const bool card = !tag->closing && MatchWmlTag(tag->name, false) == WmlTag::Card;
+    if (cardBegin != npos) {
+      if (tag->empty) continue;
+      if (!tag->closing) {
+        ++cardDepth;
+      } else if (--cardDepth == 0) {
+        cards.push_back({cardBegin, i});
+        cardBegin = npos;
+      }
+      continue;
+    }
+    if (tag->closing) {
+      if (depth-- == 0) return cards;  // the document element ended
+      continue;
+    }
+    if (depth == 0 && card) {
+      if (tag->empty) {
+        cards.push_back({tag->begin, i});
+      } else {
+        cardBegin = tag->begin;
+        cardDepth = 1;
+      }
+    } else if (!tag->empty) {
+      ++depth;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace tellmar::sim

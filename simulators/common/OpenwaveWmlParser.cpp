@@ -48,6 +48,8 @@ void COpenwaveWMLParser::ResetDocumentState() {
   indexVariable_.clear();
   markerCard_ = -1;
   markerElement_ = -1;
+  cardEntries_.clear();
+  afterLastCard_ = CCardEntryState{};
 }
 
 CCardElement* COpenwaveWMLParser::Current() const { return canvas_ ? canvas_->LastElement() : nullptr; }
@@ -211,6 +213,15 @@ HRESULT COpenwaveWMLParser::characters(std::string_view chars) {
 // ---- Element handlers ----
 
 HRESULT COpenwaveWMLParser::StartCanvas(bool isTemplate, const AttributeList& list) {
+  if (!isTemplate && !canvas_) {
+    if (resume_) {
+      // A card read again alone: it starts as it did in the whole deck.
+      CarriedState() = resume_->second;
+      cardCounter_ = resume_->first;
+      resume_.reset();
+    }
+    cardEntries_.push_back(CarriedState());
+  }
   states_.push_back(isTemplate ? kStateTemplate : kStateCard);
   if (canvas_) return E_FAIL;  // a card or template inside another
   const CScreen& screen = *screen_;
@@ -495,5 +506,6 @@ HRESULT COpenwaveWMLParser::EndCard() {
   (void)ComposeCard(card);
   softKey_ = nullptr;
   deck_->AddCard(std::move(canvas_));
+  afterLastCard_ = CarriedState();
   return S_OK;
 }

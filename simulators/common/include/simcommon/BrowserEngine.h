@@ -2,13 +2,16 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "com/Stream.h"
 #include "com/Unknown.h"
 #include "interfaces/MunderLib.h"
 #include "simcommon/Deck.h"
+#include "simcommon/DeckOutline.h"
 #include "simcommon/HistoryStack.h"
 #include "simcommon/OpenwaveWmlParser.h"
 #include "simcommon/ParseErrorHandler.h"
@@ -95,6 +98,10 @@ class CBrowserEngine final : public CSimulatorBrowser {
   void DeliverBackgroundWork() override;
   bool BackgroundWorkPending() const override { return arrival_ || loader_.PicturesPending() != 0; }
 
+  /// How many times a deck's whole text was read since the engine was made
+  /// (a deck shown again after an edit inside its drawn card reads that card alone).
+  int WholeDeckReads() const { return wholeDeckReads_; }
+
  private:
   /// What to do with a go's or prev's deck when it is there.
   struct Arrival {
@@ -114,6 +121,11 @@ class CBrowserEngine final : public CSimulatorBrowser {
   /// Parses the deck's text anew under `url` with card `drawnCard` drawn
   /// (the others measured only); the screen lets go of its card first.
   HRESULT ParseDeck(const std::string& source, const std::string& url, int drawnCard);
+  /// Lays out again only the drawn card of the deck read last, when `source`
+  /// differs from that deck's text only inside that card and everything
+  /// else the layout reads is as it was; true when it did (the deck then
+  /// holds what a whole parse would have made).
+  bool ParseChangedCard(const std::string& source, const std::string& url, int drawnCard);
   /// Card `index` of the deck with its bitmaps: the deck is laid out again
   /// when another card was drawn. Null when there is no such card.
   CCardCanvas* DrawnCard(int index);
@@ -129,6 +141,18 @@ class CBrowserEngine final : public CSimulatorBrowser {
   tellmar::com::ComPtr<CParseErrorHandler> errorHandler_;
   tellmar::com::ComPtr<ISAXXMLReader> reader_;
   CDeck deck_;
+  /// The deck read last, whole or in part, with what its layout read besides its text.
+  struct LastRead {
+    std::string source;
+    std::string url;
+    int drawnCard = 0;
+    std::map<std::string, std::string> variables;
+    tellmar::sim::DeckOutline outline;
+    std::vector<tellmar::sim::CardSpan> cards;
+    std::vector<CCardEntryState> entries;  ///< the parser's state at each card's start
+  };
+  std::optional<LastRead> lastRead_;
+  int wholeDeckReads_ = 0;
   std::string deckSource_;  ///< the text of the deck shown, for laying it out again
   std::string shownDeck_;   ///< the deck URL (without fragment) whose card shownCard_ is
   int shownCard_ = 0;

@@ -29,6 +29,10 @@ class CDeck {
   /// Counts a card that was read but not laid out (a card never shown
   /// costs its id only): Card() gives null for it.
   void AddLeftOutCard(std::string id);
+  /// Puts `card` in the place of card `index` (an existing one), with its id.
+  void ReplaceCard(int index, std::unique_ptr<CCardCanvas> card);
+  /// Takes card `index` out of the deck, leaving its place empty (null for none).
+  std::unique_ptr<CCardCanvas> TakeCard(int index);
   int CardCount() const { return cardCount_; }
   /// Card `index`, or null.
   CCardCanvas* Card(int index) const;

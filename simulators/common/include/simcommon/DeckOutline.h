@@ -5,13 +5,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tellmar::sim {
 
 /// The places in a deck's text that the WML parsers' reading of it turns on,
 /// found without parsing it.
 struct DeckOutline {
-  std::size_t rootTagEnd = 0;    ///< after the document element's start tag
+  std::size_t rootTagEnd = 0;      ///< after the document element's start tag
+  std::size_t firstCardBegin = 0;  ///< at the start tag of the first element read as a card
   std::size_t firstCardEnd = 0;  ///< after the end tag of the first element read as a card
   std::string rootName;
 };
@@ -29,5 +31,18 @@ std::optional<DeckOutline> OutlineDeck(std::string_view text);
 /// name with a prefix, and no entity reference but the character ones and
 /// the WML DTD's no-break space and soft hyphen, which could hide markup.
 bool IsPlainDeckTail(std::string_view tail);
+
+/// Where one card of a deck's text lies: from its start tag to after its end tag.
+struct CardSpan {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  bool operator==(const CardSpan&) const = default;
+};
+
+/// The cards that are children of the document element, in document order,
+/// from the first card of `outline` (the text's outline) on: the elements
+/// read as cards, as the parsers read them. Nothing when the text ends in
+/// the middle of something or holds anything the light scan cannot follow.
+std::optional<std::vector<CardSpan>> OutlineCards(std::string_view text, const DeckOutline& outline);
 
 }  // namespace tellmar::sim

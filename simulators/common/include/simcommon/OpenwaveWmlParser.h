@@ -4,8 +4,11 @@
 #include <array>
 #include <deque>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "canvas/Canvas.h"
@@ -45,6 +48,15 @@ struct CPendingRun {
   int markerToken = -1;  ///< queue position of the token the caret stands at; -1 none
   std::deque<CTextToken> tokens;
 };
+
+/// What a card's layout takes over from the cards before it: the parser's
+/// state as the card starts (the line mode, the select list's variables, the
+/// pending run's access key and marker, the parse, alignment and style
+/// stacks with what each style start pushed, and whether a paragraph is
+/// open). Two cards that start from equal states and read equal text are
+/// laid out alike, wherever they stand in the deck.
+using CCardEntryState = std::tuple<int, std::string, std::string, int, int, std::vector<int>, std::vector<int>,
+                                   std::vector<int>, std::vector<bool>, std::vector<bool>, bool>;
 
 /// ProgID "Zorvek.OpenwaveWMLParser.1". Reads one deck in one pass and
 /// builds its cards: one canvas per card (and one for the template) with its
@@ -100,6 +112,15 @@ class COpenwaveWMLParser final : public tellmar::sim::WmlContentHandler<IOpenwav
   /// and the line at it (-1 none; it may lie past the card's last line).
   int MarkerCard() const { return markerCard_; }
   int MarkerElement() const { return markerElement_; }
+  /// After a parse: the state each card started from, in document order.
+  const std::vector<CCardEntryState>& CardEntries() const { return cardEntries_; }
+  /// After a parse: the state the last card left for a card after it.
+  const CCardEntryState& StateAfterLastCard() const { return afterLastCard_; }
+  /// Makes the next parse read its first card as card `index` of a deck
+  /// whose earlier cards left `entry`: a card read again alone. Once only.
+  void ResumeAtCard(int index, CCardEntryState entry) { resume_.emplace(index, std::move(entry)); }
+  /// Drops a ResumeAtCard the parse did not use (it stopped before a card).
+  void ForgetResume() { resume_.reset(); }
   bool SettingsRead() const { return settingsRead_; }
   const CParserSettings& Settings() const { return settings_; }
   /// Pixels of the digit "8" in the normal font: one prefix cell.
@@ -149,6 +170,11 @@ class COpenwaveWMLParser final : public tellmar::sim::WmlContentHandler<IOpenwav
   CCardElement* Current() const;
   tellmar::canvas::Canvas* Layout() const;
   void ResolveMarker();
+  /// The parser's state a card takes over (CCardEntryState), to read or to set.
+  auto CarriedState() {
+    return std::tie(mode_, selectVariable_, indexVariable_, run_.accessKey, run_.markerToken, states_, alignments_,
+                    styles_, stylePushed_, linkStylePushed_, paragraph_);
+  }
   /// True when a link or option starting here needs a line of its own.
   static bool HoldsLink(const CCardElement& line);
 
@@ -216,4 +242,7 @@ class COpenwaveWMLParser final : public tellmar::sim::WmlContentHandler<IOpenwav
   CPendingRun run_;
   int markerCard_ = -1;
   int markerElement_ = -1;
+  std::vector<CCardEntryState> cardEntries_;
+  CCardEntryState afterLastCard_;
+  std::optional<std::pair<int, CCardEntryState>> resume_;
 };
