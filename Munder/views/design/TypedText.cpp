@@ -13,7 +13,6 @@ namespace {
 using tellmar::htmledit::Document;
 using tellmar::htmledit::MarkupPointer;
 using tellmar::htmledit::Node;
-using tellmar::htmledit::Token;
 using tellmar::htmledit::TokenKind;
 
 // What every marker instruction begins with.
@@ -30,8 +29,8 @@ std::optional<CaretInText> TextAtCaret(const MarkupPointer& caret) {
   const Document* doc = caret.GetDocument();
   const long cp = caret.Position();
   if (doc == nullptr || cp < 0) return std::nullopt;
-  const Token right = doc->TokenAt(cp);
-  const Token left = cp > 0 ? doc->TokenAt(cp - 1) : Token{};
+  const tellmar::htmledit::Token right = doc->TokenAt(cp);
+  const tellmar::htmledit::Token left = cp > 0 ? doc->TokenAt(cp - 1) : tellmar::htmledit::Token{};
   const bool inRight = right.kind == TokenKind::Char && right.node != nullptr;
   const bool inLeft = left.kind == TokenKind::Char && left.node != nullptr;
   if (inRight && inLeft && right.node != left.node) return std::nullopt;
