@@ -89,6 +89,7 @@ bool EnabledAtStart() {
 }
 
 std::atomic<bool> gEnabled{EnabledAtStart()};
+std::atomic<std::size_t> gElementsDeclared{0};
 
 struct Subsets {
   std::mutex mutex;
@@ -475,6 +476,8 @@ bool AttachSubset(xmlParserCtxtPtr ctxt, const CachedSubset& subset, const xmlCh
     const bool ofElement = declaration->kind == SubsetDeclaration::Kind::Element ||
                            declaration->kind == SubsetDeclaration::Kind::Attribute;
     if (some && ofElement && declaration->a && !elements->contains(*declaration->a)) continue;
+    if (declaration->kind == SubsetDeclaration::Kind::Element)
+      gElementsDeclared.fetch_add(1, std::memory_order_relaxed);
     Declare(ctxt, *declaration);
   }
   const xmlDtdPtr read = subset.holder->extSubset;
@@ -501,6 +504,29 @@ bool AttachSubset(xmlParserCtxtPtr ctxt, const CachedSubset& subset, const xmlCh
   }
   return true;
 }
+
+std::optional<std::unordered_set<std::string_view>> ElementNamesIn(std::string_view data) {
+  const auto byte = [&](std::size_t i) { return i < data.size() ? static_cast<unsigned char>(data[i]) : 0x20u; };
+  if ((byte(0) == 0xFE && byte(1) == 0xFF) || (byte(0) == 0xFF && byte(1) == 0xFE)) return std::nullopt;
+  if (byte(0) == 0x4C && byte(1) == 0x6F && byte(2) == 0xA7 && byte(3) == 0x94) return std::nullopt;
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (i < data.size() && data[i] == '\0') return std::nullopt;
+  }
+  std::unordered_set<std::string_view> names;
+  for (std::size_t at = data.find('<'); at != std::string_view::npos; at = data.find('<', at + 1)) {
+    const std::size_t begin = at + 1;
+    if (begin >= data.size() || data[begin] == '/' || data[begin] == '!' || data[begin] == '?') continue;
+    std::size_t end = begin;
+    while (end < data.size() && data[end] != ' ' && data[end] != '\t' && data[end] != '\r' && data[end] != '\n' &&
+           data[end] != '/' && data[end] != '>' && data[end] != '<') {
+      ++end;
+    }
+    if (end > begin) names.insert(data.substr(begin, end - begin));
+  }
+  return names;
+}
+
+std::size_t ElementsDeclared() { return gElementsDeclared.load(std::memory_order_relaxed); }
 
 void ForgetSubsets() {
   Subsets& subsets = TheSubsets();

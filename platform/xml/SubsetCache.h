@@ -3,7 +3,9 @@
 
 #include <libxml/parser.h>
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -40,6 +42,16 @@ std::shared_ptr<const CachedSubset> FindSubset(const std::string& path, xmlParse
 /// subset's own declarations pass validation.
 bool AttachSubset(xmlParserCtxtPtr ctxt, const CachedSubset& subset, const xmlChar* name, const xmlChar* externalId,
                   const xmlChar* systemId, const std::unordered_set<std::string_view>* elements = nullptr);
+
+/// Every name that follows a "<" as a tag's would: the elements a text can
+/// hold, and perhaps a few more (in comments, character data). Nothing when
+/// the bytes are not in an encoding that writes "<" and names as ASCII
+/// (UTF-16, UTF-32, EBCDIC): their names cannot be read off the bytes.
+std::optional<std::unordered_set<std::string_view>> ElementNamesIn(std::string_view data);
+
+/// How many element declarations AttachSubset has handed over in this
+/// process; tests tell a part of the DTD from the whole by it.
+std::size_t ElementsDeclared();
 
 /// Drops every cached subset: the catalogues changed.
 void ForgetSubsets();
