@@ -506,12 +506,8 @@ bool AttachSubset(xmlParserCtxtPtr ctxt, const CachedSubset& subset, const xmlCh
 }
 
 std::optional<std::unordered_set<std::string_view>> ElementNamesIn(std::string_view data) {
-  const auto byte = [&](std::size_t i) { return i < data.size() ? static_cast<unsigned char>(data[i]) : 0x20u; };
-  if ((byte(0) == 0xFE && byte(1) == 0xFF) || (byte(0) == 0xFF && byte(1) == 0xFE)) return std::nullopt;
-  if (byte(0) == 0x4C && byte(1) == 0x6F && byte(2) == 0xA7 && byte(3) == 0x94) return std::nullopt;
-  for (std::size_t i = 0; i < 4; ++i) {
-    if (i < data.size() && data[i] == '\0') return std::nullopt;
-  }
+  // UTF-16 and UTF-32 put a zero byte in the first four, mark or not.
+  if (data.substr(0, 4).find('\0') != std::string_view::npos) return std::nullopt;
   std::unordered_set<std::string_view> names;
   for (std::size_t at = data.find('<'); at != std::string_view::npos; at = data.find('<', at + 1)) {
     const std::size_t begin = at + 1;

@@ -44,9 +44,8 @@ bool AttachSubset(xmlParserCtxtPtr ctxt, const CachedSubset& subset, const xmlCh
                   const xmlChar* systemId, const std::unordered_set<std::string_view>* elements = nullptr);
 
 /// Every name that follows a "<" as a tag's would: the elements a text can
-/// hold, and perhaps a few more (in comments, character data). Nothing when
-/// the bytes are not in an encoding that writes "<" and names as ASCII
-/// (UTF-16, UTF-32, EBCDIC): their names cannot be read off the bytes.
+/// hold, and perhaps a few more (in comments, character data). Nothing for
+/// UTF-16 or UTF-32 bytes, whose names cannot be read off them as ASCII.
 std::optional<std::unordered_set<std::string_view>> ElementNamesIn(std::string_view data);
 
 /// How many element declarations AttachSubset has handed over in this

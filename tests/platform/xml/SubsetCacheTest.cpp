@@ -405,10 +405,10 @@ struct Outcome {
   bool operator==(const Outcome&) const = default;
 };
 
-Outcome ParseThroughTheLayer(const std::string& text, bool bytes) {
+Outcome ParseThroughTheLayer(const std::string& text, bool bytes, const tellmar::xml::ParseOptions& options = {}) {
   Outcome o;
   ParseError error;
-  auto doc = bytes ? Document::ParseBytes(text, {}, &error) : Document::Parse(text, {}, &error);
+  auto doc = bytes ? Document::ParseBytes(text, options, &error) : Document::Parse(text, options, &error);
   o.ok = doc.ok();
   o.reason = error.reason;
   o.line = error.line;
@@ -488,6 +488,14 @@ TEST(SubsetCache, TheEventReaderDeclaringNamedElementsOnlyReadsAsTheWholeDtd) {
     EXPECT_EQ(e[0], e[1]);
     EXPECT_EQ(e[0], e[2]);
   }
+
+  // Validated, as the document parses are: a name misread would leave its
+  // element undeclared.
+  tellmar::xml::ParseOptions named;
+  named.declareNamedElementsOnly = true;
+  const auto o = ThreeWays([&] { return ParseThroughTheLayer(utf16, true, named); });
+  EXPECT_EQ(o[0], o[1]);
+  EXPECT_EQ(o[0], o[2]);
 
   (void)ReadEvents(kWml11 + "<wml/>", some);
   const std::size_t before = detail::ElementsDeclared();
