@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -16,6 +17,7 @@
 #include "DocState.h"
 #include "EntityLoader.h"
 #include "ErrorCollector.h"
+#include "SubsetCache.h"
 
 namespace tellmar::xml::detail {
 namespace {
@@ -99,23 +101,6 @@ class ElementOnlyScope {
   const std::vector<std::string>* previous_;
 };
 
-// Every name that follows a "<" as a tag's would: the elements a text can
-// hold, and perhaps a few more (in comments, character data).
-std::unordered_set<std::string_view> ElementNamesIn(std::string_view data) {
-  std::unordered_set<std::string_view> names;
-  for (std::size_t at = data.find('<'); at != std::string_view::npos; at = data.find('<', at + 1)) {
-    const std::size_t begin = at + 1;
-    if (begin >= data.size() || data[begin] == '/' || data[begin] == '!' || data[begin] == '?') continue;
-    std::size_t end = begin;
-    while (end < data.size() && data[end] != ' ' && data[end] != '\t' && data[end] != '\r' && data[end] != '\n' &&
-           data[end] != '/' && data[end] != '>' && data[end] != '<') {
-      ++end;
-    }
-    if (end > begin) names.insert(data.substr(begin, end - begin));
-  }
-  return names;
-}
-
 }  // namespace
 
 Result<Document> ParseData(std::string_view data, bool isText, const ParseOptions& options, ParseError* error) {
@@ -129,11 +114,8 @@ Result<Document> ParseData(std::string_view data, bool isText, const ParseOption
   if (!ctxt) return Failure(ErrorKind::Internal, "Out of memory.", error);
   InstallSubsetHook(ctxt.get());
   scope.SetMainContext(ctxt.get());
-  std::unordered_set<std::string_view> names;
-  if (options.declareNamedElementsOnly) {
-    names = ElementNamesIn(data);
-    scope.DeclareOnly(&names);
-  }
+  std::optional<std::unordered_set<std::string_view>> names;
+  if (options.declareNamedElementsOnly && (names = ElementNamesIn(data))) scope.DeclareOnly(&*names);
 
   int flags = kBaseOptions;
   // Blank text: with names of element-only elements given, blanks go only

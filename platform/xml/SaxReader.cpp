@@ -7,9 +7,13 @@
 
 #include <climits>
 #include <cstring>
+#include <optional>
+#include <string_view>
+#include <unordered_set>
 
 #include "EntityLoader.h"
 #include "ErrorCollector.h"
+#include "SubsetCache.h"
 
 namespace tellmar::xml {
 namespace {
@@ -155,6 +159,8 @@ Status SaxReader::Parse(std::string_view bytes, const SaxOptions& options) {
   }
   detail::ErrorCollector collected;
   detail::LoadScope scope(detail::LoadScope::Unresolved{options.allowedRoots}, collected);
+  std::optional<std::unordered_set<std::string_view>> names;
+  if (options.declareNamedElementsOnly && (names = detail::ElementNamesIn(bytes))) scope.DeclareOnly(&*names);
   std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> ctxt(
       xmlCreateMemoryParserCtxt(bytes.empty() ? "" : bytes.data(), static_cast<int>(bytes.size())), &xmlFreeParserCtxt);
   if (!ctxt) return Status::Error(ErrorKind::Parse, bytes.empty() ? "The document is empty." : "Out of memory.");

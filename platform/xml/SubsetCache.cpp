@@ -89,6 +89,7 @@ bool EnabledAtStart() {
 }
 
 std::atomic<bool> gEnabled{EnabledAtStart()};
+std::atomic<std::size_t> gElementsDeclared{0};
 
 struct Subsets {
   std::mutex mutex;
@@ -475,6 +476,8 @@ bool AttachSubset(xmlParserCtxtPtr ctxt, const CachedSubset& subset, const xmlCh
     const bool ofElement = declaration->kind == SubsetDeclaration::Kind::Element ||
                            declaration->kind == SubsetDeclaration::Kind::Attribute;
     if (some && ofElement && declaration->a && !elements->contains(*declaration->a)) continue;
+    if (declaration->kind == SubsetDeclaration::Kind::Element)
+      gElementsDeclared.fetch_add(1, std::memory_order_relaxed);
     Declare(ctxt, *declaration);
   }
   const xmlDtdPtr read = subset.holder->extSubset;
@@ -501,6 +504,25 @@ bool AttachSubset(xmlParserCtxtPtr ctxt, const CachedSubset& subset, const xmlCh
   }
   return true;
 }
+
+std::optional<std::unordered_set<std::string_view>> ElementNamesIn(std::string_view data) {
+  // UTF-16 and UTF-32 put a zero byte in the first four, mark or not.
+  if (data.substr(0, 4).find('\0') != std::string_view::npos) return std::nullopt;
+  std::unordered_set<std::string_view> names;
+  for (std::size_t at = data.find('<'); at != std::string_view::npos; at = data.find('<', at + 1)) {
+    const std::size_t begin = at + 1;
+    if (begin >= data.size() || data[begin] == '/' || data[begin] == '!' || data[begin] == '?') continue;
+    std::size_t end = begin;
+    while (end < data.size() && data[end] != ' ' && data[end] != '\t' && data[end] != '\r' && data[end] != '\n' &&
+           data[end] != '/' && data[end] != '>' && data[end] != '<') {
+      ++end;
+    }
+    if (end > begin) names.insert(data.substr(begin, end - begin));
+  }
+  return names;
+}
+
+std::size_t ElementsDeclared() { return gElementsDeclared.load(std::memory_order_relaxed); }
 
 void ForgetSubsets() {
   Subsets& subsets = TheSubsets();

@@ -3,7 +3,9 @@
 
 #include <libxml/parser.h>
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -40,6 +42,15 @@ std::shared_ptr<const CachedSubset> FindSubset(const std::string& path, xmlParse
 /// subset's own declarations pass validation.
 bool AttachSubset(xmlParserCtxtPtr ctxt, const CachedSubset& subset, const xmlChar* name, const xmlChar* externalId,
                   const xmlChar* systemId, const std::unordered_set<std::string_view>* elements = nullptr);
+
+/// Every name that follows a "<" as a tag's would: the elements a text can
+/// hold, and perhaps a few more (in comments, character data). Nothing for
+/// UTF-16 or UTF-32 bytes, whose names cannot be read off them as ASCII.
+std::optional<std::unordered_set<std::string_view>> ElementNamesIn(std::string_view data);
+
+/// How many element declarations AttachSubset has handed over in this
+/// process; tests tell a part of the DTD from the whole by it.
+std::size_t ElementsDeclared();
 
 /// Drops every cached subset: the catalogues changed.
 void ForgetSubsets();

@@ -67,7 +67,11 @@ class SaxXmlReader final : public tellmar::com::ComObject<ISAXXMLReader>,
     reader_.SetContentHandler(this);
     reader_.SetErrorHandler(this);
     if (active_) (void)active_->putDocumentLocator(&locator_);
-    const tellmar::Status status = reader_.Parse(bytes);
+    // A deck names a few of the DTD's elements; declaring only those reads
+    // it as the whole DTD would, in a fraction of the time.
+    tellmar::xml::SaxOptions options;
+    options.declareNamedElementsOnly = true;
+    const tellmar::Status status = reader_.Parse(bytes, options);
     active_ = nullptr;
     activeErrors_ = nullptr;
     if (status.ok()) return S_OK;

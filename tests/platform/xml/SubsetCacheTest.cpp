@@ -405,10 +405,10 @@ struct Outcome {
   bool operator==(const Outcome&) const = default;
 };
 
-Outcome ParseThroughTheLayer(const std::string& text, bool bytes) {
+Outcome ParseThroughTheLayer(const std::string& text, bool bytes, const tellmar::xml::ParseOptions& options = {}) {
   Outcome o;
   ParseError error;
-  auto doc = bytes ? Document::ParseBytes(text, {}, &error) : Document::Parse(text, {}, &error);
+  auto doc = bytes ? Document::ParseBytes(text, options, &error) : Document::Parse(text, options, &error);
   o.ok = doc.ok();
   o.reason = error.reason;
   o.line = error.line;
@@ -445,12 +445,12 @@ struct SaxEvents : tellmar::xml::SaxContentHandler, tellmar::xml::SaxErrorHandle
   }
 };
 
-std::vector<std::string> ReadEvents(const std::string& text) {
+std::vector<std::string> ReadEvents(const std::string& text, const tellmar::xml::SaxOptions& options = {}) {
   SaxEvents events;
   SaxReader reader;
   reader.SetContentHandler(&events);
   reader.SetErrorHandler(&events);
-  const auto status = reader.Parse(text);
+  const auto status = reader.Parse(text, options);
   events.events.push_back(status.ok() ? "ok" : "failed: " + status.message());
   return events.events;
 }
@@ -467,6 +467,40 @@ TEST(SubsetCache, ParsesValidationAndEventsOfTheLayerAreTheSameOnBothRoutes) {
     EXPECT_EQ(e[0], e[1]);
     EXPECT_EQ(e[0], e[2]);
   }
+}
+
+// The event reader told to declare only the elements the bytes name gives
+// the events and diagnostics of the whole DTD read from its file, and
+// declares no more than those.
+TEST(SubsetCache, TheEventReaderDeclaringNamedElementsOnlyReadsAsTheWholeDtd) {
+  // Bytes whose names cannot be read off them declare the whole DTD.
+  std::string utf16 = "\xFF\xFE";
+  for (const char c : kWml11 + "<wml><card><p>x&nbsp;<q/></p></card></wml>") utf16 += std::string{c, '\0'};
+  std::vector<Page> pages = Pages();
+  pages.push_back({"UTF-16", utf16});
+  pages.push_back({"an entity in an attribute, a name only in a comment",
+                   kWml11 + "<wml><!-- <select> --><card title='a&shy;b'><p>&lt;option&gt;</p></card></wml>"});
+  tellmar::xml::SaxOptions some;
+  some.declareNamedElementsOnly = true;
+  for (const Page& page : pages) {
+    SCOPED_TRACE(page.what);
+    const auto e = ThreeWays([&] { return ReadEvents(page.text, some); });
+    EXPECT_EQ(e[0], e[1]);
+    EXPECT_EQ(e[0], e[2]);
+  }
+
+  // Validated, as the document parses are: a name misread would leave its
+  // element undeclared.
+  tellmar::xml::ParseOptions named;
+  named.declareNamedElementsOnly = true;
+  const auto o = ThreeWays([&] { return ParseThroughTheLayer(utf16, true, named); });
+  EXPECT_EQ(o[0], o[1]);
+  EXPECT_EQ(o[0], o[2]);
+
+  (void)ReadEvents(kWml11 + "<wml/>", some);
+  const std::size_t before = detail::ElementsDeclared();
+  EXPECT_EQ(ReadEvents(kWml11 + "<wml><card><p>x</p></card></wml>", some).back(), "ok");
+  EXPECT_EQ(detail::ElementsDeclared() - before, 3u) << "wml, card and p";
 }
 
 // A card parsed again on its own declares from the cached DTD only the

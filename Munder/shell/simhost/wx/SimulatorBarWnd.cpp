@@ -1,6 +1,7 @@
 // The simulator host bar as a docking bar: the control's picture painted, mouse and keys passed to it, the two-state caption button.
 #include "simhost/wx/SimulatorBarWnd.h"
 
+#include <cairo.h>
 #include <wx/dcbuffer.h>
 #include <wx/image.h>
 
@@ -58,9 +59,11 @@ CSimulatorView::CSimulatorView(CSimulatorBarWnd* bar, CSimulatorBar& core)
 }
 
 void CSimulatorView::OnPaint(wxPaintEvent&) {
-  wxAutoBufferedPaintDC dc(this);
   const wxSize size = GetClientSize();
-  if (size.x <= 0 || size.y <= 0) return;
+  if (size.x <= 0 || size.y <= 0) {
+    wxPaintDC dc(this);
+    return;
+  }
   // Only the part to draw again is drawn and goes to the window: after a
   // commit that is the phone's screen, not the whole phone around it. The
   // control draws its whole area laid over pixels of that part alone.
@@ -69,6 +72,25 @@ void CSimulatorView::OnPaint(wxPaintEvent&) {
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(box.width) * box.height, 0x00D4D0C8);
   const ControlSurface surface{pixels.data(), box.width, box.height, box.width};
   core_.Draw(surface, ControlRect{-box.x, -box.y, size.x - box.x, size.y - box.y});
+#ifdef __WXGTK3__
+  // The control's 0x00RRGGBB words are cairo's RGB24 pixels as they stand:
+  // they go to the toolkit's own (double-buffered) context with no image or
+  // bitmap made of them at every paint.
+  if (auto* cr = static_cast<cairo_t*>(GTKPaintContext())) {
+    cairo_surface_t* drawn =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_RGB24,
+                                            box.width, box.height, box.width * static_cast<int>(sizeof pixels[0]));
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, drawn, box.x, box.y);
+    cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(drawn);
+    return;
+  }
+#endif
+  wxAutoBufferedPaintDC dc(this);
   wxImage image(box.width, box.height, false);
   unsigned char* rgb = image.GetData();
   for (const std::uint32_t pixel : pixels) {

@@ -125,6 +125,26 @@ class SimulatorBarGui : public simhost_test::ProjectEntryTest {
     control->DrawOn(canvas, canvas.Bounds());
     return canvas;
   }
+  // The bar's view as the display shows it (a screenshot saved as `name`), as 0x00RRGGBB words.
+  std::vector<std::uint32_t> Shown(CSimulatorBarWnd* window, const std::string& name) {
+    const wxImage shot = SaveScreenshot(name);
+    std::vector<std::uint32_t> pixels;
+    const wxSize size = window->View()->GetClientSize();
+    for (int y = 0; y < size.y; ++y) {
+      for (int x = 0; x < size.x; ++x) {
+        const wxColour c = PixelAt(shot, window->View()->ClientToScreen(wxPoint(x, y)));
+        pixels.push_back(static_cast<std::uint32_t>(c.Red() << 16 | c.Green() << 8 | c.Blue()));
+      }
+    }
+    return pixels;
+  }
+  // What the bar's control draws over the view's whole area, on the window's grey.
+  std::vector<std::uint32_t> Drawn(CSimulatorBarWnd* window) {
+    const wxSize size = window->View()->GetClientSize();
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size.x) * size.y, 0x00D4D0C8);
+    window->Core().Draw(ControlSurface{pixels.data(), size.x, size.y, size.x}, ControlRect{0, 0, size.x, size.y});
+    return pixels;
+  }
   void Key(wxWindow* target, wxEventType type, int code, int unicode = 0) {
     wxKeyEvent event(type);
     event.m_keyCode = code;
@@ -154,18 +174,7 @@ TEST_F(SimulatorBarGui, ShowsThePageFollowsAnEditAndSwitchesToTheScreenOnly) {
 
   // The page is edited: the accepted edit reaches the phone. Only its screen
   // is drawn again, and the window then shows what a whole repaint shows.
-  const auto shown = [&](const std::string& name) {
-    const wxImage shot = SaveScreenshot(name);
-    std::vector<std::uint32_t> pixels;
-    const wxSize size = window->View()->GetClientSize();
-    for (int y = 0; y < size.y; ++y) {
-      for (int x = 0; x < size.x; ++x) {
-        const wxColour c = PixelAt(shot, window->View()->ClientToScreen(wxPoint(x, y)));
-        pixels.push_back(static_cast<std::uint32_t>(c.Red() << 16 | c.Green() << 8 | c.Blue()));
-      }
-    }
-    return pixels;
-  };
+  const auto shown = [&](const std::string& name) { return Shown(window, name); };
   const std::vector<std::uint32_t> before = shown("simulator-bar-page");
   RetitleThePage();
   EXPECT_EQ(ShownTitle(bar), "Edited");
@@ -227,11 +236,18 @@ TEST_F(SimulatorBarGui, BothSimulatorsShowThePageAndFollowItsEdits) {
   EXPECT_TRUE(second->IsShown());
   SaveScreenshot("simulators-both-page");
 
+  // Each window shows, pixel for pixel, what its control draws: before an
+  // edit, and after it, when only the phone's screen was drawn again.
+  EXPECT_EQ(Shown(first, "simulators-both-page-first"), Drawn(first));
+  EXPECT_EQ(Shown(second, "simulators-both-page-second"), Drawn(second));
+
   // One accepted edit of the page reaches both phones.
   RetitleThePage();
   EXPECT_EQ(ShownTitle(first->Core()), "Edited");
   EXPECT_EQ(ShownTitle(second->Core()), "Edited");
   SaveScreenshot("simulators-both-edited");
+  EXPECT_EQ(Shown(first, "simulators-both-edited-first"), Drawn(first));
+  EXPECT_EQ(Shown(second, "simulators-both-edited-second"), Drawn(second));
 
   // When the last page window closes the first phone's screen is cleared; the second
   // cannot be cleared and keeps showing the deck.
