@@ -52,9 +52,10 @@ int CIdleDriver::FilterEvent(wxEvent& event) {
   const wxEventType type = event.GetEventType();
   if (!IsIdleProcessingEvent(type)) {
     counter_.Reset();
-    // The wake-up too: it brings work that waited for its time, or the
-    // command states that waited for the interval.
-    statesStale_ = true;
+    // Any event may change what the commands show, but not the wake-up
+    // itself: it brings command states that were already waiting, or work
+    // that waited for its time, and that work marks them when it runs.
+    if (!IsWake(event)) statesStale_ = true;
   }
   return wxEventFilter::Event_Skip;
 }
@@ -75,15 +76,28 @@ void CIdleDriver::Arm(std::uint64_t milliseconds) {
 
 void CIdleDriver::OnWake(wxTimerEvent& /*event*/) { wxWakeUpIdle(); }
 
+bool CIdleDriver::IsWake(const wxEvent& event) const {
+  return event.GetEventType() == wxEVT_TIMER && &static_cast<const wxTimerEvent&>(event).GetTimer() == &wake_;
+}
+
 void CIdleDriver::OnIdle(wxIdleEvent& event) {
   event.Skip();  // other idle handlers of the application still run
-  const LONG count = counter_.Next();
-  const bool more = onIdle_ && onIdle_(count) != FALSE;
+  const bool workDue = nextWait_ && nextWait_() == std::optional<std::uint64_t>(0);
+  LONG count = counter_.Next();
+  bool more = onIdle_ && onIdle_(count) != FALSE;
+  // The calls before the documents' turn ask for more by rule, not for work:
+  // the next calls of the period follow at once, as an idle loop runs them
+  // back to back, instead of each costing a round of idle events to every
+  // window. (Bounded: an event the handler itself sends starts the count over.)
+  for (LONG call = 0; more && count < kDocumentIdleCount && call < kDocumentIdleCount; ++call) {
+    count = counter_.Next();
+    more = onIdle_(count) != FALSE;
+  }
   // The documents' idle work may change what the commands show (a page
-  // parsed): so may the call after the last that asked for more. The calls
-  // before the documents' turn ask for more by rule, not for work.
+  // parsed): work that was due when the call began, work that asks for more,
+  // and the call after the last that asked for more.
   const bool working = more && count >= kDocumentIdleCount;
-  if (working || idleWorked_) statesStale_ = true;
+  if (working || idleWorked_ || (workDue && count >= kDocumentIdleCount)) statesStale_ = true;
   idleWorked_ = working;
   SendStatesIfStale();
   if (more) {

@@ -51,17 +51,34 @@ TEST(WxPrompterStyles, FileFiltersEndAtTheirClosingBars) {
   EXPECT_EQ(WithDefaultExtension("/p/Results", ""), "/p/Results");
 }
 
+// The wait query of documents with work at `due` until `done` holds.
+CIdleDriver::WaitQuery WaitFor(std::chrono::steady_clock::time_point due, const bool& done) {
+  return [due, &done]() -> std::optional<std::uint64_t> {
+    if (done) return std::nullopt;
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= due) return 0;
+    return static_cast<std::uint64_t>(std::chrono::ceil<std::chrono::milliseconds>(due - now).count());
+  };
+}
+
 TEST(IdleDriver, DocumentsRunFromTheThirdIdleCallOfEachPeriodWhileTheyAskForMore) {
   std::vector<LONG> countsSeen;
+  std::vector<LONG> callsSeen;  // every call of the handler, by count
   int pendingCalls = 3;  // the documents want three more idle calls
   // The program's handler: the documents' idle work under the idle rule.
   CIdleDriver driver([&](LONG count) {
+    callsSeen.push_back(count);
     return RunIdle(count, FALSE, [&] {
       countsSeen.push_back(count);
       return --pendingCalls > 0 ? TRUE : FALSE;
     });
   });
   wxFrame frame(nullptr, wxID_ANY, "idle");
+  int windowRounds = 0;  // idle events the frame was sent
+  frame.Bind(wxEVT_IDLE, [&](wxIdleEvent& event) {
+    ++windowRounds;
+    event.Skip();
+  });
   frame.Show();
   tellmar::test::Pump(5);
 
@@ -70,18 +87,20 @@ TEST(IdleDriver, DocumentsRunFromTheThirdIdleCallOfEachPeriodWhileTheyAskForMore
   EXPECT_EQ(countsSeen.front(), 2);
   EXPECT_TRUE(pendingCalls <= 0);
 
-  // Any other event starts the period over: the next idle calls count 0 and 1 without the documents.
+  // Any other event starts the period over: the calls of count 0 and 1 run
+  // without the documents, then the documents; the calls that only keep the
+  // rule come at once, in the same round of idle events to the windows.
   countsSeen.clear();
+  callsSeen.clear();
+  windowRounds = 0;
   pendingCalls = 1;
   wxCommandEvent command(wxEVT_BUTTON, wxID_OK);
   frame.GetEventHandler()->ProcessEvent(command);
   EXPECT_EQ(driver.GetCounter().Peek(), 0);
-  wxTheApp->ProcessIdle();
-  EXPECT_TRUE(countsSeen.empty());
-  wxTheApp->ProcessIdle();
-  EXPECT_TRUE(countsSeen.empty());
-  wxTheApp->ProcessIdle();
+  EXPECT_FALSE(wxTheApp->ProcessIdle()) << "no more idle asked for without pending work";
+  EXPECT_EQ(callsSeen, (std::vector<LONG>{0, 1, 2}));
   EXPECT_EQ(countsSeen, std::vector<LONG>{2});
+  EXPECT_EQ(windowRounds, 1);
 
   // Idle processing's own events (update-UI, paint) do not end the period.
   wxUpdateUIEvent update(wxID_OK);
@@ -97,12 +116,7 @@ TEST(IdleDriver, WorkWaitingForADeadlineSleepsOnATimerInsteadOfPolling) {
   int idleCalls = 0;
   bool ran = false;
   std::chrono::steady_clock::time_point ranAt;
-  const auto waitLeft = [&]() -> std::optional<std::uint64_t> {
-    if (ran) return std::nullopt;
-    const auto now = std::chrono::steady_clock::now();
-    if (now >= due) return 0;
-    return static_cast<std::uint64_t>(std::chrono::ceil<std::chrono::milliseconds>(due - now).count());
-  };
+  const CIdleDriver::WaitQuery waitLeft = WaitFor(due, ran);
   CIdleDriver driver(
       [&](LONG count) {
         return RunIdle(count, FALSE, [&] {
@@ -128,6 +142,32 @@ TEST(IdleDriver, WorkWaitingForADeadlineSleepsOnATimerInsteadOfPolling) {
   // they waited; the timer wakes them a few times at most.
   EXPECT_LE(idleCalls, 10);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400)) << "the loop ran to its end";
+}
+
+TEST(IdleDriver, WorkDoneAtItsDeadlineReachesTheCommandStates) {
+  // The documents commit once, 60 ms after they first run: the commit changes
+  // what a command shows, and nothing but the driver's wake-up brings it.
+  const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(60);
+  bool committed = false;
+  const CIdleDriver::WaitQuery waitLeft = WaitFor(due, committed);
+  CIdleDriver driver(
+      [&](LONG count) {
+        return RunIdle(count, FALSE, [&] {
+          if (!committed && std::chrono::steady_clock::now() >= due) committed = true;
+          return FALSE;
+        });
+      },
+      waitLeft);
+  wxFrame frame(nullptr, wxID_ANY, "commit");
+  bool shown = false;  // what the command showed at its last update
+  frame.Bind(wxEVT_UPDATE_UI, [&](wxUpdateUIEvent& event) {
+    if (event.GetId() == frame.GetId()) shown = committed;
+    event.Skip();
+  });
+  frame.Show();
+  EXPECT_TRUE(tellmar::test::PumpUntil([&] { return committed; })) << "the wake-up brought no commit";
+  EXPECT_TRUE(tellmar::test::PumpUntil([&] { return shown; })) << "the command states missed the commit";
+  frame.Destroy();
 }
 
 TEST(IdleDriver, CommandStatesFollowEventsAndNotATimerThatChangesNothing) {

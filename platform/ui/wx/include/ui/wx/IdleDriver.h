@@ -20,7 +20,9 @@ namespace tellmar::ui {
 /// paint events are) ends the idle period, and the next idle event counts 0
 /// again. Each idle event of the application takes the next count and calls
 /// the handler with it; while the handler answers TRUE more idle events are
-/// asked for (RunIdle is the rule the program's handler applies).
+/// asked for (RunIdle is the rule the program's handler applies). The calls
+/// before the documents' count ask for more by rule: they run back to back in
+/// one idle event, so a period costs the windows one round of idle events.
 ///
 /// Work that waits for a deadline does not keep the idle events coming: once
 /// the handler answers FALSE, the wait query names how long until the next
@@ -58,6 +60,7 @@ class CIdleDriver : public wxEventFilter {
  private:
   void OnIdle(wxIdleEvent& event);
   void OnWake(wxTimerEvent& event);
+  bool IsWake(const wxEvent& event) const;
   void Arm(std::uint64_t milliseconds);
   void SendStatesIfStale();
 
