@@ -14,7 +14,7 @@ namespace tellmar::sim {
 struct DeckOutline {
   std::size_t rootTagEnd = 0;      ///< after the document element's start tag
   std::size_t firstCardBegin = 0;  ///< at the start tag of the first element read as a card
-  std::size_t firstCardEnd = 0;  ///< after the end tag of the first element read as a card
+  std::size_t firstCardEnd = 0;    ///< after the end tag of the first element read as a card
   std::string rootName;
 };
 

@@ -218,7 +218,8 @@ TEST(Render, TheChangedAreaHoldsEveryPixelAnEditChanged) {
          f.doc().InsertNode(body, last, made.value().front());
        },
        Expect::Band, 0, true},
-      {"a card's background", [](LayoutFixture& f) { f.doc().AllNamed("c2").front()->SetStyleProperty("background-color", "#ffe0e0"); },
+      {"a card's background",
+       [](LayoutFixture& f) { f.doc().AllNamed("c2").front()->SetStyleProperty("background-color", "#ffe0e0"); },
        Expect::Band, 0, true},
       {"a letter typed in a table cell", type("cell |one", "x"), Expect::All, 0},
       {"a selection over text",

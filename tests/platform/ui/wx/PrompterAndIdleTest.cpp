@@ -64,7 +64,7 @@ CIdleDriver::WaitQuery WaitFor(std::chrono::steady_clock::time_point due, const 
 TEST(IdleDriver, DocumentsRunFromTheThirdIdleCallOfEachPeriodWhileTheyAskForMore) {
   std::vector<LONG> countsSeen;
   std::vector<LONG> callsSeen;  // every call of the handler, by count
-  int pendingCalls = 3;  // the documents want three more idle calls
+  int pendingCalls = 3;         // the documents want three more idle calls
   // The program's handler: the documents' idle work under the idle rule.
   CIdleDriver driver([&](LONG count) {
     callsSeen.push_back(count);
