@@ -196,15 +196,26 @@ bool CBrowserEngine::ParseChangedCard(const std::string& source, const std::stri
   if (!outline || outline->firstCardBegin != lastRead_->outline.firstCardBegin ||
       outline->rootName != lastRead_->outline.rootName ||
       std::string_view(source).substr(0, outline->firstCardBegin) !=
-          std::string_view(lastRead_->source).substr(0, outline->firstCardBegin) ||
-      !tellmar::sim::IsPlainDeckTail(std::string_view(source).substr(outline->firstCardBegin))) {
+          std::string_view(lastRead_->source).substr(0, outline->firstCardBegin)) {
     return false;
   }
-  std::optional<std::vector<tellmar::sim::CardSpan>> cards = tellmar::sim::OutlineCards(source, *outline);
-  if (!cards) return false;
-  // The same text read again (a picture came) lays out its drawn card again.
-  const int changed =
-      source == lastRead_->source ? drawnCard : OnlyChangedCard(lastRead_->source, source, lastRead_->cards, *cards);
+  std::optional<std::vector<tellmar::sim::CardSpan>> cards;
+  int changed = -1;
+  if (source == lastRead_->source) {
+    // The same text read again (a picture came) lays out its drawn card again.
+    cards = lastRead_->cards;
+    changed = drawnCard;
+  } else if (std::optional<tellmar::sim::EditedCards> edited =
+                 tellmar::sim::OutlineEditedCard(lastRead_->source, source, lastRead_->cards)) {
+    // A key typed into a card: only that card is scanned again.
+    cards = std::move(edited->cards);
+    changed = edited->changed;
+  } else {
+    if (!tellmar::sim::IsPlainDeckTail(std::string_view(source).substr(outline->firstCardBegin))) return false;
+    cards = tellmar::sim::OutlineCards(source, *outline);
+    if (!cards) return false;
+    changed = OnlyChangedCard(lastRead_->source, source, lastRead_->cards, *cards);
+  }
   if (changed < 0 || changed != drawnCard || changed >= deck_.CardCount()) return false;
   const auto k = static_cast<std::size_t>(changed);
   if (!MarkersOnlyIn(source, (*cards)[k])) return false;
