@@ -1,4 +1,4 @@
-// From an accepted edit of a page of the all-devices node to both simulators' repainted screens: the commit, then for each simulator the publisher's transform, the deck read and laid out, the control drawn.
+// From an accepted edit of a page of the all-devices node to both simulators' repainted screens: the commit, the publisher's transform (made once for both, as the program's refresh does), then for each simulator the deck read and laid out, the control drawn.
 //
 //   bench_simulator_refresh PAGE [EDITS]   opens PAGE (in the common form) in an all-devices node, shows
 //                                          both simulators, and makes EDITS accepted edits (default 1), each
@@ -67,10 +67,11 @@ struct Phone {
     pixels.assign(static_cast<std::size_t>(width) * height, 0);
     return width > 0 && height > 0;
   }
-  // The page handed over and the whole control drawn, as the refresh does; true when the screen changed.
-  bool Refresh(CMunderDoc& document) {
+  // The page handed over (through the feed the refresh gives every shown bar) and the whole control
+  // drawn, as the refresh does; true when the screen changed.
+  bool Refresh(CMunderDoc& document, CPageFeed& feed) {
     before = pixels;
-    bar.ShowDocument(&document);
+    bar.ShowDocument(&document, &feed);
     bar.Draw(ControlSurface{pixels.data(), width, height, width}, ControlRect{0, 0, width, height});
     return pixels != before;
   }
@@ -171,9 +172,10 @@ int Run(const std::string& pagePath, int edits) {
     // The accepted edit, as the idle commit stores and parses it, then the refresh of each shown simulator.
     if (!document.SetMarkup(text, nullptr, kMarkupEdit, TRUE)) return Fail("The edit does not parse.");
     commits.push_back(MillisecondsSince(start));
+    CPageFeed feed(document);
     for (std::size_t p = 0; p < phones.size(); ++p) {
       const auto shown = std::chrono::steady_clock::now();
-      const bool changedScreen = phones[p]->Refresh(document);
+      const bool changedScreen = phones[p]->Refresh(document, feed);
       phones[p]->times.push_back(MillisecondsSince(shown));
       // A screen that did not change was not refreshed (the first simulator's long-deck page aside).
       if (!changedScreen && !(p == 0 && firstShowsLongDeck)) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # An accepted edit of a realistic all-devices page of 5 KB and of 50 KB reaching both
-# simulators' screens (bench_simulator_refresh: the commit, then for each simulator the
-# page's publisher transform, the deck read and laid out, the control drawn; over 8 KB the
-# first simulator shows its long-deck page and the second the deck).
+# simulators' screens (bench_simulator_refresh: the commit, the page's publisher transform,
+# made once for both as the program's refresh does, then for each simulator the deck read
+# and laid out, the control drawn; over 8 KB the first simulator shows its long-deck page
+# and the second the deck).
 #
 # 1. Whole processes: the program (start-up, catalogue, both skins, one edit) beside
 #    xsltproc running the same publisher style sheet on the same page piped into xmllint,

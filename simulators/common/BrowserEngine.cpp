@@ -103,6 +103,7 @@ HRESULT CBrowserEngine::ParseDeck(const std::string& source, const std::string& 
   // The shown card goes with the deck: the screen lets go of it first, so
   // that nothing can reach it even when this parse fails.
   screen_.ResetSelection();
+  if (ReadAsBefore(source, url, drawnCard)) return S_OK;
   if (ParseChangedCard(source, url, drawnCard)) return S_OK;
   lastRead_.reset();
   deck_.Reset();
@@ -112,6 +113,7 @@ HRESULT CBrowserEngine::ParseDeck(const std::string& source, const std::string& 
   ComPtr<IStream> stream;
   if (FAILED(tellmar::com::CreateMemoryStream(source.data(), source.size(), stream.GetAddressOf()))) return E_FAIL;
   ++wholeDeckReads_;
+  ++deckParses_;
   loader_.BeginPictures();
   const HRESULT hr = reader_->parse(stream.Get());
   loader_.EndPictures();
@@ -177,6 +179,14 @@ bool MarkersOnlyIn(std::string_view text, const tellmar::sim::CardSpan& span) {
 
 }  // namespace
 
+bool CBrowserEngine::ReadAsBefore(const std::string& source, const std::string& url, int drawnCard) const {
+  // The layout read its pictures through the loader: one that asked for none
+  // read nothing the disk or the web may have changed since.
+  return lastRead_ && loader_.PicturesAsked() == 0 && parser_->DrawnCard() == drawnCard &&
+         lastRead_->drawnCard == drawnCard && lastRead_->url == url && lastRead_->source == source &&
+         lastRead_->variables == variables_.Values();
+}
+
 bool CBrowserEngine::ParseChangedCard(const std::string& source, const std::string& url, int drawnCard) {
   if (!lastRead_ || lastRead_->url != url || lastRead_->drawnCard != drawnCard ||
       lastRead_->variables != variables_.Values()) {
@@ -186,15 +196,26 @@ bool CBrowserEngine::ParseChangedCard(const std::string& source, const std::stri
   if (!outline || outline->firstCardBegin != lastRead_->outline.firstCardBegin ||
       outline->rootName != lastRead_->outline.rootName ||
       std::string_view(source).substr(0, outline->firstCardBegin) !=
-          std::string_view(lastRead_->source).substr(0, outline->firstCardBegin) ||
-      !tellmar::sim::IsPlainDeckTail(std::string_view(source).substr(outline->firstCardBegin))) {
+          std::string_view(lastRead_->source).substr(0, outline->firstCardBegin)) {
     return false;
   }
-  std::optional<std::vector<tellmar::sim::CardSpan>> cards = tellmar::sim::OutlineCards(source, *outline);
-  if (!cards) return false;
-  // The same text read again (a picture came) lays out its drawn card again.
-  const int changed =
-      source == lastRead_->source ? drawnCard : OnlyChangedCard(lastRead_->source, source, lastRead_->cards, *cards);
+  std::optional<std::vector<tellmar::sim::CardSpan>> cards;
+  int changed = -1;
+  if (source == lastRead_->source) {
+    // The same text read again (a picture came) lays out its drawn card again.
+    cards = lastRead_->cards;
+    changed = drawnCard;
+  } else if (std::optional<tellmar::sim::EditedCards> edited =
+                 tellmar::sim::OutlineEditedCard(lastRead_->source, source, lastRead_->cards)) {
+    // A key typed into a card: only that card is scanned again.
+    cards = std::move(edited->cards);
+    changed = edited->changed;
+  } else {
+    if (!tellmar::sim::IsPlainDeckTail(std::string_view(source).substr(outline->firstCardBegin))) return false;
+    cards = tellmar::sim::OutlineCards(source, *outline);
+    if (!cards) return false;
+    changed = OnlyChangedCard(lastRead_->source, source, lastRead_->cards, *cards);
+  }
   if (changed < 0 || changed != drawnCard || changed >= deck_.CardCount()) return false;
   const auto k = static_cast<std::size_t>(changed);
   if (!MarkersOnlyIn(source, (*cards)[k])) return false;
@@ -211,6 +232,7 @@ bool CBrowserEngine::ParseChangedCard(const std::string& source, const std::stri
   (void)parser_->SetDeck(&alone);
   parser_->SetDrawnCard(0);
   parser_->ResumeAtCard(changed, lastRead_->entries[k]);
+  ++deckParses_;
   loader_.BeginPictures();
   const HRESULT hr = reader_->parse(stream.Get());
   loader_.EndPictures();

@@ -154,6 +154,30 @@ std::optional<DeckOutline> OutlineDeck(std::string_view text) {
   return std::nullopt;
 }
 
+namespace {
+
+// Whether the tag is one that a plain tail may hold.
+bool PlainTag(const Tag& tag) {
+  if (tag.closing) return true;
+  const WmlTag kind = MatchWmlTag(tag.name, false);
+  return kind != WmlTag::Template && kind != WmlTag::Head && kind != WmlTag::Html;
+}
+
+// Whether every entity reference starting in [from, to) of `text` is a
+// character reference or one of the plain ones.
+bool PlainReferences(std::string_view text, std::size_t from, std::size_t to) {
+  static constexpr std::array<std::string_view, 7> kPlain = {"amp;", "lt;", "gt;", "apos;", "quot;", "nbsp;", "shy;"};
+  for (std::size_t amp = text.find('&', from); amp != npos && amp < to; amp = text.find('&', amp + 1)) {
+    if (StartsAt(text, amp + 1, "#")) continue;
+    bool plain = false;
+    for (const std::string_view name : kPlain) plain = plain || StartsAt(text, amp + 1, name);
+    if (!plain) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool IsPlainDeckTail(std::string_view tail) {
   std::size_t i = 0;
   while (true) {
@@ -167,20 +191,10 @@ bool IsPlainDeckTail(std::string_view tail) {
       i = skipped;
       continue;
     }
-    if (!tag->closing) {
-      const WmlTag kind = MatchWmlTag(tag->name, false);
-      if (kind == WmlTag::Template || kind == WmlTag::Head || kind == WmlTag::Html) return false;
-    }
+    if (!PlainTag(*tag)) return false;
     i = tag->end;
   }
-  static constexpr std::array<std::string_view, 7> kPlain = {"amp;", "lt;", "gt;", "apos;", "quot;", "nbsp;", "shy;"};
-  for (std::size_t amp = tail.find('&'); amp != npos; amp = tail.find('&', amp + 1)) {
-    if (StartsAt(tail, amp + 1, "#")) continue;
-    bool plain = false;
-    for (const std::string_view name : kPlain) plain = plain || StartsAt(tail, amp + 1, name);
-    if (!plain) return false;
-  }
-  return true;
+  return PlainReferences(tail, 0, tail.size());
 }
 
 std::optional<std::vector<CardSpan>> OutlineCards(std::string_view text, const DeckOutline& outline) {
@@ -219,6 +233,66 @@ std::optional<std::vector<CardSpan>> OutlineCards(std::string_view text, const D
     }
   }
   return std::nullopt;
+}
+
+namespace {
+
+// After the end tag of the card whose start tag is at `begin` (found as
+// OutlineCards finds it), with every tag in it one of a plain tail; nothing
+// when there is no card there or the scan cannot follow it.
+std::optional<std::size_t> PlainCardEnd(std::string_view text, std::size_t begin) {
+  std::optional<Tag> tag = NextTag(text, begin);
+  if (!tag || tag->begin != begin || tag->closing || MatchWmlTag(tag->name, false) != WmlTag::Card) {
+    return std::nullopt;
+  }
+  if (tag->empty) return tag->end;
+  int depth = 1;
+  while ((tag = NextTag(text, tag->end))) {
+    if (!PlainTag(*tag)) return std::nullopt;
+    if (tag->empty) continue;
+    if (!tag->closing) {
+      ++depth;
+    } else if (--depth == 0) {
+      return tag->end;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<EditedCards> OutlineEditedCard(std::string_view was, std::string_view now,
+                                             const std::vector<CardSpan>& cards) {
+  if (cards.empty()) return std::nullopt;
+  const std::size_t shorter = std::min(was.size(), now.size());
+  std::size_t head = 0;
+  while (head < shorter && was[head] == now[head]) ++head;
+  if (head == shorter && was.size() == now.size()) return std::nullopt;
+  std::size_t tail = 0;
+  while (tail < shorter - head && was[was.size() - 1 - tail] == now[now.size() - 1 - tail]) ++tail;
+  // The card that holds the change; its start tag's "<" is before it, so
+  // the scan reaches that tag as it did in `was`.
+  std::size_t k = 0;
+  while (k < cards.size() && cards[k].end < was.size() - tail) ++k;
+  if (k == cards.size() || cards[k].begin >= head) return std::nullopt;
+  const CardSpan& before = cards[k];
+  const std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(now.size()) - static_cast<std::ptrdiff_t>(was.size());
+  const std::optional<std::size_t> end = PlainCardEnd(now, before.begin);
+  // Ending where it ended, shifted, the card leaves the rest of the text as
+  // it was: the scan goes on there as it went on before.
+  if (!end || static_cast<std::ptrdiff_t>(*end) != static_cast<std::ptrdiff_t>(before.end) + shift) {
+    return std::nullopt;
+  }
+  // A reference reads a few characters on: those starting a little before the card are read again too.
+  const std::size_t from = std::max(before.begin, cards.front().begin + 8) - 8;
+  if (!PlainReferences(now, from, *end)) return std::nullopt;
+  EditedCards edited{cards, static_cast<int>(k)};
+  edited.cards[k].end = *end;
+  for (std::size_t j = k + 1; j < edited.cards.size(); ++j) {
+    edited.cards[j].begin = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(edited.cards[j].begin) + shift);
+    edited.cards[j].end = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(edited.cards[j].end) + shift);
+  }
+  return edited;
 }
 
 }  // namespace tellmar::sim

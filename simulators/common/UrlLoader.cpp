@@ -73,6 +73,7 @@ HRESULT CUrlLoader::FetchRelative(const std::string& url, const std::string& bas
 
 HRESULT CUrlLoader::FetchPicture(const std::string& url, const std::string& base, std::string& responseUrl,
                                  std::string& mimeType, IStream** stream) {
+  ++picturesAsked_;
   return FetchRelativeFor(Use::Picture, url, base, responseUrl, mimeType, stream);
 }
 
@@ -246,6 +247,7 @@ std::optional<CUrlLoader::FileStamp> CUrlLoader::StampOf(const std::string& url)
 
 void CUrlLoader::BeginPictures() {
   picturesStarted_ = 0;
+  picturesAsked_ = 0;
   for (auto& [url, picture] : pictures_) {
     picture.wanted = false;
     picture.reread = !picture.reading && !IsWebUrl(url);

@@ -67,3 +67,54 @@ TEST(DeckOutline, ATailIsPlainWhenItCanOnlyAddCards) {
 }
 
 }  // namespace
+
+// An edit inside one card, scanned again alone, gives the cards and the
+// plain tail a scan of the whole text gives; an edit it cannot vouch for
+// gives nothing, so that the whole text is scanned.
+TEST(DeckOutline, AnEditInsideOneCardIsOutlinedByThatCardAlone) {
+  const std::string was =
+      "<?xml version=\"1.0\"?><wml><head/><card id='a'><p>one&amp;two</p></card>\n"
+      "<card id='b'><p>typed <b>here</b></p><!-- </card> --></card><card id='c'/>\n"
+      "<card id='d'><p>last</p></card></wml>";
+  const auto edit = [&was](const std::string& from, const std::string& to) {
+    std::string text = was;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  const struct {
+    const char* what;
+    std::string now;
+    int changed;  // the card read alone; -1 when the whole text must be scanned
+  } cases[] = {
+      {"a key typed in a card", edit("typed", "typedX"), 1},
+      {"a word removed from the first card", edit("one&amp;", ""), 0},
+      {"the card's id", edit("id='b'", "id='bb'"), 1},
+      {"a tag closed in a comment of the card", edit("<!-- </card> -->", "<!-- </card></card> -->"), 1},
+      {"an element added to the last card", edit("<p>last</p>", "<p>last</p><p><br/></p>"), 3},
+      {"a card split in two", edit("<b>here</b>", "</p></card><card><p>"), -1},
+      {"the card's end tag removed", edit("--></card><card id='c'/>", "--><card id='c'/>"), -1},
+      {"a template put into a card", edit("<b>here</b>", "<template/>"), -1},
+      {"an entity that could hide markup", edit("typed", "&hidden;"), -1},
+      {"a reference made across the card's start", edit("</card>\n<card id='b'>", "</card>&nbsp<card id='b'>"), -1},
+      {"text between cards", edit("</card>\n<card id='b'>", "</card>\n\n<card id='b'>"), -1},
+      {"a card made a closing tag", edit("<card id='c'/>", "</card id='c'>"), -1},
+  };
+  const std::optional<DeckOutline> outline = OutlineDeck(was);
+  ASSERT_TRUE(outline);
+  const auto cards = tellmar::sim::OutlineCards(was, *outline);
+  ASSERT_TRUE(cards);
+  ASSERT_EQ(cards->size(), 4u);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto edited = tellmar::sim::OutlineEditedCard(was, c.now, *cards);
+    ASSERT_EQ(edited.has_value(), c.changed >= 0);
+    if (!edited) continue;
+    EXPECT_EQ(edited->changed, c.changed);
+    const std::optional<DeckOutline> now = OutlineDeck(c.now);
+    ASSERT_TRUE(now);
+    EXPECT_TRUE(IsPlainDeckTail(std::string_view(c.now).substr(now->firstCardBegin)));
+    const auto whole = tellmar::sim::OutlineCards(c.now, *now);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(edited->cards, *whole);
+  }
+}

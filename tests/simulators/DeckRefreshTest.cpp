@@ -84,6 +84,15 @@ TEST(DeckRefresh, AnEditedDeckHoldsAndShowsWhatAFreshLoadGives) {
       {"the shown card's title", Edit(Base(), "title='Second'", "title='Zweite'"), true},
       {"the shown card's id", Edit(Base(), "card id='b'", "card id='bb'"), true},
       {"the same text again", Base(), true},
+      {"a key typed in the shown card's last paragraph, after the select",
+       Edit(Base(), "end of b&nbsp;here", "end of bX&nbsp;here"), true},
+      {"a table put into the shown card",
+       Edit(Base(), "<p mode='wrap'>end",
+            "<p><table columns='2'><tr><td>1</td><td>two</td></tr></table></p><p mode='wrap'>end"),
+       true},
+      {"an image put into the shown card", Edit(Base(), "and more", "<img src='none.wbmp' alt='pic'/> more"), true},
+      {"an option added to the shown card's select",
+       Edit(Base(), "<option value='2'>y</option>", "<option value='2'>y</option><option value='3'>z</option>"), false},
       {"the shown card's last paragraph made nowrap, which the next card takes over",
        Edit(Base(), "<p mode='wrap'>end", "<p mode='nowrap'>end"), false},
       {"text in another card", Edit(Base(), "third card", "3rd card"), false},
@@ -148,6 +157,48 @@ TEST(DeckRefresh, ARunOfEditsKeepsMatchingAFreshLoad) {
   const int reads = again.engine.WholeDeckReads();
   ASSERT_EQ(again.Load(Edit(Edit(Base(), kCaret, ""), "one ", "one 12" + kCaret)), S_OK);
   EXPECT_EQ(again.engine.WholeDeckReads(), reads);
+}
+
+// A deck shown again as it was read last is not parsed again; but it is when
+// anything else the layout reads may have changed: the variables, the URL, a
+// picture the host serves.
+TEST(DeckRefresh, TheSameDeckShownAgainIsParsedOnlyWhenWhatItReadsBesidesMayHaveChanged) {
+  const auto wbmp = [](char row) { return std::string("\0\0\x08\x02", 4) + std::string(2, row); };
+  const std::string pictured = Edit(Base(), "and more", "<img src='pic.wbmp' alt='pic'/> more");
+  EngineFixture again;
+  again.Serve("/site/pic.wbmp", wbmp('\xFF'));
+  ASSERT_EQ(again.Load(Base()), S_OK);
+  const int parses = again.engine.DeckParses();
+  ASSERT_EQ(again.Load(Base()), S_OK);
+  EXPECT_EQ(again.engine.DeckParses(), parses);
+  {
+    EngineFixture fresh;
+    ASSERT_EQ(fresh.Load(Base()), S_OK);
+    ExpectSame(again, fresh);
+  }
+  const struct {
+    const char* what;
+    std::string text, url, variable, picture;
+  } cases[] = {
+      {"a variable set", Base(), "/site/deck.wml", "2", ""},
+      {"another URL", Base(), "/site/other.wml", "", ""},
+      {"a picture in the deck", pictured, "/site/deck.wml", "", ""},
+      {"the picture served anew", pictured, "/site/deck.wml", "", wbmp('\x81')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.variable.empty()) (void)again.engine.Variables().SetVar("v", c.variable);
+    if (!c.picture.empty()) again.Serve("/site/pic.wbmp", c.picture);
+    const int before = again.engine.DeckParses();
+    ASSERT_EQ(again.Load(c.text, c.url), S_OK);
+    EXPECT_GT(again.engine.DeckParses(), before);
+    EngineFixture fresh;
+    fresh.Serve("/site/pic.wbmp", c.picture.empty() ? wbmp('\xFF') : c.picture);
+    for (const auto& [name, value] : again.engine.Variables().Values())
+      (void)fresh.engine.Variables().SetVar(name, value);
+    ASSERT_EQ(fresh.Load(c.text, c.url), S_OK);
+    ExpectSame(again, fresh);
+  }
 }
 
 // Every card of the corpus decks edited in turn: a word typed at the end of

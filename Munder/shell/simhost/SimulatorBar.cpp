@@ -36,12 +36,12 @@ ComPtr<IStream> StreamOver(const std::string& text) {
 }
 
 // The page's DOM as the simulator reads it: its XML text in a stream, with
-// the page's own DOCTYPE (`page`, when given) in place of the one it is
-// edited with, which names the install folder's DTD.
-ComPtr<IStream> DomStream(CXmlDocument& document, CMunderDoc* page = nullptr) {
+// the page's own DOCTYPE in place of the one it is edited with, which names
+// the install folder's DTD.
+ComPtr<IStream> DomStream(CMunderDoc& page) {
   std::string xml;
-  if (FAILED(document.GetXml(xml))) return {};
-  if (page != nullptr) page->SwitchDocType(xml, FALSE);
+  if (FAILED(page.GetXmlDocument().GetXml(xml))) return {};
+  page.SwitchDocType(xml, FALSE);
   return StreamOver(xml);
 }
 
@@ -58,6 +58,22 @@ ComPtr<IStream> CPageFeed::Stream() {
     xml_ = std::move(xml);
   }
   return StreamOver(*xml_);
+}
+
+HRESULT CPageFeed::Published(CTransformerInfo& publisher, const std::string& folder, CXmlDocument& output,
+                             ComPtr<IStream>& stream) {
+  stream.Reset();
+  if (!published_ || published_->publisher != &publisher || published_->folder != folder) {
+    published_.reset();
+    ++transforms_;
+    const HRESULT hr = publisher.GetTransform().Transform(document_.GetXmlDocument(), output, folder);
+    if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
+    std::string xml;
+    if (FAILED(output.GetXml(xml))) return S_OK;
+    published_ = PublishedDeck{&publisher, folder, std::move(xml)};
+  }
+  stream = StreamOver(published_->xml);
+  return S_OK;
 }
 
 CSimulatorBar::CSimulatorBar(const CSimulatorInfo* description, int commandId)
@@ -98,13 +114,11 @@ void CSimulatorBar::ShowDocument(CMunderDoc* document, CPageFeed* feed) {
     CCatalogue* catalogue = app ? app->GetCatalogue() : nullptr;
     CTransformerInfo* publisher = catalogue ? catalogue->GetPublishers().Find(item->GetPlatformID()) : nullptr;
     if (!publisher) return;
-    if (publisher->GetTransform().Transform(document->GetXmlDocument(), transformOutput_,
-                                            item->GetParentPathWithSlash()) != S_OK) {
-      return;
-    }
-    stream = DomStream(transformOutput_);
+    std::optional<CPageFeed> own;
+    CPageFeed& source = feed ? *feed : own.emplace(*document);
+    if (source.Published(*publisher, item->GetParentPathWithSlash(), transformOutput_, stream) != S_OK) return;
   } else {
-    stream = feed ? feed->Stream() : DomStream(document->GetXmlDocument(), document);
+    stream = feed ? feed->Stream() : DomStream(*document);
   }
   if (stream) wrapper_.LoadStream(stream.Get(), item->GetFullPath());
   WatchBackgroundWork();

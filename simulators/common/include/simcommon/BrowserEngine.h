@@ -101,6 +101,9 @@ class CBrowserEngine final : public CSimulatorBrowser {
   /// How many times a deck's whole text was read since the engine was made
   /// (a deck shown again after an edit inside its drawn card reads that card alone).
   int WholeDeckReads() const { return wholeDeckReads_; }
+  /// How many times a deck's text was parsed, whole or one card of it (a
+  /// deck shown again as it was read last is not parsed).
+  int DeckParses() const { return deckParses_; }
 
  private:
   /// What to do with a go's or prev's deck when it is there.
@@ -126,6 +129,10 @@ class CBrowserEngine final : public CSimulatorBrowser {
   /// else the layout reads is as it was; true when it did (the deck then
   /// holds what a whole parse would have made).
   bool ParseChangedCard(const std::string& source, const std::string& url, int drawnCard);
+  /// Whether the deck read last is what parsing `source` under `url` with
+  /// card `drawnCard` drawn would make: the same text, URL, drawn card and
+  /// variables, and no picture that a file or the web could have changed since.
+  bool ReadAsBefore(const std::string& source, const std::string& url, int drawnCard) const;
   /// Card `index` of the deck with its bitmaps: the deck is laid out again
   /// when another card was drawn. Null when there is no such card.
   CCardCanvas* DrawnCard(int index);
@@ -153,6 +160,7 @@ class CBrowserEngine final : public CSimulatorBrowser {
   };
   std::optional<LastRead> lastRead_;
   int wholeDeckReads_ = 0;
+  int deckParses_ = 0;
   std::string deckSource_;  ///< the text of the deck shown, for laying it out again
   std::string shownDeck_;   ///< the deck URL (without fragment) whose card shownCard_ is
   int shownCard_ = 0;

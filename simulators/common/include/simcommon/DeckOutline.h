@@ -45,4 +45,20 @@ struct CardSpan {
 /// the middle of something or holds anything the light scan cannot follow.
 std::optional<std::vector<CardSpan>> OutlineCards(std::string_view text, const DeckOutline& outline);
 
+/// A deck's text edited inside one of its cards: the cards of the new text
+/// and which of them holds every difference.
+struct EditedCards {
+  std::vector<CardSpan> cards;
+  int changed = 0;
+};
+
+/// What OutlineCards gives for `now`, found by scanning again only the card
+/// of `was` that holds every difference between the two texts, when the
+/// tail after the first card stays plain (IsPlainDeckTail): `was` has the
+/// cards `cards` (OutlineCards) and a plain tail. Nothing when the
+/// difference is not inside one card (its start tag's name aside), or the
+/// tail may not be plain any more: the text must then be scanned whole.
+std::optional<EditedCards> OutlineEditedCard(std::string_view was, std::string_view now,
+                                             const std::vector<CardSpan>& cards);
+
 }  // namespace tellmar::sim

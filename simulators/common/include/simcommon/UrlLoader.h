@@ -76,6 +76,9 @@ class CUrlLoader {
   bool DeliverPictures();
   /// Pictures still on their way.
   std::size_t PicturesPending() const;
+  /// How many pictures the layout since the last BeginPictures asked for:
+  /// a layout that asked for none read nothing but its deck.
+  std::size_t PicturesAsked() const { return picturesAsked_; }
   /// The limits of background picture fetches (by default: 5 s to connect,
   /// 10 s in all, 1 MiB); for the next fetches started.
   void SetPictureLimits(const tellmar::net::FetchLimits& limits);
@@ -190,6 +193,7 @@ class CUrlLoader {
   tellmar::net::FetchLimits pictureLimits_{std::chrono::milliseconds(5'000), std::chrono::milliseconds(10'000)};
   std::map<std::string, BackgroundPicture> pictures_;
   std::size_t picturesStarted_ = 0;  ///< of the web, by the current layout
+  std::size_t picturesAsked_ = 0;    ///< by the current layout
   bool pictureCame_ = false;         ///< for the last layout, since DeliverPictures last said
   std::optional<PendingDeck> pendingDeck_;
   std::unique_ptr<tellmar::net::BackgroundFetcher> background_;

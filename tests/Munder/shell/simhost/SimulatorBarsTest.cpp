@@ -142,6 +142,18 @@ class SimulatorBarsTest : public simhost_test::ProjectEntryTest {
     return *document_;
   }
   std::string NodeFolder() const { return node_->GetFullPath(); }
+  // Both simulators' bars shown on `page`, the first's and the second's; null where one did not load.
+  std::pair<CSimulatorBar*, CSimulatorBar*> ShowBoth(CMunderDoc& page) {
+    const std::string install = TELLMAR_TEST_INSTALL_DIR;
+    EXPECT_TRUE(SUCCEEDED(
+        tellmar::com::EnsureClassServer(CNokia::kClsid, install + "/Olduin.so", install + "/tellmar-regsvr")));
+    dock.active = &page;
+    return {bars.FindSimulatorByName("Openwave Simulator", true), bars.FindSimulatorByName("Nokia Simulator", true)};
+  }
+  // The card the second simulator's bar shows, or null.
+  static const CCardCanvas* SecondShows(CSimulatorBar& bar) {
+    return static_cast<CNokia*>(bar.Wrapper().Simulator())->Engine().Screen().CurrentCard();
+  }
   std::string Shown(CSimulatorBar& bar) {
     auto* control = static_cast<COpenwave*>(bar.Wrapper().Simulator());
     const CCardCanvas* card = control->Engine().Screen().CurrentCard();
@@ -310,18 +322,10 @@ TEST_F(SimulatorBarsTest, EachRefreshFeedsTheWholeTextOfTheDomAsItIsNow) {
 }
 
 TEST_F(SimulatorBarsTest, AClosedProjectLeavesNoPageOnEitherSimulator) {
-  const std::string install = TELLMAR_TEST_INSTALL_DIR;
-  ASSERT_TRUE(
-      SUCCEEDED(tellmar::com::EnsureClassServer(CNokia::kClsid, install + "/Olduin.so", install + "/tellmar-regsvr")));
-  CMunderDoc& page = OpenPage("deck.wml", kDeck);
-  dock.active = &page;
-  CSimulatorBar* openwave = bars.FindSimulatorByName("Openwave Simulator", true);
-  CSimulatorBar* nokia = bars.FindSimulatorByName("Nokia Simulator", true);
+  const auto [openwave, nokia] = ShowBoth(OpenPage("deck.wml", kDeck));
   ASSERT_NE(openwave, nullptr);
   ASSERT_NE(nokia, nullptr);
-  const auto nokiaShows = [nokia] {
-    return static_cast<CNokia*>(nokia->Wrapper().Simulator())->Engine().Screen().CurrentCard() != nullptr;
-  };
+  const auto nokiaShows = [bar = nokia] { return SecondShows(*bar) != nullptr; };
   ASSERT_EQ(Shown(*openwave), "c1");
   ASSERT_TRUE(nokiaShows());
 
@@ -392,6 +396,27 @@ TEST_F(SimulatorBarsTest, AnAllDevicesPageReachesTheSimulatorThroughItsPublisher
   publisher->GetTransform().Release();
   bars.UpdateSimulators(&page);
   EXPECT_EQ(Shown(*bar), "c1");
+}
+
+TEST_F(SimulatorBarsTest, OneRefreshTransformsAnAllDevicesPageOnceForEveryBar) {
+  CMunderDoc& page = OpenAllDevicesPage("deck.all", kDeck);
+  const auto [openwave, nokia] = ShowBoth(page);
+  ASSERT_NE(openwave, nullptr);
+  ASSERT_NE(nokia, nullptr);
+  const auto nokiaShown = [bar = nokia] { return SecondShows(*bar) ? SecondShows(*bar)->Title() : "no card"; };
+  ASSERT_EQ(Shown(*openwave), "c1");
+  ASSERT_EQ(nokiaShown(), "One");
+
+  // Both bars of one refresh show the edited page from one transform.
+  const std::string card = "id=\"c1\" title=\"One\"";
+  const std::string edited = std::string(kDeck).replace(kDeck.find(card), card.size(), "id=\"c9\" title=\"Nine\"");
+  ASSERT_TRUE(page.SetMarkup(page.GetEditingForm(edited), nullptr, kMarkupEdit, TRUE));
+  CPageFeed feed(page);
+  openwave->ShowDocument(&page, &feed);
+  nokia->ShowDocument(&page, &feed);
+  EXPECT_EQ(feed.Transforms(), 1);
+  EXPECT_EQ(Shown(*openwave), "c9");
+  EXPECT_EQ(nokiaShown(), "Nine");
 }
 
 TEST_F(SimulatorBarsTest, LayoutIsStoredWithTheProjectAndAppliedWhenItOpens) {

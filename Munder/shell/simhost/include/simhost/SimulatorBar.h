@@ -12,19 +12,38 @@
 
 class CMunderDoc;
 class CSimulatorInfo;
+class CTransformerInfo;
 
 /// A page's mark-up as the simulators read it: its DOM's text with the
-/// page's own DOCTYPE, written once for all the bars that show the page at
-/// one refresh (on a long page the writing costs more than a simulator's load).
+/// page's own DOCTYPE, or the deck its platform's publisher makes of it,
+/// each made once for all the bars that show the page at one refresh (on a
+/// long page the writing costs more than a simulator's load, and the
+/// publisher's transform more than both).
 class CPageFeed {
  public:
   explicit CPageFeed(CMunderDoc& document) : document_(document) {}
   /// A new stream over the text; null when the text cannot be had.
   tellmar::com::ComPtr<IStream> Stream();
+  /// Sets `stream` to a new stream over the deck `publisher` makes of the
+  /// page for the node folder `folder`, transformed into `output` when this
+  /// feed has not transformed the page so yet (null when its text cannot be
+  /// had). The transform's failure, else S_OK.
+  HRESULT Published(CTransformerInfo& publisher, const std::string& folder, CXmlDocument& output,
+                    tellmar::com::ComPtr<IStream>& stream);
+  /// How many times the page was transformed for this feed.
+  int Transforms() const { return transforms_; }
 
  private:
+  struct PublishedDeck {
+    const CTransformerInfo* publisher = nullptr;
+    std::string folder;
+    std::string xml;
+  };
+
   CMunderDoc& document_;
   std::optional<std::string> xml_;
+  std::optional<PublishedDeck> published_;
+  int transforms_ = 0;
 };
 
 /// What the bar's core asks of its window.
