@@ -149,8 +149,9 @@ class CSourceViewCtrl : public wxStyledTextCtrl, private ISourceEditor {
   // The area the paint under way repaints, while it does.
   const wxRegion* painting_ = nullptr;
   std::array<int, 3> caretMeasuredFor_{-1, -1, -1};
-  // The theme's look, until the theme or the system font changes: asking
-  // GTK's style machinery at each paint costs more than the paint's text.
+  // The theme's look, until GTK restyles the editor (a new theme or system
+  // font): asked of GTK's style machinery at each paint it cost a fifth of
+  // the paint of a typed key's line.
   mutable std::optional<wxVisualAttributes> themeLook_;
   mutable int themeQueries_ = 0;
   tellmar::ui::CStyleWatch restyled_{*this, [this] { themeLook_.reset(); }};
