@@ -160,6 +160,12 @@ BOOL CMainFrame::Create() {
   // Docked before the saved layout loads, which leaves panes it does not name alone.
   formatBar_ = std::make_unique<CFormatBar>(*this, *dock_, *toolbar_, FormatTarget());
   if (!formatBar_->AddToolBars()) return FALSE;
+  // The frame and its toolbars are the windows that take command states at
+  // idle time (see SendIdleEvents).
+  for (wxWindow* window : {static_cast<wxWindow*>(this), static_cast<wxWindow*>(toolbar_),
+                           static_cast<wxWindow*>(formatBar_->GetFormattingToolbar())}) {
+    if (window != nullptr) window->SetExtraStyle(window->GetExtraStyle() | wxWS_EX_PROCESS_UI_UPDATES);
+  }
   CBaseControlBar::LoadAllBarStates(*dock_, app_.GetProfileStore(), kBarLayout);
   if (!dock_->LoadBarLayout(app_.GetProfileStore(), kBarLayout)) dock_->Update();
 
@@ -544,6 +550,15 @@ void CMainFrame::UpdateWindowUI(long flags) {
 }
 
 bool CMainFrame::SendIdleEvents(wxIdleEvent& event) {
+  // Each window of the frame would send an update-UI event of its own in the
+  // round, and each went up to the frame to change nothing: only the frame
+  // and its toolbars (their buttons) take command states. Other top-level
+  // windows (dialogs) keep the toolkit's way.
+  struct SpecifiedUpdates {
+    wxUpdateUIMode mode = wxUpdateUIEvent::GetMode();
+    SpecifiedUpdates() { wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED); }
+    ~SpecifiedUpdates() { wxUpdateUIEvent::SetMode(mode); }
+  } specified;
   bool more = wxWindowBase::SendIdleEvents(event);
   // The bars the frame holds apart from its children get their round here.
   for (wxWindow* bar : {static_cast<wxWindow*>(GetMenuBar()), static_cast<wxWindow*>(GetToolBar()),

@@ -458,6 +458,14 @@ void CSourceViewCtrl::ScrollWindow(int dx, int dy, const wxRect* rect) {
   caret_.Scrolled(dx, dy);
 }
 
+wxVisualAttributes CSourceViewCtrl::GetDefaultAttributes() const {
+  if (!themeLook_) {
+    ++themeQueries_;
+    themeLook_ = wxStyledTextCtrl::GetDefaultAttributes();
+  }
+  return *themeLook_;
+}
+
 void CSourceViewCtrl::OnPaint(wxPaintEvent& event) {
   cairo_t* cr = GTKPaintContext();
   if (cr == nullptr) {

@@ -324,6 +324,53 @@ TEST_F(MainFrameTest, AnIdleRoundUpdatesEachStandardToolbarButtonOnce) {
   bar->PopEventHandler();
 }
 
+// Of the frame's windows only the frame and its toolbars take command states
+// in an idle round: no other window sends an update-UI event of its own. A
+// dialog's windows still get theirs.
+TEST_F(MainFrameTest, AnIdleRoundSendsCommandStatesToTheFrameAndItsToolbarsAlone) {
+  ASSERT_TRUE(frame_->OpenProjectFile(CopyOfSample()));
+  Pump();
+  struct Sources : wxEventFilter {
+    int FilterEvent(wxEvent& event) override {
+      if (event.GetEventType() == wxEVT_UPDATE_UI) seen.insert(event.GetEventObject());
+      return Event_Skip;
+    }
+    std::set<wxObject*> seen;
+  } sources;
+  wxToolBar* formatting = frame_->GetFormatBar()->GetFormattingToolbar();
+  ASSERT_NE(formatting, nullptr);
+  const long interval = wxUpdateUIEvent::GetUpdateInterval();
+  wxUpdateUIEvent::SetUpdateInterval(0);
+  wxEvtHandler::AddFilter(&sources);
+  wxIdleEvent idle;
+  frame_->SendIdleEvents(idle);
+  const std::set<wxObject*> fromFrame = sources.seen;
+  // A dialog's button enabled by its dialog's update-UI handler, as the toolkit does it.
+  wxDialog dialog(frame_, wxID_ANY, "Dialog");
+  auto* button = new wxButton(&dialog, wxID_APPLY, "Apply");
+  dialog.Bind(
+      wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, wxID_APPLY);
+  dialog.Show();
+  ASSERT_TRUE(PumpUntil([&] { return dialog.IsShownOnScreen(); }));
+  wxIdleEvent dialogIdle;
+  dialog.SendIdleEvents(dialogIdle);
+  wxEvtHandler::RemoveFilter(&sources);
+  wxUpdateUIEvent::SetUpdateInterval(interval);
+  EXPECT_FALSE(button->IsEnabled()) << "the dialog's button missed its update";
+  EXPECT_EQ(wxUpdateUIEvent::GetMode(), wxUPDATE_UI_PROCESS_ALL);
+  dialog.Hide();
+
+  EXPECT_TRUE(fromFrame.count(frame_->GetStandardToolbar()));
+  EXPECT_TRUE(fromFrame.count(formatting));
+  for (wxObject* source : fromFrame) {
+    if (dynamic_cast<wxMenu*>(source) != nullptr) continue;
+    EXPECT_TRUE(source == frame_ || source == frame_->GetStandardToolbar() || source == formatting)
+        << "an update-UI event came from "
+        << (dynamic_cast<wxWindow*>(source) != nullptr ? dynamic_cast<wxWindow*>(source)->GetClassInfo()->GetClassName()
+                                                       : L"?");
+  }
+}
+
 TEST_F(MainFrameTest, TheToolsExplorerShowsTheStarterToolsAndAClickWithoutAPageDoesNothing) {
   // A new user's tools, as start-up seeds them, in a new frame.
   frame_->Destroy();

@@ -1,5 +1,7 @@
 // The source view's window under a display: the sample page shown coloured, typed into with real keys, committed and undone; a large page coloured in pieces; printing.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <wx/dcclient.h>
 #include <wx/button.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
@@ -513,6 +515,53 @@ TEST_F(SourceViewCtrlTest, ARepaintTheEditorDidNotAskIsCopiedFromWhatItLastDrew)
     }
   }
   EXPECT_LT(differing, 40) << "the scrolled text differs from the text drawn anew";
+  ctrl_->PopEventHandler();
+}
+
+// A paint's drawing context takes the editor's font and colours from the
+// theme: GTK's style machinery is asked once, not at each paint, and a new
+// system font still reaches the next paint.
+TEST_F(SourceViewCtrlTest, PaintsAskTheThemeOnceAndANewSystemFontReachesTheNextPaint) {
+  Open("page.all", "<?xml version=\"1.0\"?>\n<wml><card id=\"c1\"><p>Some words</p></card></wml>\n");
+  EditorPaints paints(*ctrl_);
+  ctrl_->PushEventHandler(&paints);
+  const wxRect client(ctrl_->GetClientSize());
+  const auto paintWhole = [&] {
+    paints.boxes.clear();
+    ctrl_->Refresh();
+    return PumpUntil([&] {
+      return std::any_of(paints.boxes.begin(), paints.boxes.end(), [&](const wxRect& r) { return r.Contains(client); });
+    });
+  };
+  ASSERT_TRUE(paintWhole()) << "the editor was not painted";
+  const int queries = ctrl_->GetThemeQueryCount();
+  EXPECT_GE(queries, 1);
+  for (int paint = 0; paint < 3; ++paint) ASSERT_TRUE(paintWhole()) << "the editor was not painted";
+  EXPECT_EQ(ctrl_->GetThemeQueryCount(), queries) << "a paint asked GTK's style machinery again";
+
+  // The system font changes, as the desktop's settings change it.
+  // (GTK is loaded with the toolkit; its headers are not needed for a few calls.)
+  using Settings = void* (*)();
+  using Property = void (*)(void*, const char*, ...);
+  const auto settingsOf = reinterpret_cast<Settings>(dlsym(RTLD_DEFAULT, "gtk_settings_get_default"));
+  const auto get = reinterpret_cast<Property>(dlsym(RTLD_DEFAULT, "g_object_get"));
+  const auto set = reinterpret_cast<Property>(dlsym(RTLD_DEFAULT, "g_object_set"));
+  const auto release = reinterpret_cast<void (*)(void*)>(dlsym(RTLD_DEFAULT, "g_free"));
+  ASSERT_TRUE(settingsOf && get && set && release);
+  void* settings = settingsOf();
+  ASSERT_NE(settings, nullptr);
+  char* was = nullptr;
+  get(settings, "gtk-font-name", &was, nullptr);
+  const std::string before = was != nullptr ? was : "";
+  release(was);
+  const int size = wxClientDC(ctrl_).GetFont().GetPointSize() + 7;
+  const std::string bigger = "Sans " + std::to_string(size);
+  set(settings, "gtk-font-name", bigger.c_str(), nullptr);
+  const bool followed = PumpUntil([&] { return paintWhole() && wxClientDC(ctrl_).GetFont().GetPointSize() == size; });
+  set(settings, "gtk-font-name", before.c_str(), nullptr);
+  EXPECT_TRUE(followed) << "the editor's drawing context kept the old system font";
+  EXPECT_TRUE(PumpUntil([&] { return paintWhole() && wxClientDC(ctrl_).GetFont().GetPointSize() == size - 7; }))
+      << "the editor's drawing context kept the test's font";
   ctrl_->PopEventHandler();
 }
 

@@ -15,6 +15,7 @@
 #include "htmledit/wx/BlinkingCaret.h"
 #include "htmledit/wx/CaretBlinkTimer.h"
 #include "htmledit/wx/PaintCache.h"
+#include "ui/wx/StyleWatch.h"
 
 /// Shows a source view in a Scintilla editor. The window owns the view and
 /// is its editor: it loads the view's text, colours it (what is shown at
@@ -55,6 +56,13 @@ class CSourceViewCtrl : public wxStyledTextCtrl, private ISourceEditor {
   // stay as kept.
   void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
   void ScrollWindow(int dx, int dy, const wxRect* rect = nullptr) override;
+
+  /// The font and colours the theme gives the editor, which each paint's
+  /// drawing context takes on: asked of GTK once, and again after the
+  /// theme or the system font changed.
+  wxVisualAttributes GetDefaultAttributes() const override;
+  /// How many times the theme's look was asked of GTK (tests).
+  int GetThemeQueryCount() const { return themeQueries_; }
 
  private:
   // IEditorSeam
@@ -141,4 +149,10 @@ class CSourceViewCtrl : public wxStyledTextCtrl, private ISourceEditor {
   // The area the paint under way repaints, while it does.
   const wxRegion* painting_ = nullptr;
   std::array<int, 3> caretMeasuredFor_{-1, -1, -1};
+  // The theme's look, until GTK restyles the editor (a new theme or system
+  // font): asked of GTK's style machinery at each paint it cost a fifth of
+  // the paint of a typed key's line.
+  mutable std::optional<wxVisualAttributes> themeLook_;
+  mutable int themeQueries_ = 0;
+  tellmar::ui::CStyleWatch restyled_{*this, [this] { themeLook_.reset(); }};
 };
