@@ -315,12 +315,20 @@ bool ReplayCanStandFor(xmlDtdPtr dtd) {
   return true;
 }
 
+// Whether the declarations of the subset read into `holder` pass
+// validation's own checks of them: nothing a validation reports then comes
+// from a declaration (and so from the document it belongs to).
+bool PassesDtdChecks(xmlDocPtr holder) {
+  std::unique_ptr<xmlValidCtxt, decltype(&xmlFreeValidCtxt)> valid(xmlNewValidCtxt(), &xmlFreeValidCtxt);
+  return valid && xmlValidateDtdFinal(valid.get(), holder) == 1;
+}
+
 // Whether declaring some elements of the subset alone parses and validates a
 // text that names no others as the whole subset does: no entity can put
 // elements in (none is external or holds mark-up), and the declarations
 // pass validation's own checks of them, which then cannot fail on those
 // left out.
-bool MayDeclarePart(const CachedSubset& entry, xmlDocPtr holder) {
+bool MayDeclarePart(const CachedSubset& entry, bool passesDtdChecks) {
   for (const auto& d : entry.declarations) {
     if (d->kind == SubsetDeclaration::Kind::UnparsedEntity) return false;
     if (d->kind == SubsetDeclaration::Kind::Entity &&
@@ -330,8 +338,7 @@ bool MayDeclarePart(const CachedSubset& entry, xmlDocPtr holder) {
     }
     if (d->kind == SubsetDeclaration::Kind::Entity && d->d && d->d->find('<') != std::string::npos) return false;
   }
-  std::unique_ptr<xmlValidCtxt, decltype(&xmlFreeValidCtxt)> valid(xmlNewValidCtxt(), &xmlFreeValidCtxt);
-  return valid && xmlValidateDtdFinal(valid.get(), holder) == 1;
+  return passesDtdChecks;
 }
 
 // Whether parses may share the subset's element, attribute and notation
@@ -389,8 +396,9 @@ std::shared_ptr<CachedSubset> ReadSubset(const std::string& path, int options, c
   entry->usable = recording.read && !recording.unusual && ctxt->wellFormed && ctxt->nsWellFormed &&
                   !scope.entityFailed() && errors.All().empty() && ctxt->lastError.code == XML_ERR_OK &&
                   !entry->files.empty() && ReplayCanStandFor(doc->extSubset);
-  entry->partial = entry->usable && MayDeclarePart(*entry, doc);
-  entry->shared = entry->usable && BuildForSharing(doc->extSubset) && errors.All().empty();
+  const bool passesDtdChecks = entry->usable && PassesDtdChecks(doc);
+  entry->partial = entry->usable && MayDeclarePart(*entry, passesDtdChecks);
+  entry->shared = passesDtdChecks && BuildForSharing(doc->extSubset) && errors.All().empty();
   return entry;
 }
 

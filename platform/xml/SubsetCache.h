@@ -48,8 +48,9 @@ std::shared_ptr<const CachedSubset> RememberedSubset(const char* publicId, const
 /// the document names it, and leaves the parser as reading the file would
 /// have. Its element, attribute and notation tables are the cache's own,
 /// shared read-only by every document that has them (FreeDocument lets go
-/// of them), where no parse or validation writes to them: every content
-/// model is built beforehand and deterministic. Otherwise those
+/// of them), where no parse or validation writes to them or reports from
+/// them: every content model is built beforehand and deterministic, and the
+/// declarations pass validation's own checks of them. Otherwise those
 /// declarations are handed to libxml2's handlers again, and with names from
 /// `scope` (LoadScope::DeclaredOnly) only those elements are declared with
 /// their attributes, where that parses a text naming no others as the whole
