@@ -595,19 +595,25 @@ bool AttachSubset(xmlParserCtxtPtr ctxt, const std::shared_ptr<const CachedSubse
   for (const auto& declaration : subset.declarations) {
     const bool ofElement = declaration->kind == SubsetDeclaration::Kind::Element ||
                            declaration->kind == SubsetDeclaration::Kind::Attribute;
-    if (shared && (ofElement || declaration->kind == SubsetDeclaration::Kind::Notation)) continue;
+    const bool parameter =
+        declaration->kind == SubsetDeclaration::Kind::Entity &&
+        (declaration->type == XML_INTERNAL_PARAMETER_ENTITY || declaration->type == XML_EXTERNAL_PARAMETER_ENTITY);
+    if (shared && (ofElement || parameter || declaration->kind == SubsetDeclaration::Kind::Notation)) continue;
     if (some && ofElement && declaration->a && !elements->contains(*declaration->a)) continue;
     if (declaration->kind == SubsetDeclaration::Kind::Element)
       gElementsDeclared.fetch_add(1, std::memory_order_relaxed);
     Declare(ctxt, *declaration);
   }
   if (read->entities != nullptr) xmlHashScan(static_cast<xmlHashTablePtr>(read->entities), &FinishEntity, dtd);
-  if (read->pentities != nullptr) xmlHashScan(static_cast<xmlHashTablePtr>(read->pentities), &FinishEntity, dtd);
+  if (read->pentities != nullptr && !shared) {
+    xmlHashScan(static_cast<xmlHashTablePtr>(read->pentities), &FinishEntity, dtd);
+  }
 
   if (shared) {
     dtd->elements = read->elements;
     dtd->attributes = read->attributes;
     dtd->notations = read->notations;
+    dtd->pentities = read->pentities;
     dtd->_private = shared.release();
   }
 
@@ -658,6 +664,7 @@ void FreeDocument(xmlDocPtr doc) {
     dtd->elements = nullptr;
     dtd->attributes = nullptr;
     dtd->notations = nullptr;
+    dtd->pentities = nullptr;
   }
   xmlFreeDoc(doc);
 }

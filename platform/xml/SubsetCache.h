@@ -46,7 +46,9 @@ std::shared_ptr<const CachedSubset> RememberedSubset(const char* publicId, const
 
 /// Gives the document of `ctxt` the external subset `subset` holds, named as
 /// the document names it, and leaves the parser as reading the file would
-/// have. Its element, attribute and notation tables are the cache's own,
+/// have. Its element, attribute, notation and parameter entity tables (no
+/// later part of the document can refer to a parameter entity: it has no
+/// internal subset) are the cache's own,
 /// shared read-only by every document that has them (FreeDocument lets go
 /// of them), where no parse or validation writes to them or reports from
 /// them: every content model is built beforehand and deterministic, and the
@@ -55,8 +57,9 @@ std::shared_ptr<const CachedSubset> RememberedSubset(const char* publicId, const
 /// `scope` (LoadScope::DeclaredOnly) only those elements are declared with
 /// their attributes, where that parses a text naming no others as the whole
 /// DTD does: none of the subset's entities holds mark-up, and the subset's
-/// own declarations pass validation. Entities, comments and instructions are
-/// always the document's own (a parse marks an entity as it expands it).
+/// own declarations pass validation. General entities, comments and
+/// instructions are always the document's own (a parse marks an entity as
+/// it expands it).
 /// false (nothing changed) when out of memory.
 bool AttachSubset(xmlParserCtxtPtr ctxt, const std::shared_ptr<const CachedSubset>& subset, const xmlChar* name,
                   const xmlChar* externalId, const xmlChar* systemId, LoadScope& scope);

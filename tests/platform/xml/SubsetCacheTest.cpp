@@ -110,11 +110,18 @@ struct Dump {
 
   const char* Doc(xmlDocPtr d) { return d == nullptr ? "no doc" : d == doc ? "doc" : "other doc"; }
 
+  static bool IsParameter(xmlEntityPtr e) {
+    return e->etype == XML_INTERNAL_PARAMETER_ENTITY || e->etype == XML_EXTERNAL_PARAMETER_ENTITY;
+  }
+  // A parameter entity may be the cache's, shared as the element
+  // declarations are (below): described without its document and DTD.
   void Entity(xmlEntityPtr e) {
     out << "entity " << Text(e->name) << " type=" << e->etype << " pub=" << Text(e->ExternalID)
         << " sys=" << Text(e->SystemID) << " uri=" << Text(e->URI) << " content=" << Text(e->content)
         << " orig=" << Text(e->orig) << " length=" << e->length << " checked=" << e->checked << " owner=" << e->owner
-        << " children=" << (e->children != nullptr) << " parent=" << (e->parent == dtd) << ' ' << Doc(e->doc) << '\n';
+        << " children=" << (e->children != nullptr);
+    if (!IsParameter(e)) out << " parent=" << (e->parent == dtd) << ' ' << Doc(e->doc);
+    out << '\n';
   }
   // Where each node of a content model below the top points as its parent
   // (freeing the model follows these links): its own parent, the one above
@@ -148,6 +155,22 @@ struct Dump {
     out << '\n';
   }
 
+  // What a table of the DTD holds, by name.
+  template <class Entry>
+  static std::vector<Entry*> ByName(void* table) {
+    std::vector<Entry*> entries;
+    if (table != nullptr) {
+      xmlHashScan(
+          static_cast<xmlHashTablePtr>(table),
+          [](void* payload, void* data, const xmlChar*) {
+            static_cast<std::vector<Entry*>*>(data)->push_back(static_cast<Entry*>(payload));
+          },
+          &entries);
+    }
+    std::sort(entries.begin(), entries.end(), [](Entry* a, Entry* b) { return Text(a->name) < Text(b->name); });
+    return entries;
+  }
+
   std::string Of(xmlParserCtxtPtr ctxt) {
     out << "counters " << ctxt->nbentities << ' ' << ctxt->sizeentities << ' ' << ctxt->sizeentcopy << ' '
         << ctxt->input_id << " external=" << ctxt->external << " perefs=" << ctxt->hasPErefs
@@ -169,6 +192,7 @@ struct Dump {
         << Doc(dtd->doc) << '\n';
     for (xmlNodePtr node = dtd->children; node != nullptr; node = node->next) {
       if (node->type == XML_ELEMENT_DECL || node->type == XML_ATTRIBUTE_DECL) continue;  // from the tables below
+      if (node->type == XML_ENTITY_DECL && IsParameter(reinterpret_cast<xmlEntityPtr>(node))) continue;
       out << (node->parent == reinterpret_cast<xmlNodePtr>(dtd) ? "" : "(loose) ");
       switch (node->type) {
         case XML_ENTITY_DECL: Entity(reinterpret_cast<xmlEntityPtr>(node)); break;
@@ -178,20 +202,13 @@ struct Dump {
       }
     }
     // Every element, also those named by an attribute list alone.
-    std::vector<xmlElementPtr> elements;
-    if (dtd->elements != nullptr) {
-      xmlHashScan(
-          static_cast<xmlHashTablePtr>(dtd->elements),
-          [](void* payload, void* data, const xmlChar*) {
-            static_cast<std::vector<xmlElementPtr>*>(data)->push_back(static_cast<xmlElementPtr>(payload));
-          },
-          &elements);
-    }
-    std::sort(elements.begin(), elements.end(),
-              [](xmlElementPtr a, xmlElementPtr b) { return Text(a->name) < Text(b->name); });
-    for (xmlElementPtr e : elements) {
+    for (auto* e : ByName<xmlElement>(dtd->elements)) {
       out << "table ";
       Element(e);
+    }
+    for (auto* e : ByName<xmlEntity>(dtd->pentities)) {
+      out << "table ";
+      Entity(e);
     }
     return out.str();
   }
