@@ -1,5 +1,7 @@
 #include "DocState.h"
 
+#include "SubsetCache.h"
+
 namespace tellmar::xml::detail {
 
 DocState::DocState(xmlDocPtr document) : doc(document) {
@@ -16,7 +18,7 @@ DocState::~DocState() {
     if (n->parent == nullptr) tops.push_back(n);
   }
   for (xmlNodePtr n : tops) xmlFreeNode(n);
-  xmlFreeDoc(doc);
+  FreeDocument(doc);
 }
 
 std::shared_ptr<DocState> NewEmptyState() {

@@ -6,6 +6,7 @@
 #include <libxml/parserInternals.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <mutex>
@@ -18,6 +19,7 @@ namespace tellmar::xml::detail {
 namespace {
 
 thread_local LoadScope* tCurrentScope = nullptr;
+std::atomic<std::size_t> gSubsetPathsResolved{0};
 
 // The program's modules (the simulators, the tools) hold copies of this layer
 // while libxml2 keeps one loader for the process: each copy puts its loader
@@ -94,6 +96,16 @@ xmlParserInputPtr LoadEntity(const char* url, const char* publicId, xmlParserCtx
   if (scope == nullptr && gEarlierCopy != nullptr) return gEarlierCopy(url, publicId, ctxt);
   const bool isSubset = scope != nullptr && scope->TakeExpectExternalSubset();
   const std::string urlText = url ? url : (publicId ? publicId : "");
+  // A DTD of the catalogues that came from the cache before comes from there
+  // again while its files are unchanged: no catalogue look-up, no links
+  // followed.
+  if (isSubset && ctxt != nullptr && scope->subsetPath().empty() && scope->OffersCachedSubset()) {
+    if (auto cached = RememberedSubset(publicId, url, ctxt, *scope)) {
+      scope->TakeOfferCachedSubset();
+      scope->SetCachedSubset(std::move(cached));
+      return nullptr;
+    }
+  }
 
   std::string path;
   bool trusted = false;
@@ -113,6 +125,7 @@ xmlParserInputPtr LoadEntity(const char* url, const char* publicId, xmlParserCtx
     const bool relative = url != nullptr && url[0] != '/' && std::string(url).find(':') == std::string::npos;
     why = relative ? "a relative reference needs the document's location" : "only local files are read";
   } else {
+    if (isSubset) gSubsetPathsResolved.fetch_add(1, std::memory_order_relaxed);
     real = RealPath(path);
     if (real.empty() && path.find('%') != std::string::npos) real = RealPath(PercentDecoded(path));
     if (real.empty()) {
@@ -130,6 +143,10 @@ xmlParserInputPtr LoadEntity(const char* url, const char* publicId, xmlParserCtx
   if (why.empty() && isSubset && ctxt != nullptr && scope->TakeOfferCachedSubset() &&
       (trusted || InCatalogFolder(real))) {
     if (auto cached = FindSubset(real, ctxt, *scope)) {
+      // Noted for the loads after this one where every parse may read the
+      // file: mapped by a catalogue, or in the install folder, which every
+      // scope allows.
+      if (trusted || IsInsideAny(real, CanonicalRoots({}))) RememberSubset(publicId, url, path, cached);
       scope->SetCachedSubset(std::move(cached));
       return nullptr;
     }
@@ -159,7 +176,7 @@ void ReadExternalSubset(void* ctx, const xmlChar* name, const xmlChar* externalI
   // The loader found the subset in the cache and read nothing: the document
   // gets its declarations, or, short of memory, reads the file after all.
   if (auto cached = scope->TakeCachedSubset()) {
-    if (!AttachSubset(ctxt, *cached, name, externalId, systemId, scope->DeclaredOnly())) {
+    if (!AttachSubset(ctxt, cached, name, externalId, systemId, *scope)) {
       scope->ExpectExternalSubset(true);
       xmlSAX2ExternalSubset(ctx, name, externalId, systemId);
       scope->ExpectExternalSubset(false);
@@ -191,6 +208,12 @@ const std::vector<std::string>& LoadScope::roots() const {
 
 LoadScope* LoadScope::Current() { return tCurrentScope; }
 
+const std::unordered_set<std::string_view>* LoadScope::DeclaredOnly() {
+  if (!declareNamed_) return nullptr;
+  if (!named_) named_ = ElementNamesIn(namedIn_);
+  return *named_ ? &**named_ : nullptr;
+}
+
 void LoadScope::FailEntity(const std::string& url, const std::string& why) {
   entityFailed_ = true;
   int line = 0, column = 0;
@@ -215,6 +238,8 @@ void LoadScope::NoteRead(const std::string& path, bool trusted) {
   }
   read_->push_back(std::move(file));
 }
+
+std::size_t SubsetPathsResolved() { return gSubsetPathsResolved.load(std::memory_order_relaxed); }
 
 void EnsureInitialized() {
   static std::once_flag once;

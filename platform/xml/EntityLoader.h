@@ -3,6 +3,7 @@
 
 #include <libxml/parser.h>
 
+#include <cstddef>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -64,16 +65,22 @@ class LoadScope {
   /// The external subset may come from the cache (SubsetCache.h); the loader
   /// leaves the one it found here instead of reading the file.
   void OfferCachedSubset(bool offer) { offerCached_ = offer; }
+  bool OffersCachedSubset() const { return offerCached_; }
   bool TakeOfferCachedSubset() {
     bool o = offerCached_;
     offerCached_ = false;
     return o;
   }
   void SetCachedSubset(std::shared_ptr<const CachedSubset> subset) { cached_ = std::move(subset); }
-  /// A cached subset declares only these elements (and their attributes);
-  /// null: every one.
-  void DeclareOnly(const std::unordered_set<std::string_view>* elements) { declared_ = elements; }
-  const std::unordered_set<std::string_view>* DeclaredOnly() const { return declared_; }
+  /// A cached subset that is copied declares only the elements `text` names
+  /// (ElementNamesIn), read off it when first asked for: a shared one needs
+  /// no names.
+  void DeclareOnlyElementsNamedIn(std::string_view text) {
+    namedIn_ = text;
+    declareNamed_ = true;
+  }
+  /// The elements to declare; null: every one.
+  const std::unordered_set<std::string_view>* DeclaredOnly();
   std::shared_ptr<const CachedSubset> TakeCachedSubset() { return std::move(cached_); }
 
   /// The external subset is the file at `path` (trusted), and every file
@@ -95,11 +102,18 @@ class LoadScope {
   bool entityFailed_ = false;
   bool offerCached_ = false;
   std::shared_ptr<const CachedSubset> cached_;
-  const std::unordered_set<std::string_view>* declared_ = nullptr;
+  std::string_view namedIn_;
+  bool declareNamed_ = false;
+  std::optional<std::optional<std::unordered_set<std::string_view>>> named_;
   std::string subsetPath_;
   std::vector<ReadFile>* read_ = nullptr;
   LoadScope* previous_;
 };
+
+/// How many times, in this process, the loader has resolved the path of an
+/// external DTD subset the long way (catalogues, then the file system's
+/// links); tests tell a subset served from what an earlier load found by it.
+std::size_t SubsetPathsResolved();
 
 /// Sets up libxml2 once per copy of the layer (the program's modules hold
 /// copies of their own): parser globals, our entity loader, no default

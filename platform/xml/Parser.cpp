@@ -114,8 +114,7 @@ Result<Document> ParseData(std::string_view data, bool isText, const ParseOption
   if (!ctxt) return Failure(ErrorKind::Internal, "Out of memory.", error);
   InstallSubsetHook(ctxt.get());
   scope.SetMainContext(ctxt.get());
-  std::optional<std::unordered_set<std::string_view>> names;
-  if (options.declareNamedElementsOnly && (names = ElementNamesIn(data))) scope.DeclareOnly(&*names);
+  if (options.declareNamedElementsOnly) scope.DeclareOnlyElementsNamedIn(data);
 
   int flags = kBaseOptions;
   // Blank text: with names of element-only elements given, blanks go only
@@ -132,12 +131,11 @@ Result<Document> ParseData(std::string_view data, bool isText, const ParseOption
   if (isText) flags |= XML_PARSE_IGNORE_ENC;
   const std::string baseUri = BaseUri(options.baseUrl);
   const char* base = baseUri.empty() ? nullptr : baseUri.c_str();
-  xmlDocPtr doc = xmlCtxtReadMemory(ctxt.get(), data.data(), static_cast<int>(data.size()), base,
-                                    isText ? "UTF-8" : nullptr, flags);
+  xmlDocPtr doc = ReadDocument(ctxt.get(), data, base, isText ? "UTF-8" : nullptr, flags);
 
   const bool ok = doc != nullptr && ctxt->wellFormed && ctxt->nsWellFormed && !scope.entityFailed();
   if (!ok) {
-    if (doc != nullptr) xmlFreeDoc(doc);
+    FreeDocument(doc);
     const CapturedError* first = errors.FirstAtLeast(XML_ERR_FATAL);
     if (first == nullptr) first = errors.FirstAtLeast(XML_ERR_ERROR);
     if (first == nullptr) {
@@ -152,12 +150,44 @@ Result<Document> ParseData(std::string_view data, bool isText, const ParseOption
   try {
     state = std::make_shared<DocState>(doc);
   } catch (...) {
-    xmlFreeDoc(doc);
+    FreeDocument(doc);
     throw;
   }
   state->declaration = LeadingDeclaration(data);
   state->allowedRoots = options.allowedRoots;
   return Access::MakeDocument(std::move(state));
+}
+
+xmlDocPtr ReadDocument(xmlParserCtxtPtr ctxt, std::string_view data, const char* url, const char* encoding,
+                       int options) {
+  xmlInitParser();
+  xmlCtxtReset(ctxt);
+  xmlParserInputBufferPtr buffer =
+      xmlParserInputBufferCreateMem(data.data(), static_cast<int>(data.size()), XML_CHAR_ENCODING_NONE);
+  if (buffer == nullptr) return nullptr;
+  xmlParserInputPtr input = xmlNewIOInputStream(ctxt, buffer, XML_CHAR_ENCODING_NONE);
+  if (input == nullptr) {
+    xmlFreeParserInputBuffer(buffer);
+    return nullptr;
+  }
+  inputPush(ctxt, input);
+  xmlCtxtUseOptions(ctxt, options);
+  if (encoding != nullptr) {
+    if (ctxt->encoding != nullptr) xmlFree(const_cast<xmlChar*>(ctxt->encoding));
+    ctxt->encoding = xmlStrdup(BAD_CAST encoding);
+    if (xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(encoding)) xmlSwitchToEncoding(ctxt, handler);
+  }
+  if (url != nullptr && ctxt->input != nullptr && ctxt->input->filename == nullptr) {
+    ctxt->input->filename = reinterpret_cast<char*>(xmlStrdup(BAD_CAST url));
+  }
+  xmlParseDocument(ctxt);
+  xmlDocPtr doc = ctxt->myDoc;
+  ctxt->myDoc = nullptr;
+  if (!ctxt->wellFormed && !ctxt->recovery) {
+    FreeDocument(doc);
+    return nullptr;
+  }
+  return doc;
 }
 
 std::string LeadingDeclaration(std::string_view data) {

@@ -159,8 +159,7 @@ Status SaxReader::Parse(std::string_view bytes, const SaxOptions& options) {
   }
   detail::ErrorCollector collected;
   detail::LoadScope scope(detail::LoadScope::Unresolved{options.allowedRoots}, collected);
-  std::optional<std::unordered_set<std::string_view>> names;
-  if (options.declareNamedElementsOnly && (names = detail::ElementNamesIn(bytes))) scope.DeclareOnly(&*names);
+  if (options.declareNamedElementsOnly) scope.DeclareOnlyElementsNamedIn(bytes);
   std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> ctxt(
       xmlCreateMemoryParserCtxt(bytes.empty() ? "" : bytes.data(), static_cast<int>(bytes.size())), &xmlFreeParserCtxt);
   if (!ctxt) return Status::Error(ErrorKind::Parse, bytes.empty() ? "The document is empty." : "Out of memory.");
@@ -204,7 +203,7 @@ Status SaxReader::Parse(std::string_view bytes, const SaxOptions& options) {
 
   const bool wellFormed = ctxt->wellFormed && ctxt->nsWellFormed && !scope.entityFailed();
   if (ctxt->myDoc != nullptr) {
-    xmlFreeDoc(ctxt->myDoc);
+    detail::FreeDocument(ctxt->myDoc);
     ctxt->myDoc = nullptr;
   }
   ctxt->_private = nullptr;

@@ -49,6 +49,7 @@ struct CachedSubset {
   std::vector<ReadFile> files;  // every file the reading opened, the subset first
   bool usable = false;          // false: this DTD is read the ordinary way
   bool partial = false;         // true: its elements may be declared alone (AttachSubset)
+  bool shared = false;          // true: its tables are given to parses as they are (AttachSubset)
   xmlDocPtr holder = nullptr;   // owns the subset as read, as its external subset
   std::vector<std::unique_ptr<SubsetDeclaration>> declarations;  // in the order read
   // The attributes whose values the parser normalises (not CDATA), as the
@@ -91,9 +92,25 @@ bool EnabledAtStart() {
 std::atomic<bool> gEnabled{EnabledAtStart()};
 std::atomic<std::size_t> gElementsDeclared{0};
 
+// What a load of the external subset by these identifiers, mapped by the
+// catalogues to `path`, found in the cache.
+struct Remembered {
+  std::optional<std::string> publicId;
+  std::optional<std::string> systemId;
+  std::string path;
+  std::shared_ptr<const CachedSubset> subset;
+};
+
 struct Subsets {
   std::mutex mutex;
   std::vector<std::shared_ptr<const CachedSubset>> list;  // most recently used first
+  std::vector<Remembered> remembered;                     // most recently noted first
+};
+
+// A document's hold on the cache's tables its external subset shares
+// (the subset's _private).
+struct SharedTables {
+  std::shared_ptr<const CachedSubset> subset;
 };
 
 Subsets& TheSubsets() {
@@ -101,11 +118,18 @@ Subsets& TheSubsets() {
   return *subsets;
 }
 
-bool SameStamp(const ReadFile& file) {
+bool SameStamp(const ReadFile& file, const std::string& path) {
   struct stat st {};
-  if (::stat(file.path.c_str(), &st) != 0) return false;
+  if (::stat(path.c_str(), &st) != 0) return false;
   return st.st_dev == file.device && st.st_ino == file.inode && st.st_size == file.size &&
          st.st_mtim.tv_sec == file.modified.tv_sec && st.st_mtim.tv_nsec == file.modified.tv_nsec;
+}
+
+bool SameStamp(const ReadFile& file) { return SameStamp(file, file.path); }
+
+std::optional<std::string> Held(const char* text) {
+  if (text == nullptr) return std::nullopt;
+  return std::string(text);
 }
 
 std::optional<std::string> Held(const xmlChar* text) {
@@ -267,6 +291,11 @@ bool IsNamed(const xmlChar* text, const char* name) {
   return text != nullptr && std::strcmp(reinterpret_cast<const char*>(text), name) == 0;
 }
 
+// Whether the two are both absent or the same text.
+bool IsNamed(const xmlChar* text, const std::optional<std::string>& name) {
+  return text == nullptr ? !name : name && IsNamed(text, name->c_str());
+}
+
 // Whether declaring the DTD again stands for reading it: no entity already
 // expanded into nodes, and no attribute default that the parser would apply
 // without being asked to (namespace declarations) or check against a prefix.
@@ -286,12 +315,20 @@ bool ReplayCanStandFor(xmlDtdPtr dtd) {
   return true;
 }
 
+// Whether the declarations of the subset read into `holder` pass
+// validation's own checks of them: nothing a validation reports then comes
+// from a declaration (and so from the document it belongs to).
+bool PassesDtdChecks(xmlDocPtr holder) {
+  std::unique_ptr<xmlValidCtxt, decltype(&xmlFreeValidCtxt)> valid(xmlNewValidCtxt(), &xmlFreeValidCtxt);
+  return valid && xmlValidateDtdFinal(valid.get(), holder) == 1;
+}
+
 // Whether declaring some elements of the subset alone parses and validates a
 // text that names no others as the whole subset does: no entity can put
 // elements in (none is external or holds mark-up), and the declarations
 // pass validation's own checks of them, which then cannot fail on those
 // left out.
-bool MayDeclarePart(const CachedSubset& entry, xmlDocPtr holder) {
+bool MayDeclarePart(const CachedSubset& entry, bool passesDtdChecks) {
   for (const auto& d : entry.declarations) {
     if (d->kind == SubsetDeclaration::Kind::UnparsedEntity) return false;
     if (d->kind == SubsetDeclaration::Kind::Entity &&
@@ -301,8 +338,30 @@ bool MayDeclarePart(const CachedSubset& entry, xmlDocPtr holder) {
     }
     if (d->kind == SubsetDeclaration::Kind::Entity && d->d && d->d->find('<') != std::string::npos) return false;
   }
+  return passesDtdChecks;
+}
+
+// Whether parses may share the subset's element, attribute and notation
+// tables, read-only: validation builds a content model once, into its
+// element's declaration, so every one is built now, and each must be
+// deterministic (a model that is not is reported by each validation that
+// builds it, from a copy of its own).
+bool BuildForSharing(xmlDtdPtr dtd) {
+  if (dtd->elements == nullptr) return true;
   std::unique_ptr<xmlValidCtxt, decltype(&xmlFreeValidCtxt)> valid(xmlNewValidCtxt(), &xmlFreeValidCtxt);
-  return valid && xmlValidateDtdFinal(valid.get(), holder) == 1;
+  if (!valid) return false;
+  struct Building {
+    xmlValidCtxtPtr valid;
+    bool built = true;
+  } building{valid.get()};
+  xmlHashScan(
+      static_cast<xmlHashTablePtr>(dtd->elements),
+      [](void* payload, void* data, const xmlChar*) {
+        auto& b = *static_cast<Building*>(data);
+        if (xmlValidBuildContentModel(b.valid, static_cast<xmlElementPtr>(payload)) != 1) b.built = false;
+      },
+      &building);
+  return building.built;
 }
 
 // Reads the DTD at `path` alone, in a parse of a document that has nothing
@@ -337,7 +396,9 @@ std::shared_ptr<CachedSubset> ReadSubset(const std::string& path, int options, c
   entry->usable = recording.read && !recording.unusual && ctxt->wellFormed && ctxt->nsWellFormed &&
                   !scope.entityFailed() && errors.All().empty() && ctxt->lastError.code == XML_ERR_OK &&
                   !entry->files.empty() && ReplayCanStandFor(doc->extSubset);
-  entry->partial = entry->usable && MayDeclarePart(*entry, doc);
+  const bool passesDtdChecks = entry->usable && PassesDtdChecks(doc);
+  entry->partial = entry->usable && MayDeclarePart(*entry, passesDtdChecks);
+  entry->shared = passesDtdChecks && BuildForSharing(doc->extSubset) && errors.All().empty();
   return entry;
 }
 
@@ -402,6 +463,21 @@ void FinishEntity(void* payload, void* data, const xmlChar* name) {
   declared->checked = read->checked;
 }
 
+// Whether the files `subset` was read from are as they were (its own through
+// `path`, the name it was reached by), and those it read in turn open to a
+// parse in `scope`: mapped by a catalogue or inside its folders, as its own
+// reading would find them.
+bool StillServes(const CachedSubset& subset, const std::string& path, const LoadScope& scope) {
+  if (subset.files.empty() || !SameStamp(subset.files[0], path)) return false;
+  for (std::size_t i = 1; i < subset.files.size(); ++i) {
+    if (!SameStamp(subset.files[i])) return false;
+  }
+  for (std::size_t i = 1; i < subset.files.size(); ++i) {
+    if (!subset.files[i].trusted && !IsInsideAny(subset.files[i].path, scope.roots())) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool SubsetMayComeFromCache(xmlParserCtxtPtr ctxt) {
@@ -464,25 +540,82 @@ std::shared_ptr<const CachedSubset> FindSubset(const std::string& path, xmlParse
   return found;
 }
 
-bool AttachSubset(xmlParserCtxtPtr ctxt, const CachedSubset& subset, const xmlChar* name, const xmlChar* externalId,
-                  const xmlChar* systemId, const std::unordered_set<std::string_view>* elements) {
-  // The declarations go to libxml2's own handlers once more, as the parser
-  // gave them while reading the file: the same tables, built the same way.
+void RememberSubset(const char* publicId, const char* systemId, const std::string& path,
+                    const std::shared_ptr<const CachedSubset>& subset) {
+  Remembered noted{Held(publicId), Held(systemId), path, subset};
+  Subsets& subsets = TheSubsets();
+  std::lock_guard lock(subsets.mutex);
+  auto& list = subsets.remembered;
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (it->publicId == noted.publicId && it->systemId == noted.systemId && it->subset->options == subset->options) {
+      list.erase(it);
+      break;
+    }
+  }
+  list.insert(list.begin(), std::move(noted));
+  if (list.size() > kMaxSubsets) list.pop_back();
+}
+
+std::shared_ptr<const CachedSubset> RememberedSubset(const char* publicId, const char* systemId, xmlParserCtxtPtr ctxt,
+                                                     const LoadScope& scope) {
+  if (publicId == nullptr && systemId == nullptr) return nullptr;
+  std::shared_ptr<const CachedSubset> found;
+  std::string path;
+  {
+    Subsets& subsets = TheSubsets();
+    std::lock_guard lock(subsets.mutex);
+    for (const Remembered& r : subsets.remembered) {
+      if (r.subset->options == ctxt->options && IsNamed(BAD_CAST publicId, r.publicId) &&
+          IsNamed(BAD_CAST systemId, r.systemId)) {
+        found = r.subset;
+        path = r.path;
+        break;
+      }
+    }
+  }
+  if (found == nullptr || !StillServes(*found, path, scope)) return nullptr;
+  return found;
+}
+
+bool AttachSubset(xmlParserCtxtPtr ctxt, const std::shared_ptr<const CachedSubset>& held, const xmlChar* name,
+                  const xmlChar* externalId, const xmlChar* systemId, LoadScope& scope) {
+  const CachedSubset& subset = *held;
   const xmlDocPtr doc = ctxt->myDoc;
   const xmlDtdPtr dtd = xmlNewDtd(doc, name, externalId, systemId);
   if (dtd == nullptr) return false;
+  const xmlDtdPtr read = subset.holder->extSubset;
+  // The tables of the file as read, or (short of memory for the hold on
+  // them) copies.
+  std::unique_ptr<SharedTables> shared(subset.shared ? new (std::nothrow) SharedTables{held} : nullptr);
+  // The other declarations go to libxml2's own handlers once more, as the
+  // parser gave them while reading the file: the same tables, built the same
+  // way.
+  const std::unordered_set<std::string_view>* elements = shared ? nullptr : scope.DeclaredOnly();
   const bool some = elements != nullptr && subset.partial;
   for (const auto& declaration : subset.declarations) {
     const bool ofElement = declaration->kind == SubsetDeclaration::Kind::Element ||
                            declaration->kind == SubsetDeclaration::Kind::Attribute;
+    const bool parameter =
+        declaration->kind == SubsetDeclaration::Kind::Entity &&
+        (declaration->type == XML_INTERNAL_PARAMETER_ENTITY || declaration->type == XML_EXTERNAL_PARAMETER_ENTITY);
+    if (shared && (ofElement || parameter || declaration->kind == SubsetDeclaration::Kind::Notation)) continue;
     if (some && ofElement && declaration->a && !elements->contains(*declaration->a)) continue;
     if (declaration->kind == SubsetDeclaration::Kind::Element)
       gElementsDeclared.fetch_add(1, std::memory_order_relaxed);
     Declare(ctxt, *declaration);
   }
-  const xmlDtdPtr read = subset.holder->extSubset;
   if (read->entities != nullptr) xmlHashScan(static_cast<xmlHashTablePtr>(read->entities), &FinishEntity, dtd);
-  if (read->pentities != nullptr) xmlHashScan(static_cast<xmlHashTablePtr>(read->pentities), &FinishEntity, dtd);
+  if (read->pentities != nullptr && !shared) {
+    xmlHashScan(static_cast<xmlHashTablePtr>(read->pentities), &FinishEntity, dtd);
+  }
+
+  if (shared) {
+    dtd->elements = read->elements;
+    dtd->attributes = read->attributes;
+    dtd->notations = read->notations;
+    dtd->pentities = read->pentities;
+    dtd->_private = shared.release();
+  }
 
   ctxt->nbentities += subset.entities;
   ctxt->sizeentities += subset.entitySize;
@@ -522,12 +655,27 @@ std::optional<std::unordered_set<std::string_view>> ElementNamesIn(std::string_v
   return names;
 }
 
+void FreeDocument(xmlDocPtr doc) {
+  if (doc == nullptr) return;
+  if (const xmlDtdPtr dtd = doc->extSubset; dtd != nullptr && dtd->_private != nullptr) {
+    // Only AttachSubset sets it on an external subset.
+    std::unique_ptr<SharedTables> shared(static_cast<SharedTables*>(dtd->_private));
+    dtd->_private = nullptr;
+    dtd->elements = nullptr;
+    dtd->attributes = nullptr;
+    dtd->notations = nullptr;
+    dtd->pentities = nullptr;
+  }
+  xmlFreeDoc(doc);
+}
+
 std::size_t ElementsDeclared() { return gElementsDeclared.load(std::memory_order_relaxed); }
 
 void ForgetSubsets() {
   Subsets& subsets = TheSubsets();
   std::lock_guard lock(subsets.mutex);
   subsets.list.clear();
+  subsets.remembered.clear();
 }
 
 void SetSubsetCacheEnabled(bool enabled) { gEnabled.store(enabled, std::memory_order_relaxed); }

@@ -32,24 +32,50 @@ bool SubsetMayComeFromCache(xmlParserCtxtPtr ctxt);
 /// cannot give.
 std::shared_ptr<const CachedSubset> FindSubset(const std::string& path, xmlParserCtxtPtr ctxt, const LoadScope& scope);
 
+/// What an earlier load of the external subset named by these identifiers,
+/// resolved to `path` (before links are followed) and open to every parse,
+/// found in the cache: a later load finds it by RememberedSubset.
+void RememberSubset(const char* publicId, const char* systemId, const std::string& path,
+                    const std::shared_ptr<const CachedSubset>& subset);
+
+/// The subset RememberSubset noted for these identifiers and the options of
+/// `ctxt`, when its files are unchanged (one stat each) and open to `scope`;
+/// nullptr otherwise, and the loader then resolves the path the long way.
+std::shared_ptr<const CachedSubset> RememberedSubset(const char* publicId, const char* systemId, xmlParserCtxtPtr ctxt,
+                                                     const LoadScope& scope);
+
 /// Gives the document of `ctxt` the external subset `subset` holds, named as
-/// the document names it, by handing its declarations to libxml2's handlers
-/// again, and leaves the parser as reading the file would have. false
-/// (nothing changed) when out of memory. With `elements`, only those
-/// elements are declared with their attributes (every entity, notation and
-/// the rest still are), where that parses a text naming no others as the
-/// whole DTD does: none of the subset's entities holds mark-up, and the
-/// subset's own declarations pass validation.
-bool AttachSubset(xmlParserCtxtPtr ctxt, const CachedSubset& subset, const xmlChar* name, const xmlChar* externalId,
-                  const xmlChar* systemId, const std::unordered_set<std::string_view>* elements = nullptr);
+/// the document names it, and leaves the parser as reading the file would
+/// have. Its element, attribute, notation and parameter entity tables (no
+/// later part of the document can refer to a parameter entity: it has no
+/// internal subset) are the cache's own,
+/// shared read-only by every document that has them (FreeDocument lets go
+/// of them), where no parse or validation writes to them or reports from
+/// them: every content model is built beforehand and deterministic, and the
+/// declarations pass validation's own checks of them. Otherwise those
+/// declarations are handed to libxml2's handlers again, and with names from
+/// `scope` (LoadScope::DeclaredOnly) only those elements are declared with
+/// their attributes, where that parses a text naming no others as the whole
+/// DTD does: none of the subset's entities holds mark-up, and the subset's
+/// own declarations pass validation. General entities, comments and
+/// instructions are always the document's own (a parse marks an entity as
+/// it expands it).
+/// false (nothing changed) when out of memory.
+bool AttachSubset(xmlParserCtxtPtr ctxt, const std::shared_ptr<const CachedSubset>& subset, const xmlChar* name,
+                  const xmlChar* externalId, const xmlChar* systemId, LoadScope& scope);
+
+/// Frees `doc` (which may be null), first letting go of the tables its
+/// external subset shares with the cache. Every document a parse of this
+/// layer made is freed so.
+void FreeDocument(xmlDocPtr doc);
 
 /// Every name that follows a "<" as a tag's would: the elements a text can
 /// hold, and perhaps a few more (in comments, character data). Nothing for
 /// UTF-16 or UTF-32 bytes, whose names cannot be read off them as ASCII.
 std::optional<std::unordered_set<std::string_view>> ElementNamesIn(std::string_view data);
 
-/// How many element declarations AttachSubset has handed over in this
-/// process; tests tell a part of the DTD from the whole by it.
+/// How many element declarations AttachSubset has copied into documents in
+/// this process; tests tell a shared DTD, a part and the whole apart by it.
 std::size_t ElementsDeclared();
 
 /// Drops every cached subset: the catalogues changed.

@@ -78,16 +78,16 @@ TEST(DeckDtd, BothSimulatorsReadADeckAsWithTheWholeDtd) {
   }
 }
 
-// A one-card deck declares its few elements, not the DTD's forty.
-TEST(DeckDtd, AOneCardDeckDeclaresOnlyTheElementsItNames) {
+// A deck copies none of the DTD's declarations: it shares the cache's.
+TEST(DeckDtd, ADeckCopiesNoDeclarations) {
   const std::string deck = Deck("<card id='a'><p>x</p></card>");
   (void)FirstSimulator(deck);
   std::size_t before = detail::ElementsDeclared();
   (void)FirstSimulator(deck);
-  EXPECT_EQ(detail::ElementsDeclared() - before, 3u) << "wml, card and p";
+  EXPECT_EQ(detail::ElementsDeclared() - before, 0u);
   before = detail::ElementsDeclared();
   (void)SecondSimulator(deck);
-  EXPECT_EQ(detail::ElementsDeclared() - before, 3u) << "wml, card and p";
+  EXPECT_EQ(detail::ElementsDeclared() - before, 0u);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "../../../platform/xml/EntityLoader.h"
 #include "../../../platform/xml/DocState.h"
 #include "../../../platform/xml/ErrorCollector.h"
+#include "../../../platform/xml/Parser.h"
 #include "../../../platform/xml/SubsetCache.h"
 #include "xml/Catalog.h"
 #include "xml/Document.h"
@@ -53,6 +54,13 @@ struct Page {
   std::string text;
 };
 
+// The text in UTF-16, little-endian, with its mark.
+std::string Utf16(const std::string& ascii) {
+  std::string out = "\xFF\xFE";
+  for (const char c : ascii) out += std::string{c, '\0'};
+  return out;
+}
+
 std::vector<Page> Pages() {
   return {
       {"WML 1.1, entities and blanks", kWml11 + kBlanks},
@@ -71,6 +79,10 @@ std::vector<Page> Pages() {
        "\"x\">\n<wml><card><p>x</p></card></wml>"},
       {"unknown DTD", "<!DOCTYPE wml SYSTEM \"http://example.com/nosuch.dtd\">\n<wml><card id=' a '/></wml>"},
       {"no DTD", "<wml><card id=' a '>&amp;</card></wml>"},
+      {"the defaults of the DTD written out and left out",
+       kWml11 + "<wml><card ordered='true' newcontext='false'><p><do type='accept'><go href='#a' method='get' "
+                "sendreferer='false'/></do><do type='prev'><prev/></do></p></card></wml>"},
+      {"UTF-16", Utf16(kWml11 + "<wml><card id='a'><p>x&nbsp;<q/></p></card><card id='a'/></wml>")},
   };
 }
 
@@ -98,11 +110,18 @@ struct Dump {
 
   const char* Doc(xmlDocPtr d) { return d == nullptr ? "no doc" : d == doc ? "doc" : "other doc"; }
 
+  static bool IsParameter(xmlEntityPtr e) {
+    return e->etype == XML_INTERNAL_PARAMETER_ENTITY || e->etype == XML_EXTERNAL_PARAMETER_ENTITY;
+  }
+  // A parameter entity may be the cache's, shared as the element
+  // declarations are (below): described without its document and DTD.
   void Entity(xmlEntityPtr e) {
     out << "entity " << Text(e->name) << " type=" << e->etype << " pub=" << Text(e->ExternalID)
         << " sys=" << Text(e->SystemID) << " uri=" << Text(e->URI) << " content=" << Text(e->content)
         << " orig=" << Text(e->orig) << " length=" << e->length << " checked=" << e->checked << " owner=" << e->owner
-        << " children=" << (e->children != nullptr) << " parent=" << (e->parent == dtd) << ' ' << Doc(e->doc) << '\n';
+        << " children=" << (e->children != nullptr);
+    if (!IsParameter(e)) out << " parent=" << (e->parent == dtd) << ' ' << Doc(e->doc);
+    out << '\n';
   }
   // Where each node of a content model below the top points as its parent
   // (freeing the model follows these links): its own parent, the one above
@@ -116,21 +135,40 @@ struct Dump {
     Parents(node->c1, node, parent, out);
     Parents(node->c2, node, parent, out);
   }
+  // Element and attribute declarations may be the cache's, shared by every
+  // document (SubsetCache.h): described with everything but the document
+  // and DTD they belong to, in the order of the tables and each element's
+  // list of attributes.
   void Element(xmlElementPtr e) {
     char model[5000] = "";
     if (e->content != nullptr) xmlSnprintfElementContent(model, sizeof model, e->content, 1);
     out << "element " << Text(e->name) << " prefix=" << Text(e->prefix) << " type=" << e->etype << " model=" << model
         << " parents=";
     Parents(e->content, nullptr, nullptr, out);
-    out << " parent=" << (e->parent == dtd) << ' ' << Doc(e->doc) << " attributes:";
-    for (xmlAttributePtr a = e->attributes; a != nullptr; a = a->nexth) out << ' ' << Text(a->name);
-    out << '\n';
+    out << " attributes:\n";
+    for (xmlAttributePtr a = e->attributes; a != nullptr; a = a->nexth) Attribute(a);
   }
   void Attribute(xmlAttributePtr a) {
-    out << "attribute " << Text(a->elem) << ' ' << Text(a->prefix) << ':' << Text(a->name) << " type=" << a->atype
+    out << "  attribute " << Text(a->elem) << ' ' << Text(a->prefix) << ':' << Text(a->name) << " type=" << a->atype
         << " def=" << a->def << " default=" << Text(a->defaultValue) << " values:";
     for (xmlEnumerationPtr v = a->tree; v != nullptr; v = v->next) out << ' ' << Text(v->name);
-    out << " parent=" << (a->parent == dtd) << ' ' << Doc(a->doc) << '\n';
+    out << '\n';
+  }
+
+  // What a table of the DTD holds, by name.
+  template <class Entry>
+  static std::vector<Entry*> ByName(void* table) {
+    std::vector<Entry*> entries;
+    if (table != nullptr) {
+      xmlHashScan(
+          static_cast<xmlHashTablePtr>(table),
+          [](void* payload, void* data, const xmlChar*) {
+            static_cast<std::vector<Entry*>*>(data)->push_back(static_cast<Entry*>(payload));
+          },
+          &entries);
+    }
+    std::sort(entries.begin(), entries.end(), [](Entry* a, Entry* b) { return Text(a->name) < Text(b->name); });
+    return entries;
   }
 
   std::string Of(xmlParserCtxtPtr ctxt) {
@@ -153,31 +191,24 @@ struct Dump {
     out << "dtd " << Text(dtd->name) << ' ' << Text(dtd->ExternalID) << ' ' << Text(dtd->SystemID) << ' '
         << Doc(dtd->doc) << '\n';
     for (xmlNodePtr node = dtd->children; node != nullptr; node = node->next) {
+      if (node->type == XML_ELEMENT_DECL || node->type == XML_ATTRIBUTE_DECL) continue;  // from the tables below
+      if (node->type == XML_ENTITY_DECL && IsParameter(reinterpret_cast<xmlEntityPtr>(node))) continue;
       out << (node->parent == reinterpret_cast<xmlNodePtr>(dtd) ? "" : "(loose) ");
       switch (node->type) {
         case XML_ENTITY_DECL: Entity(reinterpret_cast<xmlEntityPtr>(node)); break;
-        case XML_ELEMENT_DECL: Element(reinterpret_cast<xmlElementPtr>(node)); break;
-        case XML_ATTRIBUTE_DECL: Attribute(reinterpret_cast<xmlAttributePtr>(node)); break;
         default:
           out << "node " << node->type << ' ' << Text(node->name) << ' ' << Text(node->content) << " line "
               << node->line << ' ' << Doc(node->doc) << '\n';
       }
     }
-    // What only the tables hold: elements named by an attribute list alone.
-    std::vector<xmlElementPtr> elements;
-    if (dtd->elements != nullptr) {
-      xmlHashScan(
-          static_cast<xmlHashTablePtr>(dtd->elements),
-          [](void* payload, void* data, const xmlChar*) {
-            static_cast<std::vector<xmlElementPtr>*>(data)->push_back(static_cast<xmlElementPtr>(payload));
-          },
-          &elements);
-    }
-    std::sort(elements.begin(), elements.end(),
-              [](xmlElementPtr a, xmlElementPtr b) { return Text(a->name) < Text(b->name); });
-    for (xmlElementPtr e : elements) {
+    // Every element, also those named by an attribute list alone.
+    for (auto* e : ByName<xmlElement>(dtd->elements)) {
       out << "table ";
       Element(e);
+    }
+    for (auto* e : ByName<xmlEntity>(dtd->pentities)) {
+      out << "table ";
+      Entity(e);
     }
     return out.str();
   }
@@ -221,8 +252,7 @@ Reading Read(const std::string& text, int options, bool keepComments) {
   detail::InstallSubsetHook(ctxt.get());
   if (!keepComments) ctxt->sax->comment = nullptr;
   scope.SetMainContext(ctxt.get());
-  xmlDocPtr doc =
-      xmlCtxtReadMemory(ctxt.get(), text.data(), static_cast<int>(text.size()), "file:///p/deck.wml", nullptr, options);
+  xmlDocPtr doc = detail::ReadDocument(ctxt.get(), text, "file:///p/deck.wml", nullptr, options);
   r.wellFormed = ctxt->wellFormed && !scope.entityFailed();
   r.diagnostics = Diagnostics(errors);
   if (doc == nullptr) return r;
@@ -238,7 +268,7 @@ Reading Read(const std::string& text, int options, bool keepComments) {
     r.valid = xmlValidateDocument(vctxt.get(), doc);
     r.validation = Diagnostics(validation);
   }
-  xmlFreeDoc(doc);
+  detail::FreeDocument(doc);
   return r;
 }
 
@@ -364,6 +394,21 @@ TEST(SubsetCache, TheFileIsReadOnceAndAgainWhenItChanges) {
   EXPECT_EQ(Word(), "secnd");
 }
 
+// Writes a catalogue in `folder` that maps `publicId` to `file` there, and
+// adds it.
+bool AddCatalogMapping(const std::string& folder, const std::string& publicId, const std::string& file) {
+  WriteFile(folder + "/catalog.xml",
+            "<catalog xmlns=\"urn:oasis:names:tc:entity:xmlns:xml:catalog\"><public publicId=\"" + publicId +
+                "\" uri=\"" + file + "\"/></catalog>");
+  return tellmar::xml::AddCatalog(folder + "/catalog.xml").ok();
+}
+
+// The text of a deck of the DTD `publicId` that holds just its entity "word".
+std::string WordOf(const std::string& publicId) {
+  auto doc = Document::Parse("<!DOCTYPE deck PUBLIC \"" + publicId + "\" \"x\"><deck>&word;</deck>");
+  return doc.ok() ? doc->Root().Text() : "not parsed: " + doc.status().message();
+}
+
 // A module with a copy of the layer, loaded after this copy first parsed,
 // puts its entity loader over this copy's: a parse here still resolves
 // through this copy's catalogues and takes its DTD from this copy's cache.
@@ -372,14 +417,8 @@ TEST(SubsetCache, AModuleWithACopyOfTheLayerLeavesThisCopysParsesTheirOwn) {
   std::filesystem::create_directories(folder);
   const std::string dtd = folder + "/copies.dtd";
   WriteFile(dtd, "<!ENTITY word \"first\"><!ELEMENT deck ANY>");
-  WriteFile(folder + "/catalog.xml",
-            "<catalog xmlns=\"urn:oasis:names:tc:entity:xmlns:xml:catalog\">"
-            "<public publicId=\"-//TELLMAR//DTD Copies Test//EN\" uri=\"copies.dtd\"/></catalog>");
-  ASSERT_TRUE(tellmar::xml::AddCatalog(folder + "/catalog.xml").ok());
-  const auto word = [] {
-    auto doc = Document::Parse("<!DOCTYPE deck PUBLIC \"-//TELLMAR//DTD Copies Test//EN\" \"x\"><deck>&word;</deck>");
-    return doc.ok() ? doc->Root().Text() : "not parsed: " + doc.status().message();
-  };
+  ASSERT_TRUE(AddCatalogMapping(folder, "-//TELLMAR//DTD Copies Test//EN", "copies.dtd"));
+  const auto word = [] { return WordOf("-//TELLMAR//DTD Copies Test//EN"); };
   EXPECT_EQ(word(), "first");
 
   void* module = dlopen(XML_SECOND_COPY, RTLD_NOW | RTLD_LOCAL);
@@ -500,7 +539,7 @@ TEST(SubsetCache, TheEventReaderDeclaringNamedElementsOnlyReadsAsTheWholeDtd) {
   (void)ReadEvents(kWml11 + "<wml/>", some);
   const std::size_t before = detail::ElementsDeclared();
   EXPECT_EQ(ReadEvents(kWml11 + "<wml><card><p>x</p></card></wml>", some).back(), "ok");
-  EXPECT_EQ(detail::ElementsDeclared() - before, 3u) << "wml, card and p";
+  EXPECT_EQ(detail::ElementsDeclared() - before, 0u) << "the DTD's own tables are shared, nothing copied";
 }
 
 // A card parsed again on its own declares from the cached DTD only the
@@ -547,16 +586,81 @@ TEST(SubsetCache, ACardParsedAgainIsTakenAsWithTheWholeDtd) {
     EXPECT_EQ(written[1], written[0]);
   }
 
-  // The part declares the elements it names, not the others.
+  // The part has the whole DTD, in the very tables the whole page has:
+  // nothing is copied for it.
+  auto whole = Document::Parse(deck, options);
+  ASSERT_TRUE(whole.ok());
   options.declareNamedElementsOnly = true;
+  const std::size_t before = detail::ElementsDeclared();
   auto part = Document::Parse(kWml11 + "<wml><card><p>x</p></card></wml>", options);
   ASSERT_TRUE(part.ok());
+  EXPECT_EQ(detail::ElementsDeclared(), before);
   const xmlDtdPtr dtd = detail::Access::State(*part)->doc->extSubset;
   ASSERT_NE(dtd, nullptr);
-  EXPECT_NE(xmlGetDtdElementDesc(dtd, BAD_CAST "p"), nullptr);
-  EXPECT_EQ(xmlGetDtdElementDesc(dtd, BAD_CAST "select"), nullptr);
-  EXPECT_NE(xmlGetDtdAttrDesc(dtd, BAD_CAST "card", BAD_CAST "newcontext"), nullptr);
-  EXPECT_EQ(xmlGetDtdAttrDesc(dtd, BAD_CAST "go", BAD_CAST "href"), nullptr);
+  EXPECT_EQ(dtd->elements, detail::Access::State(*whole)->doc->extSubset->elements);
+  EXPECT_NE(xmlGetDtdElementDesc(dtd, BAD_CAST "select"), nullptr);
+  EXPECT_NE(xmlGetDtdAttrDesc(dtd, BAD_CAST "go", BAD_CAST "href"), nullptr);
+}
+
+// Once a DTD of the catalogues is cached, a parse neither copies its
+// declarations nor resolves its path again: one stat tells the file is
+// unchanged.
+TEST(SubsetCache, ALaterParseCopiesNothingAndResolvesNoPath) {
+  detail::ForgetSubsets();
+  const std::string page = kWml11 + "<wml><card id='a'><p>x&nbsp;<b>y</b></p></card></wml>";
+  const auto parseEachWay = [&] {
+    for (const bool bytes : {false, true}) {
+      const Outcome o = ParseThroughTheLayer(page, bytes);
+      EXPECT_TRUE(o.ok && o.validation.empty()) << o.reason;
+    }
+    EXPECT_EQ(ReadEvents(page).back(), "ok");
+  };
+  parseEachWay();  // each with options of its own: each fills the cache
+  const std::size_t elements = detail::ElementsDeclared();
+  const std::size_t paths = detail::SubsetPathsResolved();
+  parseEachWay();
+  EXPECT_EQ(detail::ElementsDeclared(), elements);
+  EXPECT_EQ(detail::SubsetPathsResolved(), paths);
+}
+
+// The tables a document shares stay while it lives: after the cache has let
+// go of them and another document sharing them is gone, it still validates
+// as it did.
+TEST(SubsetCache, ADocumentKeepsTheTablesItShares) {
+  const std::string invalid = kWml11 + "<wml>\n<card id='a'><p align='middle'><q/></p></card>\n<card id='a'/></wml>";
+  detail::SetSubsetCacheEnabled(false);
+  const Outcome fresh = ParseThroughTheLayer(invalid, false);
+  detail::SetSubsetCacheEnabled(true);
+  ASSERT_FALSE(fresh.validation.empty());
+  (void)Document::Parse(invalid);
+  auto kept = Document::Parse(invalid);
+  ASSERT_TRUE(kept.ok());
+  detail::ForgetSubsets();
+  { auto other = Document::Parse(invalid); }
+  std::vector<ParseError> errors;
+  EXPECT_FALSE(kept->Validate(nullptr, &errors).ok());
+  std::vector<std::string> validation;
+  for (const auto& e : errors) validation.push_back(std::to_string(e.line) + " " + e.reason);
+  EXPECT_EQ(validation, fresh.validation);
+}
+
+// The catalogue maps the DTD to a link: pointed at another file, the link
+// gives that file's declarations from the next parse on, with no stamp of
+// the first file changed.
+TEST(SubsetCache, ALinkPointedElsewhereIsFollowed) {
+  const std::string folder = std::string(TELLMAR_TEST_TMP_DIR) + "/subset-cache-link";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  WriteFile(folder + "/first.dtd", "<!ENTITY word \"first\"><!ELEMENT deck ANY>");
+  WriteFile(folder + "/second.dtd", "<!ENTITY word \"secnd\"><!ELEMENT deck ANY>");
+  std::filesystem::create_symlink("first.dtd", folder + "/link.dtd");
+  ASSERT_TRUE(AddCatalogMapping(folder, "-//TELLMAR//DTD Link Test//EN", "link.dtd"));
+  const auto word = [] { return WordOf("-//TELLMAR//DTD Link Test//EN"); };
+  EXPECT_EQ(word(), "first");
+  EXPECT_EQ(word(), "first");
+  std::filesystem::remove(folder + "/link.dtd");
+  std::filesystem::create_symlink("second.dtd", folder + "/link.dtd");
+  EXPECT_EQ(word(), "secnd");
 }
 
 }  // namespace

@@ -43,10 +43,12 @@ struct ParseOptions {
   /// Folders besides the install folder from which DTDs and external entities
   /// may be read (the project folder).
   std::vector<std::string> allowedRoots;
-  /// A DTD the process keeps read (the catalogues' own) declares only the
-  /// elements the text names, with their attributes, where that parses and
-  /// validates the text as the whole DTD does: a part of a page parsed on
-  /// its own needs no more. The document's DTD then holds only those.
+  /// A DTD the process keeps read (the catalogues' own) that is copied into
+  /// each document declares only the elements the text names, with their
+  /// attributes, where that parses and validates the text as the whole DTD
+  /// does: a part of a page parsed on its own needs no more. The document's
+  /// DTD then holds only those. (Most such DTDs are not copied but shared,
+  /// whole, by every document: nothing to leave out.)
   bool declareNamedElementsOnly = false;
 };
 

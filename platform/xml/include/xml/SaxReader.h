@@ -74,7 +74,7 @@ class SaxErrorHandler {
 struct SaxOptions {
   /// Folders besides the install folder from which DTDs may be read.
   std::vector<std::string> allowedRoots;
-  /// A DTD the process keeps read declares only the elements the bytes name,
+  /// A DTD the process keeps read and copies declares only the elements the bytes name,
   /// with their attributes, where that reads them as the whole DTD does (as
   /// ParseOptions::declareNamedElementsOnly): the same events and
   /// diagnostics, for less work on a short document.
