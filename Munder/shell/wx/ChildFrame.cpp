@@ -11,6 +11,7 @@
 #include "base/VisibleText.h"
 #include "explorers/wx/ProjectExplorerBar.h"
 #include "explorers/wx/ProjectTreeCtrl.h"
+#include "htmledit/PangoFonts.h"
 #include "model/project/ProjectItemPageEntry.h"
 #include "model/project/ProjectTree.h"
 #include "model/services/Application.h"
@@ -73,6 +74,10 @@ CChildFrame::CChildFrame(tellmar::ui::CPageArea& area, CPageTemplate& pages) : C
 
 CChildFrame* CChildFrame::Open(tellmar::ui::CPageArea& area, CPageTemplate& pages, const std::string& path,
                                CProjectItem* item) {
+  // The design view's first fonts load while the page is read, parsed and
+  // turned into the design HTML; its first layout finds them ready.
+  tellmar::htmledit::FontPreload fonts;
+  fonts.Load(CMunderView::FirstScreenFonts());
   auto document = std::make_unique<CMunderDoc>();
   std::unique_ptr<IPageEntry> entry;
   BOOL opened = FALSE;
