@@ -111,6 +111,9 @@ CChildFrame* CChildFrame::Open(tellmar::ui::CPageArea& area, CPageTemplate& page
   } else {
     frame->design_->SetFocus();
   }
+  // The design view's first paint lays the page out in those fonts: it
+  // would wait for them. A page the design view does not show needs none.
+  if (frame->design_->GetDesignView().GetState().IsShowingDesign()) fonts.Finish();
   return frame;
 }
 
