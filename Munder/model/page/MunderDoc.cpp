@@ -126,12 +126,12 @@ BOOL CMunderDoc::OpenPage(const std::string& path) {
     if (m_pPlatform != nullptr) m_dwPlatformUI = m_pPlatform->GetPlatformUI();
   }
   m_bCommonForm = entry_->IsInUnpublishedDeviceNode() != FALSE;
-  // The design view's first transform needs the design sheet: compiled (the
-  // first time) beside the page's read and parse, on a thread joined once
-  // they are done.
+  // The design view's first transform needs the design sheet: found (which
+  // compiles it, the first time) beside the page's read and parse, on a
+  // thread joined once they are done.
   std::jthread designSheet;
-  if (CXslTransform* sheet = FindTransform(true, kDesignWindowPlatform)) {
-    designSheet = std::jthread([sheet] { (void)sheet->Compile(); });
+  if (CCatalogue* catalogue = Catalogue()) {
+    designSheet = std::jthread([catalogue] { (void)catalogue->GetPublishers().Find(kDesignWindowPlatform); });
   }
   const HRESULT hr = LoadPage();
   if (designSheet.joinable()) designSheet.join();
