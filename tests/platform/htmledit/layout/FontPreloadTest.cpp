@@ -14,7 +14,7 @@ namespace {
 
 // The fonts come from the rendering tests' environment (DejaVu named by path).
 
-constexpr const char* kCss =
+constexpr const char* kPreloadCss =
     "body{margin:6px;font-family:sans-serif;font-size:10pt;color:#000000;background-color:#ffffff}"
     "p{margin:0px 0px 4px 0px} .w-lbl{color:#505050;font-size:8pt}"
     ".w-cardhead{display:block;padding:1px 4px;background-color:#3a5a9a;color:#ffffff;font-weight:bold}";
@@ -35,7 +35,7 @@ struct Result {
 };
 
 Result LayOut(const std::string& body, std::shared_ptr<PangoFonts> fonts) {
-  LayoutFixture f(body, kCss, 300, MakePangoTextBackend(std::move(fonts)));
+  LayoutFixture f(body, kPreloadCss, 300, MakePangoTextBackend(std::move(fonts)));
   Result r;
   r.dump = f.layout.Dump();
   Surface surface = Paint(f.layout, 300, 120);
