@@ -388,11 +388,17 @@ TEST_F(Editing, KeysTypedOneAtATimeEachReachTheOtherViewAndTheFile) {
   // The caret shows, then hides, within the line, and only the caret
   // changes; where it blinks (the left of the changed pixels).
   const auto blinkAt = [&](const Rect& line, const std::string& where) {
+    // The grab that differs is the one compared: a blink between two grabs
+    // must not be taken for none.
     const Image shown = screen_.Grab(line);
-    if (!ActAndWaitForChange(
-            line, [] { return true; }, "the caret blinking in the " + where))
+    Image hidden;
+    if (!WaitUntil(
+            [&] {
+              hidden = screen_.Grab(line);
+              return hidden.pixels != shown.pixels;
+            },
+            "the caret blinking in the " + where))
       return -1;
-    const Image hidden = screen_.Grab(line);
     EXPECT_TRUE(SameApartFromCaret(shown, hidden)) << "more than the caret changed in the " << where;
     int left = line.width;
     for (int y = 0; y < shown.height; ++y)
