@@ -144,7 +144,9 @@ TEST(ScriptHost, HostileScriptsEndWithAMessage) {
        nullptr},
   };
   for (const Case& c : cases) {
-    ScriptRun run = RunActivate(c.source, {}, kShort);
+    // One that ends with its error has the room to end by itself (the time limit is not what
+    // is tested there: under a sanitizer on a busy machine 200 ms was not always enough).
+    ScriptRun run = RunActivate(c.source, {}, c.says ? kRoomy : kShort);
     if (c.says) {
       EXPECT_EQ(run.hr, E_FAIL) << c.source;
       EXPECT_NE(run.error.find(c.says), std::string::npos) << c.source << ": " << run.error;
