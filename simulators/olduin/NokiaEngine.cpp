@@ -139,11 +139,10 @@ bool CNokiaEngine::ReadAgain() {
 bool CNokiaEngine::ShowAsBefore() {
   // The first card's layout read its pictures through the loader: one that
   // asked for none read nothing the disk or the web may have changed since.
-  if (!lastRead_ || lastRead_->cards.empty() || lastRead_->url != deckUrl_ || loader_.PicturesAsked() != 0) {
-    return false;
-  }
+  if (!lastRead_ || lastRead_->url != deckUrl_ || loader_.PicturesAsked() != 0) return false;
   std::size_t read = 0;
   if (deckSource_ != lastRead_->source) {
+    if (lastRead_->cards.empty()) return false;
     std::optional<tellmar::sim::ChangedCard> found =
         tellmar::sim::FindChangedCard(lastRead_->source, lastRead_->outline, lastRead_->cards, deckSource_);
     if (!found || found->changed < 1) return false;

@@ -257,4 +257,28 @@ TEST(NokiaEngine, ADeckShownAgainAfterAnEditShowsWhatShowingItWholeShows) {
   }
 }
 
+// A first card with a picture was laid out with what the picture's file held
+// then: an edit of a later card reads it again, as a fresh engine would.
+TEST(NokiaEngine, AnEditOfALaterCardReadsAFirstCardWithAPictureAgain) {
+  const std::string base = Deck("<card><p>Top <img src='pic.wbmp' alt='P'/></p></card><card><p>Two</p></card>");
+  std::string edited = base;
+  edited.replace(edited.find("Two"), 3, "Twice");
+  const auto serve = [](NokiaBrowser& b, int width, int height) {
+    for (const char* url : {"pic.wbmp", "/site/pic.wbmp"})
+      b.host->Serve(url, simtest::Wbmp(width, height), "image/vnd.wap.wbmp");
+  };
+  NokiaBrowser fed;
+  serve(fed, 8, 4);
+  ASSERT_EQ(fed.Load(base), S_OK);
+  serve(fed, 24, 16);
+  ASSERT_EQ(fed.Load(edited), S_OK);
+  NokiaBrowser whole;
+  serve(whole, 24, 16);
+  ASSERT_EQ(whole.Load(edited), S_OK);
+  EXPECT_GT(fed.engine.ReadLength(), edited.find("</card>"));
+  EXPECT_EQ(tellmar::sim::DumpDeck(fed.engine.Deck()), tellmar::sim::DumpDeck(whole.engine.Deck()));
+  ASSERT_TRUE(fed.engine.Screen().Surface() && whole.engine.Screen().Surface());
+  EXPECT_TRUE(fed.engine.Screen().Surface()->SamePixels(*whole.engine.Screen().Surface()));
+}
+
 }  // namespace
