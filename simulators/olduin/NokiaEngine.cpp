@@ -142,7 +142,13 @@ bool CNokiaEngine::ShowAsBefore() {
   if (!lastRead_ || lastRead_->url != deckUrl_ || loader_.PicturesAsked() != 0) return false;
   std::size_t read = 0;
   if (deckSource_ != lastRead_->source) {
-    if (lastRead_->cards.empty()) return false;
+    // An edit up to the end of the first card (a key typed into the shown
+    // card) is for ReadAgain: no scan of the rest.
+    const std::size_t shown = lastRead_->outline.firstCardEnd;
+    if (lastRead_->cards.empty() ||
+        std::string_view(deckSource_).substr(0, shown) != std::string_view(lastRead_->source).substr(0, shown)) {
+      return false;
+    }
     std::optional<tellmar::sim::ChangedCard> found =
         tellmar::sim::FindChangedCard(lastRead_->source, lastRead_->outline, lastRead_->cards, deckSource_);
     if (!found || found->changed < 1) return false;
