@@ -1,10 +1,13 @@
 // From an accepted edit of a page of the all-devices node to both simulators' repainted screens: the commit, the publisher's transform (made once for both, as the program's refresh does), then for each simulator the deck read and laid out, the control drawn.
 //
-//   bench_simulator_refresh PAGE [EDITS]   opens PAGE (in the common form) in an all-devices node, shows
+//   bench_simulator_refresh PAGE [EDITS] [--last-card]
+//                                          opens PAGE (in the common form) in an all-devices node, shows
 //                                          both simulators, and makes EDITS accepted edits (default 1), each
 //                                          handed to both simulators and drawn; prints the median
 //                                          milliseconds of one edit (the commit, each simulator, in all)
-//                                          on the standard error
+//                                          on the standard error. The edit changes the first card's text,
+//                                          which both screens show; with --last-card the last card's,
+//                                          which neither shows
 //   bench_simulator_refresh --write-page=PATH [BYTES]   writes a realistic page of BYTES (5 KB)
 #include <algorithm>
 #include <chrono>
@@ -92,7 +95,7 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-int Run(const std::string& pagePath, int edits) {
+int Run(const std::string& pagePath, int edits, bool lastCard) {
   bench::PageWorld& world = bench::ThePageWorld();
   if (!world.ok || !world.catalogue.LoadSimulators()) return Fail("The staged catalogue cannot be loaded.");
   const std::string stage = TELLMAR_STAGE_DIR;
@@ -157,8 +160,9 @@ int Run(const std::string& pagePath, int edits) {
 
   std::string text;
   document.GetMarkup(text);
-  // The edit: the case of the first letter of the first card's text, which both screens show.
-  const std::size_t card = text.find("<card");
+  // The edit: the case of the first letter of the first card's text, which
+  // both screens show, or of the last card's, which neither shows.
+  const std::size_t card = lastCard ? text.rfind("<card") : text.find("<card");
   const std::size_t at = card == std::string::npos ? card : bench::TextLetterAfter(text, card);
   if (at == std::string::npos) return Fail("The page has no card with text to edit.");
   const char original = text[at];
@@ -178,7 +182,7 @@ int Run(const std::string& pagePath, int edits) {
       const bool changedScreen = phones[p]->Refresh(document, feed);
       phones[p]->times.push_back(MillisecondsSince(shown));
       // A screen that did not change was not refreshed (the first simulator's long-deck page aside).
-      if (!changedScreen && !(p == 0 && firstShowsLongDeck)) {
+      if (!changedScreen && !lastCard && !(p == 0 && firstShowsLongDeck)) {
         return Fail(phones[p]->bar.Description()->GetObjectName() + ": the edit did not reach the screen.");
       }
     }
@@ -186,10 +190,10 @@ int Run(const std::string& pagePath, int edits) {
   }
   std::fprintf(stderr,
                "edit to both repainted screens: median %.3f ms (commit %.3f, first simulator %.3f%s, second %.3f) "
-               "over %d edits of a %zu-byte deck\n",
+               "over %d edits of %s card of a %zu-byte deck\n",
                Median(totals), Median(commits), Median(phones[0]->times),
                firstShowsLongDeck ? " showing its long-deck page" : "", Median(phones[1]->times), edits,
-               deckText.size());
+               lastCard ? "the last" : "the first", deckText.size());
   return 0;
 }
 
@@ -201,8 +205,9 @@ int main(int argc, char** argv) {
     return bench::WriteDeck(argv[1] + 13, bytes, false);
   }
   if (argc < 2) {
-    std::fprintf(stderr, "usage: bench_simulator_refresh PAGE [EDITS] | --write-page=PATH [BYTES]\n");
+    std::fprintf(stderr, "usage: bench_simulator_refresh PAGE [EDITS [--last-card]] | --write-page=PATH [BYTES]\n");
     return 2;
   }
-  return Run(argv[1], argc > 2 ? std::max(1, std::atoi(argv[2])) : 1);
+  const bool lastCard = argc > 3 && std::strcmp(argv[3], "--last-card") == 0;
+  return Run(argv[1], argc > 2 ? std::max(1, std::atoi(argv[2])) : 1, lastCard);
 }

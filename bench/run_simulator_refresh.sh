@@ -9,7 +9,8 @@
 #    xsltproc running the same publisher style sheet on the same page piped into xmllint,
 #    which parses the deck as a simulator does; runs alternate, medians and their ratio.
 # 2. In one process, 200 edits: the median of one edit to both repainted screens, and of
-#    its parts. Goal: at most 10 ms an edit to both screens on the 5 KB page.
+#    its parts. Goal: at most 10 ms an edit to both screens on the 5 KB page. Then 200
+#    edits of the last card, which neither screen shows.
 #
 #   bench/run_simulator_refresh.sh [build folder] [runs]      (defaults: build, 21)
 set -euo pipefail
@@ -57,4 +58,8 @@ for size in 5k 50k; do
   else
     python3 "$here/results.py" value "Simulator refresh, $size page, edit to both screens" "$ms"
   fi
+  line=$("$bench" "$work/page-$size.all" 200 --last-card 2>&1)
+  echo "  $size: $line"
+  ms=$(echo "$line" | sed -E 's/.*median ([0-9.]+) ms.*/\1/')
+  python3 "$here/results.py" value "Simulator refresh, $size page, edit of the last card (neither screen shows it)" "$ms"
 done

@@ -135,39 +135,6 @@ namespace {
 
 constexpr std::string_view kMarkerStart = "<?ZORVEKTELLMAR_";
 
-// The card of `cards` (spans of `now`) that holds every difference between
-// `was` and `now`, with its span in `was` (`before`) at the same place and
-// the other cards' spans the same but for the shift; -1 for none.
-int OnlyChangedCard(std::string_view was, std::string_view now, const std::vector<tellmar::sim::CardSpan>& before,
-                    const std::vector<tellmar::sim::CardSpan>& cards) {
-  if (before.size() != cards.size()) return -1;
-  const std::size_t shorter = std::min(was.size(), now.size());
-  std::size_t head = 0;
-  while (head < shorter && was[head] == now[head]) ++head;
-  std::size_t tail = 0;
-  while (tail < shorter - head && was[was.size() - 1 - tail] == now[now.size() - 1 - tail]) ++tail;
-  const std::size_t changedEnd = now.size() - tail;
-  const std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(now.size()) - static_cast<std::ptrdiff_t>(was.size());
-  int found = -1;
-  for (std::size_t k = 0; k < cards.size(); ++k) {
-    const bool holds = cards[k].begin <= head && changedEnd <= cards[k].end;
-    if (holds && found < 0) {
-      found = static_cast<int>(k);
-      if (before[k].begin != cards[k].begin ||
-          static_cast<std::ptrdiff_t>(before[k].end) + shift != static_cast<std::ptrdiff_t>(cards[k].end)) {
-        return -1;
-      }
-      continue;
-    }
-    const std::ptrdiff_t moved = found >= 0 ? shift : 0;
-    if (static_cast<std::ptrdiff_t>(before[k].begin) + moved != static_cast<std::ptrdiff_t>(cards[k].begin) ||
-        static_cast<std::ptrdiff_t>(before[k].end) + moved != static_cast<std::ptrdiff_t>(cards[k].end)) {
-      return -1;
-    }
-  }
-  return found;
-}
-
 // Whether every caret or start marker of `text` lies inside `span`: the card
 // read alone then finds the marker a whole parse would find.
 bool MarkersOnlyIn(std::string_view text, const tellmar::sim::CardSpan& span) {
@@ -192,39 +159,23 @@ bool CBrowserEngine::ParseChangedCard(const std::string& source, const std::stri
       lastRead_->variables != variables_.Values()) {
     return false;
   }
-  std::optional<tellmar::sim::DeckOutline> outline = tellmar::sim::OutlineDeck(source);
-  if (!outline || outline->firstCardBegin != lastRead_->outline.firstCardBegin ||
-      outline->rootName != lastRead_->outline.rootName ||
-      std::string_view(source).substr(0, outline->firstCardBegin) !=
-          std::string_view(lastRead_->source).substr(0, outline->firstCardBegin)) {
-    return false;
-  }
-  std::optional<std::vector<tellmar::sim::CardSpan>> cards;
-  int changed = -1;
+  std::optional<tellmar::sim::ChangedCard> found;
   if (source == lastRead_->source) {
     // The same text read again (a picture came) lays out its drawn card again.
-    cards = lastRead_->cards;
-    changed = drawnCard;
-  } else if (std::optional<tellmar::sim::EditedCards> edited =
-                 tellmar::sim::OutlineEditedCard(lastRead_->source, source, lastRead_->cards)) {
-    // A key typed into a card: only that card is scanned again.
-    cards = std::move(edited->cards);
-    changed = edited->changed;
+    found = tellmar::sim::ChangedCard{lastRead_->outline, lastRead_->cards, drawnCard};
   } else {
-    if (!tellmar::sim::IsPlainDeckTail(std::string_view(source).substr(outline->firstCardBegin))) return false;
-    cards = tellmar::sim::OutlineCards(source, *outline);
-    if (!cards) return false;
-    changed = OnlyChangedCard(lastRead_->source, source, lastRead_->cards, *cards);
+    found = tellmar::sim::FindChangedCard(lastRead_->source, lastRead_->outline, lastRead_->cards, source);
   }
+  if (!found) return false;
+  const int changed = found->changed;
+  std::vector<tellmar::sim::CardSpan>& cards = found->cards;
   if (changed < 0 || changed != drawnCard || changed >= deck_.CardCount()) return false;
   const auto k = static_cast<std::size_t>(changed);
-  if (!MarkersOnlyIn(source, (*cards)[k])) return false;
+  if (!MarkersOnlyIn(source, cards[k])) return false;
 
   // The head and template as they stand, then the card alone: the card
   // starts from the state the cards before it left.
-  const tellmar::sim::CardSpan& span = (*cards)[k];
-  const std::string cut = source.substr(0, outline->firstCardBegin) + source.substr(span.begin, span.end - span.begin) +
-                          "</" + outline->rootName + ">";
+  const std::string cut = tellmar::sim::CardAlone(source, found->outline, cards[k], true);
   ComPtr<IStream> stream;
   if (FAILED(tellmar::com::CreateMemoryStream(cut.data(), cut.size(), stream.GetAddressOf()))) return false;
   CDeck alone;
@@ -241,10 +192,10 @@ bool CBrowserEngine::ParseChangedCard(const std::string& source, const std::stri
   parser_->SetDrawnCard(drawnCard);
   if (FAILED(hr) || alone.CardCount() != 1 || !alone.Card(0)) return false;
   // The cards after it start from what it left, as they did before.
-  if (k + 1 < cards->size() && parser_->StateAfterLastCard() != lastRead_->entries[k + 1]) return false;
+  if (k + 1 < cards.size() && parser_->StateAfterLastCard() != lastRead_->entries[k + 1]) return false;
   deck_.ReplaceCard(changed, alone.TakeCard(0));
   lastRead_->source = source;
-  lastRead_->cards = std::move(*cards);
+  lastRead_->cards = std::move(cards);
   return true;
 }
 

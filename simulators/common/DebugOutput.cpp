@@ -14,9 +14,21 @@ DebugOutputSink& Sink() {
   return sink;
 }
 
+thread_local DebugOutputKeeper* tKeeper = nullptr;
+
 }  // namespace
 
+DebugOutputKeeper::DebugOutputKeeper(std::string* kept, bool muted) : outer_(tKeeper), kept_(kept), muted_(muted) {
+  tKeeper = this;
+}
+
+DebugOutputKeeper::~DebugOutputKeeper() { tKeeper = outer_; }
+
 void DebugOutput(std::string_view text) {
+  if (DebugOutputKeeper* keeper = tKeeper) {
+    keeper->kept_->append(text);
+    if (keeper->muted_) return;
+  }
   if (const DebugOutputSink& sink = Sink()) {
     sink(text);
     return;

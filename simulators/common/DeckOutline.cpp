@@ -1,7 +1,9 @@
 // Where a deck's text holds its document element and its first card, found by a light scan of its tags.
 #include "simcommon/DeckOutline.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 
 #include "simcommon/WmlElements.h"
 
@@ -293,6 +295,71 @@ std::optional<EditedCards> OutlineEditedCard(std::string_view was, std::string_v
     edited.cards[j].end = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(edited.cards[j].end) + shift);
   }
   return edited;
+}
+
+namespace {
+
+// The card of `cards` (spans of `now`) that holds every difference between
+// `was` and `now`, with its span in `was` (`before`) at the same place and
+// the other cards' spans the same but for the shift; -1 for none.
+int OnlyChangedCard(std::string_view was, std::string_view now, const std::vector<CardSpan>& before,
+                    const std::vector<CardSpan>& cards) {
+  if (before.size() != cards.size()) return -1;
+  const std::size_t shorter = std::min(was.size(), now.size());
+  std::size_t head = 0;
+  while (head < shorter && was[head] == now[head]) ++head;
+  std::size_t tail = 0;
+  while (tail < shorter - head && was[was.size() - 1 - tail] == now[now.size() - 1 - tail]) ++tail;
+  const std::size_t changedEnd = now.size() - tail;
+  const std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(now.size()) - static_cast<std::ptrdiff_t>(was.size());
+  int found = -1;
+  for (std::size_t k = 0; k < cards.size(); ++k) {
+    const bool holds = cards[k].begin <= head && changedEnd <= cards[k].end;
+    if (holds && found < 0) {
+      found = static_cast<int>(k);
+      if (before[k].begin != cards[k].begin ||
+          static_cast<std::ptrdiff_t>(before[k].end) + shift != static_cast<std::ptrdiff_t>(cards[k].end)) {
+        return -1;
+      }
+      continue;
+    }
+    const std::ptrdiff_t moved = found >= 0 ? shift : 0;
+    if (static_cast<std::ptrdiff_t>(before[k].begin) + moved != static_cast<std::ptrdiff_t>(cards[k].begin) ||
+        static_cast<std::ptrdiff_t>(before[k].end) + moved != static_cast<std::ptrdiff_t>(cards[k].end)) {
+      return -1;
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+std::optional<ChangedCard> FindChangedCard(std::string_view was, const DeckOutline& wasOutline,
+                                           const std::vector<CardSpan>& wasCards, std::string_view now) {
+  std::optional<DeckOutline> outline = OutlineDeck(now);
+  if (!outline || outline->firstCardBegin != wasOutline.firstCardBegin || outline->rootName != wasOutline.rootName ||
+      now.substr(0, outline->firstCardBegin) != was.substr(0, outline->firstCardBegin)) {
+    return std::nullopt;
+  }
+  if (std::optional<EditedCards> edited = OutlineEditedCard(was, now, wasCards)) {
+    // A key typed into a card: only that card is scanned again.
+    return ChangedCard{std::move(*outline), std::move(edited->cards), edited->changed};
+  }
+  if (!IsPlainDeckTail(now.substr(outline->firstCardBegin))) return std::nullopt;
+  std::optional<std::vector<CardSpan>> cards = OutlineCards(now, *outline);
+  if (!cards) return std::nullopt;
+  const int changed = OnlyChangedCard(was, now, wasCards, *cards);
+  if (changed < 0) return std::nullopt;
+  return ChangedCard{std::move(*outline), std::move(*cards), changed};
+}
+
+std::string CardAlone(std::string_view text, const DeckOutline& outline, const CardSpan& card, bool withHead) {
+  std::string alone(text.substr(0, withHead ? outline.firstCardBegin : outline.rootTagEnd));
+  alone += text.substr(card.begin, card.end - card.begin);
+  alone += "</";
+  alone += outline.rootName;
+  alone += '>';
+  return alone;
 }
 
 }  // namespace tellmar::sim

@@ -6,6 +6,7 @@
 
 using tellmar::com::ComPtr;
 using tellmar::sim::DebugOutput;
+using tellmar::sim::IsPlainDeckTail;
 
 namespace {
 
@@ -64,24 +65,36 @@ void CNokiaEngine::StartDeck() {
   deck_.SetUrl(deckUrl_);
 }
 
-bool CNokiaEngine::Read(std::string_view text) {
+bool CNokiaEngine::Read(std::string_view text, CNokiaDeck& into, int drawnCard) {
   ComPtr<IStream> stream;
   if (FAILED(tellmar::com::CreateMemoryStream(text.data(), text.size(), stream.GetAddressOf()))) return false;
-  (void)parser_->SetDeck(&deck_);
+  (void)parser_->SetDeck(&into);
   // Only the first card is ever shown: the others are measured, not drawn.
-  parser_->SetDrawnCard(0);
+  parser_->SetDrawnCard(drawnCard);
   readLength_ = text.size();
-  return SUCCEEDED(reader_->parse(stream.Get()));
+  const bool parsed = SUCCEEDED(reader_->parse(stream.Get()));
+  (void)parser_->SetDeck(&deck_);
+  parser_->SetDrawnCard(0);
+  return parsed;
 }
 
 bool CNokiaEngine::ReadWhole() {
   StartDeck();
   lastRead_.reset();
-  if (!Read(deckSource_)) return false;
+  std::string trace;
+  {
+    const tellmar::sim::DebugOutputKeeper keeper(&trace, false);
+    if (!Read(deckSource_, deck_, 0)) return false;
+  }
   if (const std::optional<tellmar::sim::DeckOutline> outline = tellmar::sim::OutlineDeck(deckSource_);
       outline && deck_.CardCount() >= 1 && deck_.Card(0)) {
     const std::string_view tail = std::string_view(deckSource_).substr(outline->firstCardEnd);
-    lastRead_ = ReadDeck{deckSource_, *outline, deck_.CardCount() - 1, tellmar::sim::IsPlainDeckTail(tail)};
+    lastRead_ = ReadDeck{deckSource_, deckUrl_, *outline, {}, deck_.CardCount() - 1, IsPlainDeckTail(tail), trace};
+    // The cards, for an edit of a later card that leaves the screen as it is.
+    if (lastRead_->plainTail) {
+      std::optional<std::vector<tellmar::sim::CardSpan>> cards = tellmar::sim::OutlineCards(deckSource_, *outline);
+      if (cards && static_cast<int>(cards->size()) == deck_.CardCount()) lastRead_->cards = std::move(*cards);
+    }
   }
   return true;
 }
@@ -98,11 +111,67 @@ bool CNokiaEngine::ReadAgain() {
     return false;
   }
   StartDeck();
-  const std::string cut = deckSource_.substr(0, outline->firstCardEnd) + "</" + outline->rootName + ">";
-  if (!Read(cut) || deck_.CardCount() != 1 || !deck_.Card(0)) return false;
+  const std::string cut =
+      tellmar::sim::CardAlone(deckSource_, *outline, {outline->firstCardBegin, outline->firstCardEnd}, true);
+  // Its trace is written once it is known to stand for the whole deck's:
+  // a part that fails is read again whole, with a trace of its own.
+  std::string trace;
+  {
+    const tellmar::sim::DebugOutputKeeper keeper(&trace, true);
+    if (!Read(cut, deck_, 0) || deck_.CardCount() != 1 || !deck_.Card(0)) return false;
+  }
+  DebugOutput(trace);
   const int leftOut = lastRead_->leftOutCards;
   for (int k = 0; k < leftOut; ++k) deck_.AddLeftOutCard(std::string());
-  lastRead_ = ReadDeck{deckSource_, *outline, leftOut, true};
+  // The later cards stand where they stood, moved by what the first card grew.
+  std::vector<tellmar::sim::CardSpan> cards = std::move(lastRead_->cards);
+  const std::ptrdiff_t shift =
+      static_cast<std::ptrdiff_t>(outline->firstCardEnd) - static_cast<std::ptrdiff_t>(before.firstCardEnd);
+  for (tellmar::sim::CardSpan& card : cards) {
+    card.begin = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(card.begin) + shift);
+    card.end = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(card.end) + shift);
+  }
+  if (!cards.empty()) cards.front() = {outline->firstCardBegin, outline->firstCardEnd};
+  lastRead_ = ReadDeck{deckSource_, deckUrl_, *outline, std::move(cards), leftOut, true, std::move(trace)};
+  return true;
+}
+
+bool CNokiaEngine::ShowAsBefore() {
+  // The first card's layout read its pictures through the loader: one that
+  // asked for none read nothing the disk or the web may have changed since.
+  if (!lastRead_ || lastRead_->url != deckUrl_ || loader_.PicturesAsked() != 0) return false;
+  std::size_t read = 0;
+  if (deckSource_ != lastRead_->source) {
+    // An edit up to the end of the first card (a key typed into the shown
+    // card) is for ReadAgain: no scan of the rest.
+    const std::size_t shown = lastRead_->outline.firstCardEnd;
+    if (lastRead_->cards.empty() ||
+        std::string_view(deckSource_).substr(0, shown) != std::string_view(lastRead_->source).substr(0, shown)) {
+      return false;
+    }
+    std::optional<tellmar::sim::ChangedCard> found =
+        tellmar::sim::FindChangedCard(lastRead_->source, lastRead_->outline, lastRead_->cards, deckSource_);
+    if (!found || found->changed < 1) return false;
+    // A later card is left out of the screen: it is read alone, without its
+    // layout or trace, only to know that the whole deck still parses.
+    const std::string alone = tellmar::sim::CardAlone(deckSource_, found->outline,
+                                                      found->cards[static_cast<std::size_t>(found->changed)], false);
+    CNokiaDeck checked;
+    checked.SetUrl(deckUrl_);
+    std::string muted;
+    {
+      const tellmar::sim::DebugOutputKeeper keeper(&muted, true);
+      if (!Read(alone, checked, 1) || checked.CardCount() != 1 || checked.Card(0)) return false;
+    }
+    read = alone.size();
+    lastRead_->source = deckSource_;
+    lastRead_->outline = std::move(found->outline);
+    lastRead_->cards = std::move(found->cards);
+  }
+  readLength_ = read;
+  screen_.ResetSelection();
+  // What reading the deck wrote, as it would write it again.
+  DebugOutput(lastRead_->trace);
   return true;
 }
 
@@ -110,11 +179,15 @@ HRESULT CNokiaEngine::ShowDeck() {
   const std::string& url = deckUrl_;
   bool parsed = false;
   if (parser_ && reader_) {
-    loader_.BeginPictures();
     // A deck shown again after an edit of its first card or what stands
-    // before it (the host's refresh) is read up to the end of that card.
-    parsed = ReadAgain() || ReadWhole();
-    loader_.EndPictures();
+    // before it (the host's refresh) is read up to the end of that card;
+    // after an edit of a later card only that card is read, to check it.
+    parsed = ShowAsBefore();
+    if (!parsed) {
+      loader_.BeginPictures();
+      parsed = ReadAgain() || ReadWhole();
+      loader_.EndPictures();
+    }
   } else {
     StartDeck();
   }

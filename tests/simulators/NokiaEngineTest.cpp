@@ -160,8 +160,10 @@ TEST(NokiaEngine, PrevComesBackOnceAndAnEmptyHistoryFails) {
 
 // A deck shown again after an edit (the host's refresh while the user types)
 // is read only up to the end of its first card when the rest did not
-// change: what the engine then shows and holds must be what showing the new
-// text to a fresh engine gives, whatever the edit.
+// change, only the edited card (to know the deck still parses) when the
+// edit lies in a later card, and not at all when it is the same: what the
+// engine then shows, holds and writes to the trace must be what showing the
+// new text to a fresh engine gives, whatever the edit.
 TEST(NokiaEngine, ADeckShownAgainAfterAnEditShowsWhatShowingItWholeShows) {
   std::string cards =
       "<head><meta http-equiv='Cache-Control' content='max-age=0'/></head>"
@@ -179,33 +181,68 @@ TEST(NokiaEngine, ADeckShownAgainAfterAnEditShowsWhatShowingItWholeShows) {
     EXPECT_NE(at, std::string::npos) << from;
     return text.replace(at, from.size(), to);
   };
+  // What the refresh reads of the new text.
+  enum class Read { Whole, ToFirstCardEnd, OneLaterCard, Nothing };
   const struct {
     const char* what;
     std::string text;
-    bool partly;  // read only up to the first card's end
+    Read read;
   } edits[] = {
-      {"a key typed in the first card", replaced("two <a", "twox <a"), true},
-      {"the caret in the first card", replaced("one</b>", "one<?ZORVEKTELLMAR_CARET ?></b>"), true},
-      {"the first card's title", replaced("title='First'", "title='Start'"), true},
-      {"the template's label", replaced("label='Back'", "label='Return'"), true},
-      {"a paragraph added to the first card", replaced("</p></card>\n", "</p><p>New</p></card>\n"), true},
-      {"a key typed in a later card", replaced("Text 7", "Text 7x"), false},
+      {"a key typed in the first card", replaced("two <a", "twox <a"), Read::ToFirstCardEnd},
+      {"the caret in the first card", replaced("one</b>", "one<?ZORVEKTELLMAR_CARET ?></b>"), Read::ToFirstCardEnd},
+      {"the first card's title", replaced("title='First'", "title='Start'"), Read::ToFirstCardEnd},
+      {"a variable in the first card", replaced("two <a", "$(v) two <a"), Read::ToFirstCardEnd},
+      {"the template's label", replaced("label='Back'", "label='Return'"), Read::ToFirstCardEnd},
+      {"the head's meta", replaced("max-age=0", "max-age=1"), Read::ToFirstCardEnd},
+      {"a paragraph added to the first card", replaced("</p></card>\n", "</p><p>New</p></card>\n"),
+       Read::ToFirstCardEnd},
+      {"a key typed in a later card", replaced("Text 7", "Text 7x"), Read::OneLaterCard},
+      {"a variable in a later card", replaced("Text 5", "Text $(v) 5"), Read::OneLaterCard},
+      {"a paragraph added to the last card", replaced("lines</p></card>\n</wml>", "lines</p><p>New</p></card>\n</wml>"),
+       Read::OneLaterCard},
+      {"the same text", base, Read::Nothing},
+      {"a later card no longer well-formed", replaced("Text 7", "Text <b>7"), Read::Whole},
+      {"a later card's end tag misspelled",
+       replaced("lines</p></card>\n<card id='c8'", "lines</p></crad>\n<card id='c8'"), Read::Whole},
+      {"a card inside a later card", replaced("<p>Text 9", "<card/><p>Text 9"), Read::Whole},
+      {"an unknown entity in a later card", replaced("Text 3", "Text &bogus; 3"), Read::Whole},
+      {"a card added after the first", replaced("<card id='c1'", "<card id='new'/><card id='c1'"), Read::Whole},
+      {"a key typed in a later card and the first",
+       replaced("Text 7", "Text 7x").replace(base.find("two <a"), 3, "twox"), Read::Whole},
       {"the document type dropped",
        replaced("<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" "
                 "\"http://www.wapforum.org/DTD/wml_1.1.xml\">\n",
                 ""),
-       false},
-      {"the first card no longer well-formed", replaced("<b>one</b>", "<b>one"), false},
-      {"an html element in the first card", replaced("<b>one</b>", "<html/>"), false},
+       Read::Whole},
+      {"the first card no longer well-formed", replaced("<b>one</b>", "<b>one"), Read::Whole},
+      {"an html element in the first card", replaced("<b>one</b>", "<html/>"), Read::Whole},
   };
   for (const auto& edit : edits) {
     SCOPED_TRACE(edit.what);
     NokiaBrowser fed;
     ASSERT_EQ(fed.Load(base), S_OK);
-    ASSERT_EQ(fed.Load(edit.text), S_OK);
+    std::string fedTrace, wholeTrace;
+    {
+      TraceCapture trace;
+      ASSERT_EQ(fed.Load(edit.text), S_OK);
+      fedTrace = trace.text;
+    }
     NokiaBrowser whole;
-    ASSERT_EQ(whole.Load(edit.text), S_OK);
-    EXPECT_EQ(fed.engine.ReadLength() < edit.text.size(), edit.partly);
+    ASSERT_EQ(whole.Load(base), S_OK);  // the same deck reset as the other one's
+    {
+      TraceCapture trace;
+      ASSERT_EQ(whole.Load(edit.text + " "), S_OK);
+      wholeTrace = trace.text;
+    }
+    EXPECT_EQ(fedTrace, wholeTrace);
+    const std::size_t firstCardEnd = edit.text.find("</card>") + std::string_view("</card>").size();
+    const std::size_t read = fed.engine.ReadLength();
+    switch (edit.read) {
+      case Read::Whole: EXPECT_EQ(read, edit.text.size()); break;
+      case Read::ToFirstCardEnd: EXPECT_EQ(read, firstCardEnd + std::string_view("</wml>").size()); break;
+      case Read::OneLaterCard: EXPECT_TRUE(read > 0 && read < firstCardEnd) << read; break;
+      case Read::Nothing: EXPECT_EQ(read, 0u); break;
+    }
     EXPECT_EQ(tellmar::sim::DumpDeck(fed.engine.Deck()), tellmar::sim::DumpDeck(whole.engine.Deck()));
     EXPECT_EQ(tellmar::sim::DumpScreenState(fed.engine.Screen()), tellmar::sim::DumpScreenState(whole.engine.Screen()));
     EXPECT_EQ(fed.Lines(), whole.Lines());
@@ -218,6 +255,30 @@ TEST(NokiaEngine, ADeckShownAgainAfterAnEditShowsWhatShowingItWholeShows) {
     EXPECT_EQ(tellmar::sim::DumpDeck(fed.engine.Deck()), tellmar::sim::DumpDeck(again.engine.Deck()));
     EXPECT_TRUE(fed.engine.Screen().Surface()->SamePixels(*again.engine.Screen().Surface()));
   }
+}
+
+// A first card with a picture was laid out with what the picture's file held
+// then: an edit of a later card reads it again, as a fresh engine would.
+TEST(NokiaEngine, AnEditOfALaterCardReadsAFirstCardWithAPictureAgain) {
+  const std::string base = Deck("<card><p>Top <img src='pic.wbmp' alt='P'/></p></card><card><p>Two</p></card>");
+  std::string edited = base;
+  edited.replace(edited.find("Two"), 3, "Twice");
+  const auto serve = [](NokiaBrowser& b, int width, int height) {
+    for (const char* url : {"pic.wbmp", "/site/pic.wbmp"})
+      b.host->Serve(url, simtest::Wbmp(width, height), "image/vnd.wap.wbmp");
+  };
+  NokiaBrowser fed;
+  serve(fed, 8, 4);
+  ASSERT_EQ(fed.Load(base), S_OK);
+  serve(fed, 24, 16);
+  ASSERT_EQ(fed.Load(edited), S_OK);
+  NokiaBrowser whole;
+  serve(whole, 24, 16);
+  ASSERT_EQ(whole.Load(edited), S_OK);
+  EXPECT_GT(fed.engine.ReadLength(), edited.find("</card>"));
+  EXPECT_EQ(tellmar::sim::DumpDeck(fed.engine.Deck()), tellmar::sim::DumpDeck(whole.engine.Deck()));
+  ASSERT_TRUE(fed.engine.Screen().Surface() && whole.engine.Screen().Surface());
+  EXPECT_TRUE(fed.engine.Screen().Surface()->SamePixels(*whole.engine.Screen().Surface()));
 }
 
 }  // namespace

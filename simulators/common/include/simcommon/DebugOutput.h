@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace tellmar::sim {
@@ -15,5 +16,22 @@ void DebugOutput(std::string_view text);
 
 /// Installs a sink (an empty one restores the default) and returns the one it replaces.
 DebugOutputSink SetDebugOutputSink(DebugOutputSink sink);
+
+/// While it lives, what DebugOutput writes on this thread is appended to
+/// `kept` as well; a muted one only keeps it. A read shown again without
+/// being read writes its trace again from what was kept.
+class DebugOutputKeeper {
+ public:
+  DebugOutputKeeper(std::string* kept, bool muted);
+  DebugOutputKeeper(const DebugOutputKeeper&) = delete;
+  DebugOutputKeeper& operator=(const DebugOutputKeeper&) = delete;
+  ~DebugOutputKeeper();
+
+ private:
+  DebugOutputKeeper* outer_;
+  std::string* kept_;
+  bool muted_;
+  friend void DebugOutput(std::string_view text);
+};
 
 }  // namespace tellmar::sim

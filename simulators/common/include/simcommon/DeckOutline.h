@@ -61,4 +61,26 @@ struct EditedCards {
 std::optional<EditedCards> OutlineEditedCard(std::string_view was, std::string_view now,
                                              const std::vector<CardSpan>& cards);
 
+/// A deck's text changed inside one of its cards, found against the text
+/// read before (`was`, with its outline and cards): the new text's outline
+/// and cards and which card holds every difference.
+struct ChangedCard {
+  DeckOutline outline;
+  std::vector<CardSpan> cards;
+  int changed = -1;
+};
+
+/// The card of `now` that holds every difference from `was` (which has the
+/// outline `wasOutline`, the cards `wasCards` and a plain tail), when
+/// everything before the first card is the same and the tail stays plain:
+/// what reading that card alone needs. Nothing otherwise, also when the
+/// texts are the same.
+std::optional<ChangedCard> FindChangedCard(std::string_view was, const DeckOutline& wasOutline,
+                                           const std::vector<CardSpan>& wasCards, std::string_view now);
+
+/// A document that reads `card` of `text` alone: what stands before the
+/// first card (with `withHead`; else only up to the document element's start
+/// tag), the card, and the document element's end tag.
+std::string CardAlone(std::string_view text, const DeckOutline& outline, const CardSpan& card, bool withHead);
+
 }  // namespace tellmar::sim

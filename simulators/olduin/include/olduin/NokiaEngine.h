@@ -4,6 +4,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "com/Stream.h"
 #include "interfaces/MunderLib.h"
@@ -69,7 +71,9 @@ class CNokiaEngine final : public CSimulatorBrowser {
   /// Null before SetupParser.
   CNokiaWMLParser* Parser() const { return parser_.Get(); }
   const std::string& CurrentUrl() const { return currentUrl_; }
-  /// How many bytes of the deck's text the last showing of it parsed.
+  /// How many bytes the last showing of a deck parsed: its text, the part
+  /// of it up to the end of its first card, one later card read alone, or
+  /// none when the deck read last was kept.
   std::size_t ReadLength() const { return readLength_; }
 
  private:
@@ -95,7 +99,13 @@ class CNokiaEngine final : public CSimulatorBrowser {
   /// rest is the same as in the deck read last: the rest only adds cards that
   /// are left out, as many as then. False when that cannot be done.
   bool ReadAgain();
-  bool Read(std::string_view text);
+  /// Keeps the deck read last when deckSource_ is its text, or differs from
+  /// it only inside a card after the first that still parses (read alone to
+  /// know it): the deck would be read into what it holds. False when that
+  /// cannot be known so.
+  bool ShowAsBefore();
+  /// Parses `text` into `into` with card `drawnCard` drawn; true when it parsed.
+  bool Read(std::string_view text, CNokiaDeck& into, int drawnCard);
   void StartDeck();
   void InvalidateScreen() const {
     if (invalidate_) invalidate_();
@@ -109,13 +119,17 @@ class CNokiaEngine final : public CSimulatorBrowser {
   CNokiaDeck deck_;
   std::string deckSource_;  ///< the text of the deck shown, for laying it out again
   /// The last deck read that parsed, for reading a changed one again: its
-  /// text, outline and left-out cards, and whether the rest after its first
-  /// card can only add left-out cards.
+  /// text and URL, outline, cards (none when not known) and left-out cards,
+  /// whether the rest after its first card can only add left-out cards, and
+  /// what reading it wrote to the trace.
   struct ReadDeck {
     std::string source;
+    std::string url;
     tellmar::sim::DeckOutline outline;
+    std::vector<tellmar::sim::CardSpan> cards;
     int leftOutCards = 0;
     bool plainTail = false;
+    std::string trace;
   };
   std::optional<ReadDeck> lastRead_;
   std::size_t readLength_ = 0;
