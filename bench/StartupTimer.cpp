@@ -91,6 +91,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "startup-timer: no X display\n");
     return 2;
   }
+  // A window manager makes and drops windows of its own (frames, their parts):
+  // one may be gone before this asks for its events or its title.
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   const Window root = DefaultRootWindow(display);
   // Every window mapped anywhere below the root is reported.
   XSelectInput(display, root, SubstructureNotifyMask);
