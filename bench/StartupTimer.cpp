@@ -21,7 +21,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,6 +53,25 @@ std::string TitleOf(Display* display, Window window) {
     }
   }
   return title;
+}
+
+bool Viewable(Display* display, Window window) {
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+// The window titled `title` at or below `window` that is on the screen, or 0.
+Window ShownWithTitle(Display* display, Window window, const std::string& title) {
+  if (!Viewable(display, window)) return 0;
+  if (TitleOf(display, window) == title) return window;
+  Window rootOut = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  Window found = 0;
+  if (XQueryTree(display, window, &rootOut, &parent, &children, &count)) {
+    for (unsigned int i = 0; i < count && !found; ++i) found = ShownWithTitle(display, children[i], title);
+    if (children) XFree(children);
+  }
+  return found;
 }
 
 // A "VmXXX:" line of /proc/PID/status in KiB, or -1.
@@ -91,6 +109,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "startup-timer: no X display\n");
     return 2;
   }
+  // A window manager makes and drops windows of its own (frames, their parts):
+  // one may be gone before this asks for its events or its title.
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   const Window root = DefaultRootWindow(display);
   // Every window mapped anywhere below the root is reported.
   XSelectInput(display, root, SubstructureNotifyMask);
@@ -103,7 +124,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   Window window = 0;
-  std::set<Window> mapped;
   pollfd connection{ConnectionNumber(display), POLLIN, 0};
   while (!window && std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
     while (XPending(display) && !window) {
@@ -113,9 +133,10 @@ int main(int argc, char** argv) {
         // Its own children (a window manager's frame holds the program's window) and its title.
         XSelectInput(display, event.xcreatewindow.window, SubstructureNotifyMask | PropertyChangeMask);
       } else if (event.type == MapNotify) {
-        mapped.insert(event.xmap.window);
-        if (TitleOf(display, event.xmap.window) == title) window = event.xmap.window;
-      } else if (event.type == PropertyNotify && mapped.count(event.xproperty.window) &&
+        // A window manager maps the program's window in its frame, perhaps
+        // before this asked for the frame's events, and then the frame.
+        window = ShownWithTitle(display, event.xmap.window, title);
+      } else if (event.type == PropertyNotify && Viewable(display, event.xproperty.window) &&
                  TitleOf(display, event.xproperty.window) == title) {
         window = event.xproperty.window;
       }

@@ -1,9 +1,10 @@
 # Sourced by the benchmarks that drive the real program through the X server
 # (run_gui_typing.sh, run_idle.sh): a scratch folder ($work), removed at the
-# end with the program ($pid) if it still runs; the process's CPU time; a
-# project of one generated deck (needs $decks, the bench_make_deck program); a
-# user who keeps the source row shown; opening that page from the Project
-# Explorer.
+# end with the program ($pid) if it still runs; a window manager on the
+# display, as on a desktop (window_manager.sh), stopped at the end; the
+# process's CPU time; a project of one generated deck (needs $decks, the
+# bench_make_deck program); a user who keeps the source row shown; opening
+# that page from the Project Explorer of the main window ($window).
 
 for tool in xdotool python3; do
   command -v $tool >/dev/null || { echo "$tool is not installed (tools/setup.sh)." >&2; exit 1; }
@@ -13,9 +14,12 @@ work=$(mktemp -d)
 pid=
 cleanup() {
   if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
+  stop_window_manager
   rm -rf "$work"
 }
 trap cleanup EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/window_manager.sh"
+start_window_manager "$work"
 ticks=$(getconf CLK_TCK)
 
 fail() {
@@ -77,7 +81,25 @@ make_user() {
 XML
 }
 
-# The Project Explorer's tree (the window is laid out alike in every run on
-# a screen of 1280x1024): the device node opened, then its page.
-open_node() { xdotool mousemove 36 169 click 1; }
-open_page() { xdotool mousemove 125 192 click --repeat 2 --delay 80 1; }
+# Waits up to `limit` seconds for a shown window titled `name` and prints its
+# id; fails otherwise. xdotool's search dies of an X error when a window it
+# looks at goes while it looks (under a window manager GTK maps a window to
+# learn the frame's size and drops it), and is then asked again.
+find_window() {
+  local name=$1 limit=$2 start id rest
+  start=$(now_ms)
+  while :; do
+    rest=$((limit - ($(now_ms) - start) / 1000))
+    ((rest > 0)) || fail "no window \"$name\" came up within $limit s"
+    id=$(timeout "$rest" xdotool search --sync --onlyvisible --name "$name" 2>/dev/null | head -1) || true
+    [ -z "$id" ] || break
+  done
+  echo "$id"
+}
+
+# Clicks at X,Y of the main window, wherever the window manager placed and
+# framed it (the window is laid out alike in every run, 1024x720).
+click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+# The Project Explorer's tree: the device node opened, then its page.
+open_node() { click_at 36 169; }
+open_page() { xdotool mousemove --window "$window" 125 192 click --repeat 2 --delay 80 1; }

@@ -36,8 +36,14 @@
 #   bench/run_gui_typing.sh [build folder] [runs] [paced keys] [burst keys]
 #                                              (default: build, 3, 40, 120)
 #
-# Needs xdotool, xmllint and Xvfb (tools/setup.sh installs them). Without a
-# display it runs itself on a virtual display of its own.
+# The program runs under a window manager (openbox, started on the display
+# unless one manages it already), as on any desktop: on a bare X server GTK
+# asks the root window for a window manager again at every key, work that
+# no desktop asks of it. The clicks go to places in the main window itself,
+# wherever the window manager placed and framed it.
+#
+# Needs xdotool, xmllint, openbox, xprop and Xvfb (tools/setup.sh installs
+# them). Without a display it runs itself on a virtual display of its own.
 set -euo pipefail
 shopt -s inherit_errexit
 
@@ -192,8 +198,7 @@ one_run() {
   TELLMAR_CONFIG_DIR=$config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime NO_AT_BRIDGE=1 \
     "$program" "$dir/Bench.zpj" >"$work/program.log" 2>&1 &
   pid=$!
-  window=$(timeout 120 xdotool search --sync --onlyvisible --name "Bench - Zorvek Tellmar" | head -1) || true
-  [ -n "$window" ] || fail "the main window did not come up"
+  window=$(find_window "Bench - Zorvek Tellmar" 120)
   settle "$pid" 20 30000 >/dev/null
   open_node
   settle "$pid" 20 30000 >/dev/null
@@ -209,7 +214,7 @@ one_run() {
     # A click puts the caret into the first card's first paragraph: in the
     # design view anywhere on its first line; in the source view on that
     # paragraph's line (the decks begin with the same head and template).
-    if [ "$view" = design ]; then xdotool mousemove 560 262 click 1; else xdotool mousemove 313 608 click 1; fi
+    if [ "$view" = design ]; then click_at 560 262; else click_at 313 608; fi
     clicked=$(now_ms)
     settle "$pid" 20 >/dev/null
     # The idle rate is what the typing is measured less: it starts once the

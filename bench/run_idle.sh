@@ -17,8 +17,13 @@
 #
 #   bench/run_idle.sh [build folder] [runs] [seconds]   (default: build, 3, 6)
 #
-# Needs xdotool and Xvfb (tools/setup.sh installs them). Without a
-# display it runs itself on a virtual display of its own.
+# Both run under a window manager (openbox, started on the display unless one
+# manages it already), as on any desktop, so that both pay the same desktop;
+# the clicks go to places in each window itself, wherever the window manager
+# placed and framed it.
+#
+# Needs xdotool, openbox, xprop and Xvfb (tools/setup.sh installs them).
+# Without a display it runs itself on a virtual display of its own.
 set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
@@ -67,20 +72,21 @@ program_run() {
   TELLMAR_CONFIG_DIR=$config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime NO_AT_BRIDGE=1 \
     "$program" "$dir/Bench.zpj" >"$work/program.log" 2>&1 &
   pid=$!
-  xdotool search --sync --onlyvisible --name "Bench - Zorvek Tellmar" >/dev/null
+  window=$(find_window "Bench - Zorvek Tellmar" 120)
   sleep 3
   open_node
   sleep 0.5
   open_page
   sleep 4
+  [[ "$(xdotool getwindowname "$window")" =~ page\.wml ]] || fail "the page did not open"
   # The caret into the first card's first paragraph: in the design view on
   # its first line, in the source view on that paragraph's line.
-  xdotool mousemove 700 262 click 1
+  click_at 700 262
   out+=("$(rest_rate "$pid")")
-  xdotool mousemove 313 589 click 1
+  click_at 313 589
   out+=("$(rest_rate "$pid")")
   # The Project Explorer's tree below its last row: the focus leaves both views.
-  xdotool mousemove 125 250 click 1
+  click_at 125 250
   out+=("$(rest_rate "$pid")")
   stop
   echo "${out[*]}"
@@ -90,9 +96,9 @@ program_run() {
 peer_run() {
   "$peer" --text >/dev/null 2>&1 &
   pid=$!
-  xdotool search --sync --onlyvisible --name "Minimal wxWidgets" >/dev/null
+  window=$(find_window "Minimal wxWidgets" 120)
   sleep 1
-  xdotool mousemove 400 300 click 1
+  click_at 400 300
   rest_rate "$pid"
   stop
 }

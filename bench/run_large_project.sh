@@ -16,6 +16,8 @@
 # make. By default pages sit in folders of 1,000; --flat puts each device
 # node's pages in the node itself, the worst case for walks along siblings.
 # The goals: 200,000 entries open in under 2 s, 1,000,000 in under 10 s.
+# The program starts under a window manager (openbox, started on the display
+# unless one manages it already), as on any desktop.
 # Without a display it runs itself on a virtual display of its own.
 set -euo pipefail
 
@@ -39,8 +41,11 @@ if [ -z "${DISPLAY:-}" ]; then
   exec bash "$(dirname "$0")/../tests/support/own-display.sh" "$0" "$build" "$runs" "${sizes[@]}" $flat
 fi
 
+# Under a window manager, as on a desktop (window_manager.sh).
+. "$(dirname "$0")/window_manager.sh"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'stop_window_manager; rm -rf "$work"' EXIT
+start_window_manager "$work"
 # A user of its own who has seen the splash page.
 . "$(dirname "$0")/bench_user.sh"
 bench_user "$work"

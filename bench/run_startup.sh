@@ -9,6 +9,9 @@
 #
 #   bench/run_startup.sh [build folder] [runs]      (default: build, 15)
 #
+# Both start under a window manager (openbox, started on the display unless
+# one manages it already), as on any desktop: their windows are mapped once
+# it has framed and placed them, and both pay for that alike.
 # Without a display it runs itself on a virtual display of its own.
 set -euo pipefail
 
@@ -27,8 +30,11 @@ if [ -z "${DISPLAY:-}" ]; then
   exec bash "$(dirname "$0")/../tests/support/own-display.sh" "$0" "$build" "$runs"
 fi
 
+# Under a window manager, as on a desktop (window_manager.sh).
+. "$(dirname "$0")/window_manager.sh"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'stop_window_manager; rm -rf "$work"' EXIT
+start_window_manager "$work"
 # A user of its own who has seen the splash page.
 . "$(dirname "$0")/bench_user.sh"
 bench_user "$work"

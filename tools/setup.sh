@@ -16,7 +16,7 @@ packages=(
   libwxgtk3.2-dev libwxgtk-webview3.2-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth dbus dbus-x11 libx11-dev imagemagick fonts-dejavu-core xdotool openbox
+  xvfb xauth dbus dbus-x11 libx11-dev imagemagick fonts-dejavu-core xdotool openbox x11-utils
   python3 python3-pyftpdlib curl openssl
   xsltproc libxml2-utils libwbxml2-utils source-highlight
   # the format of changed lines (tools/test.sh)
