@@ -9,16 +9,20 @@
 #include <wx/settings.h>
 #include <wx/utils.h>
 
+#include <glib.h>
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -33,9 +37,30 @@ std::vector<std::unique_ptr<wxTimer>>& ModalTimers() {
   return timers;
 }
 
+// Whether a thread Pango started on its own (fontconfig's set-up, and the
+// match and sort of each new font's candidates) is still there. Those threads
+// end by themselves and nothing joins them.
+bool PangoThreadsRunning() {
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    std::FILE* comm = std::fopen((task.path() / "comm").c_str(), "r");
+    if (!comm) continue;
+    char name[32] = {};
+    const bool pango = std::fgets(name, sizeof name, comm) && std::string_view(name).starts_with("[pango] Fc");
+    std::fclose(comm);
+    if (pango) return true;
+  }
+  return false;
+}
+
 class WxEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
+    // The sanitizer build's leak check at exit dies when a thread ends while
+    // it stops the process. GLib's pool threads end 15 s after their last
+    // task, at any moment: they wait for the next one instead.
+    g_thread_pool_set_max_unused_threads(-1);
+    g_thread_pool_set_max_idle_time(0);
     static char name[] = "ui_wx_tests";
     static char* argv[] = {name, nullptr};
     int argc = 1;
@@ -54,6 +79,10 @@ class WxEnvironment : public ::testing::Environment {
   void TearDown() override {
     ModalTimers().clear();
     wxEntryCleanup();
+    // A font first used near the end may still be being sorted (see above).
+    const auto end = std::chrono::steady_clock::now() + Scaled(std::chrono::seconds(10));
+    while (PangoThreadsRunning() && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 };
 
