@@ -150,6 +150,9 @@ class CXmlDocument {
   /// through its nodes): the next LoadXml parses its text whole, also when
   /// it is that same text.
   void ForgetParsedText() { parsedText_.reset(); }
+  /// The text the DOM is the parse of (ReuseParses), or null when it was
+  /// not kept or the DOM was changed since.
+  const std::string* ParsedText() const { return parsedText_ ? &*parsedText_ : nullptr; }
   /// How many elements the document element's tree holds (none without
   /// one). After a parse that replaced only some children of the document
   /// element (ReuseParses), only the new children are counted again.
