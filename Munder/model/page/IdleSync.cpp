@@ -61,7 +61,10 @@ void CIdleSync::ScheduleRefresh() {
 
 void CIdleSync::FindCurrentNode() {
   CXmlDocument& xml = page_.GetXmlDocument();
-  if (IsParsed()) {
+  // A page parsed from a text without markers holds none: a long page is
+  // not walked at every commit for nothing.
+  const std::string* parsed = xml.ParsedText();
+  if (IsParsed() && (parsed == nullptr || NamesAnyMarker(*parsed))) {
     xml.SetCurrentNode(FindMarkedNode(xml.GetDomDocument().AsNode()));
   } else {
     xml.SetCurrentNode(tellmar::xml::Node());

@@ -91,3 +91,10 @@ Node FindMarkedNode(const Node& document) {
   Node parent = start.Parent();
   return IsSameNodeSkippingMarkers(end.PreviousSibling(), parent) ? parent : Node();
 }
+
+bool NamesAnyMarker(std::string_view text) {
+  for (const MarkerForm* marker : {&kCaretMarker, &kStartMarker, &kEndMarker}) {
+    if (text.find(marker->name) != std::string_view::npos) return true;
+  }
+  return false;
+}

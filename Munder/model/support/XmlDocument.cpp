@@ -1,6 +1,7 @@
 // The XML document wrapper: one DOM with parse-status flags, a current node and error texts.
 #include "model/support/XmlDocument.h"
 
+#include <atomic>
 #include <cerrno>
 #include <optional>
 #include <utility>
@@ -20,6 +21,10 @@ using tellmar::xml::ParseOptions;
 namespace {
 
 std::string WithLine(const std::string& reason, int line) { return reason + "  Line: " + std::to_string(line) + "."; }
+
+// Counted for the tests (TextsParsed, TextsWritten).
+std::atomic<std::size_t> gXmlDocumentTextsParsed{0};
+std::atomic<std::size_t> gXmlDocumentTextsWritten{0};
 
 }  // namespace
 
@@ -164,6 +169,7 @@ bool CXmlDocument::ReparseChange(const std::string& text, BOOL validate) {
 }
 
 HRESULT CXmlDocument::LoadXml(const std::string& text, BOOL validate) {
+  gXmlDocumentTextsParsed.fetch_add(1, std::memory_order_relaxed);
   try {
     if (reuseParses_ && ReparseChange(text, validate)) return S_OK;
     parsedText_.reset();
@@ -305,8 +311,12 @@ HRESULT CXmlDocument::GetText(std::string& out) {
   }
 }
 
+std::size_t CXmlDocument::TextsParsed() { return gXmlDocumentTextsParsed.load(std::memory_order_relaxed); }
+std::size_t CXmlDocument::TextsWritten() { return gXmlDocumentTextsWritten.load(std::memory_order_relaxed); }
+
 HRESULT CXmlDocument::GetXml(std::string& out) {
   if (!m_bCreated) return E_POINTER;
+  gXmlDocumentTextsWritten.fetch_add(1, std::memory_order_relaxed);
   try {
     return GetDomNodeXml(m_pDoc.AsNode(), out);
   } catch (...) {

@@ -642,11 +642,9 @@ BOOL CCardReadBack::UpdateChangedCards(bool& withMarkers) {
     deck.DeclareNamedElementsOnly();
     if (IPageEntry* entry = page->GetEntry()) deck.SetBaseUrl(entry->GetFullPath());
     if (deck.LoadXml(update->deck, page->IsCommonForm() ? FALSE : TRUE) != S_OK) return FALSE;
+    // The design text read once, by the component, as a whole load reads it.
     std::string html;
-    {
-      CXmlDocument design;
-      if (!page->TransformToDesign(deck, design) || design.GetXml(html) != S_OK) return FALSE;
-    }
+    if (!page->TransformToDesignText(deck, html)) return FALSE;
     ShowMarkersAsSpans(html);
     auto nodes = doc.ParseBodyXml(html);
     if (!nodes.ok()) return FALSE;

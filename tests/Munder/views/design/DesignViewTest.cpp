@@ -480,21 +480,23 @@ TEST(DesignViewUpdate, AChangeMadeElsewhereRemakesOnlyTheCardsItChanged) {
   }());
 }
 
+// Two cards on lines of their own, as the source view shows a deck.
+const std::string kAlphaBeta =
+    "<?xml version=\"1.0\"?>\n<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" "
+    "\"http://www.wapforum.org/DTD/wml_1.1.xml\">\n<wml>\n\t<card id=\"a\">\n\t\t<p>Alpha</p>\n\t</card>\n"
+    "\t<card id=\"b\">\n\t\t<p>Beta</p>\n\t</card>\n</wml>\n";
+
 // The cards a commit from the source view changed are made again from a
 // deck of their own, which declares only its own elements: in either kind
 // of node each comes out as a load of the page makes it.
 TEST(DesignViewUpdate, ACardMadeAgainIsTheCardALoadOfThePageMakes) {
-  const std::string deck =
-      "<?xml version=\"1.0\"?>\n<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" "
-      "\"http://www.wapforum.org/DTD/wml_1.1.xml\">\n<wml>\n\t<card id=\"a\">\n\t\t<p>Alpha</p>\n\t</card>\n"
-      "\t<card id=\"b\">\n\t\t<p>Beta</p>\n\t</card>\n</wml>\n";
   const std::string card =
       "<card id=\"b\" title=\" Two \" newcontext=\"true\">\n\t\t<p align=\"center\">Beta&nbsp;<b>bold</b>"
       "<br/><select name=\"s\"><option value=\"1\">One</option></select>"
       "<input name=\"n\" type=\"text\"/></p>\n\t\t<do type=\"accept\"><go href=\"#a\"/></do>\n\t</card>";
   for (const Node node : {Node::AllDevices, Node::Wap}) {
     SCOPED_TRACE(node == Node::Wap ? "device node" : "all devices");
-    ViewedPage page(deck, node, false);
+    ViewedPage page(kAlphaBeta, node, false);
     ASSERT_TRUE(CardOf(page, "b"));
     const ElementPtr a = CardOf(page, "a");
     std::string text = page.page->Markup();
@@ -533,6 +535,12 @@ TEST(DesignViewUpdate, EachSourceEditShowsWhatALoadOfTheNewTextShows) {
       {"the mark-up broken", "<p>Alpha</p>", "<p>Alpha</b>", false, {"a", "b", "c", "d"}},
       {"the mark-up mended", "<p>Alpha</b>", "<p>Alpha!</p>", true, {}},
       {"a server script", "<p>Betas</p>", "<p>Betas <% Response.Write(name) %></p>", true, {"a", "c", "d"}},
+      {"an entity", "<p>Gamma<br/>", "<p>Gamma&amp;&#169;&nbsp;<br/>", true, {"a", "b", "d"}},
+      {"an edit across two cards",
+       "Alpha!</p>\n\t</card>\n\t<card id=\"b\" title=\"Two\">\n\t\t<p>Betas",
+       "Alpha?</p>\n\t</card>\n\t<card id=\"b\" title=\"Two\">\n\t\t<p>Betas!",
+       true,
+       {"c", "d"}},
       {"the template", "<prev/></do></template>", "<prev/></do><do type=\"help\"><prev/></do></template>", true, {}},
       {"the head", "<wml>\n", "<wml>\n\t<head><meta name=\"x\" content=\"y\"/></head>\n", true, {}},
   };
@@ -560,6 +568,28 @@ TEST(DesignViewUpdate, EachSourceEditShowsWhatALoadOfTheNewTextShows) {
       ASSERT_TRUE(loaded.view.GetState().IsShowingDesign()) << loaded.view.GetState().GetUnshownReason();
       EXPECT_EQ(htmledit::OuterHtml(*page.doc().Body()), htmledit::OuterHtml(*loaded.doc().Body()));
     }
+  }
+}
+
+// A source-view commit that changes one card parses the page's change and a
+// deck of that card, each once, and hands the design sheets' text to the
+// design view as they write it: no DOM of the design is read from it and
+// written out again.
+TEST(DesignViewUpdate, ASourceCommitParsesTheChangedCardOnceAndWritesNothingOut) {
+  for (const Node node : {Node::AllDevices, Node::Wap}) {
+    SCOPED_TRACE(node == Node::Wap ? "device node" : "all devices");
+    ViewedPage page(kAlphaBeta, node, false);
+    const ElementPtr a = CardOf(page, "a");
+    ASSERT_TRUE(a);
+    std::string text = page.page->Markup();
+    text.insert(text.find("Beta") + 4, "s");
+    const std::size_t parsed = CXmlDocument::TextsParsed(), written = CXmlDocument::TextsWritten();
+    ASSERT_TRUE(page.page->doc->SetMarkup(text, nullptr, kMarkupEdit, FALSE));
+    EXPECT_EQ(CXmlDocument::TextsParsed() - parsed, 2U) << "the page's change and the changed card's deck";
+    EXPECT_EQ(CXmlDocument::TextsWritten() - written, 0U);
+    EXPECT_EQ(CardOf(page, "a"), a) << "taken card by card";
+    ASSERT_TRUE(CardOf(page, "b"));
+    EXPECT_NE(CardOf(page, "b")->InnerText().find("Betas"), std::string::npos);
   }
 }
 

@@ -50,3 +50,7 @@ bool IsMarkerInstruction(const tellmar::xml::Node& node);
 /// parent if the node before the end marker is or stands for it (a text node
 /// or marker stands for its parent). `document` is any node of the page.
 tellmar::xml::Node FindMarkedNode(const tellmar::xml::Node& document);
+
+/// Whether `text` names any of the three markers: a page parsed from a text
+/// that names none holds no marker, and FindMarkedNode need not walk it.
+bool NamesAnyMarker(std::string_view text);

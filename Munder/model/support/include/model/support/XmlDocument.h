@@ -93,6 +93,11 @@ class CXmlDocument {
   /// between two calls (tellmar::xml::Document::XmlReusing), as a page's DOM
   /// does: whoever changes it in place commits the change as a new text.
   HRESULT GetXmlReusing(std::string& out);
+  /// How many texts the documents of this process were given to parse
+  /// (LoadXml) and how many they wrote out whole (GetXml): for the tests
+  /// that hold a path to the parses and writes it needs.
+  static std::size_t TextsParsed();
+  static std::size_t TextsWritten();
   virtual tellmar::xml::Document& GetDomDocument() { return m_pDoc; }
   virtual tellmar::xml::Node& GetRootElement() { return m_pRoot; }
   /// The current node (a null handle when there is none).
@@ -150,6 +155,9 @@ class CXmlDocument {
   /// through its nodes): the next LoadXml parses its text whole, also when
   /// it is that same text.
   void ForgetParsedText() { parsedText_.reset(); }
+  /// The text the DOM is the parse of (ReuseParses), or null when it was
+  /// not kept or the DOM was changed since.
+  const std::string* ParsedText() const { return parsedText_ ? &*parsedText_ : nullptr; }
   /// How many elements the document element's tree holds (none without
   /// one). After a parse that replaced only some children of the document
   /// element (ReuseParses), only the new children are counted again.
