@@ -5,10 +5,12 @@
 #include <wx/dcbuffer.h>
 #include <wx/image.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "model/catalogue/SimulatorMap.h"
 #include "ui/wx/DockManager.h"
+#include "ui/wx/ExposedRegion.h"
 
 namespace {
 
@@ -58,6 +60,57 @@ CSimulatorView::CSimulatorView(CSimulatorBarWnd* bar, CSimulatorBar& core)
   Bind(wxEVT_CHAR, &CSimulatorView::OnChar, this);
 }
 
+void CSimulatorView::Invalidate(const wxRect* rect) {
+  const wxRect all(GetClientSize());
+  const wxRect changed = rect ? rect->Intersect(all) : all;
+  if (changed.IsEmpty()) return;
+  pending_.Union(changed);
+  if (settling_) return;
+  settling_ = true;
+  CallAfter([this] { Settle(); });
+}
+
+// A typed key changes a line or two of the phone's screen, and often nothing
+// the screen shows: the control's picture of what it marked changed is
+// compared with the window's, and only the rows that differ go to the display
+// (any area drawn again makes the toolkit draw the windows under it too).
+void CSimulatorView::Settle() {
+  settling_ = false;
+  const wxSize size = GetClientSize();
+  const wxRect changed = pending_.Intersect(wxRect(size));
+  pending_ = wxRect();
+  if (size.x <= 0 || size.y <= 0) {
+    shownSize_ = wxSize();
+    return;
+  }
+  if (shownSize_ != size) {
+    DrawPicture(wxRect(size), shown_);
+    shownSize_ = size;
+    if (!changed.IsEmpty()) RefreshRect(changed, false);
+    return;
+  }
+  if (changed.IsEmpty()) return;
+  std::vector<std::uint32_t> fresh;
+  DrawPicture(changed, fresh);
+  int first = -1, last = -1;
+  for (int y = 0; y < changed.height; ++y) {
+    const auto now = fresh.begin() + static_cast<std::ptrdiff_t>(y) * changed.width;
+    const auto kept = shown_.begin() + static_cast<std::ptrdiff_t>(changed.y + y) * size.x + changed.x;
+    if (std::equal(now, now + changed.width, kept)) continue;
+    std::copy(now, now + changed.width, kept);
+    if (first < 0) first = y;
+    last = y;
+  }
+  if (first >= 0) RefreshRect(wxRect(changed.x, changed.y + first, changed.width, last - first + 1), false);
+}
+
+void CSimulatorView::DrawPicture(const wxRect& box, std::vector<std::uint32_t>& pixels) {
+  const wxSize size = GetClientSize();
+  pixels.assign(static_cast<std::size_t>(box.width) * box.height, 0x00D4D0C8);
+  const ControlSurface surface{pixels.data(), box.width, box.height, box.width};
+  core_.Draw(surface, ControlRect{-box.x, -box.y, size.x - box.x, size.y - box.y});
+}
+
 void CSimulatorView::OnPaint(wxPaintEvent&) {
   const wxSize size = GetClientSize();
   if (size.x <= 0 || size.y <= 0) {
@@ -69,35 +122,41 @@ void CSimulatorView::OnPaint(wxPaintEvent&) {
   // control draws its whole area laid over pixels of that part alone.
   wxRect box = GetUpdateRegion().GetBox().Intersect(wxRect(size));
   if (box.IsEmpty()) box = wxRect(size);
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(box.width) * box.height, 0x00D4D0C8);
-  const ControlSurface surface{pixels.data(), box.width, box.height, box.width};
-  core_.Draw(surface, ControlRect{-box.x, -box.y, size.x - box.x, size.y - box.y});
+  // The picture kept is the control's own while nothing changed since.
+  const bool kept = shownSize_ == size && pending_.IsEmpty();
+  std::vector<std::uint32_t> drawn;
+  if (!kept) DrawPicture(box, drawn);
+  std::uint32_t* first = kept ? &shown_[static_cast<std::size_t>(box.y) * size.x + box.x] : drawn.data();
+  const int stride = kept ? size.x : box.width;
 #ifdef __WXGTK3__
   // The control's 0x00RRGGBB words are cairo's RGB24 pixels as they stand:
   // they go to the toolkit's own (double-buffered) context with no image or
   // bitmap made of them at every paint.
   if (auto* cr = static_cast<cairo_t*>(GTKPaintContext())) {
-    cairo_surface_t* drawn =
-        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_RGB24,
-                                            box.width, box.height, box.width * static_cast<int>(sizeof pixels[0]));
+    cairo_surface_t* picture =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(first), CAIRO_FORMAT_RGB24, box.width,
+                                            box.height, stride * static_cast<int>(sizeof *first));
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, drawn, box.x, box.y);
+    cairo_set_source_surface(cr, picture, box.x, box.y);
     cairo_rectangle(cr, box.x, box.y, box.width, box.height);
     cairo_fill(cr);
     cairo_restore(cr);
-    cairo_surface_destroy(drawn);
+    cairo_surface_destroy(picture);
     return;
   }
 #endif
   wxAutoBufferedPaintDC dc(this);
   wxImage image(box.width, box.height, false);
   unsigned char* rgb = image.GetData();
-  for (const std::uint32_t pixel : pixels) {
-    rgb[0] = static_cast<unsigned char>(pixel >> 16);
-    rgb[1] = static_cast<unsigned char>(pixel >> 8);
-    rgb[2] = static_cast<unsigned char>(pixel);
-    rgb += 3;
+  for (int y = 0; y < box.height; ++y) {
+    for (int x = 0; x < box.width; ++x) {
+      const std::uint32_t pixel = first[static_cast<std::ptrdiff_t>(y) * stride + x];
+      rgb[0] = static_cast<unsigned char>(pixel >> 16);
+      rgb[1] = static_cast<unsigned char>(pixel >> 8);
+      rgb[2] = static_cast<unsigned char>(pixel);
+      rgb += 3;
+    }
   }
   dc.DrawBitmap(wxBitmap(image), box.x, box.y);
 }
@@ -147,6 +206,8 @@ BOOL CSimulatorBarWnd::Create(wxWindow* parent) {
   Bind(wxEVT_SIZE, &CSimulatorBarWnd::OnBarSize, this);
   workTimer_.SetOwner(this);
   Bind(wxEVT_TIMER, &CSimulatorBarWnd::OnWorkTimer, this, workTimer_.GetId());
+  // Its paint handler draws every pixel of the bar the phone leaves to be seen.
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
   Bind(wxEVT_PAINT, &CSimulatorBarWnd::OnBarPaint, this);
   EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
   return TRUE;
@@ -155,9 +216,10 @@ BOOL CSimulatorBarWnd::Create(wxWindow* parent) {
 void CSimulatorBarWnd::InvalidateControl(const ControlRect* rect) {
   if (!view_) return;
   if (rect) {
-    view_->RefreshRect(wxRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top), false);
+    const wxRect changed(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
+    view_->Invalidate(&changed);
   } else {
-    view_->Refresh(false);
+    view_->Invalidate(nullptr);
   }
 }
 
@@ -172,7 +234,7 @@ void CSimulatorBarWnd::DrawAreaChanged(int cx, int cy) {
   }
   if (CDockManager* dock = GetDockManager()) dock->FitBarToRememberedSize(this);
   PlaceView();
-  if (view_) view_->Refresh(false);
+  if (view_) view_->Invalidate(nullptr);
 }
 
 void CSimulatorBarWnd::WatchBackgroundWork() {
@@ -197,7 +259,13 @@ void CSimulatorBarWnd::OnBarSize(wxSizeEvent& event) {
 }
 
 void CSimulatorBarWnd::OnBarPaint(wxPaintEvent&) {
+  // The phone drawn again exposes the bar under it as well: the bar's grey
+  // goes only where the bar itself is to be seen, round a smaller phone.
+  wxRegion bare = tellmar::ui::ExposedRegion(*this);
+  if (view_ && view_->IsShown()) bare.Subtract(view_->GetRect());
+  if (bare.IsEmpty()) return;
   wxPaintDC dc(this);
+  dc.SetDeviceClippingRegion(bare);
   dc.SetBackground(wxBrush(wxColour(212, 208, 200)));
   dc.Clear();
 }
