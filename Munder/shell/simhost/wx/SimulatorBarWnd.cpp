@@ -53,6 +53,8 @@ CSimulatorView::CSimulatorView(CSimulatorBarWnd* bar, CSimulatorBar& core)
     : wxWindow(bar, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxBORDER_NONE), core_(core) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   Bind(wxEVT_PAINT, &CSimulatorView::OnPaint, this);
+  Bind(wxEVT_IDLE, &CSimulatorView::OnIdle, this);
+  SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
   for (auto type : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP})
     Bind(type, &CSimulatorView::OnMouse, this);
   Bind(wxEVT_KEY_DOWN, &CSimulatorView::OnKeyDown, this);
@@ -63,19 +65,22 @@ CSimulatorView::CSimulatorView(CSimulatorBarWnd* bar, CSimulatorBar& core)
 void CSimulatorView::Invalidate(const wxRect* rect) {
   const wxRect all(GetClientSize());
   const wxRect changed = rect ? rect->Intersect(all) : all;
-  if (changed.IsEmpty()) return;
-  pending_.Union(changed);
-  if (settling_) return;
-  settling_ = true;
-  CallAfter([this] { Settle(); });
+  if (!changed.IsEmpty()) pending_.Union(changed);
+}
+
+void CSimulatorView::OnIdle(wxIdleEvent& event) {
+  Settle();
+  event.Skip();
 }
 
 // A typed key changes a line or two of the phone's screen, and often nothing
 // the screen shows: the control's picture of what it marked changed is
 // compared with the window's, and only the rows that differ go to the display
 // (any area drawn again makes the toolkit draw the windows under it too).
+// It runs in the idle round the control's refresh came in (the previews are
+// refreshed at idle time), not in one of its own.
 void CSimulatorView::Settle() {
-  settling_ = false;
+  if (pending_.IsEmpty()) return;
   const wxSize size = GetClientSize();
   const wxRect changed = pending_.Intersect(wxRect(size));
   pending_ = wxRect();
@@ -243,6 +248,8 @@ void CSimulatorBarWnd::WatchBackgroundWork() {
 
 void CSimulatorBarWnd::OnWorkTimer(wxTimerEvent&) {
   if (!core_.DeliverFinishedWork()) workTimer_.Stop();
+  // What the work changed is shown now, not at the next idle round.
+  if (view_) view_->Settle();
 }
 
 void CSimulatorBarWnd::PlaceView() {

@@ -23,12 +23,14 @@ class CSimulatorView : public wxWindow {
   CSimulatorView(CSimulatorBarWnd* bar, CSimulatorBar& core);
 
   /// The control's picture changed within `rect` (all of it with null): the
-  /// rows that now differ from what the window shows are drawn again, once
-  /// the events in hand are handled; none when none differs.
+  /// rows that now differ from what the window shows are drawn again at the
+  /// next idle round (or Settle); none when none differs.
   void Invalidate(const wxRect* rect);
+  /// Draws again the rows that changed since the last Invalidate.
+  void Settle();
 
  private:
-  void Settle();
+  void OnIdle(wxIdleEvent& event);
   /// Draws the control's picture of `box` into `pixels`, `box.width` words a row.
   void DrawPicture(const wxRect& box, std::vector<std::uint32_t>& pixels);
   void OnPaint(wxPaintEvent& event);
@@ -45,7 +47,6 @@ class CSimulatorView : public wxWindow {
   wxSize shownSize_;
   /// What the control marked changed since `shown_` was last brought up to date.
   wxRect pending_;
-  bool settling_ = false;
 };
 
 /// One simulator in a docking bar (closed: hidden). Made by the frame's
