@@ -22,6 +22,7 @@
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -1529,17 +1530,26 @@ TEST_F(PageWindowsTest, AfterAKeyInEitherViewTheWindowShowsWhatAWholeRepaintShow
     return true;
   })) << "the phones do not show the page";
 
-  // The screen once it stopped changing (a scroll bar's indicator, shown under
-  // the pointer, fades out), the blinking caret's strip left out.
+  // The pixels that differ between two screenshots, those of the blinking
+  // caret and of the views' scroll bars left out: the toolkit shows a bar's
+  // indicator over a view under the pointer, and fades it out a while later.
   const wxRect area = frame_->GetScreenRect();
-  const auto settled = [&](const std::string& name, const wxRect& caret) {
-    wxImage last = tellmar::test::SaveScreenshot(name);
-    for (int i = 0; i < 100; ++i) {
-      wxImage next = tellmar::test::SaveScreenshot(name);
-      if (tellmar::test::DifferingPixels(last, next, area, caret) == 0) return next;
-      last = next;
+  const auto differing = [&](const wxImage& a, const wxImage& b, const wxRect& caret) {
+    std::vector<wxRect> skipped{caret};
+    for (wxWindow* view :
+         {static_cast<wxWindow*>(page->GetDesignCtrl()), static_cast<wxWindow*>(page->GetSourceCtrl())}) {
+      const wxRect box = view->GetScreenRect();
+      skipped.emplace_back(box.GetRight() - 12, box.y, 13, box.height);
+      skipped.emplace_back(box.x, box.GetBottom() - 12, box.width, 13);
     }
-    return wxImage();
+    int count = 0;
+    for (int y = area.GetTop(); y <= area.GetBottom(); ++y) {
+      for (int x = area.GetLeft(); x <= area.GetRight(); ++x) {
+        if (std::any_of(skipped.begin(), skipped.end(), [&](const wxRect& r) { return r.Contains(x, y); })) continue;
+        count += tellmar::test::PixelAt(a, {x, y}) != tellmar::test::PixelAt(b, {x, y}) ? 1 : 0;
+      }
+    }
+    return count;
   };
   const std::function<void(wxWindow*)> refreshAll = [&](wxWindow* window) {
     window->Refresh();
@@ -1581,12 +1591,10 @@ TEST_F(PageWindowsTest, AfterAKeyInEitherViewTheWindowShowsWhatAWholeRepaintShow
       caret = wxRect(source->ClientToScreen(at), wxSize(1, source->TextHeight(source->GetCurrentLine())));
     }
     caret.Inflate(3, 2);
-    const wxImage typed = settled("page-windows-key-" + name, caret);
-    ASSERT_TRUE(typed.IsOk()) << "the screen did not settle after the key in the " << name << " view";
+    const wxImage typed = tellmar::test::SaveScreenshot("page-windows-key-" + name);
     refreshAll(frame_);
-    const wxImage whole = settled("page-windows-key-" + name + "-whole", caret);
-    ASSERT_TRUE(whole.IsOk());
-    EXPECT_EQ(tellmar::test::DifferingPixels(typed, whole, area, caret), 0) << name;
+    const wxImage whole = tellmar::test::SaveScreenshot("page-windows-key-" + name + "-whole");
+    EXPECT_EQ(differing(typed, whole, caret), 0) << name;
   }
 }
 
