@@ -5,7 +5,6 @@
 #include <wx/dcbuffer.h>
 #include <wx/image.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "model/catalogue/SimulatorMap.h"
@@ -53,67 +52,11 @@ CSimulatorView::CSimulatorView(CSimulatorBarWnd* bar, CSimulatorBar& core)
     : wxWindow(bar, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxBORDER_NONE), core_(core) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   Bind(wxEVT_PAINT, &CSimulatorView::OnPaint, this);
-  Bind(wxEVT_IDLE, &CSimulatorView::OnIdle, this);
-  SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
   for (auto type : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP})
     Bind(type, &CSimulatorView::OnMouse, this);
   Bind(wxEVT_KEY_DOWN, &CSimulatorView::OnKeyDown, this);
   Bind(wxEVT_KEY_UP, &CSimulatorView::OnKeyUp, this);
   Bind(wxEVT_CHAR, &CSimulatorView::OnChar, this);
-}
-
-void CSimulatorView::Invalidate(const wxRect* rect) {
-  const wxRect all(GetClientSize());
-  const wxRect changed = rect ? rect->Intersect(all) : all;
-  if (!changed.IsEmpty()) pending_.Union(changed);
-}
-
-void CSimulatorView::OnIdle(wxIdleEvent& event) {
-  Settle();
-  event.Skip();
-}
-
-// A typed key changes a line or two of the phone's screen, and often nothing
-// the screen shows: the control's picture of what it marked changed is
-// compared with the window's, and only the rows that differ go to the display
-// (any area drawn again makes the toolkit draw the windows under it too).
-// It runs in the idle round the control's refresh came in (the previews are
-// refreshed at idle time), not in one of its own.
-void CSimulatorView::Settle() {
-  if (pending_.IsEmpty()) return;
-  const wxSize size = GetClientSize();
-  const wxRect changed = pending_.Intersect(wxRect(size));
-  pending_ = wxRect();
-  if (size.x <= 0 || size.y <= 0) {
-    shownSize_ = wxSize();
-    return;
-  }
-  if (shownSize_ != size) {
-    DrawPicture(wxRect(size), shown_);
-    shownSize_ = size;
-    if (!changed.IsEmpty()) RefreshRect(changed, false);
-    return;
-  }
-  if (changed.IsEmpty()) return;
-  std::vector<std::uint32_t> fresh;
-  DrawPicture(changed, fresh);
-  int first = -1, last = -1;
-  for (int y = 0; y < changed.height; ++y) {
-    const auto now = fresh.begin() + static_cast<std::ptrdiff_t>(y) * changed.width;
-    const auto kept = shown_.begin() + static_cast<std::ptrdiff_t>(changed.y + y) * size.x + changed.x;
-    if (std::equal(now, now + changed.width, kept)) continue;
-    std::copy(now, now + changed.width, kept);
-    if (first < 0) first = y;
-    last = y;
-  }
-  if (first >= 0) RefreshRect(wxRect(changed.x, changed.y + first, changed.width, last - first + 1), false);
-}
-
-void CSimulatorView::DrawPicture(const wxRect& box, std::vector<std::uint32_t>& pixels) {
-  const wxSize size = GetClientSize();
-  pixels.assign(static_cast<std::size_t>(box.width) * box.height, 0x00D4D0C8);
-  const ControlSurface surface{pixels.data(), box.width, box.height, box.width};
-  core_.Draw(surface, ControlRect{-box.x, -box.y, size.x - box.x, size.y - box.y});
 }
 
 void CSimulatorView::OnPaint(wxPaintEvent&) {
@@ -127,41 +70,35 @@ void CSimulatorView::OnPaint(wxPaintEvent&) {
   // control draws its whole area laid over pixels of that part alone.
   wxRect box = GetUpdateRegion().GetBox().Intersect(wxRect(size));
   if (box.IsEmpty()) box = wxRect(size);
-  // The picture kept is the control's own while nothing changed since.
-  const bool kept = shownSize_ == size && pending_.IsEmpty();
-  std::vector<std::uint32_t> drawn;
-  if (!kept) DrawPicture(box, drawn);
-  std::uint32_t* first = kept ? &shown_[static_cast<std::size_t>(box.y) * size.x + box.x] : drawn.data();
-  const int stride = kept ? size.x : box.width;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(box.width) * box.height, 0x00D4D0C8);
+  const ControlSurface surface{pixels.data(), box.width, box.height, box.width};
+  core_.Draw(surface, ControlRect{-box.x, -box.y, size.x - box.x, size.y - box.y});
 #ifdef __WXGTK3__
   // The control's 0x00RRGGBB words are cairo's RGB24 pixels as they stand:
   // they go to the toolkit's own (double-buffered) context with no image or
   // bitmap made of them at every paint.
   if (auto* cr = static_cast<cairo_t*>(GTKPaintContext())) {
-    cairo_surface_t* picture =
-        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(first), CAIRO_FORMAT_RGB24, box.width,
-                                            box.height, stride * static_cast<int>(sizeof *first));
+    cairo_surface_t* drawn =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_RGB24,
+                                            box.width, box.height, box.width * static_cast<int>(sizeof pixels[0]));
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, picture, box.x, box.y);
+    cairo_set_source_surface(cr, drawn, box.x, box.y);
     cairo_rectangle(cr, box.x, box.y, box.width, box.height);
     cairo_fill(cr);
     cairo_restore(cr);
-    cairo_surface_destroy(picture);
+    cairo_surface_destroy(drawn);
     return;
   }
 #endif
   wxAutoBufferedPaintDC dc(this);
   wxImage image(box.width, box.height, false);
   unsigned char* rgb = image.GetData();
-  for (int y = 0; y < box.height; ++y) {
-    for (int x = 0; x < box.width; ++x) {
-      const std::uint32_t pixel = first[static_cast<std::ptrdiff_t>(y) * stride + x];
-      rgb[0] = static_cast<unsigned char>(pixel >> 16);
-      rgb[1] = static_cast<unsigned char>(pixel >> 8);
-      rgb[2] = static_cast<unsigned char>(pixel);
-      rgb += 3;
-    }
+  for (const std::uint32_t pixel : pixels) {
+    rgb[0] = static_cast<unsigned char>(pixel >> 16);
+    rgb[1] = static_cast<unsigned char>(pixel >> 8);
+    rgb[2] = static_cast<unsigned char>(pixel);
+    rgb += 3;
   }
   dc.DrawBitmap(wxBitmap(image), box.x, box.y);
 }
@@ -221,10 +158,9 @@ BOOL CSimulatorBarWnd::Create(wxWindow* parent) {
 void CSimulatorBarWnd::InvalidateControl(const ControlRect* rect) {
   if (!view_) return;
   if (rect) {
-    const wxRect changed(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
-    view_->Invalidate(&changed);
+    view_->RefreshRect(wxRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top), false);
   } else {
-    view_->Invalidate(nullptr);
+    view_->Refresh(false);
   }
 }
 
@@ -239,7 +175,7 @@ void CSimulatorBarWnd::DrawAreaChanged(int cx, int cy) {
   }
   if (CDockManager* dock = GetDockManager()) dock->FitBarToRememberedSize(this);
   PlaceView();
-  if (view_) view_->Invalidate(nullptr);
+  if (view_) view_->Refresh(false);
 }
 
 void CSimulatorBarWnd::WatchBackgroundWork() {
@@ -248,8 +184,6 @@ void CSimulatorBarWnd::WatchBackgroundWork() {
 
 void CSimulatorBarWnd::OnWorkTimer(wxTimerEvent&) {
   if (!core_.DeliverFinishedWork()) workTimer_.Stop();
-  // What the work changed is shown now, not at the next idle round.
-  if (view_) view_->Settle();
 }
 
 void CSimulatorBarWnd::PlaceView() {

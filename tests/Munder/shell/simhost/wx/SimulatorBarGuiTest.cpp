@@ -260,65 +260,6 @@ TEST_F(SimulatorBarGui, BothSimulatorsShowThePageAndFollowItsEdits) {
   SaveScreenshot("simulators-both-cleared");
 }
 
-// An edit draws again only the rows of the phone's screen it changed, and
-// nothing when the phone shows none of it; the window still shows, pixel for
-// pixel, what its control draws.
-TEST_F(SimulatorBarGui, AnEditDrawsOnlyTheRowsOfTheScreenItChanged) {
-  const int command = OpenwaveCommand();
-  ASSERT_TRUE(dock_->OnCommand(command));
-  CSimulatorBarWnd* window = dock_->Window(command);
-  ASSERT_NE(window, nullptr);
-  Pump();
-  // A paint of a small window beside the phone, asked for after the edit,
-  // marks a frame drawn after the edit's own refresh.
-  auto* mark = new wxWindow(frame_, wxID_ANY, wxPoint(0, 0), wxSize(8, 8));
-  bool markDrawn = false;
-  mark->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
-    markDrawn = true;
-    event.Skip();
-  });
-  Pump();
-  CSimulatorView* view = window->View();
-  std::vector<wxRect> painted;
-  view->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
-    painted.push_back(view->GetUpdateRegion().GetBox());
-    event.Skip();
-  });
-  const auto edit = [&](const std::string& from, const std::string& to) {
-    std::string text;
-    ASSERT_TRUE(document_->GetMarkup(text));
-    ASSERT_NE(text.find(from), std::string::npos);
-    text.replace(text.find(from), from.size(), to);
-    painted.clear();
-    ASSERT_TRUE(document_->SetMarkup(text, nullptr, kMarkupEdit, TRUE));
-    dock_->UpdateSimulators(document_.get());
-    Pump();
-    markDrawn = false;
-    mark->Refresh();
-    ASSERT_TRUE(tellmar::test::PumpUntil([&] { return markDrawn; }));
-  };
-
-  // The card's title: the row it shows on, not the whole screen.
-  edit("title=\"Sample\"", "title=\"Edited\"");
-  ASSERT_EQ(ShownTitle(window->Core()), "Edited");
-  ASSERT_FALSE(painted.empty());
-  wxRect area;
-  for (const wxRect& box : painted) area.Union(box);
-  EXPECT_LT(area.height, view->GetClientSize().y / 4)
-      << "from " << area.y << " to " << area.GetBottom() << " in " << painted.size();
-  EXPECT_EQ(Shown(window, "simulator-bar-title-rows"), Drawn(window));
-
-  // Another card's text, which the phone does not show: nothing is drawn.
-  edit("One set of decks", "One set of pages");
-  EXPECT_TRUE(painted.empty()) << painted.size() << " paints, the first at " << painted.front().y;
-  EXPECT_EQ(Shown(window, "simulator-bar-other-card"), Drawn(window));
-
-  // A paint the window did not ask for (another window uncovering it) shows the same picture.
-  view->Refresh();
-  Pump();
-  EXPECT_EQ(Shown(window, "simulator-bar-other-card-whole"), Drawn(window));
-}
-
 // Keys typed on the phone through the display: Enter on a focused line that has no
 // task of its own does nothing, though the card has an accept key.
 TEST_F(SimulatorBarGui, EnterOnAFocusedLineWithoutATaskStaysOnTheCard) {

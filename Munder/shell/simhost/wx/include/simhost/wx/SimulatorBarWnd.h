@@ -1,10 +1,8 @@
 // The simulator host bar as a docking bar: the control's picture painted, mouse and keys passed to it, the two-state caption button.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include <wx/timer.h>
 #include <wx/window.h>
@@ -22,17 +20,7 @@ class CSimulatorView : public wxWindow {
  public:
   CSimulatorView(CSimulatorBarWnd* bar, CSimulatorBar& core);
 
-  /// The control's picture changed within `rect` (all of it with null): the
-  /// rows that now differ from what the window shows are drawn again at the
-  /// next idle round (or Settle); none when none differs.
-  void Invalidate(const wxRect* rect);
-  /// Draws again the rows that changed since the last Invalidate.
-  void Settle();
-
  private:
-  void OnIdle(wxIdleEvent& event);
-  /// Draws the control's picture of `box` into `pixels`, `box.width` words a row.
-  void DrawPicture(const wxRect& box, std::vector<std::uint32_t>& pixels);
   void OnPaint(wxPaintEvent& event);
   void OnMouse(wxMouseEvent& event);
   void OnKeyDown(wxKeyEvent& event);
@@ -41,12 +29,6 @@ class CSimulatorView : public wxWindow {
   bool Forward(UINT message, wxKeyEvent& event);
 
   CSimulatorBar& core_;
-  /// The control's whole picture as the window shows it, 0x00RRGGBB words;
-  /// up to date while `pending_` is empty and its size is the window's.
-  std::vector<std::uint32_t> shown_;
-  wxSize shownSize_;
-  /// What the control marked changed since `shown_` was last brought up to date.
-  wxRect pending_;
 };
 
 /// One simulator in a docking bar (closed: hidden). Made by the frame's
