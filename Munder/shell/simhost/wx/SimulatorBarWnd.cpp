@@ -9,6 +9,7 @@
 
 #include "model/catalogue/SimulatorMap.h"
 #include "ui/wx/DockManager.h"
+#include "ui/wx/ExposedRegion.h"
 
 namespace {
 
@@ -147,6 +148,8 @@ BOOL CSimulatorBarWnd::Create(wxWindow* parent) {
   Bind(wxEVT_SIZE, &CSimulatorBarWnd::OnBarSize, this);
   workTimer_.SetOwner(this);
   Bind(wxEVT_TIMER, &CSimulatorBarWnd::OnWorkTimer, this, workTimer_.GetId());
+  // Its paint handler draws every pixel of the bar the phone leaves to be seen.
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
   Bind(wxEVT_PAINT, &CSimulatorBarWnd::OnBarPaint, this);
   EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
   return TRUE;
@@ -197,7 +200,13 @@ void CSimulatorBarWnd::OnBarSize(wxSizeEvent& event) {
 }
 
 void CSimulatorBarWnd::OnBarPaint(wxPaintEvent&) {
+  // The phone drawn again exposes the bar under it as well: the bar's grey
+  // goes only where the bar itself is to be seen, round a smaller phone.
+  wxRegion bare = tellmar::ui::ExposedRegion(*this);
+  if (view_ && view_->IsShown()) bare.Subtract(view_->GetRect());
+  if (bare.IsEmpty()) return;
   wxPaintDC dc(this);
+  dc.SetDeviceClippingRegion(bare);
   dc.SetBackground(wxBrush(wxColour(212, 208, 200)));
   dc.Clear();
 }

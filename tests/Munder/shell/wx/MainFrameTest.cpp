@@ -22,6 +22,7 @@
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -1180,6 +1181,26 @@ class PageWindowsTest : public MainFrameTest {
     list->ProcessWindowEvent(chosen);
   }
   static wxString SourceText(CSourceViewCtrl* source) { return static_cast<wxStyledTextCtrl*>(source)->GetText(); }
+  // Every simulator of the catalogue, each opened in its bar (null where one did not open).
+  std::vector<CSimulatorBarWnd*> OpenEveryPhone() {
+    CSimulatorDock& simulators = frame_->GetSimulatorDock();
+    std::vector<CSimulatorBarWnd*> phones;
+    for (const auto& group : simulators.Bars().Menu()) {
+      for (const auto& item : group.items) {
+        EXPECT_TRUE(frame_->ExecuteCommand(static_cast<UINT>(item.commandId)));
+        Pump();
+        phones.push_back(simulators.Window(item.commandId));
+      }
+    }
+    return phones;
+  }
+  // What a phone's control draws over its whole area.
+  static std::vector<std::uint32_t> Picture(CSimulatorBarWnd* window) {
+    const int cx = window->Core().DrawAreaWidth(), cy = window->Core().DrawAreaHeight();
+    std::vector<std::uint32_t> pixels(static_cast<size_t>(cx) * static_cast<size_t>(cy));
+    window->Core().Draw(ControlSurface{pixels.data(), cx, cy, cx}, ControlRect{0, 0, cx, cy});
+    return pixels;
+  }
   // Runs the pages' idle work until `done` holds.
   bool IdleUntil(const std::function<bool()>& done) {
     return PumpUntil([&] {
@@ -1485,43 +1506,122 @@ TEST_F(PageWindowsTest, TheActivePageShowsInASimulatorAndItsEditsReachThePhone) 
   EXPECT_FALSE(picture().empty());
 }
 
+// A key typed in either view, its commit into the other view and the phones'
+// refresh each draw again only what changed: the window then shows what a
+// whole repaint of every window shows.
+TEST_F(PageWindowsTest, AfterAKeyInEitherViewTheWindowShowsWhatAWholeRepaintShows) {
+  const std::vector<CSimulatorBarWnd*> phones = OpenEveryPhone();
+  for (CSimulatorBarWnd* phone : phones) ASSERT_NE(phone, nullptr);
+  const auto pictures = [&] {
+    std::vector<std::vector<std::uint32_t>> all;
+    for (CSimulatorBarWnd* phone : phones) all.push_back(Picture(phone));
+    return all;
+  };
+  const auto empty = pictures();
+  CMunderDoc* document = OpenPage("index.all");
+  ASSERT_NE(document, nullptr);
+  CChildFrame* page = frame_->GetActivePageWindow();
+  page->ShowSource(true);
+  ASSERT_TRUE(IdleUntil([&] {
+    const auto now = pictures();
+    for (size_t i = 0; i < now.size(); ++i) {
+      if (now[i] == empty[i]) return false;
+    }
+    return true;
+  })) << "the phones do not show the page";
+
+  // The pixels that differ between two screenshots, those of the blinking
+  // caret and of the views' scroll bars left out: the toolkit shows a bar's
+  // indicator over a view under the pointer, and fades it out a while later.
+  const wxRect area = frame_->GetScreenRect();
+  const auto differing = [&](const wxImage& a, const wxImage& b, const wxRect& caret) {
+    std::vector<wxRect> skipped{caret};
+    for (wxWindow* view :
+         {static_cast<wxWindow*>(page->GetDesignCtrl()), static_cast<wxWindow*>(page->GetSourceCtrl())}) {
+      const wxRect box = view->GetScreenRect();
+      skipped.emplace_back(box.GetRight() - 12, box.y, 13, box.height);
+      skipped.emplace_back(box.x, box.GetBottom() - 12, box.width, 13);
+    }
+    int count = 0;
+    for (int y = area.GetTop(); y <= area.GetBottom(); ++y) {
+      for (int x = area.GetLeft(); x <= area.GetRight(); ++x) {
+        if (std::any_of(skipped.begin(), skipped.end(), [&](const wxRect& r) { return r.Contains(x, y); })) continue;
+        count += tellmar::test::PixelAt(a, {x, y}) != tellmar::test::PixelAt(b, {x, y}) ? 1 : 0;
+      }
+    }
+    return count;
+  };
+  const std::function<void(wxWindow*)> refreshAll = [&](wxWindow* window) {
+    window->Refresh();
+    for (wxWindow* child : window->GetChildren()) refreshAll(child);
+  };
+
+  tellmar::htmledit::HtmlEditCtrl* design = page->GetDesignCtrl();
+  CSourceViewCtrl* source = page->GetSourceCtrl();
+  for (const bool inDesign : {true, false}) {
+    const std::string name = inDesign ? "design" : "source";
+    wxWindow* view = inDesign ? static_cast<wxWindow*>(design) : source;
+    ASSERT_TRUE(GiveKeysTo(view, wxPoint(60, 30))) << "the " << name << " view did not get the keyboard";
+    wxUIActionSimulator keys;
+    if (inDesign) {
+      keys.Char(WXK_HOME, wxMOD_CONTROL);
+    } else {
+      const int at = SourceText(source).Find("Welcome");
+      ASSERT_GT(at, 0);
+      source->GotoPos(at);
+    }
+    Pump();
+    const auto before = pictures();
+    std::string markup;
+    ASSERT_TRUE(document->GetMarkup(markup));
+    keys.Char('q');
+    ASSERT_TRUE(IdleUntil([&] {
+      std::string now;
+      return document->GetMarkup(now) && now != markup && pictures() != before;
+    })) << "the key typed in the "
+        << name << " view did not reach the phones";
+    Pump();
+    wxRect caret;
+    if (inDesign) {
+      const auto rect = design->View().CaretRect();
+      ASSERT_TRUE(rect);
+      caret = wxRect(design->ClientToScreen(wxPoint(rect->left, rect->top)), wxSize(rect->width, rect->height));
+    } else {
+      const wxPoint at = source->PointFromPosition(source->GetCurrentPos());
+      caret = wxRect(source->ClientToScreen(at), wxSize(1, source->TextHeight(source->GetCurrentLine())));
+    }
+    caret.Inflate(3, 2);
+    const wxImage typed = tellmar::test::SaveScreenshot("page-windows-key-" + name);
+    refreshAll(frame_);
+    const wxImage whole = tellmar::test::SaveScreenshot("page-windows-key-" + name + "-whole");
+    EXPECT_EQ(differing(typed, whole, caret), 0) << name;
+  }
+}
+
 // Closing the project empties every phone, the second one too, whose own
 // clearing (as when the last page window closes) keeps its deck.
 TEST_F(PageWindowsTest, ClosingTheProjectEmptiesEveryPhone) {
-  CSimulatorDock& simulators = frame_->GetSimulatorDock();
-  std::vector<CSimulatorBarWnd*> phones;
-  for (const auto& group : simulators.Bars().Menu()) {
-    for (const auto& item : group.items) {
-      EXPECT_TRUE(frame_->ExecuteCommand(static_cast<UINT>(item.commandId)));
-      Pump();
-      CSimulatorBarWnd* window = simulators.Window(item.commandId);
-      ASSERT_NE(window, nullptr);
-      ASSERT_TRUE(window->Core().HasControl());
-      phones.push_back(window);
-    }
+  const std::vector<CSimulatorBarWnd*> phones = OpenEveryPhone();
+  for (CSimulatorBarWnd* window : phones) {
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->Core().HasControl());
   }
   ASSERT_EQ(phones.size(), 2u);
-  const auto picture = [](CSimulatorBarWnd* window) {
-    const int cx = window->Core().DrawAreaWidth(), cy = window->Core().DrawAreaHeight();
-    std::vector<std::uint32_t> pixels(static_cast<size_t>(cx) * static_cast<size_t>(cy));
-    window->Core().Draw(ControlSurface{pixels.data(), cx, cy, cx}, ControlRect{0, 0, cx, cy});
-    return pixels;
-  };
   std::vector<std::vector<std::uint32_t>> empty;
-  for (CSimulatorBarWnd* phone : phones) empty.push_back(picture(phone));
+  for (CSimulatorBarWnd* phone : phones) empty.push_back(Picture(phone));
 
   ASSERT_NE(OpenPage("index.all"), nullptr);
   for (size_t i = 0; i < phones.size(); ++i) {
-    EXPECT_TRUE(IdleUntil([&] { return picture(phones[i]) != empty[i]; })) << "phone " << i << " shows no page";
+    EXPECT_TRUE(IdleUntil([&] { return Picture(phones[i]) != empty[i]; })) << "phone " << i << " shows no page";
   }
   std::vector<std::vector<std::uint32_t>> showing;
-  for (CSimulatorBarWnd* phone : phones) showing.push_back(picture(phone));
+  for (CSimulatorBarWnd* phone : phones) showing.push_back(Picture(phone));
   tellmar::test::SaveScreenshot("page-windows-two-phones");
   ASSERT_TRUE(frame_->CloseProject(FALSE));
   Pump();
   // Emptied, a phone shows its bare screen (the second one an empty deck, with its "OK").
   for (size_t i = 0; i < phones.size(); ++i) {
-    EXPECT_TRUE(PumpUntil([&] { return picture(phones[i]) != showing[i]; })) << "phone " << i << " keeps the page";
+    EXPECT_TRUE(PumpUntil([&] { return Picture(phones[i]) != showing[i]; })) << "phone " << i << " keeps the page";
   }
   tellmar::test::SaveScreenshot("page-windows-project-closed-phones");
 }
