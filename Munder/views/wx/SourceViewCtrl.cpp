@@ -22,6 +22,8 @@ namespace {
 constexpr int kErrorMarker = 1;
 // The editor's margins, each of which may take room left of the text.
 constexpr int kMarginCount = 5;
+// Scintilla's message for the horizontal place of a position alone.
+constexpr int kPointXFromPosition = 2164;
 constexpr int kErrorIndicator = 8;
 // Colouring handed to the editor per idle pass.
 constexpr long kIdleStyleChunk = 1 << 20;
@@ -333,12 +335,12 @@ bool CSourceViewCtrl::SelectSpan(const EditSpan& span) {
 }
 
 // Where the editor would scroll to show the caret (no folds, no wrapping,
-// the caret policies left as they are): its line is among the whole lines
+// the caret policies as the editor sets them): its line is among the whole lines
 // shown, and, with the view unscrolled sideways, the caret lies left of the
 // text area's right end, which a line of plain characters before it, each
 // at most the widest of the fonts' (and a pixel), cannot pass.
 bool CSourceViewCtrl::CaretSurelyInView() {
-  if (GetXOffset() != 0 || GetZoom() != 0 || GetWrapMode() != wxSTC_WRAP_NONE) return false;
+  if (GetXOffset() != 0 || GetZoom() != 0) return false;
   const int pos = GetCurrentPos();
   const int line = LineFromPosition(pos);
   const int shown = VisibleFromDocLine(line);
@@ -349,12 +351,18 @@ bool CSourceViewCtrl::CaretSurelyInView() {
   int textStart = GetMarginLeft();
   for (int margin = 0; margin < kMarginCount; ++margin) textStart += GetMarginWidth(margin);
   const int room = GetClientSize().x - GetMarginRight() - textStart;
-  if (count < 0 || room <= 0 || count > room) return false;
-  const char* text = count > 0 ? GetRangePointer(start, count) : nullptr;
-  for (int i = 0; i < count; ++i) {
-    if (text == nullptr || text[i] < 0x20 || text[i] > 0x7e) return false;
-  }
+  if (count < 0 || room <= 0 || count > room || !IsPlainText(start, pos)) return false;
   return count * (WidestCharacter() + 1) < room;
+}
+
+// Whether the bytes from `from` to `to` are printable ASCII characters, each
+// drawn some pixels wide and in no other way (no tab, control character or
+// character of another script).
+bool CSourceViewCtrl::IsPlainText(int from, int to) {
+  if (to <= from) return true;
+  const char* text = GetRangePointer(from, to - from);
+  if (text == nullptr) return false;
+  return std::all_of(text, text + (to - from), [](char c) { return c >= 0x20 && c <= 0x7e; });
 }
 
 // The widest printable ASCII character of the fonts the text is shown in,
@@ -559,10 +567,16 @@ std::optional<wxRect> CSourceViewCtrl::CaretRect() {
   const int pos = GetCurrentPos();
   const int line = LineFromPosition(pos);
   if (!GetLineVisible(line)) return std::nullopt;
-  const wxPoint at = PointFromPosition(pos);
-  const int lineStart = PointFromPosition(PositionFromLine(line)).x;
-  const int left = at.x > lineStart ? at.x - 1 : at.x;
-  const wxRect caret(left, at.y, std::max(1, GetCaretWidth()), TextHeight(line));
+  // Each place the editor is asked for it measures on a drawing surface of
+  // its own: the caret's line's top (no wrapping) and whether plain
+  // characters stand before the caret need none.
+  const int x = static_cast<int>(SendMsg(kPointXFromPosition, 0, pos));
+  const int y = (VisibleFromDocLine(line) - GetFirstVisibleLine()) * TextHeight(line);
+  const int start = PositionFromLine(line);
+  bool afterLineStart = pos > start;
+  if (afterLineStart && !IsPlainText(start, pos)) afterLineStart = x > PointFromPosition(start).x;
+  const int left = afterLineStart ? x - 1 : x;
+  const wxRect caret(left, y, std::max(1, GetCaretWidth()), TextHeight(line));
   if (!caret.Intersects(wxRect(GetClientSize()))) return std::nullopt;
   return caret;
 }

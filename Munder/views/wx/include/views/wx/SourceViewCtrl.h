@@ -88,6 +88,7 @@ class CSourceViewCtrl : public wxStyledTextCtrl, private ISourceEditor {
   void TakeFocus() override;
 
   bool CaretSurelyInView();
+  bool IsPlainText(int from, int to);
   int WidestCharacter();
   void StyleUpTo(long end);
   void StyleShownText();
