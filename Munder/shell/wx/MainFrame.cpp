@@ -183,6 +183,7 @@ BOOL CMainFrame::Create() {
   Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
   Bind(wxEVT_MENU_OPEN, &CMainFrame::OnMenuOpen, this);
   Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
+  SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
   Bind(wxEVT_SIZE, &CMainFrame::OnMoveOrSize, this);
   Bind(wxEVT_MOVE, &CMainFrame::OnMoveOrSize, this);
   return TRUE;
@@ -559,6 +560,16 @@ bool CMainFrame::SendIdleEvents(wxIdleEvent& event) {
     SpecifiedUpdates() { wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED); }
     ~SpecifiedUpdates() { wxUpdateUIEvent::SetMode(mode); }
   } specified;
+  // Likewise the idle event itself, several rounds a key: it goes to the
+  // windows that handle it (marked wxWS_EX_PROCESS_IDLE where they bind it:
+  // the frame, the bars, the source view, the path box), not to each of the
+  // frame's windows. The toolkit's own idle work (OnInternalIdle: a tree's
+  // layout, a splitter's sizing) still runs in every window.
+  struct SpecifiedIdle {
+    wxIdleMode mode = wxIdleEvent::GetMode();
+    SpecifiedIdle() { wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED); }
+    ~SpecifiedIdle() { wxIdleEvent::SetMode(mode); }
+  } specifiedIdle;
   bool more = wxWindowBase::SendIdleEvents(event);
   // The bars the frame holds apart from its children get their round here.
   for (wxWindow* bar : {static_cast<wxWindow*>(GetMenuBar()), static_cast<wxWindow*>(GetToolBar()),

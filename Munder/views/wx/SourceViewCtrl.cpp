@@ -2,6 +2,7 @@
 #include "views/wx/SourceViewCtrl.h"
 
 #include <cairo.h>
+#include <wx/dcmemory.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
 
@@ -19,6 +20,10 @@
 namespace {
 
 constexpr int kErrorMarker = 1;
+// The editor's margins, each of which may take room left of the text.
+constexpr int kMarginCount = 5;
+// Scintilla's message for the horizontal place of a position alone.
+constexpr int kPointXFromPosition = 2164;
 constexpr int kErrorIndicator = 8;
 // Colouring handed to the editor per idle pass.
 constexpr long kIdleStyleChunk = 1 << 20;
@@ -93,6 +98,9 @@ CSourceViewCtrl::CSourceViewCtrl(wxWindow* parent, std::unique_ptr<CSourceView> 
   Bind(wxEVT_SHOW, &CSourceViewCtrl::OnShow, this);
   Bind(wxEVT_SIZE, &CSourceViewCtrl::OnSize, this);
   Bind(wxEVT_IDLE, &CSourceViewCtrl::OnIdle, this);
+  // The main frame sends idle events only to the windows marked for them
+  // (Scintilla binds its own idle work too).
+  SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
   Bind(wxEVT_SET_FOCUS, &CSourceViewCtrl::OnFocus, this);
   Bind(wxEVT_KILL_FOCUS, &CSourceViewCtrl::OnKillFocus, this);
   Bind(wxEVT_PAINT, &CSourceViewCtrl::OnPaint, this);
@@ -240,6 +248,7 @@ void CSourceViewCtrl::ApplyStyles(const SourceStyleSet& styles, bool readOnly) {
   }
   appliedStyles_ = styles;
   appliedReadOnly_ = readOnly;
+  widest_.reset();
   const wxColour window = *wxWHITE;
   const wxColour grey = wxSystemSettings::GetColour(wxSYS_COLOUR_3DFACE);
   const wxColour ground = readOnly ? grey : window;
@@ -314,9 +323,64 @@ std::optional<long> CSourceViewCtrl::ReplaceSpan(const EditSpan& span, std::stri
 bool CSourceViewCtrl::SelectSpan(const EditSpan& span) {
   programSelection_ = span;
   SetSelection(static_cast<int>(span.start), static_cast<int>(span.end));
-  EnsureCaretVisible();
+  // Bringing the caret into view has the editor set up a drawing surface to
+  // measure the caret's line, at each commit of the design view: not where
+  // the caret surely is in view already.
+  if (!CaretSurelyInView()) {
+    ++caretMeasures_;
+    EnsureCaretVisible();
+  }
   caretPlacedAt_ = GetSize().x;
   return true;
+}
+
+// Where the editor would scroll to show the caret (no folds, no wrapping,
+// the caret policies as the editor sets them): its line is among the whole lines
+// shown, and, with the view unscrolled sideways, the caret lies left of the
+// text area's right end, which a line of plain characters before it, each
+// at most the widest of the fonts' (and a pixel), cannot pass.
+bool CSourceViewCtrl::CaretSurelyInView() {
+  if (GetXOffset() != 0 || GetZoom() != 0) return false;
+  const int pos = GetCurrentPos();
+  const int line = LineFromPosition(pos);
+  const int shown = VisibleFromDocLine(line);
+  const int first = GetFirstVisibleLine();
+  if (!GetLineVisible(line) || shown < first || shown >= first + LinesOnScreen()) return false;
+  const int start = PositionFromLine(line);
+  const int count = pos - start;
+  int textStart = GetMarginLeft();
+  for (int margin = 0; margin < kMarginCount; ++margin) textStart += GetMarginWidth(margin);
+  const int room = GetClientSize().x - GetMarginRight() - textStart;
+  if (count < 0 || room <= 0 || count > room || !IsPlainText(start, pos)) return false;
+  return count * (WidestCharacter() + 1) < room;
+}
+
+// Whether the bytes from `from` to `to` are printable ASCII characters, each
+// drawn some pixels wide and in no other way (no tab, control character or
+// character of another script).
+bool CSourceViewCtrl::IsPlainText(int from, int to) {
+  if (to <= from) return true;
+  const char* text = GetRangePointer(from, to - from);
+  if (text == nullptr) return false;
+  return std::all_of(text, text + (to - from), [](char c) { return c >= 0x20 && c <= 0x7e; });
+}
+
+// The widest printable ASCII character of the fonts the text is shown in,
+// measured once for each set of styles.
+int CSourceViewCtrl::WidestCharacter() {
+  if (widest_) return *widest_;
+  wxString printable;
+  for (char c = 0x20; c <= 0x7e; ++c) printable += c;
+  wxMemoryDC dc;
+  int widest = 0;
+  for (int style = 0; style <= kTokenClassCount; ++style) {
+    dc.SetFont(StyleGetFont(style < kTokenClassCount ? style : wxSTC_STYLE_DEFAULT));
+    wxArrayInt ends;
+    if (!dc.GetPartialTextExtents(printable, ends)) return 1 << 20;
+    for (size_t i = 0; i < ends.size(); ++i) widest = std::max(widest, ends[i] - (i > 0 ? ends[i - 1] : 0));
+  }
+  widest_ = widest;
+  return widest;
 }
 
 std::string_view CSourceViewCtrl::GetText() {
@@ -503,10 +567,16 @@ std::optional<wxRect> CSourceViewCtrl::CaretRect() {
   const int pos = GetCurrentPos();
   const int line = LineFromPosition(pos);
   if (!GetLineVisible(line)) return std::nullopt;
-  const wxPoint at = PointFromPosition(pos);
-  const int lineStart = PointFromPosition(PositionFromLine(line)).x;
-  const int left = at.x > lineStart ? at.x - 1 : at.x;
-  const wxRect caret(left, at.y, std::max(1, GetCaretWidth()), TextHeight(line));
+  // Each place the editor is asked for it measures on a drawing surface of
+  // its own: the caret's line's top (no wrapping) and whether plain
+  // characters stand before the caret need none.
+  const int x = static_cast<int>(SendMsg(kPointXFromPosition, 0, pos));
+  const int y = (VisibleFromDocLine(line) - GetFirstVisibleLine()) * TextHeight(line);
+  const int start = PositionFromLine(line);
+  bool afterLineStart = pos > start;
+  if (afterLineStart && !IsPlainText(start, pos)) afterLineStart = x > PointFromPosition(start).x;
+  const int left = afterLineStart ? x - 1 : x;
+  const wxRect caret(left, y, std::max(1, GetCaretWidth()), TextHeight(line));
   if (!caret.Intersects(wxRect(GetClientSize()))) return std::nullopt;
   return caret;
 }

@@ -29,6 +29,8 @@ BOOL CBaseControlBar::Create(const wxString& title, wxWindow* parent, UINT id, D
   barStyle_ = style & CBRS_ALL;
   dock_ = dock;
   Bind(wxEVT_IDLE, &CBaseControlBar::OnIdle, this);
+  // The main frame sends idle events only to the windows marked for them.
+  SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
   Bind(wxEVT_SIZE, &CBaseControlBar::OnSize, this);
   if (!dock_->AddBar(this, style)) {
     dock_ = nullptr;

@@ -30,6 +30,9 @@ class CPathBox : public wxOwnerDrawnComboBox {
       : wxOwnerDrawnComboBox(parent, CPropertiesExplorerBar::kPathBoxId, "", wxDefaultPosition, wxDefaultSize, 0,
                              nullptr, wxCB_READONLY),
         bar_(bar) {
+    // The box's base handles idle events (its focus hand-over); the main
+    // frame sends them only to the windows marked for them.
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
     // Dropped down, the chosen entry stands fourth from the top.
     Bind(wxEVT_COMBOBOX_DROPDOWN, [this](wxCommandEvent& event) {
       GetVListBoxComboPopup()->ScrollToRow(static_cast<size_t>(tellmar::properties::PathBoxTopIndex(GetSelection())));

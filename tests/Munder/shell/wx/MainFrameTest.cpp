@@ -26,10 +26,14 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "ScopedEnvironment.h"
 #include "XWindowProbe.h"
@@ -370,6 +374,28 @@ TEST_F(MainFrameTest, AnIdleRoundSendsCommandStatesToTheFrameAndItsToolbarsAlone
         << (dynamic_cast<wxWindow*>(source) != nullptr ? dynamic_cast<wxWindow*>(source)->GetClassInfo()->GetClassName()
                                                        : L"?");
   }
+}
+
+// The toolkit's own idle work runs in every window of the frame, in those
+// that take no idle events too: the project tree lays out an item added to it
+// in the frame's idle round, not before.
+TEST_F(MainFrameTest, TheProjectTreeLaysOutAnAddedItemInTheFramesIdleRound) {
+  ASSERT_TRUE(frame_->OpenProjectFile(CopyOfSample()));
+  Pump();
+  CProjectTreeCtrl* tree = frame_->GetProjectExplorerBar()->GetProjectTree();
+  ASSERT_NE(tree, nullptr);
+  const wxTreeItemId root = CBaseTreeCtrl::Id(tree->Tree().GetRootItem());
+  const wxTreeItemId last = tree->GetLastChild(root);
+  wxRect lastRect, before, after;
+  ASSERT_TRUE(tree->GetBoundingRect(last, lastRect));
+  const wxTreeItemId added = tree->AppendItem(root, "added");
+  ASSERT_TRUE(tree->GetBoundingRect(added, before));
+  EXPECT_LE(before.y, lastRect.y) << "laid out before the idle round";
+  wxIdleEvent idle;
+  frame_->SendIdleEvents(idle);
+  ASSERT_TRUE(tree->GetBoundingRect(added, after));
+  EXPECT_GT(after.y, lastRect.y) << "not laid out in the frame's idle round";
+  tree->Delete(added);
 }
 
 TEST_F(MainFrameTest, TheToolsExplorerShowsTheStarterToolsAndAClickWithoutAPageDoesNothing) {
@@ -1209,6 +1235,91 @@ class PageWindowsTest : public MainFrameTest {
     });
   }
 };
+
+// The frame's idle round goes to the windows that handle idle events: the
+// frame, each bar (explorers, tab bar, simulators), the source view (its
+// colouring, the editor's own idle work) and the path box of the Properties
+// Explorer (its base's focus hand-over). Each of the others gets none, and
+// other top-level windows keep the toolkit's way.
+TEST_F(PageWindowsTest, AnIdleRoundGoesToTheWindowsThatHandleIdleAlone) {
+  ASSERT_NE(OpenPage("index.all"), nullptr);
+  CChildFrame* page = frame_->GetActivePageWindow();
+  page->ShowSource(true);
+  Pump();
+  struct Counter : wxEvtHandler {
+    Counter() {
+      Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        ++seen;
+        event.Skip();
+      });
+    }
+    int seen = 0;
+  };
+  std::vector<std::pair<wxWindow*, std::unique_ptr<Counter>>> counters;
+  std::function<void(wxWindow*)> watch = [&](wxWindow* window) {
+    counters.emplace_back(window, std::make_unique<Counter>());
+    window->PushEventHandler(counters.back().second.get());
+    for (wxWindow* child : window->GetChildren()) watch(child);
+  };
+  watch(frame_);
+  if (wxMenuBar* menus = frame_->GetMenuBar(); menus != nullptr && !frame_->GetChildren().Find(menus)) watch(menus);
+  wxIdleEvent idle;
+  frame_->SendIdleEvents(idle);
+  for (auto& [window, counter] : counters) window->PopEventHandler();
+  EXPECT_EQ(wxIdleEvent::GetMode(), wxIDLE_PROCESS_ALL);
+
+  const auto handlesIdle = [](wxWindow* window) {
+    return dynamic_cast<CMainFrame*>(window) != nullptr || dynamic_cast<CBaseControlBar*>(window) != nullptr ||
+           dynamic_cast<wxStyledTextCtrl*>(window) != nullptr || dynamic_cast<wxComboCtrlBase*>(window) != nullptr;
+  };
+  int bars = 0, others = 0;
+  bool source = false, pathBox = false;
+  for (const auto& [window, counter] : counters) {
+    const wxString name = window->GetClassInfo()->GetClassName();
+    if (handlesIdle(window)) {
+      EXPECT_EQ(counter->seen, 1) << name;
+    } else {
+      EXPECT_EQ(counter->seen, 0) << name;
+      ++others;
+    }
+    if (dynamic_cast<CBaseControlBar*>(window) != nullptr) ++bars;
+    if (window == page->GetSourceCtrl()) source = true;
+    if (dynamic_cast<wxComboCtrlBase*>(window) != nullptr) pathBox = true;
+  }
+  EXPECT_TRUE(source);
+  EXPECT_TRUE(pathBox);
+  EXPECT_GE(bars, 4);
+  EXPECT_GT(others, 10);
+}
+
+// The source view colours what is not shown at idle time: in the frame's
+// idle round.
+TEST_F(PageWindowsTest, TheSourceViewColoursTheRestOfALongPageInTheFramesIdleRound) {
+  // The sample's first page made long.
+  std::string text;
+  {
+    std::ifstream in(PagePath("index.all"), std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const std::size_t end = text.find("</p>");
+  ASSERT_NE(end, std::string::npos);
+  std::string more;
+  while (more.size() < 60000) more += "\n<p>Some &amp; text <b>bold</b></p>";
+  text.insert(end + 4, more);
+  std::ofstream(PagePath("index.all"), std::ios::binary) << text;
+  ASSERT_NE(OpenPage("index.all"), nullptr);
+  CChildFrame* page = frame_->GetActivePageWindow();
+  // The source row shown loads the text and colours what it shows.
+  page->ShowSource(true);
+  CSourceViewCtrl* source = page->GetSourceCtrl();
+  ASSERT_NE(source, nullptr);
+  const auto length = static_cast<long>(static_cast<wxStyledTextCtrl*>(source)->GetLength());
+  ASSERT_GT(length, 60000);
+  ASSERT_LT(source->GetStyledEnd(), length);
+  wxIdleEvent idle;
+  frame_->SendIdleEvents(idle);
+  EXPECT_EQ(source->GetStyledEnd(), length);
+}
 
 TEST_F(PageWindowsTest, TwoPagesOpenInTabsAndTheTabsSwitchThem) {
   CMunderDoc* index = OpenPage("index.all");

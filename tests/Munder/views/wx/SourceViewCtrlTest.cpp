@@ -237,6 +237,80 @@ TEST_F(SourceViewCtrlTest, ACommitFromAnotherViewReplacesOnlyItsSpanAndShowsWhat
   EXPECT_EQ(view_->GetTokens().text, std::string(ctrl_->GetTextRaw().data()));
 }
 
+// A commit made in the design view puts the caret, or the selection, where
+// its markers are and brings the caret into view just as the editor's own
+// scrolling does, from the line the user looked at: unmoved where the caret
+// is in view, to the caret where it was scrolled out of sight. A caret in
+// view costs no measuring of its line (a drawing surface the editor sets up
+// each time).
+TEST_F(SourceViewCtrlTest, ACommitFromTheDesignViewPlacesTheCaretAndScrollsToItAsTheEditorDoes) {
+  std::string page = "<?xml version=\"1.0\"?>\n<wml><card id=\"c1\">\n";
+  for (int i = 0; i < 300; ++i) page += "<p>Line " + std::to_string(i) + " text</p>\n";
+  page += "<p>wide " + std::string(300, 'w') + "</p>\n</card></wml>\n";
+  Open("page.all", page);
+  const int shown = ctrl_->LinesOnScreen();
+  ASSERT_GT(shown, 5);
+  // "Line N" is on line N + 2.
+  struct Case {
+    const char* what;
+    std::string at;      // the letter typed, or the selection, starts after this
+    std::string select;  // the words selected after it (none: a letter is typed)
+    int firstLine;       // the line the user looked at
+    bool measured;
+  };
+  const Case cases[] = {
+      {"a letter typed on a line in view", "Line 100 ", "", 95, false},
+      {"on the top line", "Line 100 ", "", 102, false},
+      {"on the last whole line in view", "Line 100 ", "", 102 - shown + 1, false},
+      {"on the line below the last whole line", "Line 100 ", "", 102 - shown, true},
+      {"on a line scrolled out of view below", "Line 250 ", "", 10, true},
+      {"on a line scrolled out of view above", "Line 20 ", "", 200, true},
+      {"past the right end of a wide line", "wide " + std::string(300, 'w'), "", 298, true},
+      {"a selection in view", "Line 120 ", "text", 115, false},
+      {"a selection out of view", "Line 280 ", "text", 115, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ctrl_->SetXOffset(0);
+    ctrl_->SetFirstVisibleLine(c.firstLine);
+    Pump();
+    const std::size_t at = page.find(c.at) + c.at.size();
+    std::string marked;
+    long start = 0, end = 0;
+    if (c.select.empty()) {
+      page.insert(at, "x");
+      start = end = static_cast<long>(at + 1);
+      marked = page;
+      marked.insert(static_cast<std::size_t>(end), kCaretMarker.instruction);
+    } else {
+      start = static_cast<long>(at);
+      end = start + static_cast<long>(c.select.size());
+      marked = page;
+      marked.insert(static_cast<std::size_t>(end), kEndMarker.instruction);
+      marked.insert(static_cast<std::size_t>(start), kStartMarker.instruction);
+    }
+    const int measures = ctrl_->GetCaretMeasureCount();
+    ASSERT_TRUE(doc->SetMarkup(doc->GetEditingForm(marked), nullptr, kMarkupEdit, FALSE));
+    ASSERT_EQ(std::string(ctrl_->GetTextRaw().data()), page);
+    EXPECT_EQ(ctrl_->GetSelectionStart(), start);
+    EXPECT_EQ(ctrl_->GetSelectionEnd(), end);
+    EXPECT_EQ(ctrl_->GetCaretMeasureCount() - measures, c.measured ? 1 : 0);
+    const int firstLine = ctrl_->GetFirstVisibleLine(), xOffset = ctrl_->GetXOffset();
+    // The editor's own way from the same place.
+    ctrl_->SetXOffset(0);
+    ctrl_->SetFirstVisibleLine(c.firstLine);
+    ctrl_->SetSelection(start, end);
+    ctrl_->EnsureCaretVisible();
+    EXPECT_EQ(firstLine, ctrl_->GetFirstVisibleLine());
+    EXPECT_EQ(xOffset, ctrl_->GetXOffset());
+    if (c.measured) {
+      EXPECT_TRUE(firstLine != c.firstLine || xOffset != 0) << "the view did not move";
+    } else {
+      EXPECT_EQ(firstLine, c.firstLine);
+    }
+  }
+}
+
 // Keys typed into a long page: the editor moves the colours after each key
 // with the text and takes colours for the typed bytes alone, like those
 // before them; the commit then colours the page as a reload would.

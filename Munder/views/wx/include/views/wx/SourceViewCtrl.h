@@ -63,6 +63,9 @@ class CSourceViewCtrl : public wxStyledTextCtrl, private ISourceEditor {
   wxVisualAttributes GetDefaultAttributes() const override;
   /// How many times the theme's look was asked of GTK (tests).
   int GetThemeQueryCount() const { return themeQueries_; }
+  /// How many times a selection the view set had the editor measure the
+  /// caret's line to bring it into view (tests).
+  int GetCaretMeasureCount() const { return caretMeasures_; }
 
  private:
   // IEditorSeam
@@ -84,6 +87,9 @@ class CSourceViewCtrl : public wxStyledTextCtrl, private ISourceEditor {
   bool HasFocus() override;
   void TakeFocus() override;
 
+  bool CaretSurelyInView();
+  bool IsPlainText(int from, int to);
+  int WidestCharacter();
   void StyleUpTo(long end);
   void StyleShownText();
   void StyleTyped();
@@ -154,5 +160,8 @@ class CSourceViewCtrl : public wxStyledTextCtrl, private ISourceEditor {
   // the paint of a typed key's line.
   mutable std::optional<wxVisualAttributes> themeLook_;
   mutable int themeQueries_ = 0;
+  int caretMeasures_ = 0;
+  // The widest printable ASCII character of the styles' fonts, once measured.
+  std::optional<int> widest_;
   tellmar::ui::CStyleWatch restyled_{*this, [this] { themeLook_.reset(); }};
 };
