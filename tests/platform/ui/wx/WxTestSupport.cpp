@@ -37,18 +37,28 @@ std::vector<std::unique_ptr<wxTimer>>& ModalTimers() {
   return timers;
 }
 
-// Whether a thread Pango started on its own (fontconfig's set-up, and the
-// match and sort of each new font's candidates) is still there. Those threads
-// end by themselves and nothing joins them.
+std::string ReadLine(const std::filesystem::path& path) {
+  std::string line;
+  if (std::FILE* file = std::fopen(path.c_str(), "r")) {
+    char text[64] = {};
+    if (std::fgets(text, sizeof text, file)) line = text;
+    std::fclose(file);
+  }
+  return line;
+}
+
+// Whether a thread Pango started on its own is still there: fontconfig's
+// set-up, and the match and sort of each new font's candidates. They end by
+// themselves and nothing joins them. The match and sort threads' names are too
+// long to be set, so they carry the program's own, as no lasting thread does.
 bool PangoThreadsRunning() {
+  const std::string program = ReadLine("/proc/self/comm");
+  const std::string main = std::to_string(::getpid());
   std::error_code error;
   for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
-    std::FILE* comm = std::fopen((task.path() / "comm").c_str(), "r");
-    if (!comm) continue;
-    char name[32] = {};
-    const bool pango = std::fgets(name, sizeof name, comm) && std::string_view(name).starts_with("[pango] Fc");
-    std::fclose(comm);
-    if (pango) return true;
+    if (task.path().filename() == main) continue;
+    const std::string name = ReadLine(task.path() / "comm");
+    if (name == program || std::string_view(name).starts_with("[pango] Fc")) return true;
   }
   return false;
 }
@@ -80,7 +90,7 @@ class WxEnvironment : public ::testing::Environment {
     ModalTimers().clear();
     wxEntryCleanup();
     // A font first used near the end may still be being sorted (see above).
-    const auto end = std::chrono::steady_clock::now() + Scaled(std::chrono::seconds(10));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (PangoThreadsRunning() && std::chrono::steady_clock::now() < end)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
