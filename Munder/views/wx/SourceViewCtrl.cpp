@@ -334,11 +334,12 @@ bool CSourceViewCtrl::SelectSpan(const EditSpan& span) {
   return true;
 }
 
-// Where the editor would scroll to show the caret (no folds, no wrapping,
-// the caret policies as the editor sets them): its line is among the whole lines
-// shown, and, with the view unscrolled sideways, the caret lies left of the
-// text area's right end, which a line of plain characters before it, each
-// at most the widest of the fonts' (and a pixel), cannot pass.
+// Where the editor would not scroll to show the caret (no folds, no
+// wrapping): its line is among the whole lines shown and, with the view
+// unscrolled sideways, the caret lies in the left half of the text area,
+// which a line of plain characters before it, each at most the widest of
+// the styles' fonts (and a pixel), cannot leave. The half keeps the caret
+// clear of whatever room the editor's own policies want at the right end.
 bool CSourceViewCtrl::CaretSurelyInView() {
   if (GetXOffset() != 0 || GetZoom() != 0) return false;
   const int pos = GetCurrentPos();
@@ -352,7 +353,7 @@ bool CSourceViewCtrl::CaretSurelyInView() {
   for (int margin = 0; margin < kMarginCount; ++margin) textStart += GetMarginWidth(margin);
   const int room = GetClientSize().x - GetMarginRight() - textStart;
   if (count < 0 || room <= 0 || count > room || !IsPlainText(start, pos)) return false;
-  return count * (WidestCharacter() + 1) < room;
+  return 2 * count * (WidestCharacter() + 1) < room;
 }
 
 // Whether the bytes from `from` to `to` are printable ASCII characters, each
