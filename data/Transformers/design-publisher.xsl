@@ -230,11 +230,21 @@ span.w-do,span.w-onevent,span.w-timer,span.w-comment,span.w-script,span.w-pi,spa
     </p>
   </xsl:template>
 
-  <xsl:template match="pre | br | em | strong | b | i | u | big | small">
-    <xsl:element name="{name()}">
-      <xsl:apply-templates select="@*" mode="carry"/>
-      <xsl:apply-templates select="node()"/>
-    </xsl:element>
+  <!-- Each by its own name: libxslt compiles a computed name again each
+       time it makes an element or attribute by it. -->
+  <xsl:template match="pre"><pre><xsl:call-template name="Inline"/></pre></xsl:template>
+  <xsl:template match="br"><br><xsl:call-template name="Inline"/></br></xsl:template>
+  <xsl:template match="em"><em><xsl:call-template name="Inline"/></em></xsl:template>
+  <xsl:template match="strong"><strong><xsl:call-template name="Inline"/></strong></xsl:template>
+  <xsl:template match="b"><b><xsl:call-template name="Inline"/></b></xsl:template>
+  <xsl:template match="i"><i><xsl:call-template name="Inline"/></i></xsl:template>
+  <xsl:template match="u"><u><xsl:call-template name="Inline"/></u></xsl:template>
+  <xsl:template match="big"><big><xsl:call-template name="Inline"/></big></xsl:template>
+  <xsl:template match="small"><small><xsl:call-template name="Inline"/></small></xsl:template>
+
+  <xsl:template name="Inline">
+    <xsl:apply-templates select="@*" mode="carry"/>
+    <xsl:apply-templates select="node()"/>
   </xsl:template>
 
   <xsl:template match="img">
@@ -430,12 +440,18 @@ span.w-do,span.w-onevent,span.w-timer,span.w-comment,span.w-script,span.w-pi,spa
     </xsl:call-template>
   </xsl:template>
 
-  <xsl:template match="br | em | strong | b | i | u | big | small" mode="unit">
-    <xsl:element name="{name()}">
-      <xsl:attribute name="atomicselection">slave</xsl:attribute>
-      <xsl:apply-templates select="@*" mode="carry"/>
-      <xsl:apply-templates select="node()" mode="unit"/>
-    </xsl:element>
+  <xsl:template match="br" mode="unit"><br atomicselection="slave"><xsl:call-template name="InlineInUnit"/></br></xsl:template>
+  <xsl:template match="em" mode="unit"><em atomicselection="slave"><xsl:call-template name="InlineInUnit"/></em></xsl:template>
+  <xsl:template match="strong" mode="unit"><strong atomicselection="slave"><xsl:call-template name="InlineInUnit"/></strong></xsl:template>
+  <xsl:template match="b" mode="unit"><b atomicselection="slave"><xsl:call-template name="InlineInUnit"/></b></xsl:template>
+  <xsl:template match="i" mode="unit"><i atomicselection="slave"><xsl:call-template name="InlineInUnit"/></i></xsl:template>
+  <xsl:template match="u" mode="unit"><u atomicselection="slave"><xsl:call-template name="InlineInUnit"/></u></xsl:template>
+  <xsl:template match="big" mode="unit"><big atomicselection="slave"><xsl:call-template name="InlineInUnit"/></big></xsl:template>
+  <xsl:template match="small" mode="unit"><small atomicselection="slave"><xsl:call-template name="InlineInUnit"/></small></xsl:template>
+
+  <xsl:template name="InlineInUnit">
+    <xsl:apply-templates select="@*" mode="carry"/>
+    <xsl:apply-templates select="node()" mode="unit"/>
   </xsl:template>
 
   <xsl:template match="optgroup" mode="unit">
@@ -488,6 +504,56 @@ span.w-do,span.w-onevent,span.w-timer,span.w-comment,span.w-script,span.w-pi,spa
   <!-- Attributes                                                            -->
   <!-- ===================================================================== -->
 
+  <!-- The attributes WML declares, each with its name written out: libxslt
+       compiles a computed name again at every attribute it makes. -->
+  <xsl:template match="@accept-charset[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-accept-charset"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@accesskey[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-accesskey"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@align[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-align"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@alt[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-alt"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@cache-control[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-cache-control"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@class[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-class"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@columns[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-columns"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@content[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-content"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@domain[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-domain"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@emptyok[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-emptyok"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@enctype[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-enctype"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@format[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-format"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@forua[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-forua"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@height[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-height"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@href[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-href"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@hspace[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-hspace"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@http-equiv[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-http-equiv"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@id[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-id"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@iname[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-iname"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@ivalue[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-ivalue"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@label[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-label"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@localsrc[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-localsrc"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@maxlength[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-maxlength"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@method[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-method"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@mode[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-mode"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@multiple[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-multiple"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@name[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-name"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@newcontext[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-newcontext"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@onenterbackward[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-onenterbackward"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@onenterforward[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-onenterforward"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@onpick[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-onpick"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@ontimer[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-ontimer"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@optional[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-optional"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@ordered[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-ordered"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@path[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-path"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@scheme[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-scheme"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@sendreferer[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-sendreferer"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@size[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-size"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@src[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-src"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@tabindex[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-tabindex"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@title[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-title"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@type[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-type"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@value[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-value"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@vspace[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-vspace"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@width[not(namespace-uri())]" mode="carry"><xsl:attribute name="data-wml-width"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@xml:lang" mode="carry"><xsl:attribute name="data-wml-xml--lang"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+  <xsl:template match="@xml:space" mode="carry"><xsl:attribute name="data-wml-xml--space"><xsl:call-template name="Carried"/></xsl:attribute></xsl:template>
+
   <xsl:template match="@*" mode="carry">
     <xsl:if test="(namespace-uri() != '' and namespace-uri() != 'http://www.w3.org/XML/1998/namespace')
                   or translate(local-name(), 'abcdefghijklmnopqrstuvwxyz0123456789-', '') != ''
@@ -498,20 +564,25 @@ span.w-do,span.w-onevent,span.w-timer,span.w-comment,span.w-script,span.w-pi,spa
       </xsl:message>
     </xsl:if>
     <xsl:attribute name="{concat('data-wml-', substring('xml--', 1, 5 * (namespace-uri() != '')), local-name())}">
-      <xsl:choose>
-        <!-- contains() rather than translate(): the processor gives each
-             translate() a buffer of its own, and every attribute comes here. -->
-        <xsl:when test="not(contains(., '%') or contains(., '&#9;') or contains(., '&#10;')
-                        or contains(., '&#13;') or contains(., '&lt;'))">
-          <xsl:value-of select="."/>
-        </xsl:when>
-        <xsl:otherwise>
-          <xsl:call-template name="Escape">
-            <xsl:with-param name="text" select="string(.)"/>
-          </xsl:call-template>
-        </xsl:otherwise>
-      </xsl:choose>
+      <xsl:call-template name="Carried"/>
     </xsl:attribute>
+  </xsl:template>
+
+  <!-- The value of the attribute in context as it is carried. -->
+  <xsl:template name="Carried">
+    <xsl:choose>
+      <!-- contains() rather than translate(): the processor gives each
+           translate() a buffer of its own, and every attribute comes here. -->
+      <xsl:when test="not(contains(., '%') or contains(., '&#9;') or contains(., '&#10;')
+                      or contains(., '&#13;') or contains(., '&lt;'))">
+        <xsl:value-of select="."/>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:call-template name="Escape">
+          <xsl:with-param name="text" select="string(.)"/>
+        </xsl:call-template>
+      </xsl:otherwise>
+    </xsl:choose>
   </xsl:template>
 
   <xsl:template name="CheckElement">
@@ -558,20 +629,42 @@ span.w-do,span.w-onevent,span.w-timer,span.w-comment,span.w-script,span.w-pi,spa
     <xsl:param name="tag" select="substring('divspan', 4 - 3 * (parent::card or parent::template or count(../.. | /) = 1), 4 - (parent::card or parent::template or count(../.. | /) = 1))"/>
     <xsl:param name="label"/>
     <xsl:call-template name="MarkersBefore"/>
-    <xsl:element name="{$tag}">
-      <xsl:attribute name="class"><xsl:value-of select="$class"/></xsl:attribute>
-      <xsl:attribute name="data-wml"><xsl:value-of select="name()"/></xsl:attribute>
-      <xsl:attribute name="atomicselection">master</xsl:attribute>
-      <xsl:attribute name="contenteditable">false</xsl:attribute>
-      <xsl:apply-templates select="@*" mode="carry"/>
-      <!-- Without blanks at its ends: HTML Tidy would move them out of the
-           label, and the importer keep them as page text beside the unit. -->
-      <xsl:if test="normalize-space($label) != ''">
-        <span class="w-lbl" atomicselection="slave"><xsl:value-of select="normalize-space($label)"/></span>
-      </xsl:if>
-      <xsl:apply-templates select="node()" mode="unit"/>
-    </xsl:element>
+    <!-- One of the two by name, not computed (see Inline). -->
+    <xsl:choose>
+      <xsl:when test="$tag = 'div'">
+        <div>
+          <xsl:call-template name="UnitInside">
+            <xsl:with-param name="class" select="$class"/>
+            <xsl:with-param name="label" select="$label"/>
+          </xsl:call-template>
+        </div>
+      </xsl:when>
+      <xsl:otherwise>
+        <span>
+          <xsl:call-template name="UnitInside">
+            <xsl:with-param name="class" select="$class"/>
+            <xsl:with-param name="label" select="$label"/>
+          </xsl:call-template>
+        </span>
+      </xsl:otherwise>
+    </xsl:choose>
     <xsl:call-template name="MarkersAfter"/>
+  </xsl:template>
+
+  <xsl:template name="UnitInside">
+    <xsl:param name="class"/>
+    <xsl:param name="label"/>
+    <xsl:attribute name="class"><xsl:value-of select="$class"/></xsl:attribute>
+    <xsl:attribute name="data-wml"><xsl:value-of select="name()"/></xsl:attribute>
+    <xsl:attribute name="atomicselection">master</xsl:attribute>
+    <xsl:attribute name="contenteditable">false</xsl:attribute>
+    <xsl:apply-templates select="@*" mode="carry"/>
+    <!-- Without blanks at its ends: HTML Tidy would move them out of the
+         label, and the importer keep them as page text beside the unit. -->
+    <xsl:if test="normalize-space($label) != ''">
+      <span class="w-lbl" atomicselection="slave"><xsl:value-of select="normalize-space($label)"/></span>
+    </xsl:if>
+    <xsl:apply-templates select="node()" mode="unit"/>
   </xsl:template>
 
   <!-- The caret and the selection start go before an atomic unit, the

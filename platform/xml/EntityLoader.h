@@ -82,6 +82,13 @@ class LoadScope {
   /// The elements to declare; null: every one.
   const std::unordered_set<std::string_view>* DeclaredOnly();
   std::shared_ptr<const CachedSubset> TakeCachedSubset() { return std::move(cached_); }
+  /// The parse's owner calls TakeBackLentTables (SubsetCache.h) once the
+  /// parse has ended, before its context is reset or freed: the cache may
+  /// then lend the parse tables of its own, which the parser would free.
+  void TakeBackLentTables() { takesBack_ = true; }
+  bool TakesBackLentTables() const { return takesBack_; }
+  void NoteLent(std::shared_ptr<const CachedSubset> subset) { lent_ = std::move(subset); }
+  std::shared_ptr<const CachedSubset> TakeLent() { return std::move(lent_); }
 
   /// The external subset is the file at `path` (trusted), and every file
   /// read from now on is noted in `read`: the cache reads a DTD so.
@@ -102,6 +109,8 @@ class LoadScope {
   bool entityFailed_ = false;
   bool offerCached_ = false;
   std::shared_ptr<const CachedSubset> cached_;
+  bool takesBack_ = false;
+  std::shared_ptr<const CachedSubset> lent_;
   std::string_view namedIn_;
   bool declareNamed_ = false;
   std::optional<std::optional<std::unordered_set<std::string_view>>> named_;

@@ -115,6 +115,7 @@ Result<Document> ParseData(std::string_view data, bool isText, const ParseOption
   InstallSubsetHook(ctxt.get());
   scope.SetMainContext(ctxt.get());
   if (options.declareNamedElementsOnly) scope.DeclareOnlyElementsNamedIn(data);
+  scope.TakeBackLentTables();
 
   int flags = kBaseOptions;
   // Blank text: with names of element-only elements given, blanks go only
@@ -132,6 +133,7 @@ Result<Document> ParseData(std::string_view data, bool isText, const ParseOption
   const std::string baseUri = BaseUri(options.baseUrl);
   const char* base = baseUri.empty() ? nullptr : baseUri.c_str();
   xmlDocPtr doc = ReadDocument(ctxt.get(), data, base, isText ? "UTF-8" : nullptr, flags);
+  TakeBackLentTables(ctxt.get(), scope);
 
   const bool ok = doc != nullptr && ctxt->wellFormed && ctxt->nsWellFormed && !scope.entityFailed();
   if (!ok) {

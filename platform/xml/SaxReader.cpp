@@ -160,6 +160,7 @@ Status SaxReader::Parse(std::string_view bytes, const SaxOptions& options) {
   detail::ErrorCollector collected;
   detail::LoadScope scope(detail::LoadScope::Unresolved{options.allowedRoots}, collected);
   if (options.declareNamedElementsOnly) scope.DeclareOnlyElementsNamedIn(bytes);
+  scope.TakeBackLentTables();
   std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> ctxt(
       xmlCreateMemoryParserCtxt(bytes.empty() ? "" : bytes.data(), static_cast<int>(bytes.size())), &xmlFreeParserCtxt);
   if (!ctxt) return Status::Error(ErrorKind::Parse, bytes.empty() ? "The document is empty." : "Out of memory.");
@@ -199,6 +200,7 @@ Status SaxReader::Parse(std::string_view bytes, const SaxOptions& options) {
   ctxt->_private = &run;
   run_ = &run;
   xmlParseDocument(ctxt.get());
+  detail::TakeBackLentTables(ctxt.get(), scope);
   run_ = nullptr;
 
   const bool wellFormed = ctxt->wellFormed && ctxt->nsWellFormed && !scope.entityFailed();

@@ -60,6 +60,9 @@ struct CachedSubset {
     int type = 0;
   };
   std::vector<Special> special;
+  // Those attributes as the parser's table, built once and lent to the
+  // parses that share the subset's tables (TakeBackLentTables).
+  xmlHashTablePtr specialTable = nullptr;
   // What the reading added to the parser's counters, and the flags it left.
   unsigned long entities = 0;
   unsigned long entitySize = 0;
@@ -73,6 +76,7 @@ struct CachedSubset {
   CachedSubset(const CachedSubset&) = delete;
   CachedSubset& operator=(const CachedSubset&) = delete;
   ~CachedSubset() {
+    if (specialTable != nullptr) xmlHashFree(specialTable, nullptr);
     if (holder != nullptr) xmlFreeDoc(holder);
   }
 };
@@ -91,6 +95,7 @@ bool EnabledAtStart() {
 
 std::atomic<bool> gEnabled{EnabledAtStart()};
 std::atomic<std::size_t> gElementsDeclared{0};
+std::atomic<std::size_t> gSpecialTablesBuilt{0};
 
 // What a load of the external subset by these identifiers, mapped by the
 // catalogues to `path`, found in the cache.
@@ -364,6 +369,19 @@ bool BuildForSharing(xmlDtdPtr dtd) {
   return building.built;
 }
 
+// The parser's table of the attributes whose values it normalises, keyed by
+// element and attribute name, its names in `dict` when one is given; nullptr
+// when out of memory.
+xmlHashTablePtr SpecialTable(const CachedSubset& subset, xmlDictPtr dict) {
+  xmlHashTablePtr table = dict != nullptr ? xmlHashCreateDict(10, dict) : xmlHashCreate(10);
+  if (table == nullptr) return nullptr;
+  for (const CachedSubset::Special& s : subset.special) {
+    xmlHashAddEntry2(table, BAD_CAST s.element.c_str(), BAD_CAST s.attribute.c_str(),
+                     reinterpret_cast<void*>(static_cast<std::ptrdiff_t>(s.type)));
+  }
+  return table;
+}
+
 // Reads the DTD at `path` alone, in a parse of a document that has nothing
 // but the document type, with the options of the parse that asks for it.
 std::shared_ptr<CachedSubset> ReadSubset(const std::string& path, int options, const std::vector<std::string>& roots) {
@@ -399,6 +417,7 @@ std::shared_ptr<CachedSubset> ReadSubset(const std::string& path, int options, c
   const bool passesDtdChecks = entry->usable && PassesDtdChecks(doc);
   entry->partial = entry->usable && MayDeclarePart(*entry, passesDtdChecks);
   entry->shared = passesDtdChecks && BuildForSharing(doc->extSubset) && errors.All().empty();
+  if (entry->shared && !entry->special.empty()) entry->specialTable = SpecialTable(*entry, nullptr);
   return entry;
 }
 
@@ -609,6 +628,7 @@ bool AttachSubset(xmlParserCtxtPtr ctxt, const std::shared_ptr<const CachedSubse
     xmlHashScan(static_cast<xmlHashTablePtr>(read->pentities), &FinishEntity, dtd);
   }
 
+  const bool sharing = shared != nullptr;
   if (shared) {
     dtd->elements = read->elements;
     dtd->attributes = read->attributes;
@@ -627,12 +647,14 @@ bool AttachSubset(xmlParserCtxtPtr ctxt, const std::shared_ptr<const CachedSubse
     ctxt->directory = reinterpret_cast<char*>(xmlStrdup(BAD_CAST subset.directory.c_str()));
   }
   if (!subset.special.empty()) {
-    ctxt->attsSpecial = xmlHashCreateDict(10, ctxt->dict);
-    if (ctxt->attsSpecial != nullptr) {
-      for (const CachedSubset::Special& s : subset.special) {
-        xmlHashAddEntry2(ctxt->attsSpecial, BAD_CAST s.element.c_str(), BAD_CAST s.attribute.c_str(),
-                         reinterpret_cast<void*>(static_cast<std::ptrdiff_t>(s.type)));
-      }
+    // The parse only reads it (it drops the CDATA entries, and there are
+    // none); its owner takes it back before the parser would free it.
+    if (sharing && subset.specialTable != nullptr && scope.TakesBackLentTables()) {
+      ctxt->attsSpecial = subset.specialTable;
+      scope.NoteLent(held);
+    } else {
+      ctxt->attsSpecial = SpecialTable(subset, ctxt->dict);
+      gSpecialTablesBuilt.fetch_add(1, std::memory_order_relaxed);
     }
   }
   return true;
@@ -669,7 +691,14 @@ void FreeDocument(xmlDocPtr doc) {
   xmlFreeDoc(doc);
 }
 
+void TakeBackLentTables(xmlParserCtxtPtr ctxt, LoadScope& scope) {
+  const std::shared_ptr<const CachedSubset> lent = scope.TakeLent();
+  if (lent != nullptr && ctxt != nullptr && ctxt->attsSpecial == lent->specialTable) ctxt->attsSpecial = nullptr;
+}
+
 std::size_t ElementsDeclared() { return gElementsDeclared.load(std::memory_order_relaxed); }
+
+std::size_t SpecialTablesBuilt() { return gSpecialTablesBuilt.load(std::memory_order_relaxed); }
 
 void ForgetSubsets() {
   Subsets& subsets = TheSubsets();

@@ -64,6 +64,11 @@ std::shared_ptr<const CachedSubset> RememberedSubset(const char* publicId, const
 bool AttachSubset(xmlParserCtxtPtr ctxt, const std::shared_ptr<const CachedSubset>& subset, const xmlChar* name,
                   const xmlChar* externalId, const xmlChar* systemId, LoadScope& scope);
 
+/// Takes back from the parse in `ctxt`, once it has ended, what AttachSubset
+/// lent it of the cache (the table of the attributes whose values the parser
+/// normalises), where `scope` said its owner would (LoadScope::TakeBackLentTables).
+void TakeBackLentTables(xmlParserCtxtPtr ctxt, LoadScope& scope);
+
 /// Frees `doc` (which may be null), first letting go of the tables its
 /// external subset shares with the cache. Every document a parse of this
 /// layer made is freed so.
@@ -77,6 +82,11 @@ std::optional<std::unordered_set<std::string_view>> ElementNamesIn(std::string_v
 /// How many element declarations AttachSubset has copied into documents in
 /// this process; tests tell a shared DTD, a part and the whole apart by it.
 std::size_t ElementsDeclared();
+
+/// How many tables of the attributes whose values the parser normalises
+/// AttachSubset has built for parses in this process; a parse that shares
+/// the subset's tables is lent the cache's own instead.
+std::size_t SpecialTablesBuilt();
 
 /// Drops every cached subset: the catalogues changed.
 void ForgetSubsets();

@@ -239,4 +239,18 @@ TEST_F(PlatformTransforms, PublishedDecksCompileToWbxml) {
   std::filesystem::remove_all(tmp);
 }
 
+// The design view's sheet writes the names of the elements and attributes it
+// makes out, where it once computed them: on a page with every attribute WML
+// declares, a few it does not, every element named so and the caret markers,
+// its output is byte for byte what the sheet computing them gave (kept beside
+// the page).
+TEST(DesignSheet, WritesWhatItWroteWhenItComputedTheNames) {
+  UseInstalledCatalog();
+  SheetPtr sheet = LoadSheet(SheetOf("Publishers", "~designwindow:1.0"));
+  ASSERT_NE(sheet, nullptr);
+  Parsed page = ParseFile(FixturePath("design/every-kind.wml"), false);
+  ASSERT_TRUE(page.ok) << page.errors;
+  EXPECT_EQ(RunSheet(sheet.get(), page.doc.get()), ReadFile(FixturePath("design/every-kind.html")));
+}
+
 }  // namespace tellmar::test

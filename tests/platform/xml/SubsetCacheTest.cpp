@@ -618,9 +618,11 @@ TEST(SubsetCache, ALaterParseCopiesNothingAndResolvesNoPath) {
   parseEachWay();  // each with options of its own: each fills the cache
   const std::size_t elements = detail::ElementsDeclared();
   const std::size_t paths = detail::SubsetPathsResolved();
+  const std::size_t special = detail::SpecialTablesBuilt();
   parseEachWay();
   EXPECT_EQ(detail::ElementsDeclared(), elements);
   EXPECT_EQ(detail::SubsetPathsResolved(), paths);
+  EXPECT_EQ(detail::SpecialTablesBuilt(), special) << "the parser's table of normalised attributes is the cache's";
 }
 
 // The tables a document shares stay while it lives: after the cache has let
