@@ -629,42 +629,20 @@ span.w-do,span.w-onevent,span.w-timer,span.w-comment,span.w-script,span.w-pi,spa
     <xsl:param name="tag" select="substring('divspan', 4 - 3 * (parent::card or parent::template or count(../.. | /) = 1), 4 - (parent::card or parent::template or count(../.. | /) = 1))"/>
     <xsl:param name="label"/>
     <xsl:call-template name="MarkersBefore"/>
-    <!-- One of the two by name, not computed (see Inline). -->
-    <xsl:choose>
-      <xsl:when test="$tag = 'div'">
-        <div>
-          <xsl:call-template name="UnitInside">
-            <xsl:with-param name="class" select="$class"/>
-            <xsl:with-param name="label" select="$label"/>
-          </xsl:call-template>
-        </div>
-      </xsl:when>
-      <xsl:otherwise>
-        <span>
-          <xsl:call-template name="UnitInside">
-            <xsl:with-param name="class" select="$class"/>
-            <xsl:with-param name="label" select="$label"/>
-          </xsl:call-template>
-        </span>
-      </xsl:otherwise>
-    </xsl:choose>
+    <xsl:element name="{$tag}">
+      <xsl:attribute name="class"><xsl:value-of select="$class"/></xsl:attribute>
+      <xsl:attribute name="data-wml"><xsl:value-of select="name()"/></xsl:attribute>
+      <xsl:attribute name="atomicselection">master</xsl:attribute>
+      <xsl:attribute name="contenteditable">false</xsl:attribute>
+      <xsl:apply-templates select="@*" mode="carry"/>
+      <!-- Without blanks at its ends: HTML Tidy would move them out of the
+           label, and the importer keep them as page text beside the unit. -->
+      <xsl:if test="normalize-space($label) != ''">
+        <span class="w-lbl" atomicselection="slave"><xsl:value-of select="normalize-space($label)"/></span>
+      </xsl:if>
+      <xsl:apply-templates select="node()" mode="unit"/>
+    </xsl:element>
     <xsl:call-template name="MarkersAfter"/>
-  </xsl:template>
-
-  <xsl:template name="UnitInside">
-    <xsl:param name="class"/>
-    <xsl:param name="label"/>
-    <xsl:attribute name="class"><xsl:value-of select="$class"/></xsl:attribute>
-    <xsl:attribute name="data-wml"><xsl:value-of select="name()"/></xsl:attribute>
-    <xsl:attribute name="atomicselection">master</xsl:attribute>
-    <xsl:attribute name="contenteditable">false</xsl:attribute>
-    <xsl:apply-templates select="@*" mode="carry"/>
-    <!-- Without blanks at its ends: HTML Tidy would move them out of the
-         label, and the importer keep them as page text beside the unit. -->
-    <xsl:if test="normalize-space($label) != ''">
-      <span class="w-lbl" atomicselection="slave"><xsl:value-of select="normalize-space($label)"/></span>
-    </xsl:if>
-    <xsl:apply-templates select="node()" mode="unit"/>
   </xsl:template>
 
   <!-- The caret and the selection start go before an atomic unit, the
