@@ -45,6 +45,16 @@ Canvas::Canvas(int width, int height, int bitsPerPixel)
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0),
       clip_{0, 0, width_, height_} {}
 
+Canvas Canvas::Filled(int width, int height, Color fill) {
+  Canvas canvas;
+  canvas.width_ = std::max(0, width);
+  canvas.height_ = std::max(0, height);
+  canvas.pixels_ =
+      PixelBuffer(static_cast<std::size_t>(canvas.width_) * static_cast<std::size_t>(canvas.height_), fill & kRgbMask);
+  canvas.clip_ = canvas.Bounds();
+  return canvas;
+}
+
 void Canvas::ExtendRows(int height, Color fill) {
   if (height <= height_) return;
   // Rows are stored top-down: new rows go after the old ones.
