@@ -162,9 +162,7 @@ TEST(Text, GlyphsCutByTheClipBoxSetTheirInkPixelByPixel) {
   auto font = Fixed(FW_BOLD, true);
   const std::string text = "Wg\xE9y";
   const Color ink = Rgb(200, 0, 0);
-  const struct {
-    int x, y;
-  } places[] = {{-4, -3}, {0, 0}, {4, 3}, {12, -5}, {-2, 6}, {14, 5}};
+  const struct { int x, y; } places[] = {{-4, -3}, {0, 0}, {4, 3}, {12, -5}, {-2, 6}, {14, 5}};
   for (const int bits : {32, 1}) {
     for (const auto& at : places) {
       SCOPED_TRACE(std::to_string(bits) + " bits at " + std::to_string(at.x) + ", " + std::to_string(at.y));
