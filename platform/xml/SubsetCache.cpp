@@ -91,7 +91,6 @@ bool EnabledAtStart() {
 
 std::atomic<bool> gEnabled{EnabledAtStart()};
 std::atomic<std::size_t> gElementsDeclared{0};
-std::atomic<std::size_t> gTypedAttributesNoted{0};
 
 // What a load of the external subset by these identifiers, mapped by the
 // catalogues to `path`, found in the cache.
@@ -591,11 +590,8 @@ bool AttachSubset(xmlParserCtxtPtr ctxt, const std::shared_ptr<const CachedSubse
   // The other declarations go to libxml2's own handlers once more, as the
   // parser gave them while reading the file: the same tables, built the same
   // way.
-  // Only the elements a text names can have their attributes looked up,
-  // where no entity can put others in (a partial subset).
-  const std::unordered_set<std::string_view>* named = subset.partial ? scope.DeclaredOnly() : nullptr;
-  const std::unordered_set<std::string_view>* elements = shared ? nullptr : named;
-  const bool some = elements != nullptr;
+  const std::unordered_set<std::string_view>* elements = shared ? nullptr : scope.DeclaredOnly();
+  const bool some = elements != nullptr && subset.partial;
   for (const auto& declaration : subset.declarations) {
     const bool ofElement = declaration->kind == SubsetDeclaration::Kind::Element ||
                            declaration->kind == SubsetDeclaration::Kind::Attribute;
@@ -634,8 +630,6 @@ bool AttachSubset(xmlParserCtxtPtr ctxt, const std::shared_ptr<const CachedSubse
     ctxt->attsSpecial = xmlHashCreateDict(10, ctxt->dict);
     if (ctxt->attsSpecial != nullptr) {
       for (const CachedSubset::Special& s : subset.special) {
-        if (named != nullptr && !named->contains(s.element)) continue;
-        gTypedAttributesNoted.fetch_add(1, std::memory_order_relaxed);
         xmlHashAddEntry2(ctxt->attsSpecial, BAD_CAST s.element.c_str(), BAD_CAST s.attribute.c_str(),
                          reinterpret_cast<void*>(static_cast<std::ptrdiff_t>(s.type)));
       }
@@ -676,8 +670,6 @@ void FreeDocument(xmlDocPtr doc) {
 }
 
 std::size_t ElementsDeclared() { return gElementsDeclared.load(std::memory_order_relaxed); }
-
-std::size_t TypedAttributesNoted() { return gTypedAttributesNoted.load(std::memory_order_relaxed); }
 
 void ForgetSubsets() {
   Subsets& subsets = TheSubsets();

@@ -78,11 +78,6 @@ std::optional<std::unordered_set<std::string_view>> ElementNamesIn(std::string_v
 /// this process; tests tell a shared DTD, a part and the whole apart by it.
 std::size_t ElementsDeclared();
 
-/// How many typed attributes (whose values the parser normalises) AttachSubset
-/// has noted for parses in this process; a parse declaring named elements
-/// only notes those of the elements its text names.
-std::size_t TypedAttributesNoted();
-
 /// Drops every cached subset: the catalogues changed.
 void ForgetSubsets();
 

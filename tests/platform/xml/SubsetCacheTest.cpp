@@ -540,20 +540,6 @@ TEST(SubsetCache, TheEventReaderDeclaringNamedElementsOnlyReadsAsTheWholeDtd) {
   const std::size_t before = detail::ElementsDeclared();
   EXPECT_EQ(ReadEvents(kWml11 + "<wml><card><p>x</p></card></wml>", some).back(), "ok");
   EXPECT_EQ(detail::ElementsDeclared() - before, 0u) << "the DTD's own tables are shared, nothing copied";
-
-  // Of the typed attributes only those of the elements named are noted.
-  const std::string card = kWml11 + "<wml><card id=' c '><p align='left'>x</p></card></wml>";
-  std::size_t noted[2] = {};
-  for (const bool named : {false, true}) {
-    tellmar::xml::SaxOptions options;
-    options.declareNamedElementsOnly = named;
-    const std::size_t from = detail::TypedAttributesNoted();
-    const auto events = ReadEvents(card, options);
-    noted[named] = detail::TypedAttributesNoted() - from;
-    EXPECT_NE(std::find(events.begin(), events.end(), "<card id=[c]>"), events.end()) << "the blanks are dropped";
-  }
-  EXPECT_GT(noted[1], 0u);
-  EXPECT_LT(noted[1], noted[0]);
 }
 
 // A card parsed again on its own declares from the cached DTD only the
