@@ -65,6 +65,7 @@ struct Font::Cache {
   std::mutex mutex;
   std::unordered_map<char32_t, Glyph> glyphs;  // node-based: references stay valid
   std::array<std::atomic<const Glyph*>, 128> ascii{};
+  std::atomic<std::size_t> lookups{0};
 };
 
 Font::Font(std::shared_ptr<FontFace> face, FontDesc desc, bool emboldened, bool slanted)
@@ -92,7 +93,10 @@ const Glyph& Font::GetGlyph(char32_t ch) const {
   return glyph;
 }
 
+std::size_t Font::GlyphLookups() const { return cache_->lookups.load(std::memory_order_relaxed); }
+
 const Glyph& Font::Made(char32_t ch) const {
+  cache_->lookups.fetch_add(1, std::memory_order_relaxed);
   if (!emboldened_ && !slanted_) return face_->Rendered(ch);
   std::lock_guard lock(cache_->mutex);
   auto it = cache_->glyphs.find(ch);

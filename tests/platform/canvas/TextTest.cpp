@@ -194,6 +194,24 @@ TEST(Text, GlyphsCutByTheClipBoxSetTheirInkPixelByPixel) {
   }
 }
 
+// A layout measures and draws the same words again and again: their ASCII
+// glyphs are looked up once per font, whatever measures or draws them.
+TEST(Text, AsciiGlyphsAreLookedUpOncePerFont) {
+  for (const bool bold : {false, true}) {
+    auto font = Fixed(bold ? FW_BOLD : FW_NORMAL);
+    Canvas c(80, 12);
+    c.SelectFont(font.get());
+    c.TextOut(0, 0, "Hello, world");
+    const std::size_t first = font->GlyphLookups();
+    EXPECT_GT(first, 0u);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(font->Extent("world, Hello").cx, c.GetTextExtent("Hello, world").cx);
+      c.TextOut(0, 0, "Hello, world");
+    }
+    EXPECT_EQ(font->GlyphLookups(), first) << (bold ? "bold" : "regular");
+  }
+}
+
 TEST(Text, UnderlineRunsUnderTheWholeText) {
   auto font = Fixed(FW_NORMAL, false, true);
   Canvas c(30, 12);

@@ -1,6 +1,7 @@
 // Fonts for the canvas: what a caller asks for, the metrics it reads, and monochrome glyphs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -86,6 +87,9 @@ class Font {
       f(GetGlyph(cp >= 0 ? static_cast<char32_t>(cp) : static_cast<unsigned char>(text[i++])));
     }
   }
+  /// How many times a glyph was looked up in the face or among the made-up
+  /// ones; an ASCII character is looked up once, then found without a lock.
+  std::size_t GlyphLookups() const;
   /// Underline: rows below the baseline to its top, and its thickness.
   int UnderlineOffset() const { return underlineOffset_; }
   int UnderlineThickness() const { return underlineThickness_; }
