@@ -125,8 +125,7 @@ TEST(Canvas, CopiesBetweenColourBitmapsKeepOnlyTheColourBits) {
       for (int x = 0; x < width + 2; ++x) {
         const bool inside = x >= 1 && x <= width;
         const std::uint32_t s = inside ? from.Row(0)[x - 1] : 0;
-        const std::uint32_t expected =
-            !inside ? before[x] : (rop == SRCCOPY ? s : s & before[x]) & 0x00FFFFFFu;
+        const std::uint32_t expected = !inside ? before[x] : (rop == SRCCOPY ? s : s & before[x]) & 0x00FFFFFFu;
         EXPECT_EQ(dest.Row(0)[x], expected) << "width " << width << ", rop " << rop << ", pixel " << x;
       }
     }
