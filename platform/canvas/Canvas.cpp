@@ -13,6 +13,9 @@ namespace {
 
 constexpr std::uint32_t kRgbMask = 0x00FFFFFF;
 
+// Four pixels combined in one step where the processor has vector registers.
+using FourPixels = std::uint32_t __attribute__((vector_size(16)));
+
 // Black or white, whichever lies nearer: how a colour lands in a monochrome bitmap.
 Color NearestMono(Color c) {
   const int luma = RedOf(c) * 30 + GreenOf(c) * 59 + BlueOf(c) * 11;
@@ -44,6 +47,16 @@ Canvas::Canvas(int width, int height, int bitsPerPixel)
       bitsPerPixel_(bitsPerPixel == 1 ? 1 : 32),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0),
       clip_{0, 0, width_, height_} {}
+
+Canvas Canvas::Filled(int width, int height, Color fill) {
+  Canvas canvas;
+  canvas.width_ = std::max(0, width);
+  canvas.height_ = std::max(0, height);
+  canvas.pixels_ =
+      PixelBuffer(static_cast<std::size_t>(canvas.width_) * static_cast<std::size_t>(canvas.height_), fill & kRgbMask);
+  canvas.clip_ = canvas.Bounds();
+  return canvas;
+}
 
 void Canvas::ExtendRows(int height, Color fill) {
   if (height <= height_) return;
@@ -164,11 +177,20 @@ bool Canvas::BitBlt(int x, int y, int cx, int cy, const Canvas& src, int sx, int
       std::uint32_t* d = Row(row) + r.left;
       const std::uint32_t* s = src.Row(row - y + sy) + (r.left - x + sx);
       const std::size_t n = static_cast<std::size_t>(r.Width());
-      if (table == 0xCC) {
-        for (std::size_t i = 0; i < n; ++i) d[i] = s[i] & kRgbMask;
-      } else {
-        for (std::size_t i = 0; i < n; ++i) d[i] = s[i] & d[i] & kRgbMask;
+      // Four pixels a step, then the rest one by one.
+      std::size_t i = 0;
+      for (; i + 4 <= n; i += 4) {
+        FourPixels from, to;
+        std::memcpy(&from, s + i, sizeof from);
+        if (table == 0xCC) {
+          to = from & kRgbMask;
+        } else {
+          std::memcpy(&to, d + i, sizeof to);
+          to = from & to & kRgbMask;
+        }
+        std::memcpy(d + i, &to, sizeof to);
       }
+      for (; i < n; ++i) d[i] = (table == 0xCC ? s[i] : s[i] & d[i]) & kRgbMask;
     }
     return true;
   }

@@ -1,6 +1,9 @@
 // Text on the canvas: extents, metrics and drawing by alignment, background mode and clip.
 #include "canvas/Canvas.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace tellmar::canvas {
 
 Size Canvas::GetTextExtent(std::string_view text) const {
@@ -44,17 +47,22 @@ void Canvas::ExtTextOut(int x, int y, UINT options, const Rect* rect, std::strin
   }
   if (bkMode_ == OPAQUE) FillRect(Rect::FromSize(left, baseline - m.ascent, extent.cx, m.height), bkColor_);
   int pen = left;
-  for (char32_t ch : DecodeText(text)) {
-    const Glyph& g = font->GetGlyph(ch);
+  std::uint32_t ink = 0;
+  Store(&ink, textColor_);
+  font->ForEachGlyph(text, [&](const Glyph& g) {
     const int gx = pen + g.left;
     const int gy = baseline - g.top;
-    for (int row = 0; row < g.rows; ++row) {
-      for (int col = 0; col < g.width; ++col) {
-        if (g.Ink(col, row)) SetPixel(gx + col, gy + row, textColor_);
+    // The glyph's rows and columns inside the clip box (which lies inside the canvas).
+    const int firstRow = std::max(0, clip_.top - gy), endRow = std::min(g.rows, clip_.bottom - gy);
+    const int firstCol = std::max(0, clip_.left - gx), endCol = std::min(g.width, clip_.right - gx);
+    for (int row = firstRow; row < endRow; ++row) {
+      std::uint32_t* out = Row(gy + row);
+      for (int col = firstCol; col < endCol; ++col) {
+        if (g.Ink(col, row)) out[gx + col] = ink;
       }
     }
     pen += g.advance;
-  }
+  });
   if (font->Desc().underline) {
     FillRect(Rect::FromSize(left, baseline + font->UnderlineOffset(), extent.cx, font->UnderlineThickness()),
              textColor_);

@@ -2,6 +2,8 @@
 #include "canvas/Font.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <unordered_map>
@@ -56,10 +58,14 @@ void Slant(Glyph& g) {
 
 }  // namespace
 
-// Made-up bold and italic glyphs; plain ones are the face's own.
+// Made-up bold and italic glyphs; plain ones are the face's own. The ASCII
+// characters' glyphs, once looked up, are found again without a lock: a
+// text is measured and drawn glyph by glyph at every layout.
 struct Font::Cache {
   std::mutex mutex;
   std::unordered_map<char32_t, Glyph> glyphs;  // node-based: references stay valid
+  std::array<std::atomic<const Glyph*>, 128> ascii{};
+  std::atomic<std::size_t> lookups{0};
 };
 
 Font::Font(std::shared_ptr<FontFace> face, FontDesc desc, bool emboldened, bool slanted)
@@ -79,6 +85,18 @@ Font::Font(std::shared_ptr<FontFace> face, FontDesc desc, bool emboldened, bool 
 Font::~Font() = default;
 
 const Glyph& Font::GetGlyph(char32_t ch) const {
+  if (ch >= cache_->ascii.size()) return Made(ch);
+  std::atomic<const Glyph*>& known = cache_->ascii[ch];
+  if (const Glyph* glyph = known.load(std::memory_order_acquire)) return *glyph;
+  const Glyph& glyph = Made(ch);
+  known.store(&glyph, std::memory_order_release);
+  return glyph;
+}
+
+std::size_t Font::GlyphLookups() const { return cache_->lookups.load(std::memory_order_relaxed); }
+
+const Glyph& Font::Made(char32_t ch) const {
+  cache_->lookups.fetch_add(1, std::memory_order_relaxed);
   if (!emboldened_ && !slanted_) return face_->Rendered(ch);
   std::lock_guard lock(cache_->mutex);
   auto it = cache_->glyphs.find(ch);
@@ -91,7 +109,7 @@ const Glyph& Font::GetGlyph(char32_t ch) const {
 
 Size Font::Extent(std::string_view text) const {
   int width = 0;
-  for (char32_t ch : DecodeText(text)) width += GetGlyph(ch).advance;
+  ForEachGlyph(text, [&](const Glyph& glyph) { width += glyph.advance; });
   return {width, metrics_.height};
 }
 

@@ -2,6 +2,7 @@
 #include "canvas/PixelBuffer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <utility>
 
@@ -93,10 +94,28 @@ SpareBlocks& Spares() {
   return *spares;
 }
 
+// Makes `pixels` `count` long, the new pixels `value`: zeros set in bulk, and
+// another value set once, then copied in ever larger blocks.
+void GrowFilled(std::vector<std::uint32_t>& pixels, std::size_t count, std::uint32_t value) {
+  const std::size_t from = pixels.size();
+  if (count <= from) {
+    pixels.resize(count);
+    return;
+  }
+  pixels.resize(count);
+  if (value == 0) return;
+  std::uint32_t* first = pixels.data() + from;
+  const std::size_t width = count - from;
+  first[0] = value;
+  for (std::size_t done = 1; done < width; done *= 2) {
+    std::memcpy(first + done, first, std::min(done, width - done) * sizeof *first);
+  }
+}
+
 }  // namespace
 
 PixelBuffer::PixelBuffer(std::size_t count, std::uint32_t value) : pixels_(Spares().Take(count)) {
-  pixels_.assign(count, value);
+  GrowFilled(pixels_, count, value);
 }
 
 PixelBuffer::PixelBuffer(const PixelBuffer& other) : pixels_(Spares().Take(other.size())) {
@@ -136,7 +155,7 @@ void PixelBuffer::Resize(std::size_t count, std::uint32_t value) {
     Release();
     pixels_ = std::move(larger);
   }
-  pixels_.resize(count, value);
+  GrowFilled(pixels_, count, value);
 }
 
 void PixelBuffer::Release() {

@@ -83,10 +83,8 @@ void CCardCanvas::GrowLayoutBitmap(int rows) {
 
 void CCardCanvas::SizeShownBitmaps(int composedRows, int highlightRows, tellmar::canvas::Color background) {
   if (!drawn_) return;
-  composed_ = tellmar::canvas::Canvas(pageWidth_, RowsWithin(composedRows));
-  highlight_ = tellmar::canvas::Canvas(pageWidth_, RowsWithin(highlightRows));
-  composed_.FillRect(composed_.Bounds(), background);
-  highlight_.FillRect(highlight_.Bounds(), background);
+  composed_ = tellmar::canvas::Canvas::Filled(pageWidth_, RowsWithin(composedRows), background);
+  highlight_ = tellmar::canvas::Canvas::Filled(pageWidth_, RowsWithin(highlightRows), background);
 }
 
 void CCardCanvas::ClearBitmaps(tellmar::canvas::Color layout, tellmar::canvas::Color background) {

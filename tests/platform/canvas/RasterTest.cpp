@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tellmar::canvas {
 namespace {
@@ -109,6 +111,24 @@ TEST(Canvas, CopiesBetweenColourBitmapsKeepOnlyTheColourBits) {
     ASSERT_TRUE(dest.BitBlt(1, 1, 3, 1, source, 1, 0, rop));
     EXPECT_EQ(Art(dest), "....\n..#b\n") << rop;
     EXPECT_EQ(dest.Row(1)[1], kWhite) << rop;
+  }
+  // Rows combined four pixels a step, with every length of tail, top bytes
+  // set on both sides: the pixels beside the row stay, none gets a top byte.
+  for (int width = 1; width <= 11; ++width) {
+    Canvas from(width, 1);
+    for (int x = 0; x < width; ++x) from.Row(0)[x] = 0xFF000000u | (0x0A1B2Cu * static_cast<std::uint32_t>(x + 1));
+    for (const RasterOp rop : {SRCCOPY, SRCAND}) {
+      Canvas dest(width + 2, 1);
+      std::vector<std::uint32_t> before;
+      for (int x = 0; x < width + 2; ++x) before.push_back(dest.Row(0)[x] = 0x5A000000u | (0xF0E1D2u >> (x % 5)));
+      ASSERT_TRUE(dest.BitBlt(1, 0, width, 1, from, 0, 0, rop));
+      for (int x = 0; x < width + 2; ++x) {
+        const bool inside = x >= 1 && x <= width;
+        const std::uint32_t s = inside ? from.Row(0)[x - 1] : 0;
+        const std::uint32_t expected = !inside ? before[x] : (rop == SRCCOPY ? s : s & before[x]) & 0x00FFFFFFu;
+        EXPECT_EQ(dest.Row(0)[x], expected) << "width " << width << ", rop " << rop << ", pixel " << x;
+      }
+    }
   }
 }
 

@@ -155,6 +155,63 @@ TEST(Text, TransparentOpaqueAndClipped) {
   EXPECT_EQ(key.GetPixel(9, 9), Rgb(0, 255, 0));
 }
 
+// Glyphs cut by each edge of the clip box, and partly off the canvas, set
+// the pixels that setting each pixel of their ink sets, in colour and in
+// black and white; a byte that is no UTF-8 draws its Latin-1 character.
+TEST(Text, GlyphsCutByTheClipBoxSetTheirInkPixelByPixel) {
+  auto font = Fixed(FW_BOLD, true);
+  const std::string text = "Wg\xE9y";
+  const Color ink = Rgb(200, 0, 0);
+  const struct { int x, y; } places[] = {{-4, -3}, {0, 0}, {4, 3}, {12, -5}, {-2, 6}, {14, 5}};
+  for (const int bits : {32, 1}) {
+    for (const auto& at : places) {
+      SCOPED_TRACE(std::to_string(bits) + " bits at " + std::to_string(at.x) + ", " + std::to_string(at.y));
+      Canvas drawn(24, 14, bits), expected(24, 14, bits);
+      for (Canvas* c : {&drawn, &expected}) {
+        c->FillRect(c->Bounds(), kWhite);
+        c->SelectClipRect({3, 2, 19, 11});
+      }
+      drawn.SelectFont(font.get());
+      drawn.SetBkMode(TRANSPARENT);
+      drawn.SetTextColor(ink);
+      drawn.TextOut(at.x, at.y, text);
+      int pen = at.x;
+      const int baseline = at.y + font->Metrics().ascent;
+      for (const char32_t ch : DecodeText(text)) {
+        const Glyph& g = font->GetGlyph(ch);
+        for (int row = 0; row < g.rows; ++row) {
+          for (int col = 0; col < g.width; ++col) {
+            if (g.Ink(col, row)) expected.SetPixel(pen + g.left + col, baseline - g.top + row, ink);
+          }
+        }
+        pen += g.advance;
+      }
+      if (at.x == 4) {
+        EXPECT_FALSE(InkBox(drawn, bits == 1 ? kBlack : ink).IsEmpty()) << "inside the box, ink shows";
+      }
+      EXPECT_TRUE(drawn.SamePixels(expected));
+    }
+  }
+}
+
+// A layout measures and draws the same words again and again: their ASCII
+// glyphs are looked up once per font, whatever measures or draws them.
+TEST(Text, AsciiGlyphsAreLookedUpOncePerFont) {
+  for (const bool bold : {false, true}) {
+    auto font = Fixed(bold ? FW_BOLD : FW_NORMAL);
+    Canvas c(80, 12);
+    c.SelectFont(font.get());
+    c.TextOut(0, 0, "Hello, world");
+    const std::size_t first = font->GlyphLookups();
+    EXPECT_GT(first, 0u);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(font->Extent("world, Hello").cx, c.GetTextExtent("Hello, world").cx);
+      c.TextOut(0, 0, "Hello, world");
+    }
+    EXPECT_EQ(font->GlyphLookups(), first) << (bold ? "bold" : "regular");
+  }
+}
+
 TEST(Text, UnderlineRunsUnderTheWholeText) {
   auto font = Fixed(FW_NORMAL, false, true);
   Canvas c(30, 12);

@@ -49,6 +49,9 @@ class Canvas {
   Canvas() = default;
   /// A black canvas; sizes below 0 count as 0. `bitsPerPixel` is 32 or 1.
   Canvas(int width, int height, int bitsPerPixel = 32);
+  /// A 32-bit canvas of one colour, as a new one filled whole with `fill`,
+  /// its pixels written once.
+  static Canvas Filled(int width, int height, Color fill);
 
   int Width() const { return width_; }
   int Height() const { return height_; }

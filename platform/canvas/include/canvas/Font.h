@@ -1,12 +1,14 @@
 // Fonts for the canvas: what a caller asks for, the metrics it reads, and monochrome glyphs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/Utf8.h"
 #include "canvas/Geometry.h"
 
 namespace tellmar::canvas {
@@ -69,6 +71,25 @@ class Font {
   Size Extent(std::string_view text) const;
   /// The character's glyph; a character the face lacks gives its "missing" glyph.
   const Glyph& GetGlyph(char32_t ch) const;
+  /// Calls `f(glyph)` for each character of UTF-8 `text` in order, read as
+  /// DecodeText reads it.
+  template <class F>
+  void ForEachGlyph(std::string_view text, F&& f) const {
+    for (std::size_t i = 0; i < text.size();) {
+      const auto byte = static_cast<unsigned char>(text[i]);
+      if (byte < 0x80) {
+        ++i;
+        f(GetGlyph(byte));
+        continue;
+      }
+      const std::int32_t cp = utf8::Next(text, i);
+      // A byte that starts no UTF-8 sequence stands for itself.
+      f(GetGlyph(cp >= 0 ? static_cast<char32_t>(cp) : static_cast<unsigned char>(text[i++])));
+    }
+  }
+  /// How many times a glyph was looked up in the face or among the made-up
+  /// ones; an ASCII character is looked up once, then found without a lock.
+  std::size_t GlyphLookups() const;
   /// Underline: rows below the baseline to its top, and its thickness.
   int UnderlineOffset() const { return underlineOffset_; }
   int UnderlineThickness() const { return underlineThickness_; }
@@ -82,6 +103,8 @@ class Font {
   TextMetrics metrics_;
   int underlineOffset_ = 1;
   int underlineThickness_ = 1;
+  const Glyph& Made(char32_t ch) const;
+
   std::unique_ptr<Cache> cache_;
 };
 
