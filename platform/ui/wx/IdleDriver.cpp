@@ -2,7 +2,6 @@
 #include "ui/wx/IdleDriver.h"
 
 #include <wx/app.h>
-#include <wx/time.h>
 #include <wx/window.h>
 
 #include <algorithm>
@@ -13,16 +12,6 @@
 namespace tellmar::ui {
 
 namespace {
-
-// Milliseconds until the toolkit lets command states go out again: the
-// interval counts from its last round of them.
-std::int64_t UpdateIntervalLeft() {
-  struct LastUpdate : wxUpdateUIEvent {
-    static wxLongLong Get() { return sm_lastUpdate; }
-  };
-  const wxLongLong left = LastUpdate::Get() + CIdleDriver::kUpdateIntervalMs + 1 - wxGetLocalTimeMillis();
-  return std::clamp<std::int64_t>(left.GetValue(), 1, CIdleDriver::kUpdateIntervalMs + 1);
-}
 
 std::vector<wxEventType>& PaintNotices() {
   static std::vector<wxEventType> types;
@@ -125,9 +114,14 @@ void CIdleDriver::OnIdle(wxIdleEvent& event) {
     return;
   }
   // One wake-up, at the earliest of what waits: work for its deadline, and
-  // command states for the end of the interval since they were last sent.
-  std::optional<std::chrono::steady_clock::time_point> wake;
-  if (statesWait) wake = std::chrono::steady_clock::now() + std::chrono::milliseconds(UpdateIntervalLeft());
+  // command states an interval after they first had to wait.
+  // The states' moment is set when they first wait and stays while they do.
+  if (!statesWait) {
+    statesDue_.reset();
+  } else if (!statesDue_) {
+    statesDue_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kUpdateIntervalMs);
+  }
+  std::optional<std::chrono::steady_clock::time_point> wake = statesDue_;
   if (nextWait_) {
     if (const std::optional<std::uint64_t> wait = nextWait_()) {
       if (*wait == 0) {

@@ -78,6 +78,8 @@ class CIdleDriver : public wxEventFilter {
   std::chrono::steady_clock::time_point wakeAt_;
   // An event arrived, or idle work ran, since the command states were last sent.
   bool statesStale_ = true;
+  // When the wake-up for stale command states that wait for the interval is due.
+  std::optional<std::chrono::steady_clock::time_point> statesDue_;
   // The last idle call asked for more.
   bool idleWorked_ = false;
 };
