@@ -114,11 +114,9 @@ void CIdleDriver::OnIdle(wxIdleEvent& event) {
     return;
   }
   // One wake-up, at the earliest of what waits: work for its deadline, and
-  // command states an interval after they first had to wait.
-  // The states' moment is set when they first wait and stays while they do.
-  if (!statesWait) {
-    statesDue_.reset();
-  } else if (!statesDue_) {
+  // command states an interval after they first had to wait (a moment that
+  // stays while they wait).
+  if (statesWait && !statesDue_) {
     statesDue_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kUpdateIntervalMs);
   }
   std::optional<std::chrono::steady_clock::time_point> wake = statesDue_;
@@ -148,6 +146,7 @@ bool CIdleDriver::SendStatesIfStale() {
   wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
   if (top != nullptr && !wxUpdateUIEvent::CanUpdate(top)) return false;
   statesStale_ = false;
+  statesDue_.reset();
   return true;
 }
 
