@@ -116,8 +116,9 @@ void CIdleDriver::OnIdle(wxIdleEvent& event) {
   // One wake-up, at the earliest of what waits: work for its deadline, and
   // command states an interval after they first had to wait (a moment that
   // stays while they wait).
-  if (statesWait && !statesDue_) {
-    statesDue_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kUpdateIntervalMs);
+  const auto now = std::chrono::steady_clock::now();
+  if (statesWait && (!statesDue_ || *statesDue_ <= now)) {
+    statesDue_ = now + std::chrono::milliseconds(kUpdateIntervalMs + 1);
   }
   std::optional<std::chrono::steady_clock::time_point> wake = statesDue_;
   if (nextWait_) {
@@ -126,8 +127,7 @@ void CIdleDriver::OnIdle(wxIdleEvent& event) {
         event.RequestMore();
         return;
       }
-      const auto due = std::chrono::steady_clock::now() +
-                       std::chrono::milliseconds(std::min<std::uint64_t>(*wait, std::numeric_limits<int>::max()));
+      const auto due = now + std::chrono::milliseconds(std::min<std::uint64_t>(*wait, std::numeric_limits<int>::max()));
       if (!wake || due < *wake) wake = due;
     }
   }
