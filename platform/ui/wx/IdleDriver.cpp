@@ -5,6 +5,7 @@
 #include <wx/window.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -65,13 +66,21 @@ std::optional<int> CIdleDriver::GetArmedWait() const {
   return wake_.GetInterval();
 }
 
-void CIdleDriver::Arm(std::uint64_t milliseconds) {
-  const int wait = static_cast<int>(std::clamp<std::uint64_t>(milliseconds, 1, std::numeric_limits<int>::max()));
-  const auto at = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait);
-  // A wake-up already armed for that moment or earlier stays as it is.
-  if (wake_.IsRunning() && wakeAt_ <= at) return;
-  wakeAt_ = at;
-  wake_.StartOnce(wait);
+void CIdleDriver::Arm(std::optional<std::chrono::steady_clock::time_point> at) {
+  // A wake-up that would find nothing to do is not left armed: nothing waits,
+  // or what it was armed for was done in a round an event brought.
+  if (!at) {
+    wake_.Stop();
+    return;
+  }
+  const auto now = std::chrono::steady_clock::now();
+  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*at - now).count();
+  const int milliseconds = static_cast<int>(std::clamp<std::int64_t>(wait, 1, std::numeric_limits<int>::max()));
+  const auto when = now + std::chrono::milliseconds(milliseconds);
+  // One armed for that moment stays as it is.
+  if (wake_.IsRunning() && std::chrono::abs(wakeAt_ - when) < std::chrono::milliseconds(1)) return;
+  wakeAt_ = when;
+  wake_.StartOnce(milliseconds);
 }
 
 void CIdleDriver::OnWake(wxTimerEvent& /*event*/) { wxWakeUpIdle(); }
@@ -99,36 +108,46 @@ void CIdleDriver::OnIdle(wxIdleEvent& event) {
   const bool working = more && count >= kDocumentIdleCount;
   if (working || idleWorked_ || (workDue && count >= kDocumentIdleCount)) statesStale_ = true;
   idleWorked_ = working;
-  SendStatesIfStale();
+  const bool statesWait = !SendStatesIfStale();
   if (more) {
     event.RequestMore();
     return;
   }
-  if (!nextWait_) return;
-  if (const std::optional<std::uint64_t> wait = nextWait_()) {
-    if (*wait == 0) {
-      event.RequestMore();
-    } else {
-      Arm(*wait);
+  // One wake-up, at the earliest of what waits: work for its deadline, and
+  // command states an interval after they first had to wait (a moment that
+  // stays while they wait).
+  const auto now = std::chrono::steady_clock::now();
+  if (statesWait && (!statesDue_ || *statesDue_ <= now)) {
+    statesDue_ = now + std::chrono::milliseconds(kUpdateIntervalMs + 1);
+  }
+  std::optional<std::chrono::steady_clock::time_point> wake = statesDue_;
+  if (nextWait_) {
+    if (const std::optional<std::uint64_t> wait = nextWait_()) {
+      if (*wait == 0) {
+        event.RequestMore();
+        return;
+      }
+      const auto due = now + std::chrono::milliseconds(std::min<std::uint64_t>(*wait, std::numeric_limits<int>::max()));
+      if (!wake || due < *wake) wake = due;
     }
   }
+  Arm(wake);
 }
 
-void CIdleDriver::SendStatesIfStale() {
+bool CIdleDriver::SendStatesIfStale() {
   // The application's idle handler runs before the windows' idle work, which
   // sends the command states when the interval allows it. With nothing new
   // since the last round (an idle pass after a caret's blink) it sends none.
   if (!statesStale_) {
     wxUpdateUIEvent::SetUpdateInterval(-1);
-    return;
+    return true;
   }
   wxUpdateUIEvent::SetUpdateInterval(kUpdateIntervalMs);
   wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-  if (top == nullptr || wxUpdateUIEvent::CanUpdate(top)) {
-    statesStale_ = false;
-  } else {
-    Arm(kUpdateIntervalMs);
-  }
+  if (top != nullptr && !wxUpdateUIEvent::CanUpdate(top)) return false;
+  statesStale_ = false;
+  statesDue_.reset();
+  return true;
 }
 
 }  // namespace tellmar::ui

@@ -5,6 +5,7 @@
 #include <wx/eventfilter.h>
 #include <wx/evtloop.h>
 #include <wx/msgdlg.h>
+#include <wx/time.h>
 #include <wx/timer.h>
 
 #include <chrono>
@@ -170,15 +171,77 @@ TEST(IdleDriver, WorkDoneAtItsDeadlineReachesTheCommandStates) {
   frame.Destroy();
 }
 
+// A shown frame that counts the rounds of command states it is asked for.
+struct StatesFrame {
+  wxFrame* frame;
+  int rounds = 0;
+  explicit StatesFrame(const char* title) : frame(new wxFrame(nullptr, wxID_ANY, title)) {
+    frame->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
+      if (event.GetId() == frame->GetId()) ++rounds;
+      event.Skip();
+    });
+    frame->Show();
+  }
+  ~StatesFrame() { frame->Destroy(); }
+  StatesFrame(const StatesFrame&) = delete;
+  StatesFrame& operator=(const StatesFrame&) = delete;
+};
+
+// Moves the toolkit's last round of command states: `ago` before now.
+void SetLastStatesRound(std::chrono::milliseconds ago) {
+  struct LastUpdate : wxUpdateUIEvent {
+    static void Set(wxLongLong at) { sm_lastUpdate = at; }
+  };
+  LastUpdate::Set(wxGetLocalTimeMillis() - ago.count());
+}
+
+TEST(IdleDriver, AWakeUpForCommandStatesIsArmedOnlyWhileTheyWait) {
+  std::optional<std::uint64_t> work;  // the documents' wait, none at first
+  CIdleDriver driver([](LONG count) { return RunIdle(count, FALSE, [] { return FALSE; }); }, [&] { return work; });
+  StatesFrame states("wake");
+  wxFrame& frame = *states.frame;
+  int& rounds = states.rounds;
+  ASSERT_EQ(wxTheApp->GetTopWindow(), &frame);
+  const auto eventRound = [&](std::chrono::milliseconds sinceStates) {
+    SetLastStatesRound(sinceStates);
+    wxCommandEvent command(wxEVT_BUTTON, wxID_OK);
+    frame.GetEventHandler()->ProcessEvent(command);
+    (void)wxTheApp->ProcessIdle();
+  };
+  const auto interval = std::chrono::milliseconds(CIdleDriver::kUpdateIntervalMs);
+  const auto armedWait = [&] { return driver.GetArmedWait().value_or(-1); };
+
+  // An event inside the interval: the states wait for a wake-up at its end.
+  int before = rounds;
+  eventRound(std::chrono::milliseconds(0));
+  EXPECT_EQ(rounds, before) << "states sent inside the interval";
+  EXPECT_GT(armedWait(), 0);
+  EXPECT_LE(armedWait(), CIdleDriver::kUpdateIntervalMs + 1);
+  // The next event's round comes after the interval and sends them: the
+  // wake-up would find nothing to do and is withdrawn.
+  eventRound(2 * interval);
+  EXPECT_EQ(rounds, before + 1) << "an event after the interval brought no command states";
+  EXPECT_EQ(driver.GetArmedWait(), std::nullopt) << "a wake-up left armed for states already sent";
+
+  // With work waiting for its deadline, that deadline's wake-up is the one left.
+  work = 300;
+  eventRound(std::chrono::milliseconds(0));
+  EXPECT_LE(armedWait(), CIdleDriver::kUpdateIntervalMs + 1) << "the states' wake-up comes first";
+  eventRound(2 * interval);
+  EXPECT_EQ(armedWait(), 300) << "the work's deadline lost its wake-up";
+  work.reset();
+
+  // States that wait and see no other event: their wake-up still brings them.
+  eventRound(std::chrono::milliseconds(0));
+  before = rounds;
+  EXPECT_TRUE(tellmar::test::PumpUntil([&] { return rounds > before; })) << "the wake-up brought no command states";
+}
+
 TEST(IdleDriver, CommandStatesFollowEventsAndNotATimerThatChangesNothing) {
   CIdleDriver driver([](LONG count) { return RunIdle(count, FALSE, [] { return FALSE; }); });
-  wxFrame frame(nullptr, wxID_ANY, "states");
-  int rounds = 0;  // rounds of command states the frame was asked for
-  frame.Bind(wxEVT_UPDATE_UI, [&](wxUpdateUIEvent& event) {
-    if (event.GetId() == frame.GetId()) ++rounds;
-    event.Skip();
-  });
-  frame.Show();
+  StatesFrame states("states");
+  wxFrame& frame = *states.frame;
+  int& rounds = states.rounds;
   tellmar::test::Pump(5);
 
   // Any other event seen while the quiet timer runs (the window system's late
@@ -214,7 +277,6 @@ TEST(IdleDriver, CommandStatesFollowEventsAndNotATimerThatChangesNothing) {
   wxCommandEvent command(wxEVT_BUTTON, wxID_OK);
   frame.GetEventHandler()->ProcessEvent(command);
   EXPECT_TRUE(tellmar::test::PumpUntil([&] { return rounds > before; })) << "an event brought no command states";
-  frame.Destroy();
 }
 
 }  // namespace

@@ -30,7 +30,10 @@ namespace tellmar::ui {
 /// states (update-UI events at idle time) are sent at most once per
 /// kUpdateIntervalMs, and only after something that may change them: an
 /// event, or idle work. When such a thing came after the last update, a
-/// wake-up at the end of the interval sends the update it skipped. Timers
+/// wake-up at the end of the interval sends the update it skipped. One timer
+/// serves both: it is armed for the earliest of what still waits and
+/// withdrawn when nothing does (states sent in a round an event brought).
+/// Timers
 /// that change no state (a caret's blink) call back without an event and so
 /// bring no update.
 ///
@@ -61,8 +64,11 @@ class CIdleDriver : public wxEventFilter {
   void OnIdle(wxIdleEvent& event);
   void OnWake(wxTimerEvent& event);
   bool IsWake(const wxEvent& event) const;
-  void Arm(std::uint64_t milliseconds);
-  void SendStatesIfStale();
+  /// Arms the one wake-up for that moment, or none.
+  void Arm(std::optional<std::chrono::steady_clock::time_point> at);
+  /// Lets the command states go out in this round if they are stale and the
+  /// interval allows; false while stale states wait for the interval.
+  bool SendStatesIfStale();
 
   IdleHandler onIdle_;
   WaitQuery nextWait_;
@@ -72,6 +78,8 @@ class CIdleDriver : public wxEventFilter {
   std::chrono::steady_clock::time_point wakeAt_;
   // An event arrived, or idle work ran, since the command states were last sent.
   bool statesStale_ = true;
+  // When the wake-up for stale command states that wait for the interval is due.
+  std::optional<std::chrono::steady_clock::time_point> statesDue_;
   // The last idle call asked for more.
   bool idleWorked_ = false;
 };
