@@ -143,7 +143,9 @@ type_and_measure() {
   local text=$1 delay=$2 rate=$3 peak=$4 c0 c1 t0 t1
   c0=$(cpu_ms "$pid")
   t0=$(now_ms)
-  xdotool type --delay "$delay" -- "$text"
+  # `xdotool type --delay D` presses a key every D/2 ms (it sleeps D/4 after
+  # each press and each release): twice the gap puts the keys `delay` apart.
+  xdotool type --delay $((delay * 2)) -- "$text"
   t1=$(settle "$pid" "$peak")
   c1=$(cpu_ms "$pid")
   awk -v used=$((c1 - c0)) -v span=$((t1 - t0)) -v rate="$rate" -v keys=${#text} \
