@@ -2,7 +2,6 @@
 #include "views/wx/SourceViewCtrl.h"
 
 #include <cairo.h>
-#include <wx/dcmemory.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
 
@@ -248,7 +247,7 @@ void CSourceViewCtrl::ApplyStyles(const SourceStyleSet& styles, bool readOnly) {
   }
   appliedStyles_ = styles;
   appliedReadOnly_ = readOnly;
-  widest_.reset();
+  characterWidths_ = {};
   const wxColour window = *wxWHITE;
   const wxColour grey = wxSystemSettings::GetColour(wxSYS_COLOUR_3DFACE);
   const wxColour ground = readOnly ? grey : window;
@@ -336,10 +335,11 @@ bool CSourceViewCtrl::SelectSpan(const EditSpan& span) {
 
 // Where the editor would not scroll to show the caret (no folds, no
 // wrapping): its line is among the whole lines shown and, with the view
-// unscrolled sideways, the caret lies in the left half of the text area,
-// which a line of plain characters before it, each at most the widest of
-// the styles' fonts (and a pixel), cannot leave. The half keeps the caret
-// clear of whatever room the editor's own policies want at the right end.
+// unscrolled sideways, the caret lies left of the right end of the text area
+// by more than the editor's caret slop and a character. The caret's place is
+// bounded from above by the characters before it, plain printable ones, each
+// as wide as the editor measures it alone in its style and a pixel for
+// rounding: widths measured once, not a drawing surface at each commit.
 bool CSourceViewCtrl::CaretSurelyInView() {
   if (GetXOffset() != 0 || GetZoom() != 0) return false;
   const int pos = GetCurrentPos();
@@ -352,8 +352,33 @@ bool CSourceViewCtrl::CaretSurelyInView() {
   int textStart = GetMarginLeft();
   for (int margin = 0; margin < kMarginCount; ++margin) textStart += GetMarginWidth(margin);
   const int room = GetClientSize().x - GetMarginRight() - textStart;
-  if (count < 0 || room <= 0 || count > room || !IsPlainText(start, pos)) return false;
-  return 2 * count * (WidestCharacter() + 1) < room;
+  if (count < 0 || room <= 0 || count > room) return false;
+  const char* text = count > 0 ? GetRangePointer(start, count) : nullptr;
+  if (count > 0 && text == nullptr) return false;
+  // The editor's default caret policy scrolls once the caret reaches the
+  // right end; its slop (50 pixels) is kept clear as well, whatever policy.
+  constexpr int kCaretSlop = 50;
+  long right = 2 + kCaretSlop;
+  int widest = 0;
+  for (int i = 0; i < count; ++i) {
+    const int width = PlainCharacterWidth(GetStyleAt(start + i), text[i]);
+    if (width < 0) return false;
+    widest = std::max(widest, width);
+    right += width + 1;
+    if (right + widest >= room) return false;
+  }
+  return right + widest < room;
+}
+
+// What the editor measures a printable ASCII character in `style` alone,
+// asked once for each character and style (and again after the styles
+// change); -1 for any other character or style (a tab, a control character,
+// another script).
+int CSourceViewCtrl::PlainCharacterWidth(int style, char c) {
+  if (c < 0x20 || c > 0x7e || style < 0 || style >= kTokenClassCount) return -1;
+  int& width = characterWidths_[static_cast<std::size_t>(style)][static_cast<std::size_t>(c - 0x20)];
+  if (width == 0) width = std::max(1, TextWidth(style, wxString(c)));
+  return width;
 }
 
 // Whether the bytes from `from` to `to` are printable ASCII characters, each
@@ -364,24 +389,6 @@ bool CSourceViewCtrl::IsPlainText(int from, int to) {
   const char* text = GetRangePointer(from, to - from);
   if (text == nullptr) return false;
   return std::all_of(text, text + (to - from), [](char c) { return c >= 0x20 && c <= 0x7e; });
-}
-
-// The widest printable ASCII character of the fonts the text is shown in,
-// measured once for each set of styles.
-int CSourceViewCtrl::WidestCharacter() {
-  if (widest_) return *widest_;
-  wxString printable;
-  for (char c = 0x20; c <= 0x7e; ++c) printable += c;
-  wxMemoryDC dc;
-  int widest = 0;
-  for (int style = 0; style <= kTokenClassCount; ++style) {
-    dc.SetFont(StyleGetFont(style < kTokenClassCount ? style : wxSTC_STYLE_DEFAULT));
-    wxArrayInt ends;
-    if (!dc.GetPartialTextExtents(printable, ends)) return 1 << 20;
-    for (size_t i = 0; i < ends.size(); ++i) widest = std::max(widest, ends[i] - (i > 0 ? ends[i - 1] : 0));
-  }
-  widest_ = widest;
-  return widest;
 }
 
 std::string_view CSourceViewCtrl::GetText() {

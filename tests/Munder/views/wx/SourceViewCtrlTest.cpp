@@ -241,8 +241,8 @@ TEST_F(SourceViewCtrlTest, ACommitFromAnotherViewReplacesOnlyItsSpanAndShowsWhat
 // its markers are and brings the caret into view just as the editor's own
 // scrolling does, from the line the user looked at: unmoved where the caret
 // is in view, to the caret where it was scrolled out of sight. A caret in
-// view costs no measuring of its line (a drawing surface the editor sets up
-// each time).
+// view, past the middle of its line too, costs no measuring of its line (a
+// drawing surface the editor sets up each time).
 TEST_F(SourceViewCtrlTest, ACommitFromTheDesignViewPlacesTheCaretAndScrollsToItAsTheEditorDoes) {
   std::string page = "<?xml version=\"1.0\"?>\n<wml><card id=\"c1\">\n";
   for (int i = 0; i < 300; ++i) page += "<p>Line " + std::to_string(i) + " text</p>\n";
@@ -250,7 +250,14 @@ TEST_F(SourceViewCtrlTest, ACommitFromTheDesignViewPlacesTheCaretAndScrollsToItA
   Open("page.all", page);
   const int shown = ctrl_->LinesOnScreen();
   ASSERT_GT(shown, 5);
-  // "Line N" is on line N + 2.
+  // "Line N" is on line N + 2, the wide line on line 302. Its first `along` letters reach
+  // three quarters across the text area.
+  const int wide = static_cast<int>(page.find("<p>wide ")) + 8;
+  const int textLeft = ctrl_->PointFromPosition(wide - 8).x;
+  const int textRight = ctrl_->GetClientSize().x - ctrl_->GetMarginRight();
+  int along = 0;
+  while (along < 300 && ctrl_->PointFromPosition(wide + along).x < textLeft + 3 * (textRight - textLeft) / 4) ++along;
+  ASSERT_LT(along, 300);
   struct Case {
     const char* what;
     std::string at;      // the letter typed, or the selection, starts after this
@@ -265,6 +272,8 @@ TEST_F(SourceViewCtrlTest, ACommitFromTheDesignViewPlacesTheCaretAndScrollsToItA
       {"on the line below the last whole line", "Line 100 ", "", 102 - shown, true},
       {"on a line scrolled out of view below", "Line 250 ", "", 10, true},
       {"on a line scrolled out of view above", "Line 20 ", "", 200, true},
+      {"three quarters along a line in view", "wide " + std::string(static_cast<std::size_t>(along), 'w'), "",
+       304 - shown, false},
       {"past the right end of a wide line", "wide " + std::string(300, 'w'), "", 298, true},
       {"a selection in view", "Line 120 ", "text", 115, false},
       {"a selection out of view", "Line 280 ", "text", 115, true},

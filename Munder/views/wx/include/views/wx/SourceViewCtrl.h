@@ -89,7 +89,7 @@ class CSourceViewCtrl : public wxStyledTextCtrl, private ISourceEditor {
 
   bool CaretSurelyInView();
   bool IsPlainText(int from, int to);
-  int WidestCharacter();
+  int PlainCharacterWidth(int style, char c);
   void StyleUpTo(long end);
   void StyleShownText();
   void StyleTyped();
@@ -161,7 +161,8 @@ class CSourceViewCtrl : public wxStyledTextCtrl, private ISourceEditor {
   mutable std::optional<wxVisualAttributes> themeLook_;
   mutable int themeQueries_ = 0;
   int caretMeasures_ = 0;
-  // The widest printable ASCII character of the styles' fonts, once measured.
-  std::optional<int> widest_;
+  // The widths of the characters from ' ' to '~' in each token class's
+  // style, as the editor measures them (0: not yet measured).
+  std::array<std::array<int, 95>, kTokenClassCount> characterWidths_{};
   tellmar::ui::CStyleWatch restyled_{*this, [this] { themeLook_.reset(); }};
 };
