@@ -338,8 +338,9 @@ bool CSourceViewCtrl::SelectSpan(const EditSpan& span) {
 // unscrolled sideways, the caret lies left of the right end of the text area
 // by more than the editor's caret slop and a character. The caret's place is
 // bounded from above by the characters before it, plain printable ones, each
-// as wide as the editor measures it alone in its style and a pixel for
-// rounding: widths measured once, not a drawing surface at each commit.
+// as wide as the editor draws it in its style, with room for rounding (and
+// for kerning in a font whose characters differ in width): widths measured
+// once, not a drawing surface at each commit.
 bool CSourceViewCtrl::CaretSurelyInView() {
   if (GetXOffset() != 0 || GetZoom() != 0) return false;
   const int pos = GetCurrentPos();
@@ -357,27 +358,37 @@ bool CSourceViewCtrl::CaretSurelyInView() {
   if (count > 0 && text == nullptr) return false;
   // The editor's default caret policy scrolls once the caret reaches the
   // right end; its slop (50 pixels) is kept clear as well, whatever policy.
-  constexpr int kCaretSlop = 50;
-  long right = 2 + kCaretSlop;
-  int widest = 0;
+  constexpr double kCaretSlop = 50;
+  double right = 2 + kCaretSlop;
+  double widest = 0;
+  int runStyle = -1;
   for (int i = 0; i < count; ++i) {
-    const int width = PlainCharacterWidth(GetStyleAt(start + i), text[i]);
-    if (width < 0) return false;
-    widest = std::max(widest, width);
-    right += width + 1;
+    const int style = GetStyleAt(start + i);
+    const std::optional<double> width = PlainCharacterWidth(style, text[i]);
+    if (!width) return false;
+    widest = std::max(widest, *width);
+    // The editor measures each run of a style on its own, rounding its end.
+    right += *width + (style != runStyle ? 1 : 0);
+    runStyle = style;
     if (right + widest >= room) return false;
   }
   return right + widest < room;
 }
 
-// What the editor measures a printable ASCII character in `style` alone,
-// asked once for each character and style (and again after the styles
-// change); -1 for any other character or style (a tab, a control character,
-// another script).
-int CSourceViewCtrl::PlainCharacterWidth(int style, char c) {
-  if (c < 0x20 || c > 0x7e || style < 0 || style >= kTokenClassCount) return -1;
-  int& width = characterWidths_[static_cast<std::size_t>(style)][static_cast<std::size_t>(c - 0x20)];
-  if (width == 0) width = std::max(1, TextWidth(style, wxString(c)));
+// How far a printable ASCII character in `style` moves the editor's next
+// character at the most: measured once for each character and style (and
+// again after the styles change), as the editor measures a run of it, with
+// a pixel's sixteenth for rounding; a whole pixel more in a font whose
+// characters differ in width, where kerning may move a pair apart. None for
+// any other character or style (a tab, a control character, another script).
+std::optional<double> CSourceViewCtrl::PlainCharacterWidth(int style, char c) {
+  if (c < 0x20 || c > 0x7e || style < 0 || style >= kTokenClassCount) return std::nullopt;
+  double& width = characterWidths_[static_cast<std::size_t>(style)][static_cast<std::size_t>(c - 0x20)];
+  if (width == 0) {
+    constexpr int kRun = 64;
+    const double advance = (TextWidth(style, wxString(kRun, wxUniChar(c))) + 1) / double(kRun);
+    width = std::max(1.0, advance + 1.0 / 16 + (StyleGetFont(style).IsFixedWidth() ? 0 : 1));
+  }
   return width;
 }
 

@@ -89,7 +89,7 @@ class CSourceViewCtrl : public wxStyledTextCtrl, private ISourceEditor {
 
   bool CaretSurelyInView();
   bool IsPlainText(int from, int to);
-  int PlainCharacterWidth(int style, char c);
+  std::optional<double> PlainCharacterWidth(int style, char c);
   void StyleUpTo(long end);
   void StyleShownText();
   void StyleTyped();
@@ -163,6 +163,6 @@ class CSourceViewCtrl : public wxStyledTextCtrl, private ISourceEditor {
   int caretMeasures_ = 0;
   // The widths of the characters from ' ' to '~' in each token class's
   // style, as the editor measures them (0: not yet measured).
-  std::array<std::array<int, 95>, kTokenClassCount> characterWidths_{};
+  std::array<std::array<double, 95>, kTokenClassCount> characterWidths_{};
   tellmar::ui::CStyleWatch restyled_{*this, [this] { themeLook_.reset(); }};
 };
