@@ -335,12 +335,13 @@ bool CSourceViewCtrl::SelectSpan(const EditSpan& span) {
 
 // Where the editor would not scroll to show the caret (no folds, no
 // wrapping): its line is among the whole lines shown and, with the view
-// unscrolled sideways, the caret lies left of the right end of the text area
-// by more than the editor's caret slop and a character. The caret's place is
-// bounded from above by the characters before it, plain printable ones, each
-// as wide as the editor draws it in its style, with room for rounding (and
-// for kerning in a font whose characters differ in width): widths measured
-// once, not a drawing surface at each commit.
+// unscrolled sideways, the caret and a character after it lie left of the
+// right end of the text area, where the editor's caret policy (the default:
+// a slop that is not strict) scrolls. The caret's place is bounded from
+// above by the characters before it, plain printable ones, each as wide as
+// the editor draws it in its style, with room for rounding (and for kerning
+// in a font whose characters differ in width): widths measured once, not a
+// drawing surface at each commit.
 bool CSourceViewCtrl::CaretSurelyInView() {
   if (GetXOffset() != 0 || GetZoom() != 0) return false;
   const int pos = GetCurrentPos();
@@ -356,10 +357,7 @@ bool CSourceViewCtrl::CaretSurelyInView() {
   if (count < 0 || room <= 0 || count > room) return false;
   const char* text = count > 0 ? GetRangePointer(start, count) : nullptr;
   if (count > 0 && text == nullptr) return false;
-  // The editor's default caret policy scrolls once the caret reaches the
-  // right end; its slop (50 pixels) is kept clear as well, whatever policy.
-  constexpr double kCaretSlop = 50;
-  double right = 2 + kCaretSlop;
+  double right = 2;
   double widest = 0;
   int runStyle = -1;
   for (int i = 0; i < count; ++i) {
@@ -383,12 +381,12 @@ bool CSourceViewCtrl::CaretSurelyInView() {
 // any other character or style (a tab, a control character, another script).
 std::optional<double> CSourceViewCtrl::PlainCharacterWidth(int style, char c) {
   if (c < 0x20 || c > 0x7e || style < 0 || style >= kTokenClassCount) return std::nullopt;
-  double& width = characterWidths_[static_cast<std::size_t>(style)][static_cast<std::size_t>(c - 0x20)];
-  if (width == 0) {
-    constexpr int kRun = 64;
-    const double advance = (TextWidth(style, wxString(kRun, wxUniChar(c))) + 1) / double(kRun);
-    width = std::max(1.0, advance + 1.0 / 16 + (StyleGetFont(style).IsFixedWidth() ? 0 : 1));
-  }
+  constexpr int kRun = 64;
+  const auto run = [this, style](char of) { return TextWidth(style, wxString(kRun, wxUniChar(of))); };
+  StyleWidths& widths = characterWidths_[static_cast<std::size_t>(style)];
+  if (widths.kerning < 0) widths.kerning = run('i') == run('W') ? 0 : 1;
+  double& width = widths.of[static_cast<std::size_t>(c - 0x20)];
+  if (width == 0) width = std::max(1.0, (run(c) + 1) / double(kRun) + 1.0 / 16 + widths.kerning);
   return width;
 }
 

@@ -246,18 +246,26 @@ TEST_F(SourceViewCtrlTest, ACommitFromAnotherViewReplacesOnlyItsSpanAndShowsWhat
 TEST_F(SourceViewCtrlTest, ACommitFromTheDesignViewPlacesTheCaretAndScrollsToItAsTheEditorDoes) {
   std::string page = "<?xml version=\"1.0\"?>\n<wml><card id=\"c1\">\n";
   for (int i = 0; i < 300; ++i) page += "<p>Line " + std::to_string(i) + " text</p>\n";
-  page += "<p>wide " + std::string(300, 'w') + "</p>\n</card></wml>\n";
+  page += "<p>wide " + std::string(300, 'w') + "</p>\n";
+  page += "<p>more " + std::string(300, 'm') + "</p>\n</card></wml>\n";
   Open("page.all", page);
   const int shown = ctrl_->LinesOnScreen();
   ASSERT_GT(shown, 5);
-  // "Line N" is on line N + 2, the wide line on line 302. Its first `along` letters reach
-  // three quarters across the text area.
-  const int wide = static_cast<int>(page.find("<p>wide ")) + 8;
-  const int textLeft = ctrl_->PointFromPosition(wide - 8).x;
+  // "Line N" is on line N + 2, the wide lines on lines 302 and 303. On the
+  // second, a letter typed after its first `along` letters stands three
+  // quarters across the text area, after `nearEnd` letters three letters'
+  // widths short of the right end.
+  const int more = static_cast<int>(page.find("<p>more ")) + 8;
+  const int textLeft = ctrl_->PointFromPosition(more - 8).x;
   const int textRight = ctrl_->GetClientSize().x - ctrl_->GetMarginRight();
+  const int letter = ctrl_->PointFromPosition(more + 1).x - ctrl_->PointFromPosition(more).x;
   int along = 0;
-  while (along < 300 && ctrl_->PointFromPosition(wide + along).x < textLeft + 3 * (textRight - textLeft) / 4) ++along;
-  ASSERT_LT(along, 300);
+  while (along < 300 && ctrl_->PointFromPosition(more + along + 1).x < textLeft + 3 * (textRight - textLeft) / 4)
+    ++along;
+  int nearEnd = along;
+  while (nearEnd < 300 && ctrl_->PointFromPosition(more + nearEnd + 2).x + 3 * letter < textRight) ++nearEnd;
+  ASSERT_LT(nearEnd, 300);
+  const auto onMore = [](int letters) { return "more " + std::string(static_cast<std::size_t>(letters), 'm'); };
   struct Case {
     const char* what;
     std::string at;      // the letter typed, or the selection, starts after this
@@ -272,8 +280,8 @@ TEST_F(SourceViewCtrlTest, ACommitFromTheDesignViewPlacesTheCaretAndScrollsToItA
       {"on the line below the last whole line", "Line 100 ", "", 102 - shown, true},
       {"on a line scrolled out of view below", "Line 250 ", "", 10, true},
       {"on a line scrolled out of view above", "Line 20 ", "", 200, true},
-      {"three quarters along a line in view", "wide " + std::string(static_cast<std::size_t>(along), 'w'), "",
-       304 - shown, false},
+      {"three letters short of the right end of a line in view", onMore(nearEnd), "", 305 - shown, false},
+      {"three quarters along a line in view", onMore(along), "", 305 - shown, false},
       {"past the right end of a wide line", "wide " + std::string(300, 'w'), "", 298, true},
       {"a selection in view", "Line 120 ", "text", 115, false},
       {"a selection out of view", "Line 280 ", "text", 115, true},
