@@ -232,11 +232,21 @@ Result<CommandValue> HtmlEditor::ValueOf(int command) {
       return size ? CommandValue(static_cast<std::int32_t>(*size)) : CommandValue();
     }
     case kForeColor: return CommandValue(static_cast<std::int32_t>(from < 0 ? 0 : ForeColorAt(doc_, from)));
-    case kJustifyLeft: return CommandValue(from >= 0 && AlignmentAt(doc_, from) == "left");
-    case kJustifyCenter: return CommandValue(from >= 0 && AlignmentAt(doc_, from) == "center");
-    case kJustifyRight: return CommandValue(from >= 0 && AlignmentAt(doc_, from) == "right");
+    case kJustifyLeft: return CommandValue(from >= 0 && AlignmentOf(from) == "left");
+    case kJustifyCenter: return CommandValue(from >= 0 && AlignmentOf(from) == "center");
+    case kJustifyRight: return CommandValue(from >= 0 && AlignmentOf(from) == "right");
     default: return CommandValue(false);
   }
+}
+
+const std::string& HtmlEditor::AlignmentOf(long cp) {
+  const IElementStyle* style = &doc_.Style();
+  if (!alignment_ || alignment_->generation != doc_.Generation() || alignment_->style != style ||
+      alignment_->at != cp) {
+    ++alignmentLookups_;
+    alignment_ = AlignmentFound{doc_.Generation(), style, cp, AlignmentAt(doc_, cp)};
+  }
+  return alignment_->value;
 }
 
 // --- Running -------------------------------------------------------------------------------

@@ -118,8 +118,9 @@ Span Tighten(const Document& doc, Span span) {
 }  // namespace
 
 bool IsFormatted(const Document& document, long from, long to, const ElementTest& test) {
-  const std::vector<Text*> texts = TextsIn(document, from, to);
-  if (texts.empty() || from == to) {
+  // A caret asks about where it stands, not about the texts of its block.
+  const std::vector<Text*> texts = from == to ? std::vector<Text*>() : TextsIn(document, from, to);
+  if (texts.empty()) {
     for (const Element* el = document.ScopeAt(from); el && !el->IsRoot(); el = el->Parent()) {
       if (test(*el)) return true;
       if (IsEditingHost(document, *el)) break;
@@ -190,8 +191,8 @@ std::optional<int> ParseFontSize(std::string_view text) {
 }
 
 std::optional<int> FontSizeIn(const Document& document, long from, long to) {
-  std::vector<Text*> texts = TextsIn(document, from, to);
-  if (texts.empty() || from == to) {
+  const std::vector<Text*> texts = from == to ? std::vector<Text*>() : TextsIn(document, from, to);
+  if (texts.empty()) {
     // A caret: the size of the text it stands in.
     Element* scope = document.ScopeAt(from);
     int delta = 0;

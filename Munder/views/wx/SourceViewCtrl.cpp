@@ -2,7 +2,6 @@
 #include "views/wx/SourceViewCtrl.h"
 
 #include <cairo.h>
-#include <wx/dcmemory.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
 
@@ -248,7 +247,7 @@ void CSourceViewCtrl::ApplyStyles(const SourceStyleSet& styles, bool readOnly) {
   }
   appliedStyles_ = styles;
   appliedReadOnly_ = readOnly;
-  widest_.reset();
+  characterWidths_ = {};
   const wxColour window = *wxWHITE;
   const wxColour grey = wxSystemSettings::GetColour(wxSYS_COLOUR_3DFACE);
   const wxColour ground = readOnly ? grey : window;
@@ -336,10 +335,13 @@ bool CSourceViewCtrl::SelectSpan(const EditSpan& span) {
 
 // Where the editor would not scroll to show the caret (no folds, no
 // wrapping): its line is among the whole lines shown and, with the view
-// unscrolled sideways, the caret lies in the left half of the text area,
-// which a line of plain characters before it, each at most the widest of
-// the styles' fonts (and a pixel), cannot leave. The half keeps the caret
-// clear of whatever room the editor's own policies want at the right end.
+// unscrolled sideways, the caret and a character after it lie left of the
+// right end of the text area, where the editor's caret policy (the default:
+// a slop that is not strict) scrolls. The caret's place is bounded from
+// above by the characters before it, plain printable ones, each as wide as
+// the editor draws it in its style, with room for rounding (and for kerning
+// in a font whose characters differ in width): widths measured once, not a
+// drawing surface at each commit.
 bool CSourceViewCtrl::CaretSurelyInView() {
   if (GetXOffset() != 0 || GetZoom() != 0) return false;
   const int pos = GetCurrentPos();
@@ -352,8 +354,40 @@ bool CSourceViewCtrl::CaretSurelyInView() {
   int textStart = GetMarginLeft();
   for (int margin = 0; margin < kMarginCount; ++margin) textStart += GetMarginWidth(margin);
   const int room = GetClientSize().x - GetMarginRight() - textStart;
-  if (count < 0 || room <= 0 || count > room || !IsPlainText(start, pos)) return false;
-  return 2 * count * (WidestCharacter() + 1) < room;
+  if (count < 0 || room <= 0 || count > room) return false;
+  const char* text = count > 0 ? GetRangePointer(start, count) : nullptr;
+  if (count > 0 && text == nullptr) return false;
+  double right = 2;
+  double widest = 0;
+  int runStyle = -1;
+  for (int i = 0; i < count; ++i) {
+    const int style = GetStyleAt(start + i);
+    const std::optional<double> width = PlainCharacterWidth(style, text[i]);
+    if (!width) return false;
+    widest = std::max(widest, *width);
+    // The editor measures each run of a style on its own, rounding its end.
+    right += *width + (style != runStyle ? 1 : 0);
+    runStyle = style;
+    if (right + widest >= room) return false;
+  }
+  return right + widest < room;
+}
+
+// How far a printable ASCII character in `style` moves the editor's next
+// character at the most: measured once for each character and style (and
+// again after the styles change), as the editor measures a run of it, with
+// a pixel's sixteenth for rounding; a whole pixel more in a font whose
+// characters differ in width, where kerning may move a pair apart. None for
+// any other character or style (a tab, a control character, another script).
+std::optional<double> CSourceViewCtrl::PlainCharacterWidth(int style, char c) {
+  if (c < 0x20 || c > 0x7e || style < 0 || style >= kTokenClassCount) return std::nullopt;
+  constexpr int kRun = 64;
+  const auto run = [this, style](char of) { return TextWidth(style, wxString(kRun, wxUniChar(of))); };
+  StyleWidths& widths = characterWidths_[static_cast<std::size_t>(style)];
+  if (widths.kerning < 0) widths.kerning = run('i') == run('W') ? 0 : 1;
+  double& width = widths.of[static_cast<std::size_t>(c - 0x20)];
+  if (width == 0) width = std::max(1.0, (run(c) + 1) / double(kRun) + 1.0 / 16 + widths.kerning);
+  return width;
 }
 
 // Whether the bytes from `from` to `to` are printable ASCII characters, each
@@ -364,24 +398,6 @@ bool CSourceViewCtrl::IsPlainText(int from, int to) {
   const char* text = GetRangePointer(from, to - from);
   if (text == nullptr) return false;
   return std::all_of(text, text + (to - from), [](char c) { return c >= 0x20 && c <= 0x7e; });
-}
-
-// The widest printable ASCII character of the fonts the text is shown in,
-// measured once for each set of styles.
-int CSourceViewCtrl::WidestCharacter() {
-  if (widest_) return *widest_;
-  wxString printable;
-  for (char c = 0x20; c <= 0x7e; ++c) printable += c;
-  wxMemoryDC dc;
-  int widest = 0;
-  for (int style = 0; style <= kTokenClassCount; ++style) {
-    dc.SetFont(StyleGetFont(style < kTokenClassCount ? style : wxSTC_STYLE_DEFAULT));
-    wxArrayInt ends;
-    if (!dc.GetPartialTextExtents(printable, ends)) return 1 << 20;
-    for (size_t i = 0; i < ends.size(); ++i) widest = std::max(widest, ends[i] - (i > 0 ? ends[i - 1] : 0));
-  }
-  widest_ = widest;
-  return widest;
 }
 
 std::string_view CSourceViewCtrl::GetText() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "EditorSupport.h"
 
 using namespace tellmar::htmledit;
@@ -137,6 +139,50 @@ TEST(Commands, JustifyValuesAndParagraphs) {
   f.Select("<p>a|</p><p>b</p><div>c^</div>");
   ASSERT_TRUE(f.editor.ExecCommand("JustifyCenter").ok());
   EXPECT_EQ(f.Html(), "<p align=\"center\">a</p><p align=\"center\">b</p><div align=\"center\">c</div>");
+}
+
+// A round of command states asks the three justify commands about one place:
+// the block's alignment is looked for once, and again only after the caret,
+// the page or undo changed it; each answer is a fresh editor's.
+TEST(Commands, JustifyStatesLookForTheAlignmentOnceARoundAndFollowEveryChange) {
+  const std::string page = "<p>a</p><p align=\"right\">b</p><div align=\"center\">c</div>";
+  EditorFixture f(page);
+  const auto round = [&f] {
+    return std::string(BoolValue(f.editor, "JustifyLeft") ? "L" : "") +
+           (BoolValue(f.editor, "JustifyCenter") ? "C" : "") + (BoolValue(f.editor, "JustifyRight") ? "R" : "");
+  };
+  const auto fresh = [](const std::string& html, const std::string& marked) {
+    EditorFixture g(html);
+    g.Select(marked);
+    return std::string(BoolValue(g.editor, "JustifyLeft") ? "L" : "") +
+           (BoolValue(g.editor, "JustifyCenter") ? "C" : "") + (BoolValue(g.editor, "JustifyRight") ? "R" : "");
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::string marked;  // the selection afterwards, as Select writes it
+    const char* expected;
+  };
+  const Step steps[] = {
+      {"the caret in the first paragraph", [&f] { f.Select("<p>|a</p><p>b</p><div>c</div>"); },
+       "<p>|a</p><p>b</p><div>c</div>", "L"},
+      {"moved to the right-aligned one", [&f] { f.Select("<p>a</p><p>|b</p><div>c</div>"); },
+       "<p>a</p><p>|b</p><div>c</div>", "R"},
+      {"moved to the centred block", [&f] { f.Select("<p>a</p><p>b</p><div>c|</div>"); },
+       "<p>a</p><p>b</p><div>c|</div>", "C"},
+      {"the block right-aligned by a command", [&f] { ASSERT_TRUE(f.editor.ExecCommand("JustifyRight").ok()); },
+       "<p>a</p><p>b</p><div>c|</div>", "R"},
+      {"the command undone", [&f] { ASSERT_TRUE(f.editor.Undo()); }, "<p>a</p><p>b</p><div>c|</div>", "C"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    const long before = f.editor.AlignmentLookups();
+    EXPECT_EQ(round(), step.expected);
+    EXPECT_EQ(round(), step.expected);  // a second round with nothing changed
+    EXPECT_EQ(f.editor.AlignmentLookups() - before, 1);
+    EXPECT_EQ(fresh(f.Html(), step.marked), step.expected);
+  }
 }
 
 TEST(Commands, StatesFollowTheSelection) {

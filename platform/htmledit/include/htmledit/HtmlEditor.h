@@ -133,6 +133,10 @@ class HtmlEditor {
   bool Undo();
   bool Redo();
 
+  /// How many times a command's state looked for the alignment of the
+  /// block at the selection (tests).
+  long AlignmentLookups() const { return alignmentLookups_; }
+
   // --- Options set through commands ------------------------------------------------------
   bool RespectsVisibility() const { return respectVisibility_; }
   bool DetectsUrls() const { return autoUrlDetect_; }
@@ -163,6 +167,9 @@ class HtmlEditor {
   CommandState StatusOf(int command);
   Result<CommandValue> ValueOf(int command);
   bool Toggle(int command);
+  // The alignment of the block at `cp`: the three justify commands' states
+  // ask it in each round of command states, where it is looked for once.
+  const std::string& AlignmentOf(long cp);
 
   // Default actions.
   bool DefaultKeyDown(const EventObject& event);
@@ -190,6 +197,16 @@ class HtmlEditor {
   bool mouseSelecting_ = false;
   bool respectVisibility_ = true;
   bool autoUrlDetect_ = false;
+  // The last alignment found, with what it depends on: the page's
+  // generation, its rendering answers and the place.
+  struct AlignmentFound {
+    unsigned long generation = 0;
+    const IElementStyle* style = nullptr;
+    long at = -1;
+    std::string value;
+  };
+  std::optional<AlignmentFound> alignment_;
+  long alignmentLookups_ = 0;
 };
 
 }  // namespace tellmar::htmledit

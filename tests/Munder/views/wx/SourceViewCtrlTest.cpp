@@ -241,16 +241,31 @@ TEST_F(SourceViewCtrlTest, ACommitFromAnotherViewReplacesOnlyItsSpanAndShowsWhat
 // its markers are and brings the caret into view just as the editor's own
 // scrolling does, from the line the user looked at: unmoved where the caret
 // is in view, to the caret where it was scrolled out of sight. A caret in
-// view costs no measuring of its line (a drawing surface the editor sets up
-// each time).
+// view, past the middle of its line too, costs no measuring of its line (a
+// drawing surface the editor sets up each time).
 TEST_F(SourceViewCtrlTest, ACommitFromTheDesignViewPlacesTheCaretAndScrollsToItAsTheEditorDoes) {
   std::string page = "<?xml version=\"1.0\"?>\n<wml><card id=\"c1\">\n";
   for (int i = 0; i < 300; ++i) page += "<p>Line " + std::to_string(i) + " text</p>\n";
-  page += "<p>wide " + std::string(300, 'w') + "</p>\n</card></wml>\n";
+  page += "<p>wide " + std::string(300, 'w') + "</p>\n";
+  page += "<p>more " + std::string(300, 'm') + "</p>\n</card></wml>\n";
   Open("page.all", page);
   const int shown = ctrl_->LinesOnScreen();
   ASSERT_GT(shown, 5);
-  // "Line N" is on line N + 2.
+  // "Line N" is on line N + 2, the wide lines on lines 302 and 303. On the
+  // second, a letter typed after its first `along` letters stands three
+  // quarters across the text area, after `nearEnd` letters three letters'
+  // widths short of the right end.
+  const int more = static_cast<int>(page.find("<p>more ")) + 8;
+  const int textLeft = ctrl_->PointFromPosition(more - 8).x;
+  const int textRight = ctrl_->GetClientSize().x - ctrl_->GetMarginRight();
+  const int letter = ctrl_->PointFromPosition(more + 1).x - ctrl_->PointFromPosition(more).x;
+  int along = 0;
+  while (along < 300 && ctrl_->PointFromPosition(more + along + 1).x < textLeft + 3 * (textRight - textLeft) / 4)
+    ++along;
+  int nearEnd = along;
+  while (nearEnd < 300 && ctrl_->PointFromPosition(more + nearEnd + 2).x + 3 * letter < textRight) ++nearEnd;
+  ASSERT_LT(nearEnd, 300);
+  const auto onMore = [](int letters) { return "more " + std::string(static_cast<std::size_t>(letters), 'm'); };
   struct Case {
     const char* what;
     std::string at;      // the letter typed, or the selection, starts after this
@@ -265,6 +280,8 @@ TEST_F(SourceViewCtrlTest, ACommitFromTheDesignViewPlacesTheCaretAndScrollsToItA
       {"on the line below the last whole line", "Line 100 ", "", 102 - shown, true},
       {"on a line scrolled out of view below", "Line 250 ", "", 10, true},
       {"on a line scrolled out of view above", "Line 20 ", "", 200, true},
+      {"three letters short of the right end of a line in view", onMore(nearEnd), "", 305 - shown, false},
+      {"three quarters along a line in view", onMore(along), "", 305 - shown, false},
       {"past the right end of a wide line", "wide " + std::string(300, 'w'), "", 298, true},
       {"a selection in view", "Line 120 ", "text", 115, false},
       {"a selection out of view", "Line 280 ", "text", 115, true},

@@ -89,7 +89,7 @@ class CSourceViewCtrl : public wxStyledTextCtrl, private ISourceEditor {
 
   bool CaretSurelyInView();
   bool IsPlainText(int from, int to);
-  int WidestCharacter();
+  std::optional<double> PlainCharacterWidth(int style, char c);
   void StyleUpTo(long end);
   void StyleShownText();
   void StyleTyped();
@@ -161,7 +161,13 @@ class CSourceViewCtrl : public wxStyledTextCtrl, private ISourceEditor {
   mutable std::optional<wxVisualAttributes> themeLook_;
   mutable int themeQueries_ = 0;
   int caretMeasures_ = 0;
-  // The widest printable ASCII character of the styles' fonts, once measured.
-  std::optional<int> widest_;
+  // For each token class's style: the widths of the characters from ' ' to
+  // '~' as the editor measures them (0: not yet measured), and the room
+  // kept for kerning, none in a font of fixed width (-1: not yet known).
+  struct StyleWidths {
+    std::array<double, 95> of{};
+    int kerning = -1;
+  };
+  std::array<StyleWidths, kTokenClassCount> characterWidths_{};
   tellmar::ui::CStyleWatch restyled_{*this, [this] { themeLook_.reset(); }};
 };
