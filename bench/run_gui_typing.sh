@@ -34,7 +34,7 @@
 # <= 250 MB; the open <= 1.5 x the peers at 500 KB.
 #
 #   bench/run_gui_typing.sh [build folder] [runs] [paced keys] [burst keys]
-#                                              (default: build, 3, 40, 120)
+#                                              (default: build, 3, 80, 120)
 #
 # The program runs under a window manager (openbox, started on the display
 # unless one manages it already), as on any desktop: on a bare X server GTK
@@ -49,7 +49,7 @@ shopt -s inherit_errexit
 
 build=$(cd "${1:-build}" && pwd)
 runs=${2:-3}
-paced=${3:-40}
+paced=${3:-80}
 burst=${4:-120}
 program=$build/stage/tellmar
 decks=$build/bench/bench_make_deck
@@ -69,14 +69,15 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/gui_session.sh"
 
 # The process's CPU time per second while nothing happens but the caret's
-# blinking, and the most it used in any one half-second of it: ten
-# half-seconds. Prints "rate peak".
+# blinking, and the most it used in any one half-second of it: twenty
+# half-seconds, as the CPU time comes in clock ticks of 10 ms. Prints "rate
+# peak".
 idle_profile() {
   local c0 t0 c last peak=0
   c0=$(cpu_ms "$1")
   t0=$(now_ms)
   last=$c0
-  for _ in 1 2 3 4 5 6 7 8 9 10; do
+  for _ in $(seq 20); do
     sleep 0.5
     c=$(cpu_ms "$1")
     ((c - last <= peak)) || peak=$((c - last))
