@@ -33,9 +33,8 @@ namespace tellmar::ui {
 /// wake-up at the end of the interval sends the update it skipped. One timer
 /// serves both: it is armed for the earliest of what still waits and
 /// withdrawn when nothing does (states sent in a round an event brought).
-/// Timers
-/// that change no state (a caret's blink) call back without an event and so
-/// bring no update.
+/// Timers that change no state (a caret's blink) call back without an event
+/// and so bring no update.
 ///
 /// One driver at a time, made after the application object and destroyed
 /// before it; user-interface thread only.
