@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <mutex>
@@ -20,6 +21,7 @@ namespace {
 
 thread_local LoadScope* tCurrentScope = nullptr;
 std::atomic<std::size_t> gSubsetPathsResolved{0};
+std::atomic<std::size_t> gSubsetLoadsAsked{0};
 
 // The program's modules (the simulators, the tools) hold copies of this layer
 // while libxml2 keeps one loader for the process: each copy puts its loader
@@ -83,6 +85,16 @@ bool IsInside(const std::string& path, const std::string& root) {
          (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/');
 }
 
+// "http:", "file:": a letter, then letters, digits, "+", "-" or ".", then a colon.
+bool HasScheme(const xmlChar* reference) {
+  if (reference == nullptr || !std::isalpha(reference[0])) return false;
+  for (const xmlChar* c = reference + 1; *c != 0; ++c) {
+    if (*c == ':') return true;
+    if (!std::isalnum(*c) && *c != '+' && *c != '-' && *c != '.') return false;
+  }
+  return false;
+}
+
 bool IsRegularFile(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -95,6 +107,7 @@ xmlParserInputPtr LoadEntity(const char* url, const char* publicId, xmlParserCtx
   LoadScope* scope = tCurrentScope;
   if (scope == nullptr && gEarlierCopy != nullptr) return gEarlierCopy(url, publicId, ctxt);
   const bool isSubset = scope != nullptr && scope->TakeExpectExternalSubset();
+  if (isSubset) gSubsetLoadsAsked.fetch_add(1, std::memory_order_relaxed);
   const std::string urlText = url ? url : (publicId ? publicId : "");
   // A DTD of the catalogues that came from the cache before comes from there
   // again while its files are unchanged: no catalogue look-up, no links
@@ -168,14 +181,27 @@ void ReadExternalSubset(void* ctx, const xmlChar* name, const xmlChar* externalI
     return;
   }
   auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
-  scope->ExpectExternalSubset(true);
-  scope->OfferCachedSubset(SubsetMayComeFromCache(ctxt));
-  xmlSAX2ExternalSubset(ctx, name, externalId, systemId);
-  scope->ExpectExternalSubset(false);
-  scope->OfferCachedSubset(false);
+  const bool mayCome = SubsetMayComeFromCache(ctxt);
+  // A system identifier with a scheme is the URL libxml2 would hand the
+  // loader as it stands: a DTD remembered under these very identifiers is
+  // found without libxml2 building the URL and looking for it on disk, at
+  // every parse.
+  std::shared_ptr<const CachedSubset> cached;
+  if (mayCome && scope->subsetPath().empty() && HasScheme(systemId)) {
+    cached = RememberedSubset(reinterpret_cast<const char*>(externalId), reinterpret_cast<const char*>(systemId), ctxt,
+                              *scope);
+  }
+  if (!cached) {
+    scope->ExpectExternalSubset(true);
+    scope->OfferCachedSubset(mayCome);
+    xmlSAX2ExternalSubset(ctx, name, externalId, systemId);
+    scope->ExpectExternalSubset(false);
+    scope->OfferCachedSubset(false);
+    cached = scope->TakeCachedSubset();
+  }
   // The loader found the subset in the cache and read nothing: the document
   // gets its declarations, or, short of memory, reads the file after all.
-  if (auto cached = scope->TakeCachedSubset()) {
+  if (cached) {
     if (!AttachSubset(ctxt, cached, name, externalId, systemId, *scope)) {
       scope->ExpectExternalSubset(true);
       xmlSAX2ExternalSubset(ctx, name, externalId, systemId);
@@ -240,6 +266,7 @@ void LoadScope::NoteRead(const std::string& path, bool trusted) {
 }
 
 std::size_t SubsetPathsResolved() { return gSubsetPathsResolved.load(std::memory_order_relaxed); }
+std::size_t SubsetLoadsAsked() { return gSubsetLoadsAsked.load(std::memory_order_relaxed); }
 
 void EnsureInitialized() {
   static std::once_flag once;

@@ -123,6 +123,9 @@ class LoadScope {
 /// external DTD subset the long way (catalogues, then the file system's
 /// links); tests tell a subset served from what an earlier load found by it.
 std::size_t SubsetPathsResolved();
+/// How many times, in this process, libxml2 has asked the loader for an
+/// external DTD subset; tests tell a subset found before libxml2 resolves it.
+std::size_t SubsetLoadsAsked();
 
 /// Sets up libxml2 once per copy of the layer (the program's modules hold
 /// copies of their own): parser globals, our entity loader, no default

@@ -603,8 +603,8 @@ TEST(SubsetCache, ACardParsedAgainIsTakenAsWithTheWholeDtd) {
 }
 
 // Once a DTD of the catalogues is cached, a parse neither copies its
-// declarations nor resolves its path again: one stat tells the file is
-// unchanged.
+// declarations nor resolves its path again, nor has libxml2 build its URL:
+// one stat tells the file is unchanged.
 TEST(SubsetCache, ALaterParseCopiesNothingAndResolvesNoPath) {
   detail::ForgetSubsets();
   const std::string page = kWml11 + "<wml><card id='a'><p>x&nbsp;<b>y</b></p></card></wml>";
@@ -619,9 +619,12 @@ TEST(SubsetCache, ALaterParseCopiesNothingAndResolvesNoPath) {
   const std::size_t elements = detail::ElementsDeclared();
   const std::size_t paths = detail::SubsetPathsResolved();
   const std::size_t special = detail::SpecialTablesBuilt();
+  const std::size_t loads = detail::SubsetLoadsAsked();
   parseEachWay();
   EXPECT_EQ(detail::ElementsDeclared(), elements);
   EXPECT_EQ(detail::SubsetPathsResolved(), paths);
+  EXPECT_EQ(detail::SubsetLoadsAsked(), loads)
+      << "found under the page's own identifiers, before libxml2 resolves them";
   EXPECT_EQ(detail::SpecialTablesBuilt(), special) << "the parser's table of normalised attributes is the cache's";
 }
 
