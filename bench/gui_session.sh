@@ -36,6 +36,15 @@ cpu_ms() {
   [ -r "/proc/$1/stat" ] || fail "the program ended"
   awk -v t="$ticks" '{ printf "%d\n", ($14 + $15) * 1000 / t }' "/proc/$1/stat"
 }
+# CPU time of the process's live threads in microseconds, from the
+# scheduler's own count in nanoseconds. The clock ticks above come 10 ms
+# apart: over ten seconds of rest they tell 1 ms a second from 2, no finer.
+# A thread that ends takes its time with it, so this serves only spans in
+# which none ends (a program at rest).
+cpu_us() {
+  [ -r "/proc/$1/stat" ] || fail "the program ended"
+  awk '{ s += $1 } END { printf "%d\n", s / 1000 }' /proc/"$1"/task/*/schedstat 2>/dev/null
+}
 now_ms() { date +%s%3N; }
 
 # A project of one device node holding the page, both simulators docked.

@@ -69,11 +69,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/gui_session.sh"
 
 # The process's CPU time per second while nothing happens but the caret's
-# blinking, and the most it used in any one half-second of it: twenty
-# half-seconds, as the CPU time comes in clock ticks of 10 ms. Prints "rate
-# peak".
+# blinking (from the scheduler's count, as clock ticks are too coarse for it),
+# and the most it used in any one half-second of it, in clock ticks as
+# `settle` reads them: twenty half-seconds. Prints "rate peak".
 idle_profile() {
-  local c0 t0 c last peak=0
+  local u0 c0 t0 c last peak=0
+  u0=$(cpu_us "$1")
   c0=$(cpu_ms "$1")
   t0=$(now_ms)
   last=$c0
@@ -83,8 +84,8 @@ idle_profile() {
     ((c - last <= peak)) || peak=$((c - last))
     last=$c
   done
-  awk -v used=$((last - c0)) -v span=$(($(now_ms) - t0)) -v peak=$peak \
-    'BEGIN { printf "%.1f %d\n", used * 1000 / span, peak }'
+  awk -v used=$(($(cpu_us "$1") - u0)) -v span=$(($(now_ms) - t0)) -v peak=$peak \
+    'BEGIN { printf "%.2f %d\n", used / span, peak }'
 }
 # Waits until the process uses, in each of two half-seconds in a row, no more
 # CPU than it did in its busiest idle half-second (`peak` ms) plus one clock

@@ -7,13 +7,15 @@
 # Starts the program under a virtual display on a project whose one page is a
 # realistic deck (bench_make_deck, 50 KB), with the source row and both
 # simulators shown, opens the page from the Project Explorer with the mouse,
-# clicks into each view (real X input, by xdotool) and reads the process's
-# user and system time from /proc/PID/stat over a few seconds of rest. The
-# peer is timed the same way right after a click into its text box. Runs
-# alternate between the program and the peer; medians of the runs.
+# clicks into each view (real X input, by xdotool) and reads the CPU time of
+# the process's threads over a few seconds of rest, from the scheduler's
+# count in nanoseconds (/proc/PID/task/*/schedstat): clock ticks come 10 ms
+# apart, too coarse for a program at rest. The peer is timed the same way
+# right after a click into its text box. Runs alternate between the program
+# and the peer; medians of the runs.
 #
 # Goals: at most 1 ms of CPU a second with the caret blinking in either view,
-# 0 (less than one clock tick over the span) with nothing blinking.
+# 0 (under 0.01 ms a second: not one wake-up) with nothing blinking.
 #
 #   bench/run_idle.sh [build folder] [runs] [seconds]   (default: build, 3, 6)
 #
@@ -49,12 +51,13 @@ here=$(cd "$(dirname "$0")" && pwd)
 # 60 frames over a second, in any view that scrolls (the peer's one-line box
 # does not). The fade is paid once per move of the mouse, not per idle second.
 rest_rate() {
-  local c0 c1
+  local c0 c1 t0
   sleep 3
-  c0=$(cpu_ms "$1")
+  c0=$(cpu_us "$1")
+  t0=$(now_ms)
   sleep "$span"
-  c1=$(cpu_ms "$1")
-  python3 -c "print(($c1 - $c0) / $span)"
+  c1=$(cpu_us "$1")
+  python3 -c "print(($c1 - $c0) / ($(now_ms) - $t0))"
 }
 
 stop() {
@@ -112,14 +115,13 @@ for ((r = 0; r < runs; r++)); do
   peer_run >>"$peers"
 done
 
-python3 - "$ours" "$peers" "$here" "$span" "$(getconf CLK_TCK)" <<'PY'
+python3 - "$ours" "$peers" "$here" "$span" <<'PY'
 import statistics, sys
 sys.path.insert(0, sys.argv[3])
 import results
 rows = [[float(x) for x in line.split()] for line in open(sys.argv[1]) if line.strip()]
 ours = [statistics.median(c) for c in zip(*rows)]
 peer = statistics.median(float(line) for line in open(sys.argv[2]) if line.strip())
-tick = 1000 / float(sys.argv[5]) / float(sys.argv[4])  # one clock tick over the span, in ms/s
 print("Idle CPU of the real program, 50 KB page, medians of %d runs of %s s (load %s)"
       % (len(rows), sys.argv[4], open("/proc/loadavg").read().split()[0]))
 print("%-40s %10s" % ("", "ms CPU/s"))
@@ -129,5 +131,5 @@ for what, value in (("caret blinking in the design view", ours[0]), ("caret blin
 for view, value in (("design", ours[0]), ("source", ours[1])):
     results.compare("Idle CPU with the caret blinking, %s view, 50 KB page" % view, value, peer, "ms/s")
     results.value("Idle CPU with the caret blinking, %s view (absolute)" % view, value, "ms/s", at_most=1.0)
-results.value("Idle CPU with nothing blinking, 50 KB page", ours[2], "ms/s", at_most=tick)
+results.value("Idle CPU with nothing blinking, 50 KB page", ours[2], "ms/s", at_most=0.01)
 PY
