@@ -36,14 +36,21 @@ cpu_ms() {
   [ -r "/proc/$1/stat" ] || fail "the program ended"
   awk -v t="$ticks" '{ printf "%d\n", ($14 + $15) * 1000 / t }' "/proc/$1/stat"
 }
-# CPU time of the process's live threads in microseconds, from the
-# scheduler's own count in nanoseconds. The clock ticks above come 10 ms
-# apart: over ten seconds of rest they tell 1 ms a second from 2, no finer.
-# A thread that ends takes its time with it, so this serves only spans in
-# which none ends (a program at rest).
-cpu_us() {
+# The scheduler's count of each live thread's CPU time, in nanoseconds, as
+# "thread nanoseconds" lines. The clock ticks above come 10 ms apart: over
+# ten seconds of rest they tell 1 ms a second from 2, no finer. (grep, not
+# awk, reads the files: it goes on past a thread that ends meanwhile.)
+thread_times() {
   [ -r "/proc/$1/stat" ] || fail "the program ended"
-  awk '{ s += $1 } END { printf "%d\n", s / 1000 }' /proc/"$1"/task/*/schedstat 2>/dev/null
+  grep -H . /proc/"$1"/task/*/schedstat 2>/dev/null | awk -F'[/: ]' '{ print $5, $7 }' || true
+}
+# Microseconds of CPU between two thread_times readings: what each thread
+# alive at the second used since the first (all of it, for a thread started
+# in between). A thread that ended in between leaves out only its own time
+# since the first reading, never what it used before.
+cpu_us_between() {
+  awk 'NR == FNR { was[$1] = $2; next } { s += $2 - ($1 in was ? was[$1] : 0) } END { printf "%d\n", s / 1000 }' \
+    <(printf '%s\n' "$1") <(printf '%s\n' "$2")
 }
 now_ms() { date +%s%3N; }
 

@@ -74,7 +74,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # `settle` reads them: twenty half-seconds. Prints "rate peak".
 idle_profile() {
   local u0 c0 t0 c last peak=0
-  u0=$(cpu_us "$1")
+  u0=$(thread_times "$1")
   c0=$(cpu_ms "$1")
   t0=$(now_ms)
   last=$c0
@@ -84,7 +84,7 @@ idle_profile() {
     ((c - last <= peak)) || peak=$((c - last))
     last=$c
   done
-  awk -v used=$(($(cpu_us "$1") - u0)) -v span=$(($(now_ms) - t0)) -v peak=$peak \
+  awk -v used="$(cpu_us_between "$u0" "$(thread_times "$1")")" -v span=$(($(now_ms) - t0)) -v peak=$peak \
     'BEGIN { printf "%.2f %d\n", used / span, peak }'
 }
 # Waits until the process uses, in each of two half-seconds in a row, no more

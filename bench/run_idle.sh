@@ -53,11 +53,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 rest_rate() {
   local c0 c1 t0
   sleep 3
-  c0=$(cpu_us "$1")
+  c0=$(thread_times "$1")
   t0=$(now_ms)
   sleep "$span"
-  c1=$(cpu_us "$1")
-  python3 -c "print(($c1 - $c0) / ($(now_ms) - $t0))"
+  c1=$(cpu_us_between "$c0" "$(thread_times "$1")")
+  python3 -c "print($c1 / ($(now_ms) - $t0))"
 }
 
 stop() {
