@@ -274,7 +274,7 @@ if(TELLMAR_BUILD_GUI AND NOT TARGET tellmar_wx)
   target_compile_definitions(tellmar_wx INTERFACE ${wxWidgets_DEFINITIONS})
   target_compile_options(tellmar_wx INTERFACE ${wxWidgets_CXX_FLAGS})
   target_link_libraries(tellmar_wx INTERFACE ${wxWidgets_LIBRARIES})
-  # GLib under the toolkit, for the few settings made on it directly.
-  pkg_check_modules(TELLMAR_GLIB REQUIRED IMPORTED_TARGET glib-2.0)
+  # GLib and its objects under the toolkit, for the few settings made or read on it directly.
+  pkg_check_modules(TELLMAR_GLIB REQUIRED IMPORTED_TARGET glib-2.0 gobject-2.0)
   target_link_libraries(tellmar_wx INTERFACE PkgConfig::TELLMAR_GLIB)
 endif()

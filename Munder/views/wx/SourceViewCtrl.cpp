@@ -81,7 +81,6 @@ CSourceViewCtrl::CSourceViewCtrl(wxWindow* parent, std::unique_ptr<CSourceView> 
   SetPrintColourMode(wxSTC_PRINT_COLOURONWHITE);
   SetPrintWrapMode(wxSTC_WRAP_WORD);
   // The editor keeps its caret shown and leaves the drawing of it here.
-  blinkMs_ = GetCaretPeriod();
   SetCaretPeriod(0);
   SetCaretStyle(wxSTC_CARETSTYLE_INVISIBLE);
 
@@ -601,11 +600,11 @@ std::optional<wxRect> CSourceViewCtrl::CaretRect() {
 void CSourceViewCtrl::RestartBlink() {
   caretOn_ = true;
   RepaintCaret(true);
-  if (blinkMs_ > 0 && wxWindow::HasFocus()) blink_.Start(blinkMs_);
+  if (wxWindow::HasFocus()) blink_.Start();
 }
 
-void CSourceViewCtrl::Blink() {
-  caretOn_ = !caretOn_;
+void CSourceViewCtrl::Blink(bool shown) {
+  caretOn_ = shown;
   RepaintCaret(false);
 }
 

@@ -19,7 +19,6 @@ namespace tellmar::htmledit {
 namespace {
 
 constexpr int kLineStep = 16;  // pixels a scroll-bar arrow or wheel notch moves
-constexpr int kBlinkMs = 530;
 
 // Paints into an image when the device context has no Cairo context of its own.
 void PaintViaImage(HtmlLayout& view, wxDC& dc, const wxRect& box, const PaintOptions& options) {
@@ -49,7 +48,7 @@ HtmlEditCtrl::HtmlEditCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
       text_(MakePangoTextBackend()),
       editor_(*this),
       view_(editor_, *text_),
-      blink_([this] { Blink(); }),
+      blink_([this](bool shown) { Blink(shown); }),
       caret_([this](cairo_t* cr) {
         if (caretPlace_) PaintCaret(cr, *caretPlace_);
       }) {
@@ -286,7 +285,7 @@ void HtmlEditCtrl::ShowCaret() {
 
 void HtmlEditCtrl::RestartBlink() {
   caretOn_ = true;
-  if (HasFocus()) blink_.Start(kBlinkMs);
+  if (HasFocus()) blink_.Start();
 }
 
 void HtmlEditCtrl::OnKeyDown(wxKeyEvent& event) {
@@ -477,8 +476,8 @@ void HtmlEditCtrl::OnFocus(wxFocusEvent& event) {
   event.Skip();
 }
 
-void HtmlEditCtrl::Blink() {
-  caretOn_ = !caretOn_;
+void HtmlEditCtrl::Blink(bool shown) {
+  caretOn_ = shown;
   caret_.Show(*this, paintCache_, CaretStrip());
 }
 

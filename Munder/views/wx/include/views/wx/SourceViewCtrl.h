@@ -115,7 +115,7 @@ class CSourceViewCtrl : public wxStyledTextCtrl, private ISourceEditor {
   std::optional<wxRect> CaretRect();
   std::optional<wxRect> MeasuredCaret(bool again);
   void RestartBlink();
-  void Blink();
+  void Blink(bool shown);
   void RepaintCaret(bool measure);
   void FillCaret(cairo_t* cr);
 
@@ -144,8 +144,7 @@ class CSourceViewCtrl : public wxStyledTextCtrl, private ISourceEditor {
   PrintRunner printRunner_;
 
   tellmar::htmledit::PaintCache paintCache_;
-  tellmar::htmledit::CaretBlinkTimer blink_{[this] { Blink(); }};
-  int blinkMs_ = 0;
+  tellmar::htmledit::CaretBlinkTimer blink_{[this](bool shown) { Blink(shown); }};
   bool caretOn_ = true;
   tellmar::htmledit::BlinkingCaret caret_{[this](cairo_t* cr) { FillCaret(cr); }};
   // Where the caret was last measured, for the caret's position, first line

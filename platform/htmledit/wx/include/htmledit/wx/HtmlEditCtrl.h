@@ -82,7 +82,7 @@ class HtmlEditCtrl : public wxWindow, private IEditHost, private IDocumentObserv
   void OnCaptureLost(wxMouseCaptureLostEvent& event);
   void OnContextMenu(wxContextMenuEvent& event);
   void OnFocus(wxFocusEvent& event);
-  void Blink();
+  void Blink(bool shown);
   std::optional<wxRect> CaretStrip();
 
   MouseInput InputAt(const wxPoint& client, int button, const wxMouseState& state) const;
