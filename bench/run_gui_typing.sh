@@ -17,7 +17,7 @@
 # keys. For each it prints the program's CPU time per key (user and system
 # time from /proc/PID/stat, from the first key until the program has settled
 # after the last, less what the idle program uses over that time), the idle
-# CPU per second with the caret blinking in that view, and the peak memory of
+# CPU per second with the caret at rest in that view, and the peak memory of
 # the process (VmHWM) with the page in both views and both simulators.
 # Medians over the runs; each run is a process of its own, the sizes taking
 # turns.
@@ -68,8 +68,8 @@ fi
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/gui_session.sh"
 
-# The process's CPU time per second while nothing happens but the caret's
-# blinking (from the scheduler's count, as clock ticks are too coarse for it),
+# The process's CPU time per second while nothing happens (from the
+# scheduler's count, as clock ticks are too coarse for it),
 # and the most it used in any one half-second of it, in clock ticks as
 # `settle` reads them: twenty half-seconds. Prints "rate peak".
 idle_profile() {
@@ -221,10 +221,13 @@ one_run() {
     if [ "$view" = design ]; then click_at 560 262; else click_at 313 608; fi
     clicked=$(now_ms)
     settle "$pid" 20 >/dev/null
-    # The idle rate is what the typing is measured less: it starts once the
-    # overlay scroll bar the pointer's move showed has faded out (about 1.2 s
-    # after the move; the keys move no pointer), as in run_idle.sh.
-    rest=$((clicked + 3000 - $(now_ms)))
+    # The idle rate is what the typing is measured less, so it is taken as
+    # the typing leaves the program: with the caret shown and still. Each key
+    # shows the caret for the desktop's on-phase (800 ms), longer than the
+    # 250 ms to the next: it never blinks meanwhile. The caret stops blinking
+    # 10 s after the click (the desktop's timeout); by then the overlay scroll
+    # bar the pointer's move showed has faded out too (the keys move no pointer).
+    rest=$((clicked + 11000 - $(now_ms)))
     ((rest <= 0)) || sleep "$(awk -v ms=$rest 'BEGIN { printf "%.3f", ms / 1000 }')"
     read -r rate peak < <(idle_profile "$pid")
     [ -n "$peak" ] || fail "the program ended"
@@ -286,7 +289,7 @@ for size in sorted(med):
         results.value("CPU per key typed 250 ms apart, %s page, %s view (real program)" % (page, view), pacedKey,
                       "ms", at_most=goals.get(size))
         results.value("CPU per key typed in a burst, %s page, %s view (real program)" % (page, view), burstKey, "ms")
-        results.value("Idle CPU with the caret blinking, %s page, %s view (real program)" % (page, view), idle,
+        results.value("Idle CPU with the caret at rest, %s page, %s view (real program)" % (page, view), idle,
                       "ms/s")
 if 512000 in med:
     results.value("Peak memory, 500 KB page in both views, both simulators", med[512000][8], "MiB", at_most=250)
