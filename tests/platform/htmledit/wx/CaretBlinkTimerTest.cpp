@@ -1,6 +1,5 @@
 // The caret's blinking: its phases, its end once left alone, and the desktop's settings read.
-#include <dlfcn.h>
-#include <glib-object.h>
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -73,34 +72,30 @@ TEST(CaretBlinkTimer, ACaretThatMayNotBlinkShowsSteadily) {
 
 // What the user set on the desktop reaches the caret: the toolkit's settings.
 TEST(CaretBlinkTimer, TheDesktopsSettingsAreRead) {
-  using Getter = GObject* (*)();
-  const auto get = reinterpret_cast<Getter>(::dlsym(RTLD_DEFAULT, "gtk_settings_get_default"));
-  ASSERT_NE(get, nullptr);
-  GObject* settings = get();
-  ASSERT_NE(settings, nullptr);
-  gboolean blink = TRUE;
-  gint time = 0, timeout = 0;
-  g_object_get(settings, "gtk-cursor-blink", &blink, "gtk-cursor-blink-time", &time, "gtk-cursor-blink-timeout",
-               &timeout, nullptr);
+  using tellmar::test::SetToolkitSetting;
   const struct {
-    gboolean blink;
-    gint time, timeout;
+    int blink, time, timeout;
     CaretBlinkSettings expected;
   } cases[] = {
       {TRUE, 800, 3, {true, 800, 3000}},
       {TRUE, 1000, G_MAXINT, {true, 1000, 0}},  // the toolkit's "never"
       {FALSE, 1200, 10, {false, 1200, 10000}},
   };
+  const int blink = SetToolkitSetting("gtk-cursor-blink", TRUE);
+  const int time = SetToolkitSetting("gtk-cursor-blink-time", 1200);
+  const int timeout = SetToolkitSetting("gtk-cursor-blink-timeout", 10);
   for (const auto& c : cases) {
-    g_object_set(settings, "gtk-cursor-blink", c.blink, "gtk-cursor-blink-time", c.time, "gtk-cursor-blink-timeout",
-                 c.timeout, nullptr);
+    SetToolkitSetting("gtk-cursor-blink", c.blink);
+    SetToolkitSetting("gtk-cursor-blink-time", c.time);
+    SetToolkitSetting("gtk-cursor-blink-timeout", c.timeout);
     const CaretBlinkSettings read = DesktopCaretBlink();
     EXPECT_EQ(read.blinks, c.expected.blinks) << c.time;
     EXPECT_EQ(read.cycleMs, c.expected.cycleMs) << c.time;
     EXPECT_EQ(read.timeoutMs, c.expected.timeoutMs) << c.time;
   }
-  g_object_set(settings, "gtk-cursor-blink", blink, "gtk-cursor-blink-time", time, "gtk-cursor-blink-timeout", timeout,
-               nullptr);
+  SetToolkitSetting("gtk-cursor-blink", blink);
+  SetToolkitSetting("gtk-cursor-blink-time", time);
+  SetToolkitSetting("gtk-cursor-blink-timeout", timeout);
 }
 
 }  // namespace

@@ -391,6 +391,43 @@ TEST_F(HtmlEditCtrlTest, ABlinkDrawsTheCaretAloneWithoutARepaint) {
   ctrl_->PopEventHandler();
 }
 
+// Left alone past the desktop's blink timeout, the caret stops blinking and
+// stays on the screen: shown in every picture for longer than it ever shows
+// while it blinks (the on-phase of the desktop's 1.2 s cycle is 0.8 s).
+TEST_F(HtmlEditCtrlTest, ACaretLeftAloneStopsBlinkingShown) {
+  struct Timeout {
+    int before = tellmar::test::SetToolkitSetting("gtk-cursor-blink-timeout", 1);
+    ~Timeout() { tellmar::test::SetToolkitSetting("gtk-cursor-blink-timeout", before); }
+  } oneSecond;
+  LoadLinesBesideAButton();
+  ctrl_->SetFocus();
+  ASSERT_TRUE(PumpUntil([&] { return ctrl_->HasFocus(); })) << "the window did not get the focus";
+  ctrl_->Editor().GetSelection().SetCaret(TextCp("Line 3 ", 2));
+  ASSERT_TRUE(PumpUntil([&] { return ctrl_->View().CaretPlace().has_value(); }));
+  const ClientRect pixels = ctrl_->View().CaretPlace()->Pixels();
+  const wxRect strip(ctrl_->ClientToScreen({pixels.left, pixels.top}), wxSize(pixels.width, pixels.height));
+  const auto shown = [&](const wxImage& shot) {
+    for (int y = strip.GetTop(); y <= strip.GetBottom(); ++y) {
+      for (int x = strip.GetLeft(); x <= strip.GetRight(); ++x) {
+        if (tellmar::test::PixelAt(shot, {x, y}) != *wxBLACK) return false;
+      }
+    }
+    return true;
+  };
+  std::optional<std::chrono::steady_clock::time_point> shownSince;
+  const bool settled = PumpUntil([&] {
+    const wxImage shot = tellmar::test::SaveScreenshot("design-settled");
+    const auto now = std::chrono::steady_clock::now();
+    if (!shot.IsOk() || !shown(shot)) {
+      shownSince.reset();
+      return false;
+    }
+    if (!shownSince) shownSince = now;
+    return now - *shownSince >= std::chrono::milliseconds(1500);
+  });
+  EXPECT_TRUE(settled) << "the caret did not stay shown";
+}
+
 // The toolkit's own repaint (a scroll bar's indicator fading over the page at
 // every frame) is copied from what the window last drew, not drawn anew: the
 // view scrolled behind the window's back still shows as before. What the

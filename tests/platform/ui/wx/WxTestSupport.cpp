@@ -9,6 +9,8 @@
 #include <wx/settings.h>
 #include <wx/utils.h>
 
+#include <dlfcn.h>
+#include <glib-object.h>
 #include <glib.h>
 
 #include <spawn.h>
@@ -221,6 +223,21 @@ std::optional<BlinkShots> WatchBlink(const std::string& name, const wxRect& stri
   });
   if (!both) return std::nullopt;
   return shots;
+}
+
+int SetToolkitSetting(const char* name, int value) {
+  // The toolkit's settings object, looked up where the toolkit loaded it.
+  using Getter = GObject* (*)();
+  static const auto get = reinterpret_cast<Getter>(::dlsym(RTLD_DEFAULT, "gtk_settings_get_default"));
+  GObject* settings = get != nullptr ? get() : nullptr;
+  if (settings == nullptr) {
+    ADD_FAILURE() << "the toolkit has no settings";
+    return value;
+  }
+  gint before = 0;  // a gboolean is a gint too
+  g_object_get(settings, name, &before, nullptr);
+  g_object_set(settings, name, value, nullptr);
+  return before;
 }
 
 void WhenModal(std::function<void()> step) {

@@ -21,6 +21,10 @@ void Pump(int rounds = 20);
 /// a wait has failed; a short one suits a wait that may rightly not end.
 bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(30));
 
+/// Sets one of the toolkit's integer or boolean settings (as the desktop
+/// would) and gives back its value before; for the test to put it back.
+int SetToolkitSetting(const char* name, int value);
+
 /// Runs `step` once, when a modal dialog is on the screen and has painted;
 /// the test then starts the dialog, and `step` must end it.
 void WhenModal(std::function<void()> step);
