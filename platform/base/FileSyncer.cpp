@@ -38,6 +38,7 @@ std::vector<std::pair<std::size_t, int>> FileSyncer::Finish() {
   // which measured slower there. Started from many threads the writes reach
   // the disk shuffled, which measured slower too.
   for (const File& file : files_) {
+    if (file.started) continue;
     if (file.fd.valid()) {
       StartWriteback(file.fd.get());
     } else if (UniqueFd fd = OpenForFlush(file.path); fd.valid()) {
@@ -62,6 +63,47 @@ std::vector<std::pair<std::size_t, int>> FileSyncer::Finish() {
   });
   files_.clear();
   return failures;
+}
+
+bool WritebackStarter::Start(int fd) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!thread_.joinable()) {
+    stopping_ = false;
+    try {
+      thread_ = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+      return false;
+    }
+  }
+  waiting_.push_back(fd);
+  // Woken for the first of a run only: the thread takes all that wait at once.
+  if (waiting_.size() == 1) wake_.notify_one();
+  return true;
+}
+
+void WritebackStarter::Wait() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!thread_.joinable()) return;
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  thread_.join();
+  thread_ = std::thread();
+}
+
+void WritebackStarter::Run() {
+  std::vector<int> taken;
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+    if (waiting_.empty()) return;  // stopping, and all asked are done
+    taken.swap(waiting_);
+    lock.unlock();
+    for (const int fd : taken) StartWriteback(fd);
+    taken.clear();
+    lock.lock();
+  }
 }
 
 }  // namespace tellmar

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -57,8 +59,9 @@ class FileSyncer {
   /// Flushes `path` at the next Finish; `tag` names it among the failures.
   void Add(std::size_t tag, std::string path) { files_.push_back({tag, std::move(path), UniqueFd()}); }
   /// Flushes the file open as `fd` (written through it or another
-  /// descriptor) at the next Finish, then closes it.
-  void Add(std::size_t tag, UniqueFd fd) { files_.push_back({tag, {}, std::move(fd)}); }
+  /// descriptor) at the next Finish, then closes it. `started`: its writing
+  /// was started already (WritebackStarter).
+  void Add(std::size_t tag, UniqueFd fd, bool started = false) { files_.push_back({tag, {}, std::move(fd), started}); }
 
   /// Flushes every file added and forgets them: the tag and the system's
   /// error number of each that failed.
@@ -69,8 +72,37 @@ class FileSyncer {
     std::size_t tag;
     std::string path;  // when there is no descriptor
     UniqueFd fd;
+    bool started = false;
   };
   std::vector<File> files_;
+};
+
+/// Starts the writing of files' data (the head start FileSyncer gives them)
+/// from a thread of its own, as each file is done, while the caller goes on
+/// making the next: by the time the files are flushed most of their data is
+/// on the disk already, and the caller never waits for the starting. The
+/// files are started in the order given, as FileSyncer starts them.
+class WritebackStarter {
+ public:
+  WritebackStarter() = default;
+  ~WritebackStarter() { Wait(); }
+  WritebackStarter(const WritebackStarter&) = delete;
+  WritebackStarter& operator=(const WritebackStarter&) = delete;
+
+  /// Starts `fd`'s writing soon. The descriptor must stay open until Wait
+  /// returns. False when no thread could be had: nothing was asked.
+  bool Start(int fd);
+  /// Returns once every file given is started; the thread ends.
+  void Wait();
+
+ private:
+  void Run();
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::vector<int> waiting_;
+  bool stopping_ = false;
+  std::thread thread_;
 };
 
 }  // namespace tellmar

@@ -53,7 +53,8 @@ std::size_t TemporariesToKeepOpen(bool raise) {
 
 }  // namespace
 
-ReplaceBatch::ReplaceBatch() : names_(std::make_unique<replace::TemporaryNames>()) {}
+ReplaceBatch::ReplaceBatch()
+    : names_(std::make_unique<replace::TemporaryNames>()), writeback_(std::make_unique<WritebackStarter>()) {}
 
 ReplaceBatch::~ReplaceBatch() { Abandon(); }
 
@@ -146,8 +147,12 @@ Status ReplaceBatch::Stage(const std::string& path, std::string_view bytes, cons
     ::unlink(temporary.c_str());
     return status;
   }
-  if (keepOpen) ++open_;
-  staged_.push_back(Staged{std::move(temporary), target.path, path, target.folder, std::move(fd)});
+  bool started = false;
+  if (keepOpen) {
+    ++open_;
+    started = writeback_->Start(fd.get());
+  }
+  staged_.push_back(Staged{std::move(temporary), target.path, path, target.folder, std::move(fd), started});
   stagedBytes_ += bytes.size();
   return Status::Ok();
 }
@@ -207,13 +212,15 @@ void ReplaceBatch::PutInPlaceAndSyncFolders(std::vector<Status>& statuses) {
 
 std::vector<Status> ReplaceBatch::Commit() {
   std::vector<Status> statuses(staged_.size());
+  // The starter lets go of the descriptors before the syncer closes them.
+  writeback_->Wait();
   // Every temporary on disk before any rename: a crash then finds each
   // target old, or new and whole.
   FileSyncer syncer;
   for (std::size_t i = 0; i < staged_.size(); ++i) {
     Staged& file = staged_[i];
     if (file.fd.valid()) {
-      syncer.Add(i, std::move(file.fd));
+      syncer.Add(i, std::move(file.fd), file.started);
     } else {
       syncer.Add(i, file.temporary);
     }
@@ -228,6 +235,7 @@ std::vector<Status> ReplaceBatch::Commit() {
 }
 
 void ReplaceBatch::Abandon() {
+  writeback_->Wait();
   for (const Staged& file : staged_) ::unlink(file.temporary.c_str());
   staged_.clear();
   open_ = 0;

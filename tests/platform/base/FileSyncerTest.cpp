@@ -58,4 +58,36 @@ TEST(FileSyncer, FlushesEveryPathFromSeveralThreadsAndTagsEachFailure) {
   EXPECT_TRUE(syncer.Finish().empty());
 }
 
+// Files started while more are written, in two runs (the thread ends at each
+// wait and comes again): the starter leaves every descriptor open for the
+// flush, and the flush of a file already started still flushes and closes it.
+TEST(WritebackStarter, StartsFilesAsTheyComeAndLeavesThemOpenForTheirFlush) {
+  TempDir dir("starter");
+  tellmar::WritebackStarter starter;
+  starter.Wait();  // nothing asked: nothing to wait for
+  tellmar::FileSyncer syncer;
+  std::vector<int> fds;
+  for (int run = 0; run < 2; ++run) {
+    for (int i = 0; i < 200; ++i) {
+      const std::string path = dir / ("f" + std::to_string(run) + "-" + std::to_string(i));
+      tellmar::UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+      ASSERT_TRUE(fd.valid());
+      ASSERT_EQ(::write(fd.get(), path.data(), path.size()), static_cast<ssize_t>(path.size()));
+      ASSERT_TRUE(starter.Start(fd.get()));
+      fds.push_back(fd.get());
+      syncer.Add(fds.size(), std::move(fd), true);
+    }
+    starter.Wait();
+  }
+  for (const int fd : fds) EXPECT_NE(::fcntl(fd, F_GETFD), -1) << fd;
+  EXPECT_TRUE(syncer.Finish().empty());
+  for (const int fd : fds) EXPECT_EQ(::fcntl(fd, F_GETFD), -1) << fd;
+  for (int run = 0; run < 2; ++run) {
+    for (int i = 0; i < 200; ++i) {
+      const std::string path = dir / ("f" + std::to_string(run) + "-" + std::to_string(i));
+      EXPECT_EQ(fs::file_size(path), path.size());
+    }
+  }
+}
+
 }  // namespace

@@ -17,6 +17,7 @@ namespace tellmar {
 namespace replace {
 class TemporaryNames;
 }  // namespace replace
+class WritebackStarter;
 
 /// Writes many files the way ReplaceFile writes one, but without waiting for
 /// the disk file by file: Stage writes each file's bytes into a temporary
@@ -44,6 +45,9 @@ class TemporaryNames;
 /// process may open files: up to half its limit on open files (the soft
 /// limit raised to the hard one once that half is reached). Past that, a
 /// temporary is closed once written and reopened for its flush.
+/// The disk starts writing each temporary kept open as soon as it is staged,
+/// asked from a thread of the batch's own, so that the commit's flushes
+/// mostly find the data written.
 ///
 /// One thread uses a batch at a time.
 class ReplaceBatch {
@@ -83,7 +87,8 @@ class ReplaceBatch {
     std::string target;
     std::string shownPath;  // as the caller named it, for messages
     std::string folder;
-    UniqueFd fd;  // the temporary, open until its flush; none past the limit
+    UniqueFd fd;           // the temporary, open until its flush; none past the limit
+    bool started = false;  // its writing started as it was staged
   };
   struct Folder {
     bool created = false;                                             // made by this batch: no stale temporaries in it
@@ -110,6 +115,8 @@ class ReplaceBatch {
   std::vector<Staged> staged_;
   std::size_t stagedBytes_ = 0;
   std::unique_ptr<replace::TemporaryNames> names_;
+  // Starts each kept-open temporary's writing while the next is staged.
+  std::unique_ptr<WritebackStarter> writeback_;
   std::size_t open_ = 0;       // temporaries open now
   std::size_t openLimit_ = 0;  // how many may be
   int limitLooks_ = 0;         // 1: the soft limit seen, 2: raised as far as allowed
