@@ -65,26 +65,41 @@ std::vector<std::pair<std::size_t, int>> FileSyncer::Finish() {
   return failures;
 }
 
-bool WritebackStarter::Start(int fd) {
-  std::lock_guard<std::mutex> lock(mutex_);
+void WritebackStarter::Start(int fd) {
+  gathered_.push_back(fd);
+  // One wake-up of the thread a handful: one for each file costs the caller
+  // more than the starting it hands over.
+  if (gathered_.size() >= kHandful) HandOver();
+}
+
+void WritebackStarter::HandOver() {
   if (!thread_.joinable()) {
     stopping_ = false;
     try {
       thread_ = std::thread([this] { Run(); });
     } catch (const std::system_error&) {
-      return false;
+      for (const int fd : gathered_) StartWriteback(fd);
+      gathered_.clear();
+      return;
     }
   }
-  waiting_.push_back(fd);
-  // Woken for the first of a run only: the thread takes all that wait at once.
-  if (waiting_.size() == 1) wake_.notify_one();
-  return true;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    waiting_.insert(waiting_.end(), gathered_.begin(), gathered_.end());
+  }
+  gathered_.clear();
+  wake_.notify_one();
 }
 
 void WritebackStarter::Wait() {
+  if (!thread_.joinable()) {
+    for (const int fd : gathered_) StartWriteback(fd);
+    gathered_.clear();
+    return;
+  }
+  if (!gathered_.empty()) HandOver();
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!thread_.joinable()) return;
     stopping_ = true;
   }
   wake_.notify_one();

@@ -78,29 +78,36 @@ class FileSyncer {
 };
 
 /// Starts the writing of files' data (the head start FileSyncer gives them)
-/// from a thread of its own, as each file is done, while the caller goes on
-/// making the next: by the time the files are flushed most of their data is
-/// on the disk already, and the caller never waits for the starting. The
-/// files are started in the order given, as FileSyncer starts them.
+/// from a thread of its own, a few dozen files at a time as they are done,
+/// while the caller goes on making the next: by the time the files are
+/// flushed most of their data is on the disk already, and the caller seldom
+/// waits for the starting. The files are started in the order given, as
+/// FileSyncer starts them. Fewer files than one handful are started by Wait,
+/// in the caller's thread: no thread is worth it for them.
 class WritebackStarter {
  public:
+  static constexpr std::size_t kHandful = 32;
+
   WritebackStarter() = default;
   ~WritebackStarter() { Wait(); }
   WritebackStarter(const WritebackStarter&) = delete;
   WritebackStarter& operator=(const WritebackStarter&) = delete;
 
-  /// Starts `fd`'s writing soon. The descriptor must stay open until Wait
-  /// returns. False when no thread could be had: nothing was asked.
-  bool Start(int fd);
+  /// Starts `fd`'s writing by the next Wait. The descriptor must stay open
+  /// until Wait returns.
+  void Start(int fd);
   /// Returns once every file given is started; the thread ends.
   void Wait();
 
  private:
+  // Hands the files gathered to the thread (started here when none can be had).
+  void HandOver();
   void Run();
 
+  std::vector<int> gathered_;  // the caller's, not yet handed over
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::vector<int> waiting_;
+  std::vector<int> waiting_;  // handed over, not yet taken by the thread
   bool stopping_ = false;
   std::thread thread_;
 };

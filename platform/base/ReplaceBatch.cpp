@@ -147,12 +147,11 @@ Status ReplaceBatch::Stage(const std::string& path, std::string_view bytes, cons
     ::unlink(temporary.c_str());
     return status;
   }
-  bool started = false;
   if (keepOpen) {
     ++open_;
-    started = writeback_->Start(fd.get());
+    writeback_->Start(fd.get());
   }
-  staged_.push_back(Staged{std::move(temporary), target.path, path, target.folder, std::move(fd), started});
+  staged_.push_back(Staged{std::move(temporary), target.path, path, target.folder, std::move(fd)});
   stagedBytes_ += bytes.size();
   return Status::Ok();
 }
@@ -220,7 +219,8 @@ std::vector<Status> ReplaceBatch::Commit() {
   for (std::size_t i = 0; i < staged_.size(); ++i) {
     Staged& file = staged_[i];
     if (file.fd.valid()) {
-      syncer.Add(i, std::move(file.fd), file.started);
+      // Its writing was started as it was staged.
+      syncer.Add(i, std::move(file.fd), true);
     } else {
       syncer.Add(i, file.temporary);
     }

@@ -88,7 +88,6 @@ class ReplaceBatch {
     std::string shownPath;  // as the caller named it, for messages
     std::string folder;
     UniqueFd fd;           // the temporary, open until its flush; none past the limit
-    bool started = false;  // its writing started as it was staged
   };
   struct Folder {
     bool created = false;                                             // made by this batch: no stale temporaries in it
