@@ -87,7 +87,7 @@ class ReplaceBatch {
     std::string target;
     std::string shownPath;  // as the caller named it, for messages
     std::string folder;
-    UniqueFd fd;           // the temporary, open until its flush; none past the limit
+    UniqueFd fd;  // the temporary, open until its flush; none past the limit
   };
   struct Folder {
     bool created = false;                                             // made by this batch: no stale temporaries in it
