@@ -13,6 +13,8 @@ namespace tellmar::ui {
 
 namespace {
 
+CIdleDriver* running = nullptr;
+
 std::vector<wxEventType>& PaintNotices() {
   static std::vector<wxEventType> types;
   return types;
@@ -29,6 +31,10 @@ bool IsIdleProcessingEvent(wxEventType type) {
   return std::find(notices.begin(), notices.end(), type) != notices.end();
 }
 
+void CommandStatesMayHaveChanged() {
+  if (running != nullptr) running->MarkStatesStale();
+}
+
 void AddPaintNotice(wxEventType type) {
   std::vector<wxEventType>& notices = PaintNotices();
   if (std::find(notices.begin(), notices.end(), type) == notices.end()) notices.push_back(type);
@@ -36,6 +42,7 @@ void AddPaintNotice(wxEventType type) {
 
 CIdleDriver::CIdleDriver(IdleHandler onIdle, WaitQuery nextWait)
     : onIdle_(std::move(onIdle)), nextWait_(std::move(nextWait)), app_(wxTheApp) {
+  running = this;
   wxEvtHandler::AddFilter(this);
   wxUpdateUIEvent::SetUpdateInterval(kUpdateIntervalMs);
   wake_.Bind(wxEVT_TIMER, &CIdleDriver::OnWake, this);
@@ -47,6 +54,7 @@ CIdleDriver::~CIdleDriver() {
   if (app_) app_->Unbind(wxEVT_IDLE, &CIdleDriver::OnIdle, this);
   wxUpdateUIEvent::SetUpdateInterval(0);
   wxEvtHandler::RemoveFilter(this);
+  if (running == this) running = nullptr;
 }
 
 int CIdleDriver::FilterEvent(wxEvent& event) {
@@ -55,8 +63,9 @@ int CIdleDriver::FilterEvent(wxEvent& event) {
     counter_.Reset();
     // Any event may change what the commands show, but not the wake-up
     // itself: it brings command states that were already waiting, or work
-    // that waited for its time, and that work marks them when it runs.
-    if (!IsWake(event)) statesStale_ = true;
+    // that waited for its time, and that work marks them when it runs. Nor
+    // a key's release: its press did what the key does.
+    if (!IsWake(event) && type != wxEVT_KEY_UP) statesStale_ = true;
   }
   return wxEventFilter::Event_Skip;
 }

@@ -10,6 +10,7 @@
 #include "model/catalogue/SimulatorMap.h"
 #include "ui/wx/DockManager.h"
 #include "ui/wx/ExposedRegion.h"
+#include "ui/wx/IdleDriver.h"
 
 namespace {
 
@@ -124,7 +125,12 @@ void CSimulatorView::OnKeyDown(wxKeyEvent& event) {
 }
 
 void CSimulatorView::OnKeyUp(wxKeyEvent& event) {
-  if (!Forward(WM_KEYUP, event)) event.Skip();
+  // A navigation key acts as it is released: the phone may show another card.
+  if (Forward(WM_KEYUP, event)) {
+    tellmar::ui::CommandStatesMayHaveChanged();
+  } else {
+    event.Skip();
+  }
 }
 
 void CSimulatorView::OnChar(wxKeyEvent& event) {

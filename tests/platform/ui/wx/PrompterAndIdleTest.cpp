@@ -237,6 +237,41 @@ TEST(IdleDriver, AWakeUpForCommandStatesIsArmedOnlyWhileTheyWait) {
   EXPECT_TRUE(tellmar::test::PumpUntil([&] { return rounds > before; })) << "the wake-up brought no command states";
 }
 
+// A key's release asks for no round of command states of its own, unless the
+// window that took it says it changed something (a phone's navigation key);
+// its press does.
+TEST(IdleDriver, AKeysReleaseBringsCommandStatesOnlyWhenAWindowActedOnIt) {
+  CIdleDriver driver([](LONG count) { return RunIdle(count, FALSE, [] { return FALSE; }); });
+  StatesFrame states("keys");
+  wxFrame& frame = *states.frame;
+  int& rounds = states.rounds;
+  ASSERT_EQ(wxTheApp->GetTopWindow(), &frame);
+  const auto round = [&](wxEventType type, bool acted) {
+    SetLastStatesRound(std::chrono::milliseconds(2 * CIdleDriver::kUpdateIntervalMs));
+    wxKeyEvent key(type);
+    key.m_keyCode = 'a';
+    key.SetEventObject(&frame);
+    frame.GetEventHandler()->ProcessEvent(key);
+    if (acted) CommandStatesMayHaveChanged();
+    const int before = rounds;
+    (void)wxTheApp->ProcessIdle();
+    return rounds - before;
+  };
+  // A press sends what was stale before; the release after it must bring no
+  // round. Tried again while the window system still has a late word on the
+  // new frame (any event of its own asks for the states).
+  tellmar::test::Pump(5);
+  int released = -1;
+  for (int attempt = 0; attempt < 5 && released != 0; ++attempt) {
+    (void)round(wxEVT_KEY_DOWN, false);
+    released = round(wxEVT_KEY_UP, false);
+  }
+  EXPECT_EQ(released, 0) << "a release no window acted on brought command states";
+  EXPECT_EQ(driver.GetArmedWait(), std::nullopt) << "a wake-up armed for a release";
+  EXPECT_EQ(round(wxEVT_KEY_UP, true), 1) << "a release a window acted on brought no command states";
+  EXPECT_EQ(round(wxEVT_KEY_DOWN, false), 1) << "a key's press brought no command states";
+}
+
 TEST(IdleDriver, CommandStatesFollowEventsAndNotATimerThatChangesNothing) {
   CIdleDriver driver([](LONG count) { return RunIdle(count, FALSE, [] { return FALSE; }); });
   StatesFrame states("states");

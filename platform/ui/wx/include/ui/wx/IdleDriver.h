@@ -29,7 +29,14 @@ namespace tellmar::ui {
 /// deadline and a one-shot timer wakes the idle processing then. Command
 /// states (update-UI events at idle time) are sent at most once per
 /// kUpdateIntervalMs, and only after something that may change them: an
-/// event, or idle work. When such a thing came after the last update, a
+/// event, or idle work. A key's release is no such thing by itself: what a
+/// key does, it does as it goes down, and its release is one more round of
+/// states a key at a person's pace would pay for nothing. A window that acts
+/// on a release says so (CommandStatesMayHaveChanged). The interval is long
+/// enough that the states a change asks for go out with the refresh idle
+/// work does after it (a page's commit, then its previews) rather than in a
+/// round of their own, and short enough that a button follows a change
+/// within a tenth of a second. When such a thing came after the last update, a
 /// wake-up at the end of the interval sends the update it skipped. One timer
 /// serves both: it is armed for the earliest of what still waits and
 /// withdrawn when nothing does (states sent in a round an event brought).
@@ -47,7 +54,7 @@ class CIdleDriver : public wxEventFilter {
   using WaitQuery = std::function<std::optional<std::uint64_t>()>;
 
   /// The shortest time between two rounds of command-state updates.
-  static constexpr int kUpdateIntervalMs = 50;
+  static constexpr int kUpdateIntervalMs = 100;
 
   explicit CIdleDriver(IdleHandler onIdle, WaitQuery nextWait = nullptr);
   ~CIdleDriver() override;
@@ -55,6 +62,9 @@ class CIdleDriver : public wxEventFilter {
   CIdleDriver& operator=(const CIdleDriver&) = delete;
 
   int FilterEvent(wxEvent& event) override;
+  /// Sends the command states again at the next chance (see
+  /// CommandStatesMayHaveChanged).
+  void MarkStatesStale() { statesStale_ = true; }
   const CIdleCounter& GetCounter() const { return counter_; }
   /// The wake-up armed for waiting work, in milliseconds from when it was armed (tests).
   std::optional<int> GetArmedWait() const;
@@ -82,6 +92,11 @@ class CIdleDriver : public wxEventFilter {
   // The last idle call asked for more.
   bool idleWorked_ = false;
 };
+
+/// Tells the running driver, if any, that the command states may have
+/// changed on an event that does not count as a change by itself (a key's
+/// release that a window acted on). User-interface thread only.
+void CommandStatesMayHaveChanged();
 
 /// True for the events that belong to idle processing and so leave the idle
 /// count alone: idle, update-UI and painting.
