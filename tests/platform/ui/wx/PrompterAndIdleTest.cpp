@@ -187,14 +187,6 @@ struct StatesFrame {
   StatesFrame& operator=(const StatesFrame&) = delete;
 };
 
-// Moves the toolkit's last round of command states: `ago` before now.
-void SetLastStatesRound(std::chrono::milliseconds ago) {
-  struct LastUpdate : wxUpdateUIEvent {
-    static void Set(wxLongLong at) { sm_lastUpdate = at; }
-  };
-  LastUpdate::Set(wxGetLocalTimeMillis() - ago.count());
-}
-
 TEST(IdleDriver, AWakeUpForCommandStatesIsArmedOnlyWhileTheyWait) {
   std::optional<std::uint64_t> work;  // the documents' wait, none at first
   CIdleDriver driver([](LONG count) { return RunIdle(count, FALSE, [] { return FALSE; }); }, [&] { return work; });
@@ -203,7 +195,7 @@ TEST(IdleDriver, AWakeUpForCommandStatesIsArmedOnlyWhileTheyWait) {
   int& rounds = states.rounds;
   ASSERT_EQ(wxTheApp->GetTopWindow(), &frame);
   const auto eventRound = [&](std::chrono::milliseconds sinceStates) {
-    SetLastStatesRound(sinceStates);
+    tellmar::test::SetLastStatesRound(sinceStates);
     wxCommandEvent command(wxEVT_BUTTON, wxID_OK);
     frame.GetEventHandler()->ProcessEvent(command);
     (void)wxTheApp->ProcessIdle();
@@ -247,7 +239,7 @@ TEST(IdleDriver, AKeysReleaseBringsCommandStatesOnlyWhenAWindowActedOnIt) {
   int& rounds = states.rounds;
   ASSERT_EQ(wxTheApp->GetTopWindow(), &frame);
   const auto round = [&](wxEventType type, bool acted) {
-    SetLastStatesRound(std::chrono::milliseconds(2 * CIdleDriver::kUpdateIntervalMs));
+    tellmar::test::SetLastStatesRound(std::chrono::milliseconds(2 * CIdleDriver::kUpdateIntervalMs));
     wxKeyEvent key(type);
     key.m_keyCode = 'a';
     key.SetEventObject(&frame);

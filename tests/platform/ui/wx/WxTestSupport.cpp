@@ -5,6 +5,8 @@
 #include <wx/app.h>
 #include <wx/debug.h>
 #include <wx/dialog.h>
+#include <wx/event.h>
+#include <wx/time.h>
 #include <wx/timer.h>
 #include <wx/settings.h>
 #include <wx/utils.h>
@@ -223,6 +225,13 @@ std::optional<BlinkShots> WatchBlink(const std::string& name, const wxRect& stri
   });
   if (!both) return std::nullopt;
   return shots;
+}
+
+void SetLastStatesRound(std::chrono::milliseconds ago) {
+  struct LastUpdate : wxUpdateUIEvent {
+    static void Set(wxLongLong at) { sm_lastUpdate = at; }
+  };
+  LastUpdate::Set(wxGetLocalTimeMillis() - ago.count());
 }
 
 int SetToolkitSetting(const char* name, int value) {

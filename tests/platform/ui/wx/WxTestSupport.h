@@ -25,6 +25,10 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
 /// would) and gives back its value before; for the test to put it back.
 int SetToolkitSetting(const char* name, int value);
 
+/// Moves the toolkit's last round of command states (update-UI events at idle
+/// time) to `ago` before now: the next round may then come, or must wait.
+void SetLastStatesRound(std::chrono::milliseconds ago);
+
 /// Runs `step` once, when a modal dialog is on the screen and has painted;
 /// the test then starts the dialog, and `step` must end it.
 void WhenModal(std::function<void()> step);

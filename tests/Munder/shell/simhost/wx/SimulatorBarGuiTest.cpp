@@ -1,10 +1,12 @@
 // The simulator bars in a real frame: a sample page shown on the phones, an edit reaching them, keys and the caption button.
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,6 +20,7 @@
 #include "simhost/wx/SimulatorBarWnd.h"
 #include "simhost/wx/SimulatorDock.h"
 #include "ui/wx/DockManager.h"
+#include "ui/wx/IdleDriver.h"
 #include "olduin/Nokia.h"
 #include "vexmir/Openwave.h"
 
@@ -258,6 +261,41 @@ TEST_F(SimulatorBarGui, BothSimulatorsShowThePageAndFollowItsEdits) {
   EXPECT_FALSE(Picture(first->Core()).SamePixels(firstBefore));
   EXPECT_TRUE(Picture(second->Core()).SamePixels(secondBefore));
   SaveScreenshot("simulators-both-cleared");
+}
+
+// The phone acts on a navigation key as it is released (Down moves to the
+// next link). A key's release by itself asks for no round of command states,
+// so the phone's view asks for one: what the commands show may follow it.
+TEST_F(SimulatorBarGui, ANavigationKeysReleaseBringsTheCommandStates) {
+  const int command = OpenwaveCommand();
+  ASSERT_TRUE(dock_->OnCommand(command));
+  CSimulatorBarWnd* window = dock_->Window(command);
+  ASSERT_NE(window, nullptr);
+  window->View()->SetFocus();
+  Pump();
+  tellmar::ui::CIdleDriver driver([](LONG) { return FALSE; });
+  ASSERT_EQ(wxTheApp->GetTopWindow(), frame_);
+  int rounds = 0;
+  frame_->Bind(wxEVT_UPDATE_UI, [&](wxUpdateUIEvent& event) {
+    if (event.GetId() == frame_->GetId()) ++rounds;
+    event.Skip();
+  });
+  const auto past = std::chrono::milliseconds(2 * tellmar::ui::CIdleDriver::kUpdateIntervalMs);
+  // The rounds the release of `code` brings, once what was stale before went out.
+  const auto releaseRounds = [&](int code) {
+    tellmar::test::SetLastStatesRound(past);
+    (void)wxTheApp->ProcessIdle();
+    tellmar::test::SetLastStatesRound(past);
+    const int before = rounds;
+    Key(window->View(), wxEVT_KEY_UP, code);
+    (void)wxTheApp->ProcessIdle();
+    return rounds - before;
+  };
+  // Tried again while the window system still has a late word on the frame.
+  int letter = -1;
+  for (int attempt = 0; attempt < 5 && letter != 0; ++attempt) letter = releaseRounds('A');
+  EXPECT_EQ(letter, 0) << "the release of a key the phone leaves alone brought command states";
+  EXPECT_EQ(releaseRounds(WXK_DOWN), 1) << "the phone moved on a release that brought no command states";
 }
 
 // Keys typed on the phone through the display: Enter on a focused line that has no
