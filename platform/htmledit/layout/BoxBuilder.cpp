@@ -209,6 +209,7 @@ std::unique_ptr<BlockBox> MakeBlock(LayoutContext& ctx, ElementPtr element, Styl
   box->kind = kind;
   box->parent = parent;
   box->style = std::move(style);
+  if (box->style && box->style->height) ctx.fixedHeightMade = true;
   box->element = std::move(element);
   if (box->element) {
     box->index = &ctx.index;
@@ -220,6 +221,7 @@ std::unique_ptr<BlockBox> MakeBlock(LayoutContext& ctx, ElementPtr element, Styl
 
 std::unique_ptr<BlockBox> MakeRoot(LayoutContext& ctx) {
   ++ctx.stats.fullBuilds;
+  ctx.fixedHeightMade = false;  // every box is made again under the new root
   return MakeBlock(ctx, nullptr, ctx.styles.Initial(), nullptr, BlockBox::Kind::Root);
 }
 

@@ -112,7 +112,8 @@ struct HtmlLayout::Impl final : IDocumentObserver {
       state.changedAll = true;
       state.marked.clear();
     };
-    if (!target.element || target.laidOutWidth < 0 || HoldsFixedHeight(target)) return all();
+    if (!target.element || target.laidOutWidth < 0 || (state.ctx.fixedHeightMade && HoldsFixedHeight(target)))
+      return all();
     for (const BlockBox* b = &target; b; b = b->parent) {
       if (b->kind == BlockBox::Kind::Root && b != &target) break;
       if ((b->kind != BlockBox::Kind::Block && b->kind != BlockBox::Kind::Anonymous) ||

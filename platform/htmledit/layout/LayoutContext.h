@@ -23,6 +23,9 @@ struct LayoutContext {
   /// inline blocks); boxes remove themselves when they go.
   std::unordered_map<const Element*, BlockBox*> index;
   double bodyFontPx = 16;
+  /// A block of a fixed height was made since the tree was last made anew:
+  /// until one is, no block holds one, and no edit has to look for it.
+  bool fixedHeightMade = false;
   LayoutStats stats;
 };
 

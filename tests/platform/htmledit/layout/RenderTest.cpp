@@ -282,18 +282,50 @@ TEST(Render, TheChangedAreaHoldsEveryPixelAnEditChanged) {
 }
 
 // A block of a fixed height shows the lines that overflow it below its box:
-// an edit there changes pixels outside the box, and the area must hold them.
+// an edit there, or in a block that holds it, changes pixels outside the
+// box, and the area must hold them; also where the height came with an edit
+// after the page was first laid out.
 TEST(Render, TheChangedAreaHoldsTheLinesThatOverflowABlockOfFixedHeight) {
-  for (const char* page : {"<body contenteditable='true'><div style='height:12px'><p>Hello words that wrap onto "
-                           "more lines than the box holds, and then some more</p></div><p>After</p></body>",
-                           "<body contenteditable='true'><div style='height:12px'>Hello words that wrap onto "
-                           "more lines than the box holds, and then some more</div><p>After</p></body>"}) {
-    SCOPED_TRACE(page);
-    LayoutFixture f(page, kDesignCss, 320, Pango());
-    const Surface before = Render(f, 320, 240, {});
-    (void)f.layout.TakeChangedArea();
+  const std::string words = "Hello words that wrap onto more lines than the box holds, and then some more";
+  const auto type = [](LayoutFixture& f) {
     f.editor.GetSelection().SetCaret(f.Cp("Hello |words"));
     for (char c : std::string("many more ")) f.editor.KeyPress(static_cast<char32_t>(c), {});
+  };
+  // The block of a fixed height made again with other words by the block
+  // that holds it, which keeps its height.
+  const auto otherWords = [](LayoutFixture& f) {
+    auto made = f.doc().ParseFragment(
+        "<div style='height:12px'><p>Other words, and more lines below the box "
+        "than it holds, and then some more</p></div>");
+    ASSERT_TRUE(made.ok());
+    Element& outer = *f.doc().AllNamed("outer").front();
+    f.doc().RemoveNode(outer, 0);
+    f.doc().InsertNode(outer, 0, made.value().front());
+  };
+  const auto heightNow = [](LayoutFixture& f) {
+    f.doc().AllNamed("fixed").front()->SetStyleProperty("height", "12px");
+  };
+  struct Case {
+    std::string page;
+    std::function<void(LayoutFixture&)> before;  // once the page was laid out
+    std::function<void(LayoutFixture&)> edit;
+  };
+  const Case cases[] = {
+      {"<div style='height:12px'><p>" + words + "</p></div>", nullptr, type},
+      {"<div style='height:12px'>" + words + "</div>", nullptr, type},
+      {"<div id='outer'><div style='height:12px'><p>" + words + "</p></div></div>", nullptr, otherWords},
+      {"<div id='outer'><div id='fixed'><p>" + words + "</p></div></div>", heightNow, otherWords},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    LayoutFixture f("<body contenteditable='true'>" + c.page + "<p>After</p></body>", kDesignCss, 320, Pango());
+    if (c.before) {
+      (void)Render(f, 320, 240, {});
+      c.before(f);
+    }
+    const Surface before = Render(f, 320, 240, {});
+    (void)f.layout.TakeChangedArea();
+    c.edit(f);
     const std::optional<ClientRect> area = f.layout.TakeChangedArea();
     const Surface after = Render(f, 320, 240, {});
     EXPECT_GT(DifferingOutside(before.get(), after.get(), ClientRect{}), 0) << "nothing changed";
