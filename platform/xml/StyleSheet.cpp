@@ -83,21 +83,31 @@ Result<StyleSheet> StyleSheet::Compile(Document&& sheet) {
   }
 }
 
+namespace {
+using Output = detail::IXsltEngine::Output;
+using Use = detail::IXsltEngine::Source;
+}  // namespace
+
 Result<std::string> StyleSheet::Apply(const Document& source, const std::vector<StyleSheetParameter>& parameters,
                                       const ExtensionFunctions& extensions) const {
-  return Run(source, parameters, extensions, false);
+  return Run(source, parameters, extensions, static_cast<int>(Output::Text), static_cast<int>(Use::Copy));
+}
+
+Result<std::string> StyleSheet::ApplyInPlace(const Document& source, const std::vector<StyleSheetParameter>& parameters,
+                                             const ExtensionFunctions& extensions) const {
+  return Run(source, parameters, extensions, static_cast<int>(Output::Text), static_cast<int>(Use::ReadInPlace));
 }
 
 Result<std::string> StyleSheet::ApplyToBytes(const Document& source, const std::vector<StyleSheetParameter>& parameters,
                                              const ExtensionFunctions& extensions) const {
-  return Run(source, parameters, extensions, true);
+  return Run(source, parameters, extensions, static_cast<int>(Output::Bytes), static_cast<int>(Use::Copy));
 }
 
 Result<StyleSheet::TreeOrText> StyleSheet::ApplyToTree(const Document& source,
                                                        const std::vector<StyleSheetParameter>& parameters,
                                                        const ExtensionFunctions& extensions) const {
-  return RunOn(source, parameters, extensions, static_cast<int>(detail::IXsltEngine::Output::TreeOrText),
-               static_cast<int>(detail::IXsltEngine::Source::ReadInPlace));
+  return RunOn(source, parameters, extensions, static_cast<int>(Output::TreeOrText),
+               static_cast<int>(Use::ReadInPlace));
 }
 
 Result<std::string> StyleSheet::Apply(Document&& source, const std::vector<StyleSheetParameter>& parameters,
@@ -106,19 +116,13 @@ Result<std::string> StyleSheet::Apply(Document&& source, const std::vector<Style
   source = Document();
   const std::shared_ptr<detail::DocState>& state = Access::State(taken);
   const bool scratch = state != nullptr && state.use_count() == 1 && state->detached.empty();
-  using Use = detail::IXsltEngine::Source;
-  Result<TreeOrText> result = RunOn(taken, parameters, extensions, static_cast<int>(detail::IXsltEngine::Output::Text),
-                                    static_cast<int>(scratch ? Use::Scratch : Use::Copy));
-  if (!result.ok()) return result.status();
-  return std::move(result->text);
+  return Run(taken, parameters, extensions, static_cast<int>(Output::Text),
+             static_cast<int>(scratch ? Use::Scratch : Use::Copy));
 }
 
 Result<std::string> StyleSheet::Run(const Document& source, const std::vector<StyleSheetParameter>& parameters,
-                                    const ExtensionFunctions& extensions, bool encoded) const {
-  using Output = detail::IXsltEngine::Output;
-  Result<TreeOrText> result =
-      RunOn(source, parameters, extensions, static_cast<int>(encoded ? Output::Bytes : Output::Text),
-            static_cast<int>(detail::IXsltEngine::Source::Copy));
+                                    const ExtensionFunctions& extensions, int output, int use) const {
+  Result<TreeOrText> result = RunOn(source, parameters, extensions, output, use);
   if (!result.ok()) return result.status();
   return std::move(result->text);
 }

@@ -32,6 +32,9 @@ thread_local std::string* tMessages = nullptr;
 // A runaway style sheet can report without end; this much says enough.
 constexpr std::size_t kMaxMessageBytes = 4096;
 
+// Spare room at the end of a result's text: a few markers' worth.
+constexpr std::size_t kRoomForEdits = 256;
+
 void CollectMessage(void*, const char* format, ...) {
   if (tMessages == nullptr || tMessages->size() >= kMaxMessageBytes) return;
   char buffer[1024];
@@ -410,8 +413,11 @@ class LibxsltEngine final : public detail::IXsltEngine {
       if (xmlOutputBufferClose(out) < 0 || written < 0) {
         return Status::Error(ErrorKind::Internal, "The transform's result could not be written.");
       }
-      answer.text.assign(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
-                         static_cast<std::size_t>(xmlBufferLength(buffer.get())));
+      // With room for a few small edits in place (the design view puts its
+      // markers in): on a long result a grown copy is felt.
+      const auto length = static_cast<std::size_t>(xmlBufferLength(buffer.get()));
+      answer.text.reserve(length + kRoomForEdits);
+      answer.text.assign(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())), length);
       return answer;
     } catch (...) {
       return Status::Error(ErrorKind::Internal, "Out of memory.");

@@ -186,7 +186,9 @@ HRESULT CXslTransform::RunToText(CXmlDocument& source, std::string& text, const 
   try {
     std::optional<PreparedRun> run = TakeRun(pagePath, imgReplExt);
     if (!run || !source.IsCreated()) return E_FAIL;
-    auto output = run->sheet.Apply(source.GetDomDocument(), run->parameters, run->extensions);
+    // The page itself is read: a copy of a long page would be made and
+    // freed again on every run.
+    auto output = run->sheet.ApplyInPlace(source.GetDomDocument(), run->parameters, run->extensions);
     if (!output.ok()) return E_FAIL;
     text = std::move(*output);
     return S_OK;

@@ -11,19 +11,9 @@ using tellmar::xml::NodeType;
 
 namespace {
 
-// Where the next `form` instruction from `from` begins, or npos. It is
-// looked for by its name: a search for its "<" would stop at every tag.
-size_t FindForm(const std::string& text, const MarkerForm& form, size_t from = 0) {
-  const std::string_view name = form.instruction.substr(2);
-  for (size_t at = text.find(name, from + 2); at != std::string::npos; at = text.find(name, at + 1)) {
-    if (text.compare(at - 2, 2, "<?") == 0) return at - 2;
-  }
-  return std::string::npos;
-}
-
 // Cuts the first `form` instruction out of `text`; its offset, or -1.
 int CutFirst(std::string& text, const MarkerForm& form) {
-  const size_t at = FindForm(text, form);
+  const size_t at = FindInstruction(text, form.instruction);
   if (at == std::string::npos) return -1;
   text.erase(at, form.instruction.size());
   return static_cast<int>(at);
@@ -35,11 +25,20 @@ void Report(int* out, int value) {
 
 }  // namespace
 
+std::size_t FindInstruction(std::string_view text, std::string_view instruction, std::size_t from) {
+  const std::string_view rest = instruction.substr(2);
+  for (size_t at = text.find(rest, from + 2); at != std::string_view::npos; at = text.find(rest, at + 1)) {
+    if (text.substr(at - 2, 2) == instruction.substr(0, 2)) return at - 2;
+  }
+  return std::string_view::npos;
+}
+
 void StripMarkers(std::string& text) {
   for (const MarkerForm* form : {&kCaretMarker, &kStartMarker, &kEndMarker}) {
     std::string out;
     size_t from = 0;
-    for (size_t at = FindForm(text, *form); at != std::string::npos; at = FindForm(text, *form, from)) {
+    for (size_t at = FindInstruction(text, form->instruction); at != std::string::npos;
+         at = FindInstruction(text, form->instruction, from)) {
       out.append(text, from, at - from);
       from = at + form->instruction.size();
     }

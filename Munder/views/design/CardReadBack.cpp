@@ -479,7 +479,8 @@ void ShowMarkersAsSpans(std::string& html) {
   for (const MarkerForm* marker : {&kCaretMarker, &kStartMarker, &kEndMarker}) {
     for (const std::string& from : {std::string(marker->instruction), "<?" + std::string(marker->name) + "?>"}) {
       const std::string_view to = marker->hidden;
-      for (std::size_t at = html.find(from); at != std::string::npos; at = html.find(from, at + to.size())) {
+      for (std::size_t at = FindInstruction(html, from); at != std::string::npos;
+           at = FindInstruction(html, from, at + to.size())) {
         html.replace(at, from.size(), to);
       }
     }

@@ -182,7 +182,7 @@ std::vector<std::pair<const void*, const void*>> ElementMarks(const tellmar::xml
   return marks;
 }
 
-TEST(StyleSheet, ARunToATreeReadsTheSourceItselfAndLeavesItAsItWas) {
+TEST(StyleSheet, ARunToATreeOrInPlaceReadsTheSourceItselfAndLeavesItAsItWas) {
   const std::string copy =
       "<xsl:template match=\"@*|node()\"><xsl:copy><xsl:apply-templates select=\"@*|node()\"/></xsl:copy>"
       "</xsl:template>";
@@ -206,34 +206,41 @@ TEST(StyleSheet, ARunToATreeReadsTheSourceItselfAndLeavesItAsItWas) {
       {"blank text stripped", "<xsl:strip-space elements=\"*\"/>" + copy + seen,
        "<deck seen=\"copy\"><card id=\"a\"><p>a <b>b</b></p></card><card id=\"b\"/></deck>"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto source = tellmar::xml::Document::Parse("<!--first-->\n" + doctype + page, keepBlanks);
-    ASSERT_TRUE(source.ok());
-    const std::string whole = source->AsNode().Xml();
-    // While the run goes on, the source's own elements carry its order marks
-    // exactly when it reads them and not a copy.
-    const xmlNodePtr root = tellmar::xml::detail::Access::Raw(source->Root());
-    // A mark someone else left on an element stays too.
-    int other = 0;
-    const xmlNodePtr card = tellmar::xml::detail::Access::Raw(source->Root().FirstChild().NextSibling());
-    ASSERT_EQ(card->type, XML_ELEMENT_NODE);
-    card->psvi = &other;
-    const auto before = ElementMarks(*source);
-    ExtensionFunctions marked{
-        {"urn:test", "marked", [root](const std::vector<ExtensionArgument>&) -> Result<std::string> {
-           return std::string(root->content != nullptr ? "in place" : "copy");
-         }}};
-    StyleSheet sheet = Compiled(c.body, xml);
-    auto result = sheet.ApplyToTree(*source, {}, marked);
-    ASSERT_TRUE(result.ok()) << result.status().message();
-    ASSERT_FALSE(result->tree.IsNull());
-    EXPECT_EQ(result->tree.Root().Xml(), c.result);
-    EXPECT_EQ(ElementMarks(*source), before);
-    EXPECT_EQ(source->Root().Xml(), page);
-    EXPECT_EQ(source->AsNode().Xml(), whole) << "the DOCTYPE where it was";
-    card->psvi = nullptr;
-  }
+  for (const bool toTree : {true, false})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (toTree ? ", to a tree" : ", to text"));
+      auto source = tellmar::xml::Document::Parse("<!--first-->\n" + doctype + page, keepBlanks);
+      ASSERT_TRUE(source.ok());
+      const std::string whole = source->AsNode().Xml();
+      // While the run goes on, the source's own elements carry its order marks
+      // exactly when it reads them and not a copy.
+      const xmlNodePtr root = tellmar::xml::detail::Access::Raw(source->Root());
+      // A mark someone else left on an element stays too.
+      int other = 0;
+      const xmlNodePtr card = tellmar::xml::detail::Access::Raw(source->Root().FirstChild().NextSibling());
+      ASSERT_EQ(card->type, XML_ELEMENT_NODE);
+      card->psvi = &other;
+      const auto before = ElementMarks(*source);
+      ExtensionFunctions marked{
+          {"urn:test", "marked", [root](const std::vector<ExtensionArgument>&) -> Result<std::string> {
+             return std::string(root->content != nullptr ? "in place" : "copy");
+           }}};
+      StyleSheet sheet = Compiled(c.body, xml);
+      if (toTree) {
+        auto result = sheet.ApplyToTree(*source, {}, marked);
+        ASSERT_TRUE(result.ok()) << result.status().message();
+        ASSERT_FALSE(result->tree.IsNull());
+        EXPECT_EQ(result->tree.Root().Xml(), c.result);
+      } else {
+        auto result = sheet.ApplyInPlace(*source, {}, marked);
+        ASSERT_TRUE(result.ok()) << result.status().message();
+        EXPECT_EQ(*result, "<!--first-->\n" + c.result + "\n");
+      }
+      EXPECT_EQ(ElementMarks(*source), before);
+      EXPECT_EQ(source->Root().Xml(), page);
+      EXPECT_EQ(source->AsNode().Xml(), whole) << "the DOCTYPE where it was";
+      card->psvi = nullptr;
+    }
 }
 
 TEST(StyleSheet, ARunOnAHandedOverSourceLeavesOtherHoldersTheirDocument) {

@@ -83,6 +83,11 @@ class StyleSheet {
   /// fail with ErrorKind::Internal.
   Result<std::string> Apply(const Document& source, const std::vector<StyleSheetParameter>& parameters,
                             const ExtensionFunctions& extensions = {}) const;
+  /// Apply, but reading `source` itself, not a copy, as ApplyToTree does:
+  /// what the run marks on its nodes is put back, and no other thread may
+  /// use `source` while it runs.
+  Result<std::string> ApplyInPlace(const Document& source, const std::vector<StyleSheetParameter>& parameters,
+                                   const ExtensionFunctions& extensions = {}) const;
   /// Apply, with the result as the bytes of a file: encoded as xsl:output's
   /// encoding says.
   Result<std::string> ApplyToBytes(const Document& source, const std::vector<StyleSheetParameter>& parameters,
@@ -110,8 +115,9 @@ class StyleSheet {
                             const ExtensionFunctions& extensions = {}) const;
 
  private:
+  // The text of RunOn.
   Result<std::string> Run(const Document& source, const std::vector<StyleSheetParameter>& parameters,
-                          const ExtensionFunctions& extensions, bool encoded) const;
+                          const ExtensionFunctions& extensions, int output, int use) const;
   Result<TreeOrText> RunOn(const Document& source, const std::vector<StyleSheetParameter>& parameters,
                            const ExtensionFunctions& extensions, int output, int use) const;
 

@@ -42,6 +42,18 @@ TEST(Markers, StripRemovesEveryExactInstructionOnly) {
   }
 }
 
+TEST(Markers, AnInstructionIsFoundWholeFromWhereTheSearchStarts) {
+  const std::string text = C + "<p a='<?'>ZORVEKTELLMAR_CARET ?><?ZORVEKTELLMAR_CARET?></p>" + C;
+  const std::size_t last = text.size() - C.size();
+  EXPECT_EQ(FindInstruction(text, C), 0u);
+  EXPECT_EQ(FindInstruction(text, C, 1), last);  // not the name alone, nor the other form
+  EXPECT_EQ(FindInstruction(text, "<?ZORVEKTELLMAR_CARET?>"), text.find("<?ZORVEKTELLMAR_CARET?>"));
+  EXPECT_EQ(FindInstruction(text, C, last), last);
+  EXPECT_EQ(FindInstruction(text, C, last + 1), std::string::npos);
+  EXPECT_EQ(FindInstruction("", C), std::string::npos);
+  EXPECT_EQ(FindInstruction("<?", C), std::string::npos);
+}
+
 TEST(Markers, ExtractReportsOffsetsInTheShortenedText) {
   const struct {
     std::string text, left;

@@ -76,6 +76,9 @@ class CXslTransform {
   /// parse, E_FAIL when it does not compile, was never loaded or was released.
   HRESULT Compile();
 
+  // Each run reads `source` itself, not a copy, and puts back what it marks
+  // on its nodes: no other thread may use `source` while a run goes on.
+
   /// Transforms `source` into `result` (parsed without validation, its DTD
   /// read). `pagePath` is the folder of the page being transformed, with a
   /// trailing separator, or none. E_FAIL when not loaded or the run fails;
@@ -91,7 +94,6 @@ class CXslTransform {
   /// output text as TransformToText does: what Transform and then `next`'s
   /// TransformToText give, without writing the result in between out and
   /// parsing it again where its tree is the one that parse would give.
-  /// `source` is read in place, not copied: no other thread may use it meanwhile.
   HRESULT TransformThenToText(CXmlDocument& source, CXslTransform& next, std::string& text,
                               const std::optional<std::string>& pagePath = std::nullopt);
   /// Transform with `imgReplExt` as ImgReplExt for this run alone; the kept

@@ -30,6 +30,11 @@ inline constexpr MarkerForm kEndMarker{"<?ZORVEKTELLMAR_END ?>", "ZORVEKTELLMAR_
                                        "//processing-instruction('ZORVEKTELLMAR_END')",
                                        "<SPAN ID='ZORVEKTELLMAR_END' STYLE='display: none;'></SPAN>"};
 
+/// Where the next `instruction` (a whole instruction's text, "<?" first)
+/// begins in `text` at or after `from`, or npos. It is looked for by what
+/// follows its "<?": a search for its "<" would stop at every tag.
+std::size_t FindInstruction(std::string_view text, std::string_view instruction, std::size_t from = 0);
+
 /// Removes every occurrence of the caret, start and end instructions, in that order.
 void StripMarkers(std::string& text);
 
