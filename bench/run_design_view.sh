@@ -33,9 +33,9 @@
 # (about a fifth of a 5 KB run is the dynamic linker with our libraries,
 # and the registry and the whole catalogue are read, each attribute file
 # once; of the style sheets only the design sheet is compiled, the others
-# when first needed). Like the program, the driver first grows its heap
-# once in large pages (base/HeapReserve.h): on a virtual machine each first
-# touch of a small page costs tens of microseconds. The
+# when first needed). On a virtual machine each first touch of a small page
+# of memory costs tens of microseconds, and our process touches about twice
+# the peers' pages (its libraries, its heap, the painted surface). The
 # design HTML is parsed once, by the editing component, as the peers parse
 # it once; our load also lays the whole page out with Pango and paints the
 # first screen, which the peers do not do, and on the larger pages that
