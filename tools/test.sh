@@ -72,16 +72,20 @@ export NO_AT_BRIDGE=1  # no accessibility bus chatter under the virtual display
 test_jobs=$((jobs * 2))
 echo "== Tests (sanitizer build) =="
 # The tests wait for what they expect (a window, a file) rather than for a
-# fixed time, so a busy machine only slows them down. LeakSanitizer's own tracer
-# now and then dies with a signal while it stops a busy process at exit, after
-# the test itself passed: as a last guard a failed test gets one more run, and
-# every test that needed it is named below, to be mended. A real leak or fault
-# fails both runs. TELLMAR_TEST_RETRY=0 turns the second run off, to prove the
+# fixed time, so a busy machine only slows them down. Dynamic TLS is not
+# tracked (intercept_tls_get_addr=0): the compiler's runtime guesses a block's
+# bounds from a header it expects before any block that starts 16 bytes into a
+# page, so a block from malloc that happens to start there gets bounds read from
+# the heap, and the leak check's tracer died scanning them at exit (now and then,
+# in any program whose libraries use dynamic TLS). The blocks themselves stay in
+# the check: the C library's own pointers to them are scanned. As a last guard a
+# failed test gets one more run, and every test that needed it is named below,
+# to be mended. A real leak or fault fails both runs. TELLMAR_TEST_RETRY=0 turns the second run off, to prove the
 # suite passes as it stands. The outer display is for whatever finds no display
 # of its own; window tests and scenarios each start theirs.
 runs=2
 [ "${TELLMAR_TEST_RETRY:-1}" = 0 ] && runs=1
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:suppressions="$PWD/tools/ubsan.supp" \
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1:suppressions="$PWD/tools/ubsan.supp" \
   LSAN_OPTIONS=suppressions="$PWD/tools/lsan.supp" \
   bash tests/support/own-display.sh dbus-run-session -- \
   ctest --test-dir build-asan --output-on-failure --repeat until-pass:$runs -j "$test_jobs" </dev/null || status=1

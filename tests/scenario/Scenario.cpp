@@ -84,12 +84,6 @@ void Scenario::SetUp() {
   environment_.Set("XDG_RUNTIME_DIR", runtime.string());
   environment_.Set("NO_AT_BRIDGE", "1");
   environment_.Set("WEBKIT_DISABLE_COMPOSITING_MODE", "1");
-  // Under the sanitizers the leak check at the program's exit walks every
-  // thread's dynamic TLS; the GL driver's threads behind a web view (the
-  // splash page, HTML dialogs) leave records there that crashed its tracer.
-  if (const char* asan = std::getenv("ASAN_OPTIONS")) {
-    environment_.Set("ASAN_OPTIONS", std::string(asan) + ":intercept_tls_get_addr=0");
-  }
   // The test harness points every test at its own configuration; a user has none.
   ::unsetenv("TELLMAR_CONFIG_DIR");
   ::unsetenv("TELLMAR_INSTALL_DIR");
