@@ -16,6 +16,8 @@
 #include <string>
 
 #include "DesignViewWorld.h"
+#include "htmledit/PangoFonts.h"
+#include "views/MunderView.h"
 
 int main(int argc, char** argv) {
   const bool mayRefuse = argc == 3 && std::strcmp(argv[1], "open") == 0;
@@ -23,10 +25,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: bench_design_process load|open PAGE\n");
     return 1;
   }
+  // As the program does: the font map made first (Pango reads the font
+  // configuration meanwhile), the design view's first fonts loaded while the
+  // page is read, parsed and turned into the design HTML.
+  tellmar::htmledit::FontPreload fonts;
   if (!bench::ThePageWorld().ok) {
     std::fprintf(stderr, "The catalogue could not be read.\n");
     return 1;
   }
+  fonts.Load(CMunderView::FirstScreenFonts());
   bench::DesignViewPage page(argv[2]);
   const bool shown = page.Load();
   const std::string reason = page.design.GetState().GetUnshownReason();

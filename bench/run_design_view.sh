@@ -41,9 +41,14 @@
 # first screen, which the peers do not do, and on the larger pages that
 # first layout is the largest part after the transform; it measures each
 # word of the page once with Pango (a deck repeats its words). Before it,
-# fontconfig reads its configuration and sorts the fonts: about 35 ms on
-# the machine measured, as long as the peers' whole 5 KB run on a quiet
-# machine (the program pays it at its start, with the toolkit).
+# fontconfig reads its configuration and Pango loads the fonts of the first
+# screen (five of them, each sorted, opened and measured): about 35 ms and
+# 25 ms of CPU on the machine measured. As in the program, that runs on
+# threads beside the rest: the font map is made first thing (Pango reads the
+# configuration on a thread of its own), the design view's first fonts load
+# on a thread while the page is read, parsed and transformed, and the design
+# sheet compiles on a thread beside the page's read and parse; on one core
+# they would add up again.
 # On a busy machine the load ratios move by 0.1 to 0.2 from run to run:
 # take the median of several runs before reading them against the goal.
 #

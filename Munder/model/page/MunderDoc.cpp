@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <set>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "model/catalogue/Catalogue.h"
@@ -125,7 +126,15 @@ BOOL CMunderDoc::OpenPage(const std::string& path) {
     if (m_pPlatform != nullptr) m_dwPlatformUI = m_pPlatform->GetPlatformUI();
   }
   m_bCommonForm = entry_->IsInUnpublishedDeviceNode() != FALSE;
+  // The design view's first transform needs the design sheet: found (which
+  // compiles it, the first time) beside the page's read and parse, on a
+  // thread joined once they are done.
+  std::jthread designSheet;
+  if (CCatalogue* catalogue = Catalogue()) {
+    designSheet = std::jthread([catalogue] { (void)catalogue->GetPublishers().Find(kDesignWindowPlatform); });
+  }
   const HRESULT hr = LoadPage();
+  if (designSheet.joinable()) designSheet.join();
   if (FAILED(hr)) {
     ShowError(Format("Error opening %s - %s", path, GetErrorText(static_cast<DWORD>(hr))));
     entry_ = nullptr;

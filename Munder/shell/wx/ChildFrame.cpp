@@ -11,6 +11,7 @@
 #include "base/VisibleText.h"
 #include "explorers/wx/ProjectExplorerBar.h"
 #include "explorers/wx/ProjectTreeCtrl.h"
+#include "htmledit/PangoFonts.h"
 #include "model/project/ProjectItemPageEntry.h"
 #include "model/project/ProjectTree.h"
 #include "model/services/Application.h"
@@ -73,6 +74,10 @@ CChildFrame::CChildFrame(tellmar::ui::CPageArea& area, CPageTemplate& pages) : C
 
 CChildFrame* CChildFrame::Open(tellmar::ui::CPageArea& area, CPageTemplate& pages, const std::string& path,
                                CProjectItem* item) {
+  // The design view's first fonts load while the page is read, parsed and
+  // turned into the design HTML; its first layout finds them ready.
+  tellmar::htmledit::FontPreload fonts;
+  fonts.Load(CMunderView::FirstScreenFonts());
   auto document = std::make_unique<CMunderDoc>();
   std::unique_ptr<IPageEntry> entry;
   BOOL opened = FALSE;
@@ -106,6 +111,9 @@ CChildFrame* CChildFrame::Open(tellmar::ui::CPageArea& area, CPageTemplate& page
   } else {
     frame->design_->SetFocus();
   }
+  // The design view's first paint lays the page out in those fonts: it
+  // would wait for them. A page the design view does not show needs none.
+  if (frame->design_->GetDesignView().GetState().IsShowingDesign()) fonts.Finish();
   return frame;
 }
 

@@ -69,6 +69,30 @@ CMunderView::CMunderView() {
 
 CMunderView::~CMunderView() = default;
 
+std::vector<tellmar::htmledit::FontSpec> CMunderView::FirstScreenFonts() {
+  std::string family, size;
+  if (IApplication* app = GetTellmarApp()) {
+    IUserProfile& profile = app->GetUserProfile();
+    family = profile.GetProfileString("Settings", "DesignViewFont", "");
+    size = profile.GetProfileString("Settings", "DesignViewFontSize", "");
+  }
+  if (family.empty()) family = "sans-serif";
+  // The design sheet's sizes, in pixels at 96 dpi as the layout reckons them.
+  constexpr double kPixelsPerPoint = 96.0 / 72.0;
+  const double body = 10 * kPixelsPerPoint, label = 8 * kPixelsPerPoint;
+  std::vector<tellmar::htmledit::FontSpec> fonts;
+  if (size.empty()) {
+    fonts.push_back({family, body, false, false});
+  }
+  fonts.push_back({family, label, false, false});
+  fonts.push_back({family, label, true, false});
+  if (size.empty()) {
+    fonts.push_back({family, body, true, false});
+    fonts.push_back({family, body, false, true});
+  }
+  return fonts;
+}
+
 // -- Framework ----------------------------------------------------------------------
 
 void CMunderView::OnInitialUpdate(CMunderDoc* document) {

@@ -3,10 +3,12 @@
 
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
-#include "htmledit/TextBackend.h"
+#include "htmledit/PangoFonts.h"
 
 namespace tellmar::htmledit {
 
@@ -23,24 +25,21 @@ struct FontDescFree {
 
 class PangoTextBackend final : public ITextBackend {
  public:
-  PangoTextBackend() {
-    // The thread's shared font map: fonts the toolkit or another view already
-    // loaded are not found and opened again for every editing window.
-    map_.reset(PANGO_FONT_MAP(g_object_ref(pango_cairo_font_map_get_default())));
-    context_.reset(pango_font_map_create_context(map_.get()));
-    pango_cairo_context_set_resolution(context_.get(), 96);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    pango_cairo_context_set_font_options(context_.get(), options);
-    cairo_font_options_destroy(options);
-    pango_context_set_round_glyph_positions(context_.get(), FALSE);
-    layout_.reset(pango_layout_new(context_.get()));
-    pango_layout_set_single_paragraph_mode(layout_.get(), TRUE);
+  // The context is made at the first measure: a window made while fonts
+  // are being loaded into the map does not wait for them.
+  explicit PangoTextBackend(std::shared_ptr<PangoFonts> fonts) : fonts_(std::move(fonts)) {}
+
+  ~PangoTextBackend() override {
+    // Letting go of the layouts lets go of fonts the map holds.
+    std::lock_guard<std::mutex> hold(fonts_->lock);
+    shaped_.clear();
+    layout_.reset();
+    context_.reset();
   }
 
   FontMetrics Metrics(const FontSpec& font) override {
+    std::lock_guard<std::mutex> hold(fonts_->lock);
+    MakeContext();
     PangoFontMetrics* m = pango_context_get_metrics(context_.get(), Describe(font), nullptr);
     FontMetrics out{pango_font_metrics_get_ascent(m) / double(PANGO_SCALE),
                     pango_font_metrics_get_descent(m) / double(PANGO_SCALE)};
@@ -51,6 +50,8 @@ class PangoTextBackend final : public ITextBackend {
   void Advances(const FontSpec& font, std::string_view text, std::vector<float>& out) override {
     out.assign(static_cast<std::size_t>(g_utf8_strlen(text.data(), static_cast<gssize>(text.size()))), 0.0f);
     if (text.empty()) return;
+    std::lock_guard<std::mutex> hold(fonts_->lock);
+    MakeContext();
     Prepare(layout_.get(), font, text);
     for (GSList* l = pango_layout_get_lines_readonly(layout_.get()); l; l = l->next) {
       auto* line = static_cast<PangoLayoutLine*>(l->data);
@@ -72,6 +73,8 @@ class PangoTextBackend final : public ITextBackend {
   void Draw(cairo_t* cr, const FontSpec& font, std::string_view text, double x, double baseline,
             const Rgba& color) override {
     if (text.empty()) return;
+    std::lock_guard<std::mutex> hold(fonts_->lock);
+    MakeContext();
     const Shaped& shaped = ShapedPiece(font, text);
     cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
     cairo_move_to(cr, x, baseline - shaped.baseline);
@@ -79,6 +82,14 @@ class PangoTextBackend final : public ITextBackend {
   }
 
  private:
+  // With the map's lock held.
+  void MakeContext() {
+    if (context_) return;
+    context_.reset(fonts_->NewContext());
+    layout_.reset(pango_layout_new(context_.get()));
+    pango_layout_set_single_paragraph_mode(layout_.get(), TRUE);
+  }
+
   void Prepare(PangoLayout* layout, const FontSpec& font, std::string_view text) {
     pango_layout_set_font_description(layout, Describe(font));
     pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
@@ -123,7 +134,7 @@ class PangoTextBackend final : public ITextBackend {
     return descriptions_.emplace(key, std::unique_ptr<PangoFontDescription, FontDescFree>(d)).first->second.get();
   }
 
-  std::unique_ptr<PangoFontMap, GObjectUnref> map_;
+  std::shared_ptr<PangoFonts> fonts_;
   std::unique_ptr<PangoContext, GObjectUnref> context_;
   std::unique_ptr<PangoLayout, GObjectUnref> layout_;
   std::unordered_map<std::string, std::unique_ptr<PangoFontDescription, FontDescFree>> descriptions_;
@@ -133,6 +144,10 @@ class PangoTextBackend final : public ITextBackend {
 
 }  // namespace
 
-std::unique_ptr<ITextBackend> MakePangoTextBackend() { return std::make_unique<PangoTextBackend>(); }
+std::unique_ptr<ITextBackend> MakePangoTextBackend(std::shared_ptr<PangoFonts> fonts) {
+  return std::make_unique<PangoTextBackend>(std::move(fonts));
+}
+
+std::unique_ptr<ITextBackend> MakePangoTextBackend() { return MakePangoTextBackend(SharedPangoFonts()); }
 
 }  // namespace tellmar::htmledit

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "PageDocFixture.h"
 #include "model/catalogue/XslTransform.h"
@@ -192,6 +193,52 @@ TEST_F(MunderDocTest, PagesThatCannotBeReadDoNotOpen) {
                 "Error opening " + PathOf("gone.wml") + " - No such file or directory",
                 "Error opening " + PathOf("binary.wml") + " - Invalid or incomplete multibyte or wide character",
             }));
+}
+
+// The design sheet compiles on a thread beside the page's read and parse:
+// what it compiled transforms as a sheet compiled before any page opened,
+// and an open that fails early or finds nothing to parse ends with the
+// thread done.
+TEST_F(MunderDocTest, DesignSheetCompiledBesideAnOpenTransformsAsOneCompiledBefore) {
+  const std::string deck = kDecl + kPublic + kDeck;
+  auto designSheet = [](CCatalogue& catalogue) -> CXslTransform& {
+    return catalogue.GetPublishers().Find(kDesignWindowPlatform)->GetTransform();
+  };
+  std::string expected;
+  {
+    CCatalogue before;
+    ASSERT_TRUE(before.LoadPlatforms() && before.LoadTransformers());
+    shell().app.catalogue = &before;
+    ASSERT_EQ(designSheet(before).Compile(), S_OK);
+    CMunderDoc doc;
+    Open(doc, deck);
+    ASSERT_TRUE(doc.TransformToDesignText(doc.GetXmlDocument(), expected));
+  }
+  struct Case {
+    const char* name;
+    std::optional<std::string> bytes;  // none: no file
+    bool opens;
+  };
+  for (const Case& c : {Case{"deck", deck, true}, Case{"empty", "", true}, Case{"missing", std::nullopt, false}}) {
+    SCOPED_TRACE(c.name);
+    CCatalogue beside;
+    ASSERT_TRUE(beside.LoadPlatforms() && beside.LoadTransformers());
+    shell().app.catalogue = &beside;
+    FakePageEntry gone;
+    gone.fullPath = PathOf("gone.wml");
+    FakePageEntry* entry = c.bytes ? &Page(std::string(c.name) + ".wml", *c.bytes) : &gone;
+    {
+      CMunderDoc doc;
+      EXPECT_EQ(doc.OpenEntry(entry, entry->fullPath) != FALSE, c.opens);
+      if (c.bytes == deck) {
+        std::string design;
+        ASSERT_TRUE(doc.TransformToDesignText(doc.GetXmlDocument(), design));
+        EXPECT_EQ(design, expected);
+      }
+    }
+    EXPECT_EQ(designSheet(beside).Compile(), S_OK);
+  }
+  shell().app.catalogue = &catalogue;
 }
 
 TEST_F(MunderDocTest, LinkedPagesAreReadOnlyAndNeverSaved) {

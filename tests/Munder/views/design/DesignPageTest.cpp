@@ -8,6 +8,7 @@
 
 #include "../../../platform/htmledit/layout/RenderSupport.h"
 #include "DesignWorld.h"
+#include "views/MunderView.h"
 
 namespace tellmar::test {
 namespace {
@@ -285,6 +286,61 @@ TEST(DesignPage, ReadOnlyLookShows) {
     const layout_test::Surface picture = layout_test::Paint(view.layout(), 64, 64);
     const auto* data = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(picture.get()));
     EXPECT_EQ(data[2 * cairo_image_surface_get_stride(picture.get()) / 4 + 2] & 0xffffffu, pixel) << colour;
+  }
+}
+
+// The fonts the layout asks for, measured with fixed metrics.
+class FontLog final : public htmledit::ITextBackend {
+ public:
+  htmledit::FontMetrics Metrics(const htmledit::FontSpec& font) override {
+    Note(font);
+    return fixed_.Metrics(font);
+  }
+  void Advances(const htmledit::FontSpec& font, std::string_view text, std::vector<float>& out) override {
+    Note(font);
+    fixed_.Advances(font, text, out);
+  }
+  void Draw(cairo_t* cr, const htmledit::FontSpec& font, std::string_view text, double x, double baseline,
+            const htmledit::Rgba& color) override {
+    Note(font);
+    fixed_.Draw(cr, font, text, x, baseline, color);
+  }
+  std::vector<htmledit::FontSpec>* fonts = nullptr;
+
+ private:
+  void Note(const htmledit::FontSpec& font) {
+    if (std::find(fonts->begin(), fonts->end(), font) == fonts->end()) fonts->push_back(font);
+  }
+  htmledit::FixedTextBackend fixed_;
+};
+
+// The fonts loaded ahead of a page's first layout are the ones that layout
+// sets the first screen of a card in: the labels, the card's head, its text
+// in bold and italic.
+TEST(DesignPage, FirstScreenFontsAreTheOnesTheLayoutAsksFor) {
+  auto page = DesignWorld::Get().Open(
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" "
+      "\"http://www.wapforum.org/DTD/wml_1.1.xml\">\n<wml><template><do type=\"prev\"><prev/></do></template>"
+      "<card id=\"home\" title=\"Home\"><p>Hello <b>bold</b> <i>italic</i> <a "
+      "href=\"#home\">link</a></p></card></wml>");
+  ASSERT_TRUE(page);
+  std::vector<htmledit::FontSpec> asked;
+  auto log = std::make_unique<FontLog>();
+  log->fonts = &asked;
+  DesignSession view(*page, 360, std::move(log));
+  ASSERT_TRUE(view.Load()) << view.Failure();
+  (void)layout_test::Paint(view.layout(), 360, 200);
+  const std::vector<htmledit::FontSpec> loaded = CMunderView::FirstScreenFonts();
+  auto show = [](const std::vector<htmledit::FontSpec>& fonts) {
+    std::string out;
+    for (const auto& f : fonts) {
+      out += f.family + " " + std::to_string(f.sizePx) + (f.bold ? " bold" : "") + (f.italic ? " italic" : "") + "; ";
+    }
+    return out;
+  };
+  EXPECT_EQ(loaded.size(), asked.size()) << "loaded: " << show(loaded) << "\nasked: " << show(asked);
+  for (const auto& font : loaded) {
+    EXPECT_NE(std::find(asked.begin(), asked.end(), font), asked.end()) << "never asked for: " << show({font});
   }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "com/Unknown.h"
+#include "htmledit/TextBackend.h"
 #include "interfaces/MunderLib.h"
 #include "model/page/MunderView.h"
 #include "model/support/XmlDocument.h"
@@ -53,6 +54,12 @@ class CMunderView : public CZorvekHtmlView, public IPendingToolHolder, public IT
   /// Reads the design font (Settings\DesignViewFont, DesignViewFontSize) from the user profile.
   CMunderView();
   ~CMunderView() override;
+
+  /// The fonts the design sheet sets a page's first screen in, in the user's
+  /// design font: the body's text, bold and italic, and the labels and card
+  /// heads (regular and bold at 8pt). A design font size of the user's own
+  /// leaves the body's fonts out: the layout works out their pixels.
+  static std::vector<tellmar::htmledit::FontSpec> FirstScreenFonts();
 
   // -- The view's own calls -------------------------------------------------------------
 

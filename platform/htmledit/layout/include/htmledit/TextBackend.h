@@ -63,7 +63,8 @@ class FixedTextBackend final : public ITextBackend {
 
 /// Text measured and drawn with Pango through fontconfig, at 96 dpi, with
 /// grey antialiasing and no hinting of metrics (the same positions on any
-/// screen).
+/// screen), with the fonts of the map every editing window shares
+/// (PangoFonts.h).
 std::unique_ptr<ITextBackend> MakePangoTextBackend();
 
 }  // namespace tellmar::htmledit
