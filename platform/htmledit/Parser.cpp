@@ -170,11 +170,15 @@ class TreeBuilder {
       case XML_ELEMENT_NODE: {
         ElementPtr el = doc_.CreateElement(utf8::AsciiLower(QualifiedName(n->name, n->ns)));
         if (dropScripts_ && (el->LocalName() == "script" || el->LocalName() == "style")) return true;
+        // Room for every attribute at once: one allocation an element, not one for each growth.
+        std::size_t attributes = 0;
+        for (const xmlAttr* a = n->properties; a; a = a->next) ++attributes;
+        el->attributes_.reserve(attributes);
         for (const xmlAttr* a = n->properties; a; a = a->next) {
-          const std::string name = utf8::AsciiLower(QualifiedName(a->name, a->ns));
+          std::string name = utf8::AsciiLower(QualifiedName(a->name, a->ns));
           std::string value;
           if (!AttributeValue(a, value)) return false;
-          if (!el->HasAttribute(name)) el->attributes_.push_back({name, std::move(value)});
+          if (!el->HasAttribute(name)) el->attributes_.push_back({std::move(name), std::move(value)});
         }
         if (!el->IsNoScope() && !Children(n->children, *el)) return false;
         Append(parent, run, el);
