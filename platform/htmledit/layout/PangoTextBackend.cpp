@@ -323,8 +323,9 @@ class PangoTextBackend final : public ITextBackend {
     // Bounded: a page painted whole lays out a few hundred pieces.
     if (shaped_.size() >= kShapedPieces) shaped_.clear();
     Shaped piece;
-    if (!NeedsLayout(text)) piece.runs = Shape(font, text);
-    if (NeedsLayout(text) || HasUnknownGlyphs(piece.runs)) {
+    const bool plain = !NeedsLayout(text);
+    if (plain) piece.runs = Shape(font, text);
+    if (!plain || HasUnknownGlyphs(piece.runs)) {
       piece.runs = {};
       piece.layout.reset(pango_layout_new(context_.get()));
       pango_layout_set_single_paragraph_mode(piece.layout.get(), TRUE);
