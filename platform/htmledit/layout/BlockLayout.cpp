@@ -64,12 +64,34 @@ double StackChildren(LayoutContext& ctx, BlockBox& box, double width) {
       columns = std::max(columns, static_cast<int>(child->children.size()));
     }
   }
+  const double boxTop = ctx.boxTop;
+  // Only a plain column of blocks may leave some for later: a table's parts
+  // and a block of a fixed height size their content together.
+  const bool mayLeave = ctx.layingOutWhole == 0 && box.kind != BlockBox::Kind::Table && !box.style->height;
+  double laidHeight = 0;
+  int laid = 0;
   for (auto& child : box.children) {
     if (box.kind == BlockBox::Kind::Table && child->columns != columns) {
       child->columns = columns;
       child->needsLayout = true;
     }
-    LayoutBlock(ctx, *child, width);
+    const double top = boxTop + box.ContentTop() + y;
+    if (mayLeave && top > ctx.layOutTo && child->kind == BlockBox::Kind::Block && child->element &&
+        (child->needsRebuild || child->needsLayout || child->holdsLeftForLater || child->laidOutWidth != width)) {
+      // Below what is shown and not laid out at this width: its height is
+      // guessed from the blocks beside it until it comes into view.
+      if (child->laidOutWidth != width) child->height = laid > 0 ? laidHeight / laid : ctx.bodyFontPx;
+      child->leftForLater = true;
+      box.holdsLeftForLater = true;
+    } else {
+      ctx.boxTop = top;
+      LayoutBlock(ctx, *child, width);
+      ctx.boxTop = boxTop;
+      child->leftForLater = false;
+      if (child->holdsLeftForLater) box.holdsLeftForLater = true;
+      laidHeight += child->height;
+      ++laid;
+    }
     child->x = box.ContentLeft() + child->margin[kLeft];
     child->y = box.ContentTop() + y + child->margin[kTop];
     y += child->margin[kTop] + child->height + child->margin[kBottom];
@@ -90,13 +112,19 @@ void ResolveEdges(BlockBox& box, double available) {
 }
 
 void LayoutBlock(LayoutContext& ctx, BlockBox& box, double available) {
-  if (!box.needsRebuild && !box.needsLayout && box.laidOutWidth == available) return;
+  if (!box.needsRebuild && !box.needsLayout && box.laidOutWidth == available && !box.holdsLeftForLater) return;
   if (box.needsRebuild) {
     BuildContent(ctx, box);
     box.needsRebuild = false;
   }
   ++ctx.stats.blocksLaidOut;
+  box.holdsLeftForLater = false;
   ResolveEdges(box, available);
+  // The caller gave the top of the margin box; its children go below the border box's.
+  ctx.boxTop += box.margin[kTop];
+  const bool whole = box.kind == BlockBox::Kind::Table || box.kind == BlockBox::Kind::Row ||
+                     box.kind == BlockBox::Kind::Cell || box.kind == BlockBox::Kind::InlineBlock;
+  if (whole) ++ctx.layingOutWhole;
   const ComputedStyle& s = *box.style;
   const double inner = box.border[kLeft] + box.border[kRight] + box.padding[kLeft] + box.padding[kRight];
   if (box.kind == BlockBox::Kind::Root) {
@@ -123,6 +151,8 @@ void LayoutBlock(LayoutContext& ctx, BlockBox& box, double available) {
   box.extent = Extent(box);
   box.laidOutWidth = available;
   box.needsLayout = false;
+  if (whole) --ctx.layingOutWhole;
+  ctx.boxTop -= box.margin[kTop];
 }
 
 double ContentWidthBound(LayoutContext& ctx, BlockBox& box, bool max) {

@@ -90,11 +90,15 @@ struct BlockBox {
   // Incremental work.
   bool needsRebuild = true;  ///< children (or inline content) must be made again from the tree
   bool needsLayout = true;   ///< something inside must be laid out again
-  bool reusable = true;      ///< false when its own style changed: never reused by a parent
-  double laidOutWidth = -1;  ///< the available width of the last layout
-  double naturalHeight = 0;  ///< the height before a table row stretched it
-  double extent = 0;         ///< the right edge of the box, its lines and children, from its left edge
-  int columns = 0;           ///< rows: the table's column count
+  /// Left for later: the block lay below what the window shows; its height
+  /// is a guess until it is laid out.
+  bool leftForLater = false;
+  bool holdsLeftForLater = false;  ///< a block inside it was left for later
+  bool reusable = true;            ///< false when its own style changed: never reused by a parent
+  double laidOutWidth = -1;        ///< the available width of the last layout
+  double naturalHeight = 0;        ///< the height before a table row stretched it
+  double extent = 0;               ///< the right edge of the box, its lines and children, from its left edge
+  int columns = 0;                 ///< rows: the table's column count
   /// Called when the box goes, to forget it in the element index.
   std::unordered_map<const Element*, BlockBox*>* index = nullptr;
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "BlockLayout.h"
 #include "BoxBuilder.h"
@@ -124,8 +125,10 @@ struct HtmlLayout::Impl final : IDocumentObserver {
     state.marked.push_back({target.element, Origin(target).y, target.height, ChildBands(target)});
   }
 
-  // Brings the boxes up to date.
-  bool Update() {
+  // Brings the boxes up to date down to `to` (document coordinates): a
+  // block that begins further down and is not laid out yet is left for
+  // later, with a guessed height. By default, the whole page.
+  bool Update(double to = std::numeric_limits<double>::infinity()) {
     if (!state.doc) return false;
     if (state.full || !state.root) {
       state.root.reset();
@@ -137,8 +140,55 @@ struct HtmlLayout::Impl final : IDocumentObserver {
       state.changedAll = true;
       state.marked.clear();
     }
+    state.ctx.layOutTo = to;
+    state.ctx.boxTop = 0;
     LayoutBlock(state.ctx, *state.root, std::max(1, state.viewportWidth));
+    state.ctx.layOutTo = std::numeric_limits<double>::infinity();
     return true;
+  }
+
+  // What is shown and a window's height below it: a page that opens or
+  // scrolls a little finds it laid out.
+  bool UpdateShown(double clipBottom = 0) {
+    return Update(state.scrollY + std::max(2.0 * state.viewportHeight, clipBottom));
+  }
+
+  // What is shown, and `cp` where it is exactly: a position in or after a
+  // block left for later has every block above it laid out first (the
+  // whole page, here).
+  bool UpdateFor(long cp, double clipBottom = 0) {
+    if (!UpdateShown(clipBottom)) return false;
+    if (state.root->holdsLeftForLater && cp >= FirstLeftCp()) return Update();
+    return true;
+  }
+
+  // Where the first block left for later begins.
+  long FirstLeftCp() const {
+    const BlockBox* box = state.root.get();
+    while (box != nullptr) {
+      const BlockBox* inside = nullptr;
+      for (const auto& child : box->children) {
+        if (child->leftForLater) return state.doc->BeginCp(*child->element);
+        if (child->holdsLeftForLater) {
+          inside = child.get();
+          break;
+        }
+      }
+      box = inside;
+    }
+    return state.doc->Length();
+  }
+
+  // Where the caret or the selection's active end is.
+  long CaretCp() const {
+    Selection& sel = state.editor->GetSelection();
+    const SelectionType type = sel.GetType();
+    if (type == SelectionType::Text) return sel.Active().Position();
+    if (type == SelectionType::Control) {
+      const auto el = sel.ControlElement();
+      return el ? state.doc->EndCp(*el) : sel.CaretPosition();
+    }
+    return sel.CaretPosition();
   }
 
   double Extent() const { return state.root ? std::ceil(std::max(0.0, state.root->extent)) : 0; }
@@ -167,18 +217,18 @@ int HtmlLayout::ViewportHeight() const { return impl_->state.viewportHeight; }
 void HtmlLayout::SetScrollPosition(int x, int y) {
   impl_->state.scrollX = x;
   impl_->state.scrollY = y;
-  if (impl_->Update()) impl_->Clamp();
+  if (impl_->UpdateShown()) impl_->Clamp();
 }
 int HtmlLayout::ScrollX() const { return impl_->state.scrollX; }
 int HtmlLayout::ScrollY() const { return impl_->state.scrollY; }
 
 int HtmlLayout::ContentWidth() {
-  if (!impl_->Update()) return 0;
+  if (!impl_->UpdateShown()) return 0;
   return static_cast<int>(impl_->Extent());
 }
 
 int HtmlLayout::ContentHeight() {
-  if (!impl_->Update()) return 0;
+  if (!impl_->UpdateShown()) return 0;
   return static_cast<int>(std::ceil(impl_->state.root->height));
 }
 
@@ -216,7 +266,8 @@ void HtmlLayout::SetImageFolders(std::vector<std::string> folders) {
 }
 
 void HtmlLayout::Paint(cairo_t* cr, const ClientRect& clip, const PaintOptions& options) {
-  impl_->Update();
+  // The caret is drawn where it is: never at a guessed place.
+  impl_->UpdateFor(options.caret ? impl_->CaretCp() : -1, clip.top + clip.height);
   PaintPage(impl_->state, cr, clip, options);
 }
 
@@ -233,7 +284,7 @@ bool SelectionShown(HtmlEditor& editor) {
 
 std::optional<ClientRect> HtmlLayout::TakeChangedArea() {
   LayoutState& s = impl_->state;
-  if (!impl_->Update()) return std::nullopt;
+  if (!impl_->UpdateShown()) return std::nullopt;
   const double height = s.root->height;
   const bool shown = SelectionShown(*s.editor);
   bool all =
@@ -312,12 +363,12 @@ ClientRect CaretBox::Pixels() const {
 }
 
 std::optional<CaretBox> HtmlLayout::CaretPlace() {
-  if (!impl_->Update()) return std::nullopt;
+  if (!impl_->UpdateFor(impl_->CaretCp())) return std::nullopt;
   return CaretBoxOf(impl_->state);
 }
 
 std::optional<ClientRect> HtmlLayout::PositionRect(long cp) {
-  if (!impl_->Update() || cp < 0) return std::nullopt;
+  if (cp < 0 || !impl_->UpdateFor(cp)) return std::nullopt;
   const auto place = Geometry(impl_->state).PlaceOf(cp);
   if (!place) return std::nullopt;
   const LayoutState& s = impl_->state;
@@ -339,7 +390,7 @@ std::optional<ClientRect> HtmlLayout::CaretRect() {
 }
 
 std::optional<LineInfo> HtmlLayout::GetLineInfo(long cp) {
-  if (!impl_->Update() || cp < 0) return std::nullopt;
+  if (cp < 0 || !impl_->UpdateFor(cp)) return std::nullopt;
   const auto place = Geometry(impl_->state).PlaceOf(cp);
   if (!place) return std::nullopt;
   const LayoutState& s = impl_->state;

@@ -169,6 +169,15 @@ void HtmlEditCtrl::Refresh(bool eraseBackground, const wxRect* rect) {
 }
 
 void HtmlEditCtrl::OnPaint(wxPaintEvent&) {
+  PaintShown();
+  // Blocks first laid out for this paint replace their guessed heights: the
+  // scroll bars follow once it is over.
+  if (view_.ContentHeight() != scrollBars_[2] || view_.ContentWidth() != scrollBars_[5]) {
+    CallAfter([this] { SyncScrollBars(); });
+  }
+}
+
+void HtmlEditCtrl::PaintShown() {
   wxRect box = GetUpdateRegion().GetBox();
   if (box.IsEmpty()) box = wxRect(GetClientSize());
   const PaintOptions options{caretOn_ && HasFocus() && blink_.IsRunning(), HasFocus()};

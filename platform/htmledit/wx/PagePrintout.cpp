@@ -13,6 +13,8 @@ void PagePrintout::OnPreparePrinting() {
   wxDC* dc = GetDC();
   if (!dc) return;
   const wxSize paper = dc->GetSize();
+  // Every block, also those no one has scrolled to yet: the pages are counted from them.
+  view_.Update();
   const int width = view_.ContentWidth();
   scale_ = width > 0 && paper.x > 0 ? static_cast<double>(paper.x) / width : 1;
   slice_ = std::max(1.0, paper.y / scale_);

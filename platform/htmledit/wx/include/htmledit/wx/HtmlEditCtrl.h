@@ -72,6 +72,7 @@ class HtmlEditCtrl : public wxWindow, private IEditHost, private IDocumentObserv
 
   void Hooks(bool on);
   void OnPaint(wxPaintEvent& event);
+  void PaintShown();
   void OnSize(wxSizeEvent& event);
   void OnScroll(wxScrollWinEvent& event);
   void OnWheel(wxMouseEvent& event);
