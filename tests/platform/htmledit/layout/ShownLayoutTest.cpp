@@ -9,6 +9,8 @@
 #include "LayoutSupport.h"
 
 namespace layout_test {
+// Named: the tests of this folder may be built as one unit.
+namespace shown {
 namespace {
 
 constexpr int kCards = 200;
@@ -132,4 +134,5 @@ TEST(ShownLayout, AnEditAboveLeavesTheFarPlacesRight) {
 }
 
 }  // namespace
+}  // namespace shown
 }  // namespace layout_test
