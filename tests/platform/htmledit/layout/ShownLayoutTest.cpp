@@ -28,8 +28,9 @@ std::string LongPage() {
   return body + "</body>";
 }
 
-constexpr const char* kCss = "body{margin:6px;font-size:10px} p{margin:0px 0px 4px 0px}"
-                             " .card{display:block;margin:0px 0px 8px 0px;padding:3px;border:1px solid #3a5a9a}";
+constexpr const char* kCss =
+    "body{margin:6px;font-size:10px} p{margin:0px 0px 4px 0px}"
+    " .card{display:block;margin:0px 0px 8px 0px;padding:3px;border:1px solid #3a5a9a}";
 
 struct Page : LayoutFixture {
   Page() : LayoutFixture(LongPage(), kCss, kWidth) { layout.SetViewportSize(kWidth, kHeight); }
