@@ -2,6 +2,8 @@
 // view following each other, undo and redo, an attribute typed into the
 // Properties Explorer, a property sheet, Find and Replace, and closing with
 // the save question.
+#include <fstream>
+
 #include "Scenario.h"
 
 using namespace std::chrono_literals;
@@ -439,6 +441,51 @@ TEST_F(Editing, KeysTypedOneAtATimeEachReachTheOtherViewAndTheFile) {
   WaitEdited();
   EXPECT_EQ(Save(), Replaced(original, "<p>Thank you, $(who).</p>", "<p>Thank you, $(who). Bye!&amp;</p>"));
   EXPECT_EQ(DeckErrors(Project() / kPage), "");
+}
+
+TEST_F(Editing, ALongPageScrollsByTheWheelToItsTrueEnd) {
+  // Cards of one to four lines, far more than the design view shows.
+  std::string deck =
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" "
+      "\"http://www.wapforum.org/DTD/wml_1.1.xml\">\n<wml>\n";
+  for (int card = 0; card < 300; ++card) {
+    deck += "  <card id=\"c" + std::to_string(card) + "\" title=\"Card " + std::to_string(card) + "\">\n    <p>";
+    for (int word = 0; word < 4 + (card * 7) % 40; ++word) deck += "word" + std::to_string(word) + " ";
+    deck += "end</p>\n  </card>\n";
+  }
+  deck += "</wml>\n";
+  std::ofstream(Project() / kIndex, std::ios::binary) << deck;
+  StartProgram();
+  WaitForQuiet();
+  OpenAllDevicesPage(3, kIndexTitle);
+  Shot("long-page-open");
+
+  // The design view fills the window's middle; the wheel turns over it,
+  // a handful of steps at a time, until the view no longer moves.
+  const Rect design{245, 140, 1020, 820};
+  const Image top = screen_.Grab(design);
+  Image shown = top;
+  bool moved = true;
+  for (int round = 0; moved && round < 100; ++round) {
+    ASSERT_TRUE(user_.Wheel(700, 500, 40));
+    WaitForQuiet(design);
+    const Image now = screen_.Grab(design);
+    moved = !SameApartFromCaret(now, shown);
+    shown = now;
+  }
+  Shot("long-page-wheel-end");
+  ASSERT_FALSE(SameApartFromCaret(shown, top)) << "the wheel did not scroll the page";
+  ASSERT_FALSE(moved) << "the wheel found no end";
+  // The cards drawn there, each under its blue title banner, not an empty page.
+  constexpr Rgb kBanner{0x3a, 0x5a, 0x9a};
+  EXPECT_GT(screen_.CountColour(design, kBanner), 5000) << "no card is drawn where the wheel stopped";
+
+  // Ctrl+End takes the caret to the page's end and shows it: where the
+  // wheel stopped was the true end only when nothing but the caret changes.
+  ASSERT_TRUE(user_.Key("ctrl+End"));
+  WaitForQuiet(design);
+  Shot("long-page-ctrl-end");
+  EXPECT_TRUE(SameApartFromCaret(screen_.Grab(design), shown)) << "the wheel stopped short of the page's end";
 }
 
 }  // namespace

@@ -134,6 +134,13 @@ bool UserInput::Clicks(int x, int y, std::vector<std::string> args) {
 
 bool UserInput::Click(int x, int y, int button) { return Clicks(x, y, {"click", std::to_string(button)}); }
 
+bool UserInput::Wheel(int x, int y, int steps) {
+  // The toolkit reads the wheel as buttons 4 (up) and 5 (down); each notch is a click of its own.
+  if (steps == 0) return true;
+  return MoveTo(x, y) &&
+         Run({"click", "--repeat", std::to_string(std::abs(steps)), "--delay", "5", steps > 0 ? "5" : "4"});
+}
+
 bool UserInput::DoubleClick(int x, int y) { return Clicks(x, y, {"click", "--repeat", "2", "--delay", "80", "1"}); }
 
 bool UserInput::Drag(int fromX, int fromY, int toX, int toY) {

@@ -33,6 +33,9 @@ class UserInput {
   /// Presses at one position, moves in steps and lets go at another.
   bool Drag(int fromX, int fromY, int toX, int toY);
   bool MoveTo(int x, int y);
+  /// Turns the mouse wheel at a screen position: `steps` notches down, or up
+  /// when negative.
+  bool Wheel(int x, int y, int steps);
 
  private:
   bool Run(std::vector<std::string> args);

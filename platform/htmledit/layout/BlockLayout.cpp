@@ -51,6 +51,11 @@ double Extent(const BlockBox& box) {
   return right;
 }
 
+// Whether laying `box` out for `available` would do anything.
+bool HasWork(const BlockBox& box, double available) {
+  return box.needsRebuild || box.needsLayout || box.laidOutWidth != available || box.holdsLeftForLater;
+}
+
 double StackChildren(LayoutContext& ctx, BlockBox& box, double width) {
   int columns = 1;
   double y = 0;
@@ -77,7 +82,7 @@ double StackChildren(LayoutContext& ctx, BlockBox& box, double width) {
     }
     const double top = boxTop + box.ContentTop() + y;
     if (mayLeave && top > ctx.layOutTo && child->kind == BlockBox::Kind::Block && child->element &&
-        (child->needsRebuild || child->needsLayout || child->holdsLeftForLater || child->laidOutWidth != width)) {
+        HasWork(*child, width)) {
       // Below what is shown and not laid out at this width: its height is
       // guessed from the blocks beside it until it comes into view.
       if (child->laidOutWidth != width) child->height = laid > 0 ? laidHeight / laid : ctx.bodyFontPx;
@@ -112,7 +117,7 @@ void ResolveEdges(BlockBox& box, double available) {
 }
 
 void LayoutBlock(LayoutContext& ctx, BlockBox& box, double available) {
-  if (!box.needsRebuild && !box.needsLayout && box.laidOutWidth == available && !box.holdsLeftForLater) return;
+  if (!HasWork(box, available)) return;
   if (box.needsRebuild) {
     BuildContent(ctx, box);
     box.needsRebuild = false;

@@ -1,12 +1,11 @@
 // A long page is laid out down to what is shown; the blocks below follow when they are needed, and every answer is
 // the one a layout of the whole page gives.
-#include <cairo.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "LayoutSupport.h"
+#include "RenderSupport.h"
 
 namespace layout_test {
 // Named: the tests of this folder may be built as one unit.
@@ -37,15 +36,9 @@ struct Page : LayoutFixture {
 
   // The viewport painted at the scroll position, as the window paints it.
   std::string Pixels() {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
-    cairo_t* cr = cairo_create(surface);
-    layout.Paint(cr, {0, 0, kWidth, kHeight}, {});
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    const auto* data = reinterpret_cast<const char*>(cairo_image_surface_get_data(surface));
-    std::string pixels(data, static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) * kHeight);
-    cairo_surface_destroy(surface);
-    return pixels;
+    const Surface surface = Paint(layout, kWidth, kHeight);
+    const auto* data = reinterpret_cast<const char*>(cairo_image_surface_get_data(surface.get()));
+    return std::string(data, static_cast<std::size_t>(cairo_image_surface_get_stride(surface.get())) * kHeight);
   }
 
   // Just after "cardN" in card N's paragraph.
